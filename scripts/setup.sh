@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# One entry point for a fresh Debian 12 machine:
+#   scripts/setup.sh run    install what is missing, build, start PELVO
+#   scripts/setup.sh test   install what is missing, build, run every test headless
+#   scripts/setup.sh deps   only install what is missing
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+mode="${1:-run}"
+build_dir="${PELVO_BUILD_DIR:-build}"
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  libsqlite3-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+  qt6-base-dev qt6-declarative-dev qt6-declarative-dev-tools qt6-svg-dev qt6-qpa-plugins
+  qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls
+  qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-dialogs
+  qml6-module-qtquick-shapes qml6-module-qtqml-workerscript qml6-module-qttest
+  qml6-module-qtqml-models qml6-module-qtquick-tooling
+  libqt6svg6 fonts-dejavu-core
+)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+configure_and_build() {
+  if [ ! -f "$build_dir/build.ninja" ]; then
+    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${PELVO_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+  fi
+  cmake --build "$build_dir" --parallel "$(nproc)"
+}
+
+case "$mode" in
+  deps) install_missing ;;
+  run)
+    install_missing
+    configure_and_build
+    exec "$build_dir/pelvo"
+    ;;
+  test)
+    install_missing
+    configure_and_build
+    cd "$build_dir"
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+    ;;
+  *) echo "usage: $0 run|test|deps" >&2; exit 2 ;;
+esac

@@ -1,0 +1,127 @@
+#include "storage/app_error.h"
+
+#include <fmt/format.h>
+
+namespace pelvo {
+
+namespace {
+
+std::string quoted(const std::string& s)
+{
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+}  // namespace
+
+std::string AppError::message() const
+{
+    switch (kind) {
+    case ErrorKind::DataDirectoryUnavailable:
+        return "cannot determine a user data directory; set PELVO_DATA_DIR";
+    case ErrorKind::CreateDataDirectory:
+        return fmt::format("cannot create data directory {}", path);
+    case ErrorKind::UnsupportedSchema:
+        return fmt::format("database schema {} is newer than supported version {}", found, supported);
+    case ErrorKind::Database:
+        return "database operation failed";
+    case ErrorKind::Validation:
+        return validation.message;
+    case ErrorKind::Conflict:
+        return "A project or resource with this name already exists";
+    case ErrorKind::LastProject:
+        return "At least one project must remain";
+    case ErrorKind::FileOperation:
+        return fmt::format("{} failed: {}", operation, path);
+    case ErrorKind::Json:
+        return "JSON data is invalid";
+    case ErrorKind::ImportTooLarge:
+        return fmt::format("The import exceeds the {} MiB limit", maximum_mb);
+    case ErrorKind::UnsupportedImportVersion:
+        return fmt::format("JSON format {} is not supported; this version supports {}", found, supported);
+    case ErrorKind::InvalidImport:
+        return "Import data is invalid: " + text;
+    case ErrorKind::IncompatibleBackup:
+        return fmt::format("Backup schema {} is incompatible with current schema {}", found, supported);
+    case ErrorKind::InvalidBackup:
+        return "Backup database is invalid: " + text;
+    }
+    return "database operation failed";
+}
+
+std::string AppError::debug() const
+{
+    switch (kind) {
+    case ErrorKind::DataDirectoryUnavailable:
+        return "DataDirectoryUnavailable";
+    case ErrorKind::CreateDataDirectory:
+        return fmt::format("CreateDataDirectory {{ path: {}, source: {} }}", quoted(path), source);
+    case ErrorKind::UnsupportedSchema:
+        return fmt::format("UnsupportedSchema {{ found: {}, supported: {} }}", found, supported);
+    case ErrorKind::Database:
+        return fmt::format("Database(SqliteFailure(code: {}, {}))", sqlite_code, quoted(sqlite_message));
+    case ErrorKind::Validation:
+        return fmt::format("Validation({})", validation.debug.empty() ? quoted(validation.message) : validation.debug);
+    case ErrorKind::Conflict:
+        return "Conflict";
+    case ErrorKind::LastProject:
+        return "LastProject";
+    case ErrorKind::FileOperation:
+        return fmt::format("FileOperation {{ operation: {}, path: {}, source: {} }}", quoted(operation), quoted(path),
+                           source);
+    case ErrorKind::Json:
+        return fmt::format("Json({})", quoted(source));
+    case ErrorKind::ImportTooLarge:
+        return fmt::format("ImportTooLarge {{ maximum_mb: {} }}", maximum_mb);
+    case ErrorKind::UnsupportedImportVersion:
+        return fmt::format("UnsupportedImportVersion {{ found: {}, supported: {} }}", found, supported);
+    case ErrorKind::InvalidImport:
+        return fmt::format("InvalidImport({})", quoted(text));
+    case ErrorKind::IncompatibleBackup:
+        return fmt::format("IncompatibleBackup {{ found: {}, supported: {} }}", found, supported);
+    case ErrorKind::InvalidBackup:
+        return fmt::format("InvalidBackup({})", quoted(text));
+    }
+    return "Database";
+}
+
+AppError AppError::data_directory_unavailable() { return {.kind = ErrorKind::DataDirectoryUnavailable}; }
+AppError AppError::create_data_directory(std::string p, std::string s)
+{
+    return {.kind = ErrorKind::CreateDataDirectory, .path = std::move(p), .source = std::move(s)};
+}
+AppError AppError::unsupported_schema(std::int64_t f, std::int64_t s)
+{
+    return {.kind = ErrorKind::UnsupportedSchema, .found = f, .supported = s};
+}
+AppError AppError::database(int code, std::string m)
+{
+    return {.kind = ErrorKind::Database, .sqlite_code = code, .sqlite_message = std::move(m)};
+}
+AppError AppError::invalid(ValidationError e) { return {.kind = ErrorKind::Validation, .validation = std::move(e)}; }
+AppError AppError::conflict() { return {.kind = ErrorKind::Conflict}; }
+AppError AppError::last_project() { return {.kind = ErrorKind::LastProject}; }
+AppError AppError::file_operation(std::string op, std::string p, std::string s)
+{
+    return {.kind = ErrorKind::FileOperation, .path = std::move(p), .source = std::move(s), .operation = std::move(op)};
+}
+AppError AppError::json(std::string s) { return {.kind = ErrorKind::Json, .source = std::move(s)}; }
+AppError AppError::import_too_large(std::uint64_t mb) { return {.kind = ErrorKind::ImportTooLarge, .maximum_mb = mb}; }
+AppError AppError::unsupported_import_version(std::uint32_t f, std::uint32_t s)
+{
+    return {.kind = ErrorKind::UnsupportedImportVersion, .found = f, .supported = s};
+}
+AppError AppError::invalid_import(std::string t) { return {.kind = ErrorKind::InvalidImport, .text = std::move(t)}; }
+AppError AppError::incompatible_backup(std::int64_t f, std::int64_t s)
+{
+    return {.kind = ErrorKind::IncompatibleBackup, .found = f, .supported = s};
+}
+AppError AppError::invalid_backup(std::string t) { return {.kind = ErrorKind::InvalidBackup, .text = std::move(t)}; }
+
+}  // namespace pelvo

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <string>
+
+namespace pelvo {
+
+// Field error of every editor. The validation module fills both forms; the
+// rest of the program only shows `message` or, at start-up, `debug`.
+struct ValidationError {
+    std::string message;  // display form, shown unchanged on the status line
+    std::string debug;    // structured form, e.g. Server(InvalidIpAddress)
+};
+
+enum class ErrorKind {
+    DataDirectoryUnavailable,
+    CreateDataDirectory,
+    UnsupportedSchema,
+    Database,
+    Validation,
+    Conflict,
+    LastProject,
+    FileOperation,
+    Json,
+    ImportTooLarge,
+    UnsupportedImportVersion,
+    InvalidImport,
+    IncompatibleBackup,
+    InvalidBackup,
+};
+
+// The one application error. Only the fields of its kind are meaningful.
+struct AppError {
+    ErrorKind kind = ErrorKind::Database;
+    std::string path;        // CreateDataDirectory, FileOperation
+    std::string source;      // OS error text (CreateDataDirectory, FileOperation), or the JSON error
+    std::string operation;   // FileOperation
+    std::string text;        // InvalidImport, InvalidBackup
+    std::int64_t found = 0;  // UnsupportedSchema, UnsupportedImportVersion, IncompatibleBackup
+    std::int64_t supported = 0;
+    std::uint64_t maximum_mb = 0;  // ImportTooLarge
+    int sqlite_code = 0;           // Database
+    std::string sqlite_message;    // Database; never shown to the user
+    ValidationError validation;    // Validation
+
+    // Display form for the status line.
+    [[nodiscard]] std::string message() const;
+    // Structured form, used only by the start-up failure line.
+    [[nodiscard]] std::string debug() const;
+
+    static AppError data_directory_unavailable();
+    static AppError create_data_directory(std::string path, std::string source);
+    static AppError unsupported_schema(std::int64_t found, std::int64_t supported);
+    static AppError database(int code, std::string message);
+    static AppError invalid(ValidationError error);
+    static AppError conflict();
+    static AppError last_project();
+    static AppError file_operation(std::string operation, std::string path, std::string source);
+    static AppError json(std::string source);
+    static AppError import_too_large(std::uint64_t maximum_mb);
+    static AppError unsupported_import_version(std::uint32_t found, std::uint32_t supported);
+    static AppError invalid_import(std::string text);
+    static AppError incompatible_backup(std::int64_t found, std::int64_t supported);
+    static AppError invalid_backup(std::string text);
+};
+
+template <class T>
+using Result = std::expected<T, AppError>;
+using Status = std::expected<void, AppError>;
+
+inline std::unexpected<AppError> fail(AppError e) { return std::unexpected<AppError>(std::move(e)); }
+
+}  // namespace pelvo

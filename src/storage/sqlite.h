@@ -1,0 +1,154 @@
+#pragma once
+
+// Small RAII layer over the SQLite C API. Only numbered parameters are bound;
+// SQL text is never built from data.
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "storage/app_error.h"
+
+namespace pelvo::db {
+
+struct ConnectionCloser {
+    void operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
+};
+using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
+
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* s) const noexcept { sqlite3_finalize(s); }
+};
+
+// The `Database` error for the connection's last failure.
+AppError error_of(sqlite3* db, int rc);
+// True when the error is a UNIQUE or PRIMARY KEY constraint failure.
+bool is_unique_violation(const AppError& e);
+// Database errors that are unique violations become `Conflict`; others pass.
+AppError conflict_if_unique(AppError e);
+
+class Statement {
+public:
+    static Result<Statement> prepare(sqlite3* db, std::string_view sql);
+
+    Statement(Statement&&) noexcept = default;
+    Statement& operator=(Statement&&) noexcept = default;
+
+    Statement& bind(int index, std::int64_t v);
+    Statement& bind(int index, int v) { return bind(index, static_cast<std::int64_t>(v)); }
+    Statement& bind(int index, bool v) { return bind(index, static_cast<std::int64_t>(v ? 1 : 0)); }
+    Statement& bind(int index, double v);
+    Statement& bind(int index, std::string_view v);
+    Statement& bind(int index, const std::string& v) { return bind(index, std::string_view(v)); }
+    Statement& bind(int index, const char* v) { return bind(index, std::string_view(v)); }
+    Statement& bind(int index, std::nullptr_t);
+    Statement& bind_blob(int index, const void* data, int size);
+    template <class T>
+    Statement& bind(int index, const std::optional<T>& v)
+    {
+        return v ? bind(index, *v) : bind(index, nullptr);
+    }
+
+    // Binds the arguments to ?1, ?2, ... in order.
+    template <class... A>
+    Statement& bind_all(const A&... args)
+    {
+        int i = 0;
+        (bind(++i, args), ...);
+        return *this;
+    }
+
+    // Advances one row: true when a row is ready, false when done.
+    Result<bool> step();
+    // Runs to completion, ignoring any rows.
+    Status run();
+    Status reset();
+
+    [[nodiscard]] int column_count() const;
+    [[nodiscard]] bool is_null(int col) const;
+    [[nodiscard]] std::int64_t int64(int col) const;
+    [[nodiscard]] double real(int col) const;
+    [[nodiscard]] std::string text(int col) const;
+    [[nodiscard]] std::optional<std::string> optional_text(int col) const;
+    [[nodiscard]] std::optional<std::int64_t> optional_int64(int col) const;
+    [[nodiscard]] int column_type(int col) const;
+
+    [[nodiscard]] sqlite3_stmt* get() const { return m_stmt.get(); }
+
+private:
+    Statement(sqlite3* db, sqlite3_stmt* stmt) : m_db(db), m_stmt(stmt) {}
+    void note_bind(int rc);
+
+    sqlite3* m_db = nullptr;
+    std::unique_ptr<sqlite3_stmt, StatementFinalizer> m_stmt;
+    int m_bind_error = SQLITE_OK;
+};
+
+// Runs a batch of statements without parameters (schema scripts, pragmas).
+Status exec(sqlite3* db, const std::string& sql);
+
+// Prepares, binds and runs one statement.
+template <class... A>
+Status execute(sqlite3* db, std::string_view sql, const A&... args)
+{
+    auto st = Statement::prepare(db, sql);
+    if (!st)
+        return fail(st.error());
+    st->bind_all(args...);
+    return st->run();
+}
+
+// First column of the first row as an integer; nullopt when there is no row
+// or the value is NULL.
+template <class... A>
+Result<std::optional<std::int64_t>> query_int64(sqlite3* db, std::string_view sql, const A&... args)
+{
+    auto st = Statement::prepare(db, sql);
+    if (!st)
+        return fail(st.error());
+    st->bind_all(args...);
+    auto row = st->step();
+    if (!row)
+        return fail(row.error());
+    if (!*row)
+        return std::optional<std::int64_t>{};
+    return st->optional_int64(0);
+}
+
+template <class... A>
+Result<std::optional<std::string>> query_text(sqlite3* db, std::string_view sql, const A&... args)
+{
+    auto st = Statement::prepare(db, sql);
+    if (!st)
+        return fail(st.error());
+    st->bind_all(args...);
+    auto row = st->step();
+    if (!row)
+        return fail(row.error());
+    if (!*row)
+        return std::optional<std::string>{};
+    return st->optional_text(0);
+}
+
+// A "BEGIN DEFERRED" transaction that rolls back unless committed.
+class Transaction {
+public:
+    static Result<Transaction> begin(sqlite3* db);
+    Transaction(Transaction&& o) noexcept : m_db(o.m_db) { o.m_db = nullptr; }
+    Transaction& operator=(Transaction&&) = delete;
+    ~Transaction();
+
+    Status commit();
+    void rollback();
+
+private:
+    explicit Transaction(sqlite3* db) : m_db(db) {}
+    sqlite3* m_db;
+};
+
+}  // namespace pelvo::db

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Start-up as a user meets it: the failure lines and a clean first start.
+set -u
+pelvo="$1"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+check() { if ! eval "$2"; then echo "FAIL: $1"; failures=$((failures + 1)); fi; }
+
+# A data directory that is a regular file.
+touch "$tmp/file"
+env -i PATH="$PATH" PELVO_DATA_DIR="$tmp/file" QT_QPA_PLATFORM=offscreen "$pelvo" >"$tmp/out" 2>"$tmp/err"
+rc=$?
+check "regular file exits 1" '[ $rc -eq 1 ]'
+check "regular file: one error line" '[ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -q "^Error: CreateDataDirectory" "$tmp/err"'
+
+# No variable at all (empty values count as unset).
+env -i PATH="$PATH" PELVO_DATA_DIR= XDG_DATA_HOME= QT_QPA_PLATFORM=offscreen "$pelvo" >"$tmp/out" 2>"$tmp/err"
+rc=$?
+check "no data dir exits 1" '[ $rc -eq 1 ]'
+check "no data dir line" 'grep -qx "Error: DataDirectoryUnavailable" "$tmp/err"'
+
+# No display: our own error line, not an abort.
+env -i PATH="$PATH" PELVO_DATA_DIR="$tmp/nodisplay" QT_QPA_PLATFORM=xcb DISPLAY=:99999 "$pelvo" >"$tmp/out" 2>"$tmp/err"
+rc=$?
+check "no display exits 1" '[ $rc -eq 1 ]'
+check "no display line" '[ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -q "^Error: " "$tmp/err"'
+
+# A clean start in a fresh folder keeps running until closed.
+env -i PATH="$PATH" PELVO_DATA_DIR="$tmp/data/nested" QT_QPA_PLATFORM=offscreen "$pelvo" >"$tmp/out" 2>"$tmp/err" &
+pid=$!
+for _ in $(seq 1 100); do [ -f "$tmp/data/nested/pelvo.db" ] && break; sleep 0.1; done
+sleep 1
+check "still running" 'kill -0 $pid 2>/dev/null'
+check "database created 0600" '[ "$(stat -c %a "$tmp/data/nested/pelvo.db")" = 600 ]'
+check "folder 0700" '[ "$(stat -c %a "$tmp/data/nested")" = 700 ] && [ "$(stat -c %a "$tmp/data")" = 700 ]'
+kill $pid 2>/dev/null; wait $pid 2>/dev/null
+check "no error output" '[ ! -s "$tmp/err" ] || ! grep -q "^Error" "$tmp/err"'
+
+[ $failures -eq 0 ] && echo "startup smoke passed"
+exit $failures
