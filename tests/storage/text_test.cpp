@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "storage/text.h"
+
+using namespace pelvo;
+
+TEST(Text, CountsScalarValuesNotBytes)
+{
+    EXPECT_EQ(text::char_count(""), 0u);
+    EXPECT_EQ(text::char_count("abc"), 3u);
+    EXPECT_EQ(text::char_count("Zürich"), 6u);
+    EXPECT_EQ(text::char_count("日本"), 2u);
+    EXPECT_EQ(text::char_count("😀"), 1u);
+    EXPECT_EQ(text::take_chars("日本語", 2), "日本");
+}
+
+TEST(Text, TrimsUnicodeWhiteSpaceOnly)
+{
+    struct Case {
+        const char* name;
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"ascii", "  a b \t\n", "a b"},
+        {"nbsp and ideographic", "\u00A0\u3000name\u2003", "name"},
+        {"nel and line sep", "\u0085x\u2028", "x"},
+        {"zero width space is not white space", "\u200Bx", "\u200Bx"},
+        {"all white", " \u00A0 ", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(text::trim(c.in), c.out);
+    }
+    EXPECT_EQ(text::trim_spaces("\u00A0 a "), "\u00A0 a");
+}
+
+TEST(Text, CaseForms)
+{
+    EXPECT_TRUE(text::ascii_iequal("Prod", "pROD"));
+    EXPECT_FALSE(text::ascii_iequal("Ä", "ä"));
+    EXPECT_LT(text::ascii_icompare("apple", "Banana"), 0);
+    EXPECT_EQ(text::unicode_lower("ÄRGER"), "ärger");
+    EXPECT_EQ(text::unicode_lower("ΟΔΟΣ"), "οδος");
+    EXPECT_EQ(text::unicode_lower("\u0130"), "i\u0307");
+    EXPECT_EQ(text::unicode_icompare("Éclair", "éCLAIR"), 0);
+}
