@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 #include <QUrl>
 
+#include "main/qml_types.h"
 #include "main/startup_guard.h"
 #include "storage/workspace.h"
 
@@ -27,6 +28,7 @@ int run_app(int argc, char** argv)
         QGuiApplication::setApplicationName("pelvo");
         QGuiApplication::setApplicationDisplayName("PELVO - IT Resource Workspace");
         QQuickStyle::setStyle("Basic");
+        register_qml_types();
         engine = std::make_unique<QQmlApplicationEngine>();
         engine->addImportPath("qrc:/qt/qml");
         engine->load(QUrl("qrc:/qt/qml/Pelvo/shell/AppWindow.qml"));

@@ -1,10 +1,18 @@
 #include <QQmlEngine>
 #include <QtQuickTest>
+#include <QQuickStyle>
+
+#include "main/qml_types.h"
 
 // Makes the program's QML module visible to every tst_*.qml.
 class Setup : public QObject {
     Q_OBJECT
 public slots:
+    void applicationAvailable()
+    {
+        QQuickStyle::setStyle("Basic");
+        pelvo::register_qml_types();
+    }
     void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath("qrc:/qt/qml"); }
 };
 
