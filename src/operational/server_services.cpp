@@ -1,11 +1,11 @@
 #include "operational/server_services.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
 
+#include "operational/details.h"
 #include "storage/sqlite.h"
 #include "storage/text.h"
 
@@ -29,35 +29,6 @@ std::string ascii_upper(std::string s)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     return s;
-}
-
-// The Details record of a pending service, keys in their stored order.
-Result<std::string> pending_service_details(const std::string& name, const std::string& address,
-                                            std::uint16_t port, const std::string& tags,
-                                            const std::string& notes, const std::string& protocol,
-                                            const std::string& transport)
-{
-    nlohmann::ordered_json d;
-    d["name"] = name;
-    d["address"] = address;
-    d["version"] = "";
-    d["ports"] = std::to_string(port);
-    d["parent"] = "";
-    d["registrar"] = "";
-    d["registered"] = "";
-    d["expires"] = "";
-    d["cdn"] = "";
-    d["business"] = "";
-    d["tags"] = tags;
-    d["notes"] = notes;
-    d["protocol"] = protocol;
-    d["transport"] = transport;
-    d["pending_confirmation"] = true;
-    try {
-        return d.dump();
-    } catch (const nlohmann::json::exception& e) {
-        return fail(AppError::json(e.what()));
-    }
 }
 
 }  // namespace
@@ -138,9 +109,16 @@ Status sync_server_services(sqlite3* db, std::int64_t server_id, bool ensure_ssh
             return fail(AppError::invalid_import(kInventoryLimitText));
 
         const std::string label = protocol.empty() ? fmt::format("Port {}", e.port) : protocol;
-        const std::string notes = (e.port == 22 && e.purpose.empty()) ? std::string("ssh") : e.purpose;
-        auto details = pending_service_details(fmt::format("{} - {}", short_name, label), address, e.port, tags,
-                                               notes, protocol, transport);
+        Details d;
+        d.name = fmt::format("{} - {}", short_name, label);
+        d.address = address;
+        d.ports = std::to_string(e.port);
+        d.tags = tags;
+        d.notes = (e.port == 22 && e.purpose.empty()) ? std::string("ssh") : e.purpose;
+        d.protocol = protocol;
+        d.transport = transport;
+        d.pending_confirmation = true;
+        auto details = serialize_details(d);
         if (!details)
             return fail(details.error());
 

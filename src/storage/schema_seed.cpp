@@ -7,12 +7,15 @@ namespace pelvo::schema {
 
 // Three sample projects; assets numbered by position within each project.
 // Detail texts are short Chinese texts; every environment is production.
+// Assets left behind by a tool that deleted the projects without foreign
+// keys are kept (and belong to the new projects again) rather than failing
+// the start-up.
 const char* const kFirstRunData = R"SQL(
 INSERT INTO projects(id, name, description, position) VALUES
     (1, 'Harbor Store', 'Online store and checkout for the main brand.', 0),
     (2, 'Atlas Docs', 'Public documentation portal and help center.', 1),
     (3, 'Beacon Status', 'Status page and incident notifications for customers.', 2);
-INSERT INTO assets(project_id, kind, name, detail, status_detail, environment, health, position) VALUES
+INSERT OR IGNORE INTO assets(project_id, kind, name, detail, status_detail, environment, health, position) VALUES
     (1, 'website', 'Harbor storefront', '官方商城首页', '运行正常', '生产', 'healthy', 0),
     (1, 'domain', 'harbor-store.example', '主域名', '解析正常', '生产', 'healthy', 1),
     (1, 'certificate', '*.harbor-store.example', '通配符证书', '即将到期', '生产', 'warning', 2),

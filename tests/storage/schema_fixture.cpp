@@ -82,9 +82,18 @@ std::string schema_shape(sqlite3* db)
             out << (i ? ", " : "") << cols[i];
         out << ")\n";
     }
-    for (const auto& index : read_texts(db, "SELECT name, tbl_name FROM sqlite_schema WHERE type='index' AND sql IS "
-                                            "NOT NULL ORDER BY name"))
-        out << "index " << index << "\n";
+    for (const auto& index : read_texts(db, "SELECT name FROM sqlite_schema WHERE type='index' AND sql IS NOT NULL "
+                                            "ORDER BY name")) {
+        out << "index " << read_text(db, "SELECT tbl_name FROM sqlite_schema WHERE name='" + index + "'") << "."
+            << index << "("
+            << read_text(db, "SELECT group_concat(coalesce(name, '<expr>') || CASE desc WHEN 1 THEN ' DESC' ELSE '' "
+                             "END, ', ') FROM pragma_index_xinfo('" + index + "') WHERE key = 1")
+            << ")"
+            << read_text(db, "SELECT CASE WHEN sql LIKE 'CREATE UNIQUE%' THEN ' unique' ELSE '' END || CASE WHEN "
+                             "sql LIKE '% WHERE %' THEN ' partial' ELSE '' END FROM sqlite_schema WHERE name='" +
+                                 index + "'")
+            << "\n";
+    }
     for (const auto& trigger :
          read_texts(db, "SELECT name, tbl_name FROM sqlite_schema WHERE type='trigger' ORDER BY name"))
         out << "trigger " << trigger << "\n";
