@@ -3,24 +3,17 @@
 #include <fmt/format.h>
 
 #include "storage/text.h"
+#include "storage/validation.h"
 
 namespace pelvo::work_detail {
-
-AppError empty_name() { return AppError::invalid({"Name is required", "EmptyName"}); }
-
-AppError name_too_long(std::size_t limit)
-{
-    return AppError::invalid(
-        {fmt::format("Name must be {} characters or fewer", limit), fmt::format("NameTooLong({})", limit)});
-}
 
 Result<std::string> checked_name(std::string_view text, std::size_t limit)
 {
     std::string trimmed = text::trim(text);
     if (trimmed.empty())
-        return fail(empty_name());
+        return fail(AppError::invalid(empty_name_error()));
     if (text::char_count(trimmed) > limit)
-        return fail(name_too_long(limit));
+        return fail(AppError::invalid(name_too_long_error(limit)));
     return trimmed;
 }
 

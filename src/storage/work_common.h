@@ -14,10 +14,6 @@
 
 namespace pelvo::work_detail {
 
-// "Name is required" / "Name must be {limit} characters or fewer".
-AppError empty_name();
-AppError name_too_long(std::size_t limit);
-
 // Trims the text and checks it is neither empty nor longer than `limit`
 // characters; gives the trimmed text.
 Result<std::string> checked_name(std::string_view text, std::size_t limit);
