@@ -10,6 +10,9 @@ namespace pelvo {
 
 namespace {
 
+// The due date counts as a date only in canonical YYYY-MM-DD form. The
+// '+0 days' modifier makes SQLite normalise the date, so an impossible day
+// such as 2025-02-30 no longer equals itself (plain date() passes it through).
 constexpr std::string_view kListSql =
     "SELECT w.id,w.title,w.kind,w.status,w.priority,w.owner,w.start_at,w.due_at,w.notes,"
     "(SELECT COUNT(*) FROM checklist_items c WHERE c.work_item_id=w.id),"
@@ -18,7 +21,7 @@ constexpr std::string_view kListSql =
     "(SELECT COUNT(*) FROM work_item_servers ws WHERE ws.work_item_id=w.id),"
     "(SELECT COUNT(*) FROM work_item_assets wa WHERE wa.work_item_id=w.id),"
     "CASE WHEN trim(w.due_at)='' THEN 'none' "
-    "WHEN length(w.due_at)=10 AND date(w.due_at)=w.due_at THEN "
+    "WHEN length(w.due_at)=10 AND date(w.due_at,'+0 days')=w.due_at THEN "
     "CASE WHEN w.due_at<date('now','localtime') THEN 'overdue' "
     "WHEN w.due_at=date('now','localtime') THEN 'today' "
     "WHEN w.due_at<=date('now','localtime','+7 days') THEN 'soon' "
