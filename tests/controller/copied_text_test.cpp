@@ -8,16 +8,16 @@ using namespace pelvo;
 TEST(CopiedText, RowsAndColumns)
 {
     const auto site_headers = copy_table_headers(CopyTable::Sites);
-    const std::vector<GridRow> sites{
-        grid_row(3, {"Docs", "https://docs.example", "production", "active", "", "a, b"}),
-        grid_row(1, {"Wiki", "https://wiki.example", "", "", "", ""}),
-        grid_row(2, {"Mail", "https://mail.example"}),
+    const std::vector<GridRowData> sites{
+        grid_row_data(3, {"Docs", "https://docs.example", "production", "active", "", "a, b"}),
+        grid_row_data(1, {"Wiki", "https://wiki.example", "", "", "", ""}),
+        grid_row_data(2, {"Mail", "https://mail.example"}),
     };
-    const std::vector<GridRow> short_row{grid_row(9, {"a", "b", "c", "d", "e"})};
+    const std::vector<GridRowData> short_row{grid_row_data(9, {"a", "b", "c", "d", "e"})};
     const auto seven = copy_table_headers(CopyTable::Services);
     struct Case {
         const char* name;
-        const std::vector<GridRow>& rows;
+        const std::vector<GridRowData>& rows;
         const std::vector<std::string>& headers;
         std::int64_t row;
         std::int64_t column;
@@ -42,7 +42,7 @@ TEST(CopiedText, RowsAndColumns)
 TEST(CopiedText, CellsLoseTabsAndLineBreaks)
 {
     EXPECT_EQ(clean_copied_cell("two\twords\r\nnext"), "two words  next");
-    std::vector<GridRow> rows{grid_row(1, {"a\tb", "c\nd"})};
+    std::vector<GridRowData> rows{grid_row_data(1, {"a\tb", "c\nd"})};
     EXPECT_EQ(build_copied_table_text(rows, {"x", "y"}, 1, -1), "a b\tc d");
 }
 

@@ -9,15 +9,15 @@ using namespace pelvo;
 
 namespace {
 
-std::vector<GridRow> rows_of(std::initializer_list<std::pair<int, std::vector<std::string>>> list)
+std::vector<GridRowData> rows_of(std::initializer_list<std::pair<int, std::vector<std::string>>> list)
 {
-    std::vector<GridRow> rows;
+    std::vector<GridRowData> rows;
     for (const auto& [id, cells] : list)
-        rows.push_back(grid_row(id, cells));
+        rows.push_back(grid_row_data(id, cells));
     return rows;
 }
 
-std::vector<int> ids(const std::vector<GridRow>& rows)
+std::vector<int> ids(const std::vector<GridRowData>& rows)
 {
     std::vector<int> out;
     for (const auto& r : rows)
@@ -31,7 +31,7 @@ TEST(GridSort, OrdersByColumnNumbersTextsAndIds)
 {
     struct Case {
         const char* name;
-        std::vector<GridRow> rows;
+        std::vector<GridRowData> rows;
         std::int64_t spec;
         std::vector<int> expected;
     };
@@ -51,15 +51,15 @@ TEST(GridSort, OrdersByColumnNumbersTextsAndIds)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ids(sort_grid_rows(c.rows, c.spec)), c.expected);
+        EXPECT_EQ(ids(sort_grid_row_data(c.rows, c.spec)), c.expected);
     }
 }
 
 TEST(GridSort, IdsBeyondThirtyTwoBitsClamp)
 {
-    EXPECT_EQ(grid_row(5'000'000'000LL, {}).id, 2147483647);
-    EXPECT_EQ(grid_row(-5'000'000'000LL, {}).id, 2147483647);
-    EXPECT_EQ(grid_row(-4, {}).id, -4);
+    EXPECT_EQ(grid_row_data(5'000'000'000LL, {}).id, 2147483647);
+    EXPECT_EQ(grid_row_data(-5'000'000'000LL, {}).id, 2147483647);
+    EXPECT_EQ(grid_row_data(-4, {}).id, -4);
 }
 
 // Numbers against texts is not a consistent order (9 < 10 as numbers, "10" <
@@ -68,10 +68,10 @@ TEST(GridSort, InconsistentCellsKeepEveryRow)
 {
     std::mt19937 rng(7);
     const char* pool[] = {"9", "10", "1a", "+8", "", "abc", "100", "1", "-3"};
-    std::vector<GridRow> rows;
+    std::vector<GridRowData> rows;
     for (int i = 0; i < 500; ++i)
-        rows.push_back(grid_row(i, {pool[rng() % std::size(pool)]}));
-    auto sorted = sort_grid_rows(rows, 0);
+        rows.push_back(grid_row_data(i, {pool[rng() % std::size(pool)]}));
+    auto sorted = sort_grid_row_data(rows, 0);
     ASSERT_EQ(sorted.size(), rows.size());
     auto a = ids(sorted);
     std::sort(a.begin(), a.end());

@@ -42,7 +42,7 @@ std::string clean_copied_cell(std::string_view cell)
     return out;
 }
 
-std::optional<std::string> build_copied_table_text(const std::vector<GridRow>& rows,
+std::optional<std::string> build_copied_table_text(const std::vector<GridRowData>& rows,
                                                    const std::vector<std::string>& headers, std::int64_t row,
                                                    std::int64_t column)
 {

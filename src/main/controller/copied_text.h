@@ -35,7 +35,7 @@ std::string clean_copied_cell(std::string_view cell);
 // A negative column copies the first row whose id equals `row`; a column of
 // 0 or more copies that column with its header, rows in the given order.
 // Nothing when there is nothing to copy.
-std::optional<std::string> build_copied_table_text(const std::vector<GridRow>& rows,
+std::optional<std::string> build_copied_table_text(const std::vector<GridRowData>& rows,
                                                    const std::vector<std::string>& headers, std::int64_t row,
                                                    std::int64_t column);
 

@@ -28,7 +28,7 @@ std::optional<std::uint32_t> grid_number(std::string_view s)
     return value;
 }
 
-std::string_view cell_at(const GridRow& row, std::size_t column)
+std::string_view cell_at(const GridRowData& row, std::size_t column)
 {
     return column < row.cells.size() ? std::string_view(row.cells[column]) : std::string_view();
 }
@@ -51,9 +51,9 @@ std::int32_t clamp_row_id(std::int64_t id)
     return static_cast<std::int32_t>(id);
 }
 
-GridRow grid_row(std::int64_t id, std::vector<std::string> cells) { return GridRow{std::move(cells), clamp_row_id(id)}; }
+GridRowData grid_row_data(std::int64_t id, std::vector<std::string> cells) { return GridRowData{std::move(cells), clamp_row_id(id)}; }
 
-int compare_grid_cells(std::int64_t spec, const GridRow& a, const GridRow& b)
+int compare_grid_cells(std::int64_t spec, const GridRowData& a, const GridRowData& b)
 {
     auto column = static_cast<std::size_t>(spec / 2);
     int c = compare_cells(cell_at(a, column), cell_at(b, column));
@@ -64,11 +64,11 @@ int compare_grid_cells(std::int64_t spec, const GridRow& a, const GridRow& b)
     return a.id < b.id ? -1 : (a.id > b.id ? 1 : 0);
 }
 
-std::vector<GridRow> sort_grid_rows(std::vector<GridRow> rows, std::int64_t spec)
+std::vector<GridRowData> sort_grid_row_data(std::vector<GridRowData> rows, std::int64_t spec)
 {
     if (spec < 0)
         return rows;
-    merge_sort_stable(rows, [spec](const GridRow& a, const GridRow& b) { return compare_grid_cells(spec, a, b) < 0; });
+    merge_sort_stable(rows, [spec](const GridRowData& a, const GridRowData& b) { return compare_grid_cells(spec, a, b) < 0; });
     return rows;
 }
 

@@ -10,17 +10,17 @@
 
 namespace pelvo {
 
-struct GridRow {
+struct GridRowData {
     std::vector<std::string> cells;
     std::int32_t id = 0;
 
-    bool operator==(const GridRow&) const = default;
+    bool operator==(const GridRowData&) const = default;
 };
 
 // Ids beyond the 32-bit range show as the largest 32-bit id.
 std::int32_t clamp_row_id(std::int64_t id);
 
-GridRow grid_row(std::int64_t id, std::vector<std::string> cells);
+GridRowData grid_row_data(std::int64_t id, std::vector<std::string> cells);
 
 // Highest spec `sort-table` accepts: columns 0 to 8, both directions.
 inline constexpr std::int64_t kMaxGridSortSpec = 17;
@@ -29,9 +29,9 @@ inline constexpr std::int64_t kMaxGridSortSpec = 17;
 // column spec/2 (empty when missing), numerically when both are unsigned
 // 32-bit decimals, else by the Unicode lower-case form; odd specs reverse
 // that; equal cells order by id ascending in both directions.
-int compare_grid_cells(std::int64_t spec, const GridRow& a, const GridRow& b);
+int compare_grid_cells(std::int64_t spec, const GridRowData& a, const GridRowData& b);
 
 // Stable sort by `compare_grid_cells`; a negative spec keeps the given order.
-std::vector<GridRow> sort_grid_rows(std::vector<GridRow> rows, std::int64_t spec);
+std::vector<GridRowData> sort_grid_row_data(std::vector<GridRowData> rows, std::int64_t spec);
 
 }  // namespace pelvo
