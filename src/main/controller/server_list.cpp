@@ -3,6 +3,7 @@
 #include "main/controller/grid_rows.h"
 #include "main/controller/merge_sort.h"
 #include "main/controller/server_sort_keys.h"
+#include "storage/sort_orders.h"
 #include "storage/tags.h"
 #include "storage/text.h"
 
@@ -131,7 +132,7 @@ void sort_servers(std::vector<ServerRecord>& servers, std::int64_t sort, std::si
         switch (column) {
         case 0: break;
         case 1: k.address = address_key(s.ip_address); break;
-        case 2: k.port = first_port_key(s.ports); break;
+        case 2: k.port = sorting::first_port_key(s.ports); break;
         case 6: k.text = join_tags(s.tags); break;
         default:
             if (custom && !beyond)
