@@ -58,24 +58,6 @@ TEST(UiPosting, ClosuresForAClosedWindowAreDropped)
     EXPECT_EQ(runs, 0);
 }
 
-TEST(ShortTimers, AnyCopyTimerClearsTheLatestFeedback)
-{
-    auto w = new_app_window();
-    w->status()->setCopyFeedback("Copied");
-    start_copy_feedback_clear(*w, 20ms);
-    w->status()->setCopyFeedback("Row copied");
-    start_copy_feedback_clear(*w, 60s);
-    QTRY_VERIFY_WITH_TIMEOUT(w->status()->copyFeedback().isEmpty(), 5000);
-}
-
-TEST(ShortTimers, CopyTimerOfAClosedWindowDoesNothing)
-{
-    auto w = new_app_window();
-    start_copy_feedback_clear(*w, 10ms);
-    w.reset();
-    QTest::qWait(30);  // must not touch the released window
-}
-
 TEST(ShortTimers, RelockHidesRevealedCredentialsOnce)
 {
     auto w = new_app_window();

@@ -6,21 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "main/controller/workspace_cells.h"
 #include "storage/workspace.h"
 
 namespace pelvo {
-
-// The active workspace database, shared by every handler on the UI thread.
-// The demo workspace swaps `active`; the real one waits in StashedWorkspace.
-struct WorkspaceDb {
-    Workspace active;
-
-    [[nodiscard]] sqlite3* db() const { return active.db(); }
-};
-
-struct StashedWorkspace {
-    std::optional<Workspace> real;
-};
 
 // View choices of the server list, one per window, never stored.
 struct ServerListState {
@@ -56,8 +45,8 @@ struct WorkListState {
 // The seven shared cells that start-up creates, in creation order. Handlers
 // copy the pointers they use; the cells live as long as any handler does.
 struct AppCells {
-    std::shared_ptr<WorkspaceDb> workspace;
-    std::shared_ptr<StashedWorkspace> stashed = std::make_shared<StashedWorkspace>();
+    WorkspaceDb workspace;
+    StashedWorkspace stashed = std::make_shared<std::optional<Workspace>>();
     std::shared_ptr<ServerListState> server_list = std::make_shared<ServerListState>();
     std::shared_ptr<SiteListState> site_list = std::make_shared<SiteListState>();
     std::shared_ptr<ServerImportState> server_import = std::make_shared<ServerImportState>();

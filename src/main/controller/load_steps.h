@@ -11,6 +11,7 @@ struct AppCells;
 struct WorkListState;
 struct ServerListState;
 struct SiteListState;
+struct PlatformServices;
 
 // Start-up load steps that belong to subsystems built elsewhere. Each one is
 // a plug point: its owner replaces the body with the call to its routine.
@@ -34,6 +35,6 @@ Status step_refresh_discovery_inbox(AppWindowInterface& window, sqlite3* db);
 // Step 14: computed server column widths while fit-columns-on-open is on.
 void step_fit_server_columns(AppWindowInterface& window, sqlite3* db);
 // Step 17: the handlers installed through the window's setters.
-void step_install_setters(AppWindowInterface& window, const AppCells& cells);
+void step_install_setters(AppWindowInterface& window, const AppCells& cells, const PlatformServices& services);
 
 }  // namespace pelvo

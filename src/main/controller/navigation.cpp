@@ -4,7 +4,7 @@
 
 #include "main/controller/cells.h"
 #include "main/controller/load_steps.h"
-#include "main/controller/status.h"
+#include "main/controller/status_line.h"
 #include "main/controller/ui_posting.h"
 #include "main/window/app_window.h"
 #include "storage/workspace_page.h"
@@ -15,7 +15,7 @@ namespace {
 
 std::optional<int> parse_id(const QString& text) { return parse_decimal_int32(text.toStdString()); }
 
-void open_page(AppWindowInterface& w, WorkspaceDb& workspace, int page)
+void open_page(AppWindowInterface& w, Workspace& workspace, int page)
 {
     bool error_shown = false;
     if (auto saved = save_workspace_page(workspace.db(), page); !saved) {
@@ -164,7 +164,7 @@ void reset_work_form(AppWindowInterface& window)
     work->setScopeHintAction(QStringLiteral("Review scope"));
 }
 
-void install_navigation_setters(AppWindowInterface& window, std::shared_ptr<WorkspaceDb> workspace)
+void install_navigation_setters(AppWindowInterface& window, WorkspaceDb workspace)
 {
     const WeakWindow weak = downgrade_app_window(window);
     window.navigation()->onOpenPage(

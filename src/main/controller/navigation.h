@@ -1,18 +1,17 @@
 #pragma once
 
-#include <memory>
+#include "main/controller/workspace_cells.h"
 
 namespace pelvo {
 
 class AppWindowInterface;
-struct WorkspaceDb;
 
 // Handlers that move the user between pages or open a dialog from a link,
 // a search result or a cell. Each is installed once at start-up.
 
 // Installed through the setters: open-page, show-records, refresh-work,
 // edit-server-cell, edit-site-cell.
-void install_navigation_setters(AppWindowInterface& window, std::shared_ptr<WorkspaceDb> workspace);
+void install_navigation_setters(AppWindowInterface& window, WorkspaceDb workspace);
 
 // Installed by the workspace page wiring: open-linked-resource,
 // show-asset-on-map, open-search-result.

@@ -1,5 +1,6 @@
 #include "main/controller/startup.h"
 
+#include "main/controller/grid_sort_handler.h"
 #include "main/controller/load_steps.h"
 #include "main/controller/navigation.h"
 #include "storage/workspace_page.h"
@@ -23,16 +24,23 @@ AppSession::~AppSession()
 
 Result<std::unique_ptr<AppSession>> start_session(Workspace workspace)
 {
+    return start_session(std::move(workspace), system_platform_services());
+}
+
+Result<std::unique_ptr<AppSession>> start_session(Workspace workspace, PlatformServices services)
+{
     auto session = std::make_unique<AppSession>();
+    session->services = std::move(services);
+    const PlatformServices& platform = session->services;
     AppCells& cells = session->cells;
-    cells.workspace = std::make_shared<WorkspaceDb>(WorkspaceDb{std::move(workspace)});
+    cells.workspace = std::make_shared<Workspace>(std::move(workspace));
     sqlite3* db = cells.workspace->db();
 
     session->window = new_app_window();
     AppWindowInterface& w = *session->window;
     WiringShared& shared = session->shared;
 
-    wire_record_callbacks(w, cells, shared);
+    wire_record_callbacks(w, cells, platform, shared);
     wire_map_callbacks(w, cells, shared);
     wire_sort_table_callback(w);
     init_workspace_page(w, cells);
@@ -41,7 +49,7 @@ Result<std::unique_ptr<AppSession>> start_session(Workspace workspace)
     wire_host_collection_callbacks(w, cells);
 
     w.navigation()->setCurrentPage(read_workspace_page(db));
-    wire_ports_dialog_callbacks(w, cells);
+    wire_ports_dialog_callbacks(w, cells, platform);
 
     step_load_preferences(w, db);
     if (auto r = step_load_server_column_widths(w, db); !r)
@@ -66,7 +74,7 @@ Result<std::unique_ptr<AppSession>> start_session(Workspace workspace)
     // A workspace without assets and bookmarks starts with the guide.
     w.navigation()->setGuideOpen(!w.directory()->workspaceHasAssets() && w.sites()->siteRowCount() == 0);
 
-    step_install_setters(w, cells);
+    step_install_setters(w, cells, platform);
     w.navigation()->openPage(w.navigation()->currentPage());
 
     session->update_poll = check_for_updates(w, cells);

@@ -16,6 +16,7 @@ namespace pelvo {
 // workspace connection last.
 struct AppSession {
     AppCells cells;
+    PlatformServices services;
     std::unique_ptr<AppWindowInterface> window;
     WiringShared shared;
     std::unique_ptr<QTimer> update_poll;
@@ -31,6 +32,8 @@ struct AppSession {
 // window, wiring, restored page, preferences, lists, handlers, the first
 // open-page, update start-up. A failing load step returns its error; the
 // window is then released unseen.
+// Platform services default to the system's (clipboard, browser, timers).
+Result<std::unique_ptr<AppSession>> start_session(Workspace workspace, PlatformServices services);
 Result<std::unique_ptr<AppSession>> start_session(Workspace workspace);
 
 }  // namespace pelvo

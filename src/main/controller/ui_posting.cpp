@@ -50,8 +50,6 @@ void post_discovery_progress(const WeakWindow& window, std::string text, std::ui
     });
 }
 
-void clear_copy_feedback(AppWindowInterface& window) { window.status()->setCopyFeedback(QString()); }
-
 void relock_revealed_credentials(AppWindowInterface& window)
 {
     auto* records = window.records();
@@ -59,11 +57,6 @@ void relock_revealed_credentials(AppWindowInterface& window)
     records->setAccountPassword(QString());
     records->setShowAccountFields(false);
     records->setRemoveSavedAccount(false);
-}
-
-void start_copy_feedback_clear(AppWindowInterface& window, std::chrono::milliseconds delay)
-{
-    QTimer::singleShot(delay, &window, [clear = guarded(downgrade_app_window(window), clear_copy_feedback)] { clear(); });
 }
 
 RelockTimer::RelockTimer(AppWindowInterface& window, std::chrono::milliseconds delay) : m_timer(new QTimer(&window))

@@ -24,14 +24,9 @@ void post_discovery_progress(const WeakWindow& window, std::string text, std::ui
 // The bodies that the posted closures and the short timers run on the UI thread.
 void apply_check_progress(AppWindowInterface& window, const std::string& text, std::uint64_t total, std::uint64_t done);
 void apply_discovery_progress(AppWindowInterface& window, const std::string& text, std::uint8_t percent);
-void clear_copy_feedback(AppWindowInterface& window);
 void relock_revealed_credentials(AppWindowInterface& window);
 
-inline constexpr std::chrono::milliseconds kCopyFeedbackDelay{1600};
 inline constexpr std::chrono::milliseconds kRelockDelay{30000};
-
-// Each copy starts its own single-shot timer; any of them clears the text.
-void start_copy_feedback_clear(AppWindowInterface& window, std::chrono::milliseconds delay = kCopyFeedbackDelay);
 
 // The one relock countdown of a window: each unlock restarts it, so the
 // revealed account is hidden again a fixed time after the latest unlock.

@@ -2,24 +2,25 @@
 
 #include <cstdlib>
 
+#include "main/controller/copy_handlers.h"
 #include "main/controller/navigation.h"
 #include "main/window/app_window.h"
 
 namespace pelvo {
 
-void wire_record_callbacks(AppWindowInterface& window, const AppCells& /*cells*/, WiringShared& shared)
+void wire_record_callbacks(AppWindowInterface& window, const AppCells& /*cells*/, const PlatformServices& services,
+                           WiringShared& shared)
 {
     // No secret store on this platform: saved accounts cannot be added.
     window.records()->setCredentialStorageAvailable(false);
     shared.relock_timer = std::make_shared<RelockTimer>(window);
+    install_copy_credential_handler(window, services);
 }
 
 void wire_map_callbacks(AppWindowInterface& /*window*/, const AppCells& /*cells*/, WiringShared& shared)
 {
     shared.map_focus_number = std::make_shared<int>(0);
 }
-
-void wire_sort_table_callback(AppWindowInterface& /*window*/) {}
 
 void init_workspace_page(AppWindowInterface& window, const AppCells& /*cells*/)
 {
@@ -37,7 +38,11 @@ void wire_port_check_callbacks(AppWindowInterface& window, const AppCells& /*cel
 
 void wire_host_collection_callbacks(AppWindowInterface& /*window*/, const AppCells& /*cells*/) {}
 
-void wire_ports_dialog_callbacks(AppWindowInterface& /*window*/, const AppCells& /*cells*/) {}
+void wire_ports_dialog_callbacks(AppWindowInterface& /*window*/, const AppCells& /*cells*/,
+                                 const PlatformServices& /*services*/)
+{
+    // open-endpoint (install_open_endpoint_handler) joins when it is defined.
+}
 
 std::unique_ptr<QTimer> check_for_updates(AppWindowInterface& /*window*/, const AppCells& /*cells*/) { return {}; }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "main/controller/cells.h"
+#include "main/controller/platform_services.h"
 #include "main/controller/ui_posting.h"
 
 namespace pelvo {
@@ -28,14 +29,15 @@ struct WiringShared {
 // The wiring groups, in the order start-up runs them. Each installs the
 // handlers of its callbacks once; handlers of subsystems not built yet are
 // added to their group when they land.
-void wire_record_callbacks(AppWindowInterface& window, const AppCells& cells, WiringShared& shared);
+void wire_record_callbacks(AppWindowInterface& window, const AppCells& cells, const PlatformServices& services,
+                           WiringShared& shared);
 void wire_map_callbacks(AppWindowInterface& window, const AppCells& cells, WiringShared& shared);
-void wire_sort_table_callback(AppWindowInterface& window);
+// wire_sort_table_callback: main/controller/grid_sort_handler.h
 void init_workspace_page(AppWindowInterface& window, const AppCells& cells);
 void wire_backup_and_handover_callbacks(AppWindowInterface& window, const AppCells& cells);
 void wire_port_check_callbacks(AppWindowInterface& window, const AppCells& cells, WiringShared& shared);
 void wire_host_collection_callbacks(AppWindowInterface& window, const AppCells& cells);
-void wire_ports_dialog_callbacks(AppWindowInterface& window, const AppCells& cells);
+void wire_ports_dialog_callbacks(AppWindowInterface& window, const AppCells& cells, const PlatformServices& services);
 // The two update groups return their repeating timer (none until the update
 // machinery exists); start-up keeps it until shutdown.
 std::unique_ptr<QTimer> check_for_updates(AppWindowInterface& window, const AppCells& cells);
