@@ -2,7 +2,23 @@
 
 #include <QQmlEngine>
 
+#include "main/shell/window_shell.h"
+#include "main/window/app_window.h"
+
 namespace pelvo {
+
+namespace {
+
+constexpr const char* kUri = "Pelvo";
+constexpr const char* kOwned = "created by the program and handed to the window";
+
+template <class... T>
+void register_uncreatable()
+{
+    (qmlRegisterUncreatableType<T>(kUri, 1, 0, T::staticMetaObject.className() + sizeof("pelvo::") - 1, kOwned), ...);
+}
+
+}  // namespace
 
 void register_qml_types()
 {
@@ -10,7 +26,13 @@ void register_qml_types()
     if (done)
         return;
     done = true;
-    // One line per type, grouped by area.
+    // The window interface: the root, its areas, structured values and lists.
+    register_uncreatable<AppWindowInterface, NavigationArea, StatusArea, PreferencesArea, ServersArea, SitesArea,
+                         CellEditArea, PortsArea, PortCheckArea, RecordsArea, MapArea, DiscoveryArea, CollectionArea,
+                         TableImportArea, HandoverArea, RestoreArea, UpdatesArea, WorkArea, DirectoryArea,
+                         ResponsibilityForm, RecordForm, RowListModelBase>();
+    // The window's own behaviour, created by AppWindow.qml.
+    qmlRegisterType<WindowShell>(kUri, 1, 0, "WindowShell");
 }
 
 }  // namespace pelvo

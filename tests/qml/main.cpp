@@ -3,6 +3,7 @@
 #include <QQuickStyle>
 
 #include "main/qml_types.h"
+#include "test_window.h"
 
 // Makes the program's QML module visible to every tst_*.qml.
 class Setup : public QObject {
@@ -12,6 +13,7 @@ public slots:
     {
         QQuickStyle::setStyle("Basic");
         pelvo::register_qml_types();
+        qmlRegisterType<TestWindowInterface>("PelvoTest", 1, 0, "TestWindowInterface");
     }
     void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath("qrc:/qt/qml"); }
 };

@@ -192,7 +192,7 @@ TEST(WindowShell, CaptionAndSizesFollowTheWindow)
     EXPECT_EQ(changed.count(), 2);
     EXPECT_TRUE(f.shell.assetsEntryActive());
 
-    f.window->preferences()->setFontSizeStep(4);
+    f.window->preferences()->writeFontSizeStep(4);
     EXPECT_EQ(f.shell.baseFontSize(), 17);
     EXPECT_EQ(f.shell.tableRowHeight(), 42);
     EXPECT_EQ(f.shell.controlRowHeight(), 41);
@@ -243,7 +243,7 @@ TEST(WindowShell, RevertAppearanceRestoresTheSnapshot)
     ShellFixture f;
     auto* p = f.window->preferences();
     p->setThemeIndex(1);
-    p->setFontSizeStep(3);
+    p->writeFontSizeStep(3);
     p->setTableDensity(2);
     p->setPreferencesDirty(true);
     p->setPreferencesMessage("Unsaved changes");
@@ -255,7 +255,7 @@ TEST(WindowShell, RevertAppearanceRestoresTheSnapshot)
     EXPECT_FALSE(p->preferencesError());
 
     p->setThemeIndex(4);
-    p->setFontSizeStep(1);
+    p->writeFontSizeStep(1);
     p->setTableDensity(0);
     p->setPreferencesDirty(false);
     p->setPreferencesMessage("Preferences saved");
@@ -283,10 +283,10 @@ TEST(WindowShell, CommitPreferencesPassesTheValuesAndShowsTheOutcome)
         f.window->status()->setStatusMessage(fail ? "database operation failed" : "Preferences saved");
     });
     p->setThemeIndex(3);
-    p->setFontSizeStep(1);
+    p->writeFontSizeStep(1);
     p->setTableDensity(2);
     p->setShowCellTooltips(false);
-    p->setFitColumnsOnOpen(true);
+    p->writeFitColumnsOnOpen(true);
     p->setSiteFitColumnsOnOpen(false);
     p->setImportDuplicatePolicy(2);
     p->setBackupRetention(12);

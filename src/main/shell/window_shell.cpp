@@ -361,7 +361,7 @@ void WindowShell::revertAppearance()
         return;
     auto* p = m_app->preferences();
     p->setThemeIndex(m_snapshot.theme_index);
-    p->setFontSizeStep(m_snapshot.font_size_step);
+    p->writeFontSizeStep(m_snapshot.font_size_step);
     p->setTableDensity(m_snapshot.table_density);
     p->setPreferencesDirty(m_snapshot.preferences_dirty);
     p->setPreferencesMessage(QString::fromStdString(m_snapshot.preferences_message));

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QPointer>
+#include <QThread>
+
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "main/window/generated/app_window_interface.h"
+
+namespace pelvo {
+
+// A weak handle on the window that also records the thread that made it.
+// Upgrading gives nothing on another thread or once the window is gone.
+class WeakWindow {
+public:
+    WeakWindow() = default;
+    explicit WeakWindow(AppWindowInterface* window) : m_window(window), m_thread(QThread::currentThread()) {}
+
+    [[nodiscard]] AppWindowInterface* upgrade() const
+    {
+        if (QThread::currentThread() != m_thread)
+            return nullptr;
+        return m_window.data();
+    }
+    [[nodiscard]] QThread* thread() const { return m_thread; }
+
+private:
+    QPointer<AppWindowInterface> m_window;
+    QThread* m_thread = nullptr;
+};
+
+inline WeakWindow downgrade_app_window(AppWindowInterface& window) { return WeakWindow(&window); }
+
+// Wraps a handler body so that it runs only on the thread that built it and
+// only while the window lives: guarded(weak, [](AppWindowInterface& w, int page) {...}).
+template <class Body>
+auto guarded(WeakWindow weak, Body body)
+{
+    return [weak = std::move(weak), body = std::move(body)](auto&&... args) {
+        if (auto* window = weak.upgrade())
+            body(*window, std::forward<decltype(args)>(args)...);
+    };
+}
+
+// Creates the C++ side of the window with its starting values, the handlers
+// the window owns itself and its watchers. No handler of the controller is
+// installed yet.
+std::unique_ptr<AppWindowInterface> new_app_window();
+
+// Every callback slot of the window, in table order.
+std::vector<CallbackEntry> window_callbacks(AppWindowInterface& window);
+// The slot of one callback by its kebab-case name, or nullptr.
+CallbackBase* find_callback(AppWindowInterface& window, std::string_view name);
+
+// The structured values as plain copies.
+inline InventoryRecordForm get_record_form(AppWindowInterface& w) { return w.records()->recordForm()->snapshot(); }
+inline ResponsibilityInfo get_server_context(AppWindowInterface& w) { return w.servers()->serverContext()->snapshot(); }
+inline ResponsibilityInfo get_business_context(AppWindowInterface& w) { return w.map()->businessContext()->snapshot(); }
+inline ResponsibilityInfo get_record_context(AppWindowInterface& w) { return w.records()->recordContext()->snapshot(); }
+
+}  // namespace pelvo

@@ -1,0 +1,122 @@
+#include "operational/details.h"
+
+#include <array>
+
+#include "storage/json_text.h"
+
+namespace pelvo {
+
+namespace {
+
+using Field = std::string Details::*;
+
+struct TextField {
+    const char* key;
+    Field field;
+    bool required;
+};
+
+// The fourteen text members in their stored order; the boolean comes last.
+constexpr std::array<TextField, 14> kTextFields{{
+    {"name", &Details::name, true},
+    {"address", &Details::address, true},
+    {"version", &Details::version, true},
+    {"ports", &Details::ports, true},
+    {"parent", &Details::parent, true},
+    {"registrar", &Details::registrar, true},
+    {"registered", &Details::registered, true},
+    {"expires", &Details::expires, true},
+    {"cdn", &Details::cdn, true},
+    {"business", &Details::business, false},
+    {"tags", &Details::tags, true},
+    {"notes", &Details::notes, true},
+    {"protocol", &Details::protocol, false},
+    {"transport", &Details::transport, false},
+}};
+constexpr const char* kPendingKey = "pending_confirmation";
+
+AppError unreadable() { return AppError::json("inventory details are not a valid record"); }
+
+Result<Details> from_object(const nlohmann::json& object)
+{
+    Details d;
+    std::array<bool, kTextFields.size()> seen{};
+    for (const auto& [key, value] : object.items()) {
+        if (key == kPendingKey) {
+            if (!value.is_boolean())
+                return fail(unreadable());
+            d.pending_confirmation = value.get<bool>();
+            continue;
+        }
+        bool known = false;
+        for (std::size_t i = 0; i < kTextFields.size(); ++i) {
+            if (key != kTextFields[i].key)
+                continue;
+            if (!value.is_string())
+                return fail(unreadable());
+            d.*kTextFields[i].field = value.get<std::string>();
+            seen[i] = true;
+            known = true;
+            break;
+        }
+        if (!known)
+            return fail(unreadable());
+    }
+    for (std::size_t i = 0; i < kTextFields.size(); ++i)
+        if (kTextFields[i].required && !seen[i])
+            return fail(unreadable());
+    return d;
+}
+
+Result<Details> from_array(const nlohmann::json& array)
+{
+    if (array.size() < 12 || array.size() > 15)
+        return fail(unreadable());
+    Details d;
+    for (std::size_t i = 0; i < array.size(); ++i) {
+        const auto& value = array[i];
+        if (i == kTextFields.size()) {
+            if (!value.is_boolean())
+                return fail(unreadable());
+            d.pending_confirmation = value.get<bool>();
+        } else {
+            if (!value.is_string())
+                return fail(unreadable());
+            d.*kTextFields[i].field = value.get<std::string>();
+        }
+    }
+    return d;
+}
+
+}  // namespace
+
+std::string_view inventory_type_text(int kind) { return kind == kServiceKind ? "service" : "domain"; }
+
+Result<std::string> serialize_details(const Details& details)
+{
+    std::string out = "{";
+    for (const auto& f : kTextFields) {
+        json_text::append_string(out, f.key);
+        out += ':';
+        if (!json_text::append_string(out, details.*f.field))
+            return fail(AppError::json("inventory details hold text that is not UTF-8"));
+        out += ',';
+    }
+    json_text::append_string(out, kPendingKey);
+    out += details.pending_confirmation ? ":true}" : ":false}";
+    return out;
+}
+
+Result<Details> parse_details(std::string_view text)
+{
+    auto value = json_text::parse_strict(text);
+    if (!value)
+        return fail(unreadable());
+    if (value->is_object())
+        return from_object(*value);
+    if (value->is_array())
+        return from_array(*value);
+    return fail(unreadable());
+}
+
+}  // namespace pelvo

@@ -1,0 +1,48 @@
+#pragma once
+
+// The JSON record of a service or domain, stored in operational_inventory.data.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "storage/app_error.h"
+
+namespace pelvo {
+
+inline constexpr int kServiceKind = 0;
+inline constexpr int kDomainKind = 1;
+
+// "service" for kind 0, "domain" for any other kind.
+std::string_view inventory_type_text(int kind);
+
+struct Details {
+    std::string name;
+    std::string address;
+    std::string version;
+    std::string ports;
+    std::string parent;
+    std::string registrar;
+    std::string registered;
+    std::string expires;
+    std::string cdn;
+    std::string business;
+    std::string tags;
+    std::string notes;
+    std::string protocol;
+    std::string transport;
+    bool pending_confirmation = false;
+
+    bool operator==(const Details&) const = default;
+};
+
+// Compact object with all fifteen members in their fixed order. Fails with
+// `Json` when a text is not well-formed UTF-8.
+Result<std::string> serialize_details(const Details& details);
+
+// Strict reader: the object form (exact keys, no repeats, required keys
+// present, texts as strings) or the older array form of 12 to 15 values.
+// Fails with `Json`.
+Result<Details> parse_details(std::string_view text);
+
+}  // namespace pelvo

@@ -1,0 +1,66 @@
+#include "storage/tags.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "storage/text.h"
+
+namespace pelvo {
+
+std::vector<std::string> split_at_ascii_commas(std::string_view text)
+{
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (;;) {
+        auto comma = text.find(',', start);
+        if (comma == std::string_view::npos) {
+            pieces.emplace_back(text.substr(start));
+            return pieces;
+        }
+        pieces.emplace_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+}
+
+std::vector<std::string> split_stored_tags(std::string_view text)
+{
+    std::vector<std::string> tags;
+    for (const auto& piece : split_at_ascii_commas(text)) {
+        auto t = text::trim(piece);
+        if (!t.empty())
+            tags.push_back(std::move(t));
+    }
+    return tags;
+}
+
+std::string join_tags(const std::vector<std::string>& tags)
+{
+    std::string out;
+    for (const auto& t : tags) {
+        if (!out.empty())
+            out += ", ";
+        out += t;
+    }
+    return out;
+}
+
+void sort_labels_ignoring_case(std::vector<std::string>& labels)
+{
+    if (labels.size() < 2)
+        return;
+    // Lower-case each label once; comparing the keys as bytes is a total order.
+    std::vector<std::string> keys;
+    keys.reserve(labels.size());
+    for (const auto& l : labels)
+        keys.push_back(text::unicode_lower(l));
+    std::vector<std::size_t> order(labels.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    std::vector<std::string> sorted;
+    sorted.reserve(labels.size());
+    for (auto i : order)
+        sorted.push_back(std::move(labels[i]));
+    labels = std::move(sorted);
+}
+
+}  // namespace pelvo

@@ -1,0 +1,22 @@
+#pragma once
+
+// Stored tag texts of servers and sites: one text joined with ", ", read back
+// by cutting at ASCII commas only.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelvo {
+
+// Pieces between ASCII commas, untrimmed, empty ones included.
+std::vector<std::string> split_at_ascii_commas(std::string_view text);
+// Pieces trimmed of Unicode white space, empty ones dropped, order kept.
+std::vector<std::string> split_stored_tags(std::string_view text);
+std::string join_tags(const std::vector<std::string>& tags);
+
+// Label order: ascending by the Unicode lower-case form compared by code
+// point; a stable sort, so case variants keep their arrival order.
+void sort_labels_ignoring_case(std::vector<std::string>& labels);
+
+}  // namespace pelvo
