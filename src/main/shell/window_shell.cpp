@@ -100,7 +100,7 @@ void WindowShell::connectApp()
         });
         ports[static_cast<std::size_t>(t)] = std::move(port);
     }
-    m_timers = std::make_unique<shell::WindowTimers>(*this, std::move(ports));
+    m_timers = std::make_unique<shell::WindowTimers>(static_cast<shell::TimerHost&>(*this), std::move(ports));
     const auto update = [this] {
         if (m_timers && m_app)
             m_timers->update();

@@ -10,17 +10,16 @@
 
 #include "main/shell/window_rules.h"
 #include "main/shell/window_timers.h"
+#include "main/window/generated/app_window_interface.h"
 
 namespace pelvo {
-
-class AppWindowInterface;
 
 // The main window's own behaviour over its interface object: the guarded
 // navigation, the global search opener, the header caption, the window keys,
 // the appearance snapshot, the preferences commit and the six timers. The
 // window's QML creates one and gives it the interface object; QML binds to
 // the derived values and forwards clicks and keys here.
-class WindowShell final : public QObject, private shell::TimerHost {
+class WindowShell : public QObject, private shell::TimerHost {
     Q_OBJECT
     Q_PROPERTY(pelvo::AppWindowInterface* app READ app WRITE setApp NOTIFY appChanged)
     // The window whose key presses are watched for Ctrl+K before any text
