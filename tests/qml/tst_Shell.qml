@@ -123,7 +123,12 @@ TestCase {
         compare(toast.x, (win.width - 112) / 2)
         compare(toast.y, win.height - 54)
         const parts = find("rootArea").children
-        const index = name => parts.indexOf(find(name))
+        const index = name => {
+            for (let i = 0; i < parts.length; ++i)
+                if (parts[i] === find(name))
+                    return i
+            return -1
+        }
         verify(index("handoverDialogSlot") < index("copyFeedbackSlot"))
         verify(index("copyFeedbackSlot") < index("importDialogSlot"))
         verify(index("importDialogSlot") < index("editCellDialogSlot"))
@@ -157,9 +162,9 @@ TestCase {
     }
 
     function findPopup(name) {
-        for (const p of win.data)
-            if (p.objectName === name)
-                return p
+        for (let i = 0; i < win.contentData.length; ++i)
+            if (win.contentData[i].objectName === name)
+                return win.contentData[i]
         return null
     }
 
@@ -263,7 +268,8 @@ TestCase {
     function test_frame_geometry_at_the_smallest_size() {
         win.width = 1000
         win.height = 640
-        compare(find("searchButton").width, 460)
+        tryCompare(find("searchButton"), "width", 460)
+        tryCompare(find("sidebar"), "height", 552)
         const page = find("serverListSlot")
         compare(page.x, 184)
         compare(page.width, 792)
@@ -276,14 +282,14 @@ TestCase {
     function test_theme_follows_the_window() {
         api.preferences.themeIndex = 4
         compare(Theme.themeIndex, 4)
-        verify(Palette.darkScheme)
+        verify(WidgetPalette.darkScheme)
         compare(find("headerRule").color, "#8bdcc7")
         api.preferences.fontSizeStep = 4
         compare(find("brand").font.pixelSize, 24)
         compare(find("pageCaption").font.pixelSize, 16)
         compare(win.font.pixelSize, 18)
         api.preferences.themeIndex = 0
-        verify(!Palette.darkScheme)
+        verify(!WidgetPalette.darkScheme)
         compare(find("headerRule").color, "#16715e")
     }
 }

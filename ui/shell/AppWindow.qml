@@ -37,7 +37,7 @@ ApplicationWindow {
     // The window's theme and text size drive the shared globals.
     Binding { target: Theme; property: "themeIndex"; value: root.app.preferences.themeIndex }
     Binding { target: Theme; property: "fontSizeStep"; value: root.app.preferences.fontSizeStep }
-    Binding { target: Palette; property: "darkScheme"; value: root.app.preferences.themeIndex === 4 }
+    Binding { target: WidgetPalette; property: "darkScheme"; value: root.app.preferences.themeIndex === 4 }
 
     // Receives every key the focused element declines (Escape).
     FocusScope {

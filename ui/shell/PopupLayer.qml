@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Controls
 import Pelvo
 
 // A dialog of another part of the program shown as a layer above the whole
@@ -98,7 +98,7 @@ Popup {
                     x: 20
                     y: 20
                     width: parent.width - 40
-                    text: layer.title
+                    text: layer.title ?? ""
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.pixelSize: Theme.baseFontSize + 2
