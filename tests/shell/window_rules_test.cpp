@@ -11,7 +11,7 @@ using SearchFlag = bool SearchBlockers::*;
 
 }  // namespace
 
-TEST(WindowRules, NavigationStopsWhileAnyBlockingDialogIsOpen)
+TEST(ShellRules, NavigationStopsWhileAnyBlockingDialogIsOpen)
 {
     struct Case {
         const char* name;
@@ -39,7 +39,7 @@ TEST(WindowRules, NavigationStopsWhileAnyBlockingDialogIsOpen)
     EXPECT_FALSE(navigation_blocked(NavigationBlockers{}));
 }
 
-TEST(WindowRules, NavigationExpandsTheAssetsGroupOnlyForAssetListPages)
+TEST(ShellRules, NavigationExpandsTheAssetsGroupOnlyForAssetListPages)
 {
     for (int p = -1; p <= 14; ++p) {
         SCOPED_TRACE(p);
@@ -53,7 +53,7 @@ TEST(WindowRules, NavigationExpandsTheAssetsGroupOnlyForAssetListPages)
     }
 }
 
-TEST(WindowRules, PageCaption)
+TEST(ShellRules, PageCaption)
 {
     struct Case {
         int page;
@@ -78,7 +78,7 @@ TEST(WindowRules, PageCaption)
     }
 }
 
-TEST(WindowRules, SearchStopsWhileAnyBlockerHolds)
+TEST(ShellRules, SearchStopsWhileAnyBlockerHolds)
 {
     struct Case {
         const char* name;
@@ -107,7 +107,7 @@ TEST(WindowRules, SearchStopsWhileAnyBlockerHolds)
     EXPECT_FALSE(search_blocked(SearchBlockers{}));
 }
 
-TEST(WindowRules, PageEditorBelongsToThePageShown)
+TEST(ShellRules, PageEditorBelongsToThePageShown)
 {
     struct Case {
         const char* name;
@@ -140,7 +140,7 @@ TEST(WindowRules, PageEditorBelongsToThePageShown)
     }
 }
 
-TEST(WindowRules, WindowKeys)
+TEST(ShellRules, WindowKeys)
 {
     struct Case {
         const char* name;
@@ -174,7 +174,7 @@ TEST(WindowRules, WindowKeys)
     }
 }
 
-TEST(WindowRules, SizesFollowTheTextSizeStep)
+TEST(ShellRules, SizesFollowTheTextSizeStep)
 {
     struct Case {
         int step;
@@ -201,7 +201,7 @@ TEST(WindowRules, SizesFollowTheTextSizeStep)
     EXPECT_EQ(table_row_height(-1, 2), 50);
 }
 
-TEST(WindowRules, PreferencesCommitKeepsTheUnsavedMarkOnFailure)
+TEST(ShellRules, PreferencesCommitKeepsTheUnsavedMarkOnFailure)
 {
     const auto ok = after_preferences_commit("Preferences saved", false, true);
     EXPECT_EQ(ok.message, "Preferences saved");
