@@ -2,6 +2,8 @@
 
 #include <QQmlEngine>
 
+#include "main/servers/server_list_logic.h"
+#include "main/servers/table_rules.h"
 #include "main/window/app_window.h"
 
 namespace pelvo {
@@ -30,6 +32,10 @@ void register_qml_types()
                          CellEditArea, PortsArea, PortCheckArea, RecordsArea, MapArea, DiscoveryArea, CollectionArea,
                          TableImportArea, HandoverArea, RestoreArea, UpdatesArea, WorkArea, DirectoryArea,
                          ResponsibilityForm, RecordForm, RowListModelBase>();
+    // The servers page's behaviour and the table rules.
+    qmlRegisterType<ServerListLogic>(kUri, 1, 0, "ServerListLogic");
+    qmlRegisterSingletonType<TableRules>(kUri, 1, 0, "TableRules",
+                                         [](QQmlEngine*, QJSEngine*) -> QObject* { return new TableRules; });
 }
 
 }  // namespace pelvo
