@@ -52,7 +52,9 @@ Statement& Statement::bind(int index, double v)
 
 Statement& Statement::bind(int index, std::string_view v)
 {
-    note_bind(sqlite3_bind_text64(m_stmt.get(), index, v.data(), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+    // A null pointer would bind SQL NULL; an empty view is the empty text.
+    note_bind(sqlite3_bind_text64(m_stmt.get(), index, v.data() ? v.data() : "", v.size(), SQLITE_TRANSIENT,
+                                  SQLITE_UTF8));
     return *this;
 }
 

@@ -85,6 +85,16 @@ bool contains_white_space(std::string_view s)
     return false;
 }
 
+bool is_control(char32_t c) { return c <= 0x1F || (c >= 0x7F && c <= 0x9F); }
+
+bool contains_control(std::string_view s)
+{
+    for (std::size_t i = 0; i < s.size();)
+        if (is_control(decode(s, i)))
+            return true;
+    return false;
+}
+
 std::string trim(std::string_view s)
 {
     std::size_t begin = s.size();

@@ -18,6 +18,10 @@ std::size_t char_count(std::string_view s);
 bool is_white_space(char32_t c);
 bool contains_white_space(std::string_view s);
 
+// U+0000..U+001F and U+007F..U+009F.
+bool is_control(char32_t c);
+bool contains_control(std::string_view s);
+
 // Removes White_Space at both ends.
 std::string trim(std::string_view s);
 // SQLite's trim(): U+0020 only.

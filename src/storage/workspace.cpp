@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "storage/migration.h"
+#include "storage/sql_functions.h"
 
 namespace fs = std::filesystem;
 
@@ -73,10 +74,7 @@ Result<db::Connection> open_with_flags(const char* name)
     db::Connection conn(raw);
     if (rc != SQLITE_OK)
         return fail(db::error_of(raw, rc));
-    sqlite3_extended_result_codes(raw, 1);
-    // A workspace or backup file must not bring code of its own to run.
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    secure_connection(raw);
     return conn;
 }
 

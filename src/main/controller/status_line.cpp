@@ -1,0 +1,29 @@
+#include "main/controller/status_line.h"
+
+#include "main/controller/qt_text.h"
+#include "main/window/app_window.h"
+
+namespace pelvo {
+
+namespace {
+
+void write_status(AppWindowInterface& window, std::string_view text, bool error)
+{
+    window.status()->setStatusMessage(to_qstring(text));
+    window.status()->setStatusIsError(error);
+}
+
+}  // namespace
+
+void show_status(AppWindowInterface& window, std::string_view text) { write_status(window, text, false); }
+
+void show_error_status(AppWindowInterface& window, const AppError& error) { write_status(window, error.message(), true); }
+
+void show_error_status(AppWindowInterface& window, const ValidationError& error)
+{
+    write_status(window, error.message, true);
+}
+
+void show_error_message(AppWindowInterface& window, std::string_view text) { write_status(window, text, true); }
+
+}  // namespace pelvo

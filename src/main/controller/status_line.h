@@ -1,0 +1,19 @@
+#pragma once
+
+// The two writers of the window's status line: message first, then the flag.
+
+#include <string_view>
+
+#include "storage/app_error.h"
+
+namespace pelvo {
+
+class AppWindowInterface;
+
+void show_status(AppWindowInterface& window, std::string_view text);
+void show_error_status(AppWindowInterface& window, const AppError& error);
+void show_error_status(AppWindowInterface& window, const ValidationError& error);
+// An error text of the controller's own, shown unchanged.
+void show_error_message(AppWindowInterface& window, std::string_view text);
+
+}  // namespace pelvo

@@ -1,0 +1,119 @@
+#include "operational/inventory_records.h"
+
+#include <unordered_map>
+
+#include "storage/row_reader.h"
+#include "storage/sqlite.h"
+#include "workspace/server_summaries.h"
+
+namespace pelvo {
+
+namespace {
+
+AppError no_row() { return AppError::database(SQLITE_NOTFOUND, "query returned no rows"); }
+
+struct RawRecord {
+    InventoryRecord record;
+    std::string data;
+};
+
+}  // namespace
+
+Result<std::vector<InventoryRecord>> list_inventory_records(sqlite3* db)
+{
+    auto st = db::Statement::prepare(
+        db,
+        "SELECT id,kind,data,credentials IS NOT NULL,hidden,verified_at,"
+        "verified_at IS NULL OR date(verified_at)<date('now','-90 days'),updated_at "
+        "FROM operational_inventory ORDER BY id DESC LIMIT 5001");
+    if (!st)
+        return fail(st.error());
+    auto rows = db::collect<RawRecord>(*st, [](const db::Statement& row) -> Result<RawRecord> {
+        RawRecord raw;
+        auto& r = raw.record;
+        if (auto s = db::read_row(row, r.id, r.kind, raw.data, r.has_credentials, r.hidden, r.verified_at,
+                                  r.needs_verification, r.updated_at);
+            !s)
+            return fail(s.error());
+        return raw;
+    });
+    if (!rows)
+        return fail(rows.error());
+    if (static_cast<std::int64_t>(rows->size()) > kMaxInventoryRecords)
+        return fail(AppError::invalid_import("Inventory exceeds the 5000-record limit"));
+
+    auto hosts = db::Statement::prepare(db, "SELECT inventory_id,server_id FROM operational_hosts "
+                                            "ORDER BY inventory_id,server_id");
+    if (!hosts)
+        return fail(hosts.error());
+    std::unordered_map<std::int64_t, std::vector<std::int64_t>> host_map;
+    for (;;) {
+        auto row = hosts->step();
+        if (!row)
+            return fail(row.error());
+        if (!*row)
+            break;
+        std::int64_t record_id = 0, server_id = 0;
+        if (auto s = db::read_row(*hosts, record_id, server_id); !s)
+            return fail(s.error());
+        host_map[record_id].push_back(server_id);
+    }
+
+    auto servers = list_server_summaries(db, false);
+    if (!servers)
+        return fail(servers.error());
+    auto archived = list_server_summaries(db, true);
+    if (!archived)
+        return fail(archived.error());
+    for (auto& s : *archived)
+        servers->push_back(std::move(s));
+
+    std::vector<InventoryRecord> records;
+    records.reserve(rows->size());
+    for (auto& raw : *rows) {
+        auto details = parse_details(raw.data);
+        if (!details)
+            return fail(details.error());
+        InventoryRecord r = std::move(raw.record);
+        r.details = std::move(*details);
+        if (auto it = host_map.find(r.id); it != host_map.end())
+            r.hosting_server_ids = std::move(it->second);
+        r.details.name = service_display_name(r, *servers);
+        records.push_back(std::move(r));
+    }
+    return records;
+}
+
+Result<std::int64_t> count_inventory_records(sqlite3* db)
+{
+    auto n = db::query_int64(db, "SELECT COUNT(*) FROM operational_inventory");
+    if (!n)
+        return fail(n.error());
+    return n->value_or(0);
+}
+
+Result<std::string> load_inventory_record_name(sqlite3* db, std::int64_t id)
+{
+    auto name = db::query_text(db, "SELECT json_extract(data,'$.name') FROM operational_inventory WHERE id=?1", id);
+    if (!name)
+        return fail(name.error());
+    if (!*name)
+        return fail(no_row());
+    return std::move(**name);
+}
+
+Result<std::string> load_active_inventory_data(sqlite3* db, std::int64_t id, int kind)
+{
+    auto st = db::Statement::prepare(db, "SELECT data FROM operational_inventory WHERE id=?1 AND kind=?2 AND hidden=0");
+    if (!st)
+        return fail(st.error());
+    st->bind_all(id, kind);
+    auto row = st->step();
+    if (!row)
+        return fail(row.error());
+    if (!*row)
+        return fail(no_row());
+    return db::get_text(*st, 0);
+}
+
+}  // namespace pelvo

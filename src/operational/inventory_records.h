@@ -1,0 +1,42 @@
+#pragma once
+
+// Services and domains as loaded, and the small lookups the saving, relation
+// and verification routines use.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "operational/details.h"
+#include "storage/app_error.h"
+
+struct sqlite3;
+
+namespace pelvo {
+
+inline constexpr std::int64_t kMaxInventoryRecords = 5000;
+
+struct InventoryRecord {
+    std::int64_t id = 0;
+    std::int32_t kind = kServiceKind;
+    Details details;
+    bool has_credentials = false;
+    bool hidden = false;
+    std::optional<std::string> verified_at;
+    bool needs_verification = true;
+    std::string updated_at;
+    std::vector<std::int64_t> hosting_server_ids;  // ascending
+};
+
+// Every record, hidden ones included, newest first. More than 5000 records
+// is refused; an unreadable `data` text fails the whole listing with `Json`.
+Result<std::vector<InventoryRecord>> list_inventory_records(sqlite3* db);
+
+Result<std::int64_t> count_inventory_records(sqlite3* db);
+// The stored `name` of a record; no row or a NULL name is a database error.
+Result<std::string> load_inventory_record_name(sqlite3* db, std::int64_t id);
+// The `data` text of a visible record of that kind.
+Result<std::string> load_active_inventory_data(sqlite3* db, std::int64_t id, int kind);
+
+}  // namespace pelvo

@@ -1,0 +1,19 @@
+#pragma once
+
+// Checks and normalisation of a service's or domain's details before saving.
+
+#include <string_view>
+
+#include "operational/details.h"
+#include "storage/app_error.h"
+
+namespace pelvo {
+
+// Trims and rewrites the record in place (tags, protocol, domain names) and
+// returns the first refusal. On failure the record may be partly normalised.
+Status validate_inventory_details(Details& details, int kind);
+
+// True for the empty text and for real YYYY-MM-DD dates from 1900 on.
+bool is_valid_iso_date(std::string_view text);
+
+}  // namespace pelvo

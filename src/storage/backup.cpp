@@ -1,0 +1,275 @@
+#include "storage/backup.h"
+
+#include <fmt/format.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "storage/restore.h"
+#include "storage/sqlite.h"
+
+namespace fs = std::filesystem;
+
+namespace pelvo {
+
+namespace {
+
+constexpr int kPagesPerStep = 100;
+constexpr const char* kOutsideDatabaseText = "Choose a valid file path outside the current database";
+
+std::vector<std::string> components(const fs::path& p)
+{
+    // Split the raw bytes ourselves: fs::path keeps a trailing empty element
+    // and treats "." like any other name.
+    const std::string& s = p.native();
+    std::vector<std::string> out;
+    if (!s.empty() && s.front() == '/')
+        out.emplace_back("/");
+    std::size_t i = 0;
+    while (i <= s.size()) {
+        std::size_t j = s.find('/', i);
+        if (j == std::string::npos)
+            j = s.size();
+        std::string part = s.substr(i, j - i);
+        if (!part.empty() && !(part == "." && !out.empty()))
+            out.push_back(std::move(part));
+        i = j + 1;
+    }
+    return out;
+}
+
+std::string os_error_text(const std::error_code& ec)
+{
+    return fmt::format("{} (os error {})", ec.message(), ec.value());
+}
+
+bool is_valid_utf8(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::size_t len = 0;
+        char32_t cp = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if ((c & 0xE0) == 0xC0) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + len > s.size())
+            return false;
+        for (std::size_t k = 1; k < len; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        const bool overlong = (len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
+        if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+// Opens (creating when missing) a copy destination; copies are private.
+Result<db::Connection> open_copy_target(const fs::path& file)
+{
+    auto conn = open_database_file(file);
+    if (!conn)
+        return conn;
+    ::chmod(file.c_str(), 0600);
+    return conn;
+}
+
+Status create_folder_for_copy(const fs::path& folder)
+{
+    if (auto r = create_data_directory(folder); !r)
+        return fail(AppError::file_operation("create directory", folder.string(), r.error().source));
+    return {};
+}
+
+}  // namespace
+
+Status online_copy(sqlite3* from, sqlite3* to, BusyPolicy busy)
+{
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+    if (!backup)
+        return fail(db::error_of(to, sqlite3_errcode(to)));
+    int waits_left = busy == BusyPolicy::WaitTwice ? 2 : 0;
+    int rc = SQLITE_OK;
+    for (;;) {
+        rc = sqlite3_backup_step(backup, kPagesPerStep);
+        if (rc == SQLITE_OK)
+            continue;
+        if (rc == SQLITE_BUSY && waits_left > 0) {
+            --waits_left;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            continue;
+        }
+        break;
+    }
+    // Finishing an incomplete copy rolls back what it wrote.
+    const int finish = sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE)
+        return fail(AppError::database(rc, sqlite3_errstr(rc)));
+    if (finish != SQLITE_OK)
+        return fail(db::error_of(to, finish));
+    return {};
+}
+
+bool same_path_components(const fs::path& a, const fs::path& b) { return components(a) == components(b); }
+
+bool names_same_file(const fs::path& a, const fs::path& b)
+{
+    if (a.native() == b.native() || same_path_components(a, b))
+        return true;
+    std::error_code ea;
+    std::error_code eb;
+    const fs::path ca = fs::canonical(a, ea);
+    const fs::path cb = fs::canonical(b, eb);
+    if (ea || eb)
+        return false;
+    if (ca.native() == cb.native() || same_path_components(ca, cb))
+        return true;
+    // A hard link names the same file under another path.
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(ca.c_str(), &sa) == 0 && ::stat(cb.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+std::optional<fs::path> recovery_copy_path(const std::optional<fs::path>& database, std::string_view file_name)
+{
+    if (!database || !database->has_parent_path())
+        return std::nullopt;
+    return database->parent_path() / kBackupsFolderName / std::string(file_name);
+}
+
+std::optional<fs::path> recovery_copy_path(const Workspace& ws, std::string_view file_name)
+{
+    return recovery_copy_path(ws.path, file_name);
+}
+
+Status check_path_outside_database(const std::optional<fs::path>& database, const fs::path& path)
+{
+    if (path.empty())
+        return fail(AppError::invalid_import(kOutsideDatabaseText));
+    if (!database)
+        return {};
+    // The journal and WAL files are part of the live database too.
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        if (names_same_file(path, fs::path(database->native() + suffix)))
+            return fail(AppError::invalid_import(kOutsideDatabaseText));
+    }
+    return {};
+}
+
+Status check_path_outside_database(const Workspace& ws, const fs::path& path)
+{
+    return check_path_outside_database(ws.path, path);
+}
+
+Status copy_database_for_recovery(sqlite3* db, const std::optional<fs::path>& database, std::string_view file_name)
+{
+    auto target = recovery_copy_path(database, file_name);
+    if (!target)
+        return {};
+    if (auto r = create_folder_for_copy(target->parent_path()); !r)
+        return r;
+    auto conn = open_copy_target(*target);
+    if (!conn)
+        return fail(conn.error());
+    return online_copy(db, conn->get(), BusyPolicy::FailAtOnce);
+}
+
+Status copy_database_for_recovery(const Workspace& ws, std::string_view file_name)
+{
+    return copy_database_for_recovery(ws.db(), ws.path, file_name);
+}
+
+Status backup_database_to_file(const Workspace& ws, const fs::path& destination)
+{
+    if (auto r = check_path_outside_database(ws, destination); !r)
+        return r;
+    if (destination.has_parent_path()) {
+        if (auto r = create_folder_for_copy(destination.parent_path()); !r)
+            return r;
+    }
+    {
+        auto conn = open_copy_target(destination);
+        if (!conn)
+            return fail(conn.error());
+        if (auto r = online_copy(ws.db(), conn->get(), BusyPolicy::FailAtOnce); !r)
+            return r;
+    }
+    return validate_backup(destination);
+}
+
+bool is_automatic_backup_name(std::string_view name)
+{
+    return is_valid_utf8(name) && name.starts_with(kAutomaticBackupPrefix) && name.ends_with(".db");
+}
+
+Result<fs::path> create_automatic_backup(const Workspace& ws, std::uint64_t retention)
+{
+    if (!ws.path)
+        return fail(AppError::invalid_import("Demo workspaces do not create disk backups"));
+    const fs::path parent = ws.path->has_parent_path() ? ws.path->parent_path() : fs::path(".");
+    const fs::path folder = parent / kBackupsFolderName;
+    if (auto r = create_data_directory(folder); !r)
+        return fail(AppError::create_data_directory(folder.string(), r.error().source));
+
+    const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+    if (since_epoch.count() < 0)
+        return fail(AppError::invalid_import("second time provided was later than self"));
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
+    const fs::path file = folder / fmt::format("{}{}.db", kAutomaticBackupPrefix, seconds);
+    if (auto r = backup_database_to_file(ws, file); !r)
+        return fail(r.error());
+
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec)
+        return fail(AppError::create_data_directory(folder.string(), os_error_text(ec)));
+    std::vector<fs::path> backups;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec)
+            break;
+        const fs::path& p = it->path();
+        if (is_automatic_backup_name(p.filename().native()))
+            backups.push_back(p);
+    }
+    if (ec)
+        return fail(AppError::create_data_directory(folder.string(), os_error_text(ec)));
+    std::sort(backups.begin(), backups.end());
+
+    const std::uint64_t keep = retention == 0 ? 1 : std::min(retention, kMaxBackupRetention);
+    if (backups.size() > keep) {
+        const std::size_t excess = backups.size() - keep;
+        for (std::size_t i = 0; i < excess; ++i) {
+            std::error_code rm;
+            fs::remove(backups[i], rm);
+            if (rm)
+                return fail(AppError::file_operation("remove old backup", backups[i].string(), os_error_text(rm)));
+        }
+    }
+    return file;
+}
+
+}  // namespace pelvo

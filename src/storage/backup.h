@@ -1,0 +1,67 @@
+#pragma once
+
+// Whole-database copies made with SQLite's online backup while the workspace
+// stays open: recovery copies, full backups and automatic backups.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "storage/app_error.h"
+#include "storage/workspace.h"
+
+namespace pelvo {
+
+inline constexpr const char* kBackupsFolderName = "backups";
+inline constexpr const char* kAutomaticBackupPrefix = "pelvo-backup-";
+inline constexpr const char* kRecoveryPointName = "pre-restore.db";
+inline constexpr std::uint64_t kMaxBackupRetention = 30;
+
+// How a copy treats SQLITE_BUSY from a step.
+enum class BusyPolicy {
+    FailAtOnce,
+    WaitTwice,  // sleep 100 ms and go on, at most twice in the whole copy
+};
+
+// Copies `from`'s main database into `to`'s, 100 pages a step. On failure
+// the destination keeps what it held before.
+Status online_copy(sqlite3* from, sqlite3* to, BusyPolicy busy);
+
+// The file of that name in the `backups` folder beside the database; none
+// for the demo workspace or a database path without a parent folder.
+std::optional<std::filesystem::path> recovery_copy_path(const std::optional<std::filesystem::path>& database,
+                                                        std::string_view file_name);
+std::optional<std::filesystem::path> recovery_copy_path(const Workspace& ws, std::string_view file_name);
+
+// Refuses an empty path and any path naming the live database file or its
+// -journal, -wal and -shm companions.
+Status check_path_outside_database(const std::optional<std::filesystem::path>& database,
+                                   const std::filesystem::path& path);
+Status check_path_outside_database(const Workspace& ws, const std::filesystem::path& path);
+
+// Component-wise path equality: repeated separators, a trailing separator
+// and "." after the first component make no difference; ".." is kept.
+bool same_path_components(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// Equal bytes, equal components, or (when both resolve) the same file.
+bool names_same_file(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// Copies the live database into the recovery file of that name. Does
+// nothing for the demo workspace.
+Status copy_database_for_recovery(sqlite3* db, const std::optional<std::filesystem::path>& database,
+                                  std::string_view file_name);
+Status copy_database_for_recovery(const Workspace& ws, std::string_view file_name);
+
+// Full copy to a chosen file, then validated. The file stays on disk even
+// when the validation refuses it.
+Status backup_database_to_file(const Workspace& ws, const std::filesystem::path& destination);
+
+// Writes pelvo-backup-<unix seconds>.db into `backups` and prunes the oldest
+// automatic backups beyond the retention count (0 keeps 1, above 30 keeps 30).
+Result<std::filesystem::path> create_automatic_backup(const Workspace& ws, std::uint64_t retention);
+
+// True for names that count as automatic backups (the only files pruned).
+bool is_automatic_backup_name(std::string_view file_name);
+
+}  // namespace pelvo

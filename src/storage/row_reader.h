@@ -1,0 +1,161 @@
+#pragma once
+
+// Strict, typed reads of one column of the current row. A value of another
+// storage type, a NULL where a value is required, or a number out of the
+// target's range is a `Database` error, so a load never builds a record from
+// a row it cannot read.
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "storage/sqlite.h"
+
+namespace pelvo::db {
+
+inline AppError column_error(int col, const char* what)
+{
+    return AppError::database(SQLITE_MISMATCH, fmt::format("column {} cannot be read as {}", col, what));
+}
+
+inline Result<std::string> get_text(const Statement& st, int col)
+{
+    if (col >= st.column_count() || st.column_type(col) != SQLITE_TEXT)
+        return fail(column_error(col, "text"));
+    return st.text(col);
+}
+
+inline Result<std::optional<std::string>> get_optional_text(const Statement& st, int col)
+{
+    if (col < st.column_count() && st.column_type(col) == SQLITE_NULL)
+        return std::optional<std::string>{};
+    auto t = get_text(st, col);
+    if (!t)
+        return fail(t.error());
+    return std::optional<std::string>(std::move(*t));
+}
+
+inline Result<std::int64_t> get_int64(const Statement& st, int col)
+{
+    if (col >= st.column_count() || st.column_type(col) != SQLITE_INTEGER)
+        return fail(column_error(col, "an integer"));
+    return st.int64(col);
+}
+
+inline Result<std::optional<std::int64_t>> get_optional_int64(const Statement& st, int col)
+{
+    if (col < st.column_count() && st.column_type(col) == SQLITE_NULL)
+        return std::optional<std::int64_t>{};
+    auto v = get_int64(st, col);
+    if (!v)
+        return fail(v.error());
+    return std::optional<std::int64_t>(*v);
+}
+
+// Integers of a narrower type; values outside its range fail.
+template <class T>
+Result<T> get_int(const Statement& st, int col)
+{
+    auto v = get_int64(st, col);
+    if (!v)
+        return fail(v.error());
+    if constexpr (std::numeric_limits<T>::is_signed) {
+        if (*v < std::numeric_limits<T>::min() || *v > std::numeric_limits<T>::max())
+            return fail(column_error(col, "an integer in range"));
+    } else {
+        if (*v < 0 || static_cast<std::uint64_t>(*v) > std::numeric_limits<T>::max())
+            return fail(column_error(col, "an integer in range"));
+    }
+    return static_cast<T>(*v);
+}
+
+inline Result<bool> get_bool(const Statement& st, int col)
+{
+    auto v = get_int64(st, col);
+    if (!v)
+        return fail(v.error());
+    return *v != 0;
+}
+
+// Column `col` into `out`, by the type of `out`.
+inline Status read_column(const Statement& st, int col, std::string& out)
+{
+    auto v = get_text(st, col);
+    if (!v)
+        return fail(v.error());
+    out = std::move(*v);
+    return {};
+}
+inline Status read_column(const Statement& st, int col, std::optional<std::string>& out)
+{
+    auto v = get_optional_text(st, col);
+    if (!v)
+        return fail(v.error());
+    out = std::move(*v);
+    return {};
+}
+inline Status read_column(const Statement& st, int col, std::optional<std::int64_t>& out)
+{
+    auto v = get_optional_int64(st, col);
+    if (!v)
+        return fail(v.error());
+    out = *v;
+    return {};
+}
+inline Status read_column(const Statement& st, int col, bool& out)
+{
+    auto v = get_bool(st, col);
+    if (!v)
+        return fail(v.error());
+    out = *v;
+    return {};
+}
+template <class T>
+    requires std::is_integral_v<T>
+Status read_column(const Statement& st, int col, T& out)
+{
+    auto v = get_int<T>(st, col);
+    if (!v)
+        return fail(v.error());
+    out = *v;
+    return {};
+}
+
+// Reads the row's columns 0, 1, ... into the targets in order; the first
+// column that cannot be read ends it.
+template <class... T>
+Status read_row(const Statement& st, T&... targets)
+{
+    Status result;
+    int col = 0;
+    ((result = result ? read_column(st, col++, targets) : result), ...);
+    return result;
+}
+
+// Runs the prepared statement and maps every row with `map`, which returns
+// Result<Record>; stops at the first error.
+template <class Record, class Map>
+Result<std::vector<Record>> collect(Statement& st, Map&& map)
+{
+    std::vector<Record> out;
+    for (;;) {
+        auto row = st.step();
+        if (!row)
+            return fail(row.error());
+        if (!*row)
+            return out;
+        auto rec = map(st);
+        if (!rec)
+            return fail(rec.error());
+        out.push_back(std::move(*rec));
+    }
+}
+
+}  // namespace pelvo::db

@@ -1,0 +1,177 @@
+#include "storage/schema_steps.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "operational/inventory_columns.h"
+#include "operational/server_services.h"
+#include "storage/schema_sql.h"
+#include "storage/sqlite.h"
+
+namespace pelvo::schema {
+
+namespace {
+
+Status run_all(sqlite3* db, std::initializer_list<const char*> batches)
+{
+    for (const char* sql : batches) {
+        if (auto r = db::exec(db, sql); !r)
+            return r;
+    }
+    return {};
+}
+
+// Widths are 32-bit floats written in their shortest form, always with a
+// fraction or exponent (160 is written 160.0).
+std::string format_width(float w)
+{
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, w);
+    std::string s(buf, end);
+    if (s.find_first_of(".eE") == std::string::npos)
+        s += ".0";
+    return s;
+}
+
+Status rewrite_column_widths(sqlite3* db)
+{
+    auto stored = db::query_text(db, "SELECT value FROM app_settings WHERE key='column_widths'");
+    // A missing row or a failing read leaves the widths alone.
+    if (!stored || !*stored)
+        return {};
+    auto rewritten = rewritten_column_widths(**stored);
+    if (!rewritten)
+        return {};
+    return db::execute(db, "UPDATE app_settings SET value=?1, updated_at=CURRENT_TIMESTAMP WHERE key='column_widths'",
+                       *rewritten);
+}
+
+// Creates the pending services of every server's endpoints.
+Status sync_all_server_services(sqlite3* db)
+{
+    std::vector<std::int64_t> ids;
+    {
+        auto st = db::Statement::prepare(db, "SELECT id FROM server_records ORDER BY id");
+        if (!st)
+            return fail(st.error());
+        for (;;) {
+            auto row = st->step();
+            if (!row)
+                return fail(row.error());
+            if (!*row)
+                break;
+            ids.push_back(st->int64(0));
+        }
+    }
+    for (std::int64_t id : ids) {
+        if (auto r = sync_server_services(db, id, false); !r)
+            return r;
+    }
+    return {};
+}
+
+Status businesses_links_and_history(sqlite3* db)
+{
+    auto has_columns = has_inventory_created_at_column(db);
+    if (!has_columns)
+        return fail(has_columns.error());
+    if (*has_columns)
+        return {};
+    return run_all(db, {kCreateBusinesses, kInventoryColumns, kParentDomains, kCreateResourceLinks,
+                        kFillResourceLinks, kCreateHistory, kHistoryBaseline, kHistoryTriggers});
+}
+
+}  // namespace
+
+std::optional<std::string> rewritten_column_widths(const std::string& stored)
+{
+    const auto parsed = nlohmann::json::parse(stored, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_array() || parsed.size() < 3)
+        return std::nullopt;
+    std::vector<float> widths;
+    for (const auto& v : parsed) {
+        if (!v.is_number())
+            return std::nullopt;
+        const auto w = static_cast<float>(v.get<double>());
+        if (!std::isfinite(w))
+            return std::nullopt;
+        widths.push_back(w);
+    }
+    std::vector<float> out{160.0f, widths[1], widths[2], 130.0f, 110.0f, 220.0f, widths[0]};
+    out.insert(out.end(), widths.begin() + 3, widths.end());
+    std::string text = "[";
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (i)
+            text += ',';
+        text += format_width(out[i]);
+    }
+    text += ']';
+    return text;
+}
+
+Status insert_first_run_data(sqlite3* db) { return db::exec(db, kFirstRunData); }
+
+Status run_step(sqlite3* db, std::int64_t from)
+{
+    switch (from) {
+    case 0:
+        return run_all(db, {kCreateProjectTables});
+    case 1:
+        return run_all(db, {kRelationshipsArchived, kSampleRelationships});
+    case 2:
+        return run_all(db, {kCreateServerRecords});
+    case 3:
+        return run_all(db, {kServerTags});
+    case 4:
+        return run_all(db, {kCreateCustomColumns});
+    case 5:
+        return run_all(db, {kCreatePlanTables, kPlanRows});
+    case 6:
+        return run_all(db, {kCreateSettings, kFirstSetting});
+    case 7:
+        return run_all(db, {kCreateWorkItems, kOperationsToWork});
+    case 8:
+        return run_all(db, {kCreateWorkScope});
+    case 9:
+        return run_all(db, {kCreateWorkAssets});
+    case 10:
+        return run_all(db, {kCreateImpactReviews});
+    case 11:
+        return run_all(db, {kWorkAssetOrigin});
+    case 12:
+        return run_all(db, {kCreateSites});
+    case 13:
+        if (auto r = rewrite_column_widths(db); !r)
+            return r;
+        return run_all(db, {kServerNameColumns, kMoveCustomFields});
+    case 14:
+        return run_all(db, {kCreateOptionTables, kManagedChoices, kCustomColumnTypes, kSettingsDefaults});
+    case 15:
+        return run_all(db, {kCreateInventory});
+    case 16:
+        return run_all(db, {kInventoryVerified});
+    case 17:
+        return run_all(db, {kCreateEndpoints, kFillEndpoints, kEndpointTriggers});
+    case 18:
+        return sync_all_server_services(db);
+    case 19:
+        return businesses_links_and_history(db);
+    case 20:
+        return run_all(db, {kCreateAssetContext, kFillAssetContext, kContextTriggers});
+    case 21:
+        return run_all(db, {kCreateReminders, kReminderTrigger});
+    case 22:
+        return run_all(db, {kCreateDiscovery});
+    case 23:
+        return run_all(db, {kCreateDiscoveryReviews});
+    case 24:
+        return run_all(db, {kCreateDiscoveryLinks});
+    default:
+        return fail(AppError::database(SQLITE_MISUSE, "no schema step from this version"));
+    }
+}
+
+}  // namespace pelvo::schema

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "storage/app_error.h"
+
+struct sqlite3;
+
+namespace pelvo::schema {
+
+// The work of the ladder step `from` to `from + 1`, run inside the caller's
+// transaction; the caller writes the new version and commits.
+Status run_step(sqlite3* db, std::int64_t from);
+
+// The three sample projects and their assets.
+Status insert_first_run_data(sqlite3* db);
+
+// [w0, w1, w2, w3, ...] becomes [160, w1, w2, 130, 110, 220, w0, w3, ...];
+// none for anything that is not an array of at least three numbers.
+std::optional<std::string> rewritten_column_widths(const std::string& stored);
+
+}  // namespace pelvo::schema

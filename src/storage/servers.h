@@ -1,0 +1,43 @@
+#pragma once
+
+// Servers of the server list: reading them with their custom values, and
+// saving one from the editor in a single transaction.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "storage/app_error.h"
+#include "storage/validation.h"
+#include "workspace/asset_context.h"
+
+struct sqlite3;
+
+namespace pelvo {
+
+struct ServerRecord {
+    std::int64_t id = 0;
+    std::string name;
+    std::vector<std::string> tags;
+    std::string ip_address;
+    std::string ports;
+    std::string environment;
+    std::string status;
+    std::string purpose;
+    // One entry per visible custom column, in column order; "" when unset.
+    std::vector<std::string> custom_values;
+};
+
+inline constexpr const char* kServerGoneText = "Server is hidden or no longer exists";
+
+// Active servers (hidden = false) or hidden ones, in position, id order.
+Result<std::vector<ServerRecord>> list_servers_with_custom_values(sqlite3* db, bool hidden);
+
+// Validates, then in one transaction updates the active row or inserts a new
+// one (with the custom column defaults and its pending services), and stores
+// the responsibility context. Returns the server id.
+Result<std::int64_t> save_server(sqlite3* db, bool update, std::int64_t id, const ServerInput& input,
+                                 const std::optional<ResponsibilityInfo>& context);
+
+}  // namespace pelvo

@@ -1,0 +1,39 @@
+#pragma once
+
+// Web bookmarks (sites): listing, saving from the editor and single cell edits.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "storage/app_error.h"
+#include "storage/validation.h"
+
+struct sqlite3;
+
+namespace pelvo {
+
+struct SiteRecord {
+    std::int64_t id = 0;
+    std::string name;
+    std::string url;
+    std::string environment;
+    std::string status;
+    std::string purpose;
+    std::vector<std::string> tags;
+};
+
+inline constexpr const char* kSiteGoneText = "Site is hidden or no longer exists";
+
+// Active sites (hidden = false) or hidden ones, in position, id order.
+Result<std::vector<SiteRecord>> list_sites(sqlite3* db, bool hidden);
+
+// Validates and writes one site; returns its id. An update of a hidden or
+// missing site is refused, as for servers.
+Result<std::int64_t> save_site(sqlite3* db, bool update, std::int64_t id, const SiteInput& input);
+
+// Columns: 0 name, 1 URL, 2 environment, 3 status, 4 purpose, 5 tags.
+Status update_site_cell(sqlite3* db, std::int64_t site_id, unsigned column, std::string_view value);
+
+}  // namespace pelvo

@@ -1,0 +1,70 @@
+#pragma once
+
+// Responsibility and documentation context of one resource: the checks of a
+// form, the stored JSON record, and the two status texts every view shows.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "storage/app_error.h"
+
+struct sqlite3;
+
+namespace pelvo {
+
+struct AssetContext {
+    std::string owner;
+    std::string backup_contact;
+    std::string environment;
+    std::string documentation;
+    std::int32_t documentation_state = 0;  // 0 Not recorded, 1 Unknown, 2 Not applicable, 3 Link available
+    std::string source;
+
+    bool operator==(const AssetContext&) const = default;
+};
+
+// The responsibility and references section of an editor form.
+struct ResponsibilityInfo {
+    std::string owner;
+    std::string backup_contact;
+    std::string environment;
+    std::string documentation;
+    std::string source;
+    std::string checked_by;
+    std::string check_status;  // display only, never read by the checks
+    int documentation_state = 0;
+    bool mark_checked = false;
+};
+
+struct AssetContextRecord {
+    std::string resource_type;
+    std::int64_t resource_id = 0;
+    AssetContext context;
+    std::optional<std::string> verified_at;
+    std::string verified_by;
+    bool review_due = false;
+};
+
+// "Not recorded", "Unknown", "Not applicable", "Link available"; other
+// values read as "Not recorded".
+std::string_view documentation_state_label(int state);
+
+// Normalised context, or an `InvalidImport` refusal with the form's message.
+Result<AssetContext> validate_asset_context(const ResponsibilityInfo& info);
+Status validate_documentation_url(std::string_view url);
+
+// Compact JSON with the six members in their fixed order.
+Result<std::string> serialize_asset_context(const AssetContext& context);
+// Strict reader of a stored `data` text; missing members take defaults.
+// Fails with `Json`.
+Result<AssetContext> parse_asset_context(std::string_view text);
+
+// The stored context of one resource; an empty one (not due) without a row.
+Result<AssetContextRecord> load_asset_context(sqlite3* db, std::string_view resource_type, std::int64_t resource_id);
+
+std::string format_check_status(const AssetContextRecord& record);
+std::string format_contact_summary(const AssetContext& context);
+
+}  // namespace pelvo

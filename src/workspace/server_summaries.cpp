@@ -1,0 +1,82 @@
+#include "workspace/server_summaries.h"
+
+#include "operational/inventory_records.h"
+#include "storage/custom_columns.h"
+#include "storage/text.h"
+
+namespace pelvo {
+
+namespace {
+
+bool is_note_column(const std::string& name)
+{
+    auto n = text::unicode_lower(text::trim(name));
+    return n == "note" || n == "notes" || n == "\xE5\xA4\x87\xE6\xB3\xA8" || n == "\xE8\xAF\xB4\xE6\x98\x8E";
+}
+
+std::string ascii_upper(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+}  // namespace
+
+std::string server_display_name(const ServerRecord& server, const std::vector<std::string>& column_names)
+{
+    const auto& name = server.name;
+    if (!text::trim(name).empty() && !text::ascii_iequal(name, "imported") && name != server.ip_address)
+        return name;
+    std::size_t n = std::min(column_names.size(), server.custom_values.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!is_note_column(column_names[i]))
+            continue;
+        auto value = text::trim(server.custom_values[i]);
+        if (!value.empty())
+            return value;
+    }
+    auto purpose = text::trim(server.purpose);
+    if (!purpose.empty() && !text::ascii_iequal(purpose, "imported") && purpose != server.ip_address)
+        return purpose;
+    return server.ip_address;
+}
+
+Result<std::vector<ServerRecord>> list_server_summaries(sqlite3* db, bool archived)
+{
+    auto columns = list_custom_columns(db);
+    if (!columns)
+        return fail(columns.error());
+    std::vector<std::string> names;
+    for (const auto& c : *columns)
+        names.push_back(c.name);
+    auto servers = list_servers_with_custom_values(db, archived);
+    if (!servers)
+        return fail(servers.error());
+    for (auto& s : *servers)
+        s.name = server_display_name(s, names);
+    return servers;
+}
+
+std::string service_display_name(const InventoryRecord& record, const std::vector<ServerRecord>& servers)
+{
+    const auto& d = record.details;
+    if (record.kind != kServiceKind || !d.pending_confirmation || record.hosting_server_ids.size() != 1)
+        return d.name;
+    const ServerRecord* server = nullptr;
+    for (const auto& s : servers)
+        if (s.id == record.hosting_server_ids.front()) {
+            server = &s;
+            break;
+        }
+    if (!server)
+        return d.name;
+    auto protocol = ascii_upper(text::trim(d.protocol));
+    std::string label = protocol.empty() ? "Port " + d.ports : protocol;
+    if (text::ascii_iequal(d.name, "imported - " + label) || d.name == server->ip_address + " - " + label)
+        return server->name + " - " + label;
+    return d.name;
+}
+
+}  // namespace pelvo

@@ -1,0 +1,31 @@
+#pragma once
+
+// Server display names, and the shown name of a service proposed from a
+// server's port.
+
+#include <string>
+#include <vector>
+
+#include "storage/app_error.h"
+#include "storage/servers.h"
+
+struct sqlite3;
+
+namespace pelvo {
+
+struct InventoryRecord;
+
+// Servers of `list_servers_with_custom_values` with each name replaced by the
+// display name: the stored name, unless it is blank, "imported" or the IP
+// address; then a note column's value, the purpose, or the IP address.
+Result<std::vector<ServerRecord>> list_server_summaries(sqlite3* db, bool archived);
+
+// The display name of one server from its record and the visible column names
+// (aligned with its custom values).
+std::string server_display_name(const ServerRecord& server, const std::vector<std::string>& column_names);
+
+// A pending service with one known hosting server follows that server's
+// display name while its stored name is still the generated one.
+std::string service_display_name(const InventoryRecord& record, const std::vector<ServerRecord>& servers);
+
+}  // namespace pelvo

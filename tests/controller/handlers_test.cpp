@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include <thread>
+
+#include "fakes.h"
+#include "main/controller/column_width_handlers.h"
+#include "main/controller/copy_handlers.h"
+#include "main/controller/grid_sort_handler.h"
+#include "main/controller/preference_handlers.h"
+#include "main/controller/work_choice_handlers.h"
+#include "settings_db.h"
+
+using namespace pelvo;
+using test::status_text;
+
+namespace {
+
+class HandlerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(db::exec(db->db(), "DELETE FROM app_settings")); }
+    AppWindowInterface& w() { return *window; }
+    std::optional<std::string> stored(const char* key) { return read_setting(db->db(), key); }
+
+    WorkspaceDb db = std::make_shared<Workspace>(test::memory_workspace());
+    std::unique_ptr<AppWindowInterface> window = new_app_window();
+    test::FakeServices fakes;
+};
+
+ServerRow server_row(int id, QString name, QStringList custom = {})
+{
+    ServerRow r;
+    r.id = id;
+    r.name = std::move(name);
+    r.ipAddress = "10.0.0.1";
+    r.environment = "production";
+    r.status = "active";
+    r.tags = "a, b";
+    r.customValues = std::move(custom);
+    return r;
+}
+
+QList<qreal> qreals(std::initializer_list<qreal> v) { return QList<qreal>(v); }
+
+}  // namespace
+
+TEST_F(HandlerTest, SavePreferencesClampsStoresAndShows)
+{
+    install_preference_handlers(w(), db);
+    w().status()->setStatusIsError(true);
+    w().preferences()->savePreferences(9, 0, -1, false, true, false, 5, 100);
+    EXPECT_EQ(status_text(w()), "Preferences saved");
+    EXPECT_FALSE(w().status()->statusIsError());
+    auto* p = w().preferences();
+    EXPECT_EQ(p->themeIndex(), 4);
+    EXPECT_EQ(p->fontSizeStep(), 1);
+    EXPECT_EQ(p->tableDensity(), 0);
+    EXPECT_FALSE(p->showCellTooltips());
+    EXPECT_TRUE(p->fitColumnsOnOpen());
+    EXPECT_EQ(p->importDuplicatePolicy(), 0);
+    EXPECT_EQ(p->backupRetention(), 30);
+    EXPECT_EQ(stored("theme_index"), "4");
+    EXPECT_EQ(stored("backup_retention"), "30");
+    EXPECT_EQ(stored("import_duplicate_policy"), "0");
+}
+
+TEST_F(HandlerTest, PreferenceSaveFailuresLeaveWindowOrRevert)
+{
+    install_preference_handlers(w(), db);
+    test::put_setting(db->db(), "fit_columns_on_open", "0");
+    ASSERT_TRUE(db::exec(db->db(), "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON app_settings "
+                                   "BEGIN SELECT RAISE(ABORT,'no'); END"));
+
+    // The settings page shows the switch on already; the failed save puts it back.
+    w().preferences()->writeFitColumnsOnOpen(true);
+    w().preferences()->setFitColumnsOnOpen(true);
+    EXPECT_FALSE(w().preferences()->fitColumnsOnOpen());
+    EXPECT_TRUE(w().status()->statusIsError());
+    EXPECT_EQ(status_text(w()), "database operation failed");
+
+    // A failed text-size save is silent and changes nothing.
+    w().status()->setStatusMessage("before");
+    w().preferences()->writeFontSizeStep(2);
+    ASSERT_TRUE(db::exec(db->db(), "CREATE TEMP TRIGGER refuse_insert BEFORE INSERT ON app_settings "
+                                   "BEGIN SELECT RAISE(ABORT,'no'); END"));
+    w().preferences()->setFontSizeStep(3);
+    EXPECT_EQ(w().preferences()->fontSizeStep(), 2);
+    EXPECT_EQ(status_text(w()), "before");
+}
+
+TEST_F(HandlerTest, FontStepAndFitSwitchSaveAtOnce)
+{
+    install_preference_handlers(w(), db);
+    w().preferences()->setFontSizeStep(7);
+    EXPECT_EQ(w().preferences()->fontSizeStep(), 3);
+    EXPECT_EQ(stored("font_size_step"), "3");
+
+    w().preferences()->setFitColumnsOnOpen(true);
+    EXPECT_TRUE(w().preferences()->fitColumnsOnOpen());
+    EXPECT_TRUE(w().preferences()->siteFitColumnsOnOpen());
+    EXPECT_EQ(stored("fit_columns_on_open"), "1");
+    EXPECT_EQ(stored("site_fit_columns_on_open"), "1");
+}
+
+TEST_F(HandlerTest, HandlersDoNothingOffTheUiThreadOrAfterTheWindow)
+{
+    install_preference_handlers(w(), db);
+    std::thread([&] { w().preferences()->savePreferences(3, 2, 1, true, false, false, 0, 7); }).join();
+    EXPECT_EQ(stored("theme_index"), std::nullopt);
+    EXPECT_TRUE(w().status()->statusMessage().isEmpty());
+
+    // A handler kept past the window's life finds no window.
+    install_work_choice_handlers(w());
+    window.reset();
+    SUCCEED();
+}
+
+TEST_F(HandlerTest, ServerColumnFitResizeAndStore)
+{
+    install_column_width_handlers(w(), db);
+    auto* s = w().servers();
+    s->setServerColumnTitles({"Rack"});
+    s->serverRows().resetRows({server_row(1, QString(40, 'n'), {"x"})});
+    s->setServerTableScroll(55);
+
+    s->fitServerColumns();
+    EXPECT_EQ(s->serverColumnWidths(), qreals({316, 128, 0, 128, 112, 160, 144, 96}));
+    EXPECT_FLOAT_EQ(s->serverColumnsWidth(), 1084);
+    EXPECT_FLOAT_EQ(s->serverTableWidth(), 1272);
+    EXPECT_EQ(s->serverTableScroll(), 0);
+    EXPECT_EQ(stored("column_widths"), "[316.0,128.0,96.0,128.0,112.0,160.0,144.0,96.0]");
+
+    s->resizeServerColumn(0, 400);
+    EXPECT_EQ(s->serverColumnWidths().front(), 400);
+    EXPECT_EQ(stored("column_widths"), "[400.0,128.0,96.0,128.0,112.0,160.0,144.0,96.0]");
+
+    for (auto [column, width] : {std::pair{-3, 200.0}, {8, 200.0}, {1, -4.0}, {1, std::nan("")}}) {
+        SCOPED_TRACE(column);
+        s->resizeServerColumn(column, width);
+        EXPECT_EQ(s->serverColumnWidths(), qreals({400, 128, 0, 128, 112, 160, 144, 96}));
+    }
+    EXPECT_EQ(stored("column_widths"), "[400.0,128.0,96.0,128.0,112.0,160.0,144.0,96.0]");
+}
+
+TEST_F(HandlerTest, SiteColumnsStayInTheWindow)
+{
+    install_column_width_handlers(w(), db);
+    auto* s = w().sites();
+    SiteRow row;
+    row.id = 1;
+    row.url = QString(100, 'u');
+    s->siteRows().resetRows({row});
+    s->fitSiteColumns();
+    EXPECT_EQ(s->siteColumnWidths(), qreals({180, 420, 140, 120, 220, 180}));
+    EXPECT_FLOAT_EQ(s->siteTableWidth(), 1376);
+    s->resizeSiteColumn(0, 10);
+    EXPECT_EQ(s->siteColumnWidths().front(), 96);
+    EXPECT_FLOAT_EQ(s->siteTableWidth(), 1292);
+    EXPECT_EQ(stored("column_widths"), std::nullopt);
+}
+
+TEST_F(HandlerTest, CopyTableCellsAndFeedbackTimers)
+{
+    install_copy_handlers(w(), fakes.services());
+    auto* sites = w().sites();
+    SiteRow a;
+    a.id = 3;
+    a.name = "Docs";
+    a.url = "https://docs.example";
+    SiteRow b;
+    b.id = 1;
+    b.name = "Wiki\tpage";
+    b.url = "https://wiki.example";
+    sites->siteRows().resetRows({a, b});
+
+    w().copyTableCells(6, -1, 1);
+    EXPECT_EQ(fakes.clipboard->content, "URL\nhttps://docs.example\nhttps://wiki.example");
+    EXPECT_FALSE(fakes.clipboard->last_secret);
+    EXPECT_EQ(w().status()->copyFeedback(), "Column copied");
+    EXPECT_EQ(fakes.clock->pending(), 0u);  // list tables keep their feedback
+
+    w().copyTableCells(6, 1, -1);
+    EXPECT_EQ(fakes.clipboard->content, "Wiki page\thttps://wiki.example\t\t\t\t");
+    EXPECT_EQ(w().status()->copyFeedback(), "Row copied");
+
+    w().work()->workGridRows().resetRows({grid_row(7, {"Renew", "Task"})});
+    w().copyTableCells(3, 7, -1);
+    EXPECT_EQ(fakes.clipboard->content, "Renew\tTask\t\t\t\t");
+    w().copyText("10.0.0.5", "IP");
+    EXPECT_EQ(fakes.clipboard->content, "10.0.0.5");
+    EXPECT_EQ(w().status()->copyFeedback(), "Copied");
+    fakes.clock->advance(std::chrono::milliseconds(1600));
+    EXPECT_TRUE(w().status()->copyFeedback().isEmpty());
+
+    // Nothing to copy: clipboard and feedback untouched.
+    for (auto [table, row, column] : {std::tuple{6, 42, -1}, {6, -1, 6}, {9, -1, 0}}) {
+        w().copyTableCells(table, row, column);
+        EXPECT_EQ(fakes.clipboard->content, "10.0.0.5");
+    }
+    fakes.clipboard->available = false;
+    w().copyText("x", "");
+    EXPECT_TRUE(w().status()->statusIsError());
+    EXPECT_EQ(status_text(w()), "clipboard offline");
+}
+
+TEST_F(HandlerTest, ServerTableCopyUsesCustomTitles)
+{
+    install_copy_handlers(w(), fakes.services());
+    w().servers()->setServerColumnTitles({"Rack"});
+    w().servers()->serverRows().resetRows({server_row(4, "web-1", {"R12"})});
+    w().copyTableCells(5, -1, 6);
+    EXPECT_EQ(fakes.clipboard->content, "Rack\nR12");
+    w().copyTableCells(5, 4, -1);
+    EXPECT_EQ(fakes.clipboard->content, "web-1\t10.0.0.1\tproduction\tactive\t\ta, b\tR12");
+}
+
+TEST_F(HandlerTest, CredentialCopyClearsOnlyItsOwnText)
+{
+    install_copy_credential_handler(w(), fakes.services());
+    auto* r = w().records();
+
+    r->copyCredential(true);
+    EXPECT_EQ(status_text(w()), "Unlock or enter credentials first");
+    EXPECT_TRUE(w().status()->statusIsError());
+    EXPECT_EQ(fakes.clipboard->content, std::nullopt);
+
+    r->setAccountPassword("s3cret");
+    r->copyCredential(true);
+    EXPECT_EQ(fakes.clipboard->content, "s3cret");
+    EXPECT_TRUE(fakes.clipboard->last_secret);
+    EXPECT_FALSE(w().status()->statusIsError());
+    EXPECT_EQ(status_text(w()),
+              "Copied; clipboard clears after 30 seconds if unchanged (clipboard history may retain a copy)");
+    fakes.clock->advance(std::chrono::seconds(29));
+    EXPECT_EQ(fakes.clipboard->content, "s3cret");
+    fakes.clock->advance(std::chrono::seconds(1));
+    EXPECT_EQ(fakes.clipboard->content, std::nullopt);
+
+    // The user copies something else meanwhile: it stays.
+    r->setAccountUsername("admin");
+    r->copyCredential(false);
+    fakes.clipboard->content = "my own text";
+    fakes.clock->advance(std::chrono::seconds(30));
+    EXPECT_EQ(fakes.clipboard->content, "my own text");
+
+    fakes.clipboard->available = false;
+    r->copyCredential(false);
+    EXPECT_EQ(status_text(w()), "Clipboard is unavailable");
+}
+
+TEST_F(HandlerTest, SortTableSortsKnownTablesOnly)
+{
+    wire_sort_table_callback(w());
+    auto* work = w().work();
+    work->setWorkGridSortColumn(-1);
+    work->workGridRows().resetRows({grid_row(1, {"a", "x", "b"}), grid_row(2, {"b", "y", "c"}),
+                                    grid_row(3, {"c", "y", "a"})});
+    w().sortTable(3, 5);
+    EXPECT_EQ(work->workGridSortColumn(), 5);
+    std::vector<int> ids;
+    for (const auto& r : work->workGridRows().rows())
+        ids.push_back(r.id);
+    EXPECT_EQ(ids, (std::vector<int>{2, 1, 3}));
+
+    for (auto [table, spec] : {std::pair{3, 18}, {3, -1}, {4, 2}}) {
+        QSignalSpy reset(&work->workGridRows(), &QAbstractItemModel::modelReset);
+        w().sortTable(table, spec);
+        EXPECT_EQ(reset.count(), 0);
+        EXPECT_EQ(work->workGridSortColumn(), 5);
+    }
+
+    w().records()->recordGridRows().resetRows({grid_row(1, {"10"}), grid_row(2, {"9"})});
+    w().sortTable(2, 0);
+    EXPECT_EQ(w().records()->domainGridSortColumn(), 0);
+    EXPECT_EQ(w().records()->recordGridRows().at(0).id, 2);
+}
+
+TEST_F(HandlerTest, WorkChoiceTogglesByIdAndRecount)
+{
+    install_work_choice_handlers(w());
+    auto* work = w().work();
+    work->workAssetChoices().resetRows({{"Web", "", 11, false}, {"DB", "manual", 12, false}, {"Cert", "direct", 13, true}});
+    work->workProjectChoices().resetRows({{"Alpha", 1, false}, {"Beta", 2, true}});
+    work->setWorkProjectSelectedCount(1);
+    work->setWorkAssetSelectedCount(1);
+
+    work->toggleWorkAsset(11, true);
+    EXPECT_EQ(work->workAssetChoices().at(0).origin, "direct");
+    EXPECT_EQ(work->workAssetSelectedCount(), 2);
+    work->toggleWorkAsset(12, true);
+    EXPECT_EQ(work->workAssetChoices().at(1).origin, "manual");
+    work->toggleWorkAsset(13, false);
+    EXPECT_EQ(work->workAssetChoices().at(2).origin, "direct");
+    EXPECT_EQ(work->workAssetSelectedCount(), 2);
+
+    work->setWorkProjectSelectedCount(9);  // stale on purpose: an unknown id must not rewrite it
+    work->toggleWorkProject(99, true);
+    EXPECT_EQ(work->workProjectSelectedCount(), 9);
+    work->toggleWorkProject(2, true);
+    EXPECT_EQ(work->workProjectSelectedCount(), 1);
+    work->toggleWorkProject(1, true);
+    EXPECT_EQ(work->workProjectSelectedCount(), 2);
+    EXPECT_EQ(work->workAssetSelectedCount(), 2);
+
+    work->toggleWorkServer(1, true);  // empty list
+    EXPECT_EQ(work->workServerSelectedCount(), 0);
+}
