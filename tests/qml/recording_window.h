@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
 
 #include "test_window.h"
 
@@ -38,6 +40,27 @@ public:
     }
 
     [[nodiscard]] const QStringList& calls() const { return m_calls; }
+
+    // Replaces the server list with rows given as plain objects.
+    Q_INVOKABLE void setServerRowsForTest(const QVariantList& rows)
+    {
+        QList<pelvo::ServerRow> list;
+        for (const QVariant& v : rows) {
+            const QVariantMap m = v.toMap();
+            pelvo::ServerRow r;
+            r.id = m.value("id").toInt();
+            r.name = m.value("name").toString();
+            r.ipAddress = m.value("ipAddress").toString();
+            r.ports = m.value("ports").toString();
+            r.environment = m.value("environment").toString();
+            r.status = m.value("status").toString();
+            r.purpose = m.value("purpose").toString();
+            r.tags = m.value("tags").toString();
+            r.customValues = m.value("customValues").toStringList();
+            list.append(r);
+        }
+        servers()->serverRows().resetRows(list);
+    }
     Q_INVOKABLE void clearCalls()
     {
         m_calls.clear();
