@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls as Controls
 import QtQuick.Layouts
 import Pelvo
 
@@ -126,7 +126,7 @@ Item {
                 Layout.preferredHeight: 36
                 onClicked: logic.fitColumns()
             }
-            CheckBox {
+            Controls.CheckBox {
                 id: autoFit
                 objectName: "autoFitCheckBox"
                 text: "Auto-fit on open"
@@ -149,14 +149,16 @@ Item {
             value: root.app.preferences.fitColumnsOnOpen
         }
 
-        LineEdit {
+        Controls.TextField {
             objectName: "searchField"
             x: 0
             y: 126
             width: page.width
             height: 32
             placeholderText: "Search every field"
-            onEdited: text => root.servers.searchServers(text)
+            font.pixelSize: root.baseFontSize
+            Accessible.name: "Search every field"
+            onTextEdited: root.servers.searchServers(text)
         }
 
         Rectangle {

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls as Controls
 import Pelvo
 
 // The scrolling body of the server table: one row per server. Its
@@ -47,8 +47,8 @@ ListView {
         function onServerTableScrollChanged() { root.applyWindowOffset() }
     }
 
-    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-    ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
+    Controls.ScrollBar.vertical: Controls.ScrollBar { policy: Controls.ScrollBar.AsNeeded }
+    Controls.ScrollBar.horizontal: Controls.ScrollBar { policy: Controls.ScrollBar.AsNeeded }
 
     delegate: ServerTableRow {
         columnWidths: root.servers.serverColumnWidths

@@ -1,12 +1,12 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls as Controls
 import QtQuick.Layouts
 import Pelvo
 
 // The list under "Filter tags": "All servers", then one entry per tag of the
 // current view. A choice filters the list and then asks the page to close the
 // popup. Built afresh at every opening; closes on a click outside or Escape.
-Popup {
+Controls.Popup {
     id: root
 
     required property AppWindowInterface app
@@ -21,7 +21,7 @@ Popup {
     height: TableRules.tagPopupHeight(tags.length)
     padding: 0
     focus: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    closePolicy: Controls.Popup.CloseOnEscape | Controls.Popup.CloseOnPressOutside
     onClosed: destroy()
 
     function choose(tag) {
@@ -43,7 +43,7 @@ Popup {
         boundsBehavior: Flickable.StopAtBounds
         contentWidth: width
         contentHeight: Math.max(height, list.Layout.minimumHeight)
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        Controls.ScrollBar.vertical: Controls.ScrollBar { policy: Controls.ScrollBar.AsNeeded }
 
         ColumnLayout {
             id: list

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls as Controls
 import Pelvo
 
 // The full text of a cut-off cell: after the pointer has rested 500 ms on
@@ -44,10 +44,10 @@ Item {
         }
     }
 
-    Popup {
+    Controls.Popup {
         id: bubble
         objectName: "cellTooltip"
-        closePolicy: Popup.NoAutoClose
+        closePolicy: Controls.Popup.NoAutoClose
         margins: 0
         padding: 0
         width: Math.min(root.naturalWidth + 20, 240)
