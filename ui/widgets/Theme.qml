@@ -1,0 +1,48 @@
+pragma Singleton
+import QtQuick
+
+// The program's own look: the chosen theme, the text size step and eleven
+// colours derived from the theme. The main window copies its theme index and
+// font size step in here; components only read.
+QtObject {
+    id: theme
+
+    property int themeIndex: 0
+    property int fontSizeStep: 2
+
+    // Any index other than 1..4 shows the "Field Atlas" colours.
+    readonly property int column: themeIndex === 4 ? 4
+                                : themeIndex === 1 ? 1
+                                : themeIndex === 2 ? 2
+                                : themeIndex === 3 ? 3 : 0
+    readonly property bool dark: column === 4
+
+    readonly property var themeNames: ["Field Atlas", "Slate", "Sand", "Contrast", "Dark"]
+
+    readonly property color hoverFill: ["#ccdcd0", "#bfd5f5", "#ddc69e", "#ccdcd0", "#425c76"][column]
+    readonly property color strongBorder: ["#aebfb1", "#aebfb1", "#aebfb1", "#52645b", "#65798e"][column]
+    readonly property color windowBackground: ["#eef1eb", "#e5edf8", "#f2e7d5", "#ffffff", "#141b23"][column]
+    readonly property color deepSurface: ["#183c32", "#203f71", "#634426", "#000000", "#101720"][column]
+    readonly property color secondaryText: ["#52645b", "#485d79", "#6c563e", "#52645b", "#bbc9d7"][column]
+    readonly property color accent: ["#245947", "#285a98", "#705027", "#000000", "#a5d9ca"][column]
+    readonly property color accentStrong: ["#1b4838", "#1e467a", "#573b1b", "#1b4838", "#c1ecdf"][column]
+    readonly property color tintedSurface: ["#e7ede5", "#dce8fa", "#edddc3", "#e7ede5", "#273442"][column]
+    readonly property color strongTintedSurface: ["#dceee8", "#cbdff9", "#e9d5b1", "#dceee8", "#314a60"][column]
+    readonly property color cardSurface: ["#fbfcf9", "#f4f8ff", "#fff8ec", "#fbfcf9", "#1e2833"][column]
+    readonly property color mainText: ["#203c30", "#1e3557", "#49331e", "#000000", "#edf2f7"][column]
+
+    // Theme colour by its number 1..11 (declaration order).
+    function colour(n) {
+        return [undefined, hoverFill, strongBorder, windowBackground, deepSurface, secondaryText,
+                accent, accentStrong, tintedSurface, strongTintedSurface, cardSurface, mainText][n]
+    }
+
+    // Steps below 3 add 11 px; from step 3 on the size grows by 2 px a step.
+    readonly property real baseFontSize: fontSizeStep < 3 ? fontSizeStep + 11 : 2 * fontSizeStep + 9
+
+    // Fixed colours shared by the program's own controls (light, dark).
+    readonly property color focusColour: dark ? "#8bdcc7" : "#0f7665"
+    readonly property color separatorColour: dark ? "#526477" : "#b0bfb4"
+    readonly property color buttonFrame: dark ? "#8aa2b8" : "#718579"
+    readonly property color pressedFill: dark ? "#4b6885" : "#bdd0c2"
+}
