@@ -4,6 +4,7 @@
 
 #include "main/servers/server_list_logic.h"
 #include "main/servers/table_rules.h"
+#include "main/shell/window_shell.h"
 #include "main/window/app_window.h"
 
 namespace pelvo {
@@ -32,6 +33,8 @@ void register_qml_types()
                          CellEditArea, PortsArea, PortCheckArea, RecordsArea, MapArea, DiscoveryArea, CollectionArea,
                          TableImportArea, HandoverArea, RestoreArea, UpdatesArea, WorkArea, DirectoryArea,
                          ResponsibilityForm, RecordForm, RowListModelBase>();
+    // The window's own behaviour, created by AppWindow.qml.
+    qmlRegisterType<WindowShell>(kUri, 1, 0, "WindowShell");
     // The servers page's behaviour and the table rules.
     qmlRegisterType<ServerListLogic>(kUri, 1, 0, "ServerListLogic");
     qmlRegisterSingletonType<TableRules>(kUri, 1, 0, "TableRules",
