@@ -258,5 +258,34 @@ Item {
             compare(find("tableScrollArea").contentX, 2588 - 1030)
             compare(api.servers.serverTableScroll, -(2588 - 1030))
         }
+
+        // In the real window: the page while page 0 is shown, narrowed by the
+        // editor, the hide confirmation over it while a server awaits hiding.
+        function test_hosted_by_the_window() {
+            const component = Qt.createComponent("qrc:/qt/qml/Pelvo/shell/AppWindow.qml")
+            compare(component.status, Component.Ready, component.errorString())
+            const win = component.createObject(null, { app: api, width: 1240, height: 800 })
+            win.show()
+            api.navigation.currentPage = 0
+            const slot = findChild(win.contentItem, "serverListSlot")
+            tryVerify(() => slot.item !== null)
+            compare(findChild(slot.item, "title").text, "Servers")
+            compare(findChild(slot.item, "tableCard").width, 1032)
+            api.servers.serverEditorOpen = true
+            compare(findChild(slot.item, "tableCard").width, 588)
+            api.preferences.tableDensity = 0
+            compare(slot.item.rowHeight, 37)
+
+            api.servers.hideServerId = 4
+            const dialog = findChild(win.contentItem, "hideServerDialogSlot")
+            tryVerify(() => dialog.item !== null)
+            mouseClick(findChild(dialog.item, "hideButton"))
+            compare(api.calls, ["hide-server 4"])
+            tryVerify(() => dialog.item === null)
+
+            api.navigation.currentPage = 1
+            tryVerify(() => slot.item === null)
+            win.destroy()
+        }
     }
 }

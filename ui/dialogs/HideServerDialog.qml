@@ -8,7 +8,7 @@ HideConfirmDialog {
     id: root
 
     required property AppWindowInterface app
-    property QtObject shell: null
+    property WindowShell shell: null
 
     title: "Hide this server?"
     message: "Move this server out of your active list. You can restore it from Hidden servers at any time."

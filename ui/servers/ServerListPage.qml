@@ -12,13 +12,12 @@ Item {
 
     required property AppWindowInterface app
     // The window's own behaviour (row height); absent in isolated use.
-    property QtObject shell: null
+    property WindowShell shell: null
 
     readonly property var servers: app.servers
     readonly property real pageWidth: width - (servers.serverEditorOpen ? 444 : 0)
     readonly property real baseFontSize: Theme.baseFontSize
-    readonly property real rowHeight: shell && shell.tableRowHeight !== undefined
-        ? shell.tableRowHeight
+    readonly property real rowHeight: shell ? shell.tableRowHeight
         : Math.max([34, 42, 50][Math.min(Math.max(app.preferences.tableDensity, 0), 2)], baseFontSize + 24)
     // The tag filter popup on screen, if any.
     property QtObject openTagPopup: null
