@@ -9,6 +9,8 @@
 #include "main/controller/preference_handlers.h"
 #include "main/controller/preferences.h"
 #include "main/controller/work_choice_handlers.h"
+#include "storage/options.h"
+#include "storage/projects.h"
 #include "main/window/app_window.h"
 
 namespace pelvo {
@@ -24,7 +26,47 @@ Status step_load_server_column_widths(AppWindowInterface& window, sqlite3* db)
     return {};
 }
 
-Status step_load_projects_and_options(AppWindowInterface& /*window*/, sqlite3* /*db*/) { return {}; }
+namespace {
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+Status step_load_projects_and_options(AppWindowInterface& window, sqlite3* db)
+{
+    auto projects = list_projects_with_plans(db);
+    if (!projects)
+        return fail(projects.error());
+    auto operations = list_operations(db);
+    if (!operations)
+        return fail(operations.error());
+    auto priorities = list_priority_options(db);
+    if (!priorities)
+        return fail(priorities.error());
+    auto media = list_media_options(db);
+    if (!media)
+        return fail(media.error());
+
+    QList<ProjectRow> project_rows;
+    for (const auto& p : *projects)
+        project_rows.append(ProjectRow{q(p.description), q(p.launch_at), q(p.name), q(p.priority), q(p.start_at)});
+    QList<OperationRow> operation_rows;
+    for (const auto& o : *operations)
+        operation_rows.append(OperationRow{q(o.channel), q(o.media), q(o.name), q(o.publish_at)});
+    QStringList priority_labels;
+    for (const auto& p : *priorities)
+        priority_labels.append(q(p.label));
+    QStringList media_labels;
+    for (const auto& m : *media)
+        media_labels.append(q(m));
+
+    auto* prefs = window.preferences();
+    prefs->projectRows().resetRows(std::move(project_rows));
+    prefs->operationRows().resetRows(std::move(operation_rows));
+    prefs->setPriorityOptions(priority_labels);
+    prefs->setMediaOptions(media_labels);
+    return {};
+}
 
 Status step_refresh_work_list(AppWindowInterface& /*window*/, sqlite3* /*db*/, WorkListState& /*state*/) { return {}; }
 
