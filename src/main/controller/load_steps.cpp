@@ -14,8 +14,6 @@
 #include "main/controller/server_handlers.h"
 #include "main/controller/site_handlers.h"
 #include "main/controller/work_choice_handlers.h"
-#include "storage/options.h"
-#include "storage/projects.h"
 #include "main/window/app_window.h"
 
 namespace pelvo {
@@ -31,46 +29,9 @@ Status step_load_server_column_widths(AppWindowInterface& window, sqlite3* db)
     return {};
 }
 
-namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
-
 Status step_load_projects_and_options(AppWindowInterface& window, sqlite3* db)
 {
-    auto projects = list_projects_with_plans(db);
-    if (!projects)
-        return fail(projects.error());
-    auto operations = list_operations(db);
-    if (!operations)
-        return fail(operations.error());
-    auto priorities = list_priority_options(db);
-    if (!priorities)
-        return fail(priorities.error());
-    auto media = list_media_options(db);
-    if (!media)
-        return fail(media.error());
-
-    QList<ProjectRow> project_rows;
-    for (const auto& p : *projects)
-        project_rows.append(ProjectRow{q(p.description), q(p.launch_at), q(p.name), q(p.priority), q(p.start_at)});
-    QList<OperationRow> operation_rows;
-    for (const auto& o : *operations)
-        operation_rows.append(OperationRow{q(o.channel), q(o.media), q(o.name), q(o.publish_at)});
-    QStringList priority_labels;
-    for (const auto& p : *priorities)
-        priority_labels.append(q(p.label));
-    QStringList media_labels;
-    for (const auto& m : *media)
-        media_labels.append(q(m));
-
-    auto* prefs = window.preferences();
-    prefs->projectRows().resetRows(std::move(project_rows));
-    prefs->operationRows().resetRows(std::move(operation_rows));
-    prefs->setPriorityOptions(priority_labels);
-    prefs->setMediaOptions(media_labels);
-    return {};
+    return load_projects_and_options(window, db);
 }
 
 Status step_refresh_work_list(AppWindowInterface& /*window*/, sqlite3* /*db*/, WorkListState& /*state*/) { return {}; }
@@ -98,19 +59,17 @@ void step_fit_server_columns(AppWindowInterface& window, sqlite3* /*db*/)
 void step_install_setters(AppWindowInterface& window, const AppCells& cells, const PlatformServices& services)
 {
     install_navigation_setters(window, cells.workspace);
-    install_work_choice_handlers(window);
     install_preference_handlers(window, cells.workspace);
-    install_create_backup_handler(window, cells.workspace);
-    install_managed_choice_handlers(window, cells.workspace, cells.server_list);
-    // The demo seed joins with the topology store; until then opening the
-    // demo says it is not available.
-    install_demo_handlers(window, DemoCells{cells.workspace, cells.stashed, cells.server_list, cells.site_list}, {});
     install_column_width_handlers(window, cells.workspace);
+    install_copy_handlers(window, services);
+    install_work_choice_handlers(window);
+    install_create_backup_handler(window, cells.workspace);
+    install_open_documentation_handler(window, services);
+    install_managed_choice_handlers(window, cells.workspace, cells.server_list);
+    // No demo seed exists yet: opening the demo says so on the status line.
+    install_demo_handlers(window, DemoCells{cells.workspace, cells.stashed, cells.server_list, cells.site_list}, {});
     install_site_handlers(window, cells.workspace, cells.site_list);
     install_server_handlers(window, cells.workspace, cells.server_list);
-    install_open_documentation_handler(window, services);
-    install_copy_handlers(window, services);
-    // The other setters of the controller follow here, one line per group.
 }
 
 }  // namespace pelvo

@@ -39,7 +39,8 @@ void wire_port_check_callbacks(AppWindowInterface& window, const AppCells& /*cel
 
 void wire_host_collection_callbacks(AppWindowInterface& /*window*/, const AppCells& /*cells*/) {}
 
-void wire_ports_dialog_callbacks(AppWindowInterface& window, const AppCells& /*cells*/, const PlatformServices& services)
+void wire_ports_dialog_callbacks(AppWindowInterface& window, const AppCells& /*cells*/,
+                                 const PlatformServices& services)
 {
     install_open_endpoint_handler(window, services);
 }
