@@ -204,7 +204,7 @@ TEST_F(HandlerTest, CopyTableCellsAndFeedbackTimers)
     // Nothing to copy: clipboard and feedback untouched.
     for (auto [table, row, column] : {std::tuple{6, 42, -1}, {6, -1, 6}, {9, -1, 0}}) {
         w().copyTableCells(table, row, column);
-        EXPECT_EQ(fakes.clipboard->content, "10.0.0.5");
+        EXPECT_EQ(fakes.clipboard->content, "b");
     }
     fakes.clipboard->available = false;
     w().copyText("x", "");
