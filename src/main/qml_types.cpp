@@ -2,6 +2,7 @@
 
 #include <QQmlEngine>
 
+#include "main/widgets/grid_math.h"
 #include "main/window/app_window.h"
 
 namespace pelvo {
@@ -30,6 +31,9 @@ void register_qml_types()
                          CellEditArea, PortsArea, PortCheckArea, RecordsArea, MapArea, DiscoveryArea, CollectionArea,
                          TableImportArea, HandoverArea, RestoreArea, UpdatesArea, WorkArea, DirectoryArea,
                          ResponsibilityForm, RecordForm, RowListModelBase>();
+    // Shared widgets: the grid's arithmetic.
+    qmlRegisterSingletonType<widgets::GridMath>(kUri, 1, 0, "GridMath",
+                                                [](QQmlEngine*, QJSEngine*) -> QObject* { return new widgets::GridMath; });
 }
 
 }  // namespace pelvo
