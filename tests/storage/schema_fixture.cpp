@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "storage/backup.h"
 #include "storage/migration.h"
 
 namespace pelvo::test {
@@ -20,11 +21,13 @@ db::Connection memory_database_at(std::int64_t version)
 
 db::Connection file_database_at(const std::filesystem::path& dir, std::int64_t version)
 {
+    // Built in memory and written once: without pre-schema copies, and
+    // without a file sync per step.
+    auto built = memory_database_at(version);
     auto conn = open_database_file(dir / "pelvo.db");
     EXPECT_TRUE(conn.has_value());
-    // No path given: the older versions are built without pre-schema copies.
-    auto r = migrate_schema_until(conn->get(), std::nullopt, version);
-    EXPECT_TRUE(r.has_value()) << r.error().debug();
+    EXPECT_TRUE(online_copy(built.get(), conn->get(), BusyPolicy::FailAtOnce).has_value());
+    EXPECT_TRUE(apply_connection_settings(conn->get()).has_value());
     return std::move(*conn);
 }
 
