@@ -12,11 +12,13 @@ Item {
     property bool vertical: true
     property var flickable: null
     property bool otherShown: false
+    // 0 as needed, 1 always off, 2 always on.
+    property int policy: 0
 
     readonly property real visibleLength: flickable === null ? 0 : vertical ? flickable.height : flickable.width
     readonly property real contentLength: flickable === null ? 0 : vertical ? flickable.contentHeight : flickable.contentWidth
     readonly property real maximum: Math.max(contentLength - visibleLength, 0)
-    readonly property bool shown: maximum > 0
+    readonly property bool shown: policy === 2 || (policy === 0 && maximum > 0)
     readonly property real track: visibleLength - (otherShown ? 14 : 0)
     readonly property real value: flickable === null ? 0 : vertical ? flickable.contentY - flickable.originY
                                                                     : flickable.contentX - flickable.originX
