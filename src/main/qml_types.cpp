@@ -2,6 +2,7 @@
 
 #include <QQmlEngine>
 
+#include "main/shell/window_shell.h"
 #include "main/widgets/grid_math.h"
 #include "main/window/app_window.h"
 
@@ -31,6 +32,8 @@ void register_qml_types()
                          CellEditArea, PortsArea, PortCheckArea, RecordsArea, MapArea, DiscoveryArea, CollectionArea,
                          TableImportArea, HandoverArea, RestoreArea, UpdatesArea, WorkArea, DirectoryArea,
                          ResponsibilityForm, RecordForm, RowListModelBase>();
+    // The window's own behaviour, created by AppWindow.qml.
+    qmlRegisterType<WindowShell>(kUri, 1, 0, "WindowShell");
     // Shared widgets: the grid's arithmetic.
     qmlRegisterSingletonType<widgets::GridMath>(kUri, 1, 0, "GridMath",
                                                 [](QQmlEngine*, QJSEngine*) -> QObject* { return new widgets::GridMath; });
