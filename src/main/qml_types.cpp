@@ -2,6 +2,8 @@
 
 #include <QQmlEngine>
 
+#include "main/servers/server_list_logic.h"
+#include "main/servers/table_rules.h"
 #include "main/shell/window_shell.h"
 #include "main/window/app_window.h"
 
@@ -33,6 +35,10 @@ void register_qml_types()
                          ResponsibilityForm, RecordForm, RowListModelBase>();
     // The window's own behaviour, created by AppWindow.qml.
     qmlRegisterType<WindowShell>(kUri, 1, 0, "WindowShell");
+    // The servers page's behaviour and the table rules.
+    qmlRegisterType<ServerListLogic>(kUri, 1, 0, "ServerListLogic");
+    qmlRegisterSingletonType<TableRules>(kUri, 1, 0, "TableRules",
+                                         [](QQmlEngine*, QJSEngine*) -> QObject* { return new TableRules; });
 }
 
 }  // namespace pelvo

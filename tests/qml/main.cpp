@@ -3,6 +3,7 @@
 #include <QQuickStyle>
 
 #include "main/qml_types.h"
+#include "recording_window.h"
 #include "test_window.h"
 
 // Makes the program's QML module visible to every tst_*.qml.
@@ -14,6 +15,7 @@ public slots:
         QQuickStyle::setStyle("Basic");
         pelvo::register_qml_types();
         qmlRegisterType<TestWindowInterface>("PelvoTest", 1, 0, "TestWindowInterface");
+        qmlRegisterType<RecordingWindowInterface>("PelvoTest", 1, 0, "RecordingWindowInterface");
     }
     void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath("qrc:/qt/qml"); }
 };

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "main/controller/copy_handlers.h"
+#include "main/controller/link_handlers.h"
 #include "main/controller/navigation.h"
 #include "main/window/app_window.h"
 
@@ -38,10 +39,10 @@ void wire_port_check_callbacks(AppWindowInterface& window, const AppCells& /*cel
 
 void wire_host_collection_callbacks(AppWindowInterface& /*window*/, const AppCells& /*cells*/) {}
 
-void wire_ports_dialog_callbacks(AppWindowInterface& /*window*/, const AppCells& /*cells*/,
-                                 const PlatformServices& /*services*/)
+void wire_ports_dialog_callbacks(AppWindowInterface& window, const AppCells& /*cells*/,
+                                 const PlatformServices& services)
 {
-    // open-endpoint (install_open_endpoint_handler) joins when it is defined.
+    install_open_endpoint_handler(window, services);
 }
 
 std::unique_ptr<QTimer> check_for_updates(AppWindowInterface& /*window*/, const AppCells& /*cells*/) { return {}; }
