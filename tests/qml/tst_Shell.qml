@@ -119,8 +119,16 @@ TestCase {
         verify(find("editCellDialogSlot").condition)
         api.cellEdit.editCellColumn = -1
         api.servers.hideServerId = -5
-        verify(find("hideServerDialogSlot").condition)
+        const hide = find("hideServerDialogSlot")
+        verify(hide.condition)
+        if (hide.componentUrl.toString() !== "") {
+            // A built dialog takes the focus and keeps Tab inside itself.
+            tryVerify(() => hide.item !== null)
+            compare(win.shell.focusTrap, hide)
+            verify(hide.item.activeFocus)
+        }
         api.servers.hideServerId = 0
+        tryVerify(() => win.shell.focusTrap === null)
         api.sites.hideSiteId = 3
         verify(find("hideSiteDialogSlot").condition)
         api.sites.hideSiteId = 0
