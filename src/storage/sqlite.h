@@ -103,36 +103,34 @@ Status execute(sqlite3* db, std::string_view sql, const A&... args)
     return st->run();
 }
 
+// First column of the first row, read by `read`; nullopt when there is no row.
+template <class T, class Read, class... A>
+Result<std::optional<T>> query_first(sqlite3* db, std::string_view sql, Read read, const A&... args)
+{
+    auto st = Statement::prepare(db, sql);
+    if (!st)
+        return fail(st.error());
+    st->bind_all(args...);
+    auto row = st->step();
+    if (!row)
+        return fail(row.error());
+    if (!*row)
+        return std::optional<T>{};
+    return read(*st);
+}
+
 // First column of the first row as an integer; nullopt when there is no row
 // or the value is NULL.
 template <class... A>
 Result<std::optional<std::int64_t>> query_int64(sqlite3* db, std::string_view sql, const A&... args)
 {
-    auto st = Statement::prepare(db, sql);
-    if (!st)
-        return fail(st.error());
-    st->bind_all(args...);
-    auto row = st->step();
-    if (!row)
-        return fail(row.error());
-    if (!*row)
-        return std::optional<std::int64_t>{};
-    return st->optional_int64(0);
+    return query_first<std::int64_t>(db, sql, [](const Statement& s) { return s.optional_int64(0); }, args...);
 }
 
 template <class... A>
 Result<std::optional<std::string>> query_text(sqlite3* db, std::string_view sql, const A&... args)
 {
-    auto st = Statement::prepare(db, sql);
-    if (!st)
-        return fail(st.error());
-    st->bind_all(args...);
-    auto row = st->step();
-    if (!row)
-        return fail(row.error());
-    if (!*row)
-        return std::optional<std::string>{};
-    return st->optional_text(0);
+    return query_first<std::string>(db, sql, [](const Statement& s) { return s.optional_text(0); }, args...);
 }
 
 // A "BEGIN DEFERRED" transaction that rolls back unless committed.

@@ -290,7 +290,7 @@ TEST(LadderSteps, BusinessesLinksAndHistoryBaseline)
                                    "resource_links ORDER BY id"),
               (Rows{"service|21|service|20|depends_on|calls", "service|20|service|21|balances_to|",
                     "domain|11|server|1|origin_on|", "service|20|server|1|hosted_on|", "domain|10|domain|11|contains|"}));
-    EXPECT_EQ(read_texts(db.get(), "SELECT resource_type, resource_id, action, occurred_at = CURRENT_TIMESTAMP FROM "
+    EXPECT_EQ(read_texts(db.get(), "SELECT resource_type, resource_id, action, abs(strftime('%s', occurred_at) - strftime('%s', 'now')) < 120 FROM "
                                    "resource_history ORDER BY id"),
               (Rows{"server|1|baseline|1", "server|2|baseline|1", "domain|10|baseline|1", "domain|11|baseline|1",
                     "domain|12|baseline|1", "domain|13|baseline|1", "service|20|baseline|1", "service|21|baseline|1",

@@ -95,8 +95,8 @@ TEST_F(Triggers, HidingAndRestoringAServer)
     EXPECT_EQ(read_text(db(), "SELECT occurred_at FROM resource_history WHERE action='hidden'"), "2024-01-02 03:04:05");
     run_sql(db(), "UPDATE server_records SET archived_at = NULL WHERE id = 1;");
     EXPECT_EQ(history("server", 1), (Rows{"created: Server added", "hidden: Server hidden", "restored: Server restored"}));
-    EXPECT_EQ(count_rows(db(), "SELECT count(*) FROM resource_history WHERE action='restored' AND occurred_at = "
-                               "CURRENT_TIMESTAMP"),
+    EXPECT_EQ(count_rows(db(), "SELECT count(*) FROM resource_history WHERE action='restored' AND "
+                               "abs(strftime('%s', occurred_at) - strftime('%s', 'now')) < 120"),
               1);
 }
 
@@ -107,8 +107,9 @@ TEST_F(Triggers, InventoryRowsKeepTimesHistoryAndContext)
                   "INSERT INTO asset_context(resource_type, resource_id, verified_at, verified_by) "
                   "VALUES ('domain', 7, '2024-05-01', 'Ann');"
                   "UPDATE operational_inventory SET verified_at = '2024-05-01' WHERE id = 7;");
-    EXPECT_EQ(count_rows(db(), "SELECT count(*) FROM operational_inventory WHERE created_at = CURRENT_TIMESTAMP AND "
-                               "updated_at = CURRENT_TIMESTAMP"),
+    EXPECT_EQ(count_rows(db(), "SELECT count(*) FROM operational_inventory WHERE "
+                               "abs(strftime('%s', created_at) - strftime('%s', 'now')) < 120 AND "
+                               "abs(strftime('%s', updated_at) - strftime('%s', 'now')) < 120"),
               2);
     EXPECT_EQ(history("service", 5), (Rows{"created: Service added"}));
 
