@@ -11,24 +11,28 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <QSGRendererInterface>
+
 #include <memory>
 
 #include "main/qml_types.h"
 
 namespace {
 
+// One application for the whole run, shared with the other Qt benchmarks.
 void ensure_app()
 {
-    static std::unique_ptr<QGuiApplication> app = [] {
+    if (QCoreApplication::instance() != nullptr)
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "pelvo_bench";
-        static char* argv[] = {name, nullptr};
-        auto created = std::make_unique<QGuiApplication>(argc, argv);
-        QQuickStyle::setStyle("Basic");
-        pelvo::register_qml_types();
-        return created;
-    }();
+    static int argc = 1;
+    static char name[] = "pelvo_bench";
+    static char* argv[] = {name, nullptr};
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    new QGuiApplication(argc, argv);  // lives for the whole run
+    QQuickStyle::setStyle("Basic");
+    pelvo::register_qml_types();
 }
 
 QVariantList make_rows(int count)
