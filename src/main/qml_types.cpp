@@ -2,6 +2,7 @@
 
 #include <QQmlEngine>
 
+#include "main/ports/port_actions.h"
 #include "main/window/app_window.h"
 
 namespace pelvo {
@@ -30,6 +31,8 @@ void register_qml_types()
                          CellEditArea, PortsArea, PortCheckArea, RecordsArea, MapArea, DiscoveryArea, CollectionArea,
                          TableImportArea, HandoverArea, RestoreArea, UpdatesArea, WorkArea, DirectoryArea,
                          ResponsibilityForm, RecordForm, RowListModelBase>();
+    // The ports dialog's row actions.
+    qmlRegisterType<PortActions>(kUri, 1, 0, "PortActions");
 }
 
 }  // namespace pelvo

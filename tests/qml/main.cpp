@@ -3,6 +3,7 @@
 #include <QQuickStyle>
 
 #include "main/qml_types.h"
+#include "editor_window.h"
 #include "test_window.h"
 
 // Makes the program's QML module visible to every tst_*.qml.
@@ -14,6 +15,7 @@ public slots:
         QQuickStyle::setStyle("Basic");
         pelvo::register_qml_types();
         qmlRegisterType<TestWindowInterface>("PelvoTest", 1, 0, "TestWindowInterface");
+        qmlRegisterType<EditorTestWindow>("PelvoTest", 1, 0, "EditorTestWindow");
     }
     void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath("qrc:/qt/qml"); }
 };

@@ -11,7 +11,7 @@
 
 namespace pelvo {
 
-class PortActions final : public QObject {
+class PortActions : public QObject {
     Q_OBJECT
     Q_PROPERTY(pelvo::AppWindowInterface* app READ app WRITE setApp NOTIFY appChanged)
 
