@@ -6,12 +6,30 @@
 #include <QQuickWindow>
 #include <QUrl>
 
+#include "main/controller/startup.h"
 #include "main/qml_types.h"
 #include "main/startup_guard.h"
-#include "main/window/app_window.h"
 #include "storage/workspace.h"
 
 namespace pelvo {
+
+namespace {
+
+constexpr const char* kWindowUrl = "qrc:/qt/qml/Pelvo/shell/AppWindow.qml";
+
+// Loads AppWindow.qml with the session's window interface as its `app`.
+// Null when the component or its window cannot be created.
+QQuickWindow* load_window(QQmlApplicationEngine& engine, AppWindowInterface& window)
+{
+    engine.addImportPath("qrc:/qt/qml");
+    engine.setInitialProperties({{"app", QVariant::fromValue(&window)}});
+    engine.load(QUrl(kWindowUrl));
+    if (engine.rootObjects().isEmpty())
+        return nullptr;
+    return qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+}
+
+}  // namespace
 
 int run_app(int argc, char** argv)
 {
@@ -22,7 +40,7 @@ int run_app(int argc, char** argv)
     }
 
     std::unique_ptr<QGuiApplication> app;
-    std::unique_ptr<AppWindowInterface> window;
+    std::unique_ptr<AppSession> session;
     std::unique_ptr<QQmlApplicationEngine> engine;
     {
         StartupGuard guard;
@@ -31,21 +49,26 @@ int run_app(int argc, char** argv)
         QGuiApplication::setApplicationDisplayName("PELVO - IT Resource Workspace");
         QQuickStyle::setStyle("Basic");
         register_qml_types();
-        window = new_app_window();
+
+        auto started = start_session(std::move(*workspace));
+        if (!started) {
+            StartupGuard::report(started.error().debug());
+            return 1;
+        }
+        session = std::move(*started);
+
         engine = std::make_unique<QQmlApplicationEngine>();
-        engine->addImportPath("qrc:/qt/qml");
-        engine->setInitialProperties({{"app", QVariant::fromValue(window.get())}});
-        engine->load(QUrl("qrc:/qt/qml/Pelvo/shell/AppWindow.qml"));
-        if (engine->rootObjects().isEmpty()) {
+        QQuickWindow* view = load_window(*engine, *session->window);
+        if (!view) {
             StartupGuard::report("Toolkit(\"the main window could not be created\")");
             return 1;
         }
-        if (auto* view = qobject_cast<QQuickWindow*>(engine->rootObjects().constFirst()))
-            view->show();
+        view->show();
     }
-    int rc = QGuiApplication::exec();
+    const int rc = QGuiApplication::exec();
+    // Closing needs no save: every change was committed when made.
     engine.reset();
-    window.reset();
+    session.reset();
     return rc == 0 ? 0 : 1;
 }
 

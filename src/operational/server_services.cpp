@@ -35,43 +35,25 @@ std::string ascii_upper(std::string s)
 
 Status sync_server_services(sqlite3* db, std::int64_t server_id, bool ensure_ssh)
 {
+    auto sync = ServerServiceSync::prepare(db);
+    if (!sync)
+        return fail(sync.error());
+    return sync->run(server_id, ensure_ssh);
+}
+
+ServerServiceSync::ServerServiceSync(sqlite3* db, db::Statement server, db::Statement endpoints,
+                                     db::Statement covered, db::Statement insert, db::Statement host)
+    : m_db(db), m_server(std::move(server)), m_endpoints(std::move(endpoints)), m_covered(std::move(covered)),
+      m_insert(std::move(insert)), m_host(std::move(host))
+{
+}
+
+Result<ServerServiceSync> ServerServiceSync::prepare(sqlite3* db)
+{
     auto server = db::Statement::prepare(
         db, "SELECT name,ip_address,tags,archived_at IS NOT NULL FROM server_records WHERE id=?1");
-    if (!server)
-        return fail(server.error());
-    server->bind_all(server_id);
-    auto found = server->step();
-    if (!found)
-        return fail(found.error());
-    if (!*found)
-        return fail(AppError::database(SQLITE_NOTFOUND, "server not found"));
-    const std::string name = server->text(0);
-    const std::string address = server->text(1);
-    const std::string tags = server->text(2);
-    const bool archived = server->int64(3) != 0;
-
-    auto rows = db::Statement::prepare(
+    auto endpoints = db::Statement::prepare(
         db, "SELECT port,transport,protocol,purpose FROM server_endpoints WHERE server_id=?1 ORDER BY id");
-    if (!rows)
-        return fail(rows.error());
-    rows->bind_all(server_id);
-    std::vector<Endpoint> endpoints;
-    bool has_22 = false;
-    for (;;) {
-        auto row = rows->step();
-        if (!row)
-            return fail(row.error());
-        if (!*row)
-            break;
-        const std::int64_t port = rows->int64(0);
-        if (rows->column_type(0) != SQLITE_INTEGER || port < 0 || port > 65535)
-            return fail(AppError::database(SQLITE_MISMATCH, "stored port out of range"));
-        endpoints.push_back({static_cast<std::uint16_t>(port), rows->text(1), rows->text(2), rows->text(3)});
-        has_22 = has_22 || port == 22;
-    }
-    if (ensure_ssh && !has_22)
-        endpoints.push_back({22, "TCP", "SSH", "ssh"});
-
     auto covered = db::Statement::prepare(
         db,
         "SELECT EXISTS(SELECT 1 FROM operational_inventory i JOIN operational_hosts h ON h.inventory_id=i.id "
@@ -79,12 +61,49 @@ Status sync_server_services(sqlite3* db, std::int64_t server_id, bool ensure_ssh
         "AND (',' || replace(json_extract(i.data,'$.ports'),' ','') || ',') LIKE ?2 "
         "AND (coalesce(json_extract(i.data,'$.transport'),'') IN ('','Unspecified') "
         "OR json_extract(i.data,'$.transport')=?3))");
-    auto count = db::Statement::prepare(db, "SELECT count(*) FROM operational_inventory");
     auto insert = db::Statement::prepare(db, "INSERT INTO operational_inventory(kind,data,hidden) VALUES(0,?1,?2)");
     auto host = db::Statement::prepare(db, "INSERT INTO operational_hosts(inventory_id,server_id) VALUES(?1,?2)");
-    for (auto* st : {&covered, &count, &insert, &host})
+    for (auto* st : {&server, &endpoints, &covered, &insert, &host})
         if (!*st)
             return fail(st->error());
+    return ServerServiceSync(db, std::move(*server), std::move(*endpoints), std::move(*covered), std::move(*insert),
+                             std::move(*host));
+}
+
+Status ServerServiceSync::run(std::int64_t server_id, bool ensure_ssh)
+{
+    m_server.reset();
+    m_server.bind_all(server_id);
+    auto found = m_server.step();
+    if (!found)
+        return fail(found.error());
+    if (!*found)
+        return fail(AppError::database(SQLITE_NOTFOUND, "server not found"));
+    const std::string name = m_server.text(0);
+    const std::string address = m_server.text(1);
+    const std::string tags = m_server.text(2);
+    const bool archived = m_server.int64(3) != 0;
+    m_server.reset();
+
+    m_endpoints.reset();
+    m_endpoints.bind_all(server_id);
+    std::vector<Endpoint> endpoints;
+    bool has_22 = false;
+    for (;;) {
+        auto row = m_endpoints.step();
+        if (!row)
+            return fail(row.error());
+        if (!*row)
+            break;
+        const std::int64_t port = m_endpoints.int64(0);
+        if (m_endpoints.column_type(0) != SQLITE_INTEGER || port < 0 || port > 65535)
+            return fail(AppError::database(SQLITE_MISMATCH, "stored port out of range"));
+        endpoints.push_back(
+            {static_cast<std::uint16_t>(port), m_endpoints.text(1), m_endpoints.text(2), m_endpoints.text(3)});
+        has_22 = has_22 || port == 22;
+    }
+    if (ensure_ssh && !has_22)
+        endpoints.push_back({22, "TCP", "SSH", "ssh"});
 
     const std::string short_name = text::take_chars(name, kServerNameChars);
     for (const Endpoint& e : endpoints) {
@@ -93,19 +112,23 @@ Status sync_server_services(sqlite3* db, std::int64_t server_id, bool ensure_ssh
         if (protocol.empty() && e.port == 22)
             protocol = "SSH";
 
-        covered->reset();
-        covered->bind_all(server_id, fmt::format("%,{},%", e.port), transport);
-        auto is_covered = covered->step();
+        m_covered.reset();
+        m_covered.bind_all(server_id, fmt::format("%,{},%", e.port), transport);
+        auto is_covered = m_covered.step();
         if (!is_covered)
             return fail(is_covered.error());
-        if (*is_covered && covered->int64(0) != 0)
+        const bool skip = *is_covered && m_covered.int64(0) != 0;
+        m_covered.reset();
+        if (skip)
             continue;
 
-        count->reset();
-        auto counted = count->step();
-        if (!counted)
-            return fail(counted.error());
-        if (count->int64(0) >= kInventoryLimit)
+        if (!m_count) {
+            auto counted = db::query_int64(m_db, "SELECT count(*) FROM operational_inventory");
+            if (!counted)
+                return fail(counted.error());
+            m_count = counted->value_or(0);
+        }
+        if (*m_count >= kInventoryLimit)
             return fail(AppError::invalid_import(kInventoryLimitText));
 
         const std::string label = protocol.empty() ? fmt::format("Port {}", e.port) : protocol;
@@ -122,14 +145,15 @@ Status sync_server_services(sqlite3* db, std::int64_t server_id, bool ensure_ssh
         if (!details)
             return fail(details.error());
 
-        insert->reset();
-        insert->bind_all(*details, archived);
-        if (auto r = insert->run(); !r)
+        m_insert.reset();
+        m_insert.bind_all(*details, archived);
+        if (auto r = m_insert.run(); !r)
             return r;
-        const std::int64_t record_id = sqlite3_last_insert_rowid(db);
-        host->reset();
-        host->bind_all(record_id, server_id);
-        if (auto r = host->run(); !r)
+        ++*m_count;
+        const std::int64_t record_id = sqlite3_last_insert_rowid(m_db);
+        m_host.reset();
+        m_host.bind_all(record_id, server_id);
+        if (auto r = m_host.run(); !r)
             return r;
     }
     return {};

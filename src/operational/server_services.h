@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "storage/app_error.h"
-
-struct sqlite3;
+#include "storage/sqlite.h"
 
 namespace pelvo {
 
@@ -16,5 +16,26 @@ inline constexpr const char* kInventoryLimitText =
 // without port 22 is treated as having 22/TCP SSH (no endpoint is written).
 // Runs inside the caller's transaction and opens none of its own.
 Status sync_server_services(sqlite3* db, std::int64_t server_id, bool ensure_ssh);
+
+// The same for many servers in one transaction (imports, the schema ladder):
+// the statements are prepared once and the inventory is counted once.
+class ServerServiceSync {
+public:
+    static Result<ServerServiceSync> prepare(sqlite3* db);
+    Status run(std::int64_t server_id, bool ensure_ssh);
+
+private:
+    ServerServiceSync(sqlite3* db, db::Statement server, db::Statement endpoints, db::Statement covered,
+                      db::Statement insert, db::Statement host);
+
+    sqlite3* m_db;
+    db::Statement m_server;
+    db::Statement m_endpoints;
+    db::Statement m_covered;
+    db::Statement m_insert;
+    db::Statement m_host;
+    // Records in the inventory; only this object writes it meanwhile.
+    std::optional<std::int64_t> m_count;
+};
 
 }  // namespace pelvo

@@ -26,9 +26,9 @@ bool is_date(std::string_view v)
     return true;
 }
 
-// Optional sign, digits with an optional point (a digit on at least one
-// side), optional exponent; and a finite double value.
-bool is_number(std::string_view v)
+}  // namespace
+
+std::optional<double> parse_decimal_number(std::string_view v)
 {
     std::size_t i = 0;
     if (i < v.size() && (v[i] == '+' || v[i] == '-'))
@@ -46,7 +46,7 @@ bool is_number(std::string_view v)
         frac_digits = i - f;
     }
     if (int_digits + frac_digits == 0)
-        return false;
+        return std::nullopt;
     if (i < v.size() && (v[i] == 'e' || v[i] == 'E')) {
         ++i;
         if (i < v.size() && (v[i] == '+' || v[i] == '-'))
@@ -55,10 +55,10 @@ bool is_number(std::string_view v)
         while (i < v.size() && is_digit(v[i]))
             ++i;
         if (i == e)
-            return false;
+            return std::nullopt;
     }
     if (i != v.size())
-        return false;
+        return std::nullopt;
 
     std::string_view body = v;
     if (body.front() == '+')
@@ -66,8 +66,8 @@ bool is_number(std::string_view v)
     double value = 0;
     auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
     if (ec == std::errc::result_out_of_range) {
-        // Too small to represent rounds towards zero and is a number; too
-        // large is refused. Decide by the decimal magnitude of the text.
+        // Too small to represent is a number that rounds to zero; too large is
+        // refused. Decide by the decimal magnitude of the text.
         auto mantissa_end = body.find_first_of("eE");
         std::string_view mantissa = body.substr(0, mantissa_end);
         long long exponent = 0;
@@ -90,10 +90,16 @@ bool is_number(std::string_view v)
             auto nz = frac.find_first_not_of('0');
             magnitude = nz == std::string_view::npos ? -1'000'000'000LL : -static_cast<long long>(nz);
         }
-        return magnitude + exponent <= 0;
+        if (magnitude + exponent > 0)
+            return std::nullopt;
+        return body.front() == '-' ? -0.0 : 0.0;
     }
-    return ec == std::errc() && end == body.data() + body.size() && std::isfinite(value);
+    if (ec != std::errc() || end != body.data() + body.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
+
+namespace {
 
 bool accepts(std::string_view type, std::string_view v)
 {
@@ -104,7 +110,7 @@ bool accepts(std::string_view type, std::string_view v)
     if (type == "date")
         return is_date(v);
     if (type == "number")
-        return is_number(v);
+        return parse_decimal_number(v).has_value();
     if (type == "boolean")
         return text::ascii_iequal(v, "true") || text::ascii_iequal(v, "false");
     return false;

@@ -4,6 +4,7 @@
 // a value against a column's type.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,10 @@ inline constexpr std::int64_t kMaxCustomColumns = 32;
 
 // Visible columns in position, id order.
 Result<std::vector<CustomColumn>> list_custom_columns(sqlite3* db);
+
+// A decimal floating-point number with a finite value: optional sign, digits
+// with an optional point (a digit on at least one side), optional exponent.
+std::optional<double> parse_decimal_number(std::string_view text);
 
 // Accepts or refuses the trimmed value; reads no database.
 Status validate_custom_value(std::string_view value_type, std::string_view value);

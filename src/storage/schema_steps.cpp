@@ -66,8 +66,11 @@ Status sync_all_server_services(sqlite3* db)
             ids.push_back(st->int64(0));
         }
     }
+    auto sync = ServerServiceSync::prepare(db);
+    if (!sync)
+        return fail(sync.error());
     for (std::int64_t id : ids) {
-        if (auto r = sync_server_services(db, id, false); !r)
+        if (auto r = sync->run(id, false); !r)
             return r;
     }
     return {};

@@ -1,0 +1,59 @@
+#include "main/controller/load_steps.h"
+
+#include "main/controller/cells.h"
+#include "main/controller/column_width_handlers.h"
+#include "main/controller/column_widths.h"
+#include "main/controller/copy_handlers.h"
+#include "main/controller/navigation.h"
+#include "main/controller/platform_services.h"
+#include "main/controller/preference_handlers.h"
+#include "main/controller/preferences.h"
+#include "main/controller/work_choice_handlers.h"
+#include "main/window/app_window.h"
+
+namespace pelvo {
+
+void step_load_preferences(AppWindowInterface& window, sqlite3* db)
+{
+    apply_preferences_to_window(window, load_preferences(db));
+}
+
+Status step_load_server_column_widths(AppWindowInterface& window, sqlite3* db)
+{
+    apply_server_table_widths(window, load_column_widths(db));
+    return {};
+}
+
+Status step_load_projects_and_options(AppWindowInterface& /*window*/, sqlite3* /*db*/) { return {}; }
+
+Status step_refresh_work_list(AppWindowInterface& /*window*/, sqlite3* /*db*/, WorkListState& /*state*/) { return {}; }
+
+Status step_refresh_server_list(AppWindowInterface& /*window*/, sqlite3* /*db*/, ServerListState& /*state*/)
+{
+    return {};
+}
+
+Status step_refresh_site_list(AppWindowInterface& /*window*/, sqlite3* /*db*/, SiteListState& /*state*/) { return {}; }
+
+Status step_refresh_managed_choices(AppWindowInterface& /*window*/, sqlite3* /*db*/) { return {}; }
+
+Status step_refresh_discovery_inbox(AppWindowInterface& /*window*/, sqlite3* /*db*/) { return {}; }
+
+void step_fit_server_columns(AppWindowInterface& window, sqlite3* /*db*/)
+{
+    // Fitted for this run only; the stored widths stay as they are.
+    apply_server_table_widths(window, compute_server_fit_widths(window));
+}
+
+void step_install_setters(AppWindowInterface& window, const AppCells& cells, const PlatformServices& services)
+{
+    install_navigation_setters(window, cells.workspace);
+    install_preference_handlers(window, cells.workspace);
+    install_column_width_handlers(window, cells.workspace);
+    install_copy_handlers(window, services);
+    install_work_choice_handlers(window);
+    // The other setters of the controller follow here, one line per group
+    // (create-backup-now and open-documentation once they are defined).
+}
+
+}  // namespace pelvo

@@ -1,0 +1,197 @@
+#include "main/controller/navigation.h"
+
+#include <string>
+
+#include "main/controller/cells.h"
+#include "main/controller/load_steps.h"
+#include "main/controller/status_line.h"
+#include "main/controller/ui_posting.h"
+#include "main/window/app_window.h"
+#include "storage/workspace_page.h"
+
+namespace pelvo {
+
+namespace {
+
+std::optional<int> parse_id(const QString& text) { return parse_decimal_int32(text.toStdString()); }
+
+void open_page(AppWindowInterface& w, Workspace& workspace, int page)
+{
+    bool error_shown = false;
+    if (auto saved = save_workspace_page(workspace.db(), page); !saved) {
+        show_error_status(w, saved.error());
+        error_shown = true;
+    }
+    relock_revealed_credentials(w);
+    w.navigation()->setCurrentPage(page);
+
+    switch (page) {
+    case 0:
+        if (w.preferences()->fitColumnsOnOpen())
+            w.servers()->fitServerColumns();
+        break;
+    case 1:
+        if (w.preferences()->siteFitColumnsOnOpen())
+            w.sites()->fitSiteColumns();
+        break;
+    case 4:
+    case 5:
+        w.records()->setRecordSearchText(QString());
+        w.records()->setRecordServerFilter(0);
+        w.records()->newRecord(page == 5 ? 1 : 0);
+        break;
+    case 6:
+    case 7:
+        w.map()->reloadMap();
+        break;
+    case 8:
+    case 9:
+    case 13:
+        if (page == 8) {
+            if (auto inbox = step_refresh_discovery_inbox(w, workspace.db()); !inbox) {
+                show_error_status(w, inbox.error());
+                error_shown = true;
+            }
+        }
+        w.directory()->setReminderFilter(0);
+        w.directory()->refreshAssetDirectory();
+        break;
+    default:
+        break;
+    }
+    // A page change starts with a clean status line, but an error met on the
+    // way stays visible.
+    if (!error_shown)
+        w.status()->setStatusMessage(QString());
+}
+
+void show_records(AppWindowInterface& w, int server_id)
+{
+    auto* records = w.records();
+    records->setAccountUsername(QString());
+    records->setAccountPassword(QString());
+    records->setShowAccountFields(false);
+    records->setRemoveSavedAccount(false);
+    records->setRecordServerFilter(server_id);
+    w.navigation()->setCurrentPage(4);
+    records->newRecord(0);
+}
+
+void edit_cell(AppWindowInterface& w, bool site, int record_id, int column, const QString& value)
+{
+    auto* cell = w.cellEdit();
+    cell->setEditCellForSite(site);
+    cell->setEditCellRecordId(record_id);
+    cell->setEditCellColumn(column);
+    cell->setEditCellValue(value);
+}
+
+void open_search_result(AppWindowInterface& w, const QString& key)
+{
+    if (key.size() >= 6 && key.startsWith(QLatin1String("work:"))) {
+        if (auto id = parse_id(key.mid(5))) {
+            w.navigation()->openPage(12);
+            w.work()->selectWork(*id);
+            return;
+        }
+    }
+    if (key.startsWith(QLatin1String("domain:"))) {
+        const QStringList parts = key.split(QLatin1Char(':'));
+        if (parts.size() == 3) {
+            w.directory()->selectAsset(QStringLiteral("domain:") + parts[1]);
+            w.directory()->setExpiryReviewKey(key);
+        }
+    }
+}
+
+void open_linked_resource(AppWindowInterface& w, const QString& key)
+{
+    const qsizetype colon = key.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return;
+    const auto id = parse_id(key.mid(colon + 1));
+    if (!id)
+        return;
+    w.directory()->setAssetDetailsOpen(false);
+    w.map()->openMapNode(key.left(colon), *id);
+}
+
+void show_asset_on_map(AppWindowInterface& w, const QString& key)
+{
+    w.directory()->setAssetDetailsOpen(false);
+    w.navigation()->openPage(7);
+    w.map()->focusMapResource(6, key);
+}
+
+}  // namespace
+
+void reset_work_form(AppWindowInterface& window)
+{
+    auto* work = window.work();
+    work->setSelectedWorkId(0);
+    work->writeWorkStatus(QStringLiteral("inbox"));
+    work->setWorkStatusIndex(0);
+    work->setWorkKind(QStringLiteral("change"));
+    work->setWorkKindIndex(0);
+    work->setWorkPriority(QStringLiteral("P2"));
+    work->setWorkTitle(QString());
+    work->setWorkOwner(QString());
+    work->setWorkStart(QString());
+    work->setWorkDue(QString());
+    work->setWorkNotes(QString());
+    work->workProjectChoices().clear();
+    work->workServerChoices().clear();
+    work->workAssetChoices().clear();
+    work->setWorkProjectSelectedCount(0);
+    work->setWorkServerSelectedCount(0);
+    work->setWorkAssetSelectedCount(0);
+    work->checklistRows().clear();
+    work->setChecklistDialogOpen(false);
+    work->setNewChecklistItem(QString());
+    work->impactRows().clear();
+    work->setImpactTruncated(false);
+    work->setImpactIgnoredCount(0);
+    work->setImpactTotalCount(0);
+    work->setImpactShownCount(0);
+    work->setImpactDomainCount(0);
+    work->setImpactCertificateCount(0);
+    work->setImpactWebsiteCount(0);
+    work->setImpactServiceCount(0);
+    work->setImpactServerCount(0);
+    work->setScopeHintText(QStringLiteral("Add a project or resource scope"));
+    work->setScopeHintVisible(true);
+    work->setScopeHintLevel(1);
+    work->setScopeHintAction(QStringLiteral("Review scope"));
+}
+
+void install_navigation_setters(AppWindowInterface& window, WorkspaceDb workspace)
+{
+    const WeakWindow weak = downgrade_app_window(window);
+    window.navigation()->onOpenPage(
+        guarded(weak, [workspace](AppWindowInterface& w, int page) { open_page(w, *workspace, page); }));
+    window.records()->onShowRecords(guarded(weak, show_records));
+    window.work()->onRefreshWork(guarded(weak, reset_work_form));
+    window.servers()->onEditServerCell(
+        guarded(weak, [](AppWindowInterface& w, int id, int column, const QString& value) {
+            edit_cell(w, false, id, column, value);
+        }));
+    window.sites()->onEditSiteCell(guarded(weak, [](AppWindowInterface& w, int id, int column, const QString& value) {
+        edit_cell(w, true, id, column, value);
+    }));
+}
+
+void install_workspace_navigation(AppWindowInterface& window)
+{
+    const WeakWindow weak = downgrade_app_window(window);
+    window.directory()->onOpenLinkedResource(guarded(weak, open_linked_resource));
+    window.directory()->onShowAssetOnMap(guarded(weak, show_asset_on_map));
+    window.directory()->onOpenSearchResult(guarded(weak, open_search_result));
+}
+
+void install_update_dialog_opener(AppWindowInterface& window)
+{
+    window.updates()->onOpenUpdateDialog(
+        guarded(downgrade_app_window(window), [](AppWindowInterface& w) { w.updates()->setUpdateDialogOpen(true); }));
+}
+
+}  // namespace pelvo

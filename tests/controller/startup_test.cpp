@@ -1,0 +1,121 @@
+#include <thread>
+
+#include "main/controller/load_steps.h"
+#include "session_fixture.h"
+#include "storage/workspace_page.h"
+
+using namespace pelvo;
+using pelvo::test::SessionTest;
+
+namespace {
+
+int invocations(AppWindowInterface& w, const char* name) { return find_callback(w, name)->invocations(); }
+
+}  // namespace
+
+TEST_F(SessionTest, EmptyDataDirectoryStartsOnTheOverviewWithTheGuide)
+{
+    start(open_fresh());
+    auto& w = window();
+    EXPECT_EQ(w.navigation()->currentPage(), 8);
+    EXPECT_EQ(invocations(w, "open-page"), 1);
+    EXPECT_EQ(read_workspace_page(db()), 8);
+    // Preferences and lists as a first run has them.
+    EXPECT_EQ(w.preferences()->themeIndex(), 0);
+    EXPECT_EQ(w.preferences()->fontSizeStep(), 2);
+    EXPECT_EQ(w.preferences()->backupRetention(), 7);
+    EXPECT_EQ(w.sites()->siteRowCount(), 0);
+    EXPECT_TRUE(w.navigation()->guideOpen());
+    // The work editor starts empty, waiting for a scope.
+    EXPECT_EQ(w.work()->scopeHintText(), "Add a project or resource scope");
+    EXPECT_TRUE(w.work()->scopeHintVisible());
+    EXPECT_EQ(w.work()->scopeHintLevel(), 1);
+    EXPECT_EQ(w.work()->scopeHintAction(), "Review scope");
+    // Saved accounts cannot be stored here.
+    EXPECT_FALSE(w.records()->credentialStorageAvailable());
+    EXPECT_FALSE(w.status()->statusIsError());
+}
+
+TEST_F(SessionTest, TheStoredPageIsRestoredAndOpenedOnce)
+{
+    struct Case {
+        const char* stored;
+        int page;
+    };
+    const Case cases[] = {{"12", 12}, {"1", 1}, {"3", 8}, {"14", 8}, {"-1", 8}, {"x", 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        session.reset();
+        auto ws = open_fresh();
+        ASSERT_TRUE(db::execute(ws.db(), "INSERT OR REPLACE INTO app_settings(key,value) VALUES('workspace_page',?1)",
+                                c.stored)
+                        .has_value());
+        start(std::move(ws));
+        EXPECT_EQ(window().navigation()->currentPage(), c.page);
+        EXPECT_EQ(invocations(window(), "open-page"), 1);
+        EXPECT_EQ(read_workspace_page(db()), c.page);
+    }
+}
+
+TEST_F(SessionTest, EveryInstalledHandlerIsInstalledOnce)
+{
+    start(open_fresh());
+    for (const auto& e : window_callbacks(window())) {
+        SCOPED_TRACE(e.name);
+        EXPECT_LE(e.slot->installCount(), 1);
+    }
+    for (const char* name : {"open-page", "show-records", "refresh-work", "edit-server-cell", "edit-site-cell",
+                             "open-linked-resource", "show-asset-on-map", "open-search-result", "open-update-dialog",
+                             "stop-port-check", "cancel-update-download", "reset-endpoint-form", "open-server-import"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(find_callback(window(), name)->installCount(), 1);
+    }
+}
+
+TEST_F(SessionTest, HandlersDoNothingOffTheUiThreadOrWithoutTheWindow)
+{
+    start(open_fresh());
+    auto& w = window();
+    std::thread worker([&] {
+        w.navigation()->openPage(2);
+        w.records()->showRecords(5);
+    });
+    worker.join();
+    EXPECT_EQ(w.navigation()->currentPage(), 8);
+    EXPECT_EQ(w.records()->recordServerFilter(), 0);
+    EXPECT_EQ(read_workspace_page(db()), 8);
+}
+
+TEST_F(SessionTest, StopAndCancelReachTheWorkersThroughTheirFlags)
+{
+    start(open_fresh());
+    auto stop = session->shared.port_check_stop;
+    auto cancel = session->shared.update_cancel;
+    window().portCheck()->stopPortCheck();
+    window().updates()->cancelUpdateDownload();
+    bool seen_stop = false;
+    bool seen_cancel = false;
+    std::thread worker([&] {
+        seen_stop = stop->load();
+        seen_cancel = cancel->load();
+    });
+    worker.join();
+    EXPECT_TRUE(seen_stop);
+    EXPECT_TRUE(seen_cancel);
+    // The flags outlive the window for the workers that still hold them.
+    session.reset();
+    EXPECT_TRUE(stop->load());
+}
+
+TEST_F(SessionTest, FitColumnsOnOpenRunsTheFitStepOnlyWhenSet)
+{
+    // With the preference off the servers page opens without fitting.
+    start(open_fresh());
+    int fits = 0;
+    window().servers()->onFitServerColumns([&] { ++fits; });
+    window().navigation()->openPage(0);
+    EXPECT_EQ(fits, 0);
+    window().preferences()->writeFitColumnsOnOpen(true);
+    window().navigation()->openPage(0);
+    EXPECT_EQ(fits, 1);
+}

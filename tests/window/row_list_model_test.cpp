@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+#include "main/window/app_window.h"
+
+using namespace pelvo;
+
+namespace {
+
+QList<SiteRow> sites(int n)
+{
+    QList<SiteRow> rows;
+    for (int i = 1; i <= n; ++i)
+        rows.append(SiteRow{i, QStringLiteral("site %1").arg(i), QStringLiteral("https://s%1.example").arg(i),
+                            "Production", "Active", "", ""});
+    return rows;
+}
+
+// Counts the kinds of change a model announced.
+struct ChangeSpy {
+    explicit ChangeSpy(QAbstractItemModel* m)
+        : reset(m, &QAbstractItemModel::modelReset), data(m, &QAbstractItemModel::dataChanged),
+          inserted(m, &QAbstractItemModel::rowsInserted), removed(m, &QAbstractItemModel::rowsRemoved)
+    {
+    }
+    QSignalSpy reset, data, inserted, removed;
+};
+
+}  // namespace
+
+TEST(RowListModel, RebuildReplacesTheRowsWithOneReset)
+{
+    auto w = new_app_window();
+    auto& model = w->sites()->siteRows();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ChangeSpy spy(&model);
+    QSignalSpy count(&model, &RowListModelBase::countChanged);
+
+    model.resetRows(sites(3));
+    EXPECT_EQ(spy.reset.count(), 1);
+    EXPECT_EQ(count.count(), 1);
+    EXPECT_EQ(model.rowCount(), 3);
+    const int url = RowListModel<SiteRow>::roleOf("url");
+    EXPECT_EQ(model.data(model.index(2), url).toString(), "https://s3.example");
+
+    // Same number of rows: a reset but no count change.
+    model.resetRows(sites(3));
+    EXPECT_EQ(spy.reset.count(), 2);
+    EXPECT_EQ(count.count(), 1);
+
+    model.clear();
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(count.count(), 2);
+    EXPECT_EQ(spy.data.count() + spy.inserted.count() + spy.removed.count(), 0);
+}
+
+TEST(RowListModel, EditsInPlaceAnnounceOnlyTheirRows)
+{
+    auto w = new_app_window();
+    auto& model = w->work()->workProjectChoices();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.resetRows({{"Alpha", 1, false}, {"Beta", 2, false}, {"Gamma", 3, true}});
+    ChangeSpy spy(&model);
+
+    model.setRow(1, {"Beta", 2, true});
+    ASSERT_EQ(spy.data.count(), 1);
+    EXPECT_EQ(spy.data.at(0).at(0).toModelIndex().row(), 1);
+    EXPECT_EQ(spy.data.at(0).at(1).toModelIndex().row(), 1);
+
+    model.append({"Delta", 4, false});
+    model.removeAt(0);
+    EXPECT_EQ(spy.inserted.count(), 1);
+    EXPECT_EQ(spy.removed.count(), 1);
+    EXPECT_EQ(spy.reset.count(), 0);
+    EXPECT_EQ(model.at(0).label, "Beta");
+
+    // Out-of-range edits are ignored.
+    model.setRow(3, {"x", 9, true});
+    model.setRow(-1, {"x", 9, true});
+    model.removeAt(3);
+    EXPECT_EQ(model.size(), 3);
+    EXPECT_EQ(spy.data.count(), 1);
+}
+
+TEST(RowListModel, DelegatesWriteTickedChoicesThroughSetData)
+{
+    auto w = new_app_window();
+    auto& model = w->records()->recordHostChoices();
+    model.resetRows({{10, "web-1", false}, {11, "web-2", false}});
+    ChangeSpy spy(&model);
+    const int selected = RowListModel<InventoryChoice>::roleOf("selected");
+
+    EXPECT_TRUE(model.setData(model.index(1), true, selected));
+    EXPECT_TRUE(model.rows().at(1).selected);
+    ASSERT_EQ(spy.data.count(), 1);
+    EXPECT_EQ(spy.data.at(0).at(2).value<QList<int>>(), QList<int>{selected});
+
+    // The same value again, an unknown role or a bad row change nothing.
+    EXPECT_FALSE(model.setData(model.index(1), true, selected));
+    EXPECT_FALSE(model.setData(model.index(1), true, Qt::UserRole + 99));
+    EXPECT_FALSE(model.setData(model.index(5), true, selected));
+    EXPECT_EQ(spy.data.count(), 1);
+}
+
+TEST(RowListModel, RolesAreTheFieldNamesWithTheIdAsRowId)
+{
+    auto w = new_app_window();
+    const auto roles = w->servers()->serverRows().roleNames().values();
+    for (const char* name : {"rowId", "name", "ipAddress", "customValues", "portCount"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(roles.contains(QByteArray(name)));
+    }
+    EXPECT_FALSE(roles.contains(QByteArray("id")));
+}
