@@ -7,7 +7,6 @@
 #include "main/ports/view_record_handler.h"
 #include "main/window/app_window.h"
 #include "operational/details.h"
-#include "storage/servers.h"
 #include "storage/sqlite.h"
 
 using namespace pelvo;
@@ -23,26 +22,19 @@ protected:
         auto ws = open_demo_database();
         ASSERT_TRUE(ws.has_value());
         workspace = std::make_shared<Workspace>(std::move(*ws));
-        web = add_server("web-1", "10.0.0.5", {"edge", "eu"});
-        data = add_server("db-1", "2001:db8::7", {});
-        // Only the history the tests write.
-        ASSERT_TRUE(db::exec(db(), "DELETE FROM resource_history"));
+        web = add_server("web-1", "10.0.0.5", "edge, eu");
+        data = add_server("db-1", "2001:db8::7", "");
         install_view_record_handler(*window, workspace);
     }
     sqlite3* db() const { return workspace->db(); }
 
-    std::int64_t add_server(std::string name, std::string ip, std::vector<std::string> tags)
+    std::int64_t add_server(const std::string& name, const std::string& ip, const std::string& tags)
     {
-        ServerInput in{.name = std::move(name),
-                       .tags = std::move(tags),
-                       .ip_address = std::move(ip),
-                       .ports = "22",
-                       .environment = "Production",
-                       .status = "Active",
-                       .purpose = "Public API"};
-        auto id = save_server(db(), false, 0, in, std::nullopt);
-        EXPECT_TRUE(id.has_value());
-        return id.value_or(0);
+        EXPECT_TRUE(db::execute(db(),
+                                "INSERT INTO server_records(name,purpose,tags,ip_address,ports,environment,status) "
+                                "VALUES(?1,'Public API',?2,?3,'22','Production','Active')",
+                                name, tags, ip));
+        return sqlite3_last_insert_rowid(db());
     }
     std::int64_t add_record(const std::vector<std::int64_t>& hosts)
     {
@@ -64,7 +56,7 @@ protected:
                                 server, action, summary, at));
     }
 
-    std::shared_ptr<Workspace> workspace;
+    WorkspaceDb workspace;
     std::unique_ptr<AppWindowInterface> window = new_app_window();
     std::int64_t web = 0;
     std::int64_t data = 0;
@@ -97,12 +89,14 @@ TEST(HostingDetailsText, BlocksAreJoinedByARuleAndEmptyHistoryIsSaid)
 
 TEST_F(HostingDetails, ViewRecordShowsEveryHostNewestHistoryFirstThenOpens)
 {
-    for (int i = 0; i < 105; ++i)
-        add_history(web, fmt::format("2026-01-01 00:{:02}:{:02}", i / 60, i % 60), "updated",
-                    "change " + std::to_string(i));
     // Hidden servers still count as hosts.
     ASSERT_TRUE(db::execute(db(), "UPDATE server_records SET archived_at=CURRENT_TIMESTAMP WHERE id=?1", data));
     const auto record = add_record({data, web});
+    // Only the history written here.
+    ASSERT_TRUE(db::exec(db(), "DELETE FROM resource_history"));
+    for (int i = 0; i < 105; ++i)
+        add_history(web, fmt::format("2026-01-01 00:{:02}:{:02}", i / 60, i % 60), "updated",
+                    "change " + std::to_string(i));
 
     bool text_first = false;
     QObject::connect(window->records(), &RecordsArea::hostingServerDialogOpenChanged, window.get(),

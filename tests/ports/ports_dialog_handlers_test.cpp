@@ -6,7 +6,6 @@
 #include "main/ports/ports_dialog_handlers.h"
 #include "main/window/app_window.h"
 #include "operational/server_endpoints.h"
-#include "storage/servers.h"
 #include "storage/sqlite.h"
 
 using namespace pelvo;
@@ -24,7 +23,7 @@ protected:
         workspace = std::make_shared<Workspace>(std::move(*ws));
         web = add_server("web-1", "10.0.0.5", "22, 443");
         v6 = add_server("v6-host", "2001:db8::5", "443");
-        wire_ports_dialog_callbacks(*window, workspace, [this](AppWindowInterface&) -> Status {
+        install_ports_dialog_handlers(*window, workspace, [this](AppWindowInterface&) -> Status {
             ++refreshes;
             if (refresh_failure)
                 return fail(*refresh_failure);
@@ -32,18 +31,13 @@ protected:
         });
     }
 
-    std::int64_t add_server(std::string name, std::string ip, std::string ports)
+    std::int64_t add_server(const std::string& name, const std::string& ip, const std::string& ports)
     {
-        ServerInput in{.name = std::move(name),
-                       .tags = {},
-                       .ip_address = std::move(ip),
-                       .ports = std::move(ports),
-                       .environment = "Production",
-                       .status = "Active",
-                       .purpose = "web"};
-        auto id = save_server(db(), false, 0, in, std::nullopt);
-        EXPECT_TRUE(id.has_value());
-        return id.value_or(0);
+        EXPECT_TRUE(db::execute(db(),
+                                "INSERT INTO server_records(name,purpose,tags,ip_address,ports,environment,status) "
+                                "VALUES(?1,'web','',?2,?3,'Production','Active')",
+                                name, ip, ports));
+        return sqlite3_last_insert_rowid(db());
     }
     sqlite3* db() const { return workspace->db(); }
     PortsArea* ports() { return window->ports(); }
@@ -56,7 +50,8 @@ protected:
     std::vector<std::string> stored_endpoints(std::int64_t id)
     {
         std::vector<std::string> out;
-        for (const auto& e : list_server_endpoints(db(), id).value())
+        const auto endpoints = list_server_endpoints(db(), id).value();
+        for (const auto& e : endpoints)
             out.push_back(std::to_string(e.port) + "/" + e.transport + "/" + e.protocol + "/" + e.purpose);
         return out;
     }
@@ -88,7 +83,7 @@ protected:
                qstd(ports()->endpointPurpose());
     }
 
-    std::shared_ptr<Workspace> workspace;
+    WorkspaceDb workspace;
     std::unique_ptr<AppWindowInterface> window = new_app_window();
     std::int64_t web = 0;
     std::int64_t v6 = 0;
@@ -240,10 +235,11 @@ TEST_F(PortsDialog, RemovingKeepsOnePortAndStaysOnTheShownServer)
     EXPECT_EQ(qstd(ports()->portsDialogMessage()), "Keep at least one port for this server.");
     EXPECT_EQ(stored_ports(v6), "443");
 
-    // web-1's endpoint while the dialog shows v6-host.
-    ports()->openPortsDialog(static_cast<int>(v6));
-    ports()->deleteEndpoint(static_cast<int>(endpoint_id(web, 22)));
+    // v6-host's endpoint while the dialog shows web-1.
+    ports()->openPortsDialog(static_cast<int>(web));
+    ports()->deleteEndpoint(static_cast<int>(endpoint_id(v6, 443)));
     EXPECT_EQ(qstd(ports()->portsDialogMessage()), "Endpoint no longer exists.");
+    EXPECT_EQ(stored_ports(v6), "443");
     EXPECT_EQ(stored_ports(web), "22, 443");
 
     ports()->openPortsDialog(static_cast<int>(web));

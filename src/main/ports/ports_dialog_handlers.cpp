@@ -107,7 +107,7 @@ Status load_ports_dialog(AppWindowInterface& window, sqlite3* db, std::int64_t s
     return {};
 }
 
-void wire_ports_dialog_callbacks(AppWindowInterface& window, std::shared_ptr<Workspace> workspace,
+void install_ports_dialog_handlers(AppWindowInterface& window, WorkspaceDb workspace,
                                  RefreshServerList refresh_server_list)
 {
     const WeakWindow weak = downgrade_app_window(window);

@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "main/controller/workspace_cells.h"
 #include "storage/app_error.h"
-#include "storage/workspace.h"
 
 struct sqlite3;
 
@@ -29,7 +29,7 @@ Status load_ports_dialog(AppWindowInterface& window, sqlite3* db, std::int64_t s
 
 // Installs the handlers of open-ports-dialog, save-endpoint and
 // delete-endpoint. `workspace` is the shared active workspace.
-void wire_ports_dialog_callbacks(AppWindowInterface& window, std::shared_ptr<Workspace> workspace,
+void install_ports_dialog_handlers(AppWindowInterface& window, WorkspaceDb workspace,
                                  RefreshServerList refresh_server_list);
 
 }  // namespace pelvo

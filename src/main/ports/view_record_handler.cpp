@@ -7,7 +7,7 @@
 
 namespace pelvo {
 
-void install_view_record_handler(AppWindowInterface& window, std::shared_ptr<Workspace> workspace)
+void install_view_record_handler(AppWindowInterface& window, WorkspaceDb workspace)
 {
     window.records()->onViewRecord(
         guarded(downgrade_app_window(window), [workspace](AppWindowInterface& w, int record_id) {

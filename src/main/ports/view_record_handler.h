@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "storage/workspace.h"
+#include "main/controller/workspace_cells.h"
 
 namespace pelvo {
 
@@ -13,6 +13,6 @@ class AppWindowInterface;
 
 // Sets the dialog text first and opens the dialog after it; a missing record
 // or a database error goes to the status line and opens nothing.
-void install_view_record_handler(AppWindowInterface& window, std::shared_ptr<Workspace> workspace);
+void install_view_record_handler(AppWindowInterface& window, WorkspaceDb workspace);
 
 }  // namespace pelvo
