@@ -3,6 +3,7 @@
 #include <QQmlEngine>
 
 #include "main/ports/port_actions.h"
+#include "main/shell/window_shell.h"
 #include "main/window/app_window.h"
 
 namespace pelvo {
@@ -31,6 +32,8 @@ void register_qml_types()
                          CellEditArea, PortsArea, PortCheckArea, RecordsArea, MapArea, DiscoveryArea, CollectionArea,
                          TableImportArea, HandoverArea, RestoreArea, UpdatesArea, WorkArea, DirectoryArea,
                          ResponsibilityForm, RecordForm, RowListModelBase>();
+    // The window's own behaviour, created by AppWindow.qml.
+    qmlRegisterType<WindowShell>(kUri, 1, 0, "WindowShell");
     // The ports dialog's row actions.
     qmlRegisterType<PortActions>(kUri, 1, 0, "PortActions");
 }

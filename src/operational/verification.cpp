@@ -57,7 +57,7 @@ Status save_asset_context(sqlite3* db, std::string_view resource_type, std::int6
     if (!previous)
         return fail(previous.error());
     bool changed = previous->context != *context;
-    bool checked = info->mark_checked;
+    bool checked = info->checked;
     std::string checked_by = text::trim(info->checked_by);
 
     if (auto r = db::execute(

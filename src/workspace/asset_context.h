@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "storage/app_error.h"
+#include "storage/form_records.h"
 
 struct sqlite3;
 
@@ -25,18 +26,8 @@ struct AssetContext {
     bool operator==(const AssetContext&) const = default;
 };
 
-// The responsibility and references section of an editor form.
-struct ResponsibilityInfo {
-    std::string owner;
-    std::string backup_contact;
-    std::string environment;
-    std::string documentation;
-    std::string source;
-    std::string checked_by;
-    std::string check_status;  // display only, never read by the checks
-    int documentation_state = 0;
-    bool mark_checked = false;
-};
+// The responsibility and references section of an editor form
+// (`ResponsibilityInfo`) is the window's form record.
 
 struct AssetContextRecord {
     std::string resource_type;

@@ -40,22 +40,6 @@ TEST(ServerSortKeys, Addresses)
     }
 }
 
-TEST(ServerSortKeys, FirstPort)
-{
-    struct Case {
-        const char* ports;
-        std::uint32_t key;
-    };
-    const Case cases[] = {
-        {"443", 443}, {"8080, 22", 8080}, {" 22 ,443", 22}, {"+80", 80},   {", 22", 65535}, {"", 65535},
-        {"+", 65535}, {"ssh", 65535},     {"70000", 65535}, {"-1", 65535}, {"0", 0},        {"65535", 65535},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.ports);
-        EXPECT_EQ(first_port_key(c.ports), c.key);
-    }
-}
-
 TEST(ServerSortKeys, CustomValues)
 {
     struct Case {

@@ -87,11 +87,11 @@ TEST(AssetContextChecks, Normalises)
                             .backup_contact = "\u3000Bo",
                             .environment = " prod ",
                             .documentation = " https://docs.example.org/run ",
+                            .documentation_state = 3,
                             .source = " ticket ",
                             .checked_by = "  Cy ",
                             .check_status = "ignored",
-                            .documentation_state = 3,
-                            .mark_checked = true};
+                            .checked = true};
     auto c = validate_asset_context(info);
     ASSERT_TRUE(c.has_value());
     EXPECT_EQ(*c, (AssetContext{"Ana", "Bo", "prod", "https://docs.example.org/run", 3, "ticket"}));

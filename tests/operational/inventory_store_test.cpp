@@ -279,7 +279,7 @@ TEST_F(Inventory, VerificationClearedOnlyByRealChanges)
     EXPECT_EQ(verified(), "NULL");
 
     ResponsibilityInfo checked;
-    checked.mark_checked = true;
+    checked.checked = true;
     ASSERT_TRUE(save(id, 0, service("api3"), {}, CredentialChange::keep(), checked).has_value());
     EXPECT_EQ(verified(), one("SELECT date('now')"));
 }
@@ -437,7 +437,7 @@ TEST_F(Inventory, ContextSaveMatrix)
     };
     ResponsibilityInfo ctx;
     ctx.owner = "Ana";
-    ctx.mark_checked = true;
+    ctx.checked = true;
     ctx.checked_by = "  Bo ";
     ASSERT_TRUE(save_asset_context(db(), "service", id, ctx).has_value());
     EXPECT_EQ(one("SELECT verified_by, verified_at IS NOT NULL FROM asset_context"), "Bo|1");
@@ -445,7 +445,7 @@ TEST_F(Inventory, ContextSaveMatrix)
     EXPECT_EQ(history(), Rows{"Maintenance context checked"});
 
     // Same context, not marked: no history, the context check stays, the record's check goes.
-    ctx.mark_checked = false;
+    ctx.checked = false;
     ASSERT_TRUE(save_asset_context(db(), "service", id, ctx).has_value());
     EXPECT_EQ(one("SELECT verified_by, verified_at IS NOT NULL FROM asset_context"), "Bo|1");
     EXPECT_EQ(one("SELECT verified_at FROM operational_inventory WHERE id = " + sid), "NULL");
@@ -463,7 +463,7 @@ TEST_F(Inventory, ContextSaveMatrix)
     ASSERT_TRUE(save_asset_context(db(), "service", id, std::nullopt).has_value());
     EXPECT_EQ(snapshot(), before);
     run("UPDATE operational_inventory SET verified_at = '2025-01-01'");
-    ctx.mark_checked = true;
+    ctx.checked = true;
     ASSERT_TRUE(save_asset_context(db(), "server", id, ctx).has_value());
     EXPECT_EQ(one("SELECT verified_at FROM operational_inventory WHERE id = " + sid), "2025-01-01");
 }

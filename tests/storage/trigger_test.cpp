@@ -13,7 +13,15 @@ namespace {
 
 class Triggers : public ::testing::Test {
 protected:
-    void SetUp() override { m_db = memory_database_at(kSchemaVersion); }
+    void SetUp() override
+    {
+        m_db = memory_database_at(kSchemaVersion);
+        // The triggers must work under the protections every connection gets.
+        ASSERT_EQ(count_rows(db(), "PRAGMA trusted_schema"), 0);
+        int defensive = -1;
+        sqlite3_db_config(db(), SQLITE_DBCONFIG_DEFENSIVE, -1, &defensive);
+        ASSERT_EQ(defensive, 1);
+    }
     sqlite3* db() const { return m_db.get(); }
 
     std::vector<std::string> history(const std::string& type, std::int64_t id)

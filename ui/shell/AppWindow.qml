@@ -1,17 +1,287 @@
 import QtQuick
-import QtQuick.Window
+import QtQuick.Controls
 import Pelvo
 
-Window {
+// The main window: header, sidebar, the page area with its conditional pages,
+// side panels and whole-window dialogs, and the popup dialogs. Everything it
+// shows follows the interface object; its own rules live in WindowShell.
+ApplicationWindow {
     id: root
 
     // The C++ side of the window: every property and callback of its surface.
     required property AppWindowInterface app
+    readonly property WindowShell shell: windowShell
 
     title: "PELVO - IT Resource Workspace"
     width: 1240
     height: 800
     minimumWidth: 1000
     minimumHeight: 640
-    color: app.preferences.themeIndex === 4 ? "#111816" : "#f6f7f9"
+    color: Theme.windowBackground
+    font.pixelSize: Theme.baseFontSize + 1
+
+    WindowShell {
+        id: windowShell
+        app: root.app
+        keyWindow: root
+        focusTrap: editCellSlot.item ? editCellSlot
+                 : importSlot.item ? importSlot
+                 : handoverSlot.item ? handoverSlot
+                 : hideSiteSlot.item ? hideSiteSlot
+                 : hideServerSlot.item ? hideServerSlot
+                 : checklistSlot.item ? checklistSlot
+                 : null
+        onSearchButtonFocusRequested: header.focusSearchButton()
+    }
+
+    // The window's theme and text size drive the shared globals.
+    Binding { target: Theme; property: "themeIndex"; value: root.app.preferences.themeIndex }
+    Binding { target: Theme; property: "fontSizeStep"; value: root.app.preferences.fontSizeStep }
+    Binding { target: WidgetPalette; property: "darkScheme"; value: root.app.preferences.themeIndex === 4 }
+
+    // Receives every key the focused element declines (Escape).
+    FocusScope {
+        id: rootArea
+        objectName: "rootArea"
+        anchors.fill: parent
+        focus: true
+        Keys.onPressed: event => { event.accepted = windowShell.handleWindowKey(event.key, event.modifiers) }
+
+        WindowHeader {
+            id: header
+            objectName: "header"
+            x: 0
+            y: 0
+            width: root.width
+            app: root.app
+            shell: windowShell
+        }
+
+        Sidebar {
+            objectName: "sidebar"
+            x: 12
+            y: 72
+            width: 152
+            height: root.height - 88
+            app: root.app
+            shell: windowShell
+            windowHeight: root.height
+        }
+
+        // Pages (one at most) in the page area, then their side panels.
+        HostSlot {
+            objectName: "assetsPageSlot"
+            x: 184; y: 80; width: root.width - 208; height: root.height - 104
+            app: root.app; shell: windowShell
+            path: "shell/AssetsPageHost.qml"
+            condition: [8, 9, 13].includes(root.app.navigation.currentPage)
+        }
+        HostSlot {
+            objectName: "mapPageSlot"
+            x: 184; y: 80; width: root.width - 208; height: root.height - 104
+            app: root.app; shell: windowShell
+            path: "shell/MapPageHost.qml"
+            condition: root.app.navigation.currentPage === 6 || root.app.navigation.currentPage === 7
+        }
+        HostSlot {
+            objectName: "recordsPageSlot"
+            x: 184; y: 80; width: root.width - 208; height: root.height - 104
+            app: root.app; shell: windowShell
+            path: "shell/RecordsPageHost.qml"
+            condition: root.app.navigation.currentPage === 4 || root.app.navigation.currentPage === 5
+        }
+        HostSlot {
+            objectName: "serverListSlot"
+            x: 184; y: 80; width: root.width - 208; height: root.height - 104
+            app: root.app; shell: windowShell
+            path: "servers/ServerListPage.qml"
+            condition: root.app.navigation.currentPage === 0
+        }
+        HostSlot {
+            objectName: "serverEditorSlot"
+            x: root.width - 452; y: 80; width: 424; height: root.height - 104
+            app: root.app; shell: windowShell
+            path: "servers/ServerEditor.qml"
+            condition: root.app.navigation.currentPage === 0 && root.app.servers.serverEditorOpen
+        }
+        HostSlot {
+            objectName: "siteListSlot"
+            x: 184; y: 80; width: root.width - 208; height: root.height - 104
+            app: root.app; shell: windowShell
+            path: "sites/SiteListPage.qml"
+            condition: root.app.navigation.currentPage === 1
+        }
+        HostSlot {
+            objectName: "siteEditorSlot"
+            x: root.width - 356; y: 138; width: 328; height: root.height - 162
+            app: root.app; shell: windowShell
+            path: "sites/SiteEditor.qml"
+            condition: root.app.navigation.currentPage === 1 && root.app.sites.siteEditorOpen
+        }
+        HostSlot {
+            objectName: "settingsPageSlot"
+            x: 184; y: 80; width: root.width - 208; height: root.height - 104
+            app: root.app; shell: windowShell
+            path: "settings/SettingsPage.qml"
+            condition: root.app.navigation.currentPage === 2
+        }
+        HostSlot {
+            objectName: "projectsPanelSlot"
+            x: 184; y: 80; width: root.width - 208; height: root.height - 104
+            app: root.app; shell: windowShell
+            path: "work/ProjectsPanel.qml"
+            condition: root.app.navigation.currentPage === 10
+        }
+        HostSlot {
+            objectName: "operationsPanelSlot"
+            x: 184; y: 80; width: root.width - 208; height: root.height - 104
+            app: root.app; shell: windowShell
+            path: "work/OperationsPanel.qml"
+            condition: root.app.navigation.currentPage === 11
+        }
+        HostSlot {
+            objectName: "workPageSlot"
+            x: 184; y: 80; width: root.width - 208; height: root.height - 104
+            app: root.app; shell: windowShell
+            path: "work/WorkPage.qml"
+            condition: root.app.navigation.currentPage === 12
+        }
+        HostSlot {
+            objectName: "assetDetailSlot"
+            x: Math.max(root.width - 530, 184); y: 64
+            width: Math.min(root.width - 184, 530); height: root.height - 72
+            app: root.app; shell: windowShell
+            path: "records/AssetDetailHost.qml"
+            condition: root.app.directory.assetDetailsOpen
+        }
+
+        // Whole-window dialogs, later ones on top.
+        ModalSlot {
+            id: checklistSlot
+            objectName: "checklistDialogSlot"
+            app: root.app; shell: windowShell
+            path: "work/WorkChecklistDialog.qml"
+            condition: root.app.work.checklistDialogOpen
+        }
+        ModalSlot {
+            id: hideServerSlot
+            objectName: "hideServerDialogSlot"
+            app: root.app; shell: windowShell
+            path: "sites/HideServerDialog.qml"
+            condition: root.app.servers.hideServerId !== 0
+        }
+        ModalSlot {
+            id: hideSiteSlot
+            objectName: "hideSiteDialogSlot"
+            app: root.app; shell: windowShell
+            path: "sites/HideSiteDialog.qml"
+            condition: root.app.sites.hideSiteId !== 0
+        }
+        ModalSlot {
+            id: handoverSlot
+            objectName: "handoverDialogSlot"
+            app: root.app; shell: windowShell
+            path: "workspace/HandoverReviewDialog.qml"
+            condition: root.app.handover.handoverDialogOpen
+        }
+        Loader {
+            objectName: "copyFeedbackSlot"
+            x: (root.width - 112) / 2; y: root.height - 54; width: 112; height: 34
+            active: root.app.status.copyFeedback !== ""
+            sourceComponent: CopyFeedbackToast { app: root.app }
+        }
+        ModalSlot {
+            id: importSlot
+            objectName: "importDialogSlot"
+            app: root.app; shell: windowShell
+            path: "import/ImportDialog.qml"
+            condition: root.app.tableImport.importDialogOpen
+        }
+        ModalSlot {
+            id: editCellSlot
+            objectName: "editCellDialogSlot"
+            app: root.app; shell: windowShell
+            path: "import/EditCellDialog.qml"
+            condition: root.app.cellEdit.editCellColumn >= 0
+        }
+    }
+
+    // Popup dialogs: one layer each, opened and closed by their window flag.
+    PopupLayer {
+        objectName: "guidePopup"
+        app: root.app; shell: windowShell
+        path: "workspace/OnboardingGuide.qml"; title: "Guide"
+        shown: root.app.navigation.guideOpen
+        focusDefaultButton: true
+        onCloseRequested: root.app.navigation.guideOpen = false
+    }
+    PopupLayer {
+        objectName: "portsDialogPopup"
+        app: root.app; shell: windowShell
+        path: "servers/PortsDialog.qml"; title: "Ports"
+        shown: root.app.ports.portsDialogOpen
+        focusDefaultButton: true
+        onCloseRequested: root.app.ports.portsDialogOpen = false
+    }
+    PopupLayer {
+        objectName: "portCheckPopup"
+        app: root.app; shell: windowShell
+        path: "servers/PortCheckDialog.qml"; title: "Port check"
+        shown: root.app.portCheck.portCheckOpen
+        onCloseRequested: root.app.portCheck.portCheckOpen = false
+    }
+    PopupLayer {
+        objectName: "collectionReviewPopup"
+        app: root.app; shell: windowShell
+        path: "servers/CollectionReviewDialog.qml"; title: "Review collected hosts"
+        shown: root.app.collection.collectionReviewOpen
+        onCloseRequested: root.app.collection.collectionReviewOpen = false
+    }
+    PopupLayer {
+        objectName: "hostingServerPopup"
+        app: root.app; shell: windowShell
+        path: "servers/HostingServerDialog.qml"; title: "Hosting servers"
+        shown: root.app.records.hostingServerDialogOpen
+        focusDefaultButton: true
+        onCloseRequested: root.app.records.hostingServerDialogOpen = false
+    }
+    PopupLayer {
+        objectName: "restoreConfirmPopup"
+        app: root.app; shell: windowShell
+        path: "dialogs/RestoreConfirmDialog.qml"; title: "Restore backup"
+        shown: root.app.restore.restoreConfirmOpen
+        focusDefaultButton: true
+        onCloseRequested: root.app.restore.restoreConfirmOpen = false
+    }
+    PopupLayer {
+        objectName: "updateDialogPopup"
+        app: root.app; shell: windowShell
+        path: "dialogs/UpdateDialog.qml"; title: "Update"
+        shown: root.app.updates.updateDialogOpen
+        onCloseRequested: root.app.updates.updateDialogOpen = false
+    }
+    PopupLayer {
+        objectName: "expiryReviewPopup"
+        app: root.app; shell: windowShell
+        path: "dialogs/ExpiryReviewDialog.qml"; title: "Review expiry"
+        shown: root.app.directory.expiryReviewKey !== ""
+        reopenKey: root.app.directory.expiryReviewKey
+        focusDefaultButton: true
+        onCloseRequested: root.app.directory.expiryReviewKey = ""
+    }
+    PopupLayer {
+        objectName: "searchPopup"
+        app: root.app; shell: windowShell
+        path: "dialogs/SearchPopup.qml"; title: "Search all assets"
+        shown: root.app.directory.searchOpen
+        onCloseRequested: root.app.directory.searchOpen = false
+    }
+    PopupLayer {
+        objectName: "appearancePopup"
+        app: root.app; shell: windowShell
+        path: "settings/AppearanceDialog.qml"; title: "Appearance"
+        shown: root.app.preferences.appearanceOpen
+        focusDefaultButton: true
+        onCloseRequested: root.app.preferences.revertAppearance()
+    }
 }

@@ -1,45 +1,17 @@
 #include "main/controller/grid_rows.h"
 
-#include <charconv>
 #include <limits>
-#include <optional>
 
 #include "main/controller/merge_sort.h"
-#include "storage/text.h"
+#include "storage/sort_orders.h"
 
 namespace pelvo {
 
 namespace {
 
-// Optional "+", ASCII digits only, at most 4294967295.
-std::optional<std::uint32_t> grid_number(std::string_view s)
-{
-    if (!s.empty() && s.front() == '+')
-        s.remove_prefix(1);
-    if (s.empty())
-        return std::nullopt;
-    for (char c : s)
-        if (c < '0' || c > '9')
-            return std::nullopt;
-    std::uint32_t value = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc() || end != s.data() + s.size())
-        return std::nullopt;
-    return value;
-}
-
 std::string_view cell_at(const GridRowData& row, std::size_t column)
 {
     return column < row.cells.size() ? std::string_view(row.cells[column]) : std::string_view();
-}
-
-int compare_cells(std::string_view a, std::string_view b)
-{
-    auto x = grid_number(a);
-    auto y = grid_number(b);
-    if (x && y)
-        return *x < *y ? -1 : (*x > *y ? 1 : 0);
-    return text::unicode_icompare(a, b);
 }
 
 }  // namespace
@@ -56,7 +28,7 @@ GridRowData grid_row_data(std::int64_t id, std::vector<std::string> cells) { ret
 int compare_grid_cells(std::int64_t spec, const GridRowData& a, const GridRowData& b)
 {
     auto column = static_cast<std::size_t>(spec / 2);
-    int c = compare_cells(cell_at(a, column), cell_at(b, column));
+    int c = sorting::compare_grid_cells(cell_at(a, column), cell_at(b, column));
     if (spec % 2 == 1)
         c = -c;
     if (c != 0)

@@ -2,11 +2,11 @@
 
 #include <arpa/inet.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
 #include "main/controller/merge_sort.h"
+#include "storage/custom_columns.h"
 #include "storage/text.h"
 
 namespace pelvo {
@@ -51,39 +51,7 @@ int compare_address_text(std::string_view a, const AddressKey& ka, std::string_v
     return three_way(c, 0);
 }
 
-std::uint32_t first_port_key(std::string_view ports)
-{
-    constexpr std::uint32_t kNone = 65535;
-    std::string piece = text::trim(ports.substr(0, ports.find(',')));
-    std::string_view digits = piece;
-    if (!digits.empty() && digits.front() == '+')
-        digits.remove_prefix(1);
-    if (digits.empty())
-        return kNone;
-    for (char c : digits)
-        if (c < '0' || c > '9')
-            return kNone;
-    std::uint16_t value = 0;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc() || end != digits.data() + digits.size())
-        return kNone;
-    return value;
-}
-
-std::optional<double> custom_number(std::string_view raw)
-{
-    std::string trimmed = text::trim(raw);
-    std::string_view s = trimmed;
-    if (s.size() > 1 && s.front() == '+' && s[1] != '-' && s[1] != '+')
-        s.remove_prefix(1);
-    if (s.empty())
-        return std::nullopt;
-    double value = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
+std::optional<double> custom_number(std::string_view raw) { return parse_decimal_number(text::trim(raw)); }
 
 int compare_custom_values(std::string_view a, const std::optional<double>& na, std::string_view b,
                           const std::optional<double>& nb)

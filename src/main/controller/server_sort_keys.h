@@ -12,17 +12,14 @@
 namespace pelvo {
 
 // A textual address read whole: IPv4 ranks before IPv6, both before texts
-// that are no address (which compare as text without ASCII case).
+// that are no address (which compare as text without ASCII case). The order
+// of sorting::compare_addresses, with each text parsed once per sort.
 struct AddressKey {
     int rank = 2;  // 0 IPv4, 1 IPv6, 2 not an address
     std::array<std::uint8_t, 16> bytes{};
 };
 AddressKey address_key(std::string_view text);
 int compare_address_text(std::string_view a, const AddressKey& ka, std::string_view b, const AddressKey& kb);
-
-// The first piece of the ports text, trimmed, as an unsigned 16-bit number
-// with an optional "+"; 65535 for anything else.
-std::uint32_t first_port_key(std::string_view ports);
 
 // A custom value, trimmed, read as a finite decimal number.
 std::optional<double> custom_number(std::string_view text);

@@ -1,0 +1,39 @@
+#pragma once
+
+// The demo workspace: an in-memory database with fictional data swapped in
+// for the real workspace, which waits aside until the user returns.
+
+#include <functional>
+
+#include "main/controller/server_handlers.h"
+#include "main/controller/site_handlers.h"
+#include "main/controller/workspace_cells.h"
+
+namespace pelvo {
+
+class AppWindowInterface;
+
+// Fills a demo workspace with its fictional data; empty while no seed exists.
+using DemoSeeder = std::function<Status(Workspace&)>;
+
+struct DemoCells {
+    WorkspaceDb db;
+    StashedWorkspace stashed;
+    ServerListStateCell servers;
+    SiteListStateCell sites;
+};
+
+inline constexpr const char* kDemoUnavailable = "The demo workspace is not available in this version";
+
+// Resets every selection, editor and dialog that may hold an id of the
+// workspace being left, so nothing saved later lands on a record of the
+// other database.
+void clear_workspace_selection(AppWindowInterface& window);
+
+// open-demo-workspace, return-to-workspace, reset-demo-workspace.
+// `reload_views` rebuilds views built elsewhere (the work list) after a
+// switch; it may be empty.
+void install_demo_handlers(AppWindowInterface& window, DemoCells cells, DemoSeeder seed,
+                           std::function<void(AppWindowInterface&)> reload_views = {});
+
+}  // namespace pelvo

@@ -1,0 +1,75 @@
+#pragma once
+
+// The server list: view choices, rows, tag chips, search and sorts. Pure:
+// the window glue feeds it records and writes its result into the window.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "storage/servers.h"
+
+namespace pelvo {
+
+// View choices of the server list; one per window, never stored.
+struct ServerListState {
+    std::string query;       // as typed; trimmed when used
+    std::string tag_filter;  // as received; trimmed when used
+    std::int64_t sort = 0;   // column = sort / 2, descending when odd
+    bool show_hidden = false;
+};
+
+struct ServerRowData {
+    std::int32_t id = 0;
+    std::string name;
+    std::string ip_address;
+    std::string ports;
+    std::int32_t port_count = 0;
+    std::string environment;
+    std::string status;
+    std::string purpose;
+    std::string tags;  // joined with ", "
+    std::vector<std::string> custom_values;
+
+    bool operator==(const ServerRowData&) const = default;
+};
+
+// Lower-cased contact search texts of the servers that have a stored
+// responsibility context, by server id.
+using ServerContactTexts = std::unordered_map<std::int64_t, std::string>;
+
+ServerRowData server_row_from_record(const ServerRecord& record);
+
+// The tag filter (trimmed, ASCII case ignored, whole tag) and the text search
+// over the server's own fields.
+bool server_matches_filters(const ServerRecord& record, const ServerListState& state);
+// The same, or else the tag filter together with a search of the server's
+// responsibility context.
+bool server_matches_search(const ServerRecord& record, const ServerListState& state,
+                           const ServerContactTexts& contexts);
+
+// Stable sort by the spec; ties by id ascending in both directions. A custom
+// column beyond `custom_count` leaves the rows in id order.
+void sort_servers(std::vector<ServerRecord>& servers, std::int64_t sort, std::size_t custom_count);
+
+// Tag chips of the listed servers, before any search or sort.
+std::vector<std::string> server_tag_chips(const std::vector<ServerRecord>& servers);
+
+// What one rebuild shows.
+struct ServerListView {
+    bool has_servers = false;
+    std::int64_t sort = 0;
+    std::vector<ServerRowData> rows;
+    std::int64_t hidden_count = 0;
+    std::vector<std::string> tag_chips;
+    std::vector<std::string> custom_column_names;
+};
+
+// Steps of the rebuild that need no database: pick the list, chips, sort,
+// search, rows.
+ServerListView build_server_list_view(std::vector<ServerRecord> active, std::vector<ServerRecord> hidden,
+                                      std::vector<std::string> custom_column_names, const ServerListState& state,
+                                      const ServerContactTexts& contexts);
+
+}  // namespace pelvo

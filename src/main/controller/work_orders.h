@@ -1,0 +1,40 @@
+#pragma once
+
+// The four orders of the work inbox and the display row of one work item.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "storage/work_items.h"
+
+namespace pelvo {
+
+// 1 priority, 2 due date, 3 status, 4 title; any other mode keeps the
+// storage order.
+void sort_work_rows(std::vector<WorkItemRecord>& rows, std::int32_t mode);
+
+// Display labels ("In progress", "Due soon", ...).
+std::string_view work_kind_label(WorkKind kind);
+std::string_view work_status_label(WorkStatus status);
+std::string_view due_state_label(DueState state);
+
+// The texts of one work row, in window field order.
+struct WorkRowData {
+    std::int32_t id = 0;
+    std::string title;
+    std::string kind;
+    std::string status;
+    std::string priority;
+    std::string owner;
+    std::string due_at;
+    std::string due_state;
+    std::string checklist;  // "2/5 checked"
+    std::string scope;      // "1P | 0S | 3A"
+
+    bool operator==(const WorkRowData&) const = default;
+};
+
+WorkRowData work_row_data_from_record(const WorkItemRecord& record);
+
+}  // namespace pelvo

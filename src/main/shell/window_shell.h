@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+#include "main/shell/window_rules.h"
+#include "main/shell/window_timers.h"
+#include "main/window/generated/app_window_interface.h"
+
+namespace pelvo {
+
+// The main window's own behaviour over its interface object: the guarded
+// navigation, the global search opener, the header caption, the window keys,
+// the appearance snapshot, the preferences commit and the six timers. The
+// window's QML creates one and gives it the interface object; QML binds to
+// the derived values and forwards clicks and keys here.
+class WindowShell : public QObject, private shell::TimerHost {
+    Q_OBJECT
+    Q_PROPERTY(pelvo::AppWindowInterface* app READ app WRITE setApp NOTIFY appChanged)
+    // The window whose key presses are watched for Ctrl+K before any text
+    // field sees them (text fields would take it as "delete to end of line").
+    Q_PROPERTY(QObject* keyWindow READ keyWindow WRITE setKeyWindow NOTIFY keyWindowChanged)
+    // While set, Tab and Shift+Tab cycle inside this item (the top
+    // whole-window dialog) instead of reaching the frame behind it.
+    Q_PROPERTY(QQuickItem* focusTrap READ focusTrap WRITE setFocusTrap NOTIFY focusTrapChanged)
+    Q_PROPERTY(QString pageCaption READ pageCaption NOTIFY derivedChanged)
+    Q_PROPERTY(bool pageEditorOpen READ pageEditorOpen NOTIFY derivedChanged)
+    Q_PROPERTY(bool assetsEntryActive READ assetsEntryActive NOTIFY derivedChanged)
+    Q_PROPERTY(int baseFontSize READ baseFontSize NOTIFY derivedChanged)
+    Q_PROPERTY(double tableRowHeight READ tableRowHeight NOTIFY derivedChanged)
+    Q_PROPERTY(double controlRowHeight READ controlRowHeight NOTIFY derivedChanged)
+
+public:
+    explicit WindowShell(QObject* parent = nullptr);
+    ~WindowShell() override;
+    Q_DISABLE_COPY_MOVE(WindowShell)
+
+    [[nodiscard]] AppWindowInterface* app() const { return m_app; }
+    void setApp(AppWindowInterface* app);
+    [[nodiscard]] QObject* keyWindow() const { return m_keyWindow; }
+    void setKeyWindow(QObject* window);
+
+    [[nodiscard]] QQuickItem* focusTrap() const { return m_focusTrap; }
+    void setFocusTrap(QQuickItem* item);
+
+    [[nodiscard]] QString pageCaption() const { return m_caption; }
+    [[nodiscard]] bool pageEditorOpen() const { return m_pageEditorOpen; }
+    [[nodiscard]] bool assetsEntryActive() const { return m_assetsEntryActive; }
+    [[nodiscard]] int baseFontSize() const { return m_baseFontSize; }
+    [[nodiscard]] double tableRowHeight() const { return m_tableRowHeight; }
+    [[nodiscard]] double controlRowHeight() const { return m_controlRowHeight; }
+
+    // The one entry point of the window's own page navigation: nothing while
+    // a blocking dialog or popup is open; else the asset details close, the
+    // Assets group expands for an asset list page and `open-page` runs.
+    Q_INVOKABLE void openPageUnlessDialogOpen(int page);
+    // The sidebar's "Assets" entry: toggles the sub-navigation and shows the
+    // assets view, unless a dialog or popup is open.
+    Q_INVOKABLE void activateAssetsEntry();
+    // "Search all assets" and Ctrl+K.
+    Q_INVOKABLE void openSearch();
+    // A key the focused element declined (Qt key code and modifiers);
+    // returns whether the window took it.
+    Q_INVOKABLE bool handleWindowKey(int key, int modifiers);
+    // qrc URL of a component of the program's QML module ("servers/X.qml"),
+    // or an empty URL while that component is not part of the program.
+    Q_INVOKABLE QUrl componentUrl(const QString& path) const;
+
+    // The timers, for tests.
+    [[nodiscard]] const shell::WindowTimers* timers() const { return m_timers.get(); }
+
+signals:
+    void appChanged();
+    void keyWindowChanged();
+    void focusTrapChanged();
+    void derivedChanged();
+    // Escape closed the asset details: focus goes to "Search all assets".
+    void searchButtonFocusRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void connectApp();
+    void installWindowHandlers();
+    void refreshDerived();
+    bool trapTab(bool forward);
+
+    void showAppearance();
+    void revertAppearance();
+    void commitPreferences();
+
+    [[nodiscard]] shell::NavigationBlockers navigationBlockers() const;
+    [[nodiscard]] shell::SearchBlockers searchBlockers() const;
+
+    // TimerHost
+    shell::TimerInputs timer_inputs() const override;
+    void clear_directory_layout_dirty() override;
+    void clear_directory_refresh_pending() override;
+    void hide_account_fields() override;
+    void save_directory_layout() override;
+    void refresh_asset_directory() override;
+    void poll_data_changes() override;
+
+    QPointer<AppWindowInterface> m_app;
+    QPointer<QObject> m_keyWindow;
+    QPointer<QQuickItem> m_focusTrap;
+    std::unique_ptr<shell::WindowTimers> m_timers;
+    shell::AppearanceSnapshot m_snapshot;
+
+    QString m_caption = QStringLiteral("OVERVIEW");
+    bool m_pageEditorOpen = false;
+    bool m_assetsEntryActive = false;
+    int m_baseFontSize = 13;
+    double m_tableRowHeight = 42;
+    double m_controlRowHeight = 40;
+};
+
+}  // namespace pelvo

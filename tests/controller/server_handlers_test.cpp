@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "list_fixture.h"
+#include "storage/sqlite.h"
+
+using namespace pelvo;
+using test::status_text;
+
+namespace {
+
+class ServerHandlers : public test::ListFixture {
+protected:
+    void SetUp() override { install_server_handlers(w(), workspace, server_state); }
+
+    void save(int id, const QString& name, const QString& ports = "443", const QString& tags = "")
+    {
+        w().servers()->saveServer(id, name, "10.0.0.7", ports, "production", "active", "web", tags);
+    }
+    std::string stored(std::int64_t id, const char* column)
+    {
+        return db::query_text(db(), std::string("SELECT ") + column + " FROM server_records WHERE id=?1", id)
+            .value()
+            .value_or("?");
+    }
+};
+
+}  // namespace
+
+TEST_F(ServerHandlers, NewServerGetsSshThenUpdatesInPlace)
+{
+    QAbstractItemModelTester tester(&w().servers()->serverRows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    save(0, "web-1", "8080", "a,, b");
+    ASSERT_FALSE(w().status()->statusIsError()) << status_text(w());
+    EXPECT_EQ(status_text(w()), "Server added. Review the pending SSH service in Services.");
+    const int id = w().servers()->editingServerId();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(stored(id, "ports"), "22");
+    EXPECT_EQ(stored(id, "tags"), "a, b");
+    EXPECT_EQ(server_ids(), std::vector<int>{id});
+    EXPECT_EQ(w().servers()->serverListCount(), 1);
+    EXPECT_FALSE(w().navigation()->guideOpen());
+
+    save(id, "web-1", "22, 8080");
+    EXPECT_EQ(status_text(w()), "Server saved");
+    EXPECT_EQ(stored(id, "ports"), "22, 8080");
+    EXPECT_EQ(db::query_int64(db(), "SELECT COUNT(*) FROM server_records").value(), 1);
+}
+
+TEST_F(ServerHandlers, RefusalsChangeNothing)
+{
+    save(0, "   ");
+    EXPECT_TRUE(w().status()->statusIsError());
+    EXPECT_EQ(status_text(w()), "Server name is required");
+    EXPECT_EQ(w().servers()->editingServerId(), 0);
+    EXPECT_EQ(db::query_int64(db(), "SELECT COUNT(*) FROM server_records").value(), 0);
+}
+
+// A failed list rebuild after a new server was stored must still leave the
+// editor on that server, so a second save does not add it twice.
+TEST_F(ServerHandlers, FailedRebuildAfterSaveKeepsTheNewId)
+{
+    ASSERT_TRUE(db::exec(db(), "INSERT INTO asset_context(resource_type,resource_id,data) "
+                               "VALUES('server',999,'{\"owner\":5}')"));
+    save(0, "web-1");
+    EXPECT_TRUE(w().status()->statusIsError());
+    EXPECT_EQ(status_text(w()), "JSON data is invalid");
+    const int id = w().servers()->editingServerId();
+    EXPECT_GT(id, 0);
+    save(id, "web-1", "22");
+    EXPECT_EQ(db::query_int64(db(), "SELECT COUNT(*) FROM server_records").value(), 1);
+}
+
+TEST_F(ServerHandlers, HideRestoreAndTheHiddenSwitch)
+{
+    const auto a = add_server("alpha", {"prod"});
+    const auto b = add_server("beta", {"dev"});
+    auto* s = w().servers();
+    s->setEditingServerId(static_cast<int>(a));
+    s->setServerName("alpha");
+    s->setHideServerId(static_cast<int>(a));
+
+    s->hideServer(static_cast<int>(a));
+    EXPECT_EQ(status_text(w()), "Server hidden");
+    EXPECT_EQ(s->hideServerId(), 0);
+    EXPECT_EQ(s->editingServerId(), 0);
+    EXPECT_EQ(s->serverName(), "");
+    EXPECT_EQ(s->serverEnvironment(), "production");
+    EXPECT_EQ(server_ids(), std::vector<int>{static_cast<int>(b)});
+    EXPECT_EQ(s->hiddenServerCount(), 1);
+
+    // Hiding it again still says so and changes nothing.
+    const auto before = db::query_text(db(), "SELECT archived_at FROM server_records WHERE id=?1", a).value();
+    s->hideServer(static_cast<int>(a));
+    EXPECT_EQ(status_text(w()), "Server hidden");
+    EXPECT_EQ(db::query_text(db(), "SELECT archived_at FROM server_records WHERE id=?1", a).value(), before);
+
+    s->filterServersByTag("dev");
+    s->setEditingServerId(static_cast<int>(b));
+    s->setShowHiddenServers(true);
+    EXPECT_TRUE(s->showHiddenServers());
+    EXPECT_EQ(s->serverTagFilter(), "");
+    EXPECT_EQ(server_state->tag_filter, "");
+    EXPECT_EQ(s->editingServerId(), 0);
+    EXPECT_EQ(server_ids(), std::vector<int>{static_cast<int>(a)});
+    EXPECT_EQ(s->serverTagChoices(), QStringList{"prod"});
+    EXPECT_EQ(s->serverListCount(), s->hiddenServerCount());
+
+    s->restoreServer(static_cast<int>(a));
+    EXPECT_EQ(status_text(w()), "Server restored");
+    EXPECT_TRUE(server_ids().empty());
+    EXPECT_TRUE(s->serverListHasRows());
+}
+
+TEST_F(ServerHandlers, SearchFilterAndSortState)
+{
+    const auto a = add_server("alpha", {"PROD"}, "10.0.0.10");
+    const auto b = add_server("beta", {"prod-eu"}, "10.0.0.9");
+    auto* s = w().servers();
+    s->sortServers(-3);
+    EXPECT_EQ(server_state->sort, 0);
+    EXPECT_EQ(server_ids(), (std::vector<int>{static_cast<int>(a), static_cast<int>(b)}));
+    s->sortServers(2);
+    EXPECT_EQ(server_ids(), (std::vector<int>{static_cast<int>(b), static_cast<int>(a)}));
+    s->filterServersByTag(" prod ");
+    EXPECT_EQ(s->serverTagFilter(), " prod ");
+    EXPECT_EQ(server_ids(), std::vector<int>{static_cast<int>(a)});
+    s->filterServersByTag("");
+    s->searchServers("BET");
+    EXPECT_EQ(server_ids(), std::vector<int>{static_cast<int>(b)});
+    EXPECT_EQ(server_state->query, "BET");
+}
+
+TEST_F(ServerHandlers, CellEditsAndTheirRefusals)
+{
+    const auto a = add_server("alpha");
+    auto* cell = w().cellEdit();
+    cell->setEditCellColumn(0);
+    cell->saveServerCell(static_cast<int>(a), 0, "renamed");
+    EXPECT_EQ(status_text(w()), "Cell saved");
+    EXPECT_EQ(cell->editCellColumn(), -1);
+    EXPECT_EQ(w().servers()->serverRows().at(0).name, "renamed");
+
+    // The dialog's closed marker must never rename a server.
+    cell->setEditCellColumn(3);
+    cell->saveServerCell(static_cast<int>(a), -1, "oops");
+    EXPECT_TRUE(w().status()->statusIsError());
+    EXPECT_EQ(status_text(w()), "Import data is invalid: Unknown server column");
+    EXPECT_EQ(stored(a, "name"), "renamed");
+    EXPECT_EQ(cell->editCellColumn(), 3);
+
+    cell->saveServerCell(static_cast<int>(a), 1, "not-an-ip");
+    EXPECT_TRUE(w().status()->statusIsError());
+    EXPECT_EQ(cell->editCellColumn(), 3);
+}
+
+TEST_F(ServerHandlers, ResponsibilityFormLoadsStoredContext)
+{
+    const auto a = add_server("alpha");
+    ResponsibilityInfo info;
+    info.owner = "Ana";
+    info.documentation_state = 1;
+    w().servers()->serverContext()->assign(info);
+    w().servers()->saveServer(static_cast<int>(a), "alpha", "10.0.0.1", "22", "production", "active", "", "");
+    ASSERT_FALSE(w().status()->statusIsError()) << status_text(w());
+    EXPECT_EQ(w().servers()->serverContext()->owner(), "Ana");
+    EXPECT_EQ(w().servers()->serverContext()->checkStatus(), "Not checked");
+
+    w().servers()->loadServerContext(0);
+    EXPECT_EQ(get_server_context(w()), ResponsibilityInfo{});
+    w().servers()->loadServerContext(static_cast<int>(a));
+    EXPECT_EQ(w().servers()->serverContext()->owner(), "Ana");
+
+    // The owner is searchable through the context.
+    w().servers()->searchServers("ana");
+    EXPECT_EQ(server_ids(), std::vector<int>{static_cast<int>(a)});
+}
+
+TEST_F(ServerHandlers, RefreshNormalisesWidthsAndEmptiesRowsFirst)
+{
+    ASSERT_TRUE(db::exec(db(), "INSERT INTO server_custom_columns(name,value_type,default_value,position) "
+                               "VALUES('Rack','text','',0),('Cost','number','',1)"));
+    add_server("alpha");
+    auto* s = w().servers();
+    s->setServerColumnWidths({50, 500, 30});
+    QSignalSpy resets(&s->serverRows(), &QAbstractItemModel::modelReset);
+    ASSERT_TRUE(refresh_server_list(w(), db(), *server_state));
+    EXPECT_EQ(resets.count(), 2);
+    EXPECT_EQ(s->serverColumnWidths(), (QList<qreal>{96, 420, 0, 130, 110, 220, 170, 160, 160}));
+    EXPECT_FLOAT_EQ(s->serverColumnsWidth(), 1466);
+    EXPECT_FLOAT_EQ(s->serverTableWidth(), 1654);
+    EXPECT_EQ(s->serverColumnTitles(), (QStringList{"Rack", "Cost"}));
+    EXPECT_EQ(s->serverCustomColumnCount(), 2);
+    EXPECT_EQ(s->serverRows().at(0).customValues, (QStringList{"", ""}));
+}
+
+TEST(ServerListEmpty, EmptyWorkspace)
+{
+    auto ws = test::memory_workspace();
+    auto window = new_app_window();
+    ASSERT_TRUE(refresh_server_list(*window, ws.db(), ServerListState{}));
+    auto* s = window->servers();
+    EXPECT_FALSE(s->serverListHasRows());
+    EXPECT_EQ(s->serverListCount(), 0);
+    EXPECT_EQ(s->hiddenServerCount(), 0);
+    EXPECT_TRUE(s->serverTagChoices().isEmpty());
+    EXPECT_EQ(s->serverColumnWidths(), (QList<qreal>{160, 140, 0, 130, 110, 220, 170}));
+    EXPECT_FLOAT_EQ(s->serverColumnsWidth(), 930);
+    EXPECT_FLOAT_EQ(s->serverTableWidth(), 1118);
+}

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "main/controller/server_list.h"
+
+using namespace pelvo;
+
+namespace {
+
+struct S {
+    std::int64_t id;
+    std::string name;
+    std::string ip = "10.0.0.1";
+    std::string ports = "22";
+    std::vector<std::string> tags = {};
+    std::vector<std::string> custom = {};
+    std::string purpose = "";
+};
+
+ServerRecord rec(const S& s)
+{
+    ServerRecord r;
+    r.id = s.id;
+    r.name = s.name;
+    r.ip_address = s.ip;
+    r.ports = s.ports;
+    r.tags = s.tags;
+    r.custom_values = s.custom;
+    r.environment = "production";
+    r.status = "active";
+    r.purpose = s.purpose;
+    return r;
+}
+
+std::vector<ServerRecord> recs(std::initializer_list<S> list)
+{
+    std::vector<ServerRecord> out;
+    for (const auto& s : list)
+        out.push_back(rec(s));
+    return out;
+}
+
+std::vector<std::int32_t> ids(const ServerListView& v)
+{
+    std::vector<std::int32_t> out;
+    for (const auto& r : v.rows)
+        out.push_back(r.id);
+    return out;
+}
+
+}  // namespace
+
+// One table over the list's rules: sorts, tag chips, tag filter, search in
+// the server's own texts and in its responsibility context, hidden switch.
+TEST(ServerList, SortsChipsSearchAndVisibility)
+{
+    const std::vector<std::string> two_custom{"Rack", "Cost"};
+    const ServerContactTexts contexts{{4, "contact: ana lopez | backup: ops team  wiki"},
+                                      {5, "contact: not recorded  "}};
+    const auto fleet = recs({
+        {1, "alpha", "10.0.0.10", "8080, 22", {"Prod", "web"}, {"10", "b"}},
+        {2, "Alpha", "10.0.0.9", "443", {"prod-eu"}, {"9.5", "a"}},
+        {3, "gamma", "::1", ", 22", {"PROD"}, {"", "c"}},
+        {4, "delta", "192.168.0.1", "22", {"db"}, {"abc", "d"}},
+        {5, "echo", "fe80::1", "+25", {}, {"-0", "e"}, "mail relay"},
+    });
+    const auto hidden = recs({{9, "old", "10.9.9.9", "22", {"Legacy", "prod"}}});
+
+    struct Case {
+        const char* name;
+        ServerListState state;
+        std::vector<std::int32_t> rows;
+        std::vector<std::string> chips;
+    };
+    const std::vector<std::string> active_chips{"db", "Prod", "prod-eu", "web"};
+    const Case cases[] = {
+        {"name ascending, ties by id", {"", "", 0, false}, {1, 2, 4, 5, 3}, active_chips},
+        {"name descending keeps tie ids ascending", {"", "", 1, false}, {3, 5, 4, 1, 2}, active_chips},
+        {"addresses: v4 numerically, then v6", {"", "", 2, false}, {2, 1, 4, 3, 5}, active_chips},
+        {"first port, blank piece counts 65535", {"", "", 4, false}, {4, 5, 2, 1, 3}, active_chips},
+        {"numeric custom ascending", {"", "", 14, false}, {5, 2, 1, 3, 4}, active_chips},
+        {"numeric custom descending", {"", "", 15, false}, {4, 3, 1, 2, 5}, active_chips},
+        {"custom column beyond the last: id order", {"", "", 40, false}, {1, 2, 3, 4, 5}, active_chips},
+        {"tags joined", {"", "", 12, false}, {5, 4, 3, 1, 2}, active_chips},
+        {"tag filter trimmed, ASCII case, whole tag", {"", "  prod ", 0, false}, {1, 3}, active_chips},
+        {"blank query shows all", {"   ", "", 0, false}, {1, 2, 4, 5, 3}, active_chips},
+        {"query in own fields", {"RELAY", "", 0, false}, {5}, active_chips},
+        {"query in a custom value", {"9.5", "", 0, false}, {2}, active_chips},
+        {"query only in context", {"Lopez", "", 0, false}, {4}, active_chips},
+        {"context search still needs the tag", {"lopez", "prod", 0, false}, {}, active_chips},
+        {"context summary words match", {"contact", "", 0, false}, {4, 5}, active_chips},
+        {"not recorded matches contexts without owner", {"not recorded", "", 0, false}, {5}, active_chips},
+        {"hidden list and its chips", {"", "", 0, true}, {9}, {"Legacy", "prod"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerListView v = build_server_list_view(fleet, hidden, two_custom, c.state, contexts);
+        EXPECT_EQ(ids(v), c.rows);
+        EXPECT_EQ(v.tag_chips, c.chips);
+        EXPECT_TRUE(v.has_servers);
+        EXPECT_EQ(v.hidden_count, 1);
+        EXPECT_EQ(v.sort, c.state.sort);
+    }
+}
+
+TEST(ServerList, CustomValuesSpecExample)
+{
+    auto servers = recs({{1, "a", "", "", {}, {"10"}}, {2, "b", "", "", {}, {"9.5"}}, {3, "c", "", "", {}, {""}},
+                         {4, "d", "", "", {}, {"abc"}}});
+    auto asc = build_server_list_view(servers, {}, {"N"}, {"", "", 14, false}, {});
+    auto desc = build_server_list_view(servers, {}, {"N"}, {"", "", 15, false}, {});
+    EXPECT_EQ(ids(asc), (std::vector<std::int32_t>{2, 1, 3, 4}));
+    EXPECT_EQ(ids(desc), (std::vector<std::int32_t>{4, 3, 1, 2}));
+}
+
+TEST(ServerList, EmptyWorkspaceAndRows)
+{
+    ServerListView empty = build_server_list_view({}, {}, {}, {}, {});
+    EXPECT_FALSE(empty.has_servers);
+    EXPECT_TRUE(empty.rows.empty());
+    EXPECT_TRUE(empty.tag_chips.empty());
+    EXPECT_EQ(empty.hidden_count, 0);
+
+    ServerRecord r = rec({5'000'000'000LL, "big", "10.0.0.1", " 22, ,443 ,", {"a", "b"}, {"x", "y"}});
+    ServerRowData row = server_row_from_record(r);
+    EXPECT_EQ(row.id, 2147483647);
+    EXPECT_EQ(row.port_count, 2);
+    EXPECT_EQ(row.ports, " 22, ,443 ,");
+    EXPECT_EQ(row.tags, "a, b");
+    EXPECT_EQ(row.custom_values, (std::vector<std::string>{"x", "y"}));
+}

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "list_fixture.h"
+#include "main/controller/site_list.h"
+#include "storage/sqlite.h"
+
+using namespace pelvo;
+using test::status_text;
+
+namespace {
+
+class SiteHandlers : public test::ListFixture {
+protected:
+    void SetUp() override { install_site_handlers(w(), workspace, site_state); }
+};
+
+SiteRecord site(std::int64_t id, std::string name, std::vector<std::string> tags = {})
+{
+    SiteRecord s;
+    s.id = id;
+    s.name = std::move(name);
+    s.url = "https://" + s.name + ".example";
+    s.tags = std::move(tags);
+    return s;
+}
+
+std::vector<std::int32_t> ids(const SiteListView& v)
+{
+    std::vector<std::int32_t> out;
+    for (const auto& r : v.rows)
+        out.push_back(r.id);
+    return out;
+}
+
+}  // namespace
+
+TEST(SiteList, SortsAndSearch)
+{
+    const std::vector<SiteRecord> sites{site(1, "docs", {"web", "wiki"}), site(2, "Docs"), site(3, "mail", {"Alpha"}),
+                                        site(4, "zeta", {"beta"})};
+    struct Case {
+        const char* name;
+        SiteListState state;
+        std::vector<std::int32_t> expected;
+    };
+    const Case cases[] = {
+        {"name ascending, ties by id", {"", 0, false}, {1, 2, 3, 4}},
+        {"descending reverses ties too", {"", 1, false}, {4, 3, 2, 1}},
+        {"first tag, untagged first", {"", 10, false}, {2, 3, 4, 1}},
+        {"first tag descending, untagged last", {"", 11, false}, {1, 4, 3, 2}},
+        {"column 12 is the tag column", {"", 25, false}, {1, 4, 3, 2}},
+        {"blank query shows all", {"  ", 0, false}, {1, 2, 3, 4}},
+        {"a tag alone matches", {"WIKI", 0, false}, {1}},
+        {"no match across two tags", {"web, wiki", 0, false}, {}},
+        {"url matches", {"mail.example", 0, false}, {3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ids(build_site_list_view(sites, {}, c.state)), c.expected);
+    }
+    auto hidden = build_site_list_view(sites, {site(9, "old")}, {"", 0, true});
+    EXPECT_EQ(ids(hidden), std::vector<std::int32_t>{9});
+    EXPECT_EQ(hidden.hidden_count, 1);
+}
+
+TEST_F(SiteHandlers, SaveHideRestoreAndCells)
+{
+    auto* s = w().sites();
+    s->saveSite(0, "Docs", "https://docs.example", "production", "active", "", "a,, b");
+    ASSERT_FALSE(w().status()->statusIsError()) << status_text(w());
+    EXPECT_EQ(status_text(w()), "Site saved");
+    const int id = s->editingSiteId();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(site_ids(), std::vector<int>{id});
+    EXPECT_EQ(s->siteRows().at(0).tags, "a, b");
+    EXPECT_EQ(s->siteRowCount(), 1);
+
+    s->saveSite(id, "Docs", "not a url", "production", "active", "", "");
+    EXPECT_TRUE(w().status()->statusIsError());
+    EXPECT_EQ(s->editingSiteId(), id);
+
+    s->setHideSiteId(id);
+    s->hideSite(id);
+    EXPECT_EQ(status_text(w()), "Site hidden");
+    EXPECT_EQ(s->hideSiteId(), 0);
+    EXPECT_EQ(s->editingSiteId(), 0);
+    EXPECT_TRUE(site_ids().empty());
+    EXPECT_EQ(s->hiddenSiteCount(), 1);
+
+    // An update of a hidden site is refused, not reported as saved.
+    s->saveSite(id, "Docs", "https://docs.example", "production", "active", "", "");
+    EXPECT_TRUE(w().status()->statusIsError());
+
+    s->setShowHiddenSites(true);
+    EXPECT_EQ(site_ids(), std::vector<int>{id});
+    EXPECT_EQ(s->siteRowCount(), s->hiddenSiteCount());
+    s->restoreSite(id);
+    EXPECT_EQ(status_text(w()), "Site restored");
+    s->setShowHiddenSites(false);
+    EXPECT_EQ(site_ids(), std::vector<int>{id});
+
+    auto* cell = w().cellEdit();
+    cell->setEditCellColumn(1);
+    cell->saveSiteCell(id, -1, "oops");
+    EXPECT_EQ(status_text(w()), "Import data is invalid: Unknown site column");
+    EXPECT_EQ(s->siteRows().at(0).name, "Docs");
+    cell->saveSiteCell(id, 0, "Handbook");
+    EXPECT_EQ(status_text(w()), "Cell saved");
+    EXPECT_EQ(cell->editCellColumn(), -1);
+    EXPECT_EQ(s->siteRows().at(0).name, "Handbook");
+}
+
+TEST_F(SiteHandlers, EmptyWorkspaceAndSearch)
+{
+    ASSERT_TRUE(refresh_site_list(w(), db(), *site_state));
+    EXPECT_EQ(w().sites()->siteRowCount(), 0);
+    EXPECT_EQ(w().sites()->hiddenSiteCount(), 0);
+    const auto a = add_site("Docs");
+    const auto b = add_site("docs");
+    w().sites()->sortSites(1);
+    EXPECT_EQ(site_ids(), (std::vector<int>{static_cast<int>(b), static_cast<int>(a)}));
+    w().sites()->sortSites(-4);
+    EXPECT_EQ(site_state->sort, 0);
+    w().sites()->searchSites("   ");
+    EXPECT_EQ(site_ids().size(), 2u);
+}

@@ -1,0 +1,295 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Pelvo
+import PelvoTest
+
+TestCase {
+    id: testCase
+    name: "Shell"
+    when: windowShown
+
+    Component {
+        id: interfaceComponent
+        TestWindowInterface {}
+    }
+
+    Component {
+        id: trapComponent
+        Item {
+            anchors.fill: parent
+            ThemedButton { objectName: "trapFirst"; x: 300; y: 300; width: 80; height: 36; text: "One" }
+            ThemedButton { objectName: "trapLast"; x: 400; y: 300; width: 80; height: 36; text: "Two" }
+        }
+    }
+
+    Component {
+        id: fieldComponent
+        TextField { x: 300; y: 300; width: 200; height: 36 }
+    }
+
+    property var api: null
+    property var win: null
+
+    function init() {
+        failOnWarning(/.*/)
+        api = interfaceComponent.createObject(testCase)
+        const component = Qt.createComponent("qrc:/qt/qml/Pelvo/shell/AppWindow.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        win = component.createObject(null, { app: api })
+        verify(win !== null)
+        win.show()
+        win.requestActivate()
+        tryVerify(() => win.active)
+    }
+
+    function cleanup() {
+        win.destroy()
+        api.destroy()
+        win = null
+        api = null
+    }
+
+    function find(name) {
+        const item = findChild(win.contentItem, name)
+        verify(item !== null, "no " + name)
+        return item
+    }
+
+    // Which page slot is on for each page value.
+    function test_every_page_switch() {
+        const slots = {
+            assetsPageSlot: [8, 9, 13], mapPageSlot: [6, 7], recordsPageSlot: [4, 5],
+            serverListSlot: [0], siteListSlot: [1], settingsPageSlot: [2],
+            projectsPanelSlot: [10], operationsPanelSlot: [11], workPageSlot: [12]
+        }
+        const captions = { 0: "0 SERVERS", 1: "0 SITES", 4: "SERVICES", 5: "DOMAINS", 6: "BUSINESSES",
+                           7: "CONNECTIONS", 8: "OVERVIEW", 9: "ASSETS", 13: "REMINDERS" }
+        const entries = { navOverview: [8], navAssets: [0, 1, 4, 5, 6, 9], navAssetMap: [7],
+                          navReminders: [13], navSettings: [2] }
+        for (let page = -1; page <= 14; ++page) {
+            api.navigation.currentPage = page
+            for (const name in slots)
+                compare(find(name).condition, slots[name].includes(page), name + " on page " + page)
+            compare(find("pageCaption").text, captions[page] ?? "SETTINGS", "caption of page " + page)
+            for (const name in entries)
+                compare(find(name).active, entries[name].includes(page), name + " on page " + page)
+        }
+    }
+
+    function test_editors_belong_to_their_page() {
+        api.servers.serverEditorOpen = true
+        api.sites.siteEditorOpen = true
+        api.navigation.currentPage = 1
+        verify(!find("serverEditorSlot").condition)
+        verify(find("siteEditorSlot").condition)
+        api.navigation.currentPage = 0
+        verify(find("serverEditorSlot").condition)
+        verify(!find("siteEditorSlot").condition)
+        const editor = find("serverEditorSlot")
+        compare(editor.x, win.width - 452)
+        compare(editor.width, 424)
+    }
+
+    function test_whole_window_parts() {
+        verify(!find("editCellDialogSlot").condition)
+        api.cellEdit.editCellColumn = 0
+        verify(find("editCellDialogSlot").condition)
+        api.cellEdit.editCellColumn = -1
+        api.servers.hideServerId = -5
+        verify(find("hideServerDialogSlot").condition)
+        api.servers.hideServerId = 0
+        api.sites.hideSiteId = 3
+        verify(find("hideSiteDialogSlot").condition)
+        api.sites.hideSiteId = 0
+        api.work.checklistDialogOpen = true
+        verify(find("checklistDialogSlot").condition)
+        api.work.checklistDialogOpen = false
+        api.handover.handoverDialogOpen = true
+        verify(find("handoverDialogSlot").condition)
+        api.handover.handoverDialogOpen = false
+        api.tableImport.importDialogOpen = true
+        verify(find("importDialogSlot").condition)
+        api.tableImport.importDialogOpen = false
+        api.directory.assetDetailsOpen = true
+        verify(find("assetDetailSlot").condition)
+        api.directory.assetDetailsOpen = false
+    }
+
+    function test_copy_toast_between_handover_and_import() {
+        api.status.copyFeedback = "Row copied"
+        const toast = find("copyFeedbackSlot")
+        tryVerify(() => toast.item !== null)
+        compare(toast.x, (win.width - 112) / 2)
+        compare(toast.y, win.height - 54)
+        const parts = find("rootArea").children
+        const index = name => {
+            for (let i = 0; i < parts.length; ++i)
+                if (parts[i] === find(name))
+                    return i
+            return -1
+        }
+        verify(index("handoverDialogSlot") < index("copyFeedbackSlot"))
+        verify(index("copyFeedbackSlot") < index("importDialogSlot"))
+        verify(index("importDialogSlot") < index("editCellDialogSlot"))
+        api.status.copyFeedback = ""
+        tryVerify(() => toast.item === null)
+    }
+
+    function test_every_popup_opens_and_closes_by_its_flag() {
+        const popups = [
+            ["guidePopup", v => api.navigation.guideOpen = v],
+            ["portsDialogPopup", v => api.ports.portsDialogOpen = v],
+            ["portCheckPopup", v => api.portCheck.portCheckOpen = v],
+            ["collectionReviewPopup", v => api.collection.collectionReviewOpen = v],
+            ["hostingServerPopup", v => api.records.hostingServerDialogOpen = v],
+            ["restoreConfirmPopup", v => api.restore.restoreConfirmOpen = v],
+            ["updateDialogPopup", v => api.updates.updateDialogOpen = v],
+            ["expiryReviewPopup", v => api.directory.expiryReviewKey = v ? "domain:4" : ""],
+            ["searchPopup", v => api.directory.searchOpen = v],
+            ["appearancePopup", v => v ? api.preferences.showAppearance() : api.preferences.revertAppearance()],
+        ]
+        for (const [name, set] of popups) {
+            const popup = findPopup(name)
+            verify(popup !== null, name)
+            verify(!popup.opened, name)
+            set(true)
+            set(true)
+            tryVerify(() => popup.opened, 1000, name + " opens")
+            set(false)
+            tryVerify(() => !popup.visible, 1000, name + " closes")
+        }
+    }
+
+    function findPopup(name) {
+        for (let i = 0; i < win.contentData.length; ++i)
+            if (win.contentData[i].objectName === name)
+                return win.contentData[i]
+        return null
+    }
+
+    function test_popup_ignores_outside_clicks_and_escape_closes_only_it() {
+        api.handover.handoverDialogOpen = true
+        api.directory.assetDetailsOpen = true
+        api.directory.searchOpen = true
+        const popup = findPopup("searchPopup")
+        tryVerify(() => popup.opened)
+        mouseClick(win.contentItem, 5, win.height - 5)
+        verify(popup.opened)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !popup.visible)
+        verify(!api.directory.searchOpen)
+        verify(api.handover.handoverDialogOpen)
+        verify(api.directory.assetDetailsOpen)
+    }
+
+    function test_expiry_review_reopens_for_a_new_key() {
+        const popup = findPopup("expiryReviewPopup")
+        api.directory.expiryReviewKey = "domain:1"
+        tryVerify(() => popup.opened)
+        const first = popup.contentItem.children[0].item
+        api.directory.expiryReviewKey = "domain:2"
+        tryVerify(() => popup.opened)
+        verify(popup.contentItem.children[0].item !== first)
+    }
+
+    function test_escape_closes_handover_then_details() {
+        api.handover.handoverDialogOpen = true
+        api.directory.assetDetailsOpen = true
+        find("rootArea").forceActiveFocus()
+        keyClick(Qt.Key_Escape)
+        verify(!api.handover.handoverDialogOpen)
+        verify(api.directory.assetDetailsOpen)
+        keyClick(Qt.Key_Escape)
+        verify(!api.directory.assetDetailsOpen)
+        verify(find("searchButton").focused)
+    }
+
+    function test_ctrl_k_reaches_the_window_from_a_text_field() {
+        const field = fieldComponent.createObject(win.contentItem)
+        field.text = "db-01 primary"
+        field.forceActiveFocus()
+        field.cursorPosition = 2
+        keyClick(Qt.Key_K, Qt.ControlModifier)
+        verify(api.directory.searchOpen)
+        compare(field.text, "db-01 primary")
+        api.directory.searchOpen = false
+        field.destroy()
+    }
+
+    function test_tab_stays_inside_a_whole_window_dialog() {
+        const trap = trapComponent.createObject(find("rootArea"))
+        win.shell.focusTrap = trap
+        const first = findChild(trap, "trapFirst")
+        const last = findChild(trap, "trapLast")
+        first.takeFocus()
+        keyClick(Qt.Key_Tab)
+        verify(last.focused)
+        keyClick(Qt.Key_Tab)
+        verify(first.focused, "Tab wraps to the first button")
+        keyClick(Qt.Key_Backtab)
+        verify(last.focused, "Shift+Tab wraps to the last button")
+        win.shell.focusTrap = null
+        trap.destroy()
+    }
+
+    function test_sidebar_follows_the_assets_group() {
+        compare(find("navAssetMap").y, 100)
+        compare(find("navReminders").y, 144)
+        verify(find("assetSubNavigationSlot").item === null)
+        mouseClick(find("navAssets"))
+        verify(api.navigation.assetsNavExpanded)
+        compare(find("navAssetMap").y, 308)
+        compare(find("navReminders").y, 352)
+        const sub = find("assetSubNavigationSlot")
+        tryVerify(() => sub.item !== null)
+        api.navigation.currentPage = 5
+        compare(findChild(sub.item, "subNavDomains").active, true)
+        compare(findChild(sub.item, "subNavServers").active, false)
+        compare(find("navSettings").y, win.height - 142)
+    }
+
+    function test_badge_and_update_button() {
+        const badge = find("sampleBadgeSlot")
+        verify(badge.item === null)
+        api.navigation.sampleMode = true
+        tryVerify(() => badge.item !== null)
+        compare(badge.item.text, "DEMO")
+        const update = find("updateButtonSlot")
+        verify(update.item === null)
+        api.updates.availableUpdateVersion = "0.7.0"
+        tryVerify(() => update.item !== null)
+        compare(update.item.text, "Update 0.7.0")
+        compare(update.y, win.height - 188)
+        api.updates.availableUpdateVersion = ""
+        tryVerify(() => update.item === null)
+    }
+
+    function test_frame_geometry_at_the_smallest_size() {
+        win.width = 1000
+        win.height = 640
+        tryCompare(find("searchButton"), "width", 460)
+        tryCompare(find("sidebar"), "height", 552)
+        const page = find("serverListSlot")
+        compare(page.x, 184)
+        compare(page.width, 792)
+        compare(page.height, 536)
+        compare(find("siteEditorSlot").x, 644)
+        compare(find("assetDetailSlot").x, 470)
+        compare(find("assetDetailSlot").width, 530)
+    }
+
+    function test_theme_follows_the_window() {
+        api.preferences.themeIndex = 4
+        compare(Theme.themeIndex, 4)
+        verify(WidgetPalette.darkScheme)
+        compare(find("headerRule").color, "#8bdcc7")
+        api.preferences.fontSizeStep = 4
+        compare(find("brand").font.pixelSize, 24)
+        compare(find("pageCaption").font.pixelSize, 16)
+        compare(win.font.pixelSize, 18)
+        api.preferences.themeIndex = 0
+        verify(!WidgetPalette.darkScheme)
+        compare(find("headerRule").color, "#16715e")
+    }
+}

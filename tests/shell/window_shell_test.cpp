@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include <functional>
+#include <vector>
+
+#include "main/shell/window_shell.h"
+#include "main/window/app_window.h"
+
+using namespace pelvo;
+
+namespace {
+
+// A window interface with a shell and recording handlers for the callbacks
+// the shell invokes.
+struct ShellFixture {
+    ShellFixture()
+    {
+        window->navigation()->onOpenPage([this](int page) { opened.push_back(page); });
+        window->directory()->onRefreshAssetDirectory([this] { ++refreshes; });
+        shell.setApp(window.get());
+    }
+
+    std::unique_ptr<AppWindowInterface> window = new_app_window();
+    WindowShell shell;
+    std::vector<int> opened;
+    int refreshes = 0;
+};
+
+struct Blocker {
+    const char* name;
+    std::function<void(AppWindowInterface&)> open;
+};
+
+// Each dialog or popup that stops the window's own navigation.
+std::vector<Blocker> navigationBlockers()
+{
+    return {
+        {"update dialog", [](AppWindowInterface& w) { w.updates()->setUpdateDialogOpen(true); }},
+        {"collection review", [](AppWindowInterface& w) { w.collection()->setCollectionReviewOpen(true); }},
+        {"port check", [](AppWindowInterface& w) { w.portCheck()->setPortCheckOpen(true); }},
+        {"handover review", [](AppWindowInterface& w) { w.handover()->setHandoverDialogOpen(true); }},
+        {"restore confirmation", [](AppWindowInterface& w) { w.restore()->setRestoreConfirmOpen(true); }},
+        {"guide", [](AppWindowInterface& w) { w.navigation()->setGuideOpen(true); }},
+        {"ports dialog", [](AppWindowInterface& w) { w.ports()->setPortsDialogOpen(true); }},
+        {"appearance", [](AppWindowInterface& w) { w.preferences()->setAppearanceOpen(true); }},
+        {"search", [](AppWindowInterface& w) { w.directory()->setSearchOpen(true); }},
+        {"expiry review", [](AppWindowInterface& w) { w.directory()->setExpiryReviewKey("server:3"); }},
+    };
+}
+
+}  // namespace
+
+TEST(WindowShell, NavigationDoesNothingWhileADialogIsOpen)
+{
+    for (const auto& b : navigationBlockers()) {
+        SCOPED_TRACE(b.name);
+        ShellFixture f;
+        f.window->directory()->setAssetDetailsOpen(true);
+        b.open(*f.window);
+        f.shell.openPageUnlessDialogOpen(0);
+        f.shell.activateAssetsEntry();
+        EXPECT_TRUE(f.opened.empty());
+        EXPECT_TRUE(f.window->directory()->assetDetailsOpen());
+        EXPECT_FALSE(f.window->navigation()->assetsNavExpanded());
+    }
+}
+
+TEST(WindowShell, NavigationClosesDetailsExpandsAssetsAndOpensThePage)
+{
+    for (int page = -1; page <= 14; ++page) {
+        SCOPED_TRACE(page);
+        ShellFixture f;
+        f.window->directory()->setAssetDetailsOpen(true);
+        f.shell.openPageUnlessDialogOpen(page);
+        EXPECT_EQ(f.opened, std::vector<int>{page});
+        EXPECT_FALSE(f.window->directory()->assetDetailsOpen());
+        const bool assetList = page == 0 || page == 1 || page == 4 || page == 5 || page == 6;
+        EXPECT_EQ(f.window->navigation()->assetsNavExpanded(), assetList);
+    }
+}
+
+TEST(WindowShell, NavigationIgnoresDialogsOutsideItsList)
+{
+    // The import dialog, hosting details, checklist and hide confirmations
+    // do not stop navigation (the search opener treats some differently).
+    ShellFixture f;
+    f.window->tableImport()->setImportDialogOpen(true);
+    f.window->records()->setHostingServerDialogOpen(true);
+    f.window->work()->setChecklistDialogOpen(true);
+    f.window->servers()->setHideServerId(-5);
+    f.shell.openPageUnlessDialogOpen(7);
+    EXPECT_EQ(f.opened, std::vector<int>{7});
+    EXPECT_FALSE(f.window->navigation()->assetsNavExpanded());  // page 7 leaves the group alone
+}
+
+TEST(WindowShell, AssetsEntryTogglesTheGroupAndShowsTheAssetsViewEachTime)
+{
+    ShellFixture f;
+    f.shell.activateAssetsEntry();
+    EXPECT_TRUE(f.window->navigation()->assetsNavExpanded());
+    f.shell.activateAssetsEntry();
+    EXPECT_FALSE(f.window->navigation()->assetsNavExpanded());
+    EXPECT_EQ(f.opened, (std::vector<int>{9, 9}));
+
+    // Shown on an asset list page, the entry still collapses the group.
+    f.shell.openPageUnlessDialogOpen(0);
+    EXPECT_TRUE(f.window->navigation()->assetsNavExpanded());
+    f.shell.activateAssetsEntry();
+    EXPECT_FALSE(f.window->navigation()->assetsNavExpanded());
+    EXPECT_EQ(f.opened.back(), 9);
+}
+
+TEST(WindowShell, SearchOpensUnlessABlockerHolds)
+{
+    struct Case {
+        const char* name;
+        std::function<void(AppWindowInterface&)> set;
+        bool blocked;
+    };
+    const auto onPage = [](int page, std::function<void(AppWindowInterface&)> editor) {
+        return [page, editor](AppWindowInterface& w) {
+            w.navigation()->setCurrentPage(page);
+            editor(w);
+        };
+    };
+    const auto serverEditor = [](AppWindowInterface& w) { w.servers()->setServerEditorOpen(true); };
+    const auto siteEditor = [](AppWindowInterface& w) { w.sites()->setSiteEditorOpen(true); };
+    const auto recordEditor = [](AppWindowInterface& w) { w.records()->setRecordEditorOpen(true); };
+    const auto business = [](AppWindowInterface& w) { w.map()->setBusinessDetailsOpen(true); };
+    std::vector<Case> cases = {
+        {"nothing open", [](AppWindowInterface&) {}, false},
+        {"import dialog", [](AppWindowInterface& w) { w.tableImport()->setImportDialogOpen(true); }, true},
+        {"hosting server details", [](AppWindowInterface& w) { w.records()->setHostingServerDialogOpen(true); },
+         true},
+        {"server editor on servers", onPage(0, serverEditor), true},
+        {"server editor on bookmarks", onPage(1, serverEditor), false},
+        {"site editor on bookmarks", onPage(1, siteEditor), true},
+        {"record form on services", onPage(4, recordEditor), true},
+        {"record form on domains", onPage(5, recordEditor), true},
+        {"record form on overview", onPage(8, recordEditor), false},
+        {"business details on businesses", onPage(6, business), true},
+        {"business details on asset map", onPage(7, business), false},
+        {"search already open", [](AppWindowInterface& w) { w.directory()->setSearchOpen(true); }, false},
+    };
+    for (const auto& b : navigationBlockers()) {
+        if (std::string_view(b.name) != "search")
+            cases.push_back({b.name, b.open, true});
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShellFixture f;
+        c.set(*f.window);
+        f.window->directory()->setSearchSelectedIndex(4);
+        const bool wasOpen = f.window->directory()->searchOpen();
+        f.shell.openSearch();
+        if (c.blocked) {
+            EXPECT_EQ(f.window->directory()->searchOpen(), wasOpen);
+            EXPECT_EQ(f.window->directory()->searchSelectedIndex(), 4);
+            EXPECT_EQ(f.refreshes, 0);
+        } else {
+            EXPECT_TRUE(f.window->directory()->searchOpen());
+            EXPECT_EQ(f.window->directory()->searchSelectedIndex(), 0);
+            EXPECT_EQ(f.refreshes, 1);
+        }
+    }
+}
+
+TEST(WindowShell, SearchOpensOnceTheServerEditorCloses)
+{
+    ShellFixture f;
+    f.window->navigation()->setCurrentPage(0);
+    f.window->servers()->setServerEditorOpen(true);
+    f.shell.openSearch();
+    EXPECT_FALSE(f.window->directory()->searchOpen());
+    f.window->servers()->setServerEditorOpen(false);
+    f.shell.openSearch();
+    EXPECT_TRUE(f.window->directory()->searchOpen());
+}
+
+TEST(WindowShell, CaptionAndSizesFollowTheWindow)
+{
+    ShellFixture f;
+    QSignalSpy changed(&f.shell, &WindowShell::derivedChanged);
+    EXPECT_EQ(f.shell.pageCaption(), "OVERVIEW");
+    f.window->navigation()->setCurrentPage(0);
+    EXPECT_EQ(f.shell.pageCaption(), "0 SERVERS");
+    f.window->servers()->setServerCount(1);
+    EXPECT_EQ(f.shell.pageCaption(), "1 SERVER");
+    f.window->sites()->setSiteCount(1);  // not shown on page 0: no change signal
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_TRUE(f.shell.assetsEntryActive());
+
+    f.window->preferences()->writeFontSizeStep(4);
+    EXPECT_EQ(f.shell.baseFontSize(), 17);
+    EXPECT_EQ(f.shell.tableRowHeight(), 42);
+    EXPECT_EQ(f.shell.controlRowHeight(), 41);
+    f.window->preferences()->setTableDensity(0);
+    EXPECT_EQ(f.shell.tableRowHeight(), 41);
+}
+
+TEST(WindowShell, EscapeClosesHandoverThenDetails)
+{
+    ShellFixture f;
+    QSignalSpy focusSearch(&f.shell, &WindowShell::searchButtonFocusRequested);
+    f.window->handover()->setHandoverDialogOpen(true);
+    f.window->directory()->setAssetDetailsOpen(true);
+
+    EXPECT_TRUE(f.shell.handleWindowKey(Qt::Key_Escape, Qt::NoModifier));
+    EXPECT_FALSE(f.window->handover()->handoverDialogOpen());
+    EXPECT_TRUE(f.window->directory()->assetDetailsOpen());
+    EXPECT_EQ(focusSearch.count(), 0);
+
+    EXPECT_TRUE(f.shell.handleWindowKey(Qt::Key_Escape, Qt::ControlModifier));  // Ctrl+Esc acts alike
+    EXPECT_FALSE(f.window->directory()->assetDetailsOpen());
+    EXPECT_EQ(focusSearch.count(), 1);
+
+    EXPECT_FALSE(f.shell.handleWindowKey(Qt::Key_Escape, Qt::NoModifier));
+    EXPECT_FALSE(f.shell.handleWindowKey(Qt::Key_A, Qt::ControlModifier));
+}
+
+TEST(WindowShell, CtrlKIsTakenEvenWhenTheSearchCannotOpen)
+{
+    for (const auto& b : navigationBlockers()) {
+        if (std::string_view(b.name) == "search")
+            continue;
+        SCOPED_TRACE(b.name);
+        ShellFixture f;
+        b.open(*f.window);
+        EXPECT_TRUE(f.shell.handleWindowKey(Qt::Key_K, Qt::ControlModifier));
+        EXPECT_FALSE(f.window->directory()->searchOpen());
+        EXPECT_EQ(f.refreshes, 0);
+    }
+    ShellFixture f;
+    EXPECT_TRUE(f.shell.handleWindowKey(Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier));
+    EXPECT_TRUE(f.window->directory()->searchOpen());
+    EXPECT_FALSE(f.shell.handleWindowKey(Qt::Key_K, Qt::NoModifier));
+}
+
+TEST(WindowShell, RevertAppearanceRestoresTheSnapshot)
+{
+    ShellFixture f;
+    auto* p = f.window->preferences();
+    p->setThemeIndex(1);
+    p->writeFontSizeStep(3);
+    p->setTableDensity(2);
+    p->setPreferencesDirty(true);
+    p->setPreferencesMessage("Unsaved changes");
+    p->setPreferencesError(true);
+
+    p->showAppearance();
+    EXPECT_TRUE(p->appearanceOpen());
+    EXPECT_EQ(p->preferencesMessage(), "");
+    EXPECT_FALSE(p->preferencesError());
+
+    p->setThemeIndex(4);
+    p->writeFontSizeStep(1);
+    p->setTableDensity(0);
+    p->setPreferencesDirty(false);
+    p->setPreferencesMessage("Preferences saved");
+
+    p->revertAppearance();
+    EXPECT_FALSE(p->appearanceOpen());
+    EXPECT_EQ(p->themeIndex(), 1);
+    EXPECT_EQ(p->fontSizeStep(), 3);
+    EXPECT_EQ(p->tableDensity(), 2);
+    EXPECT_TRUE(p->preferencesDirty());
+    EXPECT_EQ(p->preferencesMessage(), "Unsaved changes");
+    EXPECT_TRUE(p->preferencesError());
+}
+
+TEST(WindowShell, CommitPreferencesPassesTheValuesAndShowsTheOutcome)
+{
+    ShellFixture f;
+    auto* p = f.window->preferences();
+    std::vector<int> received;
+    bool fail = false;
+    p->onSavePreferences([&](int theme, int step, int density, bool tips, bool fit, bool siteFit, int policy,
+                             int retention) {
+        received = {theme, step, density, tips, fit, siteFit, policy, retention};
+        f.window->status()->setStatusIsError(fail);
+        f.window->status()->setStatusMessage(fail ? "database operation failed" : "Preferences saved");
+    });
+    p->setThemeIndex(3);
+    p->writeFontSizeStep(1);
+    p->setTableDensity(2);
+    p->setShowCellTooltips(false);
+    p->writeFitColumnsOnOpen(true);
+    p->setSiteFitColumnsOnOpen(false);
+    p->setImportDuplicatePolicy(2);
+    p->setBackupRetention(12);
+    p->setPreferencesDirty(true);
+
+    fail = true;
+    p->commitPreferences();
+    EXPECT_EQ(received, (std::vector<int>{3, 1, 2, 0, 1, 0, 2, 12}));
+    EXPECT_EQ(p->preferencesMessage(), "database operation failed");
+    EXPECT_TRUE(p->preferencesError());
+    EXPECT_TRUE(p->preferencesDirty());
+
+    fail = false;
+    p->commitPreferences();
+    EXPECT_EQ(p->preferencesMessage(), "Preferences saved");
+    EXPECT_FALSE(p->preferencesError());
+    EXPECT_FALSE(p->preferencesDirty());
+}
+
+TEST(WindowShell, TimersFollowTheirConditions)
+{
+    ShellFixture f;
+    using shell::ShellTimer;
+    const auto* timers = f.shell.timers();
+    ASSERT_NE(timers, nullptr);
+    EXPECT_TRUE(timers->port(ShellTimer::ChangePoll).active());
+    EXPECT_TRUE(timers->port(ShellTimer::SecondChangePoll).active());
+    EXPECT_TRUE(timers->port(ShellTimer::PeriodicRefresh).active());  // starts on the overview
+    EXPECT_FALSE(timers->port(ShellTimer::LayoutSave).active());
+
+    // A column width change marks the layout dirty, which starts the save delay.
+    auto widths = f.window->directory()->directoryColumnWidths();
+    widths[0] += 10;
+    f.window->directory()->setDirectoryColumnWidths(widths);
+    EXPECT_TRUE(timers->port(ShellTimer::LayoutSave).active());
+    EXPECT_EQ(timers->port(ShellTimer::LayoutSave).interval_ms(), 500);
+
+    f.window->directory()->setDirectoryRefreshPending(true);
+    EXPECT_TRUE(timers->port(ShellTimer::DirectoryRefresh).active());
+    f.window->records()->setShowAccountFields(true);
+    EXPECT_TRUE(timers->port(ShellTimer::AccountFieldsHide).active());
+
+    f.window->navigation()->setCurrentPage(2);
+    EXPECT_FALSE(timers->port(ShellTimer::PeriodicRefresh).active());
+    f.window->records()->setShowAccountFields(false);
+    EXPECT_FALSE(timers->port(ShellTimer::AccountFieldsHide).active());
+}

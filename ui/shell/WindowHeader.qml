@@ -1,0 +1,97 @@
+import QtQuick
+import Pelvo
+
+// The band across the top: brand, search, page caption, guide, appearance.
+Rectangle {
+    id: header
+
+    required property AppWindowInterface app
+    required property WindowShell shell
+
+    function focusSearchButton() {
+        searchButton.takeFocus()
+    }
+
+    height: 56
+    color: Theme.deepSurface
+    Accessible.ignored: true
+
+    Rectangle {
+        objectName: "headerRule"
+        y: 55
+        width: header.width
+        height: 1
+        color: header.app.preferences.themeIndex === 4 ? "#8bdcc7" : "#16715e"
+    }
+
+    Text {
+        objectName: "brand"
+        x: 28
+        y: 12
+        text: "PELVO"
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignLeft
+        font.pixelSize: Theme.baseFontSize + 7
+        font.weight: 800
+        color: "#d7ee9d"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: "PELVO"
+    }
+
+    ThemedButton {
+        id: searchButton
+        objectName: "searchButton"
+        x: 140
+        y: 10
+        width: Math.max(header.width - 540, 180)
+        height: 36
+        text: "Search all assets"
+        onClicked: header.shell.openSearch()
+    }
+
+    Loader {
+        objectName: "sampleBadgeSlot"
+        x: 24
+        y: 42
+        width: 110
+        active: header.app.navigation.sampleMode
+        sourceComponent: SampleBadge {}
+    }
+
+    Text {
+        objectName: "pageCaption"
+        x: header.width - 370
+        y: 22
+        width: 114
+        text: header.shell.pageCaption
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignRight
+        maximumLineCount: 1
+        elide: Text.ElideLeft
+        font.pixelSize: Theme.baseFontSize - 1
+        font.weight: 700
+        color: "#dceee8"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
+    ThemedButton {
+        objectName: "guideButton"
+        x: header.width - 246
+        y: 10
+        width: 76
+        height: 36
+        text: "Guide"
+        onClicked: header.app.navigation.guideOpen = true
+    }
+
+    ThemedButton {
+        objectName: "appearanceButton"
+        x: header.width - 150
+        y: 10
+        width: 122
+        height: 36
+        text: "Appearance"
+        onClicked: header.app.preferences.showAppearance()
+    }
+}
