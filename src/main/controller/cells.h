@@ -6,24 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "main/controller/server_list.h"
+#include "main/controller/site_list.h"
 #include "main/controller/workspace_cells.h"
 #include "storage/workspace.h"
 
 namespace pelvo {
-
-// View choices of the server list, one per window, never stored.
-struct ServerListState {
-    std::string query;
-    std::string tag_filter;
-    int sort = 0;
-    bool show_hidden = false;
-};
-
-struct SiteListState {
-    std::string query;
-    int sort = 0;
-    bool show_hidden = false;
-};
 
 // Column mapping of a table import; the import reader adds its loaded table.
 struct ServerImportState {

@@ -3,8 +3,9 @@
 #include <cstdlib>
 
 #include "main/controller/copy_handlers.h"
-#include "main/controller/load_steps.h"
+#include "main/controller/link_handlers.h"
 #include "main/controller/navigation.h"
+#include "main/controller/server_handlers.h"
 #include "main/ports/ports_dialog_handlers.h"
 #include "main/ports/view_record_handler.h"
 #include "main/window/app_window.h"
@@ -42,14 +43,13 @@ void wire_port_check_callbacks(AppWindowInterface& window, const AppCells& /*cel
 
 void wire_host_collection_callbacks(AppWindowInterface& /*window*/, const AppCells& /*cells*/) {}
 
-void wire_ports_dialog_callbacks(AppWindowInterface& window, const AppCells& cells,
-                                 const PlatformServices& /*services*/)
+void wire_ports_dialog_callbacks(AppWindowInterface& window, const AppCells& cells, const PlatformServices& services)
 {
     install_ports_dialog_handlers(window, cells.workspace,
                                   [workspace = cells.workspace, list = cells.server_list](AppWindowInterface& w) {
-                                      return step_refresh_server_list(w, workspace->db(), *list);
+                                      return refresh_server_list(w, workspace->db(), *list);
                                   });
-    // open-endpoint (install_open_endpoint_handler) joins when it is defined.
+    install_open_endpoint_handler(window, services);
 }
 
 std::unique_ptr<QTimer> check_for_updates(AppWindowInterface& /*window*/, const AppCells& /*cells*/) { return {}; }
