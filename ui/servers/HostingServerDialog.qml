@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Pelvo
 
@@ -93,10 +92,9 @@ FocusScope {
                     }
                 }
 
-                Flickable {
+                ScrollArea {
                     id: body
                     objectName: "body"
-                    clip: true
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     Layout.minimumHeight: 50
@@ -105,9 +103,6 @@ FocusScope {
                     // it is smaller than the body and scrolls where it is larger.
                     contentWidth: Math.max(width, details.implicitWidth)
                     contentHeight: Math.max(height, details.implicitHeight)
-                    boundsBehavior: Flickable.StopAtBounds
-                    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-                    ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
 
                     PlainText {
                         id: details

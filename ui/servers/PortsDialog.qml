@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Pelvo
 
@@ -112,20 +111,15 @@ FocusScope {
                     Layout.fillWidth: true
                 }
 
-                Flickable {
+                ScrollArea {
                     id: list
                     objectName: "portList"
-                    clip: true
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     Layout.minimumHeight: 110
                     Layout.minimumWidth: 50
                     contentWidth: Math.max(width, rows.implicitWidth)
                     contentHeight: Math.max(height, rows.implicitHeight)
-                    boundsBehavior: Flickable.StopAtBounds
-                    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-                    ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
-                    Accessible.ignored: true
 
                     Column {
                         id: rows
@@ -178,13 +172,18 @@ FocusScope {
                         Layout.preferredWidth: 170
                         PlainText { text: "Transport"; color: Theme.secondaryText; Layout.fillWidth: true }
                         ComboBox {
+                            id: transportBox
                             objectName: "transportBox"
                             model: ["Unspecified", "TCP", "UDP"]
-                            currentIndex: root.ports.endpointTransport
                             accessibleLabel: "Port transport"
-                            onActivated: index => root.ports.endpointTransport = index
+                            onSelected: root.ports.endpointTransport = currentIndex
                             Layout.preferredWidth: 170
                             Layout.preferredHeight: 36
+                        }
+                        Binding {
+                            target: transportBox
+                            property: "currentIndex"
+                            value: root.ports.endpointTransport
                         }
                     }
                     ColumnLayout {

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Pelvo
 
@@ -48,18 +47,15 @@ Rectangle {
     border.color: Theme.strongBorder
     radius: 6
 
-    Flickable {
+    ScrollArea {
         id: body
         objectName: "editorBody"
         x: 1
         y: 1
         width: 422
         height: Math.max(0, root.height - root.controlHeight - 28)
-        clip: true
         contentWidth: Math.max(422, form.implicitWidth + 36)
         contentHeight: Math.max(height, form.implicitHeight + 36)
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
         ColumnLayout {
             id: form
@@ -139,24 +135,40 @@ Rectangle {
 
             FieldLabel { text: "ENVIRONMENT *"; fontSize: Theme.baseFontSize - 1; Layout.fillWidth: true }
             ComboBox {
+                id: environmentBox
                 objectName: "environmentBox"
                 model: root.app.preferences.environmentChoices
-                currentValue: root.servers.serverEnvironment
+                valueBound: true
                 accessibleLabel: "Server environment"
-                onCurrentValueChanged: root.servers.serverEnvironment = currentValue
+                // Whatever the box holds (a choice, or a kept unknown value) is the field.
+                onCurrentValueChanged: if (root.servers.serverEnvironment !== currentValue) root.servers.serverEnvironment = currentValue
                 Layout.fillWidth: true
                 Layout.preferredHeight: root.controlHeight
             }
 
+            Binding {
+                target: environmentBox
+                property: "currentValue"
+                value: root.servers.serverEnvironment
+            }
+
             FieldLabel { text: "STATUS *"; fontSize: Theme.baseFontSize - 1; Layout.fillWidth: true }
             ComboBox {
+                id: statusBox
                 objectName: "statusBox"
                 model: root.app.preferences.statusChoices
-                currentValue: root.servers.serverStatus
+                valueBound: true
                 accessibleLabel: "Server status"
-                onCurrentValueChanged: root.servers.serverStatus = currentValue
+                // Whatever the box holds (a choice, or a kept unknown value) is the field.
+                onCurrentValueChanged: if (root.servers.serverStatus !== currentValue) root.servers.serverStatus = currentValue
                 Layout.fillWidth: true
                 Layout.preferredHeight: root.controlHeight
+            }
+
+            Binding {
+                target: statusBox
+                property: "currentValue"
+                value: root.servers.serverStatus
             }
 
             FieldLabel { text: "PURPOSE"; fontSize: Theme.baseFontSize - 1; Layout.fillWidth: true }

@@ -81,12 +81,17 @@ Item {
 
         PlainText { text: "Documentation"; Layout.fillWidth: true }
         ComboBox {
+            id: documentationBox
             objectName: "documentationStateBox"
             model: ["Not recorded", "Unknown", "Not applicable", "Link available"]
-            currentIndex: root.info.documentationState
             accessibleLabel: "Documentation availability"
-            onActivated: index => root.info.documentationState = index
+            onSelected: root.info.documentationState = currentIndex
             Layout.fillWidth: true
+        }
+        Binding {
+            target: documentationBox
+            property: "currentIndex"
+            value: root.info.documentationState
         }
 
         Loader {
