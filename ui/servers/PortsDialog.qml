@@ -245,7 +245,7 @@ FocusScope {
                         onClicked: root.ports.saveEndpoint()
                     }
                     ThemedButton {
-                        objectName: "clearButton"
+                        objectName: "clearFormButton"
                         text: "Clear form"
                         Layout.fillWidth: true
                         Layout.preferredHeight: 40

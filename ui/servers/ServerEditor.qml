@@ -54,7 +54,9 @@ Rectangle {
         y: 1
         width: 422
         height: Math.max(0, root.height - root.controlHeight - 28)
-        contentWidth: Math.max(422, form.implicitWidth + 36)
+        // Every cell of the form fits 386 px (inputs need 160), so the form
+        // never widens the panel.
+        contentWidth: 422
         contentHeight: Math.max(height, form.implicitHeight + 36)
 
         ColumnLayout {
