@@ -4,6 +4,7 @@
 
 #include "main/qml_types.h"
 #include "editor_window.h"
+#include "recording_window.h"
 #include "test_window.h"
 
 // Makes the program's QML module visible to every tst_*.qml.
@@ -16,6 +17,7 @@ public slots:
         pelvo::register_qml_types();
         qmlRegisterType<TestWindowInterface>("PelvoTest", 1, 0, "TestWindowInterface");
         qmlRegisterType<EditorTestWindow>("PelvoTest", 1, 0, "EditorTestWindow");
+        qmlRegisterType<RecordingWindowInterface>("PelvoTest", 1, 0, "RecordingWindowInterface");
     }
     void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath("qrc:/qt/qml"); }
 };

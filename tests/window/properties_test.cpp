@@ -84,8 +84,8 @@ TEST(WindowProperties, EveryPropertyNotifiesOnARealChangeOnly)
             ++checked;
         }
     }
-    // 303 plain and list properties plus the fields of the four structured values.
-    EXPECT_EQ(checked, 303 - 4 - 32 + 3 * 9 + 19);
+    // 304 plain and list properties plus the fields of the four structured values.
+    EXPECT_EQ(checked, 304 - 4 - 32 + 3 * 9 + 19);
 }
 
 TEST(WindowProperties, StartingValues)

@@ -167,7 +167,7 @@ ApplicationWindow {
             id: hideServerSlot
             objectName: "hideServerDialogSlot"
             app: root.app; shell: windowShell
-            path: "sites/HideServerDialog.qml"
+            path: "dialogs/HideServerDialog.qml"
             condition: root.app.servers.hideServerId !== 0
         }
         ModalSlot {

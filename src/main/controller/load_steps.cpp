@@ -4,10 +4,15 @@
 #include "main/controller/column_width_handlers.h"
 #include "main/controller/column_widths.h"
 #include "main/controller/copy_handlers.h"
+#include "main/controller/demo_workspace.h"
+#include "main/controller/link_handlers.h"
+#include "main/controller/managed_choices.h"
 #include "main/controller/navigation.h"
 #include "main/controller/platform_services.h"
 #include "main/controller/preference_handlers.h"
 #include "main/controller/preferences.h"
+#include "main/controller/server_handlers.h"
+#include "main/controller/site_handlers.h"
 #include "main/controller/work_choice_handlers.h"
 #include "main/window/app_window.h"
 
@@ -24,18 +29,24 @@ Status step_load_server_column_widths(AppWindowInterface& window, sqlite3* db)
     return {};
 }
 
-Status step_load_projects_and_options(AppWindowInterface& /*window*/, sqlite3* /*db*/) { return {}; }
+Status step_load_projects_and_options(AppWindowInterface& window, sqlite3* db)
+{
+    return load_projects_and_options(window, db);
+}
 
 Status step_refresh_work_list(AppWindowInterface& /*window*/, sqlite3* /*db*/, WorkListState& /*state*/) { return {}; }
 
-Status step_refresh_server_list(AppWindowInterface& /*window*/, sqlite3* /*db*/, ServerListState& /*state*/)
+Status step_refresh_server_list(AppWindowInterface& window, sqlite3* db, ServerListState& state)
 {
-    return {};
+    return refresh_server_list(window, db, state);
 }
 
-Status step_refresh_site_list(AppWindowInterface& /*window*/, sqlite3* /*db*/, SiteListState& /*state*/) { return {}; }
+Status step_refresh_site_list(AppWindowInterface& window, sqlite3* db, SiteListState& state)
+{
+    return refresh_site_list(window, db, state);
+}
 
-Status step_refresh_managed_choices(AppWindowInterface& /*window*/, sqlite3* /*db*/) { return {}; }
+Status step_refresh_managed_choices(AppWindowInterface& window, sqlite3* db) { return refresh_managed_choices(window, db); }
 
 Status step_refresh_discovery_inbox(AppWindowInterface& /*window*/, sqlite3* /*db*/) { return {}; }
 
@@ -52,8 +63,13 @@ void step_install_setters(AppWindowInterface& window, const AppCells& cells, con
     install_column_width_handlers(window, cells.workspace);
     install_copy_handlers(window, services);
     install_work_choice_handlers(window);
-    // The other setters of the controller follow here, one line per group
-    // (create-backup-now and open-documentation once they are defined).
+    install_create_backup_handler(window, cells.workspace);
+    install_open_documentation_handler(window, services);
+    install_managed_choice_handlers(window, cells.workspace, cells.server_list);
+    // No demo seed exists yet: opening the demo says so on the status line.
+    install_demo_handlers(window, DemoCells{cells.workspace, cells.stashed, cells.server_list, cells.site_list}, {});
+    install_site_handlers(window, cells.workspace, cells.site_list);
+    install_server_handlers(window, cells.workspace, cells.server_list);
 }
 
 }  // namespace pelvo

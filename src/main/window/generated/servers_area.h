@@ -41,6 +41,7 @@ class ServersArea final : public QObject {
     Q_PROPERTY(int serverListCount READ serverListCount WRITE setServerListCount NOTIFY serverListCountChanged)
     Q_PROPERTY(double serverColumnsWidth READ serverColumnsWidth WRITE setServerColumnsWidth NOTIFY serverColumnsWidthChanged)
     Q_PROPERTY(double serverTableWidth READ serverTableWidth WRITE setServerTableWidth NOTIFY serverTableWidthChanged)
+    Q_PROPERTY(int serverSort READ serverSort WRITE setServerSort NOTIFY serverSortChanged)
 
 public:
     explicit ServersArea(QObject* parent) : QObject(parent) {}
@@ -233,6 +234,14 @@ public:
         m_serverTableWidth = value;
         emit serverTableWidthChanged();
     }
+    [[nodiscard]] int serverSort() const { return m_serverSort; }
+    void setServerSort(int value)
+    {
+        if (m_serverSort == value)
+            return;
+        m_serverSort = value;
+        emit serverSortChanged();
+    }
     // fit-server-columns; installed by on_fit_server_columns
     Q_INVOKABLE void fitServerColumns() { m_fitServerColumns.invoke(); }
     void onFitServerColumns(Callback<>::Handler handler) { m_fitServerColumns.install(std::move(handler)); }
@@ -307,6 +316,7 @@ signals:
     void serverListCountChanged();
     void serverColumnsWidthChanged();
     void serverTableWidthChanged();
+    void serverSortChanged();
 
 private:
     QString m_serverTagFilter;
@@ -334,6 +344,7 @@ private:
     int m_serverListCount{0};
     double m_serverColumnsWidth{1040.0};
     double m_serverTableWidth{816.0};
+    int m_serverSort{0};
     Callback<> m_fitServerColumns{this};
     Callback<int, double> m_resizeServerColumn{this};
     Callback<int, int, QString> m_editServerCell{this};

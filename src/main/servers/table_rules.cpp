@@ -1,0 +1,57 @@
+#include "main/servers/table_rules.h"
+
+#include "main/servers/server_list_rules.h"
+
+namespace pelvo {
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+std::string utf8(const QString& s) { return s.toStdString(); }
+
+}  // namespace
+
+int TableRules::sortState(int current, int ascending, int descending)
+{
+    switch (servers::sort_state(current, ascending, descending)) {
+    case servers::SortState::Ascending:
+        return SortedAscending;
+    case servers::SortState::Descending:
+        return SortedDescending;
+    case servers::SortState::None:
+        break;
+    }
+    return NotSorted;
+}
+
+int TableRules::sortRequest(int current, int ascending, int descending)
+{
+    return servers::sort_request(current, ascending, descending).value_or(-1);
+}
+
+QString TableRules::sortLabel(const QString& caption, int current, int ascending, int descending)
+{
+    return qs(servers::sort_label(utf8(caption), servers::sort_state(current, ascending, descending)));
+}
+
+QString TableRules::sortHint(int current, int ascending, int descending)
+{
+    return qs(servers::sort_hint(ascending >= 0, servers::sort_state(current, ascending, descending)));
+}
+
+QString TableRules::headerDescription(int ascending)
+{
+    return qs(servers::header_description(ascending >= 0));
+}
+
+QString TableRules::cellLabel(const QString& caption, const QString& value)
+{
+    return qs(servers::cell_label(utf8(caption), utf8(value)));
+}
+
+double TableRules::tagPopupHeight(int tagCount)
+{
+    return servers::tag_popup_height(tagCount);
+}
+
+}  // namespace pelvo

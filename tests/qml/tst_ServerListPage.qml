@@ -1,0 +1,291 @@
+import QtQuick
+import QtTest
+import Pelvo
+import PelvoTest
+
+Item {
+    id: root
+    width: 1240
+    height: 800
+
+    TestCase {
+        id: testCase
+        name: "ServerListPage"
+        when: windowShown
+
+        Component {
+            id: interfaceComponent
+            RecordingWindowInterface {}
+        }
+
+        property var api: null
+        property var page: null
+
+        function init() {
+            failOnWarning(/.*/)
+            api = interfaceComponent.createObject(root)
+            page = createPage()
+        }
+
+        function cleanup() {
+            if (page)
+                page.destroy()
+            api.destroy()
+            page = null
+            api = null
+        }
+
+        // The page as the window places it: 1240 x 800 window, page area 1032 x 696.
+        function createPage() {
+            const component = Qt.createComponent("qrc:/qt/qml/Pelvo/servers/ServerListPage.qml")
+            compare(component.status, Component.Ready, component.errorString())
+            const item = component.createObject(root, { app: api, x: 0, y: 0, width: 1032, height: 696 })
+            verify(item !== null)
+            return item
+        }
+
+        function find(name, from) {
+            const item = findChild(from === undefined ? page : from, name)
+            verify(item !== null, "no " + name)
+            return item
+        }
+
+        function server(id, name, tags) {
+            return { id: id, name: name, ipAddress: "10.0.0." + id, ports: "22", environment: "Production",
+                     status: "Active", purpose: "purpose " + id, tags: tags }
+        }
+
+        function test_title_and_toolbar_texts_follow_the_list_state() {
+            const title = find("title")
+            const tagButton = find("tagFilterButton")
+            const toggle = find("hiddenToggleButton")
+            compare(title.text, "Servers")
+            compare(title.textFormat, Text.PlainText)
+            compare(tagButton.text, "Filter tags")
+            compare(toggle.text, "Hidden (0)")
+
+            api.servers.serverTagFilter = " <b>db</b>"
+            compare(title.text, "Servers tagged  <b>db</b>")
+            compare(title.Accessible.name, title.text)
+            compare(tagButton.text, " <b>db</b>")
+            api.servers.hiddenServerCount = 4
+            compare(toggle.text, "Hidden (4)")
+            api.servers.showHiddenServers = true
+            compare(title.text, "Hidden servers")
+            compare(toggle.text, "Back to active")
+            compare(toggle.Accessible.name, "Back to active")
+
+            compare(title.font.pixelSize, 28)
+            api.preferences.fontSizeStep = 3
+            compare(title.font.pixelSize, 30)
+            api.preferences.fontSizeStep = 1
+            compare(title.font.pixelSize, 25)
+        }
+
+        function test_editor_narrows_the_page_by_its_width() {
+            const toggle = find("hiddenToggleButton")
+            const card = find("tableCard")
+            const search = find("searchField")
+            compare(card.width, 1032)
+            compare(toggle.x, 900)
+            api.servers.serverEditorOpen = true
+            compare(card.width, 588)
+            compare(search.width, 588)
+            compare(toggle.x, 456)
+            compare(find("newServerButton").x, 0)
+            compare(find("tagFilterButton").x, 134)
+            compare(card.y, 162)
+            compare(card.height, 534)
+            compare(find("tableScrollArea").height, 497)
+        }
+
+        function test_empty_state_tells_why_the_list_is_empty() {
+            const cases = [
+                { name: "new workspace", hidden: false, any: false,
+                  text: "No servers yet. Choose New server or import an Excel/CSV table." },
+                { name: "filtered", hidden: false, any: true, text: "No servers match the current filters." },
+                { name: "hidden view", hidden: true, any: true, text: "No hidden servers." },
+            ]
+            for (const c of cases) {
+                api.servers.showHiddenServers = c.hidden
+                api.servers.serverListHasRows = c.any
+                compare(find("emptyStateText").text, c.text, c.name)
+            }
+            const note = find("emptyState")
+            compare(note.x, 40)
+            compare(note.y, 130)
+            compare(note.width, 952)
+
+            api.setServerRowsForTest([server(1, "web-01", "")])
+            compare(note.active, false)
+            api.setServerRowsForTest([])
+            compare(note.active, true)
+        }
+
+        function test_new_server_opens_an_empty_editor() {
+            api.preferences.environmentChoices = ["Staging", "Production"]
+            api.preferences.statusChoices = ["Planned"]
+            api.servers.editingServerId = 7
+            api.servers.serverName = "old"
+            api.status.statusMessage = "Server saved"
+            mouseClick(find("newServerButton"))
+            compare(api.calls, ["load-server-context 0"])
+            compare(api.servers.editingServerId, 0)
+            compare(api.servers.serverName, "")
+            compare(api.servers.serverEnvironment, "Staging")
+            compare(api.servers.serverStatus, "Planned")
+            compare(api.status.statusMessage, "")
+            verify(api.servers.serverEditorOpen)
+        }
+
+        function test_toolbar_actions_raise_their_callbacks() {
+            api.servers.serverTableScroll = -50
+            mouseClick(find("hiddenToggleButton"))
+            mouseClick(find("importButton"))
+            mouseClick(find("fitColumnsButton"))
+            compare(api.calls, ["set-show-hidden-servers true", "open-server-import", "fit-server-columns"])
+            compare(api.servers.serverTableScroll, 0)
+
+            // Unticking saves only; ticking saves, fits and scrolls back.
+            api.clearCalls()
+            api.servers.serverTableScroll = -50
+            api.preferences.fitColumnsOnOpen = true
+            const box = find("autoFitCheckBox")
+            verify(box.checked)
+            mouseClick(box)
+            compare(api.preferences.fitColumnsOnOpen, false)
+            compare(api.calls, ["set-fit-columns-on-open false"])
+            compare(api.servers.serverTableScroll, -50)
+            mouseClick(box)
+            compare(api.preferences.fitColumnsOnOpen, true)
+            compare(api.calls, ["set-fit-columns-on-open false", "set-fit-columns-on-open true", "fit-server-columns"])
+            compare(api.servers.serverTableScroll, 0)
+
+            // A change from elsewhere shows at once.
+            api.preferences.fitColumnsOnOpen = false
+            compare(box.checked, false)
+        }
+
+        function test_search_sends_the_whole_text_on_every_edit() {
+            const field = find("searchField")
+            field.forceActiveFocus()
+            keyClick(Qt.Key_A)
+            keyClick(Qt.Key_B)
+            keyClick(Qt.Key_Space)
+            keyClick(Qt.Key_Return)
+            keyClick(Qt.Key_Backspace)
+            compare(api.calls, ['search-servers "a"', 'search-servers "ab"', 'search-servers "ab "', 'search-servers "ab"'])
+        }
+
+        function test_header_requests_reach_the_window() {
+            api.servers.serverSort = 6
+            const environment = find("header3")
+            compare(environment.Accessible.name, "ENVIRONMENT, sorted ascending")
+            mouseClick(environment, 30, 17)
+            mouseClick(find("header0"), 30, 17)
+            mouseClick(find("actionsHeader"), 30, 17)
+            mouseClick(find("copyColumn", environment).item)
+            compare(api.calls, ["sort-servers 7", "sort-servers 0", "copy-table-cells 5 -1 2"])
+        }
+
+        function test_rows_raise_edit_hide_restore_and_copies() {
+            api.servers.serverColumnWidths = [100, 100, 0, 100, 100, 100, 100]
+            api.servers.serverColumnsWidth = 600
+            api.setServerRowsForTest([server(4, "web-01", "web, edge"), server(9, "db-01", "")])
+            const body = find("tableScrollArea")
+            tryCompare(body, "count", 2)
+            const second = body.itemAtIndex(1)
+            compare(second.name, "db-01")
+
+            mouseClick(find("editButton", second))
+            compare(api.calls, ["load-server-context 9"])
+            verify(api.servers.serverEditorOpen)
+            compare(api.servers.editingServerId, 9)
+            compare(api.servers.serverName, "db-01")
+            compare(api.servers.serverIpAddress, "10.0.0.9")
+            compare(api.servers.serverTags, "")
+
+            // The editor narrows the table; back to the full width for the actions.
+            api.servers.serverEditorOpen = false
+            api.clearCalls()
+            mouseClick(find("hideButton", second))
+            compare(api.servers.hideServerId, 9)
+            compare(api.calls, [])
+            mouseClick(find("copyRowButton", second))
+            mouseClick(find("cell1", second))
+            find("cell4", second).forceActiveFocus()
+            find("focusScope", find("cell4", second)).forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            keyClick(Qt.Key_Space)
+            compare(api.calls, ["copy-table-cells 5 9 -1", 'copy-text "10.0.0.9" "IP address"',
+                                'edit-server-cell 9 4 "Active"', 'copy-text "Active" "Status"'])
+        }
+
+        function test_hidden_view_offers_restore_only() {
+            api.setServerRowsForTest([server(4, "web-01", "")])
+            const body = find("tableScrollArea")
+            tryCompare(body, "count", 1)
+            const row = body.itemAtIndex(0)
+            verify(findChild(row, "editButton") !== null)
+            api.servers.showHiddenServers = true
+            tryVerify(() => findChild(row, "editButton") === null && findChild(row, "hideButton") === null)
+            mouseClick(find("restoreButton", row))
+            compare(api.calls, ["restore-server 4"])
+        }
+
+        function test_header_and_rows_scroll_sideways_together_and_the_offset_outlives_the_page() {
+            api.servers.serverColumnWidths = [400, 400, 0, 400, 400, 400, 400]
+            api.servers.serverColumnsWidth = 2400
+            api.servers.serverTableWidth = 2588
+            api.setServerRowsForTest([server(4, "web-01", "")])
+            const body = find("tableScrollArea")
+            const header = find("header")
+            body.contentX = 300
+            compare(api.servers.serverTableScroll, -300)
+            compare(header.x, -300)
+            body.contentY = 0
+
+            page.destroy()
+            page = createPage()
+            compare(find("tableScrollArea").contentX, 300)
+            compare(find("header").x, -300)
+            compare(find("tableScrollArea").contentY, 0)
+
+            api.servers.serverTableScroll = 0
+            compare(find("tableScrollArea").contentX, 0)
+            // An offset beyond the table is brought back within it.
+            api.servers.serverTableScroll = -100000
+            compare(find("tableScrollArea").contentX, 2588 - 1030)
+            compare(api.servers.serverTableScroll, -(2588 - 1030))
+        }
+
+        // In the real window: the page while page 0 is shown, narrowed by the
+        // editor, the hide confirmation over it while a server awaits hiding.
+        function test_hosted_by_the_window() {
+            const component = Qt.createComponent("qrc:/qt/qml/Pelvo/shell/AppWindow.qml")
+            compare(component.status, Component.Ready, component.errorString())
+            const win = component.createObject(null, { app: api, width: 1240, height: 800 })
+            win.show()
+            api.navigation.currentPage = 0
+            const slot = findChild(win.contentItem, "serverListSlot")
+            tryVerify(() => slot.item !== null)
+            compare(findChild(slot.item, "title").text, "Servers")
+            compare(findChild(slot.item, "tableCard").width, 1032)
+            api.servers.serverEditorOpen = true
+            compare(findChild(slot.item, "tableCard").width, 588)
+            api.preferences.tableDensity = 0
+            compare(slot.item.rowHeight, 37)
+
+            api.servers.hideServerId = 4
+            const dialog = findChild(win.contentItem, "hideServerDialogSlot")
+            tryVerify(() => dialog.item !== null)
+            mouseClick(findChild(dialog.item, "hideButton"))
+            compare(api.calls, ["hide-server 4"])
+            tryVerify(() => dialog.item === null)
+
+            api.navigation.currentPage = 1
+            tryVerify(() => slot.item === null)
+            win.destroy()
+        }
+    }
+}

@@ -1,0 +1,209 @@
+import QtQuick
+import QtTest
+import Pelvo
+
+Item {
+    id: root
+    width: 1600
+    height: 400
+
+    TestCase {
+        id: testCase
+        name: "ServerTable"
+        when: windowShown
+
+        Component {
+            id: headerComponent
+            ServerTableHeader {}
+        }
+
+        Component {
+            id: rowComponent
+            ServerTableRow {}
+        }
+
+        property var log: []
+
+        function init() {
+            failOnWarning(/.*/)
+            log = []
+        }
+
+        function find(from, name) {
+            const item = findChild(from, name)
+            verify(item !== null, "no " + name)
+            return item
+        }
+
+        function createHeader(props) {
+            const header = createTemporaryObject(headerComponent, root, props)
+            header.sortRequested.connect(sort => log.push("sort " + sort))
+            header.resizeColumn.connect((column, width) => log.push("resize " + column + " " + width))
+            header.copyColumnRequested.connect(column => log.push("copy " + column))
+            return header
+        }
+
+        function createRow(props) {
+            const base = { rowId: 7, name: "web-01", ipAddress: "10.0.0.7", environment: "Production",
+                           status: "Active", purpose: "", tags: "web", customValues: [],
+                           columnWidths: [160, 140, 0, 130, 110, 220, 170], columnsWidth: 930, tableWidth: 1118 }
+            for (const key in props)
+                base[key] = props[key]
+            const row = createTemporaryObject(rowComponent, root, base)
+            row.copyCell.connect((text, label) => log.push("copy-cell " + text + " | " + label))
+            row.copyRow.connect(() => log.push("copy-row"))
+            row.editCell.connect((id, column, value) => log.push("edit-cell " + id + " " + column + " " + value))
+            row.editRow.connect(() => log.push("edit-row"))
+            row.hideRow.connect(() => log.push("hide-row"))
+            row.restoreRow.connect(() => log.push("restore-row"))
+            return row
+        }
+
+        // Each column header sends its own numbers: sort codes, the width slot
+        // when resized, the shown column when copied.
+        function test_header_numbering() {
+            const header = createHeader({ columnWidths: [100, 100, 0, 100, 100, 100, 100, 100, 100, 100],
+                                          customColumns: ["Rack", "Owner", "Room"], columnsWidth: 900,
+                                          tableWidth: 1088, currentSort: -5 })
+            const cases = [
+                { name: "header0", caption: "NAME", asc: 0, copy: 0, slot: 0 },
+                { name: "header3", caption: "ENVIRONMENT", asc: 6, copy: 2, slot: 3 },
+                { name: "header6", caption: "TAGS", asc: 12, copy: 5, slot: 6 },
+                { name: "header7", caption: "Rack", asc: 14, copy: 6, slot: 7 },
+                { name: "header9", caption: "Room", asc: 18, copy: 8, slot: 9 },
+            ]
+            for (const c of cases) {
+                log = []
+                const cell = find(header, c.name)
+                compare(cell.caption, c.caption, c.name)
+                mouseClick(cell, 30, 17)
+                header.currentSort = c.asc
+                mouseClick(cell, 30, 17)
+                header.currentSort = -5
+                mouseClick(find(cell, "copyColumn").item)
+                const handle = find(cell, "resizeDrag")
+                mousePress(handle, 7, 17)
+                mouseMove(handle, 32, 17)
+                mouseRelease(handle, 32, 17)
+                compare(log, ["sort " + c.asc, "sort " + (c.asc + 1), "copy " + c.copy, "resize " + c.slot + " 125"],
+                        c.name)
+            }
+        }
+
+        function test_actions_header_is_inert_and_the_filler_takes_the_rest() {
+            const header = createHeader({ columnWidths: [160, 140, 0, 130, 110, 220, 170], columnsWidth: 930,
+                                          tableWidth: 1400, currentSort: -1 })
+            const actions = find(header, "actionsHeader")
+            compare(actions.width, 188)
+            compare(actions.x, 930)
+            compare(actions.Accessible.name, "ACTIONS, not sorted")
+            compare(actions.Accessible.description, "Table actions column")
+            compare(actions.enabled, false)
+            compare(find(actions, "sortIndicator").active, false)
+            compare(find(actions, "resizeHandle").active, false)
+            compare(find(actions, "copyColumn").active, false)
+            mouseClick(actions, 50, 17)
+            compare(log, [])
+
+            compare(find(header, "filler").width, 282)
+            header.tableWidth = 1000
+            compare(find(header, "filler").width, 0)
+
+            const name = find(header, "header0")
+            compare(name.Accessible.name, "NAME, not sorted")
+            compare(name.Accessible.description,
+                    "Activate to change sort direction. Use Fit columns to resize without a pointer.")
+            header.currentSort = 1
+            compare(name.Accessible.name, "NAME, sorted descending")
+            // Missing widths count as 0.
+            header.columnWidths = []
+            compare(name.width, 0)
+            compare(actions.width, 188)
+        }
+
+        function test_header_keys_toggle_the_sort() {
+            const header = createHeader({ columnWidths: [160, 140, 0, 130, 110, 220, 170], columnsWidth: 930,
+                                          tableWidth: 1118, currentSort: 8 })
+            find(find(header, "header4"), "focusScope").forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            keyClick(Qt.Key_Return)
+            keyClick(Qt.Key_A)
+            compare(log, ["sort 9", "sort 9"])
+        }
+
+        function test_row_actions_follow_the_view() {
+            const row = createRow({ rowHeight: 50 })
+            const edit = find(row, "editButton")
+            compare(edit.parent.x, 5)
+            compare(edit.width, 44)
+            compare(edit.parent.y, 11)
+            compare(find(row, "hideButton").parent.x, 53)
+            compare(find(row, "copyRowButton").x, 116)
+            compare(find(row, "actions").x, 930)
+            compare(find(row, "filler").width, 0)
+            mouseClick(edit)
+            mouseClick(find(row, "hideButton"))
+            mouseClick(find(row, "copyRowButton"))
+
+            row.showHidden = true
+            tryVerify(() => findChild(row, "editButton") === null && findChild(row, "hideButton") === null)
+            const restore = find(row, "restoreButton")
+            compare(restore.parent.x, 9)
+            compare(restore.width, 98)
+            restore.Accessible.pressAction()
+            compare(log, ["edit-row", "hide-row", "copy-row", "restore-row"])
+        }
+
+        function test_cells_copy_and_edit_with_the_server_id() {
+            const row = createRow({ customValues: ["R1", "", "x"], customColumns: ["Rack", "Owner"],
+                                    columnWidths: [160, 140, 0, 130, 110, 220, 170, 90, 90] })
+            compare(find(row, "cell7").x, 930)
+            compare(find(row, "cell9").width, 0)
+            compare(find(row, "cell0").Accessible.name, "Name: web-01")
+            compare(find(row, "cell5").Accessible.name, "Purpose: empty")
+            compare(find(row, "cell8").Accessible.name, "Owner: empty")
+            compare(find(row, "cell9").Accessible.name, ": x")
+            compare(find(row, "cell0").Accessible.description, "Press Space to copy. Press Enter to edit.")
+
+            mouseClick(find(row, "cell0"))            // no copy on click
+            mouseClick(find(row, "cell1"))            // the address copies on click
+            mouseDoubleClickSequence(find(row, "cell6"))
+            find(find(row, "cell7"), "focusScope").forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            keyClick(Qt.Key_Enter)
+            find(row, "cell0").Accessible.pressAction()
+            find(row, "cell1").Accessible.pressAction()
+            compare(log, ["copy-cell 10.0.0.7 | IP address", "edit-cell 7 6 web", "copy-cell R1 | Rack",
+                          "edit-cell 7 7 R1", "edit-cell 7 0 web-01", "copy-cell 10.0.0.7 | IP address"])
+        }
+
+        function test_cut_off_cells_offer_the_full_text() {
+            const longName = "a-very-long-server-name-that-does-not-fit-in-its-column"
+            const row = createRow({ name: longName, purpose: longName, nameTooltips: false })
+            const name = find(row, "cell0")
+            const purpose = find(row, "cell5")
+            verify(name.naturalWidth > name.width - 38)
+            compare(find(name, "tooltipArea").active, false)
+            compare(find(purpose, "tooltipArea").active, true)
+            compare(find(row, "cell6").cutOff, false)
+            row.nameTooltips = true
+            compare(find(name, "tooltipArea").active, true)
+
+            // The threshold is the text area, width - 38.
+            name.width = name.naturalWidth + 38
+            compare(name.cutOff, false)
+            name.width = name.naturalWidth + 37
+            compare(name.cutOff, true)
+
+            // Resting on the cell shows the whole value below the pointer; leaving hides it.
+            name.width = 160
+            mouseMove(name, 20, 10)
+            const tip = find(name, "tooltipArea").item
+            tryCompare(tip, "shown", true)
+            compare(find(tip, "cellTooltipText").text, longName)
+            compare(find(tip, "cellTooltip").width, 240)
+            mouseMove(row, 700, 10)
+            tryCompare(tip, "shown", false)
+        }
+    }
+}

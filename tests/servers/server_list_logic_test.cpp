@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "main/servers/server_list_logic.h"
+#include "main/window/app_window.h"
+
+using namespace pelvo;
+
+namespace {
+
+ServerRow row(int id, const char* name, const char* tags)
+{
+    ServerRow r;
+    r.id = id;
+    r.name = name;
+    r.ipAddress = QStringLiteral("10.0.0.%1").arg(id);
+    r.ports = "22, 443";
+    r.environment = "Staging";
+    r.status = "Active";
+    r.purpose = QStringLiteral("purpose %1").arg(id);
+    r.tags = tags;
+    return r;
+}
+
+// A window with recording handlers for the callbacks the page raises.
+struct Fixture {
+    std::unique_ptr<AppWindowInterface> window = new_app_window();
+    ServerListLogic logic;
+    std::vector<std::string> calls;
+
+    Fixture()
+    {
+        auto* s = window->servers();
+        s->onLoadServerContext([this, s](int id) {
+            calls.push_back("load-server-context " + std::to_string(id) + " editing " +
+                            std::to_string(s->editingServerId()));
+        });
+        s->onFitServerColumns([this, s] {
+            s->setServerTableScroll(-5);  // the handler's own writes come first
+            calls.push_back("fit-server-columns");
+        });
+        window->preferences()->onSetFitColumnsOnOpen(
+            [this](bool on) { calls.push_back(std::string("set-fit-columns-on-open ") + (on ? "true" : "false")); });
+        s->serverRows().resetRows({row(4, "web-01", "web, edge"), row(9, "db-01", "")});
+        logic.setApp(window.get());
+    }
+};
+
+}  // namespace
+
+TEST(ServerListLogic, NewServerResetsTheEditorBeforeOpeningIt)
+{
+    struct Case {
+        const char* name;
+        QStringList environments;
+        QStringList statuses;
+        const char* environment;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"first choices", {"Production", "Staging"}, {"Active", "Retired"}, "Production", "Active"},
+        {"no choices", {}, {}, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        auto* s = f.window->servers();
+        f.window->preferences()->setEnvironmentChoices(c.environments);
+        f.window->preferences()->setStatusChoices(c.statuses);
+        s->setEditingServerId(9);
+        s->setServerName("old");
+        s->setServerPorts("8080");
+        s->setServerTags("a");
+        f.window->status()->setStatusMessage("Server saved");
+        bool openWhenLoaded = true;
+        s->onLoadServerContext([&](int) { openWhenLoaded = s->serverEditorOpen(); });
+
+        f.logic.newServer();
+
+        EXPECT_FALSE(openWhenLoaded);
+        EXPECT_TRUE(s->serverEditorOpen());
+        EXPECT_EQ(s->editingServerId(), 0);
+        EXPECT_EQ(s->serverName(), "");
+        EXPECT_EQ(s->serverIpAddress(), "");
+        EXPECT_EQ(s->serverPorts(), "");
+        EXPECT_EQ(s->serverEnvironment(), c.environment);
+        EXPECT_EQ(s->serverStatus(), c.status);
+        EXPECT_EQ(s->serverPurpose(), "");
+        EXPECT_EQ(s->serverTags(), "");
+        EXPECT_EQ(f.window->status()->statusMessage(), "");
+    }
+}
+
+TEST(ServerListLogic, EditCopiesTheListedRowAndLoadsItsContext)
+{
+    Fixture f;
+    auto* s = f.window->servers();
+    f.window->status()->setStatusIsError(true);
+    f.window->status()->setStatusMessage("Server saved");
+
+    f.logic.editServer(4);
+    EXPECT_TRUE(s->serverEditorOpen());
+    EXPECT_EQ(s->editingServerId(), 4);
+    EXPECT_EQ(s->serverName(), "web-01");
+    EXPECT_EQ(s->serverIpAddress(), "10.0.0.4");
+    EXPECT_EQ(s->serverPorts(), "22, 443");
+    EXPECT_EQ(s->serverEnvironment(), "Staging");
+    EXPECT_EQ(s->serverPurpose(), "purpose 4");
+    EXPECT_EQ(s->serverTags(), "web, edge");
+    EXPECT_EQ(f.window->status()->statusMessage(), "");
+    EXPECT_TRUE(f.window->status()->statusIsError());  // only the text is cleared
+
+    // Another row replaces every field, including the empty tags.
+    f.logic.editServer(9);
+    EXPECT_EQ(s->editingServerId(), 9);
+    EXPECT_EQ(s->serverName(), "db-01");
+    EXPECT_EQ(s->serverTags(), "");
+    EXPECT_EQ(f.calls, (std::vector<std::string>{"load-server-context 4 editing 4", "load-server-context 9 editing 9"}));
+
+    // A server that is no longer listed changes nothing.
+    f.logic.editServer(77);
+    EXPECT_EQ(s->editingServerId(), 9);
+    EXPECT_EQ(f.calls.size(), 2u);
+}
+
+TEST(ServerListLogic, EditKeepsTheRowWhenTheContextLoadRebuildsTheList)
+{
+    Fixture f;
+    auto* s = f.window->servers();
+    s->onLoadServerContext([s](int) { s->serverRows().resetRows({}); });
+    f.logic.editServer(4);
+    EXPECT_EQ(s->serverName(), "web-01");
+    EXPECT_EQ(s->serverTags(), "web, edge");
+}
+
+TEST(ServerListLogic, FittingScrollsBackAndAutoFitFitsOnlyWhenTurnedOn)
+{
+    Fixture f;
+    auto* s = f.window->servers();
+    auto* prefs = f.window->preferences();
+
+    s->setServerTableScroll(-120);
+    f.logic.fitColumns();
+    EXPECT_EQ(s->serverTableScroll(), 0);
+    EXPECT_EQ(f.calls, std::vector<std::string>{"fit-server-columns"});
+
+    f.calls.clear();
+    s->setServerTableScroll(-40);
+    prefs->writeFitColumnsOnOpen(false);
+    f.logic.autoFitToggled();
+    EXPECT_EQ(f.calls, std::vector<std::string>{"set-fit-columns-on-open false"});
+    EXPECT_EQ(s->serverTableScroll(), -40);
+
+    f.calls.clear();
+    prefs->writeFitColumnsOnOpen(true);
+    f.logic.autoFitToggled();
+    EXPECT_EQ(f.calls, (std::vector<std::string>{"set-fit-columns-on-open true", "fit-server-columns"}));
+    EXPECT_EQ(s->serverTableScroll(), 0);
+}
+
+TEST(ServerListLogic, TextsAndCaptionsFollowTheWindow)
+{
+    Fixture f;
+    auto* s = f.window->servers();
+    QSignalSpy texts(&f.logic, &ServerListLogic::textsChanged);
+    QSignalSpy captions(&f.logic, &ServerListLogic::customColumnCaptionsChanged);
+    EXPECT_EQ(f.logic.title(), "Servers");
+    EXPECT_EQ(f.logic.emptyText(), "No servers yet. Choose New server or import an Excel/CSV table.");
+
+    s->setServerTagFilter("db");
+    EXPECT_EQ(f.logic.title(), "Servers tagged db");
+    EXPECT_EQ(f.logic.tagFilterCaption(), "db");
+    s->setHiddenServerCount(3);
+    EXPECT_EQ(f.logic.hiddenToggleCaption(), "Hidden (3)");
+    s->setServerListHasRows(true);
+    EXPECT_EQ(f.logic.emptyText(), "No servers match the current filters.");
+    s->writeShowHiddenServers(true);
+    EXPECT_EQ(f.logic.title(), "Hidden servers");
+    EXPECT_EQ(f.logic.hiddenToggleCaption(), "Back to active");
+    EXPECT_EQ(f.logic.emptyText(), "No hidden servers.");
+    EXPECT_EQ(texts.count(), 4);
+
+    s->setServerColumnTitles({"Name", "IP address", "Environment", "Status", "Purpose", "Tags", "Rack"});
+    s->setServerCustomColumnCount(1);
+    EXPECT_EQ(f.logic.customColumnCaptions(), QStringList{"Rack"});
+    EXPECT_EQ(captions.count(), 1);
+
+    // Without a window the page shows the empty workspace texts.
+    f.logic.setApp(nullptr);
+    EXPECT_EQ(f.logic.title(), "Servers");
+    EXPECT_TRUE(f.logic.customColumnCaptions().isEmpty());
+    f.logic.newServer();  // nothing to act on
+}

@@ -1,0 +1,229 @@
+import QtQuick
+import QtQuick.Controls as Controls
+import QtQuick.Layouts
+import Pelvo
+
+// The servers page: title, toolbar, search field and the server table with
+// its header, rows and empty state. It keeps no list state: everything it
+// shows comes from the window and every action ends in a window callback or
+// property. It is narrower by the editor's width while the editor is open.
+Item {
+    id: root
+
+    required property AppWindowInterface app
+    // The window's own behaviour (row height); absent in isolated use.
+    property WindowShell shell: null
+
+    readonly property var servers: app.servers
+    readonly property real pageWidth: width - (servers.serverEditorOpen ? 444 : 0)
+    readonly property real baseFontSize: Theme.baseFontSize
+    readonly property real rowHeight: shell ? shell.tableRowHeight
+        : Math.max([34, 42, 50][Math.min(Math.max(app.preferences.tableDensity, 0), 2)], baseFontSize + 24)
+    // The tag filter popup on screen, if any.
+    property QtObject openTagPopup: null
+
+    function openTagFilter() {
+        const popup = tagPopupComponent.createObject(page)
+        closeTagFilter()
+        openTagPopup = popup
+        popup.open()
+    }
+
+    function closeTagFilter() {
+        const shown = openTagPopup
+        openTagPopup = null
+        if (shown)
+            shown.close()
+    }
+
+    ServerListLogic {
+        id: logic
+        app: root.app
+    }
+
+    Component {
+        id: tagPopupComponent
+        TagFilterPopup {
+            app: root.app
+            onChosen: root.closeTagFilter()
+        }
+    }
+
+    Item {
+        id: page
+        objectName: "page"
+        width: root.pageWidth
+        height: root.height
+
+        PlainText {
+            objectName: "title"
+            x: 0
+            y: 0
+            text: logic.title
+            font.pixelSize: {
+                const s = root.app.preferences.fontSizeStep
+                return s <= 2 ? 3 * s + 22 : 2 * s + 24
+            }
+            font.weight: 750
+            color: Theme.mainText
+        }
+
+        ThemedButton {
+            objectName: "newServerButton"
+            x: 0
+            y: 40
+            width: 126
+            height: 32
+            text: "New server"
+            primary: true
+            fitToText: true
+            onClicked: logic.newServer()
+        }
+
+        ThemedButton {
+            objectName: "tagFilterButton"
+            x: 134
+            y: 40
+            width: 160
+            height: 32
+            text: logic.tagFilterCaption
+            flat: true
+            fitToText: true
+            onClicked: root.openTagFilter()
+        }
+
+        ThemedButton {
+            objectName: "hiddenToggleButton"
+            x: page.width - 132
+            y: -4
+            width: 132
+            height: 32
+            text: logic.hiddenToggleCaption
+            onClicked: root.servers.setShowHiddenServers(!root.servers.showHiddenServers)
+        }
+
+        RowLayout {
+            objectName: "actionRow"
+            x: 0
+            y: 82
+            width: page.width
+            height: 36
+            spacing: 8
+
+            ThemedButton {
+                objectName: "importButton"
+                text: "Import servers"
+                fitToText: true
+                Layout.preferredHeight: 36
+                onClicked: root.app.tableImport.openServerImport()
+            }
+            ThemedButton {
+                objectName: "fitColumnsButton"
+                text: "Fit columns"
+                flat: true
+                fitToText: true
+                Layout.preferredHeight: 36
+                onClicked: logic.fitColumns()
+            }
+            Controls.CheckBox {
+                id: autoFit
+                objectName: "autoFitCheckBox"
+                text: "Auto-fit on open"
+                Layout.preferredHeight: Math.max(36, implicitHeight)
+                onToggled: {
+                    root.app.preferences.fitColumnsOnOpen = checked
+                    logic.autoFitToggled()
+                }
+            }
+            Item {
+                objectName: "actionRowSpacer"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 0
+            }
+        }
+        // The check box follows the preference; ticking it writes the preference.
+        Binding {
+            target: autoFit
+            property: "checked"
+            value: root.app.preferences.fitColumnsOnOpen
+        }
+
+        Controls.TextField {
+            objectName: "searchField"
+            x: 0
+            y: 126
+            width: page.width
+            height: 32
+            placeholderText: "Search every field"
+            font.pixelSize: root.baseFontSize
+            Accessible.name: "Search every field"
+            onTextEdited: root.servers.searchServers(text)
+        }
+
+        Rectangle {
+            id: tableCard
+            objectName: "tableCard"
+            x: 0
+            y: 162
+            width: page.width
+            height: page.height - 162
+            color: Theme.cardSurface
+            border.width: 1
+            border.color: Theme.strongBorder
+
+            Item {
+                objectName: "headerStrip"
+                x: 1
+                y: 1
+                width: page.width - 2
+                height: 35
+                clip: true
+
+                ServerTableHeader {
+                    objectName: "header"
+                    x: root.servers.serverTableScroll
+                    y: 0.5
+                    columnWidths: root.servers.serverColumnWidths
+                    customColumns: logic.customColumnCaptions
+                    columnsWidth: root.servers.serverColumnsWidth
+                    tableWidth: root.servers.serverTableWidth
+                    currentSort: root.servers.serverSort
+                    headerFontSize: root.baseFontSize
+                    onSortRequested: sort => root.servers.sortServers(sort)
+                    onResizeColumn: (column, width) => root.servers.resizeServerColumn(column, width)
+                    onCopyColumnRequested: column => root.app.copyTableCells(5, -1, column)
+                }
+            }
+
+            ServerTableBody {
+                objectName: "tableScrollArea"
+                x: 1
+                y: 36
+                width: page.width - 2
+                height: page.height - 199
+                app: root.app
+                customColumns: logic.customColumnCaptions
+                rowHeight: root.rowHeight
+                cellFontSize: root.baseFontSize
+                onEditServer: serverId => logic.editServer(serverId)
+            }
+
+            Loader {
+                objectName: "emptyState"
+                active: root.servers.serverRows.count === 0
+                x: 40
+                y: 130
+                width: page.width - 80
+                sourceComponent: PlainText {
+                    objectName: "emptyStateText"
+                    width: page.width - 80
+                    text: logic.emptyText
+                    font.pixelSize: root.baseFontSize
+                    color: Theme.secondaryText
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                }
+            }
+        }
+    }
+}
