@@ -4,32 +4,14 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QUrl>
 
 #include "main/controller/startup.h"
 #include "main/qml_types.h"
 #include "main/startup_guard.h"
+#include "main/window/window_view.h"
 #include "storage/workspace.h"
 
 namespace pelvo {
-
-namespace {
-
-constexpr const char* kWindowUrl = "qrc:/qt/qml/Pelvo/shell/AppWindow.qml";
-
-// Loads AppWindow.qml with the session's window interface as its `app`.
-// Null when the component or its window cannot be created.
-QQuickWindow* load_window(QQmlApplicationEngine& engine, AppWindowInterface& window)
-{
-    engine.addImportPath("qrc:/qt/qml");
-    engine.setInitialProperties({{"app", QVariant::fromValue(&window)}});
-    engine.load(QUrl(kWindowUrl));
-    if (engine.rootObjects().isEmpty())
-        return nullptr;
-    return qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
-}
-
-}  // namespace
 
 int run_app(int argc, char** argv)
 {
@@ -58,7 +40,7 @@ int run_app(int argc, char** argv)
         session = std::move(*started);
 
         engine = std::make_unique<QQmlApplicationEngine>();
-        QQuickWindow* view = load_window(*engine, *session->window);
+        QQuickWindow* view = load_app_window(*engine, *session->window);
         if (!view) {
             StartupGuard::report("Toolkit(\"the main window could not be created\")");
             return 1;

@@ -6,6 +6,7 @@
 #include "main/servers/server_list_logic.h"
 #include "main/servers/table_rules.h"
 #include "main/shell/window_shell.h"
+#include "main/widgets/grid_math.h"
 #include "main/window/app_window.h"
 
 namespace pelvo {
@@ -42,6 +43,9 @@ void register_qml_types()
     qmlRegisterType<ServerListLogic>(kUri, 1, 0, "ServerListLogic");
     qmlRegisterSingletonType<TableRules>(kUri, 1, 0, "TableRules",
                                          [](QQmlEngine*, QJSEngine*) -> QObject* { return new TableRules; });
+    // Shared widgets: the grid's arithmetic.
+    qmlRegisterSingletonType<widgets::GridMath>(kUri, 1, 0, "GridMath",
+                                                [](QQmlEngine*, QJSEngine*) -> QObject* { return new widgets::GridMath; });
 }
 
 }  // namespace pelvo

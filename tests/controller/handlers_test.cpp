@@ -193,10 +193,18 @@ TEST_F(HandlerTest, CopyTableCellsAndFeedbackTimers)
     fakes.clock->advance(std::chrono::milliseconds(1600));
     EXPECT_TRUE(w().status()->copyFeedback().isEmpty());
 
+    // Each copy has its own timer: the first one also empties a later copy's feedback.
+    w().copyText("a", "");
+    fakes.clock->advance(std::chrono::milliseconds(1000));
+    w().copyText("b", "");
+    fakes.clock->advance(std::chrono::milliseconds(600));
+    EXPECT_TRUE(w().status()->copyFeedback().isEmpty());
+    EXPECT_EQ(fakes.clock->pending(), 1u);
+
     // Nothing to copy: clipboard and feedback untouched.
     for (auto [table, row, column] : {std::tuple{6, 42, -1}, {6, -1, 6}, {9, -1, 0}}) {
         w().copyTableCells(table, row, column);
-        EXPECT_EQ(fakes.clipboard->content, "10.0.0.5");
+        EXPECT_EQ(fakes.clipboard->content, "b");
     }
     fakes.clipboard->available = false;
     w().copyText("x", "");

@@ -120,10 +120,13 @@ TEST_F(ServerHandlers, SearchFilterAndSortState)
     const auto a = add_server("alpha", {"PROD"}, "10.0.0.10");
     const auto b = add_server("beta", {"prod-eu"}, "10.0.0.9");
     auto* s = w().servers();
+    s->setServerSort(5);
     s->sortServers(-3);
     EXPECT_EQ(server_state->sort, 0);
+    EXPECT_EQ(s->serverSort(), 0);
     EXPECT_EQ(server_ids(), (std::vector<int>{static_cast<int>(a), static_cast<int>(b)}));
     s->sortServers(2);
+    EXPECT_EQ(s->serverSort(), 2);
     EXPECT_EQ(server_ids(), (std::vector<int>{static_cast<int>(b), static_cast<int>(a)}));
     s->filterServersByTag(" prod ");
     EXPECT_EQ(s->serverTagFilter(), " prod ");

@@ -25,6 +25,9 @@ TEST_F(SessionTest, EmptyDataDirectoryStartsOnTheOverviewWithTheGuide)
     EXPECT_EQ(w.preferences()->fontSizeStep(), 2);
     EXPECT_EQ(w.preferences()->backupRetention(), 7);
     EXPECT_EQ(w.sites()->siteRowCount(), 0);
+    EXPECT_GT(w.preferences()->projectRows().size(), 0);
+    EXPECT_FALSE(w.preferences()->priorityOptions().isEmpty());
+    EXPECT_FALSE(w.preferences()->mediaOptions().isEmpty());
     EXPECT_TRUE(w.navigation()->guideOpen());
     // The work editor starts empty, waiting for a scope.
     EXPECT_EQ(w.work()->scopeHintText(), "Add a project or resource scope");
@@ -34,6 +37,27 @@ TEST_F(SessionTest, EmptyDataDirectoryStartsOnTheOverviewWithTheGuide)
     // Saved accounts cannot be stored here.
     EXPECT_FALSE(w.records()->credentialStorageAvailable());
     EXPECT_FALSE(w.status()->statusIsError());
+}
+
+TEST_F(SessionTest, StoredPreferencesReachTheWindow)
+{
+    auto ws = open_fresh();
+    ASSERT_TRUE(db::exec(ws.db(), "INSERT OR REPLACE INTO app_settings(key,value) VALUES('theme_index','4'),"
+                                  "('backup_retention','12'),('show_cell_tooltips','0')")
+                    .has_value());
+    start(std::move(ws));
+    EXPECT_EQ(window().preferences()->themeIndex(), 4);
+    EXPECT_EQ(window().preferences()->backupRetention(), 12);
+    EXPECT_FALSE(window().preferences()->showCellTooltips());
+}
+
+TEST_F(SessionTest, AFailingLoadStepStopsStartUp)
+{
+    auto ws = open_fresh();
+    ASSERT_TRUE(db::exec(ws.db(), "DROP TABLE operations").has_value());
+    auto started = start_session(std::move(ws));
+    ASSERT_FALSE(started.has_value());
+    EXPECT_EQ(started.error().kind, ErrorKind::Database);
 }
 
 TEST_F(SessionTest, TheStoredPageIsRestoredAndOpenedOnce)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "main/controller/work_orders.h"
+#include "main/controller/work_rows.h"
 
 using namespace pelvo;
 
@@ -85,4 +86,16 @@ TEST(WorkRow, LabelsAndComposedTexts)
     EXPECT_EQ(e.scope, "0P | 0S | 0A");
     EXPECT_EQ(e.due_state, "No due date");
     EXPECT_EQ(e.due_at, "");
+}
+
+TEST(WorkRow, WindowRowCarriesTheLabels)
+{
+    WorkItemRecord r = item(4, "Move DNS", "P0", "", WorkStatus::Blocked);
+    r.kind = WorkKind::Migration;
+    WorkRow row = work_row_from_record(r);
+    EXPECT_EQ(row.id, 4);
+    EXPECT_EQ(row.kind, "Migration");
+    EXPECT_EQ(row.status, "Blocked");
+    EXPECT_EQ(row.dueState, "No due date");
+    EXPECT_EQ(row.scope, "0P | 0S | 0A");
 }

@@ -156,6 +156,11 @@ TestCase {
             set(true)
             set(true)
             tryVerify(() => popup.opened, 1000, name + " opens")
+            if (popup.componentUrl.toString() === "") {
+                // Not built yet: the stand-in names the dialog and can close it.
+                compare(findChild(popup.contentItem, "standInTitle").text, popup.title)
+                verify(popup.title !== "")
+            }
             set(false)
             tryVerify(() => !popup.visible, 1000, name + " closes")
         }
@@ -181,6 +186,19 @@ TestCase {
         verify(!api.directory.searchOpen)
         verify(api.handover.handoverDialogOpen)
         verify(api.directory.assetDetailsOpen)
+    }
+
+    function test_stand_in_focuses_its_button_and_closes_by_the_flag() {
+        const popup = findPopup("guidePopup")
+        if (popup.componentUrl.toString() !== "")
+            skip("the guide is built")
+        api.navigation.guideOpen = true
+        tryVerify(() => popup.opened)
+        const close = findChild(popup.contentItem, "standInClose")
+        tryVerify(() => close.focused, 1000, "default button focused")
+        keyClick(Qt.Key_Return)
+        verify(!api.navigation.guideOpen)
+        tryVerify(() => !popup.visible)
     }
 
     function test_expiry_review_reopens_for_a_new_key() {

@@ -6,7 +6,8 @@ Rectangle {
     required property AppWindowInterface app
 
     radius: 4
-    color: Theme.deepSurface
+    // Inverted colours stand out on every page and theme.
+    color: Theme.mainText
 
     Text {
         anchors.fill: parent
@@ -18,7 +19,7 @@ Rectangle {
         elide: Text.ElideRight
         font.pixelSize: Theme.baseFontSize
         font.weight: 600
-        color: "#ffffff"
+        color: Theme.windowBackground
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }

@@ -8,7 +8,7 @@ import Pelvo
 // through `closeRequested`, so only the popup that has the focus reacts.
 // While `shown` stays true, a change of `reopenKey` builds a fresh one.
 Popup {
-    id: layer
+    id: popupLayer
 
     required property AppWindowInterface app
     required property WindowShell shell
@@ -27,7 +27,7 @@ Popup {
         close()
         if (content.source.toString() === "" && !content.sourceComponent) {
             if (componentUrl.toString() !== "")
-                content.setSource(componentUrl, { app: layer.app, shell: layer.shell })
+                content.setSource(componentUrl, { app: popupLayer.app, shell: popupLayer.shell })
             else
                 content.sourceComponent = missing
         }
@@ -65,7 +65,7 @@ Popup {
         focus: true
         Keys.onEscapePressed: event => {
             event.accepted = true
-            layer.closeRequested()
+            popupLayer.closeRequested()
         }
 
         Loader {
@@ -95,10 +95,11 @@ Popup {
                 border.color: Theme.strongBorder
 
                 Text {
+                    objectName: "standInTitle"
                     x: 20
                     y: 20
                     width: parent.width - 40
-                    text: layer.title ?? ""
+                    text: popupLayer.title
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.pixelSize: Theme.baseFontSize + 2
@@ -109,12 +110,13 @@ Popup {
                 }
                 ThemedButton {
                     id: closeButton
+                    objectName: "standInClose"
                     x: parent.width - width - 20
                     y: parent.height - height - 20
                     width: 96
                     height: 36
                     text: "Close"
-                    onClicked: layer.closeRequested()
+                    onClicked: popupLayer.closeRequested()
                 }
             }
         }

@@ -74,16 +74,34 @@ Rectangle {
         }
     }
 
-    PlainText {
+    // The copy glyph "⧉" (two joined squares), drawn rather than typed:
+    // common fonts lack the character.
+    Item {
+        id: glyph
         objectName: "copyGlyph"
+        readonly property real size: Math.round((Theme.baseFontSize + 2) * 0.6)
+        readonly property color ink: Theme.dark ? "#8bdcc7" : "#16715e"
         x: root.width - 28
         width: 18
         height: root.height
-        text: "\u29C9"
-        font.pixelSize: Theme.baseFontSize + 2
-        color: Theme.dark ? "#8bdcc7" : "#16715e"
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
+
+        Accessible.role: Accessible.StaticText
+        Accessible.name: "\u29C9"
+
+        Repeater {
+            model: 2
+            Rectangle {
+                required property int index
+                readonly property real step: Math.round(glyph.size / 3)
+                x: (glyph.width - glyph.size - step) / 2 + index * step
+                y: (glyph.height - glyph.size - step) / 2 + index * step
+                width: glyph.size
+                height: glyph.size
+                color: "transparent"
+                border.width: 1
+                border.color: glyph.ink
+            }
+        }
     }
 
     MouseArea {

@@ -22,17 +22,17 @@ std::int32_t clamp_row_id(std::int64_t id);
 
 GridRowData grid_row_data(std::int64_t id, std::vector<std::string> cells);
 
-// Highest spec `sort-table` accepts: columns 0 to 8, both directions.
+// Highest sort choice `sort-table` accepts: columns 0 to 8, both directions.
 inline constexpr std::int64_t kMaxGridSortSpec = 17;
 
-// Three-way comparison of two rows under a spec of 0 or more: the cells of
-// column spec/2 (empty when missing) by sorting::compare_grid_cells (unsigned
+// Three-way comparison of two rows under a sort choice of 0 or more: the cells of
+// column choice/2 (empty when missing) by sorting::compare_grid_cells (unsigned
 // 32-bit decimals as numbers, other texts by their Unicode lower-case form);
-// odd specs reverse that; equal cells order by id ascending in both
+// odd choices reverse that; equal cells order by id ascending in both
 // directions.
 int compare_grid_cells(std::int64_t spec, const GridRowData& a, const GridRowData& b);
 
-// Stable sort by `compare_grid_cells`; a negative spec keeps the given order.
+// Stable sort by `compare_grid_cells`; a negative choice keeps the given order.
 std::vector<GridRowData> sort_grid_row_data(std::vector<GridRowData> rows, std::int64_t spec);
 
 }  // namespace pelvo

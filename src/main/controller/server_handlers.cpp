@@ -87,6 +87,7 @@ Status refresh_server_list(AppWindowInterface& window, sqlite3* db, const Server
     servers->setServerListCount(count);
     servers->setServerCount(count);
     servers->setHiddenServerCount(static_cast<int>(view.hidden_count));
+    servers->setServerSort(state.sort);
     servers->setServerTagChoices(to_qstring_list(view.tag_chips));
     servers->setServerColumnTitles(to_qstring_list(view.custom_column_names));
     servers->setServerCustomColumnCount(static_cast<int>(view.custom_column_names.size()));

@@ -49,7 +49,7 @@ bool server_matches_filters(const ServerRecord& record, const ServerListState& s
 bool server_matches_search(const ServerRecord& record, const ServerListState& state,
                            const ServerContactTexts& contexts);
 
-// Stable sort by the spec; ties by id ascending in both directions. A custom
+// Stable sort by the sort choice; ties by id ascending in both directions. A custom
 // column beyond `custom_count` leaves the rows in id order.
 void sort_servers(std::vector<ServerRecord>& servers, std::int64_t sort, std::size_t custom_count);
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "main/controller/merge_sort.h"
 #include "storage/custom_columns.h"
+#include "storage/tags.h"
 #include "storage/text.h"
 
 namespace pelvo {
@@ -85,19 +85,11 @@ std::int32_t count_ports(std::string_view ports)
 
 std::vector<std::string> build_tag_chips(std::vector<std::string> tags)
 {
-    struct Keyed {
-        std::string lower;
-        std::string tag;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(tags.size());
-    for (auto& t : tags)
-        keyed.push_back({text::unicode_lower(t), std::move(t)});
-    merge_sort_stable(keyed, [](const Keyed& a, const Keyed& b) { return a.lower < b.lower; });
+    sort_labels_ignoring_case(tags);
     std::vector<std::string> chips;
-    for (auto& k : keyed)
-        if (chips.empty() || !text::ascii_iequal(chips.back(), k.tag))
-            chips.push_back(std::move(k.tag));
+    for (auto& t : tags)
+        if (chips.empty() || !text::ascii_iequal(chips.back(), t))
+            chips.push_back(std::move(t));
     return chips;
 }
 

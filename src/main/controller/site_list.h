@@ -30,7 +30,7 @@ struct SiteRowData {
 
 SiteRowData site_row_from_record(const SiteRecord& record);
 
-// Stable sort by the spec: ASCII case ignored, ties by id; a descending sort
+// Stable sort by the sort choice: ASCII case ignored, ties by id; a descending sort
 // reverses ties too. Columns from 5 on sort by the first tag.
 void sort_sites(std::vector<SiteRecord>& sites, std::int64_t sort);
 

@@ -1,6 +1,7 @@
 #include "main/shell/window_shell.h"
 
 #include <QFile>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QQuickWindow>
 #include <QTimer>
@@ -61,6 +62,8 @@ void WindowShell::setKeyWindow(QObject* window)
     m_keyWindow = window;
     if (m_keyWindow)
         m_keyWindow->installEventFilter(this);
+    if (auto* w = qobject_cast<QWindow*>(window))
+        w->setIcon(QIcon(QStringLiteral(":/qt/qml/Pelvo/shell/pelvo-icon.png")));
     emit keyWindowChanged();
 }
 

@@ -23,7 +23,8 @@ class WindowShell : public QObject, private shell::TimerHost {
     Q_OBJECT
     Q_PROPERTY(pelvo::AppWindowInterface* app READ app WRITE setApp NOTIFY appChanged)
     // The window whose key presses are watched for Ctrl+K before any text
-    // field sees them (text fields would take it as "delete to end of line").
+    // field sees them (text fields would take it as "delete to end of line")
+    // and for Tab while a focus trap is set; it also gets the program icon.
     Q_PROPERTY(QObject* keyWindow READ keyWindow WRITE setKeyWindow NOTIFY keyWindowChanged)
     // While set, Tab and Shift+Tab cycle inside this item (the top
     // whole-window dialog) instead of reaching the frame behind it.

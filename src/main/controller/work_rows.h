@@ -1,0 +1,13 @@
+#pragma once
+
+// Work items as rows of the window's work list.
+
+#include "main/window/rows.h"
+#include "storage/work_items.h"
+
+namespace pelvo {
+
+// Labels and composed texts of one item (see work_row_data_from_record).
+WorkRow work_row_from_record(const WorkItemRecord& record);
+
+}  // namespace pelvo

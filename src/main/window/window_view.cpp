@@ -1,0 +1,21 @@
+#include "main/window/window_view.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QUrl>
+
+#include "main/window/app_window.h"
+
+namespace pelvo {
+
+QQuickWindow* load_app_window(QQmlApplicationEngine& engine, AppWindowInterface& window)
+{
+    engine.addImportPath("qrc:/qt/qml");
+    engine.setInitialProperties({{"app", QVariant::fromValue(&window)}});
+    engine.load(QUrl(kAppWindowUrl));
+    if (engine.rootObjects().isEmpty())
+        return nullptr;
+    return qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+}
+
+}  // namespace pelvo

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "fakes.h"
+#include "main/controller/link_handlers.h"
+#include "main/controller/links.h"
+#include "main/controller/preference_handlers.h"
+#include "support/temp_dir.h"
+
+using namespace pelvo;
+using test::status_text;
+
+namespace {
+
+class LinkHandlers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        install_open_documentation_handler(w(), fakes.services());
+        install_open_endpoint_handler(w(), fakes.services());
+    }
+    AppWindowInterface& w() { return *window; }
+
+    std::unique_ptr<AppWindowInterface> window = new_app_window();
+    test::FakeServices fakes;
+};
+
+}  // namespace
+
+TEST_F(LinkHandlers, EndpointsOpenOnlyOverHttp)
+{
+    struct Case {
+        const char* protocol;
+        const char* address;
+        std::optional<std::string> opened;
+        std::string message;
+    };
+    const Case cases[] = {
+        {" HTTPS ", "10.0.0.5:8443", "https://10.0.0.5:8443", kEndpointOpened},
+        {"Http", "intranet", "http://intranet", kEndpointOpened},
+        {"SSH", "10.0.0.5:22", std::nullopt, kEndpointNotWeb},
+        {"", "10.0.0.5", std::nullopt, kEndpointNotWeb},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.protocol);
+        fakes.browser->opened.clear();
+        w().ports()->openEndpoint(c.address, c.protocol);
+        EXPECT_EQ(fakes.browser->opened.empty() ? std::nullopt : std::optional(fakes.browser->opened.back()),
+                  c.opened);
+        EXPECT_EQ(w().ports()->portsDialogMessage().toStdString(), c.message);
+    }
+    fakes.browser->failure = "no browser";
+    w().ports()->openEndpoint("host", "https");
+    EXPECT_EQ(w().ports()->portsDialogMessage(), "Could not open https://host: no browser");
+    EXPECT_EQ(status_text(w()), "");
+    EXPECT_FALSE(w().status()->statusIsError());
+}
+
+TEST_F(LinkHandlers, DocumentationIsCheckedBeforeItOpens)
+{
+    w().status()->setStatusMessage("kept");
+    w().openDocumentation("https://docs.example.org/runbook");
+    EXPECT_EQ(fakes.browser->opened, std::vector<std::string>{"https://docs.example.org/runbook"});
+    EXPECT_EQ(status_text(w()), "kept");
+
+    w().openDocumentation("https://user:pw@docs.example.org/");
+    EXPECT_EQ(fakes.browser->opened.size(), 1u);
+    EXPECT_TRUE(w().status()->statusIsError());
+    EXPECT_EQ(status_text(w()), "Import data is invalid: Use a documentation URL without embedded credentials or spaces");
+
+    fakes.browser->failure = "xdg-open is missing";
+    w().openDocumentation("https://docs.example.org/");
+    EXPECT_EQ(status_text(w()), "Import data is invalid: Could not open documentation: xdg-open is missing");
+}
+
+TEST(CreateBackupNow, WritesABackupOrShowsTheRefusal)
+{
+    test::TempDir dir;
+    auto ws = open_workspace_in(dir.path());
+    ASSERT_TRUE(ws);
+    auto window = new_app_window();
+    auto db = std::make_shared<Workspace>(std::move(*ws));
+    install_create_backup_handler(*window, db);
+    window->preferences()->setBackupRetention(0);
+    window->preferences()->createBackupNow();
+    ASSERT_FALSE(window->status()->statusIsError()) << status_text(*window);
+    const std::string message = status_text(*window);
+    ASSERT_EQ(message.rfind("Backup created: ", 0), 0u) << message;
+    EXPECT_TRUE(std::filesystem::exists(message.substr(16)));
+
+    auto demo = open_demo_database();
+    ASSERT_TRUE(demo);
+    *db = std::move(*demo);
+    window->preferences()->createBackupNow();
+    EXPECT_TRUE(window->status()->statusIsError());
+    EXPECT_EQ(status_text(*window), "Import data is invalid: Demo workspaces do not create disk backups");
+}

@@ -1,0 +1,239 @@
+import QtQuick
+import QtQuick.Layouts
+import QtTest
+import Pelvo
+import "qrc:/qt/qml/Pelvo/widgets/layout_rules.js" as Rules
+
+Item {
+    id: root
+    width: 700
+    height: 500
+
+    property string environment: "Production"
+
+    Component {
+        id: checkComponent
+        CheckBox { x: 20; y: 20; width: 200; height: 24; text: "Show hidden" }
+    }
+
+    Component {
+        id: comboComponent
+        ComboBox { x: 20; y: 60; width: 200; height: 32; model: ["Production", "Staging", "Test"] }
+    }
+
+    Component {
+        id: boundComboComponent
+        ComboBox {
+            x: 20; y: 60; width: 200; height: 32
+            valueBound: true
+            model: ["Production", "Staging", "Test"]
+            currentValue: root.environment
+            onSelected: v => root.environment = v
+        }
+    }
+
+    Component {
+        id: rowActionsComponent
+        RowActions { x: 20; y: 120; width: 400 }
+    }
+
+    Component {
+        id: textEditComponent
+        TextEdit { x: 20; y: 200; width: 300; height: 78 }
+    }
+
+    Component {
+        id: scrollComponent
+        ScrollArea {
+            x: 350; y: 20; width: 200; height: 150
+            contentHeight: 600
+            Rectangle { width: 200; height: 600; color: "#eeeeee" }
+        }
+    }
+
+    Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+
+    TestCase {
+        id: testCase
+        name: "StandardWidgets"
+        when: windowShown
+
+        function init() {
+            failOnWarning(/.*/)
+            root.environment = "Production"
+        }
+
+        function spyOn(target, signalName) {
+            return createTemporaryObject(spyComponent, root, { target: target, signalName: signalName })
+        }
+
+        function test_check_box_activation() {
+            const box = createTemporaryObject(checkComponent, root)
+            let seen = []
+            box.toggled.connect(() => seen.push(box.checked))
+            mouseClick(box)
+            compare(seen, [true])
+            verify(findChild(box, "mark").visible)
+            box.takeFocus()
+            verify(findChild(box, "focusIndicator").visible)
+            keyClick(Qt.Key_Space)
+            keyClick(Qt.Key_Return)
+            keyClick(Qt.Key_A)
+            compare(seen, [true, false, true])
+            box.Accessible.pressAction()
+            compare(seen, [true, false, true, false])
+            compare(box.Accessible.role, Accessible.CheckBox)
+            compare(box.Accessible.name, "Show hidden")
+        }
+
+        function test_disabled_check_box_swallows_nothing_changes() {
+            const box = createTemporaryObject(checkComponent, root, { enabled: false })
+            const toggled = spyOn(box, "toggled")
+            mouseClick(box)
+            box.Accessible.pressAction()
+            compare(toggled.count, 0)
+            compare(box.checked, false)
+            compare(box.Layout.minimumHeight, 18)
+        }
+
+        function test_combo_index_and_value_stay_aligned() {
+            const combo = createTemporaryObject(comboComponent, root)
+            compare(combo.currentValue, "Production")
+            combo.currentIndex = 2
+            compare(combo.currentValue, "Test")
+            combo.currentIndex = 7
+            compare(combo.currentValue, "")
+            combo.currentValue = "Staging"
+            compare(combo.currentIndex, 1)
+            combo.model = []
+            compare(combo.currentIndex, 0)
+            compare(combo.currentValue, "")
+            combo.model = ["A", "B"]
+            compare(combo.currentValue, "A")
+        }
+
+        function test_combo_unknown_value_is_cleared_and_reported() {
+            const combo = createTemporaryObject(comboComponent, root)
+            ignoreWarning(/"Archive" is not among the choices; the selection was cleared/)
+            combo.currentValue = "Archive"
+            compare(combo.currentIndex, -1)
+            compare(combo.currentValue, "")
+        }
+
+        function test_value_bound_combo_keeps_unknown_value() {
+            ignoreWarning(/"Legacy" is not among the choices; it is kept as it is/)
+            root.environment = "Legacy"
+            const combo = createTemporaryObject(boundComboComponent, root)
+            compare(combo.currentValue, "Legacy")
+            compare(combo.currentIndex, -1)
+            compare(root.environment, "Legacy")
+        }
+
+        function test_value_bound_combo_keeps_value_across_model_change() {
+            root.environment = "Staging"
+            const combo = createTemporaryObject(boundComboComponent, root)
+            compare(combo.currentIndex, 1)
+            combo.model = ["Development", "Production", "Staging", "Test"]
+            compare(combo.currentIndex, 2)
+            compare(combo.currentValue, "Staging")
+        }
+
+        function test_combo_selected_on_every_choice() {
+            const combo = createTemporaryObject(comboComponent, root)
+            const selected = spyOn(combo, "selected")
+            combo.box.forceActiveFocus()
+            keyClick(Qt.Key_Down)
+            compare(combo.currentValue, "Staging")
+            compare(selected.count, 1)
+            compare(selected.signalArguments[0][0], "Staging")
+            combo.choose(1)
+            compare(selected.count, 2)
+        }
+
+        function test_row_actions() {
+            const row = createTemporaryObject(rowActionsComponent, root, { item: { key: "server:7", title: "web-01", detail: "No owner" } })
+            const views = spyOn(row, "viewClicked")
+            const button = findChild(row, "viewButton")
+            compare(button.Accessible.name, "View web-01")
+            mouseClick(button)
+            button.Accessible.pressAction()
+            compare(views.count, 2)
+            compare(views.signalArguments[0][0], "server:7")
+            compare(views.signalArguments[1][0], "server:7")
+            verify(row.implicitHeight >= 68)
+            compare(findChild(row, "title").textFormat, Text.PlainText)
+            row.item = { key: "", title: "", detail: "" }
+            compare(button.Accessible.name, "View ")
+            compare(row.implicitHeight, 68)
+        }
+
+        function test_row_actions_grows_with_wrapped_text() {
+            const row = createTemporaryObject(rowActionsComponent, root, { item: { key: "k", title: "t", detail: "d" } })
+            const before = row.implicitHeight
+            row.item = { key: "k", title: "t", detail: "a long detail line that has to wrap several times inside a narrow row of the overview list" }
+            verify(row.implicitHeight > before)
+            compare(findChild(row, "viewButton").y, 12)
+        }
+
+        function test_text_edit_menu() {
+            const edit = createTemporaryObject(textEditComponent, root, { text: "" })
+            mouseClick(edit, 30, 30, Qt.RightButton)
+            tryVerify(() => edit.contextMenu.opened)
+            compare(edit.contextMenu.entries.map(e => e.title + (e.enabled ? "" : " (off)")),
+                    ["Cut", "Copy (off)", "Paste", "Select All (off)"])
+            edit.contextMenu.close()
+            compare(edit.area.textFormat, Text.PlainText)
+        }
+
+        function test_scroll_area_bars() {
+            const area = createTemporaryObject(scrollComponent, root)
+            const vbar = findChild(area, "verticalBar")
+            const hbar = findChild(area, "horizontalBar")
+            verify(vbar.visible)
+            verify(!hbar.visible)
+            vbar.step(1)
+            compare(area.contentY, 10)
+            area.verticalPolicy = 1
+            verify(!vbar.visible)
+            area.horizontalPolicy = 2
+            verify(hbar.visible)
+        }
+
+        function test_layout_rules_data() {
+            return [
+                { tag: "content 400", content: 400, minimum: 120, plain: 364, input: 364 },
+                { tag: "content 180", content: 180, minimum: 160, plain: 144, input: 160 },
+                { tag: "content 36", content: 36, minimum: 160, plain: 0, input: 160 },
+                { tag: "content 20", content: 20, minimum: 160, plain: -16, input: 160 },
+                { tag: "content equals minimum", content: 250, minimum: 250, plain: 214, input: 250 },
+                { tag: "content not a number", content: NaN, minimum: 160, plain: NaN, input: 160 },
+            ]
+        }
+
+        function test_layout_rules(data) {
+            const plain = Rules.plainRowWidth(data.content)
+            if (isNaN(data.plain))
+                verify(isNaN(plain))
+            else
+                compare(plain, data.plain)
+            compare(Rules.inputRowWidth(data.content, data.minimum), data.input)
+        }
+
+        function test_small_layout_rules() {
+            compare(Rules.inputMinimumWidth(NaN), 160)
+            compare(Rules.dropDownHeight(Rules.comboMinimumHeight(32)), 36)
+            compare(Rules.dropDownHeight(44), 44)
+            compare(Rules.dropDownHeight(NaN), 36)
+            compare(Rules.naturalTextSize(300, 120), 300)
+            compare(Rules.naturalTextSize(100, 120), 120)
+            compare(Rules.naturalTextSize(NaN, 120), 120)
+            compare(Rules.halfDifference(100, 40), 30)
+            compare(Rules.halfDifference(40, 100), -30)
+            verify(isNaN(Rules.largerExtent(NaN, NaN)))
+            compare(Rules.largerExtent(NaN, 5), 5)
+        }
+    }
+}

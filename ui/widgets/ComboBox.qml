@@ -1,0 +1,161 @@
+import QtQuick
+import QtQuick.Controls as C
+import Pelvo
+
+// The drop-down of the forms: `model` lists the choice texts, `currentIndex`
+// and `currentValue` stay aligned, and `selected` reports every choice the
+// user makes (also of the row that was already current).
+//
+// With `valueBound` (editors that bind the value rather than the index) a
+// value that is not among the choices is kept instead of being cleared, and a
+// new model keeps the chosen value where it can.
+Item {
+    id: root
+
+    property var model: []
+    property int currentIndex: 0
+    property string currentValue: ""
+    property bool valueBound: false
+    property string accessibleLabel: ""
+    readonly property bool popupOpen: box.popup.visible
+    readonly property int count: size()
+    readonly property alias box: box
+
+    signal selected(string value)
+
+    function size() {
+        return model && model.length !== undefined ? model.length : 0
+    }
+
+    function textAt(i) {
+        return i >= 0 && i < size() && model[i] !== undefined && model[i] !== null ? String(model[i]) : ""
+    }
+
+    function indexOfText(v) {
+        for (let i = 0, n = size(); i < n; ++i)
+            if (textAt(i) === v)
+                return i
+        return -1
+    }
+
+    property bool aligning: false
+    property string lastRejected: ""
+
+    function alignIndexWithValue() {
+        if (aligning)
+            return
+        if (currentIndex >= 0 && currentIndex < size() && textAt(currentIndex) === currentValue)
+            return
+        if (currentIndex === -1 && currentValue === lastRejected)
+            return
+        const found = indexOfText(currentValue)
+        aligning = true
+        if (found >= 0) {
+            currentIndex = found
+        } else if (currentValue !== "") {
+            lastRejected = currentValue
+            if (valueBound) {
+                console.warn("ComboBox: \"" + currentValue + "\" is not among the choices; it is kept as it is")
+                currentIndex = -1
+            } else {
+                console.warn("ComboBox: \"" + currentValue + "\" is not among the choices; the selection was cleared")
+                currentIndex = -1
+                currentValue = ""
+            }
+        }
+        aligning = false
+    }
+
+    function applyIndex() {
+        if (aligning)
+            return
+        if (valueBound && currentIndex < 0)
+            return
+        aligning = true
+        currentValue = textAt(currentIndex)
+        aligning = false
+    }
+
+    function applyModel() {
+        if (valueBound && currentValue !== "" && indexOfText(currentValue) >= 0) {
+            aligning = true
+            currentIndex = indexOfText(currentValue)
+            aligning = false
+            return
+        }
+        if (valueBound && currentValue !== "" && currentIndex < 0)
+            return
+        aligning = true
+        const n = size()
+        currentIndex = n === 0 ? 0 : Math.min(Math.max(currentIndex, 0), n - 1)
+        aligning = false
+        applyIndex()
+    }
+
+    function choose(index) {
+        aligning = true
+        currentIndex = index
+        currentValue = textAt(index)
+        aligning = false
+        selected(currentValue)
+    }
+
+    onCurrentIndexChanged: applyIndex()
+    onCurrentValueChanged: alignIndexWithValue()
+    onModelChanged: applyModel()
+    Component.onCompleted: alignIndexWithValue()
+
+    implicitWidth: 160
+    implicitHeight: 32
+
+    C.ComboBox {
+        id: box
+        objectName: "box"
+        anchors.fill: parent
+        enabled: root.enabled
+        model: root.model
+        currentIndex: root.currentIndex
+        displayText: root.currentValue
+        wheelEnabled: true
+        font.pixelSize: Theme.baseFontSize
+        palette.base: WidgetPalette.base
+        palette.text: WidgetPalette.text
+        palette.button: WidgetPalette.button
+        palette.buttonText: WidgetPalette.buttonText
+        palette.window: WidgetPalette.window
+        palette.windowText: WidgetPalette.text
+        palette.highlight: WidgetPalette.highlight
+        palette.highlightedText: WidgetPalette.highlightedText
+        Accessible.name: root.accessibleLabel
+        onActivated: index => root.choose(index)
+        delegate: C.ItemDelegate {
+            required property int index
+            required property var modelData
+            width: box.width
+            highlighted: box.highlightedIndex === index
+            contentItem: PlainText {
+                text: modelData === undefined || modelData === null ? "" : String(modelData)
+                color: WidgetPalette.text
+                elide: Text.ElideRight
+                verticalAlignment: Text.AlignVCenter
+            }
+            Rectangle {
+                visible: index === root.currentIndex
+                width: 3
+                height: parent.height
+                color: WidgetPalette.accent
+            }
+        }
+        contentItem: PlainText {
+            leftPadding: 12
+            rightPadding: box.indicator.width + 8
+            text: box.displayText
+            color: WidgetPalette.text
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            Accessible.ignored: true
+        }
+        popup.height: Math.min(box.popup.contentItem.implicitHeight + box.popup.topPadding + box.popup.bottomPadding,
+                               6 * Math.max(box.height, 32) + box.popup.topPadding + box.popup.bottomPadding)
+    }
+}
