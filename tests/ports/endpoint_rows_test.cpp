@@ -106,7 +106,8 @@ TEST(EndpointRows, BrowserAddressOnlyForWebProtocolsAndPlainHosts)
         {"path in host", "https", "evil.example/x:443", std::unexpected(R::UnsafeHost)},
         {"stray brackets", "https", "[x]:1[]:443", std::unexpected(R::UnsafeHost)},
         {"unbracketed ipv6", "https", "2001:db8::1:443", std::unexpected(R::UnsafeHost)},
-        {"no port", "https", "10.0.0.5", std::unexpected(R::UnsafeHost)},
+        {"no port", "https", "10.0.0.5", "https://10.0.0.5"},
+        {"no port, unsafe", "https", "a@b", std::unexpected(R::UnsafeHost)},
         {"port not digits", "https", "10.0.0.5:44x", std::unexpected(R::UnsafeHost)},
     };
     for (const auto& c : cases) {

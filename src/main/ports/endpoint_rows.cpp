@@ -79,7 +79,7 @@ std::optional<std::string> endpoint_address_host(std::string_view address)
 {
     const auto colon = address.rfind(':');
     if (colon == std::string_view::npos)
-        return std::nullopt;
+        return is_plain_host(address) ? std::optional<std::string>(address) : std::nullopt;
     const std::string_view port = address.substr(colon + 1);
     if (port.empty() || port.size() > 5 || !std::ranges::all_of(port, [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;

@@ -42,8 +42,9 @@ EndpointView build_endpoint_view(std::string_view host, const ServerEndpoint& en
 std::vector<EndpointView> build_endpoint_views(std::string_view host, const std::vector<ServerEndpoint>& endpoints);
 
 // The host of an address built as the rows build it, when that host is a
-// plain host: "[fd00::5]:443" -> "fd00::5", "10.0.0.5:22" -> "10.0.0.5".
-// Anything else (no port, stray brackets, an unsafe host) gives nothing.
+// plain host: "[fd00::5]:443" -> "fd00::5", "10.0.0.5:22" -> "10.0.0.5",
+// "intranet" -> "intranet". Anything else (a port that is not a number,
+// stray brackets, an unsafe host) gives nothing.
 std::optional<std::string> endpoint_address_host(std::string_view address);
 
 // The browser address for `open-endpoint`: "http://" or "https://" and the
