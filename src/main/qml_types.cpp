@@ -2,6 +2,7 @@
 
 #include <QQmlEngine>
 
+#include "main/ports/port_actions.h"
 #include "main/servers/server_list_logic.h"
 #include "main/servers/table_rules.h"
 #include "main/shell/window_shell.h"
@@ -36,6 +37,8 @@ void register_qml_types()
                          ResponsibilityForm, RecordForm, RowListModelBase>();
     // The window's own behaviour, created by AppWindow.qml.
     qmlRegisterType<WindowShell>(kUri, 1, 0, "WindowShell");
+    // The ports dialog's row actions.
+    qmlRegisterType<PortActions>(kUri, 1, 0, "PortActions");
     // The servers page's behaviour and the table rules.
     qmlRegisterType<ServerListLogic>(kUri, 1, 0, "ServerListLogic");
     qmlRegisterSingletonType<TableRules>(kUri, 1, 0, "TableRules",

@@ -42,9 +42,11 @@ TEST_F(ServerHandlers, NewServerGetsSshThenUpdatesInPlace)
     EXPECT_EQ(w().servers()->serverListCount(), 1);
     EXPECT_FALSE(w().navigation()->guideOpen());
 
+    // The editor's ports text is not a field: the stored ports stay.
     save(id, "web-1", "22, 8080");
     EXPECT_EQ(status_text(w()), "Server saved");
-    EXPECT_EQ(stored(id, "ports"), "22, 8080");
+    EXPECT_EQ(stored(id, "ports"), "22");
+    EXPECT_EQ(w().servers()->serverPorts().toStdString(), "22");
     EXPECT_EQ(db::query_int64(db(), "SELECT COUNT(*) FROM server_records").value(), 1);
 }
 

@@ -3,6 +3,7 @@
 #include <QQuickStyle>
 
 #include "main/qml_types.h"
+#include "editor_window.h"
 #include "recording_window.h"
 #include "test_window.h"
 
@@ -15,6 +16,7 @@ public slots:
         QQuickStyle::setStyle("Basic");
         pelvo::register_qml_types();
         qmlRegisterType<TestWindowInterface>("PelvoTest", 1, 0, "TestWindowInterface");
+        qmlRegisterType<EditorTestWindow>("PelvoTest", 1, 0, "EditorTestWindow");
         qmlRegisterType<RecordingWindowInterface>("PelvoTest", 1, 0, "RecordingWindowInterface");
     }
     void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath("qrc:/qt/qml"); }

@@ -3,6 +3,7 @@
 #include "main/controller/links.h"
 #include "main/controller/qt_text.h"
 #include "main/controller/status_line.h"
+#include "main/ports/endpoint_rows.h"
 #include "main/window/app_window.h"
 #include "workspace/asset_context.h"
 
@@ -27,9 +28,17 @@ void install_open_endpoint_handler(AppWindowInterface& window, const PlatformSer
     window.ports()->onOpenEndpoint(guarded(downgrade_app_window(window), [services](AppWindowInterface& w,
                                                                                    const QString& address,
                                                                                    const QString& protocol) {
-        auto url = endpoint_browser_url(to_utf8(protocol), to_utf8(address));
+        // Only an address whose host is a plain IP address or host name is
+        // handed to the browser.
+        auto url = endpoint_open_url(to_utf8(protocol), to_utf8(address));
         if (!url) {
-            w.ports()->setPortsDialogMessage(QString::fromUtf8(kEndpointNotWeb));
+            const bool unsafe = url.error() == EndpointOpenRefusal::UnsafeHost;
+            const QString text = QString::fromUtf8(unsafe ? kUnsafeHostForBrowser : kEndpointNotWeb);
+            w.ports()->setPortsDialogMessage(text);
+            if (unsafe) {
+                w.status()->setStatusMessage(text);
+                w.status()->setStatusIsError(true);
+            }
             return;
         }
         if (auto opened = services.browser->open(*url); !opened) {

@@ -1,5 +1,7 @@
 #include "main/controller/server_handlers.h"
 
+#include <optional>
+
 #include "main/controller/column_width_handlers.h"
 #include "main/controller/grid_rows.h"
 #include "main/controller/column_widths.h"
@@ -125,6 +127,21 @@ void install_server_handlers(AppWindowInterface& window, WorkspaceDb db, ServerL
         input.ip_address = to_utf8(ip);
         // A new server always starts with SSH; its ports come from the ports dialog later.
         input.ports = update ? to_utf8(ports) : std::string("22");
+        // The editor has no ports field: its copy of the ports text may be
+        // older than the ports dialog's or an import's last change, and
+        // writing it back would rewrite the server's endpoints. Keep what is
+        // stored.
+        std::optional<std::string> stored_ports;
+        if (update) {
+            auto stored = db::query_text(db->db(), "SELECT ports FROM server_records WHERE id=?1", std::int64_t{id});
+            if (!stored) {
+                show_error_status(w, stored.error());
+                return;
+            }
+            stored_ports = *stored;
+            if (stored_ports)
+                input.ports = *stored_ports;
+        }
         input.environment = to_utf8(env);
         input.status = to_utf8(status);
         input.purpose = to_utf8(purpose);
@@ -137,6 +154,8 @@ void install_server_handlers(AppWindowInterface& window, WorkspaceDb db, ServerL
         // so saving again updates it instead of adding a second one.
         const int saved_id = window_id(*saved);
         w.servers()->setEditingServerId(saved_id);
+        if (stored_ports)
+            w.servers()->setServerPorts(to_qstring(*stored_ports));
         if (!rebuild(w, db, *state))
             return;
         w.servers()->loadServerContext(saved_id);

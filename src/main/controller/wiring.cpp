@@ -5,13 +5,17 @@
 #include "main/controller/copy_handlers.h"
 #include "main/controller/link_handlers.h"
 #include "main/controller/navigation.h"
+#include "main/controller/server_handlers.h"
+#include "main/ports/ports_dialog_handlers.h"
+#include "main/ports/view_record_handler.h"
 #include "main/window/app_window.h"
 
 namespace pelvo {
 
-void wire_record_callbacks(AppWindowInterface& window, const AppCells& /*cells*/, const PlatformServices& services,
+void wire_record_callbacks(AppWindowInterface& window, const AppCells& cells, const PlatformServices& services,
                            WiringShared& shared)
 {
+    install_view_record_handler(window, cells.workspace);
     // No secret store on this platform: saved accounts cannot be added.
     window.records()->setCredentialStorageAvailable(false);
     shared.relock_timer = std::make_shared<RelockTimer>(window);
@@ -39,9 +43,12 @@ void wire_port_check_callbacks(AppWindowInterface& window, const AppCells& /*cel
 
 void wire_host_collection_callbacks(AppWindowInterface& /*window*/, const AppCells& /*cells*/) {}
 
-void wire_ports_dialog_callbacks(AppWindowInterface& window, const AppCells& /*cells*/,
-                                 const PlatformServices& services)
+void wire_ports_dialog_callbacks(AppWindowInterface& window, const AppCells& cells, const PlatformServices& services)
 {
+    install_ports_dialog_handlers(window, cells.workspace,
+                                  [workspace = cells.workspace, list = cells.server_list](AppWindowInterface& w) {
+                                      return refresh_server_list(w, workspace->db(), *list);
+                                  });
     install_open_endpoint_handler(window, services);
 }
 

@@ -1,0 +1,108 @@
+#include "main/ports/hosting_details.h"
+
+#include <algorithm>
+
+#include "operational/inventory_records.h"
+#include "storage/sqlite.h"
+#include "workspace/server_summaries.h"
+
+namespace pelvo {
+
+namespace {
+
+std::string join(const std::vector<std::string>& parts, std::string_view separator)
+{
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            out += separator;
+        out += parts[i];
+    }
+    return out;
+}
+
+std::string format_block(const HostingServerBlock& block)
+{
+    std::string out = block.name + " (" + block.ip_address + ")";
+    out += "\nEnvironment: " + block.environment + " | Status: " + block.status;
+    out += "\nTags: " + join(block.tags, ", ");
+    out += "\nNotes: " + block.notes;
+    out += "\n\nRecent history (up to 100 events):";
+    for (const auto& line : block.history)
+        out += "\n" + line.occurred_at + " | " + line.action + " | " + line.summary;
+    if (block.history.empty())
+        out += "\nNo recorded events.";
+    return out;
+}
+
+}  // namespace
+
+std::string format_hosting_details(const std::vector<HostingServerBlock>& blocks)
+{
+    if (blocks.empty())
+        return kNoHostingServers;
+    std::vector<std::string> texts;
+    texts.reserve(blocks.size());
+    for (const auto& block : blocks)
+        texts.push_back(format_block(block));
+    return join(texts, "\n\n--------------------\n\n");
+}
+
+Result<std::vector<HistoryLine>> list_resource_history(sqlite3* db, std::string_view resource_type,
+                                                       std::int64_t resource_id)
+{
+    auto st = db::Statement::prepare(db,
+                                     "SELECT action,summary,occurred_at FROM resource_history WHERE resource_type=?1 "
+                                     "AND resource_id=?2 ORDER BY occurred_at DESC,id DESC LIMIT 100");
+    if (!st)
+        return fail(st.error());
+    st->bind_all(resource_type, resource_id);
+    std::vector<HistoryLine> lines;
+    while (true) {
+        auto row = st->step();
+        if (!row)
+            return fail(row.error());
+        if (!*row)
+            break;
+        lines.push_back({.occurred_at = st->text(2), .action = st->text(0), .summary = st->text(1)});
+    }
+    return lines;
+}
+
+Result<std::string> build_hosting_details(sqlite3* db, std::int64_t record_id)
+{
+    auto records = list_inventory_records(db);
+    if (!records)
+        return fail(records.error());
+    const auto record = std::ranges::find(*records, record_id, &InventoryRecord::id);
+    if (record == records->end())
+        return fail(AppError::invalid_import(kRecordGone));
+
+    auto servers = list_server_summaries(db, false);
+    if (!servers)
+        return fail(servers.error());
+    auto hidden = list_server_summaries(db, true);
+    if (!hidden)
+        return fail(hidden.error());
+    servers->insert(servers->end(), hidden->begin(), hidden->end());
+
+    std::vector<HostingServerBlock> blocks;
+    for (std::int64_t server_id : record->hosting_server_ids) {
+        const auto server = std::ranges::find(*servers, server_id, &ServerRecord::id);
+        if (server == servers->end())
+            continue;
+        auto history = list_resource_history(db, "server", server_id);
+        if (!history)
+            return fail(history.error());
+        blocks.push_back({.name = server->name,
+                          .ip_address = server->ip_address,
+                          .environment = server->environment,
+                          .status = server->status,
+                          .tags = server->tags,
+                          .notes = server->purpose,
+                          .history = std::move(*history)});
+    }
+    return format_hosting_details(blocks);
+}
+
+}  // namespace pelvo

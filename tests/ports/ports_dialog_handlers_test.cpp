@@ -1,0 +1,276 @@
+// The ports dialog's controller side against a migrated in-memory workspace:
+// opening, saving and removing ports, and what the window shows afterwards.
+
+#include <gtest/gtest.h>
+
+#include "main/ports/ports_dialog_handlers.h"
+#include "main/window/app_window.h"
+#include "operational/server_endpoints.h"
+#include "storage/sqlite.h"
+
+using namespace pelvo;
+
+namespace {
+
+std::string qstd(const QString& s) { return s.toStdString(); }
+
+class PortsDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto ws = open_demo_database();
+        ASSERT_TRUE(ws.has_value());
+        workspace = std::make_shared<Workspace>(std::move(*ws));
+        web = add_server("web-1", "10.0.0.5", "22, 443");
+        v6 = add_server("v6-host", "2001:db8::5", "443");
+        install_ports_dialog_handlers(*window, workspace, [this](AppWindowInterface&) -> Status {
+            ++refreshes;
+            if (refresh_failure)
+                return fail(*refresh_failure);
+            return {};
+        });
+    }
+
+    std::int64_t add_server(const std::string& name, const std::string& ip, const std::string& ports)
+    {
+        EXPECT_TRUE(db::execute(db(),
+                                "INSERT INTO server_records(name,purpose,tags,ip_address,ports,environment,status) "
+                                "VALUES(?1,'web','',?2,?3,'Production','Active')",
+                                name, ip, ports));
+        return sqlite3_last_insert_rowid(db());
+    }
+    sqlite3* db() const { return workspace->db(); }
+    PortsArea* ports() { return window->ports(); }
+
+    std::string stored_ports(std::int64_t id)
+    {
+        return db::query_text(db(), "SELECT ports FROM server_records WHERE id=?1", id)->value_or("?");
+    }
+    // port/transport/protocol of every endpoint of a server, in list order
+    std::vector<std::string> stored_endpoints(std::int64_t id)
+    {
+        std::vector<std::string> out;
+        const auto endpoints = list_server_endpoints(db(), id).value();
+        for (const auto& e : endpoints)
+            out.push_back(std::to_string(e.port) + "/" + e.transport + "/" + e.protocol + "/" + e.purpose);
+        return out;
+    }
+    std::vector<std::string> shown_rows()
+    {
+        std::vector<std::string> out;
+        for (const auto& r : ports()->endpointRows().rows())
+            out.push_back(qstd(r.address + " " + r.transport + " " + r.protocol + " " + r.command));
+        return out;
+    }
+    std::int64_t endpoint_id(std::int64_t server, unsigned port)
+    {
+        return db::query_int64(db(), "SELECT id FROM server_endpoints WHERE server_id=?1 AND port=?2", server,
+                               static_cast<std::int64_t>(port))
+            ->value_or(0);
+    }
+    void fill_form(int id, const char* port, int transport, const char* protocol, const char* purpose)
+    {
+        ports()->setEditingEndpointId(id);
+        ports()->setEndpointPort(port);
+        ports()->setEndpointTransport(transport);
+        ports()->setEndpointProtocol(protocol);
+        ports()->setEndpointPurpose(purpose);
+    }
+    std::string form()
+    {
+        return std::to_string(ports()->editingEndpointId()) + "|" + qstd(ports()->endpointPort()) + "|" +
+               std::to_string(ports()->endpointTransport()) + "|" + qstd(ports()->endpointProtocol()) + "|" +
+               qstd(ports()->endpointPurpose());
+    }
+
+    WorkspaceDb workspace;
+    std::unique_ptr<AppWindowInterface> window = new_app_window();
+    std::int64_t web = 0;
+    std::int64_t v6 = 0;
+    int refreshes = 0;
+    std::optional<AppError> refresh_failure;
+};
+
+}  // namespace
+
+TEST_F(PortsDialog, OpeningLoadsTheServerAndResetsTheForm)
+{
+    ASSERT_TRUE(db::execute(db(), "UPDATE server_endpoints SET transport='TCP',protocol=' ssh ' WHERE server_id=?1 "
+                                  "AND port=22",
+                            web));
+    fill_form(9, "8080", 2, "x", "y");
+    ports()->setPortsDialogMessage("old message");
+
+    ports()->openPortsDialog(static_cast<int>(web));
+
+    EXPECT_TRUE(ports()->portsDialogOpen());
+    EXPECT_EQ(ports()->portsDialogServerId(), web);
+    EXPECT_EQ(qstd(ports()->portsDialogTitle()), "Ports - web-1");
+    EXPECT_EQ(qstd(ports()->portsDialogMessage()), "");
+    EXPECT_EQ(form(), "0||0||");
+    EXPECT_EQ(shown_rows(), (std::vector<std::string>{"10.0.0.5:22 TCP SSH ssh -p 22 10.0.0.5",
+                                                      "10.0.0.5:443 Unspecified  10.0.0.5:443"}));
+
+    ports()->openPortsDialog(static_cast<int>(v6));
+    EXPECT_EQ(qstd(ports()->portsDialogTitle()), "Ports - v6-host");
+    EXPECT_EQ(shown_rows(), (std::vector<std::string>{"[2001:db8::5]:443 Unspecified  [2001:db8::5]:443"}));
+}
+
+TEST_F(PortsDialog, OpeningRefreshesTheEditorsPortsOnlyForTheSameServer)
+{
+    ASSERT_TRUE(db::execute(db(), "UPDATE server_records SET ports='22, 443, 8443' WHERE id=?1", web));
+    window->servers()->setServerPorts("stale");
+
+    window->servers()->setEditingServerId(static_cast<int>(v6));
+    ports()->openPortsDialog(static_cast<int>(web));
+    EXPECT_EQ(qstd(window->servers()->serverPorts()), "stale");
+
+    window->servers()->setEditingServerId(static_cast<int>(web));
+    ports()->openPortsDialog(static_cast<int>(web));
+    EXPECT_EQ(qstd(window->servers()->serverPorts()), "22, 443, 8443");
+}
+
+TEST_F(PortsDialog, AServerThatCannotBeLoadedNeverTakesOverTheOpenDialog)
+{
+    window->status()->setStatusMessage("Server saved");
+    window->status()->setStatusIsError(false);
+    ports()->openPortsDialog(9999);
+    EXPECT_FALSE(ports()->portsDialogOpen());
+    EXPECT_EQ(qstd(window->status()->statusMessage()), "database operation failed");
+    EXPECT_TRUE(window->status()->statusIsError());
+
+    // Open on one server, then ask for one that is gone: the dialog closes
+    // rather than list web-1's ports under the other id.
+    ports()->openPortsDialog(static_cast<int>(web));
+    ASSERT_TRUE(ports()->portsDialogOpen());
+    ports()->openPortsDialog(9999);
+    EXPECT_FALSE(ports()->portsDialogOpen());
+    EXPECT_EQ(ports()->portsDialogServerId(), web);
+    ports()->saveEndpoint();
+    EXPECT_EQ(stored_endpoints(9999), std::vector<std::string>{});
+}
+
+TEST_F(PortsDialog, RefusedSavesShowTheirTextAndChangeNothing)
+{
+    ports()->openPortsDialog(static_cast<int>(web));
+    const auto rows_before = shown_rows();
+    struct Case {
+        const char* name;
+        int id;
+        const char* port;
+        int transport;
+        std::string protocol;
+        const char* purpose;
+        const char* message;
+    };
+    const char* kPort = "Port must be a number from 1 to 65535.";
+    const char* kFields = "Choose a transport; protocol is limited to 40 characters and purpose to 240.";
+    const Case cases[] = {
+        {"empty port", 0, "", 1, "", "", kPort},
+        {"zero", 0, "0", 1, "", "", kPort},
+        {"too large", 0, "65536", 1, "", "", kPort},
+        {"letters", 0, "22a", 1, "", "", kPort},
+        {"negative", 0, "-1", 1, "", "", kPort},
+        {"long protocol", 0, "8080", 1, std::string(41, 'p'), "", kFields},
+        {"tab in purpose", 0, "8080", 1, "", "a\tb", kFields},
+        {"duplicate", 0, "22", 0, "", "",
+         "This port and transport already exist. Edit that entry or choose another transport."},
+        {"edited port gone", 123456, "22", 1, "", "", "Endpoint no longer exists. Reopen Ports and try again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill_form(c.id, c.port, c.transport, c.protocol.c_str(), c.purpose);
+        const std::string filled = form();
+        const int refreshes_before = refreshes;
+        ports()->saveEndpoint();
+        EXPECT_EQ(qstd(ports()->portsDialogMessage()), c.message);
+        EXPECT_EQ(form(), filled);
+        EXPECT_EQ(shown_rows(), rows_before);
+        EXPECT_EQ(stored_ports(web), "22, 443");
+        EXPECT_EQ(refreshes, refreshes_before);
+    }
+}
+
+TEST_F(PortsDialog, SavingAddsOrChangesAPortAndResetsTheForm)
+{
+    window->servers()->setEditingServerId(static_cast<int>(web));
+    ports()->openPortsDialog(static_cast<int>(web));
+    ports()->setPortsDialogMessage("Opened without including stored credentials.");
+
+    fill_form(0, " 8080 ", 2, " http ", " proxy ");
+    ports()->saveEndpoint();
+    EXPECT_EQ(qstd(ports()->portsDialogMessage()), "");
+    EXPECT_EQ(form(), "0||0||");
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(stored_ports(web), "22, 443, 8080");
+    EXPECT_EQ(qstd(window->servers()->serverPorts()), "22, 443, 8080");
+    EXPECT_EQ(shown_rows().back(), "10.0.0.5:8080 UDP HTTP 10.0.0.5:8080");
+
+    // Editing moves port 22 to 2222 and keeps the endpoint.
+    const auto id22 = endpoint_id(web, 22);
+    fill_form(static_cast<int>(id22), "2222", 1, "SSH", "admin login");
+    ports()->saveEndpoint();
+    EXPECT_EQ(endpoint_id(web, 2222), id22);
+    EXPECT_EQ(stored_ports(web), "443, 2222, 8080");
+    EXPECT_EQ(stored_endpoints(web), (std::vector<std::string>{"443/Unspecified//", "2222/TCP/SSH/admin login",
+                                                               "8080/UDP/http/proxy"}));
+    EXPECT_EQ(shown_rows()[1], "10.0.0.5:2222 TCP SSH ssh -p 2222 10.0.0.5");
+}
+
+TEST_F(PortsDialog, TheEditorsPortsStayUntouchedWhileItShowsAnotherServer)
+{
+    window->servers()->setEditingServerId(static_cast<int>(v6));
+    window->servers()->setServerPorts("443");
+    ports()->openPortsDialog(static_cast<int>(web));
+    fill_form(0, "9000", 1, "", "");
+    ports()->saveEndpoint();
+    EXPECT_EQ(stored_ports(web), "22, 443, 9000");
+    EXPECT_EQ(qstd(window->servers()->serverPorts()), "443");
+}
+
+TEST_F(PortsDialog, RemovingKeepsOnePortAndStaysOnTheShownServer)
+{
+    ports()->openPortsDialog(static_cast<int>(v6));
+    ports()->deleteEndpoint(static_cast<int>(endpoint_id(v6, 443)));
+    EXPECT_EQ(qstd(ports()->portsDialogMessage()), "Keep at least one port for this server.");
+    EXPECT_EQ(stored_ports(v6), "443");
+
+    // v6-host's endpoint while the dialog shows web-1.
+    ports()->openPortsDialog(static_cast<int>(web));
+    ports()->deleteEndpoint(static_cast<int>(endpoint_id(v6, 443)));
+    EXPECT_EQ(qstd(ports()->portsDialogMessage()), "Endpoint no longer exists.");
+    EXPECT_EQ(stored_ports(v6), "443");
+    EXPECT_EQ(stored_ports(web), "22, 443");
+
+    ports()->openPortsDialog(static_cast<int>(web));
+    fill_form(static_cast<int>(endpoint_id(web, 443)), "443", 1, "HTTPS", "");
+    ports()->setPortsDialogMessage("something");
+    ports()->deleteEndpoint(static_cast<int>(endpoint_id(web, 22)));
+    EXPECT_EQ(qstd(ports()->portsDialogMessage()), "");
+    EXPECT_EQ(form(), "0||0||");
+    EXPECT_EQ(stored_ports(web), "443");
+    EXPECT_EQ(shown_rows(), std::vector<std::string>{"10.0.0.5:443 Unspecified  10.0.0.5:443"});
+    EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(PortsDialog, AFailedListRebuildIsReportedAfterTheCommittedChange)
+{
+    ports()->openPortsDialog(static_cast<int>(web));
+    refresh_failure = AppError::database(1, "boom");
+    fill_form(0, "9000", 1, "", "");
+    ports()->saveEndpoint();
+    EXPECT_EQ(stored_ports(web), "22, 443, 9000");
+    EXPECT_EQ(shown_rows().size(), 3u);
+    EXPECT_EQ(qstd(ports()->portsDialogMessage()), "database operation failed");
+    EXPECT_EQ(form(), "0|9000|1||");
+}
+
+TEST_F(PortsDialog, AServerRemovedWhileTheDialogIsOpenFailsInTheDialog)
+{
+    ports()->openPortsDialog(static_cast<int>(web));
+    ASSERT_TRUE(db::execute(db(), "DELETE FROM server_records WHERE id=?1", web));
+    fill_form(0, "9000", 1, "", "");
+    ports()->saveEndpoint();
+    EXPECT_EQ(qstd(ports()->portsDialogMessage()), "database operation failed");
+    EXPECT_EQ(form(), "0|9000|1||");
+}

@@ -1,0 +1,145 @@
+import QtQuick
+import QtQuick.Layouts
+import Pelvo
+
+// One recorded port of the shown server: port, transport and protocol, its
+// purpose and address, and the actions on it. The protocol decides the one
+// extra button: Browser for HTTP and HTTPS, Copy SSH for SSH, else a second
+// Copy address.
+Rectangle {
+    id: row
+
+    required property AppWindowInterface app
+    required property PortActions actions
+    required property string address
+    required property string command
+    required property string port
+    required property string protocol
+    required property string purpose
+    required property string transport
+    required property int rowId
+    required property int index
+
+    readonly property bool web: protocol === "HTTP" || protocol === "HTTPS"
+    readonly property bool ssh: protocol === "SSH"
+    readonly property string portText: port + " / " + transport
+                                       + (protocol !== "" ? " · " + protocol : " · protocol unspecified")
+
+    implicitHeight: 100 + 3 * (Theme.baseFontSize - 11)
+    implicitWidth: line1.implicitWidth + 24
+    radius: 5
+    color: Theme.tintedSurface
+
+    ColumnLayout {
+        x: 12
+        y: 12
+        width: row.width - 24
+        height: row.height - 24
+        spacing: 8
+
+        RowLayout {
+            id: line1
+            Layout.fillHeight: false
+            spacing: 10
+            Layout.fillWidth: true
+            Layout.minimumHeight: 28
+            Layout.preferredHeight: 36
+
+            PlainText {
+                objectName: "portText"
+                text: row.portText
+                font.pixelSize: Theme.baseFontSize + 1
+                font.weight: 700
+                elide: Text.ElideRight
+                verticalAlignment: Text.AlignVCenter
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+            }
+            ThemedButton {
+                objectName: "copyAddressButton"
+                text: "Copy address"
+                accessibleLabel: "Copy address: " + row.port + " " + row.transport
+                Layout.preferredWidth: 126
+                Layout.minimumWidth: 126
+                Layout.maximumWidth: 126
+                Layout.fillHeight: true
+                onClicked: row.app.copyText(row.address, "Address")
+            }
+            Loader {
+                objectName: "browserSlot"
+                active: row.web
+                visible: active
+                Layout.preferredWidth: active ? 86 : 0
+                Layout.fillHeight: true
+                sourceComponent: ThemedButton {
+                    objectName: "browserButton"
+                    text: "Browser"
+                    accessibleLabel: "Open in browser: " + row.protocol + " " + row.port
+                    onClicked: row.app.ports.openEndpoint(row.address, row.protocol)
+                }
+            }
+            Loader {
+                objectName: "sshSlot"
+                active: row.ssh
+                visible: active
+                Layout.preferredWidth: active ? 94 : 0
+                Layout.fillHeight: true
+                sourceComponent: ThemedButton {
+                    objectName: "copySshButton"
+                    text: "Copy SSH"
+                    accessibleLabel: "Copy SSH command: " + row.port
+                    onClicked: row.actions.copySshCommand(row.command)
+                }
+            }
+            Loader {
+                objectName: "secondCopySlot"
+                active: !row.web && !row.ssh
+                visible: active
+                Layout.preferredWidth: active ? 106 : 0
+                Layout.fillHeight: true
+                sourceComponent: ThemedButton {
+                    objectName: "secondCopyButton"
+                    text: "Copy address"
+                    accessibleLabel: "Copy address: " + row.port
+                    onClicked: row.app.copyText(row.address, "Port address")
+                }
+            }
+            ThemedButton {
+                objectName: "editButton"
+                text: "Edit"
+                accessibleLabel: "Edit port: " + row.port + " " + row.transport
+                Layout.preferredWidth: 68
+                Layout.minimumWidth: 68
+                Layout.maximumWidth: 68
+                Layout.fillHeight: true
+                onClicked: row.actions.editEndpoint(row.rowId, row.port, row.transport, row.protocol, row.purpose)
+            }
+            ThemedButton {
+                objectName: "removeButton"
+                text: "Remove"
+                accessibleLabel: "Remove port: " + row.port + " " + row.transport
+                Layout.preferredWidth: 86
+                Layout.minimumWidth: 86
+                Layout.maximumWidth: 86
+                Layout.fillHeight: true
+                onClicked: row.app.ports.deleteEndpoint(row.rowId)
+            }
+        }
+
+        PlainText {
+            objectName: "purposeText"
+            text: row.purpose !== "" ? row.purpose : "Purpose not recorded"
+            color: Theme.secondaryText
+            wrapMode: Text.WordWrap
+            clip: true
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+        }
+        PlainText {
+            objectName: "addressText"
+            text: row.address
+            color: Theme.secondaryText
+            Layout.fillWidth: true
+        }
+    }
+}

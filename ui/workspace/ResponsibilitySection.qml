@@ -1,0 +1,56 @@
+import QtQuick
+import QtQuick.Layouts
+import Pelvo
+
+// The collapsible "Responsibility & references" block of the server, record
+// and business editors. It keeps nothing of its own: the form edits the
+// window's context object field by field, so collapsing loses nothing.
+Item {
+    id: root
+
+    // The context object of the window this section edits (server-context,
+    // record-context or business-context).
+    required property ResponsibilityForm info
+    property bool showEnvironment: true
+    readonly property bool expanded: toggle.checked
+
+    signal openDocumentation(string url)
+
+    implicitWidth: column.implicitWidth
+    implicitHeight: column.implicitHeight
+    Layout.minimumHeight: column.Layout.minimumHeight
+    Layout.preferredHeight: column.implicitHeight
+
+    ColumnLayout {
+        id: column
+        width: root.width
+        spacing: 8
+
+        ThemedButton {
+            id: toggle
+            objectName: "responsibilityToggle"
+            text: checked ? "Hide responsibility & references" : "Responsibility & references (optional)"
+            checkable: true
+            flat: true
+            fitToText: true
+            Layout.alignment: Qt.AlignLeft
+            Layout.preferredWidth: Math.max(28, Math.min(captionWidth + 28, root.width))
+            Layout.maximumWidth: Math.max(28, Math.min(captionWidth + 28, root.width))
+            Layout.minimumHeight: 28
+            Layout.preferredHeight: 36
+        }
+
+        Loader {
+            objectName: "responsibilityFormSlot"
+            active: toggle.checked
+            visible: active
+            Layout.fillWidth: true
+            Layout.preferredHeight: item ? item.implicitHeight : 0
+            sourceComponent: ResponsibilityFields {
+                info: root.info
+                showEnvironment: root.showEnvironment
+                onOpenDocumentation: url => root.openDocumentation(url)
+            }
+        }
+    }
+}
