@@ -32,6 +32,8 @@ void ensure_gui()
     static int argc = 1;
     static char arg0[] = "pelvo_bench";
     static char* argv[] = {arg0, nullptr};
+    if (QCoreApplication::instance() != nullptr)  // another benchmark of this run made it
+        return;
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     new QGuiApplication(argc, argv);  // lives for the whole run
     QQuickStyle::setStyle("Basic");

@@ -338,6 +338,14 @@ Naming: kebab-case names become lowerCamel (`current-page` -> `currentPage`).
   No handler: nothing happens. Off the UI thread: nothing happens.
 - Writers: controller, ui, both, or window (the window's own state).
 
+Start-up (`src/main/controller/startup.cpp`, `start_session`) builds the
+window with `new_app_window()`, runs the wiring groups of `wiring.cpp`, then the
+load steps of `load_steps.cpp` (plug points named `step_...`: replace a body
+with the call to your routine), installs the setters in `step_install_setters`
+and invokes `openPage` once with the restored page. Workers report through
+`post_to_window` / `post_check_progress` / `post_discovery_progress`
+(`ui_posting.h`); the records handlers restart `WiringShared::relock_timer`.
+
 | area | QML path | what it holds | properties | callbacks |
 |---|---|---|---|---|
 """

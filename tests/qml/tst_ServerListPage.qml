@@ -168,7 +168,7 @@ Item {
 
         function test_search_sends_the_whole_text_on_every_edit() {
             const field = find("searchField")
-            field.forceActiveFocus()
+            field.takeFocus()
             keyClick(Qt.Key_A)
             keyClick(Qt.Key_B)
             keyClick(Qt.Key_Space)
@@ -192,7 +192,7 @@ Item {
             api.servers.serverColumnWidths = [100, 100, 0, 100, 100, 100, 100]
             api.servers.serverColumnsWidth = 600
             api.setServerRowsForTest([server(4, "web-01", "web, edge"), server(9, "db-01", "")])
-            const body = find("tableScrollArea")
+            const body = find("rows")
             tryCompare(body, "count", 2)
             const second = body.itemAtIndex(1)
             compare(second.name, "db-01")
@@ -223,7 +223,7 @@ Item {
 
         function test_hidden_view_offers_restore_only() {
             api.setServerRowsForTest([server(4, "web-01", "")])
-            const body = find("tableScrollArea")
+            const body = find("rows")
             tryCompare(body, "count", 1)
             const row = body.itemAtIndex(0)
             verify(findChild(row, "editButton") !== null)
@@ -234,12 +234,16 @@ Item {
         }
 
         function test_header_and_rows_scroll_sideways_together_and_the_offset_outlives_the_page() {
+            // A table that fits shows no bars.
+            compare(find("horizontalBar").visible, false)
+            compare(find("verticalBar").visible, false)
             api.servers.serverColumnWidths = [400, 400, 0, 400, 400, 400, 400]
             api.servers.serverColumnsWidth = 2400
             api.servers.serverTableWidth = 2588
             api.setServerRowsForTest([server(4, "web-01", "")])
-            const body = find("tableScrollArea")
+            const body = find("rows")
             const header = find("header")
+            compare(find("horizontalBar").visible, true)
             body.contentX = 300
             compare(api.servers.serverTableScroll, -300)
             compare(header.x, -300)
@@ -247,15 +251,15 @@ Item {
 
             page.destroy()
             page = createPage()
-            compare(find("tableScrollArea").contentX, 300)
+            compare(find("rows").contentX, 300)
             compare(find("header").x, -300)
-            compare(find("tableScrollArea").contentY, 0)
+            compare(find("rows").contentY, 0)
 
             api.servers.serverTableScroll = 0
-            compare(find("tableScrollArea").contentX, 0)
+            compare(find("rows").contentX, 0)
             // An offset beyond the table is brought back within it.
             api.servers.serverTableScroll = -100000
-            compare(find("tableScrollArea").contentX, 2588 - 1030)
+            compare(find("rows").contentX, 2588 - 1030)
             compare(api.servers.serverTableScroll, -(2588 - 1030))
         }
 

@@ -28,6 +28,11 @@ TestCase {
         TextField { x: 300; y: 300; width: 200; height: 36 }
     }
 
+    Component {
+        id: slotComponent
+        HostSlot { path: "shell/AssetSubNavigation.qml" }
+    }
+
     property var api: null
     property var win: null
 
@@ -77,6 +82,23 @@ TestCase {
         }
     }
 
+    // A part is rebuilt each time its condition turns true, with the window.
+    function test_host_slot_builds_fresh_with_the_window() {
+        const slot = slotComponent.createObject(testCase, { app: api, shell: win.shell })
+        verify(slot.item === null)
+        slot.condition = true
+        tryVerify(() => slot.item !== null)
+        const first = slot.item
+        compare(first.app, api)
+        slot.condition = false
+        tryVerify(() => slot.item === null)
+        slot.condition = true
+        tryVerify(() => slot.item !== null)
+        verify(slot.item !== first)
+        compare(slot.item.shell, win.shell)
+        slot.destroy()
+    }
+
     function test_editors_belong_to_their_page() {
         api.servers.serverEditorOpen = true
         api.sites.siteEditorOpen = true
@@ -97,8 +119,16 @@ TestCase {
         verify(find("editCellDialogSlot").condition)
         api.cellEdit.editCellColumn = -1
         api.servers.hideServerId = -5
-        verify(find("hideServerDialogSlot").condition)
+        const hide = find("hideServerDialogSlot")
+        verify(hide.condition)
+        if (hide.componentUrl.toString() !== "") {
+            // A built dialog takes the focus and keeps Tab inside itself.
+            tryVerify(() => hide.item !== null)
+            compare(win.shell.focusTrap, hide)
+            verify(hide.item.activeFocus)
+        }
         api.servers.hideServerId = 0
+        tryVerify(() => win.shell.focusTrap === null)
         api.sites.hideSiteId = 3
         verify(find("hideSiteDialogSlot").condition)
         api.sites.hideSiteId = 0
@@ -273,6 +303,15 @@ TestCase {
         api.navigation.sampleMode = true
         tryVerify(() => badge.item !== null)
         compare(badge.item.text, "DEMO")
+        for (const [step, size] of [[1, 11], [2, 12], [3, 14]]) {
+            api.preferences.fontSizeStep = step
+            compare(badge.item.font.pixelSize, size, "step " + step)
+        }
+        api.preferences.themeIndex = 4
+        compare(badge.item.color, "#dceee8")
+        api.preferences.themeIndex = 0
+        api.navigation.sampleMode = false
+        tryVerify(() => badge.item === null)
         const update = find("updateButtonSlot")
         verify(update.item === null)
         api.updates.availableUpdateVersion = "0.7.0"

@@ -70,8 +70,10 @@ Item {
                     compare(all.height, c.button, c.tags)
                 else
                     verify(all.height < 36 && all.height >= 28)
-                const list = findChild(popup.contentItem, "tagList") || popup.contentItem
+                const list = popup.contentItem
                 compare(list.contentHeight > list.height, c.scrolls, c.tags)
+                compare(findChild(list, "verticalBar").visible, c.scrolls, c.tags)
+                compare(findChild(list, "horizontalBar").visible, false)
                 if (c.tags > 0 && c.button === 36)
                     compare(findChild(popup.contentItem, "tagRow0").mapToItem(popup.contentItem, 0, 0).y, 48)
                 popup.close()

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls as Controls
 import QtQuick.Layouts
 import Pelvo
 
@@ -125,10 +124,11 @@ Item {
                 Layout.preferredHeight: 36
                 onClicked: logic.fitColumns()
             }
-            Controls.CheckBox {
+            CheckBox {
                 id: autoFit
                 objectName: "autoFitCheckBox"
                 text: "Auto-fit on open"
+                Layout.preferredWidth: implicitWidth
                 Layout.preferredHeight: Math.max(36, implicitHeight)
                 onToggled: {
                     root.app.preferences.fitColumnsOnOpen = checked
@@ -148,16 +148,14 @@ Item {
             value: root.app.preferences.fitColumnsOnOpen
         }
 
-        Controls.TextField {
+        LineEdit {
             objectName: "searchField"
             x: 0
             y: 126
             width: page.width
             height: 32
             placeholderText: "Search every field"
-            font.pixelSize: root.baseFontSize
-            Accessible.name: "Search every field"
-            onTextEdited: root.servers.searchServers(text)
+            onEdited: text => root.servers.searchServers(text)
         }
 
         Rectangle {

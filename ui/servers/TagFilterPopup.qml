@@ -36,14 +36,11 @@ Controls.Popup {
         border.color: Theme.strongBorder
     }
 
-    contentItem: Flickable {
+    contentItem: ScrollArea {
         id: view
         objectName: "tagList"
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
         contentWidth: width
         contentHeight: Math.max(height, list.Layout.minimumHeight)
-        Controls.ScrollBar.vertical: Controls.ScrollBar { policy: Controls.ScrollBar.AsNeeded }
 
         ColumnLayout {
             id: list

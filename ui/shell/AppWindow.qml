@@ -174,7 +174,7 @@ ApplicationWindow {
             id: hideSiteSlot
             objectName: "hideSiteDialogSlot"
             app: root.app; shell: windowShell
-            path: "sites/HideSiteDialog.qml"
+            path: "dialogs/HideSiteDialog.qml"
             condition: root.app.sites.hideSiteId !== 0
         }
         ModalSlot {

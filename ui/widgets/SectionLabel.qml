@@ -6,5 +6,6 @@ PlainText {
     property real fontSize: Theme.baseFontSize - 2
     font.pixelSize: fontSize
     font.weight: 700
+    font.letterSpacing: 1
     color: Theme.secondaryText
 }
