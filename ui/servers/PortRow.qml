@@ -59,9 +59,9 @@ Rectangle {
                 objectName: "copyAddressButton"
                 text: "Copy address"
                 accessibleLabel: "Copy address: " + row.port + " " + row.transport
-                Layout.preferredWidth: 126
-                Layout.minimumWidth: 126
-                Layout.maximumWidth: 126
+                Layout.preferredWidth: Math.max(126, captionWidth + 20)
+                Layout.minimumWidth: Layout.preferredWidth
+                Layout.maximumWidth: Layout.preferredWidth
                 Layout.fillHeight: true
                 onClicked: row.app.copyText(row.address, "Address")
             }
@@ -69,7 +69,7 @@ Rectangle {
                 objectName: "browserSlot"
                 active: row.web
                 visible: active
-                Layout.preferredWidth: active ? 86 : 0
+                Layout.preferredWidth: active && item ? Math.max(86, item.captionWidth + 20) : 0
                 Layout.fillHeight: true
                 sourceComponent: ThemedButton {
                     objectName: "browserButton"
@@ -82,7 +82,7 @@ Rectangle {
                 objectName: "sshSlot"
                 active: row.ssh
                 visible: active
-                Layout.preferredWidth: active ? 94 : 0
+                Layout.preferredWidth: active && item ? Math.max(94, item.captionWidth + 20) : 0
                 Layout.fillHeight: true
                 sourceComponent: ThemedButton {
                     objectName: "copySshButton"
@@ -95,7 +95,7 @@ Rectangle {
                 objectName: "secondCopySlot"
                 active: !row.web && !row.ssh
                 visible: active
-                Layout.preferredWidth: active ? 106 : 0
+                Layout.preferredWidth: active && item ? Math.max(106, item.captionWidth + 20) : 0
                 Layout.fillHeight: true
                 sourceComponent: ThemedButton {
                     objectName: "secondCopyButton"
@@ -108,9 +108,9 @@ Rectangle {
                 objectName: "editButton"
                 text: "Edit"
                 accessibleLabel: "Edit port: " + row.port + " " + row.transport
-                Layout.preferredWidth: 68
-                Layout.minimumWidth: 68
-                Layout.maximumWidth: 68
+                Layout.preferredWidth: Math.max(68, captionWidth + 20)
+                Layout.minimumWidth: Layout.preferredWidth
+                Layout.maximumWidth: Layout.preferredWidth
                 Layout.fillHeight: true
                 onClicked: row.actions.editEndpoint(row.rowId, row.port, row.transport, row.protocol, row.purpose)
             }
@@ -118,9 +118,9 @@ Rectangle {
                 objectName: "removeButton"
                 text: "Remove"
                 accessibleLabel: "Remove port: " + row.port + " " + row.transport
-                Layout.preferredWidth: 86
-                Layout.minimumWidth: 86
-                Layout.maximumWidth: 86
+                Layout.preferredWidth: Math.max(86, captionWidth + 20)
+                Layout.minimumWidth: Layout.preferredWidth
+                Layout.maximumWidth: Layout.preferredWidth
                 Layout.fillHeight: true
                 onClicked: row.app.ports.deleteEndpoint(row.rowId)
             }

@@ -154,6 +154,7 @@ FocusScope {
 
                     ColumnLayout {
                         spacing: 6
+                        Layout.fillWidth: false
                         Layout.preferredWidth: 108
                         Layout.maximumWidth: 108
                         PlainText { text: "Port *"; color: Theme.secondaryText; Layout.fillWidth: true }
@@ -169,7 +170,9 @@ FocusScope {
                     }
                     ColumnLayout {
                         spacing: 6
+                        Layout.fillWidth: false
                         Layout.preferredWidth: 170
+                        Layout.maximumWidth: 170
                         PlainText { text: "Transport"; color: Theme.secondaryText; Layout.fillWidth: true }
                         ComboBox {
                             id: transportBox
