@@ -13,6 +13,7 @@
 #include "storage/servers.h"
 #include "storage/sqlite.h"
 #include "storage/workspace.h"
+#include "seeded_servers.h"
 
 namespace {
 
@@ -20,47 +21,10 @@ constexpr int kServers = 5000;
 constexpr int kColumns = 8;
 
 // One seeded workspace file for the whole run, removed at exit.
-struct SeededWorkspace {
-    std::filesystem::path dir;
-    pelvo::Workspace ws;
 
-    SeededWorkspace()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pelvo-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        dir = pattern;
-        auto opened = pelvo::open_workspace_in(dir);
-        if (!opened)
-            std::abort();
-        ws = std::move(*opened);
-        std::string seed =
-            "BEGIN;"
-            "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < " +
-            std::to_string(kColumns) +
-            ") INSERT INTO server_custom_columns(name, value_type, position) SELECT 'field ' || i, 'text', i FROM c;"
-            "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < " +
-            std::to_string(kServers) +
-            ") INSERT INTO server_records(name, purpose, ip_address, ports, tags, position) "
-            "SELECT 'server-' || i, 'purpose of server ' || i, '10.' || (i / 65536) || '.' || (i / 256 % 256) || '.' "
-            "|| (i % 256), '22, 443', 'prod, web, team-' || (i % 7), i FROM s;"
-            "INSERT INTO server_custom_values(server_id, column_id, value) "
-            "SELECT s.id, c.id, 'value ' || s.id || '/' || c.id FROM server_records s, server_custom_columns c;"
-            "COMMIT;";
-        if (!pelvo::db::exec(ws.db(), seed))
-            std::abort();
-    }
-    ~SeededWorkspace()
-    {
-        ws.connection.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-};
-
-SeededWorkspace& seeded()
+pelvo::bench::SeededServers& seeded()
 {
-    static SeededWorkspace w;
+    static pelvo::bench::SeededServers w(kServers, kColumns);
     return w;
 }
 

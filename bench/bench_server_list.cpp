@@ -18,56 +18,20 @@
 #include "storage/servers.h"
 #include "storage/sqlite.h"
 #include "storage/workspace.h"
+#include "seeded_servers.h"
 
 namespace {
 
 constexpr int kServers = 5000;
 constexpr int kColumns = 8;
 
-struct ServerListWorkspace {
-    std::filesystem::path dir;
-    pelvo::Workspace ws;
 
-    ServerListWorkspace()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pelvo-bench-list-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        dir = pattern;
-        auto opened = pelvo::open_workspace_in(dir);
-        if (!opened)
-            std::abort();
-        ws = std::move(*opened);
-        std::string seed =
-            "BEGIN;"
-            "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < " +
-            std::to_string(kColumns) +
-            ") INSERT INTO server_custom_columns(name, value_type, position) SELECT 'field ' || i, 'text', i FROM c;"
-            "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < " +
-            std::to_string(kServers) +
-            ") INSERT INTO server_records(name, purpose, ip_address, ports, tags, position) "
-            "SELECT 'server-' || i, 'purpose of server ' || i, '10.' || (i / 65536) || '.' || (i / 256 % 256) || '.' "
-            "|| (i % 256), '22, 443', 'prod, web, team-' || (i % 7), i FROM s;"
-            "INSERT INTO server_custom_values(server_id, column_id, value) "
-            "SELECT s.id, c.id, 'value ' || s.id || '/' || c.id FROM server_records s, server_custom_columns c;"
-            "INSERT INTO asset_context(resource_type, resource_id, data) "
-            "SELECT 'server', id, json_object('owner', 'owner ' || id) FROM server_records WHERE id % 10 = 0;"
-            "UPDATE server_records SET archived_at = CURRENT_TIMESTAMP WHERE id % 50 = 0;"
-            "COMMIT;";
-        if (!pelvo::db::exec(ws.db(), seed))
-            std::abort();
-    }
-    ~ServerListWorkspace()
-    {
-        ws.connection.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-};
-
-ServerListWorkspace& seeded()
+pelvo::bench::SeededServers& seeded()
 {
-    static ServerListWorkspace w;
+    static pelvo::bench::SeededServers w(kServers, kColumns,
+                                           "INSERT INTO asset_context(resource_type, resource_id, data) "
+            "SELECT 'server', id, json_object('owner', 'owner ' || id) FROM server_records WHERE id % 10 = 0;"
+            "UPDATE server_records SET archived_at = CURRENT_TIMESTAMP WHERE id % 50 = 0;");
     return w;
 }
 
