@@ -40,7 +40,7 @@ Result<std::vector<InventoryRecord>> list_inventory_records(sqlite3* db)
     if (!rows)
         return fail(rows.error());
     if (static_cast<std::int64_t>(rows->size()) > kMaxInventoryRecords)
-        return fail(AppError::invalid_import("Inventory exceeds the 5000-record limit"));
+        return fail(AppError::refused("Inventory exceeds the 5000-record limit"));
 
     auto hosts = db::Statement::prepare(db, "SELECT inventory_id,server_id FROM operational_hosts "
                                             "ORDER BY inventory_id,server_id");

@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kNoSecretStore = "Credential storage is currently available on Windows only";
 
-AppError refused(const char* text) { return AppError::invalid_import(text); }
+AppError refused(const char* text) { return AppError::refused(text); }
 
 std::string json_int_array(const std::vector<std::int64_t>& ids)
 {

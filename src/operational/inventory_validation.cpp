@@ -19,7 +19,7 @@ constexpr const char* kHostNameMessage =
     "Use a hostname such as api.example.com; parent must be a DNS suffix such as example.com "
     "(use punycode for international names)";
 
-AppError refused(const char* text) { return AppError::invalid_import(text); }
+AppError refused(const char* text) { return AppError::refused(text); }
 
 std::string ascii_upper(std::string_view s)
 {

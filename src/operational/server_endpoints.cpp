@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* kFieldsText = "Choose a transport; protocol is limited to 40 characters and purpose to 240.";
 
-AppError refused(const char* text) { return AppError::invalid_import(text); }
+AppError refused(const char* text) { return AppError::refused(text); }
 
 }  // namespace
 

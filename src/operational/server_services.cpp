@@ -129,7 +129,7 @@ Status ServerServiceSync::run(std::int64_t server_id, bool ensure_ssh)
             m_count = counted->value_or(0);
         }
         if (*m_count >= kInventoryLimit)
-            return fail(AppError::invalid_import(kInventoryLimitText));
+            return fail(AppError::refused(kInventoryLimitText));
 
         const std::string label = protocol.empty() ? fmt::format("Port {}", e.port) : protocol;
         Details d;

@@ -53,19 +53,19 @@ Status add_service_relation(sqlite3* db, std::int64_t source_id, std::int64_t ta
                             std::string_view notes)
 {
     if (source_id == target_id || kind > 3 || text::char_count(notes) > kMaxNotesChars)
-        return fail(AppError::invalid_import("Choose another service and keep relation notes under 2048 characters"));
+        return fail(AppError::refused("Choose another service and keep relation notes under 2048 characters"));
     auto active = db::query_int64(db,
                                   "SELECT COUNT(*) FROM operational_inventory WHERE id IN (?1,?2) AND kind=0 AND hidden=0",
                                   source_id, target_id);
     if (!active)
         return fail(active.error());
     if (active->value_or(0) != 2)
-        return fail(AppError::invalid_import("Relations require two active service records"));
+        return fail(AppError::refused("Relations require two active service records"));
     auto count = db::query_int64(db, "SELECT COUNT(*) FROM operational_relations");
     if (!count)
         return fail(count.error());
     if (count->value_or(0) >= kMaxRelations)
-        return fail(AppError::invalid_import("Relations are limited to 20000 records"));
+        return fail(AppError::refused("Relations are limited to 20000 records"));
 
     std::string trimmed = text::trim(notes);
     if (auto r = db::execute(db,

@@ -18,7 +18,7 @@ Status mark_inventory_record_checked(sqlite3* db, std::int64_t record_id)
         !r)
         return r;
     if (sqlite3_changes(db) != 1)
-        return fail(AppError::invalid_import("Inventory record is hidden or no longer exists"));
+        return fail(AppError::refused("Inventory record is hidden or no longer exists"));
     // The data change above made a trigger clear verified_at again.
     if (auto r = db::execute(db, "UPDATE operational_inventory SET verified_at=date('now') WHERE id=?1", record_id); !r)
         return r;

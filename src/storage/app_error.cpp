@@ -51,6 +51,8 @@ std::string AppError::message() const
         return fmt::format("Backup schema {} is incompatible with current schema {}", found, supported);
     case ErrorKind::InvalidBackup:
         return "Backup database is invalid: " + text;
+    case ErrorKind::Refused:
+        return text;
     }
     return "database operation failed";
 }
@@ -87,6 +89,8 @@ std::string AppError::debug() const
         return fmt::format("IncompatibleBackup {{ found: {}, supported: {} }}", found, supported);
     case ErrorKind::InvalidBackup:
         return fmt::format("InvalidBackup({})", quoted(text));
+    case ErrorKind::Refused:
+        return fmt::format("Refused({})", quoted(text));
     }
     return "Database";
 }
@@ -123,5 +127,6 @@ AppError AppError::incompatible_backup(std::int64_t f, std::int64_t s)
     return {.kind = ErrorKind::IncompatibleBackup, .found = f, .supported = s};
 }
 AppError AppError::invalid_backup(std::string t) { return {.kind = ErrorKind::InvalidBackup, .text = std::move(t)}; }
+AppError AppError::refused(std::string t) { return {.kind = ErrorKind::Refused, .text = std::move(t)}; }
 
 }  // namespace pelvo

@@ -28,6 +28,7 @@ enum class ErrorKind {
     InvalidImport,
     IncompatibleBackup,
     InvalidBackup,
+    Refused,  // a refusal shown as its bare text
 };
 
 // The one application error. Only the fields of its kind are meaningful.
@@ -36,7 +37,7 @@ struct AppError {
     std::string path;        // CreateDataDirectory, FileOperation
     std::string source;      // OS error text (CreateDataDirectory, FileOperation), or the JSON error
     std::string operation;   // FileOperation
-    std::string text;        // InvalidImport, InvalidBackup
+    std::string text;        // InvalidImport, InvalidBackup, Refused
     std::int64_t found = 0;  // UnsupportedSchema, UnsupportedImportVersion, IncompatibleBackup
     std::int64_t supported = 0;
     std::uint64_t maximum_mb = 0;  // ImportTooLarge
@@ -63,6 +64,8 @@ struct AppError {
     static AppError invalid_import(std::string text);
     static AppError incompatible_backup(std::int64_t found, std::int64_t supported);
     static AppError invalid_backup(std::string text);
+    // A refusal whose text is shown unchanged (no "Import data is invalid" prefix).
+    static AppError refused(std::string text);
 };
 
 template <class T>

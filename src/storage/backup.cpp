@@ -169,13 +169,13 @@ std::optional<fs::path> recovery_copy_path(const Workspace& ws, std::string_view
 Status check_path_outside_database(const std::optional<fs::path>& database, const fs::path& path)
 {
     if (path.empty())
-        return fail(AppError::invalid_import(kOutsideDatabaseText));
+        return fail(AppError::refused(kOutsideDatabaseText));
     if (!database)
         return {};
     // The journal and WAL files are part of the live database too.
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
         if (names_same_file(path, fs::path(database->native() + suffix)))
-            return fail(AppError::invalid_import(kOutsideDatabaseText));
+            return fail(AppError::refused(kOutsideDatabaseText));
     }
     return {};
 }
@@ -229,7 +229,7 @@ bool is_automatic_backup_name(std::string_view name)
 Result<fs::path> create_automatic_backup(const Workspace& ws, std::uint64_t retention)
 {
     if (!ws.path)
-        return fail(AppError::invalid_import("Demo workspaces do not create disk backups"));
+        return fail(AppError::refused("Demo workspaces do not create disk backups"));
     const fs::path parent = ws.path->has_parent_path() ? ws.path->parent_path() : fs::path(".");
     const fs::path folder = parent / kBackupsFolderName;
     if (auto r = create_data_directory(folder); !r)
@@ -237,7 +237,7 @@ Result<fs::path> create_automatic_backup(const Workspace& ws, std::uint64_t rete
 
     const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
     if (since_epoch.count() < 0)
-        return fail(AppError::invalid_import("second time provided was later than self"));
+        return fail(AppError::refused("second time provided was later than self"));
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
     const fs::path file = folder / fmt::format("{}{}.db", kAutomaticBackupPrefix, seconds);
     if (auto r = backup_database_to_file(ws, file); !r)

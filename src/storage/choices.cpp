@@ -31,14 +31,14 @@ bool known_kind(std::string_view kind) { return kind == "environment" || kind ==
 Status check_color_token(std::string_view color)
 {
     if (!one_of(kColors, color))
-        return fail(AppError::invalid_import("Unknown color token"));
+        return fail(AppError::refused("Unknown color token"));
     return {};
 }
 
 Result<std::vector<ResourceOption>> list_resource_options(sqlite3* db, std::string_view kind)
 {
     if (!known_kind(kind))
-        return fail(AppError::invalid_import("Unknown option kind"));
+        return fail(AppError::refused("Unknown option kind"));
     auto st = db::Statement::prepare(db,
                                      "SELECT id,kind,label,semantic,color,is_default,0\n"
                                      "             FROM resource_options WHERE kind=?1 AND hidden_at IS NULL "
@@ -58,12 +58,12 @@ Result<std::int64_t> save_resource_option(sqlite3* db, std::string_view kind, st
                                           std::string_view semantic, std::string_view color)
 {
     if (!known_kind(kind))
-        return fail(AppError::invalid_import("Unknown option kind"));
+        return fail(AppError::refused("Unknown option kind"));
     auto trimmed = checked_name(label, kMaxLabelChars);
     if (!trimmed)
         return fail(AppError::invalid(trimmed.error()));
     if (!one_of(kSemantics, semantic))
-        return fail(AppError::invalid_import("Unknown option semantic type"));
+        return fail(AppError::refused("Unknown option semantic type"));
     if (auto r = check_color_token(color); !r)
         return fail(r.error());
 

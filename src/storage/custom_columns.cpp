@@ -139,9 +139,9 @@ Status validate_custom_value(std::string_view value_type, std::string_view value
     if (v.empty())
         return {};
     if (text::char_count(v) > kMaxCustomValueChars)
-        return fail(AppError::invalid_import("Custom values must be 2,048 characters or fewer"));
+        return fail(AppError::refused("Custom values must be 2,048 characters or fewer"));
     if (!accepts(value_type, v))
-        return fail(AppError::invalid_import(fmt::format("{} is not a valid {} value", v, value_type)));
+        return fail(AppError::refused(fmt::format("{} is not a valid {} value", v, value_type)));
     return {};
 }
 
@@ -154,7 +154,7 @@ Result<std::int64_t> save_custom_column(sqlite3* db, std::string_view name, std:
     if (!count)
         return fail(count.error());
     if (count->value_or(0) >= kMaxCustomColumns)
-        return fail(AppError::invalid_import(
+        return fail(AppError::refused(
             fmt::format("A server table can have at most {} custom columns", kMaxCustomColumns)));
     auto r = db::execute(db,
                          "INSERT INTO server_custom_columns(name,value_type,default_value,position)\n"

@@ -18,7 +18,7 @@ AppError name_step(AppError e, std::int64_t from, const std::optional<std::files
 {
     if (e.kind == ErrorKind::Database) {
         e.sqlite_message = fmt::format("schema step {} to {}: {}", from, from + 1, e.sqlite_message);
-    } else if (e.kind == ErrorKind::InvalidImport) {
+    } else if (e.kind == ErrorKind::Refused) {
         e.text = fmt::format("the upgrade to schema version {} stopped: {}", from + 1, e.text);
         if (copy)
             e.text += fmt::format("; the database before the upgrade is kept in {}", copy->string());

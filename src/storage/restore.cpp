@@ -187,7 +187,7 @@ Status restore_backup(Workspace& ws, const fs::path& source)
         return r;
     const auto recovery_point = recovery_copy_path(ws, kRecoveryPointName);
     if (recovery_point && names_same_file(source, *recovery_point))
-        return fail(AppError::invalid_import(kRecoveryPointText));
+        return fail(AppError::refused(kRecoveryPointText));
 
     auto copy = private_copy_of(source);
     if (!copy)

@@ -43,7 +43,7 @@ Status update_custom_cell(sqlite3* db, std::int64_t server_id, unsigned column, 
 Status update_server_cell(sqlite3* db, std::int64_t server_id, unsigned column, std::string_view raw)
 {
     if (text::char_count(raw) > kMaxCustomValueChars)
-        return fail(AppError::invalid_import("Cell values must be 2,048 characters or fewer"));
+        return fail(AppError::refused("Cell values must be 2,048 characters or fewer"));
     std::string value = text::trim(raw);
     if (column >= 7)
         return update_custom_cell(db, server_id, column, value);

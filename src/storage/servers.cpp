@@ -104,7 +104,7 @@ Result<std::int64_t> save_server(sqlite3* db, bool update, std::int64_t id, cons
         if (!r)
             return fail(r.error());
         if (sqlite3_changes(db) != 1)
-            return fail(AppError::invalid_import(kServerGoneText));
+            return fail(AppError::refused(kServerGoneText));
     } else {
         auto r = db::execute(db,
                              "INSERT INTO server_records (name,purpose,tags,ip_address,ports,environment,status,position)\n"

@@ -41,7 +41,7 @@ Result<std::int64_t> save_site(sqlite3* db, bool update, std::int64_t id, const 
             return fail(r.error());
         // A hidden or vanished site changed nothing: saying "saved" would be wrong.
         if (sqlite3_changes(db) != 1)
-            return fail(AppError::invalid_import(kSiteGoneText));
+            return fail(AppError::refused(kSiteGoneText));
         return id;
     }
     auto r = db::execute(db,
@@ -80,7 +80,7 @@ Status update_site_cell(sqlite3* db, std::int64_t site_id, unsigned column, std:
     case 3: input.status = value; break;
     case 4: input.purpose = value; break;
     case 5: input.tags = split_at_ascii_commas(value); break;
-    default: return fail(AppError::invalid_import("Unknown site column"));
+    default: return fail(AppError::refused("Unknown site column"));
     }
     auto saved = save_site(db, true, site_id, input);
     if (!saved)

@@ -67,7 +67,7 @@ Status refuse_done_with_open_steps(sqlite3* db, std::int64_t id)
     if (!open)
         return fail(open.error());
     if (*open > 0)
-        return fail(AppError::invalid_import(kDoneNeedsChecklist));
+        return fail(AppError::refused(kDoneNeedsChecklist));
     return {};
 }
 
@@ -185,12 +185,12 @@ Result<std::int64_t> save_work_item(sqlite3* db, bool existing, std::int64_t id,
 
     if (input.status == WorkStatus::Done) {
         if (!existing)
-            return fail(AppError::invalid_import(kDoneNeedsStoredItem));
+            return fail(AppError::refused(kDoneNeedsStoredItem));
         if (auto r = refuse_done_with_open_steps(db, id); !r)
             return fail(r.error());
     }
     if (!details_fit(*clean))
-        return fail(AppError::invalid_import(kWorkDetailsTooLong));
+        return fail(AppError::refused(kWorkDetailsTooLong));
 
     std::int64_t saved = id;
     if (existing) {

@@ -17,7 +17,7 @@ constexpr std::size_t kMaxDocumentationBytes = 2048;
 
 bool single_line(std::string_view s) { return !text::contains_control(s); }
 
-AppError refused(const char* message) { return AppError::invalid_import(message); }
+AppError refused(const char* message) { return AppError::refused(message); }
 
 AppError unreadable() { return AppError::json("stored context is not a valid record"); }
 

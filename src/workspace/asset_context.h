@@ -42,7 +42,7 @@ struct AssetContextRecord {
 // values read as "Not recorded".
 std::string_view documentation_state_label(int state);
 
-// Normalised context, or an `InvalidImport` refusal with the form's message.
+// Normalised context, or an `Refused` refusal with the form's message.
 Result<AssetContext> validate_asset_context(const ResponsibilityInfo& info);
 Status validate_documentation_url(std::string_view url);
 

@@ -56,7 +56,7 @@ protected:
         return [this](Workspace& ws) -> Status {
             ++seeds;
             if (ws.path)
-                return fail(AppError::invalid_import("The demo seed only fills an in-memory workspace"));
+                return fail(AppError::refused("The demo seed only fills an in-memory workspace"));
             for (const char* name : {"demo-web", "demo-db"})
                 if (auto r = save_server(ws.db(), false, 0, server_input(name), std::nullopt); !r)
                     return fail(r.error());
@@ -197,9 +197,9 @@ TEST_F(DemoWorkspace, ResetOnlyEverTouchesTheDemo)
 
 TEST_F(DemoWorkspace, FailedSeedKeepsTheRealWorkspace)
 {
-    install([](Workspace&) -> Status { return fail(AppError::invalid_import("Demo host missing")); });
+    install([](Workspace&) -> Status { return fail(AppError::refused("Demo host missing")); });
     w().navigation()->openDemoWorkspace();
-    EXPECT_EQ(status_text(w()), "Import data is invalid: Demo host missing");
+    EXPECT_EQ(status_text(w()), "Demo host missing");
     EXPECT_FALSE(w().navigation()->sampleMode());
     EXPECT_FALSE(cells.stashed->has_value());
     EXPECT_TRUE(cells.db->path.has_value());

@@ -65,11 +65,11 @@ TEST_F(LinkHandlers, DocumentationIsCheckedBeforeItOpens)
     w().openDocumentation("https://user:pw@docs.example.org/");
     EXPECT_EQ(fakes.browser->opened.size(), 1u);
     EXPECT_TRUE(w().status()->statusIsError());
-    EXPECT_EQ(status_text(w()), "Import data is invalid: Use a documentation URL without embedded credentials or spaces");
+    EXPECT_EQ(status_text(w()), "Use a documentation URL without embedded credentials or spaces");
 
     fakes.browser->failure = "xdg-open is missing";
     w().openDocumentation("https://docs.example.org/");
-    EXPECT_EQ(status_text(w()), "Import data is invalid: Could not open documentation: xdg-open is missing");
+    EXPECT_EQ(status_text(w()), "Could not open documentation: xdg-open is missing");
 }
 
 TEST(CreateBackupNow, WritesABackupOrShowsTheRefusal)
@@ -92,5 +92,5 @@ TEST(CreateBackupNow, WritesABackupOrShowsTheRefusal)
     *db = std::move(*demo);
     window->preferences()->createBackupNow();
     EXPECT_TRUE(window->status()->statusIsError());
-    EXPECT_EQ(status_text(*window), "Import data is invalid: Demo workspaces do not create disk backups");
+    EXPECT_EQ(status_text(*window), "Demo workspaces do not create disk backups");
 }

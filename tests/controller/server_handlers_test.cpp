@@ -151,7 +151,7 @@ TEST_F(ServerHandlers, CellEditsAndTheirRefusals)
     cell->setEditCellColumn(3);
     cell->saveServerCell(static_cast<int>(a), -1, "oops");
     EXPECT_TRUE(w().status()->statusIsError());
-    EXPECT_EQ(status_text(w()), "Import data is invalid: Unknown server column");
+    EXPECT_EQ(status_text(w()), "Unknown server column");
     EXPECT_EQ(stored(a, "name"), "renamed");
     EXPECT_EQ(cell->editCellColumn(), 3);
 

@@ -102,7 +102,7 @@ TEST_F(SiteHandlers, SaveHideRestoreAndCells)
     auto* cell = w().cellEdit();
     cell->setEditCellColumn(1);
     cell->saveSiteCell(id, -1, "oops");
-    EXPECT_EQ(status_text(w()), "Import data is invalid: Unknown site column");
+    EXPECT_EQ(status_text(w()), "Unknown site column");
     EXPECT_EQ(s->siteRows().at(0).name, "Docs");
     cell->saveSiteCell(id, 0, "Handbook");
     EXPECT_EQ(status_text(w()), "Cell saved");

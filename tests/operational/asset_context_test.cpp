@@ -73,7 +73,7 @@ TEST(AssetContextChecks, FormRefusalsInOrder)
         auto r = validate_asset_context(info);
         if (c.error) {
             ASSERT_FALSE(r.has_value());
-            EXPECT_EQ(r.error().kind, ErrorKind::InvalidImport);
+            EXPECT_EQ(r.error().kind, ErrorKind::Refused);
             EXPECT_EQ(r.error().text, c.error);
         } else {
             EXPECT_TRUE(r.has_value()) << r.error().text;

@@ -148,7 +148,7 @@ TEST_F(ServerServices, InventoryLimitRefusesTheRecordThatWouldPassIt)
     add_server(1, "web-1", "80, 443");
     auto r = sync(1, false);
     ASSERT_FALSE(r.has_value());
-    EXPECT_EQ(r.error().kind, ErrorKind::InvalidImport);
+    EXPECT_EQ(r.error().kind, ErrorKind::Refused);
     EXPECT_EQ(r.error().text, "Inventory is limited to 5000 records; no server or port changes were saved");
     // The first record was written; the caller's rollback removes it.
     EXPECT_EQ(count("SELECT count(*) FROM operational_inventory"), 5000);

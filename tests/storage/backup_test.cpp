@@ -112,7 +112,7 @@ TEST_F(Backups, DemoWorkspaceWritesNoFiles)
     EXPECT_FALSE(recovery_copy_path(*demo, kRecoveryPointName).has_value());
     auto made = create_automatic_backup(*demo, 3);
     ASSERT_FALSE(made.has_value());
-    EXPECT_EQ(made.error().message(), "Import data is invalid: Demo workspaces do not create disk backups");
+    EXPECT_EQ(made.error().message(), "Demo workspaces do not create disk backups");
     EXPECT_FALSE(fs::exists(backups()));
 }
 
@@ -141,7 +141,7 @@ TEST_F(Backups, DestinationsNamingTheLiveDatabaseAreRefused)
         SCOPED_TRACE(c.what);
         auto r = backup_database_to_file(m_ws, c.path);
         ASSERT_FALSE(r.has_value());
-        EXPECT_EQ(r.error().message(), "Import data is invalid: Choose a valid file path outside the current database");
+        EXPECT_EQ(r.error().message(), "Choose a valid file path outside the current database");
     }
     EXPECT_EQ(file_bytes(database()), before);
     EXPECT_FALSE(fs::exists(fs::path(database().string() + "-wal")));

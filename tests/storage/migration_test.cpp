@@ -254,7 +254,7 @@ TEST(LadderSteps, InventoryLimitStopsTheServicesStepAndNamesIt)
     }
     auto ws = open_workspace_in(tmp.path());
     ASSERT_FALSE(ws.has_value());
-    EXPECT_EQ(ws.error().kind, ErrorKind::InvalidImport);
+    EXPECT_EQ(ws.error().kind, ErrorKind::Refused);
     const std::string message = ws.error().message();
     EXPECT_NE(message.find("schema version 19"), std::string::npos) << message;
     EXPECT_NE(message.find("Inventory is limited to 5000 records"), std::string::npos) << message;

@@ -158,8 +158,8 @@ TEST_F(Restore, RefusalsLeaveTheLiveFileUntouched)
         fs::path source;
         std::string message;
     };
-    const std::string outside_text = "Import data is invalid: Choose a valid file path outside the current database";
-    const std::string recovery_text = "Import data is invalid: The restore source cannot be the automatic recovery point";
+    const std::string outside_text = "Choose a valid file path outside the current database";
+    const std::string recovery_text = "The restore source cannot be the automatic recovery point";
     const Case cases[] = {
         {"empty path", fs::path(), outside_text},
         {"the live database", database(), outside_text},

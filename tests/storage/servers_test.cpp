@@ -134,7 +134,7 @@ TEST_F(Servers, UpdatesOnlyActiveServers)
         SCOPED_TRACE(target);
         auto r = save_server(db(), true, target, server("renamed"), std::nullopt);
         ASSERT_FALSE(r.has_value());
-        EXPECT_EQ(r.error().message(), "Import data is invalid: Server is hidden or no longer exists");
+        EXPECT_EQ(r.error().message(), "Server is hidden or no longer exists");
     }
     EXPECT_EQ(read_text(db(), "SELECT name FROM server_records"), "web");
 }
@@ -182,9 +182,9 @@ TEST_F(Servers, CellEdits)
         {"ip trimmed", 1, " 10.0.0.9 ", "web|10.0.0.9|22|web|b, a"},
         {"bad ip", 1, "10.0.0", "", "Enter a valid IPv4 or IPv6 address"},
         {"2049 chars", 0, std::string(2040, 'x') + std::string(9, ' '), "",
-         "Import data is invalid: Cell values must be 2,048 characters or fewer"},
+         "Cell values must be 2,048 characters or fewer"},
         {"number column trimmed", 7, "  12 ", "web|10.0.0.9|22|web|b, a"},
-        {"number refused", 7, "abc", "", "Import data is invalid: abc is not a valid number value"},
+        {"number refused", 7, "abc", "", "abc is not a valid number value"},
         {"second visible column", 8, "2024-02-30", "web|10.0.0.9|22|web|b, a"},
         {"no such column", 9, "x", "", "database operation failed"},
     };

@@ -62,7 +62,7 @@ TEST_F(Sites, HiddenOrMissingSiteIsNotReportedSaved)
         SCOPED_TRACE(target);
         auto r = save_site(db(), true, target, site("renamed"));
         ASSERT_FALSE(r.has_value());
-        EXPECT_EQ(r.error().message(), "Import data is invalid: Site is hidden or no longer exists");
+        EXPECT_EQ(r.error().message(), "Site is hidden or no longer exists");
     }
     EXPECT_EQ(read_text(db(), "SELECT name FROM sites"), "a");
 }
@@ -85,7 +85,7 @@ TEST_F(Sites, CellEdits)
         {"purpose", 4, " docs ", "Portal|https://portal.example.org|production|docs|x, y"},
         {"bad url", 1, "portal.example.org", "", "Enter a URL beginning with http:// or https://"},
         {"blank environment", 2, "  ", "", "Environment is required and must be 64 characters or fewer"},
-        {"unknown column", 6, "x", "", "Import data is invalid: Unknown site column"},
+        {"unknown column", 6, "x", "", "Unknown site column"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -66,7 +66,7 @@ TEST(CustomValues, AcceptedAndRefusedByType)
     }
     auto r = validate_custom_value("number", " abc ");
     ASSERT_FALSE(r.has_value());
-    EXPECT_EQ(r.error().kind, ErrorKind::InvalidImport);
+    EXPECT_EQ(r.error().kind, ErrorKind::Refused);
     EXPECT_EQ(r.error().text, "abc is not a valid number value");
     // Length is tested before the type, and counted in characters.
     EXPECT_TRUE(validate_custom_value("text", repeat("ß", 2048)).has_value());
@@ -98,7 +98,7 @@ TEST_F(Vocabulary, CustomColumnsInOrderWithTheirLimit)
         ASSERT_TRUE(save_custom_column(db(), "c" + std::to_string(i), "text").has_value()) << i;
     auto over = save_custom_column(db(), "c32", "text");
     ASSERT_FALSE(over.has_value());
-    EXPECT_EQ(over.error().message(), "Import data is invalid: A server table can have at most 32 custom columns");
+    EXPECT_EQ(over.error().message(), "A server table can have at most 32 custom columns");
 }
 
 TEST_F(Vocabulary, ResourceOptionsAndTagSuggestions)
@@ -119,12 +119,12 @@ TEST_F(Vocabulary, ResourceOptionsAndTagSuggestions)
         std::string message;
     };
     const Case refusals[] = {
-        {"kind", "zone", "x", "neutral", "slate", "Import data is invalid: Unknown option kind"},
+        {"kind", "zone", "x", "neutral", "slate", "Unknown option kind"},
         {"blank", "status", " ", "neutral", "slate", "Name is required"},
         {"65 chars", "status", repeat("ä", 65), "neutral", "slate", "Name must be 64 characters or fewer"},
-        {"semantic", "status", "x", "Neutral", "slate", "Import data is invalid: Unknown option semantic type"},
-        {"colour case", "status", "x", "neutral", "Slate", "Import data is invalid: Unknown color token"},
-        {"colour blank", "status", "x", "neutral", " slate", "Import data is invalid: Unknown color token"},
+        {"semantic", "status", "x", "Neutral", "slate", "Unknown option semantic type"},
+        {"colour case", "status", "x", "neutral", "Slate", "Unknown color token"},
+        {"colour blank", "status", "x", "neutral", " slate", "Unknown color token"},
         {"duplicate", "environment", "edge", "neutral", "slate", "A project or resource with this name already exists"},
     };
     for (const auto& c : refusals) {

@@ -64,18 +64,18 @@ TEST_F(WorkItems, SaveChecksFieldsInOrderAndWritesNothingOnRefusal)
         {"title checked before priority", with([](auto& i) { i.title = ""; i.priority = ""; }), ErrorKind::Validation,
          "Name is required"},
         {"notes of 4000 multibyte", with([](auto& i) { i.notes = repeat("é", 4000); }), {}, ""},
-        {"notes of 4001", with([](auto& i) { i.notes = repeat("n", 4001); }), ErrorKind::InvalidImport,
-         "Import data is invalid: Work details exceed the supported length"},
-        {"owner of 161", with([](auto& i) { i.owner = repeat("o", 161); }), ErrorKind::InvalidImport,
-         "Import data is invalid: Work details exceed the supported length"},
-        {"due of 81", with([](auto& i) { i.due_at = repeat("d", 81); }), ErrorKind::InvalidImport,
-         "Import data is invalid: Work details exceed the supported length"},
+        {"notes of 4001", with([](auto& i) { i.notes = repeat("n", 4001); }), ErrorKind::Refused,
+         "Work details exceed the supported length"},
+        {"owner of 161", with([](auto& i) { i.owner = repeat("o", 161); }), ErrorKind::Refused,
+         "Work details exceed the supported length"},
+        {"due of 81", with([](auto& i) { i.due_at = repeat("d", 81); }), ErrorKind::Refused,
+         "Work details exceed the supported length"},
         {"start of 80", with([](auto& i) { i.start_at = repeat("s", 80); }), {}, ""},
-        {"new item marked done", with([](auto& i) { i.status = WorkStatus::Done; }), ErrorKind::InvalidImport,
-         "Import data is invalid: Create the Work and complete its checklist before marking Done"},
+        {"new item marked done", with([](auto& i) { i.status = WorkStatus::Done; }), ErrorKind::Refused,
+         "Create the Work and complete its checklist before marking Done"},
         {"done rule before lengths", with([](auto& i) { i.status = WorkStatus::Done; i.notes = repeat("n", 4001); }),
-         ErrorKind::InvalidImport,
-         "Import data is invalid: Create the Work and complete its checklist before marking Done"},
+         ErrorKind::Refused,
+         "Create the Work and complete its checklist before marking Done"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,10 +143,10 @@ TEST_F(WorkItems, DoneNeedsEveryChecklistStepCompleted)
 
     auto saved = save_work_item(db(), true, id, done);
     ASSERT_FALSE(saved);
-    EXPECT_EQ(saved.error().message(), "Import data is invalid: Complete every checklist item before marking Work Done");
+    EXPECT_EQ(saved.error().message(), "Complete every checklist item before marking Work Done");
     auto set = set_work_status(db(), id, WorkStatus::Done);
     ASSERT_FALSE(set);
-    EXPECT_EQ(set.error().message(), "Import data is invalid: Complete every checklist item before marking Work Done");
+    EXPECT_EQ(set.error().message(), "Complete every checklist item before marking Work Done");
     EXPECT_EQ(text_of("SELECT status FROM work_items WHERE id=?1", id), "inbox");
     EXPECT_EQ(count_open_checklist_items(db(), id).value_or(-1), 3);
 

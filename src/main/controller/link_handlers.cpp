@@ -19,7 +19,7 @@ void install_open_documentation_handler(AppWindowInterface& window, const Platfo
             return;
         }
         if (auto opened = services.browser->open(text); !opened)
-            show_error_status(w, AppError::invalid_import("Could not open documentation: " + opened.error()));
+            show_error_status(w, AppError::refused("Could not open documentation: " + opened.error()));
     }));
 }
 

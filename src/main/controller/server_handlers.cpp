@@ -195,7 +195,7 @@ void install_server_handlers(AppWindowInterface& window, WorkspaceDb db, ServerL
                                                                   const QString& value) {
         // -1 is the dialog's "closed" column: never read it as the name.
         if (column < 0) {
-            show_error_status(w, AppError::invalid_import("Unknown server column"));
+            show_error_status(w, AppError::refused("Unknown server column"));
             return;
         }
         if (auto r = update_server_cell(db->db(), id, static_cast<unsigned>(column), to_utf8(value)); !r) {

@@ -106,7 +106,7 @@ void install_site_handlers(AppWindowInterface& window, WorkspaceDb db, SiteListS
                                                                 const QString& value) {
         // -1 is the dialog's "closed" column: never read it as the name.
         if (column < 0) {
-            show_error_status(w, AppError::invalid_import("Unknown site column"));
+            show_error_status(w, AppError::refused("Unknown site column"));
             return;
         }
         if (auto r = update_site_cell(db->db(), id, static_cast<unsigned>(column), to_utf8(value)); !r) {

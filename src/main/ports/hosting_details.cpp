@@ -76,7 +76,7 @@ Result<std::string> build_hosting_details(sqlite3* db, std::int64_t record_id)
         return fail(records.error());
     const auto record = std::ranges::find(*records, record_id, &InventoryRecord::id);
     if (record == records->end())
-        return fail(AppError::invalid_import(kRecordGone));
+        return fail(AppError::refused(kRecordGone));
 
     auto servers = list_server_summaries(db, false);
     if (!servers)

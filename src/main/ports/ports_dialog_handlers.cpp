@@ -89,7 +89,7 @@ void after_change(AppWindowInterface& window, sqlite3* db, const RefreshServerLi
 std::string ports_dialog_error_text(const AppError& error)
 {
     // The endpoint refusals carry their own complete sentence.
-    if (error.kind == ErrorKind::InvalidImport)
+    if (error.kind == ErrorKind::Refused)
         return error.text;
     return error.message();
 }

@@ -14,7 +14,7 @@ void install_view_record_handler(AppWindowInterface& window, WorkspaceDb workspa
             auto text = build_hosting_details(workspace->db(), record_id);
             if (!text) {
                 const AppError& e = text.error();
-                const std::string message = e.kind == ErrorKind::InvalidImport ? e.text : e.message();
+                const std::string message = e.kind == ErrorKind::Refused ? e.text : e.message();
                 w.status()->setStatusMessage(QString::fromStdString(message));
                 w.status()->setStatusIsError(true);
                 return;
