@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "storage/app_error.h"
+#include "storage/resource_history.h"
 
 struct sqlite3;
 
@@ -15,12 +16,6 @@ namespace pelvo {
 
 inline constexpr const char* kRecordGone = "Record no longer exists";
 inline constexpr const char* kNoHostingServers = "No hosting servers assigned.";
-
-struct HistoryLine {
-    std::string occurred_at;
-    std::string action;
-    std::string summary;
-};
 
 struct HostingServerBlock {
     std::string name;
@@ -35,10 +30,6 @@ struct HostingServerBlock {
 // The blocks joined by a rule of twenty hyphens; no block gives
 // "No hosting servers assigned.".
 std::string format_hosting_details(const std::vector<HostingServerBlock>& blocks);
-
-// The last 100 history entries of one resource, newest first.
-Result<std::vector<HistoryLine>> list_resource_history(sqlite3* db, std::string_view resource_type,
-                                                       std::int64_t resource_id);
 
 // The dialog text of a record: its hosting servers in the record's order of
 // ids, active and hidden servers alike. A record that is gone is refused with

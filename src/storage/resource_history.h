@@ -1,0 +1,26 @@
+#pragma once
+
+// The history rows the schema's triggers write for every resource.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "storage/app_error.h"
+
+struct sqlite3;
+
+namespace pelvo {
+
+struct HistoryLine {
+    std::string occurred_at;
+    std::string action;
+    std::string summary;
+};
+
+// The last 100 history entries of one resource, newest first.
+Result<std::vector<HistoryLine>> list_resource_history(sqlite3* db, std::string_view resource_type,
+                                                       std::int64_t resource_id);
+
+}  // namespace pelvo
