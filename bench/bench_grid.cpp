@@ -15,7 +15,6 @@
 
 #include <memory>
 
-#include "main/qml_types.h"
 
 namespace {
 
@@ -32,7 +31,6 @@ void ensure_app()
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     new QGuiApplication(argc, argv);  // lives for the whole run
     QQuickStyle::setStyle("Basic");
-    pelvo::register_qml_types();
 }
 
 QVariantList make_rows(int count)

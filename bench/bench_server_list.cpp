@@ -12,7 +12,6 @@
 #include <string>
 
 #include "main/controller/server_contact_texts.h"
-#include "main/controller/server_handlers.h"
 #include "main/window/app_window.h"
 #include "storage/custom_columns.h"
 #include "storage/servers.h"
@@ -37,10 +36,13 @@ pelvo::bench::SeededServers& seeded()
 
 void run_refresh(benchmark::State& state, pelvo::ServerListState list_state)
 {
-    sqlite3* db = seeded().ws.db();
+    // The workspace stays the fixture's: the window only borrows it.
     auto window = pelvo::new_app_window();
+    window->servers()->attach(std::shared_ptr<pelvo::Workspace>(&seeded().ws, [](pelvo::Workspace*) {}),
+                              std::make_shared<pelvo::ServerListState>(list_state));
     for (auto _ : state) {
-        if (!pelvo::refresh_server_list(*window, db, list_state))
+        // A new view each time: the full rebuild, as after a search.
+        if (!window->servers()->refresh(pelvo::ServersController::ListChange::NewView))
             state.SkipWithError("refresh failed");
     }
     state.SetItemsProcessed(state.iterations() * kServers);

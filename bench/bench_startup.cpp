@@ -12,7 +12,6 @@
 #include <string>
 
 #include "main/controller/startup.h"
-#include "main/qml_types.h"
 #include "main/window/window_view.h"
 #include "storage/sqlite.h"
 
@@ -37,7 +36,6 @@ void ensure_gui()
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     new QGuiApplication(argc, argv);  // lives for the whole run
     QQuickStyle::setStyle("Basic");
-    pelvo::register_qml_types();
 }
 
 // A data directory holding `servers` active servers, made once per size.

@@ -6,7 +6,6 @@
 #include <QQuickWindow>
 
 #include "main/controller/startup.h"
-#include "main/qml_types.h"
 #include "main/startup_guard.h"
 #include "main/window/window_view.h"
 #include "storage/workspace.h"
@@ -30,7 +29,6 @@ int run_app(int argc, char** argv)
         QGuiApplication::setApplicationName("pelvo");
         QGuiApplication::setApplicationDisplayName("PELVO - IT Resource Workspace");
         QQuickStyle::setStyle("Basic");
-        register_qml_types();
 
         auto started = start_session(std::move(*workspace));
         if (!started) {

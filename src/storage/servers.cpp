@@ -133,4 +133,25 @@ Result<std::int64_t> save_server(sqlite3* db, bool update, std::int64_t id, cons
     return id;
 }
 
+Result<std::optional<std::string>> stored_server_ports(sqlite3* db, std::int64_t id)
+{
+    return db::query_text(db, "SELECT ports FROM server_records WHERE id=?1", id);
+}
+
+Status hide_server(sqlite3* db, std::int64_t id)
+{
+    return db::execute(db,
+                       "UPDATE server_records SET archived_at=CURRENT_TIMESTAMP,updated_at=CURRENT_TIMESTAMP "
+                       "WHERE id=?1 AND archived_at IS NULL",
+                       id);
+}
+
+Status restore_server(sqlite3* db, std::int64_t id)
+{
+    return db::execute(db,
+                       "UPDATE server_records SET archived_at=NULL,updated_at=CURRENT_TIMESTAMP "
+                       "WHERE id=?1 AND archived_at IS NOT NULL",
+                       id);
+}
+
 }  // namespace pelvo

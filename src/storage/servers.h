@@ -40,4 +40,12 @@ Result<std::vector<ServerRecord>> list_servers_with_custom_values(sqlite3* db, b
 Result<std::int64_t> save_server(sqlite3* db, bool update, std::int64_t id, const ServerInput& input,
                                  const std::optional<ResponsibilityInfo>& context);
 
+// The stored ports text of a server; none when no such server exists.
+Result<std::optional<std::string>> stored_server_ports(sqlite3* db, std::int64_t id);
+
+// Hides an active server or brings a hidden one back. A server already in
+// the asked state, or none at all, is left as it is.
+Status hide_server(sqlite3* db, std::int64_t id);
+Status restore_server(sqlite3* db, std::int64_t id);
+
 }  // namespace pelvo

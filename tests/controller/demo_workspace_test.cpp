@@ -42,10 +42,10 @@ protected:
         ASSERT_TRUE(ws) << ws.error().debug();
         cells.db = std::make_shared<Workspace>(std::move(*ws));
         real_id = save_server(cells.db->db(), false, 0, server_input("real-db"), std::nullopt).value_or(0);
-        install_server_handlers(w(), cells.db, cells.servers);
+        w().servers()->attach(cells.db, cells.servers);
         install_site_handlers(w(), cells.db, cells.sites);
         install_preference_handlers(w(), cells.db);
-        ASSERT_TRUE(refresh_server_list(w(), cells.db->db(), *cells.servers));
+        ASSERT_TRUE(w().servers()->refresh());
     }
 
     void install(DemoSeeder seed) { install_demo_handlers(w(), cells, std::move(seed)); }

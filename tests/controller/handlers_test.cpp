@@ -19,7 +19,11 @@ namespace {
 
 class HandlerTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(db::exec(db->db(), "DELETE FROM app_settings")); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(db::exec(db->db(), "DELETE FROM app_settings"));
+        window->servers()->attach(db, nullptr);
+    }
     AppWindowInterface& w() { return *window; }
     std::optional<std::string> stored(const char* key) { return read_setting(db->db(), key); }
 
@@ -103,24 +107,18 @@ TEST_F(HandlerTest, FontStepAndFitSwitchSaveAtOnce)
     EXPECT_EQ(stored("site_fit_columns_on_open"), "1");
 }
 
-TEST_F(HandlerTest, HandlersDoNothingOffTheUiThreadOrAfterTheWindow)
+TEST_F(HandlerTest, HandlersDoNothingOffTheUiThread)
 {
     install_preference_handlers(w(), db);
     std::thread([&] { w().preferences()->savePreferences(3, 2, 1, true, false, false, 0, 7); }).join();
     EXPECT_EQ(stored("theme_index"), std::nullopt);
     EXPECT_TRUE(w().status()->statusMessage().isEmpty());
-
-    // A handler kept past the window's life finds no window.
-    install_work_choice_handlers(w());
-    window.reset();
-    SUCCEED();
 }
 
 TEST_F(HandlerTest, ServerColumnFitResizeAndStore)
 {
-    install_column_width_handlers(w(), db);
     auto* s = w().servers();
-    s->setServerColumnTitles({"Rack"});
+    s->setProperty("serverColumnTitles", QStringList{"Rack"});
     s->serverRows().resetRows({server_row(1, QString(40, 'n'), {"x"})});
     s->setServerTableScroll(55);
 
@@ -145,7 +143,7 @@ TEST_F(HandlerTest, ServerColumnFitResizeAndStore)
 
 TEST_F(HandlerTest, SiteColumnsStayInTheWindow)
 {
-    install_column_width_handlers(w(), db);
+    install_column_width_handlers(w());
     auto* s = w().sites();
     SiteRow row;
     row.id = 1;
@@ -215,7 +213,7 @@ TEST_F(HandlerTest, CopyTableCellsAndFeedbackTimers)
 TEST_F(HandlerTest, ServerTableCopyUsesCustomTitles)
 {
     install_copy_handlers(w(), fakes.services());
-    w().servers()->setServerColumnTitles({"Rack"});
+    w().servers()->setProperty("serverColumnTitles", QStringList{"Rack"});
     w().servers()->serverRows().resetRows({server_row(4, "web-1", {"R12"})});
     w().copyTableCells(5, -1, 6);
     EXPECT_EQ(fakes.clipboard->content, "Rack\nR12");

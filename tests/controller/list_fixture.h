@@ -8,7 +8,6 @@
 #include <QAbstractItemModelTester>
 
 #include "fakes.h"
-#include "main/controller/server_handlers.h"
 #include "main/controller/site_handlers.h"
 #include "settings_db.h"
 #include "storage/servers.h"
@@ -18,6 +17,8 @@ namespace pelvo::test {
 
 class ListFixture : public ::testing::Test {
 protected:
+    ListFixture() { window->servers()->attach(workspace, server_state); }
+
     AppWindowInterface& w() { return *window; }
     sqlite3* db() { return workspace->db(); }
 

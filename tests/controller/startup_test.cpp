@@ -88,7 +88,7 @@ TEST_F(SessionTest, EveryInstalledHandlerIsInstalledOnce)
         SCOPED_TRACE(e.name);
         EXPECT_LE(e.slot->installCount(), 1);
     }
-    for (const char* name : {"open-page", "show-records", "refresh-work", "edit-server-cell", "edit-site-cell",
+    for (const char* name : {"open-page", "show-records", "refresh-work", "edit-site-cell",
                              "open-linked-resource", "show-asset-on-map", "open-search-result", "open-update-dialog",
                              "stop-port-check", "cancel-update-download", "reset-endpoint-form", "open-server-import"}) {
         SCOPED_TRACE(name);
@@ -135,11 +135,11 @@ TEST_F(SessionTest, FitColumnsOnOpenRunsTheFitStepOnlyWhenSet)
 {
     // With the preference off the servers page opens without fitting.
     start(open_fresh());
-    int fits = 0;
-    window().servers()->onFitServerColumns([&] { ++fits; });
+    // A fit scrolls the table back to its start.
+    window().servers()->setServerTableScroll(40);
     window().navigation()->openPage(0);
-    EXPECT_EQ(fits, 0);
+    EXPECT_EQ(window().servers()->serverTableScroll(), 40);
     window().preferences()->writeFitColumnsOnOpen(true);
     window().navigation()->openPage(0);
-    EXPECT_EQ(fits, 1);
+    EXPECT_EQ(window().servers()->serverTableScroll(), 0);
 }

@@ -6,7 +6,6 @@
 
 #include "controller/fakes.h"
 #include "main/controller/link_handlers.h"
-#include "main/controller/server_handlers.h"
 #include "main/ports/ports_dialog_handlers.h"
 #include "main/window/app_window.h"
 #include "operational/server_endpoints.h"
@@ -25,10 +24,8 @@ protected:
         auto ws = open_demo_database();
         ASSERT_TRUE(ws.has_value());
         workspace = std::make_shared<Workspace>(std::move(*ws));
-        install_server_handlers(w(), workspace, list);
-        install_ports_dialog_handlers(w(), workspace, [this](AppWindowInterface& win) {
-            return refresh_server_list(win, workspace->db(), *list);
-        });
+        w().servers()->attach(workspace, list);
+        install_ports_dialog_handlers(w(), workspace, [](AppWindowInterface& win) { return win.servers()->refresh(); });
         install_open_endpoint_handler(w(), fakes.services());
     }
     AppWindowInterface& w() { return *window; }

@@ -6,6 +6,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "call_log.h"
 #include "test_window.h"
 
 // A window interface for the server editor, ports dialog and hosting dialog
@@ -16,15 +17,11 @@ class EditorTestWindow : public TestWindowInterface {
     Q_PROPERTY(QStringList calls READ calls NOTIFY callsChanged)
 
 public:
-    explicit EditorTestWindow(QObject* parent = nullptr) : TestWindowInterface(parent)
+    explicit EditorTestWindow(QObject* parent = nullptr)
+        : TestWindowInterface(parent, [this](pelvo::AppWindowInterface& app) {
+              return new RecordingServers(app, [this](const QString& e) { record(e); });
+          })
     {
-        auto* s = servers();
-        s->onSaveServer([this](int id, const QString& name, const QString& ip, const QString& ports,
-                               const QString& environment, const QString& status, const QString& purpose,
-                               const QString& tags) {
-            log("save-server", id, name, ip, ports, environment, status, purpose, tags);
-        });
-        s->onLoadServerContext([this](int id) { log("load-server-context", id); });
         records()->onShowRecords([this](int id) { log("show-records", id); });
         ports()->onOpenPortsDialog([this](int id) { log("open-ports-dialog", id); });
         ports()->onSaveEndpoint([this] { log("save-endpoint"); });
@@ -67,16 +64,15 @@ signals:
     void callsChanged();
 
 private:
-    static QString text(const QString& v) { return '"' + v + '"'; }
-    static QString text(int v) { return QString::number(v); }
-
+    void record(const QString& entry)
+    {
+        m_calls.append(entry);
+        emit callsChanged();
+    }
     template <class... Args>
     void log(const char* name, const Args&... args)
     {
-        QString entry = QString::fromLatin1(name);
-        ((entry += ' ' + text(args)), ...);
-        m_calls.append(entry);
-        emit callsChanged();
+        record(call_log::entry(name, args...));
     }
 
     QStringList m_calls;

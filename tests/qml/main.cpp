@@ -2,7 +2,6 @@
 #include <QtQuickTest>
 #include <QQuickStyle>
 
-#include "main/qml_types.h"
 #include "editor_window.h"
 #include "recording_window.h"
 #include "test_window.h"
@@ -14,7 +13,6 @@ public slots:
     void applicationAvailable()
     {
         QQuickStyle::setStyle("Basic");
-        pelvo::register_qml_types();
         qmlRegisterType<TestWindowInterface>("PelvoTest", 1, 0, "TestWindowInterface");
         qmlRegisterType<EditorTestWindow>("PelvoTest", 1, 0, "EditorTestWindow");
         qmlRegisterType<RecordingWindowInterface>("PelvoTest", 1, 0, "RecordingWindowInterface");

@@ -5,34 +5,23 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "call_log.h"
 #include "test_window.h"
 
-// A window interface whose handlers only log the callbacks the list pages
-// raise ("sort-servers 7"), so QML tests can check what a click asked for.
+// A window interface whose handlers only log the calls the list pages make
+// ("sort-servers 7"), so QML tests can check what a click asked for.
 class RecordingWindowInterface : public TestWindowInterface {
     Q_OBJECT
     Q_PROPERTY(QStringList calls READ calls NOTIFY callsChanged)
-    // Whether "hide-server" succeeds (resets hide-server-id) or fails.
-    Q_PROPERTY(bool hideSucceeds MEMBER m_hideSucceeds)
+    // Whether hideServer succeeds (resets hideServerId) or fails.
+    Q_PROPERTY(bool hideSucceeds READ hideSucceeds WRITE setHideSucceeds)
 
 public:
-    explicit RecordingWindowInterface(QObject* parent = nullptr) : TestWindowInterface(parent)
+    explicit RecordingWindowInterface(QObject* parent = nullptr)
+        : TestWindowInterface(parent, [this](pelvo::AppWindowInterface& app) {
+              return new RecordingServers(app, [this](const QString& e) { record(e); });
+          })
     {
-        auto* s = servers();
-        s->onFitServerColumns([this] { log("fit-server-columns"); });
-        s->onResizeServerColumn([this](int column, double width) { log("resize-server-column", column, width); });
-        s->onEditServerCell([this](int id, int column, const QString& value) { log("edit-server-cell", id, column, value); });
-        s->onHideServer([this, s](int id) {
-            log("hide-server", id);
-            if (m_hideSucceeds)
-                s->setHideServerId(0);
-        });
-        s->onRestoreServer([this](int id) { log("restore-server", id); });
-        s->onSearchServers([this](const QString& text) { log("search-servers", text); });
-        s->onLoadServerContext([this](int id) { log("load-server-context", id); });
-        s->onSetShowHiddenServers([this](bool show) { log("set-show-hidden-servers", show); });
-        s->onSortServers([this](int sort) { log("sort-servers", sort); });
-        s->onFilterServersByTag([this](const QString& tag) { log("filter-servers-by-tag", tag); });
         onCopyTableCells([this](int table, int row, int column) { log("copy-table-cells", table, row, column); });
         onCopyText([this](const QString& text, const QString& label) { log("copy-text", text, label); });
         preferences()->onSetFitColumnsOnOpen([this](bool on) { log("set-fit-columns-on-open", on); });
@@ -40,7 +29,8 @@ public:
     }
 
     [[nodiscard]] const QStringList& calls() const { return m_calls; }
-
+    [[nodiscard]] bool hideSucceeds() const { return recorder()->hideSucceeds; }
+    void setHideSucceeds(bool on) { recorder()->hideSucceeds = on; }
     // Replaces the server list with rows given as plain objects.
     Q_INVOKABLE void setServerRowsForTest(const QVariantList& rows)
     {
@@ -71,20 +61,20 @@ signals:
     void callsChanged();
 
 private:
-    static QString text(const QString& v) { return '"' + v + '"'; }
-    static QString text(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
-    static QString text(int v) { return QString::number(v); }
-    static QString text(double v) { return QString::number(v); }
-
-    template <class... Args>
-    void log(const char* name, const Args&... args)
+    [[nodiscard]] RecordingServers* recorder() const
     {
-        QString entry = QString::fromLatin1(name);
-        ((entry += ' ' + text(args)), ...);
+        return static_cast<RecordingServers*>(const_cast<RecordingWindowInterface*>(this)->servers());
+    }
+    void record(const QString& entry)
+    {
         m_calls.append(entry);
         emit callsChanged();
     }
+    template <class... Args>
+    void log(const char* name, const Args&... args)
+    {
+        record(call_log::entry(name, args...));
+    }
 
     QStringList m_calls;
-    bool m_hideSucceeds = true;
 };

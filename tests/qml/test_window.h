@@ -1,16 +1,31 @@
 #pragma once
 
+#include <memory>
+
 #include "main/window/app_window.h"
 #include "main/window/window_rules.h"
+#include "storage/workspace.h"
 
 // The real window interface, creatable from QML so tests can hand one to
-// AppWindow. It carries the window's own rules like the program's.
+// AppWindow. It carries the window's own rules like the program's and works
+// on an empty in-memory workspace.
 class TestWindowInterface : public pelvo::AppWindowInterface {
     Q_OBJECT
 
 public:
-    explicit TestWindowInterface(QObject* parent = nullptr) : pelvo::AppWindowInterface(parent)
+    explicit TestWindowInterface(QObject* parent = nullptr) : pelvo::AppWindowInterface(parent) { setUp(); }
+
+protected:
+    TestWindowInterface(QObject* parent, const MakeServers& makeServers) : pelvo::AppWindowInterface(parent, makeServers)
+    {
+        setUp();
+    }
+
+private:
+    void setUp()
     {
         pelvo::install_window_rules(*this);
+        if (auto ws = pelvo::open_demo_database())
+            servers()->attach(std::make_shared<pelvo::Workspace>(std::move(*ws)), nullptr);
     }
 };

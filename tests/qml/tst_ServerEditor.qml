@@ -152,7 +152,7 @@ TestCase {
         api.status.statusMessage = "Server saved"
         api.status.statusIsError = true
         mouseClick(find("newButton"))
-        compare(api.calls, ["load-server-context 0"])
+        compare(api.calls, ["new-server"])
         compare(api.servers.editingServerId, 0)
         compare(api.servers.serverName, "")
         compare(api.servers.serverIpAddress, "")

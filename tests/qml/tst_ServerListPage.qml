@@ -129,7 +129,7 @@ Item {
             api.servers.serverName = "old"
             api.status.statusMessage = "Server saved"
             mouseClick(find("newServerButton"))
-            compare(api.calls, ["load-server-context 0"])
+            compare(api.calls, ["new-server"])
             compare(api.servers.editingServerId, 0)
             compare(api.servers.serverName, "")
             compare(api.servers.serverEnvironment, "Staging")

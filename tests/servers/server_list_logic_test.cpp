@@ -2,6 +2,7 @@
 
 #include <QSignalSpy>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,23 +28,52 @@ ServerRow row(int id, const char* name, const char* tags)
     return r;
 }
 
-// A window with recording handlers for the callbacks the page raises.
+// The servers area with the calls the page makes replaced by hooks.
+struct HookedServers final : ServersController {
+    using ServersController::ServersController;
+    std::function<void(int)> onLoad;
+    std::function<void()> onFit;
+    std::function<void()> onNew;
+    void loadServerContext(int id) override
+    {
+        if (onLoad)
+            onLoad(id);
+    }
+    void fitServerColumns() override
+    {
+        if (onFit)
+            onFit();
+    }
+    void newServer() override
+    {
+        if (onNew)
+            onNew();
+        ServersController::newServer();
+    }
+};
+
+struct HookedWindow : AppWindowInterface {
+    HookedWindow() : AppWindowInterface(nullptr, [](AppWindowInterface& app) { return new HookedServers(app); }) {}
+    HookedServers* hooked() { return static_cast<HookedServers*>(servers()); }
+};
+
+// A window with recording hooks for the calls the page makes.
 struct Fixture {
-    std::unique_ptr<AppWindowInterface> window = new_app_window();
+    std::unique_ptr<HookedWindow> window = std::make_unique<HookedWindow>();
     ServerListLogic logic;
     std::vector<std::string> calls;
 
     Fixture()
     {
-        auto* s = window->servers();
-        s->onLoadServerContext([this, s](int id) {
+        auto* s = window->hooked();
+        s->onLoad = [this, s](int id) {
             calls.push_back("load-server-context " + std::to_string(id) + " editing " +
                             std::to_string(s->editingServerId()));
-        });
-        s->onFitServerColumns([this, s] {
+        };
+        s->onFit = [this, s] {
             s->setServerTableScroll(-5);  // the handler's own writes come first
             calls.push_back("fit-server-columns");
-        });
+        };
         window->preferences()->onSetFitColumnsOnOpen(
             [this](bool on) { calls.push_back(std::string("set-fit-columns-on-open ") + (on ? "true" : "false")); });
         s->serverRows().resetRows({row(4, "web-01", "web, edge"), row(9, "db-01", "")});
@@ -78,7 +108,7 @@ TEST(ServerListLogic, NewServerResetsTheEditorBeforeOpeningIt)
         s->setServerTags("a");
         f.window->status()->setStatusMessage("Server saved");
         bool openWhenLoaded = true;
-        s->onLoadServerContext([&](int) { openWhenLoaded = s->serverEditorOpen(); });
+        f.window->hooked()->onNew = [&] { openWhenLoaded = s->serverEditorOpen(); };
 
         f.logic.newServer();
 
@@ -132,7 +162,7 @@ TEST(ServerListLogic, EditKeepsTheRowWhenTheContextLoadRebuildsTheList)
 {
     Fixture f;
     auto* s = f.window->servers();
-    s->onLoadServerContext([s](int) { s->serverRows().resetRows({}); });
+    f.window->hooked()->onLoad = [s](int) { s->serverRows().resetRows({}); };
     f.logic.editServer(4);
     EXPECT_EQ(s->serverName(), "web-01");
     EXPECT_EQ(s->serverTags(), "web, edge");
@@ -172,21 +202,21 @@ TEST(ServerListLogic, TextsAndCaptionsFollowTheWindow)
     EXPECT_EQ(f.logic.title(), "Servers");
     EXPECT_EQ(f.logic.emptyText(), "No servers yet. Choose New server or import an Excel/CSV table.");
 
-    s->setServerTagFilter("db");
+    s->setProperty("serverTagFilter", "db");
     EXPECT_EQ(f.logic.title(), "Servers tagged db");
     EXPECT_EQ(f.logic.tagFilterCaption(), "db");
-    s->setHiddenServerCount(3);
+    s->setProperty("hiddenServerCount", 3);
     EXPECT_EQ(f.logic.hiddenToggleCaption(), "Hidden (3)");
-    s->setServerListHasRows(true);
+    s->setProperty("serverListHasRows", true);
     EXPECT_EQ(f.logic.emptyText(), "No servers match the current filters.");
-    s->writeShowHiddenServers(true);
+    s->setProperty("showHiddenServers", true);
     EXPECT_EQ(f.logic.title(), "Hidden servers");
     EXPECT_EQ(f.logic.hiddenToggleCaption(), "Back to active");
     EXPECT_EQ(f.logic.emptyText(), "No hidden servers.");
     EXPECT_EQ(texts.count(), 4);
 
-    s->setServerColumnTitles({"Name", "IP address", "Environment", "Status", "Purpose", "Tags", "Rack"});
-    s->setServerCustomColumnCount(1);
+    s->setProperty("serverColumnTitles", QStringList{"Name", "IP address", "Environment", "Status", "Purpose", "Tags", "Rack"});
+    s->setProperty("serverCustomColumnCount", 1);
     EXPECT_EQ(f.logic.customColumnCaptions(), QStringList{"Rack"});
     EXPECT_EQ(captions.count(), 1);
 

@@ -186,7 +186,7 @@ TEST(WindowShell, CaptionAndSizesFollowTheWindow)
     EXPECT_EQ(f.shell.pageCaption(), "OVERVIEW");
     f.window->navigation()->setCurrentPage(0);
     EXPECT_EQ(f.shell.pageCaption(), "0 SERVERS");
-    f.window->servers()->setServerCount(1);
+    f.window->servers()->setProperty("serverCount", 1);
     EXPECT_EQ(f.shell.pageCaption(), "1 SERVER");
     f.window->sites()->setSiteCount(1);  // not shown on page 0: no change signal
     EXPECT_EQ(changed.count(), 2);

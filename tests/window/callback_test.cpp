@@ -14,16 +14,12 @@ TEST(Callback, HandlerRunsSynchronouslyWithItsArguments)
 {
     auto window = new_app_window();
     std::vector<std::string> seen;
-    window->servers()->onSaveServer([&](int id, const QString& name, const QString& ip, const QString& ports,
-                                        const QString& env, const QString& status, const QString& purpose,
-                                        const QString& tags) {
-        seen.push_back(std::to_string(id) + "|" + (name + "|" + ip + "|" + ports + "|" + env + "|" + status + "|" +
-                                                   purpose + "|" + tags)
-                                                      .toStdString());
+    window->onCopyTableCells([&](int table, int row, int column) {
+        seen.push_back(std::to_string(table) + "|" + std::to_string(row) + "|" + std::to_string(column));
     });
-    window->servers()->saveServer(7, "db", "192.0.2.1", "22", "Production", "Active", "sql", "a, b");
+    window->copyTableCells(5, -1, 3);
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0], "7|db|192.0.2.1|22|Production|Active|sql|a, b");
+    EXPECT_EQ(seen[0], "5|-1|3");
 }
 
 TEST(Callback, WithoutAHandlerNothingHappens)
@@ -100,7 +96,7 @@ TEST(Callback, RegistryListsEveryCallbackOnce)
 {
     auto window = new_app_window();
     const auto entries = window_callbacks(*window);
-    EXPECT_EQ(entries.size(), 136u);
+    EXPECT_EQ(entries.size(), 125u);  // the servers area has methods, not slots
     std::set<std::string> names;
     std::set<CallbackBase*> seen_slots;
     int by_window = 0;

@@ -114,3 +114,54 @@ TEST(RowListModel, RolesAreTheFieldNamesWithTheIdAsRowId)
     }
     EXPECT_FALSE(roles.contains(QByteArray("id")));
 }
+
+TEST(RowListModel, SyncByIdChangesOnlyWhatChanged)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> ids;    // the new list, by id; 0 = keep the old order
+        int renamed;             // id whose name changes, or 0
+        int resets, inserted, removed, changed;
+    };
+    const Case cases[] = {
+        {"nothing changed", {1, 2, 3, 4}, 0, 0, 0, 0, 0},
+        {"one row edited", {1, 2, 3, 4}, 3, 0, 0, 0, 1},
+        {"one row added in the middle", {1, 2, 9, 3, 4}, 0, 0, 1, 0, 0},
+        {"two rows added at both ends", {8, 1, 2, 3, 4, 9}, 0, 0, 2, 0, 0},
+        {"one row hidden", {1, 3, 4}, 0, 0, 0, 1, 0},
+        {"a run of rows gone", {1, 4}, 0, 0, 0, 1, 0},
+        {"gone, added and edited at once", {9, 2, 4}, 4, 0, 1, 2, 1},
+        {"another order", {4, 3, 2, 1}, 0, 1, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = new_app_window();
+        auto& model = w->sites()->siteRows();
+        model.resetRows(sites(4));
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        ChangeSpy spy(&model);
+        QList<SiteRow> next;
+        for (int id : c.ids) {
+            SiteRow r{id, QStringLiteral("site %1").arg(id), QStringLiteral("https://s%1.example").arg(id),
+                      "Production", "Active", "", ""};
+            if (id == c.renamed)
+                r.name = "renamed";
+            next.append(r);
+        }
+        model.syncRows(next);
+        EXPECT_EQ(spy.reset.count(), c.resets);
+        EXPECT_EQ(spy.inserted.count(), c.inserted);
+        EXPECT_EQ(spy.removed.count(), c.removed);
+        EXPECT_EQ(spy.data.count(), c.changed);
+        ASSERT_EQ(model.size(), static_cast<int>(c.ids.size()));
+        for (int i = 0; i < model.size(); ++i) {
+            EXPECT_EQ(model.at(i).id, c.ids[static_cast<std::size_t>(i)]);
+            EXPECT_EQ(model.at(i).name, next[i].name);
+        }
+        if (c.changed == 1) {
+            // Only the name role is reported.
+            const auto roles = spy.data.at(0).at(2).value<QList<int>>();
+            EXPECT_EQ(roles, QList<int>{RowListModel<SiteRow>::roleOf("name")});
+        }
+    }
+}

@@ -13,25 +13,14 @@ Rectangle {
     // The window's own behaviour; absent in isolated use.
     property QtObject shell: null
 
-    readonly property var servers: app.servers
+    readonly property ServersController servers: app.servers
     readonly property bool addMode: servers.editingServerId === 0
     readonly property real controlHeight: Math.max(40, Theme.baseFontSize + 24)
     readonly property real cellWidth: body.contentWidth - 36
 
     // "New" in the services row: an empty add form, the panel stays open.
     function newServer() {
-        const environments = app.preferences.environmentChoices
-        const statuses = app.preferences.statusChoices
-        servers.loadServerContext(0)
-        servers.editingServerId = 0
-        servers.serverName = ""
-        servers.serverIpAddress = ""
-        servers.serverPorts = ""
-        servers.serverEnvironment = environments.length > 0 ? environments[0] : ""
-        servers.serverStatus = statuses.length > 0 ? statuses[0] : ""
-        servers.serverPurpose = ""
-        servers.serverTags = ""
-        app.status.statusMessage = ""
+        servers.newServer()
     }
 
     function save() {

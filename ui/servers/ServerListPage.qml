@@ -13,7 +13,7 @@ Item {
     // The window's own behaviour (row height); absent in isolated use.
     property WindowShell shell: null
 
-    readonly property var servers: app.servers
+    readonly property ServersController servers: app.servers
     readonly property real pageWidth: width - (servers.serverEditorOpen ? 444 : 0)
     readonly property real baseFontSize: Theme.baseFontSize
     readonly property real rowHeight: shell ? shell.tableRowHeight

@@ -17,7 +17,7 @@ Item {
     // "Edit" on a row; the page opens the editor.
     signal editServer(int serverId)
 
-    readonly property var servers: app.servers
+    readonly property ServersController servers: app.servers
 
     function applyWindowOffset() {
         const reach = Math.max(0, rows.contentWidth - rows.width)

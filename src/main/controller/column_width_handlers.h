@@ -1,25 +1,19 @@
 #pragma once
 
-// The window side of table column widths: fits from what the tables show,
-// resizes, and the derived total widths.
+// The window side of the web-bookmark table's column widths: fit from what
+// the table shows, resize, and the derived table width. The server table's
+// widths belong to ServersController.
 
 #include <vector>
-
-#include "main/controller/workspace_cells.h"
 
 namespace pelvo {
 
 class AppWindowInterface;
 
-// Fitted server widths from the window's current rows and custom titles.
-std::vector<float> compute_server_fit_widths(AppWindowInterface& window);
-
-// Writes the widths with their sum and the table width.
-void apply_server_table_widths(AppWindowInterface& window, const std::vector<float>& widths);
+// Writes the widths with the table width.
 void apply_site_table_widths(AppWindowInterface& window, const std::vector<float>& widths);
 
-// fit-server-columns, resize-server-column (both stored), fit-site-columns,
-// resize-site-column (kept in the window only).
-void install_column_width_handlers(AppWindowInterface& window, WorkspaceDb db);
+// fitSiteColumns and resizeSiteColumn, kept in the window only.
+void install_column_width_handlers(AppWindowInterface& window);
 
 }  // namespace pelvo

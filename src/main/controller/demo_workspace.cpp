@@ -25,7 +25,7 @@ void reload_views(AppWindowInterface& w, const DemoCells& cells,
                   const std::function<void(AppWindowInterface&)>& reload_other, bool with_choices)
 {
     // A failed list stays as it was; the switch itself stands.
-    (void)refresh_server_list(w, cells.db->db(), *cells.servers);
+    (void)w.servers()->refresh(ServersController::ListChange::NewView);
     (void)refresh_site_list(w, cells.db->db(), *cells.sites);
     if (with_choices)
         (void)refresh_managed_choices(w, cells.db->db());
@@ -73,7 +73,7 @@ void clear_workspace_selection(AppWindowInterface& window)
     m->setLinkKindIndex(0);
 
     // Editors and dialogs that carry a record id of the other database.
-    reset_server_form(window);
+    window.servers()->resetServerForm();
     window.servers()->setServerEditorOpen(false);
     window.servers()->setHideServerId(0);
     auto* s = window.sites();

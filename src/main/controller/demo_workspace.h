@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "main/controller/server_handlers.h"
+#include "main/controller/server_list.h"
 #include "main/controller/site_handlers.h"
 #include "main/controller/workspace_cells.h"
 

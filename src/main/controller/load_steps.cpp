@@ -11,7 +11,6 @@
 #include "main/controller/platform_services.h"
 #include "main/controller/preference_handlers.h"
 #include "main/controller/preferences.h"
-#include "main/controller/server_handlers.h"
 #include "main/controller/site_handlers.h"
 #include "main/controller/work_choice_handlers.h"
 #include "main/window/app_window.h"
@@ -25,7 +24,7 @@ void step_load_preferences(AppWindowInterface& window, sqlite3* db)
 
 Status step_load_server_column_widths(AppWindowInterface& window, sqlite3* db)
 {
-    apply_server_table_widths(window, load_column_widths(db));
+    window.servers()->applyColumnWidths(load_column_widths(db));
     return {};
 }
 
@@ -36,9 +35,9 @@ Status step_load_projects_and_options(AppWindowInterface& window, sqlite3* db)
 
 Status step_refresh_work_list(AppWindowInterface& /*window*/, sqlite3* /*db*/, WorkListState& /*state*/) { return {}; }
 
-Status step_refresh_server_list(AppWindowInterface& window, sqlite3* db, ServerListState& state)
+Status step_refresh_server_list(AppWindowInterface& window)
 {
-    return refresh_server_list(window, db, state);
+    return window.servers()->refresh(ServersController::ListChange::NewView);
 }
 
 Status step_refresh_site_list(AppWindowInterface& window, sqlite3* db, SiteListState& state)
@@ -53,23 +52,22 @@ Status step_refresh_discovery_inbox(AppWindowInterface& /*window*/, sqlite3* /*d
 void step_fit_server_columns(AppWindowInterface& window, sqlite3* /*db*/)
 {
     // Fitted for this run only; the stored widths stay as they are.
-    apply_server_table_widths(window, compute_server_fit_widths(window));
+    window.servers()->applyColumnWidths(window.servers()->fitWidths());
 }
 
 void step_install_setters(AppWindowInterface& window, const AppCells& cells, const PlatformServices& services)
 {
     install_navigation_setters(window, cells.workspace);
     install_preference_handlers(window, cells.workspace);
-    install_column_width_handlers(window, cells.workspace);
+    install_column_width_handlers(window);
     install_copy_handlers(window, services);
     install_work_choice_handlers(window);
     install_create_backup_handler(window, cells.workspace);
     install_open_documentation_handler(window, services);
-    install_managed_choice_handlers(window, cells.workspace, cells.server_list);
+    install_managed_choice_handlers(window, cells.workspace);
     // No demo seed exists yet: opening the demo says so on the status line.
     install_demo_handlers(window, DemoCells{cells.workspace, cells.stashed, cells.server_list, cells.site_list}, {});
     install_site_handlers(window, cells.workspace, cells.site_list);
-    install_server_handlers(window, cells.workspace, cells.server_list);
 }
 
 }  // namespace pelvo

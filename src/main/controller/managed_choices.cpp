@@ -160,7 +160,7 @@ Status load_projects_and_options(AppWindowInterface& window, sqlite3* db)
     return {};
 }
 
-void install_managed_choice_handlers(AppWindowInterface& window, WorkspaceDb db, ServerListStateCell servers)
+void install_managed_choice_handlers(AppWindowInterface& window, WorkspaceDb db)
 {
     auto* prefs = window.preferences();
     const WeakWindow weak = downgrade_app_window(window);
@@ -194,13 +194,13 @@ void install_managed_choice_handlers(AppWindowInterface& window, WorkspaceDb db,
         show_status(w, "Managed choice added");
     }));
 
-    prefs->onAddCustomField(guarded(weak, [db, servers](AppWindowInterface& w, const QString& name, int type) {
+    prefs->onAddCustomField(guarded(weak, [db](AppWindowInterface& w, const QString& name, int type) {
         if (auto r = save_custom_column(db->db(), to_utf8(name), custom_field_type(type)); !r) {
             show_error_status(w, r.error());
             return;
         }
         w.preferences()->setNewCustomFieldName({});
-        (void)refresh_server_list(w, db->db(), *servers);
+        (void)w.servers()->refresh();
         (void)refresh_managed_choices(w, db->db());
         show_status(w, "Custom field added");
     }));

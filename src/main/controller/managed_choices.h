@@ -4,7 +4,6 @@
 // suggestions, custom field names, priority and media values, and the
 // settings handlers that add to them.
 
-#include "main/controller/server_handlers.h"
 #include "main/controller/workspace_cells.h"
 
 struct sqlite3;
@@ -24,6 +23,6 @@ Status load_projects_and_options(AppWindowInterface& window, sqlite3* db);
 // add-tag-suggestion, add-managed-choice, add-custom-field,
 // add-priority-option, add-media-option, remove-priority-option,
 // remove-media-option.
-void install_managed_choice_handlers(AppWindowInterface& window, WorkspaceDb db, ServerListStateCell servers);
+void install_managed_choice_handlers(AppWindowInterface& window, WorkspaceDb db);
 
 }  // namespace pelvo

@@ -4,6 +4,7 @@
 // the window glue feeds it records and writes its result into the window.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +20,8 @@ struct ServerListState {
     std::int64_t sort = 0;   // column = sort / 2, descending when odd
     bool show_hidden = false;
 };
+
+using ServerListStateCell = std::shared_ptr<ServerListState>;
 
 struct ServerRowData {
     std::int32_t id = 0;

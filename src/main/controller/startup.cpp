@@ -40,6 +40,7 @@ Result<std::unique_ptr<AppSession>> start_session(Workspace workspace, PlatformS
     AppWindowInterface& w = *session->window;
     WiringShared& shared = session->shared;
 
+    w.servers()->attach(cells.workspace, cells.server_list);
     wire_record_callbacks(w, cells, platform, shared);
     wire_map_callbacks(w, cells, shared);
     wire_sort_table_callback(w);
@@ -59,7 +60,7 @@ Result<std::unique_ptr<AppSession>> start_session(Workspace workspace, PlatformS
     if (auto r = step_refresh_work_list(w, db, *cells.work_list); !r)
         return fail(r.error());
     reset_work_form(w);
-    if (auto r = step_refresh_server_list(w, db, *cells.server_list); !r)
+    if (auto r = step_refresh_server_list(w); !r)
         return fail(r.error());
     if (auto r = step_refresh_site_list(w, db, *cells.site_list); !r)
         return fail(r.error());

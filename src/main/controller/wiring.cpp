@@ -5,7 +5,6 @@
 #include "main/controller/copy_handlers.h"
 #include "main/controller/link_handlers.h"
 #include "main/controller/navigation.h"
-#include "main/controller/server_handlers.h"
 #include "main/ports/ports_dialog_handlers.h"
 #include "main/ports/view_record_handler.h"
 #include "main/window/app_window.h"
@@ -45,10 +44,7 @@ void wire_host_collection_callbacks(AppWindowInterface& /*window*/, const AppCel
 
 void wire_ports_dialog_callbacks(AppWindowInterface& window, const AppCells& cells, const PlatformServices& services)
 {
-    install_ports_dialog_handlers(window, cells.workspace,
-                                  [workspace = cells.workspace, list = cells.server_list](AppWindowInterface& w) {
-                                      return refresh_server_list(w, workspace->db(), *list);
-                                  });
+    install_ports_dialog_handlers(window, cells.workspace, [](AppWindowInterface& w) { return w.servers()->refresh(); });
     install_open_endpoint_handler(window, services);
 }
 

@@ -4,15 +4,17 @@
 // the form, and copying an SSH command that may have been withheld.
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QPointer>
 #include <QString>
 
-#include "main/window/generated/app_window_interface.h"
+#include "main/window/app_window_interface.h"
 
 namespace pelvo {
 
 class PortActions : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(pelvo::AppWindowInterface* app READ app WRITE setApp NOTIFY appChanged)
 
 public:

@@ -26,12 +26,12 @@ void ServerListLogic::setApp(AppWindowInterface* app)
         const auto texts = [this] { refreshTexts(); };
         const auto captions = [this] { refreshCaptions(); };
         m_connections = {
-            connect(s, &ServersArea::showHiddenServersChanged, this, texts),
-            connect(s, &ServersArea::serverTagFilterChanged, this, texts),
-            connect(s, &ServersArea::hiddenServerCountChanged, this, texts),
-            connect(s, &ServersArea::serverListHasRowsChanged, this, texts),
-            connect(s, &ServersArea::serverColumnTitlesChanged, this, captions),
-            connect(s, &ServersArea::serverCustomColumnCountChanged, this, captions),
+            connect(s, &ServersController::showHiddenServersChanged, this, texts),
+            connect(s, &ServersController::serverTagFilterChanged, this, texts),
+            connect(s, &ServersController::hiddenServerCountChanged, this, texts),
+            connect(s, &ServersController::serverListHasRowsChanged, this, texts),
+            connect(s, &ServersController::serverColumnTitlesChanged, this, captions),
+            connect(s, &ServersController::serverCustomColumnCountChanged, this, captions),
         };
     }
     refreshTexts();
@@ -86,19 +86,8 @@ void ServerListLogic::newServer()
 {
     if (!m_app)
         return;
-    auto* s = m_app->servers();
-    const auto* prefs = m_app->preferences();
-    s->loadServerContext(0);
-    s->setEditingServerId(0);
-    s->setServerName(QString());
-    s->setServerIpAddress(QString());
-    s->setServerPorts(QString());
-    s->setServerEnvironment(prefs->environmentChoices().value(0));
-    s->setServerStatus(prefs->statusChoices().value(0));
-    s->setServerPurpose(QString());
-    s->setServerTags(QString());
-    m_app->status()->setStatusMessage(QString());
-    s->setServerEditorOpen(true);
+    m_app->servers()->newServer();
+    m_app->servers()->setServerEditorOpen(true);
 }
 
 void ServerListLogic::editServer(int serverId)

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
-#include "main/window/generated/app_window_interface.h"
+#include "main/window/app_window_interface.h"
 
 namespace pelvo {
 
@@ -14,6 +15,7 @@ namespace pelvo {
 // properties in a fixed order. The page creates one and gives it the window.
 class ServerListLogic : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(pelvo::AppWindowInterface* app READ app WRITE setApp NOTIFY appChanged)
     Q_PROPERTY(QString title READ title NOTIFY textsChanged)
     Q_PROPERTY(QString tagFilterCaption READ tagFilterCaption NOTIFY textsChanged)

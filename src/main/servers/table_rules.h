@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QString>
 
 namespace pelvo {
@@ -9,6 +10,8 @@ namespace pelvo {
 // filter popup, for QML. Stateless; registered as the singleton TableRules.
 class TableRules final : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 
 public:
     enum SortState { NotSorted = 0, SortedAscending = 1, SortedDescending = 2 };

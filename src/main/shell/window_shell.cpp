@@ -83,9 +83,9 @@ void WindowShell::connectApp()
     // Derived values: caption, editor state, sizes.
     const auto derived = [this] { refreshDerived(); };
     connect(a->navigation(), &NavigationArea::currentPageChanged, this, derived);
-    connect(a->servers(), &ServersArea::serverCountChanged, this, derived);
+    connect(a->servers(), &ServersController::serverCountChanged, this, derived);
     connect(a->sites(), &SitesArea::siteCountChanged, this, derived);
-    connect(a->servers(), &ServersArea::serverEditorOpenChanged, this, derived);
+    connect(a->servers(), &ServersController::serverEditorOpenChanged, this, derived);
     connect(a->sites(), &SitesArea::siteEditorOpenChanged, this, derived);
     connect(a->records(), &RecordsArea::recordEditorOpenChanged, this, derived);
     connect(a->map(), &MapArea::businessDetailsOpenChanged, this, derived);

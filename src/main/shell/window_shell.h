@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QPointer>
 #include <QQuickItem>
 #include <QString>
@@ -10,7 +11,7 @@
 
 #include "main/shell/window_rules.h"
 #include "main/shell/window_timers.h"
-#include "main/window/generated/app_window_interface.h"
+#include "main/window/app_window_interface.h"
 
 namespace pelvo {
 
@@ -21,6 +22,7 @@ namespace pelvo {
 // the derived values and forwards clicks and keys here.
 class WindowShell : public QObject, private shell::TimerHost {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(pelvo::AppWindowInterface* app READ app WRITE setApp NOTIFY appChanged)
     // The window whose key presses are watched for Ctrl+K before any text
     // field sees them (text fields would take it as "delete to end of line")

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "main/window/generated/app_window_interface.h"
+#include "main/window/app_window_interface.h"
 
 namespace pelvo {
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 #include <span>
 #include <utility>
@@ -31,6 +32,8 @@ struct RowTraits;
 // The QML-facing part of every row list: a list model with a row count.
 class RowListModelBase : public QAbstractListModel {
     Q_OBJECT
+    QML_NAMED_ELEMENT(RowListModel)
+    QML_UNCREATABLE("owned by the window")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
@@ -41,8 +44,9 @@ signals:
     void countChanged();
 };
 
-// A list of row records shared by the controller and the window. A rebuild
-// replaces the rows wholesale (model reset); edits in place emit dataChanged.
+// A list of row records keyed by id, shared by the controller and the
+// window. A new search, filter or sort replaces the rows wholesale (model
+// reset); everything else goes through syncRows or the single-row edits.
 template <class Row>
 class RowListModel final : public RowListModelBase {
 public:
@@ -65,6 +69,70 @@ public:
     }
 
     void clear() { resetRows({}); }
+
+    // Brings the list to `rows`, matched by id: rows gone are removed, new
+    // ones inserted, changed ones report the roles that changed. Rows that
+    // stay keep their place, so a view keeps its scroll position and focus.
+    // When the rows that stay come in another order, or an id repeats, the
+    // list is reset instead.
+    void syncRows(QList<Row> rows)
+    {
+        QHash<int, qsizetype> next;
+        next.reserve(rows.size());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (next.contains(rows[i].id)) {
+                resetRows(std::move(rows));
+                return;
+            }
+            next.insert(rows[i].id, i);
+        }
+        QHash<int, qsizetype> kept;
+        kept.reserve(m_rows.size());
+        qsizetype last = -1;
+        for (qsizetype i = 0; i < m_rows.size(); ++i) {
+            const auto at = next.constFind(m_rows[i].id);
+            if (at == next.constEnd())
+                continue;
+            if (*at < last || kept.contains(m_rows[i].id)) {
+                resetRows(std::move(rows));
+                return;
+            }
+            last = *at;
+            kept.insert(m_rows[i].id, i);
+        }
+
+        const int before = size();
+        for (qsizetype end = m_rows.size() - 1; end >= 0;) {
+            if (kept.contains(m_rows[end].id)) {
+                --end;
+                continue;
+            }
+            qsizetype first = end;
+            while (first > 0 && !kept.contains(m_rows[first - 1].id))
+                --first;
+            beginRemoveRows({}, static_cast<int>(first), static_cast<int>(end));
+            m_rows.remove(first, end - first + 1);
+            endRemoveRows();
+            end = first - 1;
+        }
+        for (qsizetype i = 0; i < rows.size();) {
+            if (kept.contains(rows[i].id)) {
+                updateRow(static_cast<int>(i), std::move(rows[i]));
+                ++i;
+                continue;
+            }
+            qsizetype end = i;
+            while (end < rows.size() && !kept.contains(rows[end].id))
+                ++end;
+            beginInsertRows({}, static_cast<int>(i), static_cast<int>(end - 1));
+            for (qsizetype k = i; k < end; ++k)
+                m_rows.insert(k, std::move(rows[k]));
+            endInsertRows();
+            i = end;
+        }
+        if (before != size())
+            emit countChanged();
+    }
 
     // Replaces one row; every role of it may have changed.
     void setRow(int i, Row row)
@@ -157,6 +225,23 @@ public:
     }
 
 private:
+    // Replaces one row and reports only the roles whose value changed.
+    void updateRow(int i, Row row)
+    {
+        QList<int> changed;
+        int role = kFirstRole;
+        for (const auto& f : RowTraits<Row>::fields()) {
+            if (std::visit([&](auto member) { return !(m_rows[i].*member == row.*member); }, f.member))
+                changed.append(role);
+            ++role;
+        }
+        if (changed.isEmpty())
+            return;
+        m_rows[i] = std::move(row);
+        const QModelIndex ix = index(i);
+        emit dataChanged(ix, ix, changed);
+    }
+
     const RowField<Row>* fieldFor(const QModelIndex& ix, int role) const
     {
         if (!ix.isValid() || ix.row() >= size())

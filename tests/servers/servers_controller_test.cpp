@@ -2,7 +2,7 @@
 
 #include <QSignalSpy>
 
-#include "list_fixture.h"
+#include "controller/list_fixture.h"
 #include "storage/sqlite.h"
 
 using namespace pelvo;
@@ -12,7 +12,6 @@ namespace {
 
 class ServerHandlers : public test::ListFixture {
 protected:
-    void SetUp() override { install_server_handlers(w(), workspace, server_state); }
 
     void save(int id, const QString& name, const QString& ports = "443", const QString& tags = "")
     {
@@ -88,7 +87,14 @@ TEST_F(ServerHandlers, HideRestoreAndTheHiddenSwitch)
     EXPECT_EQ(s->hideServerId(), 0);
     EXPECT_EQ(s->editingServerId(), 0);
     EXPECT_EQ(s->serverName(), "");
-    EXPECT_EQ(s->serverEnvironment(), "production");
+    // The new-server form takes the first managed choices, as the editor's New does.
+    w().preferences()->setEnvironmentChoices({"Staging", "Production"});
+    w().preferences()->setStatusChoices({"Planned", "Active"});
+    s->setHideServerId(static_cast<int>(b));
+    s->hideServer(static_cast<int>(b));
+    EXPECT_EQ(s->serverEnvironment(), "Staging");
+    EXPECT_EQ(s->serverStatus(), "Planned");
+    s->restoreServer(static_cast<int>(b));
     EXPECT_EQ(server_ids(), std::vector<int>{static_cast<int>(b)});
     EXPECT_EQ(s->hiddenServerCount(), 1);
 
@@ -120,7 +126,7 @@ TEST_F(ServerHandlers, SearchFilterAndSortState)
     const auto a = add_server("alpha", {"PROD"}, "10.0.0.10");
     const auto b = add_server("beta", {"prod-eu"}, "10.0.0.9");
     auto* s = w().servers();
-    s->setServerSort(5);
+    s->setProperty("serverSort", 5);
     s->sortServers(-3);
     EXPECT_EQ(server_state->sort, 0);
     EXPECT_EQ(s->serverSort(), 0);
@@ -188,9 +194,9 @@ TEST_F(ServerHandlers, RefreshNormalisesWidthsAndEmptiesRowsFirst)
                                "VALUES('Rack','text','',0),('Cost','number','',1)"));
     add_server("alpha");
     auto* s = w().servers();
-    s->setServerColumnWidths({50, 500, 30});
+    s->setProperty("serverColumnWidths", QVariant::fromValue(QList<qreal>{50, 500, 30}));
     QSignalSpy resets(&s->serverRows(), &QAbstractItemModel::modelReset);
-    ASSERT_TRUE(refresh_server_list(w(), db(), *server_state));
+    ASSERT_TRUE(w().servers()->refresh());
     EXPECT_EQ(resets.count(), 2);
     EXPECT_EQ(s->serverColumnWidths(), (QList<qreal>{96, 420, 0, 130, 110, 220, 170, 160, 160}));
     EXPECT_FLOAT_EQ(s->serverColumnsWidth(), 1466);
@@ -202,9 +208,9 @@ TEST_F(ServerHandlers, RefreshNormalisesWidthsAndEmptiesRowsFirst)
 
 TEST(ServerListEmpty, EmptyWorkspace)
 {
-    auto ws = test::memory_workspace();
     auto window = new_app_window();
-    ASSERT_TRUE(refresh_server_list(*window, ws.db(), ServerListState{}));
+    window->servers()->attach(std::make_shared<Workspace>(test::memory_workspace()), nullptr);
+    ASSERT_TRUE(window->servers()->refresh());
     auto* s = window->servers();
     EXPECT_FALSE(s->serverListHasRows());
     EXPECT_EQ(s->serverListCount(), 0);
@@ -213,4 +219,40 @@ TEST(ServerListEmpty, EmptyWorkspace)
     EXPECT_EQ(s->serverColumnWidths(), (QList<qreal>{160, 140, 0, 130, 110, 220, 170}));
     EXPECT_FLOAT_EQ(s->serverColumnsWidth(), 930);
     EXPECT_FLOAT_EQ(s->serverTableWidth(), 1118);
+}
+
+// A save, hide, restore or cell edit changes the rows it touched: the list
+// is never reset, so the table keeps its scroll position and focus.
+TEST_F(ServerHandlers, SingleRowChangesDoNotResetTheList)
+{
+    add_server("alpha");
+    const auto b = add_server("bravo");
+    add_server("charlie");
+    auto* s = w().servers();
+    ASSERT_TRUE(s->refresh());
+    auto& model = s->serverRows();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    save(0, "delta");
+    EXPECT_EQ(inserted.count(), 1);
+    const int delta = s->editingServerId();
+    save(delta, "delta", "443", "edge");
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>().row(), 3);
+    s->hideServer(static_cast<int>(b));
+    EXPECT_EQ(removed.count(), 1);
+    s->setShowHiddenServers(true);
+    EXPECT_EQ(resets.count(), 1);  // the other list: a new view
+    s->restoreServer(static_cast<int>(b));
+    EXPECT_EQ(removed.count(), 2);
+    s->setShowHiddenServers(false);
+    EXPECT_EQ(resets.count(), 2);
+    w().cellEdit()->saveServerCell(delta, 5, "cache");
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(resets.count(), 2);
+    EXPECT_FALSE(w().status()->statusIsError()) << status_text(w());
 }

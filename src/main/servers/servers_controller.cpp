@@ -1,0 +1,314 @@
+#include "main/servers/servers_controller.h"
+
+#include <optional>
+
+#include "main/controller/column_widths.h"
+#include "main/controller/grid_rows.h"
+#include "main/controller/qt_text.h"
+#include "main/controller/responsibility.h"
+#include "main/controller/server_contact_texts.h"
+#include "main/controller/status_line.h"
+#include "main/window/app_window.h"
+#include "storage/custom_columns.h"
+#include "storage/server_cells.h"
+#include "storage/servers.h"
+#include "storage/tags.h"
+
+namespace pelvo {
+
+namespace {
+
+ServerRow window_row(ServerRowData&& d)
+{
+    ServerRow r;
+    r.id = d.id;
+    r.name = to_qstring(d.name);
+    r.ipAddress = to_qstring(d.ip_address);
+    r.ports = to_qstring(d.ports);
+    r.environment = to_qstring(d.environment);
+    r.status = to_qstring(d.status);
+    r.purpose = to_qstring(d.purpose);
+    r.tags = to_qstring(d.tags);
+    r.customValues = to_qstring_list(d.custom_values);
+    r.portCount = d.port_count;
+    return r;
+}
+
+}  // namespace
+
+ServersController::ServersController(AppWindowInterface& app) : QObject(&app), m_app(app) {}
+
+void ServersController::attach(WorkspaceDb db, std::shared_ptr<ServerListState> list)
+{
+    m_db = std::move(db);
+    if (list)
+        m_list = std::move(list);
+    // The cell editor is shared with the bookmarks table; its server save is ours.
+    m_app.cellEdit()->onSaveServerCell(
+        [this](int serverId, int column, const QString& value) { saveServerCell(serverId, column, value); });
+}
+
+sqlite3* ServersController::db() const { return m_db->db(); }
+
+Status ServersController::refresh(ListChange change)
+{
+    sqlite3* db = this->db();
+    auto columns = list_custom_columns(db);
+    if (!columns)
+        return fail(columns.error());
+    auto hidden = list_servers_with_custom_values(db, true);
+    if (!hidden)
+        return fail(hidden.error());
+    auto active = list_servers_with_custom_values(db, false);
+    if (!active)
+        return fail(active.error());
+    auto contexts = load_server_contact_texts(db);
+    if (!contexts)
+        return fail(contexts.error());
+    assign_property(this, m_serverListHasRows, !active->empty() || !hidden->empty(),
+                    &ServersController::serverListHasRowsChanged);
+
+    std::vector<std::string> names;
+    names.reserve(columns->size());
+    for (auto& c : *columns)
+        names.push_back(std::move(c.name));
+    ServerListView view =
+        build_server_list_view(std::move(*active), std::move(*hidden), std::move(names), *m_list, *contexts);
+
+    QList<ServerRow> rows;
+    rows.reserve(static_cast<qsizetype>(view.rows.size()));
+    for (auto& d : view.rows)
+        rows.append(window_row(std::move(d)));
+
+    // A changed set of custom columns changes every row's shape: the rows
+    // go first and come back last, so no row ever meets columns it lacks.
+    const QStringList titles = to_qstring_list(view.custom_column_names);
+    const bool new_columns = titles != m_serverColumnTitles;
+    if (new_columns)
+        m_serverRows.clear();
+    const int count = static_cast<int>(rows.size());
+    assign_property(this, m_serverListCount, count, &ServersController::serverListCountChanged);
+    assign_property(this, m_serverCount, count, &ServersController::serverCountChanged);
+    assign_property(this, m_hiddenServerCount, static_cast<int>(view.hidden_count),
+                    &ServersController::hiddenServerCountChanged);
+    assign_property(this, m_serverSort, static_cast<int>(m_list->sort), &ServersController::serverSortChanged);
+    assign_property(this, m_serverTagChoices, to_qstring_list(view.tag_chips),
+                    &ServersController::serverTagChoicesChanged);
+    assign_property(this, m_serverColumnTitles, titles, &ServersController::serverColumnTitlesChanged);
+    assign_property(this, m_serverCustomColumnCount, static_cast<int>(titles.size()),
+                    &ServersController::serverCustomColumnCountChanged);
+    applyColumnWidths(normalise_server_widths(to_float_list(m_serverColumnWidths), view.custom_column_names.size()));
+    if (change == ListChange::NewView || m_serverRows.size() == 0)
+        m_serverRows.resetRows(std::move(rows));
+    else
+        m_serverRows.syncRows(std::move(rows));
+    return {};
+}
+
+bool ServersController::refreshOrReport(ListChange change)
+{
+    if (auto r = refresh(change); !r) {
+        show_error_status(m_app, r.error());
+        return false;
+    }
+    return true;
+}
+
+void ServersController::applyColumnWidths(const std::vector<float>& widths)
+{
+    const float sum = sum_widths(widths);
+    assign_property(this, m_serverColumnWidths, to_qreal_list(widths), &ServersController::serverColumnWidthsChanged);
+    assign_property(this, m_serverColumnsWidth, double{sum}, &ServersController::serverColumnsWidthChanged);
+    assign_property(this, m_serverTableWidth, double{server_table_width(sum)},
+                    &ServersController::serverTableWidthChanged);
+}
+
+std::vector<float> ServersController::fitWidths() const
+{
+    std::vector<ServerWidthRow> rows;
+    rows.reserve(static_cast<std::size_t>(m_serverRows.size()));
+    for (const ServerRow& r : m_serverRows.rows()) {
+        ServerWidthRow w;
+        w.fixed = {to_utf8(r.name),   to_utf8(r.ipAddress), to_utf8(r.ports), to_utf8(r.environment),
+                   to_utf8(r.status), to_utf8(r.purpose),   to_utf8(r.tags)};
+        w.custom = to_utf8_list(r.customValues);
+        rows.push_back(std::move(w));
+    }
+    return compute_server_fit_widths(to_utf8_list(m_serverColumnTitles), rows);
+}
+
+void ServersController::saveServer(int id, const QString& name, const QString& ipAddress, const QString& ports,
+                                   const QString& environment, const QString& status, const QString& purpose,
+                                   const QString& tags)
+{
+    const bool update = id >= 1;
+    ServerInput input;
+    input.name = to_utf8(name);
+    input.tags = split_at_ascii_commas(to_utf8(tags));
+    input.ip_address = to_utf8(ipAddress);
+    // A new server always starts with SSH; its ports come from the ports dialog later.
+    input.ports = update ? to_utf8(ports) : std::string("22");
+    // The editor has no ports field: its copy of the ports text may be older
+    // than the ports dialog's or an import's last change, and writing it back
+    // would rewrite the server's endpoints. Keep what is stored.
+    std::optional<std::string> stored_ports;
+    if (update) {
+        auto stored = stored_server_ports(db(), id);
+        if (!stored) {
+            show_error_status(m_app, stored.error());
+            return;
+        }
+        stored_ports = *stored;
+        if (stored_ports)
+            input.ports = *stored_ports;
+    }
+    input.environment = to_utf8(environment);
+    input.status = to_utf8(status);
+    input.purpose = to_utf8(purpose);
+    auto saved = save_server(db(), update, id, input, m_serverContext.snapshot());
+    if (!saved) {
+        show_error_status(m_app, saved.error());
+        return;
+    }
+    // The editor holds the stored server before anything else can fail, so
+    // saving again updates it instead of adding a second one.
+    const int saved_id = clamp_row_id(*saved);
+    setEditingServerId(saved_id);
+    if (stored_ports)
+        setServerPorts(to_qstring(*stored_ports));
+    if (!refreshOrReport(ListChange::SameView))
+        return;
+    loadServerContext(saved_id);
+    m_app.navigation()->setGuideOpen(false);
+    show_status(m_app, update ? "Server saved" : "Server added. Review the pending SSH service in Services.");
+}
+
+void ServersController::resetForm()
+{
+    m_serverContext.assign(ResponsibilityInfo{});
+    setEditingServerId(0);
+    setServerName({});
+    setServerIpAddress({});
+    setServerPorts({});
+    setServerPurpose({});
+    setServerTags({});
+    const QStringList& environments = m_app.preferences()->environmentChoices();
+    const QStringList& statuses = m_app.preferences()->statusChoices();
+    setServerEnvironment(environments.isEmpty() ? QString() : environments.first());
+    setServerStatus(statuses.isEmpty() ? QString() : statuses.first());
+}
+
+void ServersController::newServer()
+{
+    resetForm();
+    m_app.status()->setStatusMessage({});
+}
+
+void ServersController::hideServer(int serverId)
+{
+    if (auto r = hide_server(db(), serverId); !r) {
+        show_error_status(m_app, r.error());
+        return;
+    }
+    setHideServerId(0);
+    resetForm();
+    if (refreshOrReport(ListChange::SameView))
+        show_status(m_app, "Server hidden");
+}
+
+void ServersController::restoreServer(int serverId)
+{
+    if (auto r = restore_server(db(), serverId); !r) {
+        show_error_status(m_app, r.error());
+        return;
+    }
+    if (refreshOrReport(ListChange::SameView))
+        show_status(m_app, "Server restored");
+}
+
+void ServersController::searchServers(const QString& text)
+{
+    m_list->query = to_utf8(text);
+    refreshOrReport(ListChange::NewView);
+}
+
+void ServersController::filterServersByTag(const QString& tag)
+{
+    m_list->tag_filter = to_utf8(tag);
+    assign_property(this, m_serverTagFilter, tag, &ServersController::serverTagFilterChanged);
+    refreshOrReport(ListChange::NewView);
+}
+
+void ServersController::sortServers(int sort)
+{
+    m_list->sort = sort < 0 ? 0 : sort;
+    refreshOrReport(ListChange::NewView);
+}
+
+void ServersController::setShowHiddenServers(bool show)
+{
+    m_list->show_hidden = show;
+    assign_property(this, m_showHiddenServers, show, &ServersController::showHiddenServersChanged);
+    assign_property(this, m_serverTagFilter, QString(), &ServersController::serverTagFilterChanged);
+    m_list->tag_filter.clear();
+    resetForm();
+    refreshOrReport(ListChange::NewView);
+}
+
+void ServersController::loadServerContext(int serverId)
+{
+    m_serverContext.assign(ResponsibilityInfo{});
+    if (serverId == 0)
+        return;
+    auto record = load_asset_context(db(), "server", serverId);
+    if (!record) {
+        show_error_status(m_app, record.error());
+        return;
+    }
+    m_serverContext.assign(responsibility_info_from_context(*record));
+}
+
+void ServersController::editServerCell(int serverId, int column, const QString& value)
+{
+    auto* cell = m_app.cellEdit();
+    cell->setEditCellForSite(false);
+    cell->setEditCellRecordId(serverId);
+    cell->setEditCellColumn(column);
+    cell->setEditCellValue(value);
+}
+
+void ServersController::saveServerCell(int serverId, int column, const QString& value)
+{
+    // -1 is the dialog's "closed" column: never read it as the name.
+    if (column < 0) {
+        show_error_status(m_app, AppError::refused("Unknown server column"));
+        return;
+    }
+    if (auto r = update_server_cell(db(), serverId, static_cast<unsigned>(column), to_utf8(value)); !r) {
+        show_error_status(m_app, r.error());
+        return;
+    }
+    m_app.cellEdit()->setEditCellColumn(-1);
+    if (refreshOrReport(ListChange::SameView))
+        show_status(m_app, "Cell saved");
+}
+
+void ServersController::fitServerColumns()
+{
+    const std::vector<float> widths = fitWidths();
+    applyColumnWidths(widths);
+    setServerTableScroll(0);
+    // The layout is a convenience: a failed save keeps the window's widths.
+    (void)save_column_widths(db(), widths);
+}
+
+void ServersController::resizeServerColumn(int column, double width)
+{
+    std::vector<float> widths = to_float_list(m_serverColumnWidths);
+    if (!resize_column(widths, column, width))
+        return;
+    applyColumnWidths(widths);
+    (void)save_column_widths(db(), widths);
+}
+
+}  // namespace pelvo

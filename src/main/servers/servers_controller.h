@@ -1,0 +1,218 @@
+#pragma once
+
+// The servers page, the server editor and its hide confirmation. QML calls
+// the invokable methods (`app.servers.saveServer(...)`); each is the whole
+// handler: it validates, calls storage and updates the rows it changed.
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <vector>
+
+#include "main/controller/server_list.h"
+#include "main/controller/workspace_cells.h"
+#include "main/window/areas/forms.h"
+#include "main/window/property.h"
+#include "main/window/row_list_model.h"
+#include "main/window/rows.h"
+
+struct sqlite3;
+
+namespace pelvo {
+
+class AppWindowInterface;
+
+class ServersController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by the window")
+    // The list and its view choices.
+    Q_PROPERTY(pelvo::RowListModelBase* serverRows READ serverRowsModel CONSTANT)
+    Q_PROPERTY(int serverSort MEMBER m_serverSort NOTIFY serverSortChanged)
+    Q_PROPERTY(QString serverTagFilter MEMBER m_serverTagFilter NOTIFY serverTagFilterChanged)
+    Q_PROPERTY(QStringList serverTagChoices MEMBER m_serverTagChoices NOTIFY serverTagChoicesChanged)
+    Q_PROPERTY(bool showHiddenServers MEMBER m_showHiddenServers NOTIFY showHiddenServersChanged)
+    Q_PROPERTY(bool serverListHasRows MEMBER m_serverListHasRows NOTIFY serverListHasRowsChanged)
+    Q_PROPERTY(int serverCount MEMBER m_serverCount NOTIFY serverCountChanged)
+    Q_PROPERTY(int serverListCount MEMBER m_serverListCount NOTIFY serverListCountChanged)
+    Q_PROPERTY(int hiddenServerCount MEMBER m_hiddenServerCount NOTIFY hiddenServerCountChanged)
+    // Columns: titles of the custom columns and every column's width.
+    Q_PROPERTY(QStringList serverColumnTitles MEMBER m_serverColumnTitles NOTIFY serverColumnTitlesChanged)
+    Q_PROPERTY(int serverCustomColumnCount MEMBER m_serverCustomColumnCount NOTIFY serverCustomColumnCountChanged)
+    Q_PROPERTY(QList<qreal> serverColumnWidths MEMBER m_serverColumnWidths NOTIFY serverColumnWidthsChanged)
+    Q_PROPERTY(double serverColumnsWidth MEMBER m_serverColumnsWidth NOTIFY serverColumnsWidthChanged)
+    Q_PROPERTY(double serverTableWidth MEMBER m_serverTableWidth NOTIFY serverTableWidthChanged)
+    Q_PROPERTY(double serverTableScroll MEMBER m_serverTableScroll NOTIFY serverTableScrollChanged)
+    // The editor and the hide confirmation (0: none asked).
+    Q_PROPERTY(bool serverEditorOpen MEMBER m_serverEditorOpen NOTIFY serverEditorOpenChanged)
+    Q_PROPERTY(int editingServerId MEMBER m_editingServerId NOTIFY editingServerIdChanged)
+    Q_PROPERTY(QString serverName MEMBER m_serverName NOTIFY serverNameChanged)
+    Q_PROPERTY(QString serverIpAddress MEMBER m_serverIpAddress NOTIFY serverIpAddressChanged)
+    Q_PROPERTY(QString serverPorts MEMBER m_serverPorts NOTIFY serverPortsChanged)
+    Q_PROPERTY(QString serverEnvironment MEMBER m_serverEnvironment NOTIFY serverEnvironmentChanged)
+    Q_PROPERTY(QString serverStatus MEMBER m_serverStatus NOTIFY serverStatusChanged)
+    Q_PROPERTY(QString serverPurpose MEMBER m_serverPurpose NOTIFY serverPurposeChanged)
+    Q_PROPERTY(QString serverTags MEMBER m_serverTags NOTIFY serverTagsChanged)
+    Q_PROPERTY(pelvo::ResponsibilityForm* serverContext READ serverContext CONSTANT)
+    Q_PROPERTY(int hideServerId MEMBER m_hideServerId NOTIFY hideServerIdChanged)
+
+public:
+    explicit ServersController(AppWindowInterface& app);
+    Q_DISABLE_COPY_MOVE(ServersController)
+
+    // The workspace the handlers work on, and the view choices they share
+    // with the ports dialog, the managed choices and the demo switch.
+    void attach(WorkspaceDb db, std::shared_ptr<ServerListState> list);
+    [[nodiscard]] ServerListState& listState() { return *m_list; }
+
+    // Reads the servers again and hands the list new rows, counts, tag chips,
+    // custom column titles and normalised widths; rows that stay keep their
+    // place. On a failed read the list keeps what it showed.
+    enum class ListChange {
+        SameView,  // rows saved, hidden or restored: matched by id
+        NewView,   // a new search, filter, sort or hidden/active switch: reset
+    };
+    Status refresh(ListChange change = ListChange::SameView);
+    // The widths with their sum and the table width.
+    void applyColumnWidths(const std::vector<float>& widths);
+    // Fitted widths from the rows and custom titles shown now.
+    [[nodiscard]] std::vector<float> fitWidths() const;
+
+    // Saves the server the editor holds (id 0: a new one).
+    Q_INVOKABLE virtual void saveServer(int id, const QString& name, const QString& ipAddress, const QString& ports,
+                                        const QString& environment, const QString& status, const QString& purpose,
+                                        const QString& tags);
+    // The editor back to an empty new server with the first environment and
+    // status choices; the status line is cleared.
+    Q_INVOKABLE virtual void newServer();
+    Q_INVOKABLE virtual void hideServer(int serverId);
+    Q_INVOKABLE virtual void restoreServer(int serverId);
+    Q_INVOKABLE virtual void searchServers(const QString& text);
+    Q_INVOKABLE virtual void filterServersByTag(const QString& tag);
+    Q_INVOKABLE virtual void sortServers(int sort);
+    Q_INVOKABLE virtual void setShowHiddenServers(bool show);
+    // The responsibility context of one server into the editor (0: empty).
+    Q_INVOKABLE virtual void loadServerContext(int serverId);
+    // Opens the cell editor on one cell of the table.
+    Q_INVOKABLE virtual void editServerCell(int serverId, int column, const QString& value);
+    // The editor back to a new server, as after a hide; the status line stays.
+    void resetServerForm() { resetForm(); }
+    // Saves the cell editor's value into one column of one server.
+    void saveServerCell(int serverId, int column, const QString& value);
+    // Column widths: fit to content and resize one, both stored.
+    Q_INVOKABLE virtual void fitServerColumns();
+    Q_INVOKABLE virtual void resizeServerColumn(int column, double width);
+
+    [[nodiscard]] RowListModel<ServerRow>& serverRows() { return m_serverRows; }
+    [[nodiscard]] RowListModelBase* serverRowsModel() { return &m_serverRows; }
+    [[nodiscard]] ResponsibilityForm* serverContext() { return &m_serverContext; }
+
+    // Reads and writes for the rest of the controller; QML writes the MEMBER
+    // properties directly.
+    [[nodiscard]] int serverSort() const { return m_serverSort; }
+    [[nodiscard]] const QString& serverTagFilter() const { return m_serverTagFilter; }
+    [[nodiscard]] const QStringList& serverTagChoices() const { return m_serverTagChoices; }
+    [[nodiscard]] bool showHiddenServers() const { return m_showHiddenServers; }
+    [[nodiscard]] bool serverListHasRows() const { return m_serverListHasRows; }
+    [[nodiscard]] int serverCount() const { return m_serverCount; }
+    [[nodiscard]] int serverListCount() const { return m_serverListCount; }
+    [[nodiscard]] int hiddenServerCount() const { return m_hiddenServerCount; }
+    [[nodiscard]] const QStringList& serverColumnTitles() const { return m_serverColumnTitles; }
+    [[nodiscard]] int serverCustomColumnCount() const { return m_serverCustomColumnCount; }
+    [[nodiscard]] const QList<qreal>& serverColumnWidths() const { return m_serverColumnWidths; }
+    [[nodiscard]] double serverColumnsWidth() const { return m_serverColumnsWidth; }
+    [[nodiscard]] double serverTableWidth() const { return m_serverTableWidth; }
+    [[nodiscard]] double serverTableScroll() const { return m_serverTableScroll; }
+    [[nodiscard]] bool serverEditorOpen() const { return m_serverEditorOpen; }
+    [[nodiscard]] int editingServerId() const { return m_editingServerId; }
+    [[nodiscard]] const QString& serverName() const { return m_serverName; }
+    [[nodiscard]] const QString& serverIpAddress() const { return m_serverIpAddress; }
+    [[nodiscard]] const QString& serverPorts() const { return m_serverPorts; }
+    [[nodiscard]] const QString& serverEnvironment() const { return m_serverEnvironment; }
+    [[nodiscard]] const QString& serverStatus() const { return m_serverStatus; }
+    [[nodiscard]] const QString& serverPurpose() const { return m_serverPurpose; }
+    [[nodiscard]] const QString& serverTags() const { return m_serverTags; }
+    [[nodiscard]] int hideServerId() const { return m_hideServerId; }
+
+    void setServerTableScroll(double v) { assign_property(this, m_serverTableScroll, v, &ServersController::serverTableScrollChanged); }
+    void setServerEditorOpen(bool v) { assign_property(this, m_serverEditorOpen, v, &ServersController::serverEditorOpenChanged); }
+    void setEditingServerId(int v) { assign_property(this, m_editingServerId, v, &ServersController::editingServerIdChanged); }
+    void setServerName(const QString& v) { assign_property(this, m_serverName, v, &ServersController::serverNameChanged); }
+    void setServerIpAddress(const QString& v) { assign_property(this, m_serverIpAddress, v, &ServersController::serverIpAddressChanged); }
+    void setServerPorts(const QString& v) { assign_property(this, m_serverPorts, v, &ServersController::serverPortsChanged); }
+    void setServerEnvironment(const QString& v) { assign_property(this, m_serverEnvironment, v, &ServersController::serverEnvironmentChanged); }
+    void setServerStatus(const QString& v) { assign_property(this, m_serverStatus, v, &ServersController::serverStatusChanged); }
+    void setServerPurpose(const QString& v) { assign_property(this, m_serverPurpose, v, &ServersController::serverPurposeChanged); }
+    void setServerTags(const QString& v) { assign_property(this, m_serverTags, v, &ServersController::serverTagsChanged); }
+    void setHideServerId(int v) { assign_property(this, m_hideServerId, v, &ServersController::hideServerIdChanged); }
+
+signals:
+    void serverSortChanged();
+    void serverTagFilterChanged();
+    void serverTagChoicesChanged();
+    void showHiddenServersChanged();
+    void serverListHasRowsChanged();
+    void serverCountChanged();
+    void serverListCountChanged();
+    void hiddenServerCountChanged();
+    void serverColumnTitlesChanged();
+    void serverCustomColumnCountChanged();
+    void serverColumnWidthsChanged();
+    void serverColumnsWidthChanged();
+    void serverTableWidthChanged();
+    void serverTableScrollChanged();
+    void serverEditorOpenChanged();
+    void editingServerIdChanged();
+    void serverNameChanged();
+    void serverIpAddressChanged();
+    void serverPortsChanged();
+    void serverEnvironmentChanged();
+    void serverStatusChanged();
+    void serverPurposeChanged();
+    void serverTagsChanged();
+    void hideServerIdChanged();
+
+private:
+    // Refreshes and reports a failed refresh; true when the list is current.
+    bool refreshOrReport(ListChange change);
+    // Empty fields, the first environment and status choices, no context.
+    void resetForm();
+    [[nodiscard]] sqlite3* db() const;
+
+    AppWindowInterface& m_app;
+    WorkspaceDb m_db;
+    std::shared_ptr<ServerListState> m_list = std::make_shared<ServerListState>();
+
+    RowListModel<ServerRow> m_serverRows{this};
+    int m_serverSort = 0;
+    QString m_serverTagFilter;
+    QStringList m_serverTagChoices;
+    bool m_showHiddenServers = false;
+    bool m_serverListHasRows = false;
+    int m_serverCount = 0;
+    int m_serverListCount = 0;
+    int m_hiddenServerCount = 0;
+    QStringList m_serverColumnTitles;
+    int m_serverCustomColumnCount = 0;
+    QList<qreal> m_serverColumnWidths{160.0, 140.0, 110.0, 130.0, 110.0, 220.0, 170.0};
+    double m_serverColumnsWidth = 1040.0;
+    double m_serverTableWidth = 816.0;
+    double m_serverTableScroll = 0.0;
+    bool m_serverEditorOpen = false;
+    int m_editingServerId = 0;
+    QString m_serverName;
+    QString m_serverIpAddress;
+    QString m_serverPorts;
+    QString m_serverEnvironment{QStringLiteral("Production")};
+    QString m_serverStatus{QStringLiteral("Active")};
+    QString m_serverPurpose;
+    QString m_serverTags;
+    ResponsibilityForm m_serverContext{this};
+    int m_hideServerId = 0;
+};
+
+}  // namespace pelvo

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "main/servers/servers_controller.h"
+
+// One entry per call a QML component made: "sort-servers 7".
+namespace call_log {
+
+inline QString text(const QString& v) { return '"' + v + '"'; }
+inline QString text(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+inline QString text(int v) { return QString::number(v); }
+inline QString text(double v) { return QString::number(v); }
+
+template <class... Args>
+QString entry(const char* name, const Args&... args)
+{
+    QString e = QString::fromLatin1(name);
+    ((e += ' ' + text(args)), ...);
+    return e;
+}
+
+using Sink = std::function<void(const QString&)>;
+
+}  // namespace call_log
+
+// The servers area with every call logged instead of carried out; a hide
+// succeeds (clears hideServerId) unless told otherwise.
+class RecordingServers final : public pelvo::ServersController {
+public:
+    RecordingServers(pelvo::AppWindowInterface& app, call_log::Sink sink) : ServersController(app), m_sink(std::move(sink))
+    {
+    }
+
+    bool hideSucceeds = true;
+
+    void saveServer(int id, const QString& name, const QString& ip, const QString& ports, const QString& environment,
+                    const QString& status, const QString& purpose, const QString& tags) override
+    {
+        log("save-server", id, name, ip, ports, environment, status, purpose, tags);
+    }
+    void newServer() override
+    {
+        log("new-server");
+        ServersController::newServer();
+    }
+    void hideServer(int id) override
+    {
+        log("hide-server", id);
+        if (hideSucceeds)
+            setHideServerId(0);
+    }
+    void restoreServer(int id) override { log("restore-server", id); }
+    void searchServers(const QString& text) override { log("search-servers", text); }
+    void filterServersByTag(const QString& tag) override { log("filter-servers-by-tag", tag); }
+    void sortServers(int sort) override { log("sort-servers", sort); }
+    void setShowHiddenServers(bool show) override { log("set-show-hidden-servers", show); }
+    void loadServerContext(int id) override { log("load-server-context", id); }
+    void editServerCell(int id, int column, const QString& value) override { log("edit-server-cell", id, column, value); }
+    void fitServerColumns() override { log("fit-server-columns"); }
+    void resizeServerColumn(int column, double width) override { log("resize-server-column", column, width); }
+
+private:
+    template <class... Args>
+    void log(const char* name, const Args&... args)
+    {
+        m_sink(call_log::entry(name, args...));
+    }
+
+    call_log::Sink m_sink;
+};
