@@ -17,6 +17,7 @@ packages=(
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-dialogs
   qml6-module-qtquick-shapes qml6-module-qtqml-workerscript qml6-module-qttest
   qml6-module-qtqml-models qml6-module-qtquick-tooling
+  qml6-module-qtqml
   libqt6svg6 fonts-dejavu-core
 )
 

@@ -69,7 +69,7 @@ Rectangle {
                 objectName: "browserSlot"
                 active: row.web
                 visible: active
-                Layout.preferredWidth: active && item ? Math.max(86, item.captionWidth + 20) : 0
+                Layout.preferredWidth: active && item ? Math.max(86, (item as ThemedButton).captionWidth + 20) : 0
                 Layout.fillHeight: true
                 sourceComponent: ThemedButton {
                     objectName: "browserButton"
@@ -82,7 +82,7 @@ Rectangle {
                 objectName: "sshSlot"
                 active: row.ssh
                 visible: active
-                Layout.preferredWidth: active && item ? Math.max(94, item.captionWidth + 20) : 0
+                Layout.preferredWidth: active && item ? Math.max(94, (item as ThemedButton).captionWidth + 20) : 0
                 Layout.fillHeight: true
                 sourceComponent: ThemedButton {
                     objectName: "copySshButton"
@@ -95,7 +95,7 @@ Rectangle {
                 objectName: "secondCopySlot"
                 active: !row.web && !row.ssh
                 visible: active
-                Layout.preferredWidth: active && item ? Math.max(106, item.captionWidth + 20) : 0
+                Layout.preferredWidth: active && item ? Math.max(106, (item as ThemedButton).captionWidth + 20) : 0
                 Layout.fillHeight: true
                 sourceComponent: ThemedButton {
                     objectName: "secondCopyButton"

@@ -208,7 +208,7 @@ Rectangle {
                 active: root.app.status.statusMessage !== ""
                 visible: active
                 Layout.fillWidth: true
-                Layout.preferredHeight: item ? item.implicitHeight : 0
+                Layout.preferredHeight: item ? (item as Item).implicitHeight : 0
                 sourceComponent: ServerEditorStatusLine {
                     objectName: "statusLine"
                     width: root.cellWidth

@@ -19,10 +19,10 @@ Item {
     readonly property real rowHeight: shell ? shell.tableRowHeight
         : Math.max([34, 42, 50][Math.min(Math.max(app.preferences.tableDensity, 0), 2)], baseFontSize + 24)
     // The tag filter popup on screen, if any.
-    property QtObject openTagPopup: null
+    property TagFilterPopup openTagPopup: null
 
     function openTagFilter() {
-        const popup = tagPopupComponent.createObject(page)
+        const popup = tagPopupComponent.createObject(page) as TagFilterPopup
         closeTagFilter()
         openTagPopup = popup
         popup.open()

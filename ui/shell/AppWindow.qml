@@ -74,7 +74,8 @@ ApplicationWindow {
             x: 184; y: 80; width: root.width - 208; height: root.height - 104
             app: root.app; shell: windowShell
             path: "shell/AssetsPageHost.qml"
-            condition: [8, 9, 13].includes(root.app.navigation.currentPage)
+            condition: root.app.navigation.currentPage === 8 || root.app.navigation.currentPage === 9
+                       || root.app.navigation.currentPage === 13
         }
         HostSlot {
             objectName: "mapPageSlot"

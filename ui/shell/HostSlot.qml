@@ -16,9 +16,9 @@ Loader {
 
     readonly property url componentUrl: shell.componentUrl(path)
 
-    active: condition && componentUrl.toString() !== ""
+    active: condition && String(componentUrl) !== ""
     Component.onCompleted: {
-        if (componentUrl.toString() !== "")
+        if (String(componentUrl) !== "")
             setSource(componentUrl, { app: slot.app, shell: slot.shell })
     }
 }

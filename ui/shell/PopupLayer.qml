@@ -25,8 +25,8 @@ Popup {
 
     function reopen() {
         close()
-        if (content.source.toString() === "" && !content.sourceComponent) {
-            if (componentUrl.toString() !== "")
+        if (String(content.source) === "" && !content.sourceComponent) {
+            if (String(componentUrl) !== "")
                 content.setSource(componentUrl, { app: popupLayer.app, shell: popupLayer.shell })
             else
                 content.sourceComponent = missing

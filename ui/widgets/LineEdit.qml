@@ -44,19 +44,13 @@ Item {
     function menuEntries() {
         const editable = enabled && !readOnly
         const hasText = field.length > 0
-        let list = []
-        if (editable) {
-            list.push({ id: "undo", title: qsTr("Undo"), enabled: field.canUndo })
-            list.push({ id: "redo", title: qsTr("Redo"), enabled: field.canRedo })
-            list.push({ id: "separator", isSeparator: true })
-        }
-        if (!password) {
-            list.push({ id: "cut", title: qsTr("Cut"), enabled: editable })
-            list.push({ id: "copy", title: qsTr("Copy"), enabled: hasText })
-        }
-        list.push({ id: "paste", title: qsTr("Paste"), enabled: editable })
-        list.push({ id: "selectAll", title: qsTr("Select All"), enabled: hasText })
-        return list
+        const undo = editable ? [{ id: "undo", title: qsTr("Undo"), enabled: field.canUndo },
+                                 { id: "redo", title: qsTr("Redo"), enabled: field.canRedo },
+                                 { id: "separator", isSeparator: true }] : []
+        const clip = password ? [] : [{ id: "cut", title: qsTr("Cut"), enabled: editable },
+                                      { id: "copy", title: qsTr("Copy"), enabled: hasText }]
+        return undo.concat(clip, [{ id: "paste", title: qsTr("Paste"), enabled: editable },
+                                  { id: "selectAll", title: qsTr("Select All"), enabled: hasText }])
     }
 
     function runMenuEntry(entry) {

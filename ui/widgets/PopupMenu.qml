@@ -69,7 +69,8 @@ Popup {
 
     // Submenus pass their requests and choices up through these two.
     function anchorRequestSubmenu(entry) {
-        const answer = typeof requestSubmenu === "function" ? requestSubmenu(entry) : null
+        const ask = requestSubmenu
+        const answer = typeof ask === "function" ? ask(entry) : null
         return answer ? answer : []
     }
 

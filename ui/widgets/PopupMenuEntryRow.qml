@@ -11,7 +11,7 @@ Item {
     property int entryIndex: -1
     property var entry: ({ title: "", icon: "", id: "", enabled: false, checkable: false, checked: false,
                            hasSubmenu: false, isSeparator: false, shortcut: "" })
-    readonly property string shortcutText: shortcutFormat.item ? shortcutFormat.item.nativeText : ""
+    readonly property string shortcutText: shortcutFormat.item ? (shortcutFormat.item as Shortcut).nativeText : ""
 
     // Monotonic enough for the release guard: only differences count.
     property real openedAt: Date.now()

@@ -63,7 +63,7 @@ Item {
             active: root.showEnvironment
             visible: active
             Layout.fillWidth: true
-            Layout.preferredHeight: item ? item.implicitHeight : 0
+            Layout.preferredHeight: item ? (item as Item).implicitHeight : 0
             sourceComponent: ColumnLayout {
                 spacing: 8
                 PlainText { text: "Environment"; Layout.fillWidth: true }
@@ -99,7 +99,7 @@ Item {
             active: root.info.documentationState === 3
             visible: active
             Layout.fillWidth: true
-            Layout.preferredHeight: item ? item.implicitHeight : 0
+            Layout.preferredHeight: item ? (item as Item).implicitHeight : 0
             sourceComponent: RowLayout {
                 spacing: 8
                 LineEdit {
@@ -161,7 +161,7 @@ Item {
             active: root.info.checked
             visible: active
             Layout.fillWidth: true
-            Layout.preferredHeight: item ? item.implicitHeight : 0
+            Layout.preferredHeight: item ? (item as Item).implicitHeight : 0
             sourceComponent: LineEdit {
                 objectName: "checkedByField"
                 text: root.info.checkedBy

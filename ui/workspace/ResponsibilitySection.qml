@@ -45,7 +45,7 @@ Item {
             active: toggle.checked
             visible: active
             Layout.fillWidth: true
-            Layout.preferredHeight: item ? item.implicitHeight : 0
+            Layout.preferredHeight: item ? (item as Item).implicitHeight : 0
             sourceComponent: ResponsibilityFields {
                 info: root.info
                 showEnvironment: root.showEnvironment
