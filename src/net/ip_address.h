@@ -33,4 +33,9 @@ std::optional<IpAddress> parse_ipv4(std::string_view text);
 std::optional<IpAddress> parse_ipv6(std::string_view text);
 std::optional<IpAddress> parse_ip_address(std::string_view text);
 
+// False for addresses that are not one host: the unspecified address (Linux
+// connects it to this machine), the limited broadcast and multicast groups,
+// also in their IPv4-mapped IPv6 form.
+bool is_one_host(const IpAddress& address);
+
 }  // namespace pelvo

@@ -63,32 +63,6 @@ std::unexpected<AppError> refuse(std::string text) { return fail(AppError::refus
 
 std::string invalid_target(std::string_view piece) { return "Invalid authorized target: " + std::string(piece); }
 
-// Addresses that are not one host: the unspecified address (Linux connects
-// it to this machine), the limited broadcast and every multicast group.
-bool is_refused_address(const IpAddress& address)
-{
-    const auto& b = address.bytes;
-    if (address.is_v4()) {
-        const bool unspecified = b[0] == 0 && b[1] == 0 && b[2] == 0 && b[3] == 0;
-        const bool broadcast = b[0] == 255 && b[1] == 255 && b[2] == 255 && b[3] == 255;
-        const bool multicast = (b[0] & 0xF0) == 0xE0;
-        return unspecified || broadcast || multicast;
-    }
-    if (b[0] == 0xFF)
-        return true;
-    if (std::all_of(b.begin(), b.end(), [](std::uint8_t x) { return x == 0; }))
-        return true;
-    // An IPv4-mapped address reaches its IPv4 address.
-    const bool mapped = std::all_of(b.begin(), b.begin() + 10, [](std::uint8_t x) { return x == 0; }) && b[10] == 0xFF &&
-                        b[11] == 0xFF;
-    if (mapped) {
-        IpAddress v4;
-        std::copy(b.begin() + 12, b.begin() + 16, v4.bytes.begin());
-        return is_refused_address(v4);
-    }
-    return false;
-}
-
 bool is_host_name(std::string_view name)
 {
     if (name.empty() || name.size() > 253)
@@ -145,7 +119,7 @@ Result<void> expand_cidr(std::string_view piece, std::string_view normalised, st
     for (unsigned i = 0; i < (1u << host_bits); ++i) {
         IpAddress host = address;
         host.bytes[last] = static_cast<std::uint8_t>(host.bytes[last] | i);
-        if (is_refused_address(host))
+        if (!is_one_host(host))
             return refuse(invalid_target(piece));
         block.push_back(host.text());
     }
@@ -183,7 +157,7 @@ Result<CheckPlan> plan_checks(const CheckRequest& request)
             continue;
         }
         if (const auto address = parse_ip_address(normalised)) {
-            if (is_refused_address(*address))
+            if (!is_one_host(*address))
                 return refuse(invalid_target(piece));
             // One text per address, so repeats written differently meet.
             targets.push_back(address->text());

@@ -1,6 +1,7 @@
 #include "port_checks/probes.h"
 
 #include <charconv>
+#include <optional>
 
 #include "net/tcp_connect.h"
 #include "process/command_runner.h"
@@ -40,6 +41,18 @@ constexpr std::chrono::microseconds kLeastRemaining{1000};
 std::chrono::microseconds remaining(Clock::time_point started, milliseconds timeout)
 {
     return std::chrono::duration_cast<std::chrono::microseconds>(timeout - (Clock::now() - started));
+}
+
+// The first looked-up address that is one host. A name can resolve to
+// 0.0.0.0 (a sinkholed name, or a numeric form such as "0"), which the
+// target rules refuse when typed.
+std::optional<IpAddress> first_host_address(const std::vector<IpAddress>& found)
+{
+    for (const auto& address : found) {
+        if (is_one_host(address))
+            return address;
+    }
+    return std::nullopt;
 }
 
 std::string to_decimal(unsigned long long value)
@@ -102,10 +115,9 @@ CheckOutcome probe_tcp_connect(const ProbeTools& tools, const std::string& targe
     const auto started = Clock::now();
     auto address = parse_ip_address(target);
     if (!address) {
-        const auto found = tools.resolve(target, timeout);
-        if (found.empty())
+        address = first_host_address(tools.resolve(target, timeout));
+        if (!address)
             return Clock::now() - started >= timeout ? CheckOutcome::timed_out() : CheckOutcome::failed();
-        address = found.front();
     }
     const auto left = remaining(started, timeout);
     if (left < kLeastRemaining)
@@ -125,10 +137,9 @@ CheckOutcome probe_http_head(const ProbeTools& tools, const std::string& target,
     const bool literal_v6 = !parse_ipv4(target) && parse_ipv6(target);
     auto address = parse_ip_address(target);
     if (!address) {
-        const auto found = tools.resolve(target, timeout);
-        if (found.empty())
+        address = first_host_address(tools.resolve(target, timeout));
+        if (!address)
             return CheckOutcome::failed();
-        address = found.front();
     }
     const auto left = remaining(started, timeout);
     if (left < kLeastRemaining)

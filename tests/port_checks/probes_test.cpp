@@ -31,15 +31,17 @@ std::string real_curl()
     return find_program("curl", path ? path : "").value_or("");
 }
 
-// Resolves every name to one fixed address, at once.
-ProbeTools tools_resolving_to(std::string curl, std::string address)
+// Resolves every name to fixed addresses (comma-separated), at once.
+ProbeTools tools_resolving_to(std::string curl, std::string addresses)
 {
     ProbeTools tools;
     tools.curl = std::move(curl);
-    tools.resolve = [address](const std::string&, std::chrono::milliseconds) {
-        if (address.empty())
-            return std::vector<IpAddress>{};
-        return std::vector<IpAddress>{*parse_ip_address(address)};
+    tools.resolve = [addresses](const std::string&, std::chrono::milliseconds) {
+        std::vector<IpAddress> found;
+        std::stringstream in(addresses);
+        for (std::string text; std::getline(in, text, ',');)
+            found.push_back(*parse_ip_address(text));
+        return found;
     };
     return tools;
 }
@@ -142,6 +144,12 @@ TEST(TcpProbe, NamesThatDoNotResolveOrTakeTheWholeTime)
     EXPECT_EQ(probe_tcp_connect(tools_resolving_to("", "127.0.0.1"), "db.test", listening.port(), 3s),
               CheckOutcome::open());
     EXPECT_EQ(probe_tcp_connect(tools_resolving_to("", ""), "db.test", listening.port(), 3s), CheckOutcome::failed());
+    // A name that resolves to an address that is not one host is not
+    // connected to; the next address that is one host is used.
+    EXPECT_EQ(probe_tcp_connect(tools_resolving_to("", "0.0.0.0"), "db.test", listening.port(), 3s),
+              CheckOutcome::failed());
+    EXPECT_EQ(probe_tcp_connect(tools_resolving_to("", "0.0.0.0,127.0.0.1"), "db.test", listening.port(), 3s),
+              CheckOutcome::open());
 
     // A lookup that answers only when the time is used up: nothing is left.
     ProbeTools slow;
@@ -293,6 +301,8 @@ TEST(HttpProbe, NoTimeLeftNoCurlOrNoNameGiveNoRun)
     EXPECT_FALSE(fake.ran());
 
     EXPECT_EQ(probe_http_head(tools_resolving_to(fake.path(), ""), "web.test", 80, 3s, false), CheckOutcome::failed());
+    EXPECT_EQ(probe_http_head(tools_resolving_to(fake.path(), "ff02::1"), "web.test", 80, 3s, false),
+              CheckOutcome::failed());
     EXPECT_FALSE(fake.ran());
 
     EXPECT_EQ(probe_http_head(tools_resolving_to("", ""), "127.0.0.1", 80, 3s, true), CheckOutcome::failed());
