@@ -16,12 +16,26 @@ class ChangePolling : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto ui = open_workspace_in(m_dir.path());
-        ASSERT_TRUE(ui.has_value()) << ui.error().debug();
-        m_ui = std::move(*ui);
-        auto other = open_workspace_in(m_dir.path());
-        ASSERT_TRUE(other.has_value()) << other.error().debug();
-        m_other = std::move(*other);
+        // A migrated in-memory workspace copied into a file: both connections
+        // then see one file without paying for a migration on disk.
+        auto seed = open_demo_database();
+        ASSERT_TRUE(seed.has_value());
+        const auto file = m_dir.path() / kDatabaseFileName;
+        {
+            auto target = open_database_file(file);
+            ASSERT_TRUE(target.has_value());
+            sqlite3_backup* copy = sqlite3_backup_init(target->get(), "main", seed->db(), "main");
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(sqlite3_backup_step(copy, -1), SQLITE_DONE);
+            ASSERT_EQ(sqlite3_backup_finish(copy), SQLITE_OK);
+        }
+        for (Workspace* ws : {&m_ui, &m_other}) {
+            auto conn = open_database_file(file);
+            ASSERT_TRUE(conn.has_value()) << conn.error().debug();
+            ws->path = file;
+            ws->connection = std::move(*conn);
+            ASSERT_TRUE(apply_connection_settings(ws->db()).has_value());
+        }
     }
 
     void add_server_elsewhere(const std::string& name)
