@@ -55,6 +55,19 @@ DirectoryRow directory_row(const AssetSummary& s, int id)
     return row;
 }
 
+// Appends the lower-case form; ASCII text (the usual case) without a
+// temporary string.
+void append_lower(std::string& out, std::string_view s)
+{
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            out += text::unicode_lower(s);
+            return;
+        }
+    for (char c : s)
+        out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 }  // namespace
 
 std::string_view directory_kind_word(int kind_filter)
@@ -91,7 +104,7 @@ std::vector<std::size_t> rank_assets(const std::vector<AssetSummary>& summaries,
             for (const std::string* part : {&s.address, &s.purpose, &s.tags, &s.owner, &s.environment,
                                             &s.resource_type}) {
                 haystack += ' ';
-                haystack += text::unicode_lower(*part);
+                append_lower(haystack, *part);
             }
             if (haystack.find(q) == std::string::npos)
                 continue;
