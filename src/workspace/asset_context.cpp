@@ -21,6 +21,13 @@ AppError refused(const char* message) { return AppError::refused(message); }
 
 AppError unreadable() { return AppError::json("stored context is not a valid record"); }
 
+AppError unreadable_of(std::string_view resource_type, std::int64_t resource_id)
+{
+    AppError e = unreadable();
+    e.text = "maintenance context of " + std::string(resource_type) + " " + std::to_string(resource_id);
+    return e;
+}
+
 }  // namespace
 
 std::string_view documentation_state_label(int state)
@@ -168,12 +175,42 @@ Result<AssetContextRecord> load_asset_context(sqlite3* db, std::string_view reso
         return fail(due.error());
     auto context = parse_asset_context(*data);
     if (!context)
-        return fail(context.error());
+        return fail(unreadable_of(resource_type, resource_id));
     record.context = std::move(*context);
     record.verified_at = std::move(*verified_at);
     record.verified_by = std::move(*verified_by);
     record.review_due = *due;
     return record;
+}
+
+Result<AssetContextMap> list_asset_contexts(sqlite3* db)
+{
+    auto st = db::Statement::prepare(
+        db,
+        "SELECT resource_type,resource_id,data,verified_at,verified_by,"
+        "verified_at IS NULL OR datetime(verified_at)<datetime('now','-90 days') FROM asset_context");
+    if (!st)
+        return fail(st.error());
+    AssetContextMap out;
+    for (;;) {
+        auto row = st->step();
+        if (!row)
+            return fail(row.error());
+        if (!*row)
+            return out;
+        AssetContextRecord record;
+        std::string data;
+        if (auto r = db::read_row(*st, record.resource_type, record.resource_id, data, record.verified_at,
+                                  record.verified_by, record.review_due);
+            !r)
+            return fail(r.error());
+        auto context = parse_asset_context(data);
+        if (!context)
+            return fail(unreadable_of(record.resource_type, record.resource_id));
+        record.context = std::move(*context);
+        AssetContextKey key{record.resource_type, record.resource_id};
+        out.emplace(std::move(key), std::move(record));
+    }
 }
 
 std::string format_check_status(const AssetContextRecord& record)
@@ -195,6 +232,11 @@ std::string format_contact_summary(const AssetContext& c)
     if (!c.environment.empty())
         out += " | " + c.environment;
     return out;
+}
+
+std::string build_contact_search_text(const AssetContext& context)
+{
+    return text::unicode_lower(format_contact_summary(context) + " " + context.source + " " + context.documentation);
 }
 
 }  // namespace pelvo
