@@ -124,7 +124,7 @@ RecordActionResult open_record(sqlite3* db, std::int64_t id)
         r.is_error = true;
         // A listing failure stops here; a vanished record still refreshes
         // the page, which no longer lists it.
-        r.refresh = opened.error().kind == ErrorKind::Refused;
+        r.refresh = opened.error().kind == ErrorKind::Refused && opened.error().text == kRecordGoneText;
         return r;
     }
     r.form = std::move(opened->form);

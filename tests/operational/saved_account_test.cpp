@@ -19,6 +19,9 @@ TEST(SavedAccount, DecisionTable)
     const std::string domain_only = "Credentials belong to service records";
     const std::string user_1024(1024, 'u'), user_1025(1025, 'u');
     const std::string pass_4096(4096, 'p'), pass_4097(4097, 'p');
+    std::string e_acute_513;  // 513 characters, 1026 bytes
+    for (int i = 0; i < 513; ++i)
+        e_acute_513 += "\xC3\xA9";
     struct Case {
         const char* name;
         bool remove;
@@ -42,8 +45,7 @@ TEST(SavedAccount, DecisionTable)
         {"user name of 1025 bytes", false, user_1025, "pw", 0, K::Keep, too_long, false},
         {"password of 4096 bytes passes the length check", false, "admin", pass_4096, 0, K::Keep, no_store, true},
         {"password of 4097 bytes", false, "admin", pass_4097, 0, K::Keep, too_long, false},
-        {"lengths are bytes", false, std::string(513, '\xC3') + std::string(513, '\xA9'), "pw", 0, K::Keep, too_long,
-         false},
+        {"lengths are bytes", false, e_acute_513, "pw", 0, K::Keep, too_long, false},
         {"both on a service", false, "admin", "pw", 0, K::Keep, no_store, true},
         {"both on a domain", false, "admin", "pw", 1, K::Keep, domain_only, true},
     };
