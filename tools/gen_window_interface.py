@@ -277,11 +277,13 @@ def generate_objects(objects):
 
 
 def generate_record_structs(objects):
-    lines = [BANNER.replace("// Generated", "// Generated"), "#pragma once", "", "#include <string>", "", "namespace pelvo {", ""]
+    lines = [BANNER.replace("// Generated", "// Generated"), "#pragma once", "", "#include <cstdint>", "#include <string>", "", "namespace pelvo {", ""]
     for o in objects:
         lines.append(f"struct {o['record']} {{")
         for f in o["fields"]:
             t = {"string": "std::string", "int": "int", "bool": "bool"}[f["type"]]
+            if f["name"] == "id":
+                t = "std::int64_t"  # record ids are 64-bit; never narrow them
             init = {"string": "", "int": " = 0", "bool": " = false"}[f["type"]]
             lines.append(f"    {t} {snake(f['name'])}{init};")
         lines.append("")

@@ -27,7 +27,7 @@ Result<AssetContextMap> list_asset_contexts(sqlite3* db, std::string_view utc_no
             return fail(s.error());
         auto context = parse_asset_context(data);
         if (!context)
-            return fail(context.error());
+            return fail(unreadable_context_error(record.resource_type, record.resource_id));
         record.context = std::move(*context);
         AssetRef key{record.resource_type, record.resource_id};
         map.insert_or_assign(std::move(key), std::move(record));

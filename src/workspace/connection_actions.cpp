@@ -29,18 +29,13 @@ std::vector<AssetConnectionAction> actions_of(const InventoryRecord& record, con
     const bool labelled = targets.size() >= 2;
     std::vector<AssetConnectionAction> actions;
     for (const auto& target : targets) {
-        Details details = record.details;
-        details.address = target.address;
-        auto built = build_service_connection_target(details);
+        auto built = build_service_connection_target(record.details, target.address);
         if (!built)
             continue;
-        std::string label = built->is_url ? "Open in browser"
-                            : text::ascii_lower(text::trim(record.details.protocol)) == "ssh"
-                                ? "Copy SSH command"
-                                : "Copy connection address";
+        std::string label(connection_action_caption(built->action));
         if (labelled)
             label += " - " + target.label;
-        actions.push_back({std::move(label), std::move(built->text), built->is_url});
+        actions.push_back({std::move(label), std::move(built->text), built->is_url()});
     }
     return actions;
 }

@@ -248,7 +248,7 @@ TEST_F(HandoverGapDb, OneUnreadableContextFailsTheListing)
     set_context("server", 1, R"({"owner":"Ana","extra":1})");
     auto summaries = list_asset_summaries(db(), wstest::kNow);
     ASSERT_FALSE(summaries.has_value());
-    EXPECT_EQ(summaries.error().message(), "JSON data is invalid");
+    EXPECT_EQ(summaries.error().message(), "JSON data is invalid: maintenance context of server 1");
 }
 
 }  // namespace

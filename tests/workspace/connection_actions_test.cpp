@@ -95,20 +95,19 @@ TEST(ServiceConnectionTarget, PortsAndHostsRefusedOrNormalised)
     const Case cases[] = {
         {"plus sign dropped", "10.0.0.5", "+22", "10.0.0.5:22"},
         {"bracketed IPv6", "[2001:db8::10]", "443", "[2001:db8::10]:443"},
-        {"zero", "10.0.0.5", "0", kChooseOnePort},
-        {"too high", "10.0.0.5", "65536", kChooseOnePort},
-        {"leading blank", "10.0.0.5", " 22", kChooseOnePort},
-        {"scheme", "https://x", "22", kPlainHostOnly},
-        {"user name", "root@x", "22", kPlainHostOnly},
-        {"option-like", "-oProxyCommand=x", "22", kPlainHostOnly},
-        {"colon that is no IPv6 address", "host:22", "22", kPlainHostOnly},
+        {"zero", "10.0.0.5", "0", "Choose one port from 1 to 65535 for this service"},
+        {"too high", "10.0.0.5", "65536", "Choose one port from 1 to 65535 for this service"},
+        {"leading blank", "10.0.0.5", " 22", "Choose one port from 1 to 65535 for this service"},
+        {"scheme", "https://x", "22", "Use a server IP address or hostname without a URL, username or password"},
+        {"user name", "root@x", "22", "Use a server IP address or hostname without a URL, username or password"},
+        {"option-like", "-oProxyCommand=x", "22", "Use a server IP address or hostname without a URL, username or password"},
+        {"colon that is no IPv6 address", "host:22", "22", "Use a server IP address or hostname without a URL, username or password"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Details d;
-        d.address = c.address;
         d.ports = c.ports;
-        auto target = build_service_connection_target(d);
+        auto target = build_service_connection_target(d, c.address);
         EXPECT_EQ(target ? target->text : target.error().message(), c.expected);
     }
 }
