@@ -2,6 +2,7 @@
 
 #include "session_fixture.h"
 #include "storage/workspace_page.h"
+#include "workspace/asset_details.h"
 
 using namespace pelvo;
 using pelvo::test::SessionTest;
@@ -16,8 +17,11 @@ struct Invoked {
     {
         auto note = [this](std::string s) { calls.push_back(std::move(s)); };
         w.work()->onSelectWork([note](int id) { note("select-work " + std::to_string(id)); });
-        w.directory()->onSelectAsset([note](const QString& k) { note("select-asset " + k.toStdString()); });
-        w.directory()->onRefreshAssetDirectory([note] { note("refresh-asset-directory"); });
+        // A selected asset that does not exist says so on the page.
+        QObject::connect(w.directory(), &DirectoryController::directoryErrorChanged, w.directory(),
+                         [note, d = w.directory()] { note("directory-error " + d->directoryError().toStdString()); });
+        QObject::connect(w.directory(), &DirectoryController::refreshed, w.directory(),
+                         [note] { note("refresh-asset-directory"); });
         w.map()->onOpenMapNode(
             [note](const QString& k, int id) { note("open-map-node " + k.toStdString() + " " + std::to_string(id)); });
         w.map()->onFocusMapResource([note](int n, const QString& k) {
@@ -112,7 +116,7 @@ TEST_F(SessionTest, SearchResultsOpenWorkOrSelectTheDomain)
         {"work:", {}, 8, ""},
         {"work:4x", {}, 8, ""},
         {"work:99999999999", {}, 8, ""},
-        {"domain:example.org:2025-01-31", {"select-asset domain:example.org"}, 8, "domain:example.org:2025-01-31"},
+        {"domain:example.org:2025-01-31", {std::string("directory-error ") + kAssetUnavailable}, 8, "domain:example.org:2025-01-31"},
         {"domain:example.org", {}, 8, ""},
         {"domain:a:b:c", {}, 8, ""},
         {"server:7", {}, 8, ""},

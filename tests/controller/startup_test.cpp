@@ -89,7 +89,7 @@ TEST_F(SessionTest, EveryInstalledHandlerIsInstalledOnce)
         EXPECT_LE(e.slot->installCount(), 1);
     }
     for (const char* name : {"open-page", "show-records", "refresh-work", "edit-site-cell",
-                             "open-linked-resource", "show-asset-on-map", "open-search-result", "open-update-dialog",
+                             "open-update-dialog",
                              "stop-port-check", "cancel-update-download", "open-server-import"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(find_callback(window(), name)->installCount(), 1);

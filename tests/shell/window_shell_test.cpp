@@ -18,7 +18,7 @@ struct ShellFixture {
     ShellFixture()
     {
         window->navigation()->onOpenPage([this](int page) { opened.push_back(page); });
-        window->directory()->onRefreshAssetDirectory([this] { ++refreshes; });
+        QObject::connect(window->directory(), &DirectoryController::refreshed, window.get(), [this] { ++refreshes; });
         shell.setApp(window.get());
     }
 

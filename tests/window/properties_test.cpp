@@ -88,8 +88,9 @@ TEST(WindowProperties, EveryPropertyNotifiesOnARealChangeOnly)
         }
     }
     // 304 plain and list properties plus the fields of the four structured values.
-    // The ports dialog's message is read-only.
-    EXPECT_EQ(checked, 304 - 4 - 32 + 3 * 9 + 19 - 1);
+    // The ports dialog's message is read-only; of the directory's 33, the 17
+    // texts and counts it computes are read-only.
+    EXPECT_EQ(checked, 304 - 4 - 32 + 3 * 9 + 19 - 1 - 30 + 16);
 }
 
 TEST(WindowProperties, StartingValues)

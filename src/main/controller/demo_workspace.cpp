@@ -40,15 +40,7 @@ void reload_views(AppWindowInterface& w, const DemoCells& cells,
 
 void clear_workspace_selection(AppWindowInterface& window)
 {
-    auto* d = window.directory();
-    d->setAssetDetailsOpen(false);
-    d->setSearchOpen(false);
-    d->setExpiryReviewKey({});
-    d->setReferenceSearch({});
-    d->setDirectorySearchText({});
-    d->setDirectoryError({});
-    d->setReminderFilter(0);
-    d->setSelectedAssetKey({});
+    window.directory()->resetTransientState();
 
     auto* m = window.map();
     m->setBusinessDetailsOpen(false);

@@ -86,43 +86,6 @@ void edit_cell(AppWindowInterface& w, bool site, int record_id, int column, cons
     cell->setEditCellValue(value);
 }
 
-void open_search_result(AppWindowInterface& w, const QString& key)
-{
-    if (key.size() >= 6 && key.startsWith(QLatin1String("work:"))) {
-        if (auto id = parse_id(key.mid(5))) {
-            w.navigation()->openPage(12);
-            w.work()->selectWork(*id);
-            return;
-        }
-    }
-    if (key.startsWith(QLatin1String("domain:"))) {
-        const QStringList parts = key.split(QLatin1Char(':'));
-        if (parts.size() == 3) {
-            w.directory()->selectAsset(QStringLiteral("domain:") + parts[1]);
-            w.directory()->setExpiryReviewKey(key);
-        }
-    }
-}
-
-void open_linked_resource(AppWindowInterface& w, const QString& key)
-{
-    const qsizetype colon = key.indexOf(QLatin1Char(':'));
-    if (colon < 0)
-        return;
-    const auto id = parse_id(key.mid(colon + 1));
-    if (!id)
-        return;
-    w.directory()->setAssetDetailsOpen(false);
-    w.map()->openMapNode(key.left(colon), *id);
-}
-
-void show_asset_on_map(AppWindowInterface& w, const QString& key)
-{
-    w.directory()->setAssetDetailsOpen(false);
-    w.navigation()->openPage(7);
-    w.map()->focusMapResource(6, key);
-}
-
 }  // namespace
 
 void reset_work_form(AppWindowInterface& window)
@@ -174,14 +137,6 @@ void install_navigation_setters(AppWindowInterface& window, WorkspaceDb workspac
     window.sites()->onEditSiteCell(guarded(weak, [](AppWindowInterface& w, int id, int column, const QString& value) {
         edit_cell(w, true, id, column, value);
     }));
-}
-
-void install_workspace_navigation(AppWindowInterface& window)
-{
-    const WeakWindow weak = downgrade_app_window(window);
-    window.directory()->onOpenLinkedResource(guarded(weak, open_linked_resource));
-    window.directory()->onShowAssetOnMap(guarded(weak, show_asset_on_map));
-    window.directory()->onOpenSearchResult(guarded(weak, open_search_result));
 }
 
 void install_update_dialog_opener(AppWindowInterface& window)

@@ -13,9 +13,6 @@ class AppWindowInterface;
 // edit-server-cell, edit-site-cell.
 void install_navigation_setters(AppWindowInterface& window, WorkspaceDb workspace);
 
-// Installed by the workspace page wiring: open-linked-resource,
-// show-asset-on-map, open-search-result.
-void install_workspace_navigation(AppWindowInterface& window);
 
 // Installed by the update wiring: open-update-dialog.
 void install_update_dialog_opener(AppWindowInterface& window);

@@ -44,7 +44,7 @@ Result<std::unique_ptr<AppSession>> start_session(Workspace workspace, PlatformS
     wire_record_callbacks(w, cells, platform, shared);
     wire_map_callbacks(w, cells, shared);
     wire_sort_table_callback(w);
-    init_workspace_page(w, cells);
+    init_workspace_page(w, cells, platform);
     wire_backup_and_handover_callbacks(w, cells);
     wire_port_check_callbacks(w, cells, shared);
     wire_host_collection_callbacks(w, cells);

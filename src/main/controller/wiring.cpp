@@ -25,9 +25,9 @@ void wire_map_callbacks(AppWindowInterface& /*window*/, const AppCells& /*cells*
     shared.map_focus_number = std::make_shared<int>(0);
 }
 
-void init_workspace_page(AppWindowInterface& window, const AppCells& /*cells*/)
+void init_workspace_page(AppWindowInterface& window, const AppCells& cells, const PlatformServices& services)
 {
-    install_workspace_navigation(window);
+    window.directory()->attach(cells.workspace, services);
 }
 
 void wire_backup_and_handover_callbacks(AppWindowInterface& /*window*/, const AppCells& /*cells*/) {}

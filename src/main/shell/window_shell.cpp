@@ -108,8 +108,8 @@ void WindowShell::connectApp()
         if (m_timers && m_app)
             m_timers->update();
     };
-    connect(a->directory(), &DirectoryArea::directoryLayoutDirtyChanged, this, update);
-    connect(a->directory(), &DirectoryArea::directoryRefreshPendingChanged, this, update);
+    connect(a->directory(), &DirectoryController::directoryLayoutDirtyChanged, this, update);
+    connect(a->directory(), &DirectoryController::directoryRefreshPendingChanged, this, update);
     connect(a->navigation(), &NavigationArea::currentPageChanged, this, update);
     connect(a->records(), &RecordsArea::showAccountFieldsChanged, this, update);
     m_timers->update();

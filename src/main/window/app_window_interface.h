@@ -26,9 +26,9 @@
 #include "main/window/areas/restore_area.h"
 #include "main/window/areas/updates_area.h"
 #include "main/window/areas/work_area.h"
-#include "main/window/areas/directory_area.h"
 #include "main/ports/ports_controller.h"
 #include "main/servers/servers_controller.h"
+#include "main/directory/directory_controller.h"
 
 namespace pelvo {
 
@@ -56,7 +56,7 @@ class AppWindowInterface : public QObject {
     Q_PROPERTY(pelvo::RestoreArea* restore READ restore CONSTANT)
     Q_PROPERTY(pelvo::UpdatesArea* updates READ updates CONSTANT)
     Q_PROPERTY(pelvo::WorkArea* work READ work CONSTANT)
-    Q_PROPERTY(pelvo::DirectoryArea* directory READ directory CONSTANT)
+    Q_PROPERTY(pelvo::DirectoryController* directory READ directory CONSTANT)
 
 public:
     explicit AppWindowInterface(QObject* parent = nullptr) : AppWindowInterface(parent, Makers{}) {}
@@ -79,7 +79,7 @@ public:
     [[nodiscard]] RestoreArea* restore() { return &m_restore; }
     [[nodiscard]] UpdatesArea* updates() { return &m_updates; }
     [[nodiscard]] WorkArea* work() { return &m_work; }
-    [[nodiscard]] DirectoryArea* directory() { return &m_directory; }
+    [[nodiscard]] DirectoryController* directory() { return m_directory; }
     // copy-table-cells; installed by on_copy_table_cells
     Q_INVOKABLE void copyTableCells(int table, int row, int column) { m_copyTableCells.invoke(table, row, column); }
     void onCopyTableCells(Callback<int, int, int>::Handler handler) { m_copyTableCells.install(std::move(handler)); }
@@ -115,7 +115,6 @@ public:
         m_restore.collectCallbacks(out);
         m_updates.collectCallbacks(out);
         m_work.collectCallbacks(out);
-        m_directory.collectCallbacks(out);
     }
 
 protected:
@@ -125,9 +124,10 @@ protected:
     struct Makers {
         Make<ServersController> servers = [](AppWindowInterface& app) { return new ServersController(app); };
         Make<PortsController> ports = [](AppWindowInterface& app) { return new PortsController(app); };
+        Make<DirectoryController> directory = [](AppWindowInterface& app) { return new DirectoryController(app); };
     };
     AppWindowInterface(QObject* parent, const Makers& make)
-        : QObject(parent), m_servers(make.servers(*this)), m_ports(make.ports(*this))
+        : QObject(parent), m_servers(make.servers(*this)), m_ports(make.ports(*this)), m_directory(make.directory(*this))
     {
     }
 
@@ -147,13 +147,13 @@ private:
     RestoreArea m_restore{this};
     UpdatesArea m_updates{this};
     WorkArea m_work{this};
-    DirectoryArea m_directory{this};
     Callback<int, int, int> m_copyTableCells{this};
     Callback<QString, QString> m_copyText{this};
     Callback<int, int> m_sortTable{this};
     Callback<QString> m_openDocumentation{this};
     ServersController* m_servers;
     PortsController* m_ports;
+    DirectoryController* m_directory;
 };
 
 }  // namespace pelvo

@@ -10,6 +10,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <span>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -28,6 +29,18 @@ struct RowField {
 // Each row type specialises this with `static std::span<const RowField<Row>> fields()`.
 template <class Row>
 struct RowTraits;
+
+// What identifies a row across updates: its id, else its key, else its label.
+template <class Row>
+auto row_identity(const Row& row)
+{
+    if constexpr (requires { row.id; })
+        return row.id;
+    else if constexpr (requires { row.key; })
+        return row.key;
+    else
+        return row.label;
+}
 
 // The QML-facing part of every row list: a list model with a row count.
 class RowListModelBase : public QAbstractListModel {
@@ -77,38 +90,39 @@ public:
     // list is reset instead.
     void syncRows(QList<Row> rows)
     {
-        QHash<int, qsizetype> next;
+        using Key = decltype(row_identity(std::declval<const Row&>()));
+        QHash<Key, qsizetype> next;
         next.reserve(rows.size());
         for (qsizetype i = 0; i < rows.size(); ++i) {
-            if (next.contains(rows[i].id)) {
+            if (next.contains(row_identity(rows[i]))) {
                 resetRows(std::move(rows));
                 return;
             }
-            next.insert(rows[i].id, i);
+            next.insert(row_identity(rows[i]), i);
         }
-        QHash<int, qsizetype> kept;
+        QHash<Key, qsizetype> kept;
         kept.reserve(m_rows.size());
         qsizetype last = -1;
         for (qsizetype i = 0; i < m_rows.size(); ++i) {
-            const auto at = next.constFind(m_rows[i].id);
+            const auto at = next.constFind(row_identity(m_rows[i]));
             if (at == next.constEnd())
                 continue;
-            if (*at < last || kept.contains(m_rows[i].id)) {
+            if (*at < last || kept.contains(row_identity(m_rows[i]))) {
                 resetRows(std::move(rows));
                 return;
             }
             last = *at;
-            kept.insert(m_rows[i].id, i);
+            kept.insert(row_identity(m_rows[i]), i);
         }
 
         const int before = size();
         for (qsizetype end = m_rows.size() - 1; end >= 0;) {
-            if (kept.contains(m_rows[end].id)) {
+            if (kept.contains(row_identity(m_rows[end]))) {
                 --end;
                 continue;
             }
             qsizetype first = end;
-            while (first > 0 && !kept.contains(m_rows[first - 1].id))
+            while (first > 0 && !kept.contains(row_identity(m_rows[first - 1])))
                 --first;
             beginRemoveRows({}, static_cast<int>(first), static_cast<int>(end));
             m_rows.remove(first, end - first + 1);
@@ -116,13 +130,13 @@ public:
             end = first - 1;
         }
         for (qsizetype i = 0; i < rows.size();) {
-            if (kept.contains(rows[i].id)) {
+            if (kept.contains(row_identity(rows[i]))) {
                 updateRow(static_cast<int>(i), std::move(rows[i]));
                 ++i;
                 continue;
             }
             qsizetype end = i;
-            while (end < rows.size() && !kept.contains(rows[end].id))
+            while (end < rows.size() && !kept.contains(row_identity(rows[end])))
                 ++end;
             beginInsertRows({}, static_cast<int>(i), static_cast<int>(end - 1));
             for (qsizetype k = i; k < end; ++k)

@@ -504,20 +504,20 @@ struct RowTraits<ImpactRow> {
 };
 
 // One entry of the workspace page's short asset lists.
-struct AssetListRow {
+struct AssetEntry {
     QString key;  // kind:id
     QString subtitle;
     QString title;
 };
 
 template <>
-struct RowTraits<AssetListRow> {
-    static std::span<const RowField<AssetListRow>> fields()
+struct RowTraits<AssetEntry> {
+    static std::span<const RowField<AssetEntry>> fields()
     {
-        static const std::array<RowField<AssetListRow>, 3> kFields{{
-            {"key", &AssetListRow::key},
-            {"subtitle", &AssetListRow::subtitle},
-            {"title", &AssetListRow::title},
+        static const std::array<RowField<AssetEntry>, 3> kFields{{
+            {"key", &AssetEntry::key},
+            {"subtitle", &AssetEntry::subtitle},
+            {"title", &AssetEntry::title},
         }};
         return kFields;
     }
@@ -544,20 +544,20 @@ struct RowTraits<DetailFact> {
 };
 
 // One recorded-expiry reminder.
-struct ReminderRow {
+struct ExpiryRow {
     QString key;
     QString title;
     QString detail;
 };
 
 template <>
-struct RowTraits<ReminderRow> {
-    static std::span<const RowField<ReminderRow>> fields()
+struct RowTraits<ExpiryRow> {
+    static std::span<const RowField<ExpiryRow>> fields()
     {
-        static const std::array<RowField<ReminderRow>, 3> kFields{{
-            {"key", &ReminderRow::key},
-            {"title", &ReminderRow::title},
-            {"detail", &ReminderRow::detail},
+        static const std::array<RowField<ExpiryRow>, 3> kFields{{
+            {"key", &ExpiryRow::key},
+            {"title", &ExpiryRow::title},
+            {"detail", &ExpiryRow::detail},
         }};
         return kFields;
     }

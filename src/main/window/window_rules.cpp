@@ -32,12 +32,6 @@ void install_window_rules(AppWindowInterface& window)
     QObject::connect(check, &PortCheckArea::portCheckPortsChanged, check, revoke);
     QObject::connect(check, &PortCheckArea::portCheckProfileChanged, check, revoke);
     QObject::connect(check, &PortCheckArea::portCheckTargetsChanged, check, revoke);
-
-    // A changed directory layout waits for the debounced save.
-    auto* dir = window.directory();
-    const auto dirty = [dir] { dir->setDirectoryLayoutDirty(true); };
-    QObject::connect(dir, &DirectoryArea::directoryColumnWidthsChanged, dir, dirty);
-    QObject::connect(dir, &DirectoryArea::directoryLayoutFlagChanged, dir, dirty);
 }
 
 }  // namespace pelvo

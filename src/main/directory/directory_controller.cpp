@@ -1,0 +1,426 @@
+#include "main/directory/directory_controller.h"
+
+#include "main/controller/cells.h"
+#include "main/controller/load_steps.h"
+#include "main/controller/qt_text.h"
+#include "main/controller/status_line.h"
+#include "main/window/app_window.h"
+#include "reminders/reminders.h"
+#include "storage/workspace_page.h"
+#include "workspace/asset_details.h"
+#include "workspace/asset_directory.h"
+#include "workspace/asset_summaries.h"
+#include "workspace/directory_layout.h"
+
+namespace pelvo {
+
+namespace {
+
+AssetEntry entry(const AssetListRow& r) { return {to_qstring(r.key), to_qstring(r.subtitle), to_qstring(r.title)}; }
+
+QList<AssetEntry> entries(const std::vector<AssetListRow>& rows)
+{
+    QList<AssetEntry> out;
+    out.reserve(static_cast<qsizetype>(rows.size()));
+    for (const auto& r : rows)
+        out.append(entry(r));
+    return out;
+}
+
+// Rows of a list the user did not re-query keep their place; a new search,
+// filter or sort, or another asset in the panel, starts the list over.
+template <class Row>
+void publish(RowListModel<Row>& model, QList<Row> rows, bool newView)
+{
+    if (newView || model.size() == 0)
+        model.resetRows(std::move(rows));
+    else
+        model.syncRows(std::move(rows));
+}
+
+std::optional<int> key_id(const QString& key, qsizetype colon)
+{
+    return parse_decimal_int32(to_utf8(key.mid(colon + 1)));
+}
+
+}  // namespace
+
+DirectoryController::DirectoryController(AppWindowInterface& app)
+    : QObject(&app), m_app(app), m_cache(directory_source_loader([this] { return m_clock->utc_now(); }))
+{
+    m_clock = std::make_shared<SystemCalendarClock>();
+    // A changed layout waits for the debounced save.
+    const auto dirty = [this] { setDirectoryLayoutDirty(true); };
+    connect(this, &DirectoryController::directoryColumnWidthsChanged, this, dirty);
+    connect(this, &DirectoryController::directoryLayoutFlagChanged, this, dirty);
+}
+
+void DirectoryController::attach(WorkspaceDb db, PlatformServices services, std::shared_ptr<CalendarClock> clock)
+{
+    m_db = std::move(db);
+    m_services = std::move(services);
+    if (clock)
+        m_clock = std::move(clock);
+    const DirectoryLayout layout = restore_directory_layout(this->db());
+    setDirectoryColumnWidths(to_qreal_list(layout.widths));
+    setDirectoryLayoutFlag(layout.fit_columns);
+    // What was just read needs no save.
+    setDirectoryLayoutDirty(false);
+}
+
+sqlite3* DirectoryController::db() const { return m_db->db(); }
+
+bool DirectoryController::sampleMode() const { return m_app.navigation()->sampleMode(); }
+
+int DirectoryController::gridId(const QString& key)
+{
+    const auto at = m_gridIds.constFind(key);
+    if (at != m_gridIds.constEnd())
+        return *at;
+    const int id = static_cast<int>(m_gridIds.size()) + 1;
+    m_gridIds.insert(key, id);
+    return id;
+}
+
+Status DirectoryController::refresh(bool reload)
+{
+    auto source = reload ? m_cache.reload(db(), sampleMode()) : m_cache.refresh(db(), sampleMode());
+    if (!source)
+        return fail(source.error());
+    const DirectorySource& src = **source;
+    DirectoryQuery query;
+    query.search_text = to_utf8(m_directorySearchText);
+    query.kind_filter = m_directoryKindFilter;
+    query.handover_gaps_only = m_handoverGapsOnly;
+    query.sort = m_directorySortColumn;
+    query.workspace_search_text = to_utf8(m_referenceSearch);
+    DirectoryView view = build_asset_directory(src.summaries, src.contexts, query);
+    auto reminders = list_reminders(db(), src.summaries, *m_clock);
+    if (!reminders)
+        return fail(reminders.error());
+
+    // Only a changed query reorders the table from scratch; a data change
+    // updates, inserts and removes rows by asset.
+    const bool newQuery = query.search_text != m_lastQuery.search_text ||
+                          query.kind_filter != m_lastQuery.kind_filter ||
+                          query.handover_gaps_only != m_lastQuery.handover_gaps_only ||
+                          query.sort != m_lastQuery.sort;
+    const bool newSearch = query.workspace_search_text != m_lastQuery.workspace_search_text;
+    m_lastQuery = query;
+
+    QList<GridRow> grid;
+    QStringList keys;
+    grid.reserve(static_cast<qsizetype>(view.rows.size()));
+    for (std::size_t i = 0; i < view.rows.size(); ++i) {
+        const QString key = to_qstring(view.row_keys[i]);
+        grid.append(GridRow{gridId(key), to_qstring_list(view.rows[i].cells)});
+        keys.append(key);
+    }
+    publish(m_directoryGridRows, std::move(grid), newQuery);
+    assign_property(this, m_directoryRowKeys, keys, &DirectoryController::directoryRowKeysChanged);
+    assign_property(this, m_workspaceHasAssets, view.has_assets, &DirectoryController::workspaceHasAssetsChanged);
+    assign_property(this, m_directorySummary, to_qstring(view.count_text), &DirectoryController::directorySummaryChanged);
+    assign_property(this, m_directoryMatchSummary, to_qstring(view.match_text),
+                    &DirectoryController::directoryMatchSummaryChanged);
+    assign_property(this, m_handoverGapCount, view.handover_gap_count, &DirectoryController::handoverGapCountChanged);
+    publish(m_handoverGapRows, entries(view.handover_gap_items), false);
+    publish(m_directoryBusinessRows, entries(view.business_group_items), false);
+    publish(m_recentlyCheckedItems, entries(view.recently_checked_items), false);
+    publish(m_referenceSearchRows, entries(view.workspace_search_results), newSearch);
+    assign_property(this, m_referenceSearchSummary, to_qstring(view.workspace_search_summary),
+                    &DirectoryController::referenceSearchSummaryChanged);
+
+    assign_property(this, m_openReminderCount, reminders->open_count, &DirectoryController::openReminderCountChanged);
+    QList<ExpiryRow> expiry;
+    for (const auto& r : reminder_rows(*reminders, m_reminderFilter, m_app.navigation()->currentPage()))
+        expiry.append(ExpiryRow{to_qstring(r.key), to_qstring(r.title), to_qstring(r.detail)});
+    const bool newFilter = m_reminderFilter != m_lastReminderFilter;
+    m_lastReminderFilter = m_reminderFilter;
+    publish(m_reminderRows, std::move(expiry), newFilter);
+    return {};
+}
+
+void DirectoryController::resetTransientState()
+{
+    closeAssetDetails();
+    setSearchOpen(false);
+    setExpiryReviewKey({});
+    setReferenceSearch({});
+    setDirectorySearchText({});
+    setReminderFilter(0);
+    assign_property(this, m_directoryError, QString(), &DirectoryController::directoryErrorChanged);
+    assign_property(this, m_selectedAssetKey, QString(), &DirectoryController::selectedAssetKeyChanged);
+    m_history.before_select(false, {}, {});
+    assign_property(this, m_assetCanGoBack, false, &DirectoryController::assetCanGoBackChanged);
+}
+
+void DirectoryController::showResult(const Status& outcome, From from)
+{
+    const QString text = outcome ? QString() : to_qstring(outcome.error().message());
+    assign_property(this, m_directoryError, text, &DirectoryController::directoryErrorChanged);
+    if (from == From::Panel)
+        assign_property(this, m_assetDetailsError, text, &DirectoryController::assetDetailsErrorChanged);
+}
+
+void DirectoryController::refreshAssetDirectory()
+{
+    if (m_db)
+        showResult(refresh(false));
+    emit refreshed();
+}
+
+void DirectoryController::requestDirectoryRefresh() { setDirectoryRefreshPending(true); }
+
+void DirectoryController::pollDataChanges()
+{
+    if (!m_db)
+        return;
+    PollScreen screen;
+    screen.current_page = m_app.navigation()->currentPage();
+    screen.workspace_search_open = m_searchOpen;
+    screen.asset_details_open = m_assetDetailsOpen;
+    screen.user_editing = m_userEditing;
+    auto outcome = m_poller.poll(db(), screen);
+    // A failed reading is tried again on the next tick, silently.
+    if (!outcome)
+        return;
+    switch (*outcome) {
+    case PollOutcome::Unchanged:
+    case PollOutcome::Deferred:
+    case PollOutcome::NotShown:
+        return;
+    case PollOutcome::RefreshDirectory:
+        showResult(refresh(true));
+        return;
+    case PollOutcome::RefreshWithDetails: {
+        showResult(refresh(true));
+        Status details = showDetails(m_selectedAssetKey);
+        if (!details)
+            setAssetDetailsOpen(false);
+        showResult(details);
+        return;
+    }
+    }
+}
+
+void DirectoryController::saveDirectoryLayout()
+{
+    if (!m_db)
+        return;
+    const std::vector<float> widths = normalise_directory_widths(to_float_list(m_directoryColumnWidths));
+    // The window shows what is saved, so a later restore looks the same.
+    setDirectoryColumnWidths(to_qreal_list(widths));
+    showResult(save_directory_layout(db(), widths, m_directoryLayoutFlag));
+}
+
+Status DirectoryController::showDetails(const QString& key)
+{
+    auto details = build_asset_details(db(), to_utf8(key), m_clock->utc_now());
+    if (!details)
+        return fail(details.error());
+    const bool sameAsset = m_assetDetailsOpen && key == m_selectedAssetKey;
+
+    QList<DetailFact> facts;
+    for (const auto& f : details->fields)
+        facts.append(DetailFact{to_qstring(f.label), to_qstring(f.value), f.copyable});
+    // A connection action "copies" unless it opens the browser.
+    QList<DetailFact> actions;
+    for (const auto& a : details->actions)
+        actions.append(DetailFact{to_qstring(a.label), to_qstring(a.target), !a.opens_browser});
+    QList<AssetEntry> connected;
+    for (const auto& c : details->connected)
+        connected.append(AssetEntry{to_qstring(c.key), to_qstring(c.relation), to_qstring(c.name)});
+    publish(m_assetDetailFields, std::move(facts), !sameAsset);
+    publish(m_assetDetailLinks, std::move(actions), !sameAsset);
+    publish(m_assetDetailEntries, std::move(connected), !sameAsset);
+    m_shownActions = std::move(details->actions);
+
+    assign_property(this, m_assetDetailLine1, to_qstring(details->title), &DirectoryController::assetDetailLine1Changed);
+    assign_property(this, m_assetDetailLine2, to_qstring(details->kind), &DirectoryController::assetDetailLine2Changed);
+    assign_property(this, m_assetDetailLine3, to_qstring(details->purpose), &DirectoryController::assetDetailLine3Changed);
+    assign_property(this, m_assetDetailLine4, to_qstring(details->documentation_url),
+                    &DirectoryController::assetDetailLine4Changed);
+    assign_property(this, m_assetDetailLine5, to_qstring(details->details_text),
+                    &DirectoryController::assetDetailLine5Changed);
+    assign_property(this, m_assetDetailLine6, to_qstring(details->activity_text),
+                    &DirectoryController::assetDetailLine6Changed);
+    assign_property(this, m_selectedAssetKey, key, &DirectoryController::selectedAssetKeyChanged);
+    assign_property(this, m_assetDetailsAvailable, true, &DirectoryController::assetDetailsAvailableChanged);
+    setAssetDetailsOpen(true);
+    return {};
+}
+
+void DirectoryController::selectAsset(const QString& key)
+{
+    if (!m_db)
+        return;
+    const bool fromPanel = m_assetDetailsOpen;
+    m_history.before_select(m_assetDetailsOpen, to_utf8(m_selectedAssetKey), to_utf8(key));
+    Status shown = showDetails(key);
+    // A new asset in the panel starts without the previous one's error.
+    showResult(shown, fromPanel || shown ? From::Panel : From::Page);
+    assign_property(this, m_assetCanGoBack, m_history.can_go_back(), &DirectoryController::assetCanGoBackChanged);
+}
+
+void DirectoryController::refreshAssetDetails()
+{
+    if (!m_db)
+        return;
+    if (auto previous = m_history.take_previous())
+        showResult(showDetails(to_qstring(*previous)), From::Panel);
+    assign_property(this, m_assetCanGoBack, m_history.can_go_back(), &DirectoryController::assetCanGoBackChanged);
+}
+
+void DirectoryController::closeAssetDetails()
+{
+    setAssetDetailsOpen(false);
+    assign_property(this, m_assetDetailsError, QString(), &DirectoryController::assetDetailsErrorChanged);
+}
+
+Status DirectoryController::runConnection(int index)
+{
+    auto fresh = list_connection_actions(db(), to_utf8(m_selectedAssetKey));
+    if (!fresh)
+        return fail(fresh.error());
+    // The action runs only while it is still the one the panel showed.
+    if (index >= 0 && static_cast<std::size_t>(index) >= m_shownActions.size())
+        return fail(AppError::refused(kConnectionChanged));
+    const AssetConnectionAction seen = index >= 0 ? m_shownActions[static_cast<std::size_t>(index)] : AssetConnectionAction{};
+    auto picked = pick_connection_action(*fresh, index, seen.label, seen.target);
+    if (!picked)
+        return fail(picked.error());
+    if (!*picked)
+        return {};
+    const AssetConnectionAction& action = **picked;
+    if (action.opens_browser) {
+        if (auto opened = m_services.browser->open(action.target); !opened)
+            return fail(AppError::refused("Could not open browser: " + opened.error()));
+        show_status(m_app, kOpenedServiceAddress);
+        return {};
+    }
+    m_app.copyText(to_qstring(action.target), QString::fromUtf8(kConnectionCopyLabel));
+    return {};
+}
+
+void DirectoryController::runConnectionAction(int index)
+{
+    if (m_db)
+        showResult(runConnection(index), From::Panel);
+}
+
+Status DirectoryController::openDocumentation()
+{
+    auto link = asset_documentation_link(db(), to_utf8(m_selectedAssetKey));
+    if (!link)
+        return fail(link.error());
+    if (*link)
+        m_app.openDocumentation(to_qstring(**link));
+    return {};
+}
+
+void DirectoryController::openAssetDocumentation()
+{
+    if (m_db)
+        showResult(openDocumentation(), From::Panel);
+}
+
+void DirectoryController::reviewExpiry(const QString& key, int action)
+{
+    if (!m_db)
+        return;
+    if (auto r = record_reminder_review(db(), to_utf8(key), action, *m_clock); !r) {
+        showResult(r);
+        return;
+    }
+    setExpiryReviewKey(QString());
+    showResult(refresh(false));
+}
+
+void DirectoryController::startQuickAction(int action)
+{
+    auto* nav = m_app.navigation();
+    switch (action) {
+    case 0:
+        m_app.servers()->resetServerForm();
+        nav->openPage(0);
+        m_app.servers()->setServerEditorOpen(true);
+        break;
+    case 1:
+    case 2:
+        nav->openPage(action == 1 ? 4 : 5);
+        m_app.records()->newRecord(action == 1 ? 0 : 1);
+        m_app.records()->setRecordEditorOpen(true);
+        break;
+    case 3:
+        nav->openPage(6);
+        m_app.map()->selectBusiness(0);
+        break;
+    case 4:
+        nav->openPage(1);
+        break;
+    case 5: {
+        nav->openPage(12);
+        // The work page opens with the default view; a failed read keeps its rows.
+        WorkListState fresh;
+        if (m_db)
+            (void)step_refresh_work_list(m_app, db(), fresh);
+        break;
+    }
+    case 6:
+        nav->openPage(10);
+        break;
+    case 7:
+        nav->openPage(11);
+        break;
+    case 8:
+        nav->openPage(0);
+        m_app.tableImport()->openServerImport();
+        break;
+    default:
+        break;
+    }
+}
+
+void DirectoryController::openLinkedResource(const QString& key)
+{
+    const qsizetype colon = key.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return;
+    const auto id = key_id(key, colon);
+    if (!id)
+        return;
+    closeAssetDetails();
+    m_app.map()->openMapNode(key.left(colon), *id);
+}
+
+void DirectoryController::showAssetOnMap(const QString& key)
+{
+    closeAssetDetails();
+    m_app.navigation()->openPage(7);
+    m_app.map()->focusMapResource(6, key);
+}
+
+void DirectoryController::openSearchResult(const QString& key)
+{
+    if (key.startsWith(QLatin1String("work:"))) {
+        if (const auto id = key_id(key, 4)) {
+            m_app.navigation()->openPage(12);
+            m_app.work()->selectWork(*id);
+        }
+        return;
+    }
+    if (key.startsWith(QLatin1String("domain:"))) {
+        const QStringList parts = key.split(QLatin1Char(':'));
+        if (parts.size() == 3) {
+            selectAsset(QStringLiteral("domain:") + parts[1]);
+            setExpiryReviewKey(key);
+        }
+    }
+}
+
+void DirectoryController::reportUnavailable(const QString& feature)
+{
+    show_status(m_app, to_utf8(feature) + " is not available yet.");
+}
+
+}  // namespace pelvo

@@ -1,0 +1,311 @@
+#pragma once
+
+// The workspace pages (overview, assets, reminders) and the floating asset
+// details panel. QML calls the invokable methods (`app.directory.selectAsset`);
+// each is the whole handler. The directory is rebuilt from summaries held in
+// memory; they are read again only when the database's change counters moved.
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <vector>
+
+#include "main/controller/platform_services.h"
+#include "main/controller/workspace_cells.h"
+#include "main/window/property.h"
+#include "main/window/row_list_model.h"
+#include "main/window/rows.h"
+#include "storage/app_error.h"
+#include "workspace/asset_directory.h"
+#include "workspace/asset_history.h"
+#include "workspace/calendar_clock.h"
+#include "workspace/change_polling.h"
+#include "workspace/connection_actions.h"
+
+struct sqlite3;
+
+namespace pelvo {
+
+class AppWindowInterface;
+
+class DirectoryController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by the window")
+    // What the directory and the overview show; read-only to QML.
+    Q_PROPERTY(bool workspaceHasAssets READ workspaceHasAssets NOTIFY workspaceHasAssetsChanged)
+    Q_PROPERTY(pelvo::RowListModelBase* directoryGridRows READ directoryGridRowsModel CONSTANT)
+    Q_PROPERTY(QStringList directoryRowKeys READ directoryRowKeys NOTIFY directoryRowKeysChanged)
+    Q_PROPERTY(QString directorySummary READ directorySummary NOTIFY directorySummaryChanged)
+    Q_PROPERTY(QString directoryMatchSummary READ directoryMatchSummary NOTIFY directoryMatchSummaryChanged)
+    Q_PROPERTY(QString directoryError READ directoryError NOTIFY directoryErrorChanged)
+    Q_PROPERTY(int handoverGapCount READ handoverGapCount NOTIFY handoverGapCountChanged)
+    Q_PROPERTY(pelvo::RowListModelBase* handoverGapRows READ handoverGapRowsModel CONSTANT)
+    Q_PROPERTY(pelvo::RowListModelBase* directoryBusinessRows READ directoryBusinessRowsModel CONSTANT)
+    Q_PROPERTY(pelvo::RowListModelBase* recentlyCheckedItems READ recentlyCheckedItemsModel CONSTANT)
+    Q_PROPERTY(pelvo::RowListModelBase* flaggedAssetRows READ flaggedAssetRowsModel CONSTANT)
+    Q_PROPERTY(pelvo::RowListModelBase* referenceSearchRows READ referenceSearchRowsModel CONSTANT)
+    Q_PROPERTY(QString referenceSearchSummary READ referenceSearchSummary NOTIFY referenceSearchSummaryChanged)
+    Q_PROPERTY(int openReminderCount READ openReminderCount NOTIFY openReminderCountChanged)
+    Q_PROPERTY(pelvo::RowListModelBase* reminderRows READ reminderRowsModel CONSTANT)
+    // The directory's inputs.
+    Q_PROPERTY(QString directorySearchText MEMBER m_directorySearchText NOTIFY directorySearchTextChanged)
+    Q_PROPERTY(int directoryKindFilter MEMBER m_directoryKindFilter NOTIFY directoryKindFilterChanged)
+    Q_PROPERTY(int directorySortColumn MEMBER m_directorySortColumn NOTIFY directorySortColumnChanged)
+    Q_PROPERTY(bool handoverGapsOnly MEMBER m_handoverGapsOnly NOTIFY handoverGapsOnlyChanged)
+    Q_PROPERTY(QString referenceSearch MEMBER m_referenceSearch NOTIFY referenceSearchChanged)
+    Q_PROPERTY(int reminderFilter MEMBER m_reminderFilter NOTIFY reminderFilterChanged)
+    Q_PROPERTY(bool searchOpen MEMBER m_searchOpen NOTIFY searchOpenChanged)
+    Q_PROPERTY(int searchSelectedIndex MEMBER m_searchSelectedIndex NOTIFY searchSelectedIndexChanged)
+    Q_PROPERTY(QString expiryReviewKey MEMBER m_expiryReviewKey NOTIFY expiryReviewKeyChanged)
+    // The window tells whether the user is typing in a text field: a change
+    // found by the poll then waits.
+    Q_PROPERTY(bool userEditing MEMBER m_userEditing NOTIFY userEditingChanged)
+    Q_PROPERTY(bool directoryRefreshPending MEMBER m_directoryRefreshPending NOTIFY directoryRefreshPendingChanged)
+    // The table's layout, saved 500 ms after a change.
+    Q_PROPERTY(QList<qreal> directoryColumnWidths MEMBER m_directoryColumnWidths NOTIFY directoryColumnWidthsChanged)
+    Q_PROPERTY(bool directoryLayoutFlag MEMBER m_directoryLayoutFlag NOTIFY directoryLayoutFlagChanged)
+    Q_PROPERTY(bool directoryLayoutDirty MEMBER m_directoryLayoutDirty NOTIFY directoryLayoutDirtyChanged)
+    // The asset details panel.
+    Q_PROPERTY(bool assetDetailsOpen MEMBER m_assetDetailsOpen NOTIFY assetDetailsOpenChanged)
+    Q_PROPERTY(bool assetDetailsAvailable READ assetDetailsAvailable NOTIFY assetDetailsAvailableChanged)
+    Q_PROPERTY(QString selectedAssetKey MEMBER m_selectedAssetKey NOTIFY selectedAssetKeyChanged)
+    Q_PROPERTY(bool assetCanGoBack READ assetCanGoBack NOTIFY assetCanGoBackChanged)
+    Q_PROPERTY(QString assetDetailsError READ assetDetailsError NOTIFY assetDetailsErrorChanged)
+    Q_PROPERTY(pelvo::RowListModelBase* assetDetailFields READ assetDetailFieldsModel CONSTANT)
+    Q_PROPERTY(pelvo::RowListModelBase* assetDetailLinks READ assetDetailLinksModel CONSTANT)
+    Q_PROPERTY(pelvo::RowListModelBase* assetDetailEntries READ assetDetailEntriesModel CONSTANT)
+    // Title, kind, purpose, documentation link, details text, activity text.
+    Q_PROPERTY(QString assetDetailLine1 READ assetDetailLine1 NOTIFY assetDetailLine1Changed)
+    Q_PROPERTY(QString assetDetailLine2 READ assetDetailLine2 NOTIFY assetDetailLine2Changed)
+    Q_PROPERTY(QString assetDetailLine3 READ assetDetailLine3 NOTIFY assetDetailLine3Changed)
+    Q_PROPERTY(QString assetDetailLine4 READ assetDetailLine4 NOTIFY assetDetailLine4Changed)
+    Q_PROPERTY(QString assetDetailLine5 READ assetDetailLine5 NOTIFY assetDetailLine5Changed)
+    Q_PROPERTY(QString assetDetailLine6 READ assetDetailLine6 NOTIFY assetDetailLine6Changed)
+
+public:
+    explicit DirectoryController(AppWindowInterface& app);
+    Q_DISABLE_COPY_MOVE(DirectoryController)
+
+    // Until attached, the handlers do nothing.
+    // The workspace, the platform services and the calendar; restores the
+    // saved table layout. A null clock means the wall clock.
+    void attach(WorkspaceDb db, PlatformServices services, std::shared_ptr<CalendarClock> clock = {});
+
+    // Rebuilds the directory, the overview lists and the reminders from the
+    // cached summaries, reading them again first when the data changed
+    // (`reload`: whatever the counters say). On failure nothing changes.
+    Status refresh(bool reload = false);
+    // Closes the panel, the search and the review and clears the directory's
+    // search, message and selection (the workspace was swapped).
+    void resetTransientState();
+
+    // The window's and the page's calls.
+    Q_INVOKABLE virtual void refreshAssetDirectory();
+    Q_INVOKABLE virtual void pollDataChanges();
+    Q_INVOKABLE virtual void saveDirectoryLayout();
+    // Debounced: the 150 ms timer refreshes once for a burst of changes.
+    Q_INVOKABLE virtual void requestDirectoryRefresh();
+    Q_INVOKABLE virtual void selectAsset(const QString& key);
+    // Back to the asset shown before, from the panel's history.
+    Q_INVOKABLE virtual void refreshAssetDetails();
+    Q_INVOKABLE virtual void closeAssetDetails();
+    Q_INVOKABLE virtual void runConnectionAction(int index);
+    Q_INVOKABLE virtual void openAssetDocumentation();
+    Q_INVOKABLE virtual void reviewExpiry(const QString& key, int action);
+    Q_INVOKABLE virtual void startQuickAction(int action);
+    Q_INVOKABLE virtual void openLinkedResource(const QString& key);
+    Q_INVOKABLE virtual void showAssetOnMap(const QString& key);
+    Q_INVOKABLE virtual void openSearchResult(const QString& key);
+    // The buttons of features this build lacks say so on the status line.
+    Q_INVOKABLE virtual void reportUnavailable(const QString& feature);
+
+    [[nodiscard]] RowListModel<GridRow>& directoryGridRows() { return m_directoryGridRows; }
+    [[nodiscard]] RowListModel<AssetEntry>& handoverGapRows() { return m_handoverGapRows; }
+    [[nodiscard]] RowListModel<AssetEntry>& directoryBusinessRows() { return m_directoryBusinessRows; }
+    [[nodiscard]] RowListModel<AssetEntry>& recentlyCheckedItems() { return m_recentlyCheckedItems; }
+    [[nodiscard]] RowListModel<AssetEntry>& flaggedAssetRows() { return m_flaggedAssetRows; }
+    [[nodiscard]] RowListModel<AssetEntry>& referenceSearchRows() { return m_referenceSearchRows; }
+    [[nodiscard]] RowListModel<ExpiryRow>& reminderRows() { return m_reminderRows; }
+    [[nodiscard]] RowListModel<DetailFact>& assetDetailFields() { return m_assetDetailFields; }
+    [[nodiscard]] RowListModel<DetailFact>& assetDetailLinks() { return m_assetDetailLinks; }
+    [[nodiscard]] RowListModel<AssetEntry>& assetDetailEntries() { return m_assetDetailEntries; }
+    RowListModelBase* directoryGridRowsModel() { return &m_directoryGridRows; }
+    RowListModelBase* handoverGapRowsModel() { return &m_handoverGapRows; }
+    RowListModelBase* directoryBusinessRowsModel() { return &m_directoryBusinessRows; }
+    RowListModelBase* recentlyCheckedItemsModel() { return &m_recentlyCheckedItems; }
+    RowListModelBase* flaggedAssetRowsModel() { return &m_flaggedAssetRows; }
+    RowListModelBase* referenceSearchRowsModel() { return &m_referenceSearchRows; }
+    RowListModelBase* reminderRowsModel() { return &m_reminderRows; }
+    RowListModelBase* assetDetailFieldsModel() { return &m_assetDetailFields; }
+    RowListModelBase* assetDetailLinksModel() { return &m_assetDetailLinks; }
+    RowListModelBase* assetDetailEntriesModel() { return &m_assetDetailEntries; }
+
+    [[nodiscard]] bool workspaceHasAssets() const { return m_workspaceHasAssets; }
+    [[nodiscard]] const QStringList& directoryRowKeys() const { return m_directoryRowKeys; }
+    [[nodiscard]] const QString& directorySummary() const { return m_directorySummary; }
+    [[nodiscard]] const QString& directoryMatchSummary() const { return m_directoryMatchSummary; }
+    [[nodiscard]] const QString& directoryError() const { return m_directoryError; }
+    [[nodiscard]] int handoverGapCount() const { return m_handoverGapCount; }
+    [[nodiscard]] const QString& referenceSearchSummary() const { return m_referenceSearchSummary; }
+    [[nodiscard]] int openReminderCount() const { return m_openReminderCount; }
+    [[nodiscard]] const QString& directorySearchText() const { return m_directorySearchText; }
+    [[nodiscard]] int directoryKindFilter() const { return m_directoryKindFilter; }
+    [[nodiscard]] int directorySortColumn() const { return m_directorySortColumn; }
+    [[nodiscard]] bool handoverGapsOnly() const { return m_handoverGapsOnly; }
+    [[nodiscard]] const QString& referenceSearch() const { return m_referenceSearch; }
+    [[nodiscard]] int reminderFilter() const { return m_reminderFilter; }
+    [[nodiscard]] bool searchOpen() const { return m_searchOpen; }
+    [[nodiscard]] int searchSelectedIndex() const { return m_searchSelectedIndex; }
+    [[nodiscard]] const QString& expiryReviewKey() const { return m_expiryReviewKey; }
+    [[nodiscard]] bool userEditing() const { return m_userEditing; }
+    [[nodiscard]] bool directoryRefreshPending() const { return m_directoryRefreshPending; }
+    [[nodiscard]] const QList<qreal>& directoryColumnWidths() const { return m_directoryColumnWidths; }
+    [[nodiscard]] bool directoryLayoutFlag() const { return m_directoryLayoutFlag; }
+    [[nodiscard]] bool directoryLayoutDirty() const { return m_directoryLayoutDirty; }
+    [[nodiscard]] bool assetDetailsOpen() const { return m_assetDetailsOpen; }
+    [[nodiscard]] bool assetDetailsAvailable() const { return m_assetDetailsAvailable; }
+    [[nodiscard]] const QString& selectedAssetKey() const { return m_selectedAssetKey; }
+    [[nodiscard]] bool assetCanGoBack() const { return m_assetCanGoBack; }
+    [[nodiscard]] const QString& assetDetailsError() const { return m_assetDetailsError; }
+    [[nodiscard]] const QString& assetDetailLine1() const { return m_assetDetailLine1; }
+    [[nodiscard]] const QString& assetDetailLine2() const { return m_assetDetailLine2; }
+    [[nodiscard]] const QString& assetDetailLine3() const { return m_assetDetailLine3; }
+    [[nodiscard]] const QString& assetDetailLine4() const { return m_assetDetailLine4; }
+    [[nodiscard]] const QString& assetDetailLine5() const { return m_assetDetailLine5; }
+    [[nodiscard]] const QString& assetDetailLine6() const { return m_assetDetailLine6; }
+    [[nodiscard]] int summaryLoads() const { return m_cache.load_count(); }
+
+    void setDirectorySearchText(const QString& v) { assign_property(this, m_directorySearchText, v, &DirectoryController::directorySearchTextChanged); }
+    void setDirectoryKindFilter(int v) { assign_property(this, m_directoryKindFilter, v, &DirectoryController::directoryKindFilterChanged); }
+    void setDirectorySortColumn(int v) { assign_property(this, m_directorySortColumn, v, &DirectoryController::directorySortColumnChanged); }
+    void setHandoverGapsOnly(bool v) { assign_property(this, m_handoverGapsOnly, v, &DirectoryController::handoverGapsOnlyChanged); }
+    void setReferenceSearch(const QString& v) { assign_property(this, m_referenceSearch, v, &DirectoryController::referenceSearchChanged); }
+    void setReminderFilter(int v) { assign_property(this, m_reminderFilter, v, &DirectoryController::reminderFilterChanged); }
+    void setSearchOpen(bool v) { assign_property(this, m_searchOpen, v, &DirectoryController::searchOpenChanged); }
+    void setSearchSelectedIndex(int v) { assign_property(this, m_searchSelectedIndex, v, &DirectoryController::searchSelectedIndexChanged); }
+    void setExpiryReviewKey(const QString& v) { assign_property(this, m_expiryReviewKey, v, &DirectoryController::expiryReviewKeyChanged); }
+    void setUserEditing(bool v) { assign_property(this, m_userEditing, v, &DirectoryController::userEditingChanged); }
+    void setDirectoryRefreshPending(bool v) { assign_property(this, m_directoryRefreshPending, v, &DirectoryController::directoryRefreshPendingChanged); }
+    void setDirectoryColumnWidths(const QList<qreal>& v) { assign_property(this, m_directoryColumnWidths, v, &DirectoryController::directoryColumnWidthsChanged); }
+    void setDirectoryLayoutFlag(bool v) { assign_property(this, m_directoryLayoutFlag, v, &DirectoryController::directoryLayoutFlagChanged); }
+    void setDirectoryLayoutDirty(bool v) { assign_property(this, m_directoryLayoutDirty, v, &DirectoryController::directoryLayoutDirtyChanged); }
+    void setAssetDetailsOpen(bool v) { assign_property(this, m_assetDetailsOpen, v, &DirectoryController::assetDetailsOpenChanged); }
+
+signals:
+    // After each refresh of the directory, whether or not it succeeded.
+    void refreshed();
+    void workspaceHasAssetsChanged();
+    void directoryRowKeysChanged();
+    void directorySummaryChanged();
+    void directoryMatchSummaryChanged();
+    void directoryErrorChanged();
+    void handoverGapCountChanged();
+    void referenceSearchSummaryChanged();
+    void openReminderCountChanged();
+    void directorySearchTextChanged();
+    void directoryKindFilterChanged();
+    void directorySortColumnChanged();
+    void handoverGapsOnlyChanged();
+    void referenceSearchChanged();
+    void reminderFilterChanged();
+    void searchOpenChanged();
+    void searchSelectedIndexChanged();
+    void expiryReviewKeyChanged();
+    void userEditingChanged();
+    void directoryRefreshPendingChanged();
+    void directoryColumnWidthsChanged();
+    void directoryLayoutFlagChanged();
+    void directoryLayoutDirtyChanged();
+    void assetDetailsOpenChanged();
+    void assetDetailsAvailableChanged();
+    void selectedAssetKeyChanged();
+    void assetCanGoBackChanged();
+    void assetDetailsErrorChanged();
+    void assetDetailLine1Changed();
+    void assetDetailLine2Changed();
+    void assetDetailLine3Changed();
+    void assetDetailLine4Changed();
+    void assetDetailLine5Changed();
+    void assetDetailLine6Changed();
+
+private:
+    enum class From { Page, Panel };
+    // Fills the panel with one asset; the panel keeps what it showed on failure.
+    Status showDetails(const QString& key);
+    // The outcome of a workspace action on the page's message line and, for
+    // the panel's own actions, in the panel where the user looks.
+    void showResult(const Status& outcome, From from = From::Page);
+    Status runConnection(int index);
+    Status openDocumentation();
+    [[nodiscard]] sqlite3* db() const;
+    [[nodiscard]] bool sampleMode() const;
+    // A stable row id per asset key, so a row that stays is updated in place.
+    int gridId(const QString& key);
+
+    AppWindowInterface& m_app;
+    WorkspaceDb m_db;
+    PlatformServices m_services;
+    std::shared_ptr<CalendarClock> m_clock;
+    DirectoryCache m_cache;
+    ChangePoller m_poller;
+    AssetHistory m_history;
+    // The connection actions as the panel shows them.
+    std::vector<AssetConnectionAction> m_shownActions;
+    QHash<QString, int> m_gridIds;
+    // What the lists were last built for: another query starts them over.
+    DirectoryQuery m_lastQuery;
+    int m_lastReminderFilter = 0;
+
+    RowListModel<GridRow> m_directoryGridRows{this};
+    RowListModel<AssetEntry> m_handoverGapRows{this};
+    RowListModel<AssetEntry> m_directoryBusinessRows{this};
+    RowListModel<AssetEntry> m_recentlyCheckedItems{this};
+    RowListModel<AssetEntry> m_flaggedAssetRows{this};
+    RowListModel<AssetEntry> m_referenceSearchRows{this};
+    RowListModel<ExpiryRow> m_reminderRows{this};
+    RowListModel<DetailFact> m_assetDetailFields{this};
+    RowListModel<DetailFact> m_assetDetailLinks{this};
+    RowListModel<AssetEntry> m_assetDetailEntries{this};
+
+    bool m_workspaceHasAssets = false;
+    QStringList m_directoryRowKeys;
+    QString m_directorySummary;
+    QString m_directoryMatchSummary;
+    QString m_directoryError;
+    int m_handoverGapCount = 0;
+    QString m_referenceSearchSummary;
+    int m_openReminderCount = 0;
+    QString m_directorySearchText;
+    int m_directoryKindFilter = 0;
+    int m_directorySortColumn = -1;
+    bool m_handoverGapsOnly = false;
+    QString m_referenceSearch;
+    int m_reminderFilter = 0;
+    bool m_searchOpen = false;
+    int m_searchSelectedIndex = 0;
+    QString m_expiryReviewKey;
+    bool m_userEditing = false;
+    bool m_directoryRefreshPending = false;
+    QList<qreal> m_directoryColumnWidths{180.0, 180.0, 100.0, 160.0, 120.0, 120.0, 140.0, 100.0, 100.0};
+    bool m_directoryLayoutFlag = true;
+    bool m_directoryLayoutDirty = false;
+    bool m_assetDetailsOpen = false;
+    bool m_assetDetailsAvailable = false;
+    QString m_selectedAssetKey;
+    bool m_assetCanGoBack = false;
+    QString m_assetDetailsError;
+    QString m_assetDetailLine1;
+    QString m_assetDetailLine2;
+    QString m_assetDetailLine3;
+    QString m_assetDetailLine4;
+    QString m_assetDetailLine5;
+    QString m_assetDetailLine6;
+};
+
+}  // namespace pelvo
