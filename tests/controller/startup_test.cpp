@@ -39,6 +39,18 @@ TEST_F(SessionTest, EmptyDataDirectoryStartsOnTheOverviewWithTheGuide)
     EXPECT_FALSE(w.status()->statusIsError());
 }
 
+TEST_F(SessionTest, AWorkspaceWithAssetsStartsWithoutTheGuide)
+{
+    Workspace ws = open_fresh();
+    ASSERT_TRUE(db::exec(ws.db(), "INSERT INTO server_records(name,purpose,ip_address,ports) "
+                                  "VALUES('web-01','app','10.0.0.5','22')")
+                    .has_value());
+    start(std::move(ws));
+    EXPECT_TRUE(window().directory()->workspaceHasAssets());
+    EXPECT_FALSE(window().navigation()->guideOpen());
+    EXPECT_EQ(window().directory()->directoryGridRows().size(), 1);
+}
+
 TEST_F(SessionTest, StoredPreferencesReachTheWindow)
 {
     auto ws = open_fresh();
