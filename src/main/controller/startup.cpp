@@ -41,6 +41,7 @@ Result<std::unique_ptr<AppSession>> start_session(Workspace workspace, PlatformS
     WiringShared& shared = session->shared;
 
     w.servers()->attach(cells.workspace, cells.server_list);
+    w.sites()->attach(cells.workspace, cells.site_list);
     wire_record_callbacks(w, cells, platform, shared);
     wire_map_callbacks(w, cells, shared);
     wire_sort_table_callback(w);
@@ -62,7 +63,7 @@ Result<std::unique_ptr<AppSession>> start_session(Workspace workspace, PlatformS
     reset_work_form(w);
     if (auto r = step_refresh_server_list(w); !r)
         return fail(r.error());
-    if (auto r = step_refresh_site_list(w, db, *cells.site_list); !r)
+    if (auto r = step_refresh_site_list(w); !r)
         return fail(r.error());
     if (auto r = step_refresh_managed_choices(w, db); !r)
         return fail(r.error());
