@@ -55,10 +55,10 @@ Item {
         } else if (currentValue !== "") {
             lastRejected = currentValue
             if (valueBound) {
-                console.warn("ComboBox: \"" + currentValue + "\" is not among the choices; it is kept as it is")
+                console.warn("KitComboBox: \"" + currentValue + "\" is not among the choices; it is kept as it is")
                 currentIndex = -1
             } else {
-                console.warn("ComboBox: \"" + currentValue + "\" is not among the choices; the selection was cleared")
+                console.warn("KitComboBox: \"" + currentValue + "\" is not among the choices; the selection was cleared")
                 currentIndex = -1
                 currentValue = ""
             }
