@@ -154,6 +154,7 @@ Item {
             width: page.width
             height: 32
             placeholderText: "Search every field"
+            accessibleLabel: "Search servers"
             onEdited: text => root.servers.searchServers(text)
         }
 

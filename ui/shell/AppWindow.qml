@@ -34,6 +34,21 @@ ApplicationWindow {
         onSearchButtonFocusRequested: header.focusSearchButton()
     }
 
+    // Where the keyboard goes when the ports dialog or the guide closes: the
+    // first text field of the window (the servers page's search field), or
+    // the window itself when the page shown has none.
+    function focusFirstTextField() {
+        let item = rootArea.nextItemInFocusChain(true)
+        for (let visited = 0; item && item !== rootArea && visited < 1000; ++visited) {
+            if (item instanceof TextInput && item.visible && item.enabled) {
+                item.forceActiveFocus(Qt.OtherFocusReason)
+                return
+            }
+            item = item.nextItemInFocusChain(true)
+        }
+        rootArea.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
     // The window's theme, text size and table density drive the shared globals.
     Binding { target: Theme; property: "themeIndex"; value: root.app.preferences.themeIndex }
     Binding { target: Theme; property: "fontSizeStep"; value: root.app.preferences.fontSizeStep }
@@ -223,6 +238,7 @@ ApplicationWindow {
         shown: root.app.navigation.guideOpen
         focusDefaultButton: true
         onCloseRequested: root.app.navigation.guideOpen = false
+        onClosed: root.focusFirstTextField()
     }
     PopupLayer {
         objectName: "portsDialogPopup"
@@ -231,6 +247,7 @@ ApplicationWindow {
         shown: root.app.ports.portsDialogOpen
         focusDefaultButton: true
         onCloseRequested: root.app.ports.portsDialogOpen = false
+        onClosed: root.focusFirstTextField()
     }
     PopupLayer {
         objectName: "portCheckPopup"
