@@ -12,12 +12,16 @@ build_dir="${PELVO_BUILD_DIR:-build}"
 packages=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-  qt6-base-dev qt6-declarative-dev qt6-declarative-private-dev qt6-declarative-dev-tools qt6-svg-dev qt6-qpa-plugins
+  qt6-base-dev qt6-declarative-dev qt6-declarative-dev-tools qt6-svg-dev qt6-qpa-plugins
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-dialogs
   qml6-module-qtquick-shapes qml6-module-qtqml-workerscript qml6-module-qttest
   qml6-module-qtqml-models qml6-module-qtquick-tooling
   libqt6svg6 fonts-dejavu-core
+  # The kit's accessibility layer builds on Qt Quick's own accessible item (private headers).
+  qt6-base-private-dev qt6-declarative-private-dev
+  # The end-to-end test: a virtual screen, buses, the accessibility bridge and X input.
+  xvfb dbus dbus-x11 at-spi2-core python3 python3-pyatspi xdotool
 )
 
 install_missing() {
