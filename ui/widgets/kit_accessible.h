@@ -25,7 +25,7 @@ class KitAccessible final : public QObject
     Q_DISABLE_COPY_MOVE(KitAccessible)
     QML_ELEMENT
     QML_UNCREATABLE("KitAccessible is an attached property of the kit's items")
-    QML_ATTACHED(KitAccessible)
+    QML_ATTACHED(pelvo::widgets::KitAccessible)
     Q_PROPERTY(QString value READ value WRITE setValue NOTIFY valueChanged)
     Q_PROPERTY(bool expandable MEMBER m_expandable NOTIFY expandableChanged)
     Q_PROPERTY(bool expanded READ expanded WRITE setExpanded NOTIFY expandedChanged)
