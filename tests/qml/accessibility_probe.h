@@ -66,6 +66,13 @@ public:
             edit->replaceText(0, current->characterCount(), text);
     }
 
+    // The value as a whole (QAccessible::Value), as other bridges set it.
+    Q_INVOKABLE void setValue(QObject* item, const QString& text) const
+    {
+        if (iface(item))
+            iface(item)->setText(QAccessible::Value, text);
+    }
+
     Q_INVOKABLE void setSelection(QObject* item, int start, int end) const
     {
         if (auto* text = iface(item) ? iface(item)->textInterface() : nullptr)

@@ -152,6 +152,9 @@ Item {
             edit.replaceSelectedText("51")
             compare(edit.text, "198.51.113.10")
 
+            AccessibilityProbe.setValue(field, "web-02")
+            compare(edit.text, "web-02")
+
             // Line breaks become spaces, as when pasted.
             AccessibilityProbe.setTextContents(field, "a\nb")
             compare(edit.text, "a b")

@@ -44,8 +44,8 @@ public:
 
     void setText(QAccessible::Text kind, const QString& text) override
     {
-        if (const KitAccessible* k = kit(); kind == QAccessible::Value && k && k->editable()) {
-            emit kit()->replaceTextAction(0, -1, text);
+        if (KitAccessible* k = kit(); kind == QAccessible::Value && k && k->editable()) {
+            emit k->replaceTextAction(0, -1, text);
             return;
         }
         QAccessibleQuickItem::setText(kind, text);
