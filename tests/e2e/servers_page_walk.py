@@ -6,6 +6,7 @@ holds exactly what was confirmed.
 Run as: servers_page_walk.py build/pelvo (ctest does so as e2e_servers_page).
 """
 
+import json
 import os
 import sqlite3
 import sys
@@ -19,8 +20,17 @@ ADDRESS = "192.0.2.44"
 
 def servers_in(database):
     with sqlite3.connect(database) as db:
-        return db.execute("SELECT name, ip_address, environment, status, tags, archived_at IS NOT NULL "
+        return db.execute("SELECT name, ip_address, ports, environment, status, tags, archived_at IS NOT NULL "
                           "FROM server_records ORDER BY id").fetchall()
+
+
+def services_hosted_on(database, server_name):
+    with sqlite3.connect(database) as db:
+        rows = db.execute("SELECT i.data FROM operational_inventory i "
+                          "JOIN operational_hosts h ON h.inventory_id = i.id "
+                          "JOIN server_records r ON r.id = h.server_id WHERE r.name = ? ORDER BY i.id",
+                          (server_name,)).fetchall()
+    return [json.loads(data) for (data,) in rows]
 
 
 def expect_rows(session, expected, what):
@@ -51,7 +61,12 @@ def walk(s):
     s.find(app, "label", "Server added. Review the pending SSH service in Services.")
     s.find(app, "push button", f"Name: {NAME}")
     s.find(app, "push button", f"IP address: {ADDRESS}")
-    expect_rows(s, [(NAME, ADDRESS, "Production", "Active", "", 0)], "after saving")
+    expect_rows(s, [(NAME, ADDRESS, "22", "Production", "Active", "", 0)], "after saving")
+    # The message promised a pending SSH service on port 22 of the new server.
+    services = [(x.get("protocol"), x.get("address"), x.get("ports"), x.get("pending_confirmation"))
+                for x in services_hosted_on(s.database, NAME)]
+    if services != [("SSH", ADDRESS, "22", True)]:
+        raise Failure(f"services on the new server: {services}, expected one pending SSH service on port 22")
 
     # The ports dialog opens from the editor; closing it hands the keyboard to the search field.
     search = s.find(app, "text", "Search servers")
@@ -82,7 +97,7 @@ def walk(s):
     s.gone(app, "push button", "Cancel")
     s.gone(app, "push button", f"Name: {NAME}")
     s.find(app, "push button", "Hidden (1)")
-    expect_rows(s, [(NAME, ADDRESS, "Production", "Active", "", 1)], "after hiding")
+    expect_rows(s, [(NAME, ADDRESS, "22", "Production", "Active", "", 1)], "after hiding")
 
 
 if __name__ == "__main__":
