@@ -3,6 +3,7 @@
 #include <QQuickStyle>
 
 #include "main/qml_types.h"
+#include "accessibility_probe.h"
 #include "editor_window.h"
 #include "recording_window.h"
 #include "test_window.h"
@@ -18,6 +19,8 @@ public slots:
         qmlRegisterType<TestWindowInterface>("PelvoTest", 1, 0, "TestWindowInterface");
         qmlRegisterType<EditorTestWindow>("PelvoTest", 1, 0, "EditorTestWindow");
         qmlRegisterType<RecordingWindowInterface>("PelvoTest", 1, 0, "RecordingWindowInterface");
+        qmlRegisterSingletonType<AccessibilityProbe>("PelvoTest", 1, 0, "AccessibilityProbe",
+                                                     [](QQmlEngine*, QJSEngine*) -> QObject* { return new AccessibilityProbe; });
     }
     void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath("qrc:/qt/qml"); }
 };
