@@ -122,18 +122,28 @@ Result<CopyTarget> open_copy_target(const fs::path& file)
     const std::string& name = file.native();
     if (name.find('\0') != std::string::npos)
         return fail(AppError::database(SQLITE_CANTOPEN, "path contains a NUL byte"));
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     bool created = false;
-    // Non-blocking: a FIFO in the way fails instead of waiting for a reader.
-    int fd = ::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0 && errno == ENOENT) {
-        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    int fd = -1;
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0) {
+        // Missing, or a folder we may not even look into.
+        if (errno != ENOENT)
             return fail(cannot_write(folder, true, errno));
-        }
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return fail(cannot_write(folder, true, errno));
         created = true;
-    } else if (fd < 0) {
-        return fail(cannot_write(file, false, errno));
+    } else {
+        // Non-blocking: a FIFO in the way fails instead of waiting for a reader.
+        fd = ::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0 && errno == ENOENT && S_ISLNK(st.st_mode)) {
+            // A link to a file not there yet: the copy creates its target.
+            fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            created = fd >= 0;
+        }
+        if (fd < 0)
+            return fail(cannot_write(file, false, errno));
     }
     ::close(fd);
     ::chmod(file.c_str(), 0600);

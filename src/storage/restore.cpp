@@ -153,6 +153,30 @@ fs::path scratch_or_temp(const fs::path& scratch)
     return ec ? fs::path("/tmp") : temp;
 }
 
+// An in-memory or WAL-mode live database cannot change its page size
+// during a copy, so the copy takes the live one's.
+Status match_page_size(sqlite3* copy, sqlite3* live)
+{
+    auto live_size = db::query_int64(live, "PRAGMA page_size");
+    auto copy_size = db::query_int64(copy, "PRAGMA page_size");
+    if (!live_size)
+        return fail(live_size.error());
+    if (!copy_size)
+        return fail(copy_size.error());
+    if (live_size->value_or(4096) != copy_size->value_or(4096)) {
+        // VACUUM fails on a connection that does not trust its schema; by now
+        // the schema is this build's own. The page size is a number from
+        // SQLite, not text from the file.
+        sqlite3_db_config(copy, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 1, nullptr);
+        auto r = db::exec(copy, fmt::format("PRAGMA page_size = {}; VACUUM;", live_size->value_or(4096)));
+        sqlite3_db_config(copy, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        if (!r)
+            return r;
+    }
+
+    return {};
+}
+
 // The copy takes the live file's journal mode and page size, and this
 // build's own triggers and views, so that no trigger body of the file ever
 // runs in the workspace.
@@ -165,18 +189,6 @@ Status prepare_for_live(sqlite3* copy, sqlite3* live)
         if (auto r = db::exec(copy, "PRAGMA journal_mode = DELETE"); !r)
             return r;
     }
-    auto live_size = db::query_int64(live, "PRAGMA page_size");
-    auto copy_size = db::query_int64(copy, "PRAGMA page_size");
-    if (!live_size)
-        return fail(live_size.error());
-    if (!copy_size)
-        return fail(copy_size.error());
-    if (live_size->value_or(4096) != copy_size->value_or(4096)) {
-        // A page size is a number we read from SQLite, not text from the file.
-        if (auto r = db::exec(copy, fmt::format("PRAGMA page_size = {}; VACUUM;", live_size->value_or(4096))); !r)
-            return r;
-    }
-
     auto reference = reference_schema();
     if (!reference)
         return fail(reference.error());
@@ -203,7 +215,7 @@ Status prepare_for_live(sqlite3* copy, sqlite3* live)
     if (*rows != (*reference)->rows)
         return fail(AppError::invalid_backup(
             "Its tables, indexes or triggers differ from the workspace schema of this version"));
-    return {};
+    return match_page_size(copy, live);
 }
 
 // Brings the live connection back to `snapshot` after a failed restore.
