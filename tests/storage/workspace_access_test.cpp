@@ -68,15 +68,16 @@ fs::path shared_workspace(const TempDir& tmp)
     return dir;
 }
 
+// The start-up notice, then what a save says.
 std::string notice_or_error(const fs::path& dir)
 {
     auto ws = open_workspace_in(dir);
     if (!ws)
         return "error: " + ws.error().debug();
     auto notice = startup_notice(ws->notes);
-    if (!notice)
-        return "no notice";
-    return (notice->is_error ? "error notice: " : "notice: ") + notice->text;
+    std::string out = !notice ? "no notice" : (notice->is_error ? "error notice: " : "notice: ") + notice->text;
+    auto saved = db::exec(ws->db(), "INSERT INTO sites(name, url) VALUES ('x', 'https://x.example')");
+    return out + " | " + (saved ? std::string("saved") : saved.error().message());
 }
 
 }  // namespace
@@ -116,6 +117,7 @@ TEST(WorkspaceAccess, AReadOnlyWorkspaceStartsAndSaysWhy)
     const fs::path dir = shared_workspace(tmp);
     const Case cases[] = {
         {"a file the user cannot write", 0444, 0755, (dir / "pelvo.db").string()},
+        {"a save in it", 0444, 0755, "| The workspace is read-only; changes cannot be saved"},
         {"a folder the user cannot write", 0666, 0555, "the folder " + dir.string() + " cannot be written"},
     };
     for (const auto& c : cases) {
@@ -129,7 +131,7 @@ TEST(WorkspaceAccess, AReadOnlyWorkspaceStartsAndSaysWhy)
     }
     ::chmod(dir.c_str(), 0755);
     ::chmod((dir / "pelvo.db").c_str(), 0600);
-    EXPECT_EQ(notice_or_error(dir), "no notice");
+    EXPECT_EQ(notice_or_error(dir), "no notice | saved");
 }
 
 TEST(WorkspaceAccess, ABackupsFolderTheUserCannotWriteIsNamed)
