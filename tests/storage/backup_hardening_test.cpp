@@ -381,3 +381,20 @@ TEST(ForeignDatabases, AreRefusedAndLeftAsTheyWere)
         EXPECT_FALSE(fs::exists(tmp.path() / "backups"));
     }
 }
+
+TEST(UpgradeCopies, AFullDiskNamesTheCopyAndLeavesTheVersion)
+{
+    TempDir tmp;
+    { auto db = file_database_at(tmp.path(), 18); }
+    const fs::path copy = tmp.path() / "backups" / "pre-schema-19.db";
+    {
+        FullDiskVfs full(tmp.path() / "backups");
+        auto ws = open_workspace_in(tmp.path());
+        ASSERT_FALSE(ws.has_value());
+        EXPECT_EQ(ws.error().message(), "The disk is full: " + copy.string() +
+                                            " could not be written (the copy kept before the upgrade to schema "
+                                            "version 19)");
+    }
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_EQ(count_rows(raw_connection(tmp.path() / "pelvo.db").get(), "PRAGMA user_version"), 18);
+}
