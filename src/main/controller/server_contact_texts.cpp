@@ -5,11 +5,6 @@
 
 namespace pelvo {
 
-std::string build_contact_search_text(const AssetContext& context)
-{
-    return text::unicode_lower(format_contact_summary(context) + " " + context.source + " " + context.documentation);
-}
-
 Result<ServerContactTexts> load_server_contact_texts(sqlite3* db)
 {
     auto st = db::Statement::prepare(db, "SELECT resource_id,data FROM asset_context WHERE resource_type='server'");
@@ -22,10 +17,7 @@ Result<ServerContactTexts> load_server_contact_texts(sqlite3* db)
             return fail(row.error());
         if (!*row)
             return out;
-        auto context = parse_asset_context(st->text(1));
-        if (!context)
-            return fail(context.error());
-        out.emplace(st->int64(0), build_contact_search_text(*context));
+        out.emplace(st->int64(0), build_contact_search_text(stored_asset_context(st->text(1))));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "main/controller/grid_sort_handler.h"
 #include "main/controller/load_steps.h"
 #include "main/controller/navigation.h"
+#include "main/controller/status_line.h"
 #include "storage/workspace_page.h"
 
 namespace pelvo {
@@ -81,6 +82,15 @@ Result<std::unique_ptr<AppSession>> start_session(Workspace workspace, PlatformS
 
     session->update_poll = check_for_updates(w, cells);
     session->install_poll = wire_update_callbacks(w, cells, shared);
+
+    // What opening the workspace found (read-only file, unreadable values,
+    // ports the upgrade left without a service), said once and last.
+    if (auto notice = startup_notice(cells.workspace->notes)) {
+        if (notice->is_error)
+            show_error_message(w, notice->text);
+        else
+            show_status(w, notice->text);
+    }
     return session;
 }
 
