@@ -122,7 +122,7 @@ FocusScope {
                     Layout.fillWidth: true
                     Layout.minimumWidth: 160
                 }
-                ComboBox {
+                KitComboBox {
                     id: profileBox
                     objectName: "profileBox"
                     enabled: !root.running
@@ -137,7 +137,7 @@ FocusScope {
                     property: "currentIndex"
                     value: root.profile
                 }
-                CheckBox {
+                KitCheckBox {
                     id: permissionBox
                     objectName: "permissionBox"
                     enabled: !root.running
