@@ -400,12 +400,16 @@ TEST_F(HandoverDocument, MissingOrHiddenBusinessIsRefused)
     }
 }
 
-TEST_F(HandoverDocument, UnreadableContextFailsTheBuild)
+TEST_F(HandoverDocument, UnreadableContextCountsAsEmpty)
 {
+    // Opening the workspace names the row; the document still builds and the
+    // asset shows as having no recorded responsibility.
+    auto before = build_handover_markdown(db(), {true, std::nullopt}, kNow);
+    ASSERT_TRUE(before.has_value());
     run("UPDATE asset_context SET data='{\"owner\":1}' WHERE resource_type='service';");
     auto doc = build_handover_markdown(db(), {true, std::nullopt}, kNow);
-    ASSERT_FALSE(doc.has_value());
-    EXPECT_EQ(doc.error().kind, ErrorKind::Json);
+    ASSERT_TRUE(doc.has_value()) << doc.error().message();
+    EXPECT_NE(*doc, *before);
 }
 
 TEST(HandoverScope, WalkRules)
