@@ -53,6 +53,11 @@ Result<std::string> serialize_asset_context(const AssetContext& context);
 // Fails with `Json`.
 Result<AssetContext> parse_asset_context(std::string_view text);
 
+// A stored `data` text as shown and compared: an unreadable one (which
+// opening the workspace names) counts as empty, so the next valid save
+// replaces it.
+AssetContext stored_asset_context(std::string_view text);
+
 // The stored context of one resource; an empty one (not due) without a row.
 Result<AssetContextRecord> load_asset_context(sqlite3* db, std::string_view resource_type, std::int64_t resource_id);
 

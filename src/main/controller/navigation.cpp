@@ -134,9 +134,6 @@ void install_navigation_setters(AppWindowInterface& window, WorkspaceDb workspac
         guarded(weak, [workspace](AppWindowInterface& w, int page) { open_page(w, *workspace, page); }));
     window.records()->onShowRecords(guarded(weak, show_records));
     window.work()->onRefreshWork(guarded(weak, reset_work_form));
-    window.sites()->onEditSiteCell(guarded(weak, [](AppWindowInterface& w, int id, int column, const QString& value) {
-        edit_cell(w, true, id, column, value);
-    }));
 }
 
 void install_update_dialog_opener(AppWindowInterface& window)

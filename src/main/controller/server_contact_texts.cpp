@@ -17,10 +17,7 @@ Result<ServerContactTexts> load_server_contact_texts(sqlite3* db)
             return fail(row.error());
         if (!*row)
             return out;
-        auto context = parse_asset_context(st->text(1));
-        if (!context)
-            return fail(context.error());
-        out.emplace(st->int64(0), build_contact_search_text(*context));
+        out.emplace(st->int64(0), build_contact_search_text(stored_asset_context(st->text(1))));
     }
 }
 
