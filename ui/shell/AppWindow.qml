@@ -54,6 +54,11 @@ ApplicationWindow {
     Binding { target: Theme; property: "fontSizeStep"; value: root.app.preferences.fontSizeStep }
     Binding { target: Theme; property: "tableDensity"; value: root.app.preferences.tableDensity }
     Binding { target: WidgetPalette; property: "darkScheme"; value: root.app.preferences.themeIndex === 4 }
+    // A change found by the poll waits while the user types in a text field.
+    Binding {
+        target: root.app.directory; property: "userEditing"
+        value: root.activeFocusItem instanceof TextInput || root.activeFocusItem instanceof TextEdit
+    }
 
     // Receives every key the focused element declines (Escape).
     FocusScope {
@@ -176,7 +181,7 @@ ApplicationWindow {
             x: Math.max(root.width - 530, Theme.pageLeft); y: 64
             width: Math.min(root.width - Theme.pageLeft, 530); height: root.height - 72
             app: root.app; shell: windowShell
-            path: "records/AssetDetailHost.qml"
+            path: "workspace/AssetDetailsPanel.qml"
             condition: root.app.directory.assetDetailsOpen
         }
 

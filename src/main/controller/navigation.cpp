@@ -13,7 +13,6 @@ namespace pelvo {
 
 namespace {
 
-std::optional<int> parse_id(const QString& text) { return parse_decimal_int32(text.toStdString()); }
 
 void open_page(AppWindowInterface& w, Workspace& workspace, int page)
 {

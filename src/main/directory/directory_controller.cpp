@@ -79,7 +79,15 @@ int DirectoryController::gridId(const QString& key)
         return *at;
     const int id = static_cast<int>(m_gridIds.size()) + 1;
     m_gridIds.insert(key, id);
+    m_gridKeys.insert(id, key);
     return id;
+}
+
+void DirectoryController::selectDirectoryRow(int rowId)
+{
+    const auto at = m_gridKeys.constFind(rowId);
+    if (at != m_gridKeys.constEnd())
+        selectAsset(*at);
 }
 
 Status DirectoryController::refresh(bool reload)

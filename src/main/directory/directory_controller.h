@@ -112,6 +112,8 @@ public:
     // Debounced: the 150 ms timer refreshes once for a burst of changes.
     Q_INVOKABLE virtual void requestDirectoryRefresh();
     Q_INVOKABLE virtual void selectAsset(const QString& key);
+    // The asset of a row of the table, by the row's id.
+    Q_INVOKABLE virtual void selectDirectoryRow(int rowId);
     // Back to the asset shown before, from the panel's history.
     Q_INVOKABLE virtual void refreshAssetDetails();
     Q_INVOKABLE virtual void closeAssetDetails();
@@ -258,6 +260,7 @@ private:
     // The connection actions as the panel shows them.
     std::vector<AssetConnectionAction> m_shownActions;
     QHash<QString, int> m_gridIds;
+    QHash<int, QString> m_gridKeys;
     // What the lists were last built for: another query starts them over.
     DirectoryQuery m_lastQuery;
     int m_lastReminderFilter = 0;

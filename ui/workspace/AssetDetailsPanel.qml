@@ -1,0 +1,207 @@
+import QtQuick
+import QtQuick.Layouts
+import Pelvo
+
+// The floating details of one asset: facts, connection actions, connected
+// assets and history, with Back through the assets shown before. Errors of
+// its own actions show here, where the user looks.
+Rectangle {
+    id: panel
+
+    required property AppWindowInterface app
+    required property WindowShell shell
+
+    readonly property DirectoryController directory: app.directory
+    // The purpose, then the details text (handover follow-up, manual record note).
+    readonly property string purposeNotes: {
+        const purpose = directory.assetDetailLine3.trim()
+        const details = directory.assetDetailLine5.trim()
+        return purpose !== "" && details !== "" ? purpose + "\n\n" + details : purpose + details
+    }
+    property bool showHistory: false
+
+    color: Theme.cardSurface
+    border.width: 1
+    border.color: Theme.strongBorder
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 20
+        spacing: 16
+
+        RowLayout {
+            objectName: "header"
+            Layout.fillWidth: true
+            spacing: 10
+            ThemedButton {
+                objectName: "backButton"
+                visible: panel.directory.assetCanGoBack
+                text: "Back"
+                fitToText: true
+                Layout.preferredHeight: 36
+                onClicked: panel.directory.refreshAssetDetails()
+            }
+            PlainText {
+                objectName: "title"
+                Layout.fillWidth: true
+                text: panel.directory.assetDetailLine1
+                wrapMode: Text.WordWrap
+                font.pixelSize: Theme.baseFontSize + 5
+                font.weight: 700
+            }
+            ThemedButton {
+                objectName: "closeButton"
+                text: "Close details"
+                fitToText: true
+                Layout.preferredHeight: 36
+                onClicked: {
+                    panel.directory.closeAssetDetails()
+                    panel.shell.searchButtonFocusRequested()
+                }
+            }
+        }
+
+        PlainText {
+            objectName: "panelError"
+            visible: panel.directory.assetDetailsError !== ""
+            Layout.fillWidth: true
+            text: panel.directory.assetDetailsError
+            wrapMode: Text.WordWrap
+            color: Theme.errorColour
+        }
+
+        ScrollArea {
+            id: body
+            objectName: "body"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.minimumHeight: 50
+            contentWidth: width
+            contentHeight: content.implicitHeight
+
+            ColumnLayout {
+                id: content
+                width: body.width - 14
+                spacing: 12
+
+                PlainText {
+                    objectName: "kind"
+                    Layout.fillWidth: true
+                    text: panel.directory.assetDetailLine2
+                    color: Theme.secondaryText
+                }
+                Repeater {
+                    model: panel.directory.assetDetailLinks
+                    delegate: ThemedButton {
+                        required property int index
+                        required property string label
+                        objectName: "connectionAction"
+                        text: label
+                        fitToText: true
+                        Layout.preferredHeight: 36
+                        onClicked: panel.directory.runConnectionAction(index)
+                    }
+                }
+                ThemedButton {
+                    objectName: "runbookButton"
+                    visible: panel.directory.assetDetailLine4 !== ""
+                    text: "Open runbook"
+                    fitToText: true
+                    Layout.preferredHeight: 36
+                    onClicked: panel.directory.openAssetDocumentation()
+                }
+                Repeater {
+                    model: panel.directory.assetDetailFields
+                    delegate: DetailFactRow {
+                        required property string label
+                        required property string value
+                        required property bool copyable
+                        objectName: "factRow"
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: implicitHeight
+                        onCopyRequested: (v, l) => panel.app.copyText(v, l)
+                    }
+                }
+                ColumnLayout {
+                    objectName: "purposeNotes"
+                    visible: panel.purposeNotes !== ""
+                    Layout.fillWidth: true
+                    spacing: 6
+                    PlainText {
+                        text: "Purpose & notes"
+                        font.pixelSize: Theme.baseFontSize + 3
+                        font.weight: 650
+                    }
+                    PlainText {
+                        Layout.fillWidth: true
+                        text: panel.purposeNotes
+                        wrapMode: Text.WordWrap
+                    }
+                }
+                PlainText {
+                    objectName: "connectedCaption"
+                    text: "Connected assets"
+                    font.pixelSize: Theme.baseFontSize + 3
+                    font.weight: 650
+                }
+                PlainText {
+                    objectName: "noConnections"
+                    visible: panel.directory.assetDetailEntries.count === 0
+                    Layout.fillWidth: true
+                    wrapMode: Text.WordWrap
+                    color: Theme.secondaryText
+                    text: "No recorded connections. An independent asset is valid."
+                }
+                Repeater {
+                    model: panel.directory.assetDetailEntries
+                    delegate: RowActions {
+                        required property string key
+                        required property string title
+                        required property string subtitle
+                        objectName: "connectionRow"
+                        Layout.fillWidth: true
+                        Layout.minimumHeight: 68
+                        item: ({ key: key, title: title, detail: subtitle })
+                        onViewClicked: k => panel.directory.selectAsset(k)
+                    }
+                }
+                ThemedButton {
+                    objectName: "historyToggle"
+                    text: panel.showHistory ? "Hide history" : "Show history"
+                    checkable: true
+                    checked: panel.showHistory
+                    flat: true
+                    fitToText: true
+                    Layout.preferredHeight: 36
+                    onClicked: panel.showHistory = !panel.showHistory
+                }
+                PlainText {
+                    objectName: "history"
+                    visible: panel.showHistory
+                    Layout.fillWidth: true
+                    wrapMode: Text.WordWrap
+                    text: panel.directory.assetDetailLine6
+                }
+            }
+        }
+
+        RowLayout {
+            objectName: "footer"
+            spacing: 10
+            ThemedButton {
+                objectName: "editRecord"
+                text: "Edit record"
+                fitToText: true
+                Layout.preferredHeight: 36
+                onClicked: panel.directory.openLinkedResource(panel.directory.selectedAssetKey)
+            }
+            ThemedButton {
+                objectName: "viewOnMap"
+                text: "View on map"
+                fitToText: true
+                Layout.preferredHeight: 36
+                onClicked: panel.directory.showAssetOnMap(panel.directory.selectedAssetKey)
+            }
+        }
+    }
+}

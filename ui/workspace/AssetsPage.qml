@@ -1,0 +1,157 @@
+import QtQuick
+import QtQuick.Layouts
+import Pelvo
+
+// The overview (8), the asset directory (9) and the reminders (13): a header
+// with the title of the view, the new asset type and "Add asset", then one
+// column of parts that exist only while their view shows them.
+Item {
+    id: page
+
+    required property AppWindowInterface app
+    required property WindowShell shell
+
+    readonly property DirectoryController directory: app.directory
+    readonly property int currentPage: app.navigation.currentPage
+    // Kept while the page exists; back to their defaults when it is made anew.
+    property int newAssetKind: 0
+    property bool moreColumns: false
+
+    readonly property string title: currentPage === 8 ? "Your IT, at a glance"
+                                  : currentPage === 9 ? "Assets" : "Reminders"
+    readonly property string subtitle: currentPage === 8
+        ? "Know what runs where, who can help and what needs attention."
+        : currentPage === 9 ? "Find a resource and understand its context."
+        : "Recorded dates and manual checks. Reminders update while PELVO is open; no alerts when closed."
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 16
+
+        RowLayout {
+            objectName: "header"
+            Layout.fillWidth: true
+            spacing: 16
+
+            ColumnLayout {
+                spacing: 6
+                Layout.alignment: Qt.AlignTop
+                PageTitle {
+                    objectName: "pageTitle"
+                    text: page.title
+                }
+                PlainText {
+                    objectName: "pageSubtitle"
+                    text: page.subtitle
+                    color: Theme.secondaryText
+                }
+            }
+            KitComboBox {
+                objectName: "newAssetType"
+                visible: page.currentPage !== 13
+                Layout.preferredWidth: 144
+                Layout.preferredHeight: 36
+                Layout.alignment: Qt.AlignTop
+                accessibleLabel: "New asset type"
+                model: ["Server", "Service", "Domain", "Business"]
+                currentIndex: page.newAssetKind
+                onCurrentIndexChanged: page.newAssetKind = currentIndex
+            }
+            ThemedButton {
+                objectName: "addAsset"
+                visible: page.currentPage !== 13
+                text: "Add asset"
+                fitToText: true
+                Layout.preferredHeight: 36
+                Layout.alignment: Qt.AlignTop
+                onClicked: page.directory.startQuickAction(page.newAssetKind)
+            }
+            Item { Layout.fillWidth: true }
+        }
+
+        PlainText {
+            objectName: "workspaceMessage"
+            visible: page.directory.directoryError !== ""
+            Layout.fillWidth: true
+            text: page.directory.directoryError
+            wrapMode: Text.WordWrap
+            color: Theme.errorColour
+        }
+        PlainText {
+            objectName: "statusLine"
+            visible: page.app.status.statusMessage !== ""
+            Layout.fillWidth: true
+            text: page.app.status.statusMessage
+            wrapMode: Text.WordWrap
+            color: page.app.status.statusIsError ? Theme.errorColour : Theme.mainText
+        }
+
+        AssetFilterBar {
+            objectName: "filterBar"
+            visible: page.currentPage === 9
+            Layout.fillWidth: true
+            directory: page.directory
+        }
+        PlainText {
+            objectName: "explainer"
+            visible: page.currentPage === 9
+            Layout.fillWidth: true
+            wrapMode: Text.WordWrap
+            color: Theme.secondaryText
+            text: "Servers run your services. Domains point to them. Businesses group related assets. Web bookmarks only save links."
+        }
+        PlainText {
+            objectName: "matchCount"
+            visible: page.currentPage === 9
+            Layout.fillWidth: true
+            text: page.directory.directoryMatchSummary
+        }
+        KitCheckBox {
+            objectName: "handoverGapsToggle"
+            visible: page.currentPage === 9
+            text: "Only assets needing handover review"
+            checked: page.directory.handoverGapsOnly
+            onToggled: {
+                page.directory.handoverGapsOnly = !page.directory.handoverGapsOnly
+                page.directory.requestDirectoryRefresh()
+            }
+        }
+        KitCheckBox {
+            objectName: "moreColumnsToggle"
+            visible: page.currentPage === 9
+            text: "More columns"
+            checked: page.moreColumns
+            onToggled: page.moreColumns = !page.moreColumns
+        }
+        Loader {
+            objectName: "assetsTableSlot"
+            active: page.currentPage === 9
+            visible: active
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            sourceComponent: AssetsTable {
+                directory: page.directory
+                app: page.app
+                moreColumns: page.moreColumns
+            }
+        }
+        ReminderStatusBar {
+            objectName: "reminderStatusBar"
+            visible: page.currentPage === 13
+            Layout.fillWidth: true
+            directory: page.directory
+        }
+        Loader {
+            objectName: "overviewSlot"
+            active: page.currentPage !== 9
+            visible: active
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.minimumHeight: 50
+            sourceComponent: OverviewPanel {
+                app: page.app
+                shell: page.shell
+            }
+        }
+    }
+}

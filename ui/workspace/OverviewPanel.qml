@@ -1,0 +1,262 @@
+import QtQuick
+import Pelvo
+
+// The overview's and the reminders' scrollable stack of parts. Which parts
+// exist follows the window's state; where each sits comes from StackMath,
+// so this file only places what the solver computed.
+ScrollArea {
+    id: panel
+
+    required property AppWindowInterface app
+    required property WindowShell shell
+
+    readonly property DirectoryController directory: app.directory
+    readonly property bool overview: app.navigation.currentPage === 8
+    readonly property bool sampleMode: app.navigation.sampleMode
+    readonly property real base: Theme.baseFontSize
+
+    readonly property int reminderCount: directory.reminderRows.count
+    readonly property int businessCount: directory.directoryBusinessRows.count
+    readonly property int recentCount: directory.recentlyCheckedItems.count
+
+    // The cells in stack order: { kind, row, minimum, preferred, maximum, stretch };
+    // a negative maximum is unbounded.
+    readonly property var cells: {
+        const c = []
+        const text = (kind, h) => c.push({ kind: kind, row: -1, minimum: h, preferred: h, maximum: -1, stretch: 1 })
+        const fixed = (kind, h, row) => c.push({ kind: kind, row: row, minimum: h, preferred: h, maximum: h, stretch: 0 })
+        if (overview)
+            fixed("dateLine", 84, -1)
+        if (overview && sampleMode)
+            text("sampleBanner", bannerMeasure.height)
+        if (overview)
+            fixed("quickActions", 40, -1)
+        if (overview)
+            c.push({ kind: "startActions", row: -1, minimum: 28, preferred: 36, maximum: -1, stretch: 0 })
+        if (reminderCount === 0)
+            fixed("noReminders", 130, -1)
+        for (let i = 0; i < reminderCount; ++i)
+            fixed("reminder", StackMath.reminderRowHeight(base), i)
+        if (overview && businessCount > 0)
+            text("businessHeading", headingMeasure.height)
+        for (let i = 0; i < businessCount; ++i)
+            fixed("business", 68, i)
+        if (overview && recentCount > 0)
+            text("recentHeading", headingMeasure.height)
+        for (let i = 0; i < recentCount; ++i)
+            fixed("recent", 68, i)
+        c.push({ kind: "filler", row: -1, minimum: 0, preferred: 0, maximum: -1, stretch: 1 })
+        return c
+    }
+    readonly property var placement: StackMath.solve(cells, panel.height, 12)
+
+    contentWidth: Math.max(width, 404)
+    contentHeight: Math.max(height, placement.minimum)
+
+    PlainText {
+        id: bannerMeasure
+        visible: false
+        width: panel.contentWidth
+        wrapMode: Text.WordWrap
+        text: "You are exploring sample data. Use Search all assets to find PostgreSQL, then open its details or View on map."
+    }
+    PlainText {
+        id: headingMeasure
+        visible: false
+        font.pixelSize: panel.base + 3
+        font.weight: 700
+        text: "Business context"
+    }
+
+    Repeater {
+        model: panel.cells.length
+        delegate: Loader {
+            id: cell
+            required property int index
+            readonly property var spec: panel.cells[index]
+            x: 0
+            y: panel.placement.ys[index] ?? 0
+            width: panel.contentWidth
+            height: panel.placement.heights[index] ?? 0
+            sourceComponent: spec.kind === "dateLine" ? dateLine
+                           : spec.kind === "sampleBanner" ? sampleBanner
+                           : spec.kind === "quickActions" ? quickActions
+                           : spec.kind === "startActions" ? startActions
+                           : spec.kind === "noReminders" ? noReminders
+                           : spec.kind === "businessHeading" ? businessHeading
+                           : spec.kind === "recentHeading" ? recentHeading
+                           : null
+        }
+    }
+
+    Component {
+        id: dateLine
+        DateRemindersLine {
+            objectName: "dateRemindersLine"
+            summary: panel.directory.directorySummary
+            openCount: panel.directory.openReminderCount
+        }
+    }
+    Component {
+        id: sampleBanner
+        PlainText {
+            objectName: "sampleBanner"
+            wrapMode: Text.WordWrap
+            color: Theme.secondaryText
+            text: bannerMeasure.text
+        }
+    }
+    Component {
+        id: quickActions
+        Item {
+            objectName: "quickActions"
+            ThemedButton {
+                objectName: "sampleButton"
+                width: 184; height: 40
+                text: panel.sampleMode ? "Exit sample" : "Try sample data"
+                primary: !panel.sampleMode
+                flat: panel.sampleMode
+                onClicked: panel.sampleMode ? panel.app.navigation.returnToWorkspace()
+                                            : panel.app.navigation.openDemoWorkspace()
+            }
+            ThemedButton {
+                objectName: "discoverButton"
+                x: 196
+                width: 196; height: 40
+                primary: true
+                text: "Discover from URL"
+                onClicked: panel.directory.reportUnavailable("Discovery from a URL")
+            }
+        }
+    }
+    Component {
+        id: startActions
+        Row {
+            objectName: "startActions"
+            spacing: 12
+            ThemedButton {
+                objectName: "importServers"
+                height: parent.height
+                text: "Import servers"
+                fitToText: true
+                onClicked: panel.directory.startQuickAction(8)
+            }
+            ThemedButton {
+                objectName: "findAsset"
+                height: parent.height
+                text: "Find an asset"
+                fitToText: true
+                onClicked: panel.shell.openSearch()
+            }
+            ThemedButton {
+                objectName: "exportHandover"
+                visible: panel.directory.workspaceHasAssets
+                height: parent.height
+                text: "Export handover"
+                fitToText: true
+                onClicked: panel.directory.reportUnavailable("Handover export")
+            }
+            ThemedButton {
+                objectName: "guideToggle"
+                height: parent.height
+                text: panel.app.navigation.guideOpen ? "Hide guide" : "Getting started"
+                fitToText: true
+                checkable: true
+                checked: panel.app.navigation.guideOpen
+                onClicked: panel.app.navigation.guideOpen = !panel.app.navigation.guideOpen
+            }
+        }
+    }
+    Component {
+        id: noReminders
+        Rectangle {
+            objectName: "noReminders"
+            color: Theme.cardSurface
+            border.width: 1
+            border.color: Theme.strongBorder
+            radius: 6
+            PlainText {
+                x: 18; y: 18
+                width: parent.width - 36
+                font.pixelSize: panel.base + 3
+                font.weight: 650
+                text: "No date reminders due"
+            }
+        }
+    }
+    Component {
+        id: businessHeading
+        PlainText {
+            objectName: "businessHeading"
+            font.pixelSize: panel.base + 3
+            font.weight: 700
+            text: "Business context"
+        }
+    }
+    Component {
+        id: recentHeading
+        PlainText {
+            objectName: "recentHeading"
+            font.pixelSize: panel.base + 3
+            font.weight: 700
+            text: "Recently checked"
+        }
+    }
+    // The list rows: one per model row, in the cells the solver gave them.
+    Repeater {
+        model: panel.directory.reminderRows
+        delegate: RowActions {
+            required property int index
+            required property string key
+            required property string title
+            required property string detail
+            objectName: "reminderRow"
+            x: 0
+            y: panel.placement.ys[panel.firstCell("reminder") + index] ?? 0
+            width: panel.contentWidth
+            height: panel.placement.heights[panel.firstCell("reminder") + index] ?? 0
+            item: ({ key: key, title: title, detail: detail })
+            onViewClicked: k => panel.directory.openSearchResult(k)
+        }
+    }
+    Repeater {
+        model: panel.directory.directoryBusinessRows
+        delegate: RowActions {
+            required property int index
+            required property string key
+            required property string title
+            required property string subtitle
+            objectName: "businessRow"
+            x: 0
+            y: panel.placement.ys[panel.firstCell("business") + index] ?? 0
+            width: panel.contentWidth
+            height: panel.placement.heights[panel.firstCell("business") + index] ?? 0
+            item: ({ key: key, title: title, detail: subtitle })
+            onViewClicked: k => panel.directory.selectAsset(k)
+        }
+    }
+    Repeater {
+        model: panel.directory.recentlyCheckedItems
+        delegate: RowActions {
+            required property int index
+            required property string key
+            required property string title
+            required property string subtitle
+            objectName: "recentRow"
+            x: 0
+            y: panel.placement.ys[panel.firstCell("recent") + index] ?? 0
+            width: panel.contentWidth
+            height: panel.placement.heights[panel.firstCell("recent") + index] ?? 0
+            item: ({ key: key, title: title, detail: subtitle })
+            onViewClicked: k => panel.directory.selectAsset(k)
+        }
+    }
+
+    // The index of the first cell of a kind.
+    function firstCell(kind) {
+        for (let i = 0; i < cells.length; ++i)
+            if (cells[i].kind === kind)
+                return i
+        return cells.length
+    }
+}
