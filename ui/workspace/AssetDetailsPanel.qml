@@ -12,12 +12,9 @@ Rectangle {
     required property WindowShell shell
 
     readonly property DirectoryController directory: app.directory
-    // The purpose, then the details text (handover follow-up, manual record note).
-    readonly property string purposeNotes: {
-        const purpose = directory.assetDetailLine3.trim()
-        const details = directory.assetDetailLine5.trim()
-        return purpose !== "" && details !== "" ? purpose + "\n\n" + details : purpose + details
-    }
+    // The facts already carry what the details text says; only the purpose
+    // gets its own section.
+    readonly property string purposeNotes: directory.assetDetailLine3.trim()
     property bool showHistory: false
 
     color: Theme.cardSurface
@@ -94,9 +91,9 @@ Rectangle {
                     model: panel.directory.assetDetailLinks
                     delegate: ThemedButton {
                         required property int index
-                        required property string label
+                        required property var model
                         objectName: "connectionAction"
-                        text: label
+                        text: model.label
                         fitToText: true
                         Layout.preferredHeight: 36
                         onClicked: panel.directory.runConnectionAction(index)
@@ -113,10 +110,11 @@ Rectangle {
                 Repeater {
                     model: panel.directory.assetDetailFields
                     delegate: DetailFactRow {
-                        required property string label
-                        required property string value
-                        required property bool copyable
+                        required property var model
                         objectName: "factRow"
+                        label: model.label
+                        value: model.value
+                        copyable: model.copyable
                         Layout.fillWidth: true
                         Layout.preferredHeight: implicitHeight
                         onCopyRequested: (v, l) => panel.app.copyText(v, l)
@@ -155,13 +153,11 @@ Rectangle {
                 Repeater {
                     model: panel.directory.assetDetailEntries
                     delegate: RowActions {
-                        required property string key
-                        required property string title
-                        required property string subtitle
+                        required property var model
                         objectName: "connectionRow"
                         Layout.fillWidth: true
                         Layout.minimumHeight: 68
-                        item: ({ key: key, title: title, detail: subtitle })
+                        item: ({ key: model.key, title: model.title, detail: model.subtitle })
                         onViewClicked: k => panel.directory.selectAsset(k)
                     }
                 }

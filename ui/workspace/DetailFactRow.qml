@@ -28,7 +28,7 @@ Item {
         y: caption.height + 4
         width: caption.width
         text: row.value
-        wrapMode: Text.WrapAnywhere
+        wrapMode: Text.Wrap
     }
     ThemedButton {
         id: copy

@@ -207,15 +207,13 @@ ScrollArea {
         model: panel.directory.reminderRows
         delegate: RowActions {
             required property int index
-            required property string key
-            required property string title
-            required property string detail
+            required property var model
             objectName: "reminderRow"
             x: 0
             y: panel.placement.ys[panel.firstCell("reminder") + index] ?? 0
             width: panel.contentWidth
             height: panel.placement.heights[panel.firstCell("reminder") + index] ?? 0
-            item: ({ key: key, title: title, detail: detail })
+            item: ({ key: model.key, title: model.title, detail: model.detail })
             onViewClicked: k => panel.directory.openSearchResult(k)
         }
     }
@@ -223,15 +221,13 @@ ScrollArea {
         model: panel.directory.directoryBusinessRows
         delegate: RowActions {
             required property int index
-            required property string key
-            required property string title
-            required property string subtitle
+            required property var model
             objectName: "businessRow"
             x: 0
             y: panel.placement.ys[panel.firstCell("business") + index] ?? 0
             width: panel.contentWidth
             height: panel.placement.heights[panel.firstCell("business") + index] ?? 0
-            item: ({ key: key, title: title, detail: subtitle })
+            item: ({ key: model.key, title: model.title, detail: model.subtitle })
             onViewClicked: k => panel.directory.selectAsset(k)
         }
     }
@@ -239,15 +235,13 @@ ScrollArea {
         model: panel.directory.recentlyCheckedItems
         delegate: RowActions {
             required property int index
-            required property string key
-            required property string title
-            required property string subtitle
+            required property var model
             objectName: "recentRow"
             x: 0
             y: panel.placement.ys[panel.firstCell("recent") + index] ?? 0
             width: panel.contentWidth
             height: panel.placement.heights[panel.firstCell("recent") + index] ?? 0
-            item: ({ key: key, title: title, detail: subtitle })
+            item: ({ key: model.key, title: model.title, detail: model.subtitle })
             onViewClicked: k => panel.directory.selectAsset(k)
         }
     }
