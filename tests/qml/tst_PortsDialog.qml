@@ -147,7 +147,7 @@ TestCase {
 
     function test_an_ssh_command_withheld_for_an_unsafe_address_is_refused() {
         const r = rows()
-        api.status.statusIsError = false
+        api.setStatusErrorForTest(false)
         // The fourth row lies below the visible part of the list.
         find("copySshButton", r[3]).Accessible.pressAction()
         compare(api.calls, [])

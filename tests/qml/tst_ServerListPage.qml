@@ -127,7 +127,7 @@ Item {
             api.preferences.statusChoices = ["Planned"]
             api.servers.editingServerId = 7
             api.servers.serverName = "old"
-            api.status.statusMessage = "Server saved"
+            api.setStatusMessageForTest("Server saved")
             mouseClick(find("newServerButton"))
             compare(api.calls, ["new-server"])
             compare(api.servers.editingServerId, 0)
