@@ -11,6 +11,9 @@ Item {
 
     property alias text: area.text
     property string accessibleLabel: ""
+    // Tab and Shift+Tab move to the next and previous field instead of
+    // typing a tab, so a form stays usable from the keyboard alone.
+    property bool tabChangesFocus: false
     readonly property alias area: area
     readonly property alias contextMenu: menu
 
@@ -94,6 +97,18 @@ Item {
             onTextChanged: {
                 if (activeFocus)
                     root.edited(text)
+            }
+            Keys.onPressed: event => {
+                const tab = event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab
+                if (!root.tabChangesFocus || !tab || (event.modifiers & Qt.ControlModifier)) {
+                    event.accepted = false
+                    return
+                }
+                event.accepted = true
+                const forward = event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier)
+                const next = area.nextItemInFocusChain(forward)
+                if (next)
+                    next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
             }
             // Keep the cursor's line (20 px) in view.
             onCursorRectangleChanged: {
