@@ -71,6 +71,9 @@ Item {
     C.ScrollView {
         id: view
         anchors.fill: parent
+        // Lines wrap at the view's width; taking the content width from the
+        // view, not from the text, keeps a wrapping text out of a layout loop.
+        contentWidth: availableWidth
         C.ScrollBar.horizontal.policy: C.ScrollBar.AlwaysOff
         C.ScrollBar.vertical.policy: area.implicitHeight > view.height ? C.ScrollBar.AlwaysOn : C.ScrollBar.AlwaysOff
 
