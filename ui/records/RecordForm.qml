@@ -76,8 +76,8 @@ Item {
             visible: active
             Layout.fillWidth: true
             Layout.minimumWidth: item ? item.Layout.minimumWidth : 0
-            Layout.minimumHeight: item ? item.implicitHeight : 0
-            Layout.preferredHeight: item ? item.implicitHeight : 0
+            Layout.minimumHeight: item ? (item as Item).implicitHeight : 0
+            Layout.preferredHeight: item ? (item as Item).implicitHeight : 0
             sourceComponent: RecordFormPortSection {
                 objectName: "recordFormPortSection"
                 app: root.app
@@ -172,8 +172,8 @@ Item {
             visible: active
             Layout.fillWidth: true
             Layout.minimumWidth: item ? item.Layout.minimumWidth : 0
-            Layout.minimumHeight: item ? item.implicitHeight : 0
-            Layout.preferredHeight: item ? item.implicitHeight : 0
+            Layout.minimumHeight: item ? (item as Item).implicitHeight : 0
+            Layout.preferredHeight: item ? (item as Item).implicitHeight : 0
             sourceComponent: RecordFormDetailSection {
                 objectName: "recordFormDetailSection"
                 app: root.app
@@ -208,8 +208,8 @@ Item {
             visible: active
             Layout.fillWidth: true
             Layout.minimumWidth: item ? item.Layout.minimumWidth : 0
-            Layout.minimumHeight: item ? item.implicitHeight : 0
-            Layout.preferredHeight: item ? item.implicitHeight : 0
+            Layout.minimumHeight: item ? (item as Item).implicitHeight : 0
+            Layout.preferredHeight: item ? (item as Item).implicitHeight : 0
             sourceComponent: RecordFormAccountSection {
                 objectName: "recordFormAccountSection"
                 app: root.app
@@ -241,8 +241,8 @@ Item {
             visible: active
             Layout.fillWidth: true
             Layout.minimumWidth: item ? item.Layout.minimumWidth : 0
-            Layout.minimumHeight: item ? item.implicitHeight : 0
-            Layout.preferredHeight: item ? item.implicitHeight : 0
+            Layout.minimumHeight: item ? (item as Item).implicitHeight : 0
+            Layout.preferredHeight: item ? (item as Item).implicitHeight : 0
             sourceComponent: ServiceRelationsEditor {
                 objectName: "serviceRelationsEditor"
                 app: root.app

@@ -130,7 +130,7 @@ ColumnLayout {
         visible: active
         Layout.fillWidth: true
         Layout.minimumHeight: active ? 18 : 0
-        Layout.preferredHeight: item ? item.implicitHeight : 0
+        Layout.preferredHeight: item ? (item as Item).implicitHeight : 0
         sourceComponent: BoundCheckBox {
             objectName: "recordFormRemoveAccountToggle"
             text: "Remove saved account on save"

@@ -37,8 +37,8 @@ ColumnLayout {
         visible: active
         Layout.fillWidth: true
         Layout.minimumWidth: item ? item.Layout.minimumWidth : 0
-        Layout.minimumHeight: item ? item.implicitHeight : 0
-        Layout.preferredHeight: item ? item.implicitHeight : 0
+        Layout.minimumHeight: item ? (item as Item).implicitHeight : 0
+        Layout.preferredHeight: item ? (item as Item).implicitHeight : 0
         sourceComponent: ServiceTransportSection {
             objectName: "serviceTransportSection"
             app: root.app
@@ -51,8 +51,8 @@ ColumnLayout {
         visible: active
         Layout.fillWidth: true
         Layout.minimumWidth: item ? item.Layout.minimumWidth : 0
-        Layout.minimumHeight: item ? item.implicitHeight : 0
-        Layout.preferredHeight: item ? item.implicitHeight : 0
+        Layout.minimumHeight: item ? (item as Item).implicitHeight : 0
+        Layout.preferredHeight: item ? (item as Item).implicitHeight : 0
         sourceComponent: DomainSection {
             objectName: "domainSection"
             app: root.app

@@ -59,7 +59,12 @@ ColumnLayout {
         Layout.preferredHeight: 32
         // A rebuilt list may clamp the box's own position; show the
         // controller's choice again once both have settled.
-        onModelChanged: Qt.callLater(root.showChosenTarget)
+        onModelChanged: settle.restart()
+    }
+    Timer {
+        id: settle
+        interval: 0
+        onTriggered: root.showChosenTarget()
     }
     Binding {
         target: targetBox
