@@ -27,6 +27,7 @@ Result<db::Connection> open_read_only(const fs::path& file)
     // A relative name beginning with "file:" must stay a file name.
     if (name.starts_with("file:"))
         name = "./" + name;
+    db::configure_library();
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
     db::Connection conn(raw);
