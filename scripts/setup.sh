@@ -18,6 +18,7 @@ packages=(
   qml6-module-qtquick-shapes qml6-module-qtqml-workerscript qml6-module-qttest
   qml6-module-qtqml-models qml6-module-qtquick-tooling
   libqt6svg6 fonts-dejavu-core
+  xvfb python3-xlib
 )
 
 install_missing() {

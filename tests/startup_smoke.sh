@@ -37,5 +37,30 @@ check "folder 0700" '[ "$(stat -c %a "$tmp/data/nested")" = 700 ] && [ "$(stat -
 kill $pid 2>/dev/null; wait $pid 2>/dev/null
 check "no error output" '[ ! -s "$tmp/err" ] || ! grep -q "^Error" "$tmp/err"'
 
+# Closing the window ends the program with status 0. The window is closed as a
+# window manager's close button does it, on a private X display.
+xdisplay_fd="$tmp/display"
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$xdisplay_fd" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 1 100); do [ -s "$xdisplay_fd" ] && break; sleep 0.1; done
+display=":$(head -n1 "$xdisplay_fd")"
+env -i PATH="$PATH" PELVO_DATA_DIR="$tmp/closed" QT_QPA_PLATFORM=xcb DISPLAY="$display" "$pelvo" >"$tmp/out" 2>"$tmp/err" &
+pid=$!
+closed=1
+DISPLAY="$display" /usr/bin/python3 "$(dirname "$0")/tools/close_window.py" "$pid" 30 && closed=0
+for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 $pid 2>/dev/null; then
+  kill $pid 2>/dev/null
+  wait $pid 2>/dev/null
+  rc=running
+else
+  wait $pid
+  rc=$?
+fi
+kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null
+check "the window closed" '[ $closed -eq 0 ]'
+check "closing the window exits 0" '[ "$rc" = 0 ]'
+check "closing writes no error" '[ ! -s "$tmp/err" ] || ! grep -q "^Error" "$tmp/err"'
+
 [ $failures -eq 0 ] && echo "startup smoke passed"
 exit $failures
