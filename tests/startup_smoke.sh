@@ -26,25 +26,15 @@ rc=$?
 check "no display exits 1" '[ $rc -eq 1 ]'
 check "no display line" '[ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -q "^Error: " "$tmp/err"'
 
-# A clean start in a fresh folder keeps running until closed.
-env -i PATH="$PATH" PELVO_DATA_DIR="$tmp/data/nested" QT_QPA_PLATFORM=offscreen "$pelvo" >"$tmp/out" 2>"$tmp/err" &
-pid=$!
-for _ in $(seq 1 100); do [ -f "$tmp/data/nested/pelvo.db" ] && break; sleep 0.1; done
-sleep 1
-check "still running" 'kill -0 $pid 2>/dev/null'
-check "database created 0600" '[ "$(stat -c %a "$tmp/data/nested/pelvo.db")" = 600 ]'
-check "folder 0700" '[ "$(stat -c %a "$tmp/data/nested")" = 700 ] && [ "$(stat -c %a "$tmp/data")" = 700 ]'
-kill $pid 2>/dev/null; wait $pid 2>/dev/null
-check "no error output" '[ ! -s "$tmp/err" ] || ! grep -q "^Error" "$tmp/err"'
-
-# Closing the window ends the program with status 0. The window is closed as a
-# window manager's close button does it, on a private X display.
+# A clean start in a fresh folder shows its window and keeps running until
+# the window is closed, the way a window manager's close button does it (on a
+# private X display); then it ends with status 0.
 xdisplay_fd="$tmp/display"
 Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$xdisplay_fd" >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 1 100); do [ -s "$xdisplay_fd" ] && break; sleep 0.1; done
 display=":$(head -n1 "$xdisplay_fd")"
-env -i PATH="$PATH" PELVO_DATA_DIR="$tmp/closed" QT_QPA_PLATFORM=xcb DISPLAY="$display" "$pelvo" >"$tmp/out" 2>"$tmp/err" &
+env -i PATH="$PATH" PELVO_DATA_DIR="$tmp/data/nested" QT_QPA_PLATFORM=xcb DISPLAY="$display" "$pelvo" >"$tmp/out" 2>"$tmp/err" &
 pid=$!
 closed=1
 DISPLAY="$display" /usr/bin/python3 "$(dirname "$0")/tools/close_window.py" "$pid" 30 && closed=0
@@ -58,9 +48,11 @@ else
   rc=$?
 fi
 kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null
-check "the window closed" '[ $closed -eq 0 ]'
+check "window shown, then closed" '[ $closed -eq 0 ]'
 check "closing the window exits 0" '[ "$rc" = 0 ]'
-check "closing writes no error" '[ ! -s "$tmp/err" ] || ! grep -q "^Error" "$tmp/err"'
+check "database created 0600" '[ "$(stat -c %a "$tmp/data/nested/pelvo.db")" = 600 ]'
+check "folder 0700" '[ "$(stat -c %a "$tmp/data/nested")" = 700 ] && [ "$(stat -c %a "$tmp/data")" = 700 ]'
+check "no error output" '[ ! -s "$tmp/err" ] || ! grep -q "^Error" "$tmp/err"'
 
 [ $failures -eq 0 ] && echo "startup smoke passed"
 exit $failures
