@@ -212,6 +212,9 @@ TestCase {
         compare(body.height, 696 - 68)
         compare(body.width, 422)
         compare(find("nameField").width, 386)
+        // The form sits 18 px in from each side of the body.
+        const form = find("editorForm")
+        compare([form.x, form.y, form.width], [18, 18, 386])
     }
 
     function test_responsibility_section_edits_the_server_context() {

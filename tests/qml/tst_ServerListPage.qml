@@ -146,6 +146,12 @@ Item {
             compare(api.calls, ["set-show-hidden-servers true", "open-server-import", "fit-server-columns"])
             compare(api.servers.serverTableScroll, 0)
 
+            // From the hidden view the same button goes back to the active list.
+            api.clearCalls()
+            api.servers.showHiddenServers = true
+            mouseClick(find("hiddenToggleButton"))
+            compare(api.calls, ["set-show-hidden-servers false"])
+
             // Unticking saves only; ticking saves, fits and scrolls back.
             api.clearCalls()
             api.servers.serverTableScroll = -50
