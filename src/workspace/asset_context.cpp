@@ -217,4 +217,22 @@ std::string build_contact_search_text(const AssetContext& context)
     return text::unicode_lower(format_contact_summary(context) + " " + context.source + " " + context.documentation);
 }
 
+Result<std::unordered_map<std::int64_t, std::string>> load_contact_search_texts(sqlite3* db,
+                                                                                std::string_view resource_type)
+{
+    auto st = db::Statement::prepare(db, "SELECT resource_id,data FROM asset_context WHERE resource_type=?1");
+    if (!st)
+        return fail(st.error());
+    st->bind(1, resource_type);
+    std::unordered_map<std::int64_t, std::string> out;
+    while (true) {
+        auto row = st->step();
+        if (!row)
+            return fail(row.error());
+        if (!*row)
+            return out;
+        out.emplace(st->int64(0), build_contact_search_text(stored_asset_context(st->text(1))));
+    }
+}
+
 }  // namespace pelvo

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "storage/app_error.h"
 #include "storage/form_records.h"
@@ -70,5 +71,10 @@ std::string format_contact_summary(const AssetContext& context);
 // Lower-cased "<contact summary> <source> <documentation>": the part of a
 // context that list searches match.
 std::string build_contact_search_text(const AssetContext& context);
+
+// The contact search text of every resource of one type that has a stored
+// context, by resource id.
+Result<std::unordered_map<std::int64_t, std::string>> load_contact_search_texts(sqlite3* db,
+                                                                                std::string_view resource_type);
 
 }  // namespace pelvo

@@ -106,10 +106,10 @@ Item {
 
         function test_messages_are_plain_text() {
             page = create("workspace/AssetsPage.qml", { width: 1032, height: 696 })
-            api.status.statusMessage = "<b>bold</b>"
+            api.directory.reportUnavailable("<b>bold</b>")
             const line = find("statusLine")
             compare(line.textFormat, Text.PlainText)
-            compare(line.text, "<b>bold</b>")
+            compare(line.text, "<b>bold</b> is not available yet.")
         }
 
         function test_date_line_count_turns_amber_while_reminders_are_open() {
