@@ -127,7 +127,9 @@ Rectangle {
         Keys.onPressed: event => {
             if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
                 event.accepted = true
-                root.activate()
+                // Holding the key sorts once, not on every repeat.
+                if (!event.isAutoRepeat)
+                    root.activate()
             } else {
                 event.accepted = false
             }

@@ -158,7 +158,9 @@ Rectangle {
         Keys.onPressed: event => {
             if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
                 event.accepted = true
-                root.activate()
+                // A held key acts once, not on every repeat (a sort would flip back and forth).
+                if (!event.isAutoRepeat)
+                    root.activate()
             } else {
                 event.accepted = false
             }
