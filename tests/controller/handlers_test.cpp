@@ -174,11 +174,17 @@ TEST_F(HandlerTest, CopyTableCellsAndFeedbackTimers)
     EXPECT_EQ(fakes.clipboard->content, "URL\nhttps://docs.example\nhttps://wiki.example");
     EXPECT_FALSE(fakes.clipboard->last_secret);
     EXPECT_EQ(w().status()->copyFeedback(), "Column copied");
-    EXPECT_EQ(fakes.clock->pending(), 0u);  // list tables keep their feedback
+    // Table copies clear like every other copy feedback.
+    fakes.clock->advance(std::chrono::milliseconds(1599));
+    EXPECT_EQ(w().status()->copyFeedback(), "Column copied");
+    fakes.clock->advance(std::chrono::milliseconds(1));
+    EXPECT_TRUE(w().status()->copyFeedback().isEmpty());
 
     w().copyTableCells(6, 1, -1);
     EXPECT_EQ(fakes.clipboard->content, "Wiki page\thttps://wiki.example\t\t\t\t");
     EXPECT_EQ(w().status()->copyFeedback(), "Row copied");
+    fakes.clock->advance(std::chrono::milliseconds(1600));
+    EXPECT_TRUE(w().status()->copyFeedback().isEmpty());
 
     w().work()->workGridRows().resetRows({grid_row(7, {"Renew", "Task"})});
     w().copyTableCells(3, 7, -1);

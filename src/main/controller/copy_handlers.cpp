@@ -85,8 +85,7 @@ void install_copy_handlers(AppWindowInterface& window, const PlatformServices& s
             return;
         }
         w.status()->setCopyFeedback(row >= 0 ? QStringLiteral("Row copied") : QStringLiteral("Column copied"));
-        if (*table != CopyTable::Servers && *table != CopyTable::Sites)
-            clear_feedback_later(w, services);
+        clear_feedback_later(w, services);
     }));
 
     window.onCopyText(guarded(weak, [services](AppWindowInterface& w, const QString& text, const QString&) {
