@@ -96,7 +96,8 @@ TEST(Callback, RegistryListsEveryCallbackOnce)
 {
     auto window = new_app_window();
     const auto entries = window_callbacks(*window);
-    EXPECT_EQ(entries.size(), 111u);  // the servers, sites and ports areas have methods, not slots
+    // The servers, sites, ports, handover and restore areas have methods, not slots.
+    EXPECT_EQ(entries.size(), 105u);
     std::set<std::string> names;
     std::set<CallbackBase*> seen_slots;
     int by_window = 0;
