@@ -110,6 +110,7 @@ FocusScope {
                 Layout.preferredWidth: root.contentWidth
                 Layout.minimumHeight: 28
                 Layout.preferredHeight: 36
+                Layout.fillHeight: false
                 spacing: 12
 
                 ThemedButton {

@@ -17,6 +17,7 @@ Loader {
         fileMode: host.chooser.saveMode ? FileDialog.SaveFile : FileDialog.OpenFile
         nameFilters: host.chooser.nameFilters
         defaultSuffix: host.chooser.defaultSuffix
+        acceptLabel: host.chooser.saveMode ? "Save" : "Open"
         currentFolder: host.chooser.startFolder
         // Qt 6.4's type description lacks the options.
         options: FileDialog.DontConfirmOverwrite // qmllint disable

@@ -91,6 +91,7 @@ ColumnLayout {
         Layout.minimumWidth: 76
         Layout.minimumHeight: 28
         Layout.preferredHeight: 36
+        Layout.fillHeight: false
         visible: root.gapCount > 0
         spacing: 10
 

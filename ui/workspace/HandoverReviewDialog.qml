@@ -150,6 +150,7 @@ FocusScope {
                 Layout.fillWidth: true
                 Layout.minimumHeight: 28
                 Layout.preferredHeight: 36
+                Layout.fillHeight: false
                 spacing: 12
 
                 Item {
