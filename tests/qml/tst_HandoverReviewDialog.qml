@@ -47,8 +47,8 @@ Item {
             failOnWarning(/.*/)
             api = interfaceComponent.createObject(root)
             host = hostComponent.createObject(root, { app: api })
-            api.status.statusIsError = false
-            api.status.statusMessage = ""
+            api.setStatusErrorForTest(false)
+            api.setStatusMessageForTest("")
             api.handover.handoverBusinessChoices = ["All visible assets", "Shop", "Archive"]
             api.handover.handoverBusinessIndex = 0
             api.handover.handoverIncludeNotes = false
@@ -129,19 +129,19 @@ Item {
 
         function test_error_line_follows_the_status() {
             compare(shown("errorLineSlot"), null)
-            api.status.statusMessage = "Selected business is hidden or missing"
-            api.status.statusIsError = true
+            api.setStatusMessageForTest("Selected business is hidden or missing")
+            api.setStatusErrorForTest(true)
             const line = shown("errorLineSlot")
             verify(line !== null)
             compare(line.text, "Selected business is hidden or missing")
             compare(line.textFormat, Text.PlainText)
-            api.status.statusIsError = false
+            api.setStatusErrorForTest(false)
             compare(shown("errorLineSlot"), null)
         }
 
         function test_cancel_closes_and_keeps_the_status() {
-            api.status.statusMessage = "Choose a new filename: File exists"
-            api.status.statusIsError = true
+            api.setStatusMessageForTest("Choose a new filename: File exists")
+            api.setStatusErrorForTest(true)
             mouseClick(part("cancelButton"))
             verify(!api.handover.handoverDialogOpen)
             compare(dialog(), null)
