@@ -25,9 +25,9 @@ Item {
             id: panelComponent
             HandoverGapPanel {
                 width: 600
-                property var views: []
+                property string viewed: ""
                 property int reviews: 0
-                onViewAsset: key => views.push(key)
+                onViewAsset: key => viewed += key + ";"
                 onReviewAllGaps: reviews++
             }
         }
@@ -100,8 +100,9 @@ Item {
             verify(panel.showExamples)
             compare(toggle.text, "Hide examples")
             const row = findChild(panel, "gapRow")
+            tryVerify(() => row.width === panel.width)
             mouseClick(findChild(row, "viewButton"))
-            compare(panel.views, ["server:1"])
+            compare(panel.viewed, "server:1;")
             mouseClick(part("reviewAllButton"))
             compare(panel.reviews, 1)
             verify(panel.showExamples)
