@@ -18,6 +18,8 @@ packages=(
   qml6-module-qtquick-shapes qml6-module-qtqml-workerscript qml6-module-qttest
   qml6-module-qtqml-models qml6-module-qtquick-tooling
   qml6-module-qtqml
+  # The file dialog's Qt Quick implementation lists folders with it.
+  qml6-module-qt-labs-folderlistmodel
   libqt6svg6 fonts-dejavu-core
   # The port checks run the system curl; their tests make certificates with openssl.
   curl openssl

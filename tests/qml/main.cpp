@@ -3,6 +3,7 @@
 #include <QQuickStyle>
 
 #include "accessibility_probe.h"
+#include "backup_window.h"
 #include "editor_window.h"
 #include "port_check_window.h"
 #include "recording_window.h"
@@ -18,6 +19,7 @@ public slots:
         qmlRegisterType<TestWindowInterface>("PelvoTest", 1, 0, "TestWindowInterface");
         qmlRegisterType<EditorTestWindow>("PelvoTest", 1, 0, "EditorTestWindow");
         qmlRegisterType<RecordingWindowInterface>("PelvoTest", 1, 0, "RecordingWindowInterface");
+        qmlRegisterType<BackupTestWindow>("PelvoTest", 1, 0, "BackupTestWindow");
         qmlRegisterType<PortCheckTestWindow>("PelvoTest", 1, 0, "PortCheckTestWindow");
         qmlRegisterSingletonType<AccessibilityProbe>("PelvoTest", 1, 0, "AccessibilityProbe",
                                                      [](QQmlEngine*, QJSEngine*) -> QObject* { return new AccessibilityProbe; });

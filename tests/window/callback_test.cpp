@@ -96,7 +96,8 @@ TEST(Callback, RegistryListsEveryCallbackOnce)
 {
     auto window = new_app_window();
     const auto entries = window_callbacks(*window);
-    EXPECT_EQ(entries.size(), 99u);  // the servers, sites, ports and directory areas have methods, not slots
+    // The servers, sites, ports, directory, handover and restore areas have methods, not slots.
+    EXPECT_EQ(entries.size(), 93u);
     std::set<std::string> names;
     std::set<CallbackBase*> seen_slots;
     int by_window = 0;

@@ -88,9 +88,11 @@ TEST(WindowProperties, EveryPropertyNotifiesOnARealChangeOnly)
         }
     }
     // 304 plain and list properties plus the fields of the four structured values.
-    // The ports dialog's message and the three status texts are read-only; of
-    // the directory's 33, the 17 texts and counts it computes are read-only.
-    EXPECT_EQ(checked, 304 - 4 - 32 + 3 * 9 + 19 - 4 - 30 + 16);
+    // The ports dialog's message, the three status texts and the handover
+    // preview are read-only; of the directory's 33, the 17 texts and counts it
+    // computes are read-only; the handover has its business ids and no
+    // environment choices.
+    EXPECT_EQ(checked, 304 - 4 - 32 + 3 * 9 + 19 - 4 - 30 + 16 - 1 + 1 - 1);
 }
 
 TEST(WindowProperties, StartingValues)

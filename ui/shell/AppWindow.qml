@@ -316,4 +316,9 @@ ApplicationWindow {
         focusDefaultButton: true
         onCloseRequested: root.app.preferences.revertAppearance()
     }
+    // The file dialog the controllers ask for; above every dialog.
+    FileChooserHost {
+        objectName: "fileChooserHost"
+        chooser: root.app.fileChooser
+    }
 }

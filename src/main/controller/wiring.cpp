@@ -30,7 +30,17 @@ void init_workspace_page(AppWindowInterface& window, const AppCells& cells, cons
     window.directory()->attach(cells.workspace, services);
 }
 
-void wire_backup_and_handover_callbacks(AppWindowInterface& /*window*/, const AppCells& /*cells*/) {}
+void wire_backup_and_handover_callbacks(AppWindowInterface& window, const AppCells& cells)
+{
+    window.handover()->attach(cells.workspace, window.fileChooser());
+    window.restore()->attach(cells.workspace, window.fileChooser());
+    // A running port check or discovery commits from its worker thread; a
+    // restore must not land underneath it.
+    window.restore()->setWorkersBusy([weak = downgrade_app_window(window)] {
+        auto* w = weak.upgrade();
+        return w != nullptr && (w->portCheck()->portCheckRunning() || w->discovery()->discoveryRunning());
+    });
+}
 
 void wire_port_check_callbacks(AppWindowInterface& window, const AppCells& /*cells*/, WiringShared& shared)
 {

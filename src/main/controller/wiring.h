@@ -34,6 +34,8 @@ void wire_record_callbacks(AppWindowInterface& window, const AppCells& cells, co
 void wire_map_callbacks(AppWindowInterface& window, const AppCells& cells, WiringShared& shared);
 // wire_sort_table_callback: main/controller/grid_sort_handler.h
 void init_workspace_page(AppWindowInterface& window, const AppCells& cells, const PlatformServices& services);
+// Attaches the handover and backup controllers to the workspace and the
+// window's file chooser, with the workers' busy check for a restore.
 void wire_backup_and_handover_callbacks(AppWindowInterface& window, const AppCells& cells);
 void wire_port_check_callbacks(AppWindowInterface& window, const AppCells& cells, WiringShared& shared);
 void wire_host_collection_callbacks(AppWindowInterface& window, const AppCells& cells);

@@ -20,11 +20,12 @@
 #include "main/window/areas/discovery_area.h"
 #include "main/window/areas/collection_area.h"
 #include "main/window/areas/table_import_area.h"
-#include "main/window/areas/handover_area.h"
-#include "main/window/areas/restore_area.h"
 #include "main/window/areas/updates_area.h"
 #include "main/window/areas/work_area.h"
+#include "main/handover/handover_controller.h"
+#include "main/platform/file_chooser.h"
 #include "main/ports/ports_controller.h"
+#include "main/restore/restore_controller.h"
 #include "main/servers/servers_controller.h"
 #include "main/shell/status_controller.h"
 #include "main/sites/sites_controller.h"
@@ -52,8 +53,9 @@ class AppWindowInterface : public QObject {
     Q_PROPERTY(pelvo::DiscoveryArea* discovery READ discovery CONSTANT)
     Q_PROPERTY(pelvo::CollectionArea* collection READ collection CONSTANT)
     Q_PROPERTY(pelvo::TableImportArea* tableImport READ tableImport CONSTANT)
-    Q_PROPERTY(pelvo::HandoverArea* handover READ handover CONSTANT)
-    Q_PROPERTY(pelvo::RestoreArea* restore READ restore CONSTANT)
+    Q_PROPERTY(pelvo::HandoverController* handover READ handover CONSTANT)
+    Q_PROPERTY(pelvo::RestoreController* restore READ restore CONSTANT)
+    Q_PROPERTY(pelvo::FileChooserBridge* fileChooser READ fileChooser CONSTANT)
     Q_PROPERTY(pelvo::UpdatesArea* updates READ updates CONSTANT)
     Q_PROPERTY(pelvo::WorkArea* work READ work CONSTANT)
     Q_PROPERTY(pelvo::DirectoryController* directory READ directory CONSTANT)
@@ -75,8 +77,9 @@ public:
     [[nodiscard]] DiscoveryArea* discovery() { return &m_discovery; }
     [[nodiscard]] CollectionArea* collection() { return &m_collection; }
     [[nodiscard]] TableImportArea* tableImport() { return &m_tableImport; }
-    [[nodiscard]] HandoverArea* handover() { return &m_handover; }
-    [[nodiscard]] RestoreArea* restore() { return &m_restore; }
+    [[nodiscard]] HandoverController* handover() { return m_handover; }
+    [[nodiscard]] RestoreController* restore() { return m_restore; }
+    [[nodiscard]] FileChooserBridge* fileChooser() { return m_fileChooser; }
     [[nodiscard]] UpdatesArea* updates() { return &m_updates; }
     [[nodiscard]] WorkArea* work() { return &m_work; }
     [[nodiscard]] DirectoryController* directory() { return m_directory; }
@@ -109,8 +112,6 @@ public:
         m_discovery.collectCallbacks(out);
         m_collection.collectCallbacks(out);
         m_tableImport.collectCallbacks(out);
-        m_handover.collectCallbacks(out);
-        m_restore.collectCallbacks(out);
         m_updates.collectCallbacks(out);
         m_work.collectCallbacks(out);
     }
@@ -123,10 +124,13 @@ protected:
         Make<ServersController> servers = [](AppWindowInterface& app) { return new ServersController(app); };
         Make<PortsController> ports = [](AppWindowInterface& app) { return new PortsController(app); };
         Make<DirectoryController> directory = [](AppWindowInterface& app) { return new DirectoryController(app); };
+        Make<HandoverController> handover = [](AppWindowInterface& app) { return new HandoverController(app); };
+        Make<RestoreController> restore = [](AppWindowInterface& app) { return new RestoreController(app); };
     };
     AppWindowInterface(QObject* parent, const Makers& make)
         : QObject(parent), m_servers(make.servers(*this)), m_sites(new SitesController(*this)), m_ports(make.ports(*this)),
-          m_directory(make.directory(*this))
+          m_directory(make.directory(*this)), m_handover(make.handover(*this)), m_restore(make.restore(*this)),
+          m_fileChooser(new FileChooserBridge(this))
     {
     }
 
@@ -141,8 +145,6 @@ private:
     DiscoveryArea m_discovery{this};
     CollectionArea m_collection{this};
     TableImportArea m_tableImport{this};
-    HandoverArea m_handover{this};
-    RestoreArea m_restore{this};
     UpdatesArea m_updates{this};
     WorkArea m_work{this};
     Callback<int, int, int> m_copyTableCells{this};
@@ -153,6 +155,9 @@ private:
     SitesController* m_sites;
     PortsController* m_ports;
     DirectoryController* m_directory;
+    HandoverController* m_handover;
+    RestoreController* m_restore;
+    FileChooserBridge* m_fileChooser;
 };
 
 }  // namespace pelvo

@@ -1,0 +1,87 @@
+#include "main/platform/file_chooser.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+#include <utility>
+
+#include "main/controller/qt_text.h"
+
+namespace pelvo::platform {
+
+std::optional<std::filesystem::path> local_path(const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return std::nullopt;
+    const QString local = url.toLocalFile();
+    if (local.isEmpty())
+        return std::nullopt;
+    // The file system's own bytes, never a display text of them.
+    const QByteArray bytes = QFile::encodeName(local);
+    return std::filesystem::path(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+}  // namespace pelvo::platform
+
+namespace pelvo {
+
+void FileChooserBridge::choose(const platform::FileRequest& request, platform::FileChosen done)
+{
+    if (m_done)
+        finish(std::nullopt);
+    m_request = request;
+    m_done = std::move(done);
+    ++m_serial;
+    emit requestChanged();
+}
+
+// The answer ends the request, which removes the dialog: never inside the
+// dialog's own signal, so it is taken from the event loop.
+void FileChooserBridge::accept(const QUrl& url)
+{
+    QTimer::singleShot(0, this, [this, serial = m_serial, path = platform::local_path(url)] {
+        if (serial == m_serial)
+            finish(path);
+    });
+}
+
+void FileChooserBridge::cancel()
+{
+    QTimer::singleShot(0, this, [this, serial = m_serial] {
+        if (serial == m_serial)
+            finish(std::nullopt);
+    });
+}
+
+void FileChooserBridge::finish(std::optional<std::filesystem::path> chosen)
+{
+    if (!m_done)
+        return;
+    // The request is over before its answer runs, which may ask again.
+    platform::FileChosen done = std::exchange(m_done, {});
+    emit requestChanged();
+    done(std::move(chosen));
+}
+
+QString FileChooserBridge::chooserTitle() const { return to_qstring(m_request.title); }
+
+QStringList FileChooserBridge::nameFilters() const
+{
+    if (m_request.filter_extension.empty())
+        return {};
+    return {to_qstring(m_request.filter_name + " (*." + m_request.filter_extension + ")")};
+}
+
+QString FileChooserBridge::defaultSuffix() const { return to_qstring(m_request.filter_extension); }
+
+QUrl FileChooserBridge::startFolder() const { return QUrl::fromLocalFile(QDir::homePath()); }
+
+QUrl FileChooserBridge::suggestedFile() const
+{
+    if (m_request.suggested_name.empty())
+        return {};
+    return QUrl::fromLocalFile(QDir(QDir::homePath()).filePath(to_qstring(m_request.suggested_name)));
+}
+
+}  // namespace pelvo

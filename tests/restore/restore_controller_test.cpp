@@ -1,0 +1,234 @@
+// Full backups and restore through the controller, against a workspace in a
+// private folder: the choosers it asks, what it writes and says, the
+// refusal while a worker is busy and the sample workspace doing nothing.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "main/restore/restore_controller.h"
+#include "main/window/app_window.h"
+#include "storage/sqlite.h"
+#include "support/fake_file_chooser.h"
+#include "support/temp_dir.h"
+#include "workspace/full_backup.h"
+
+namespace fs = std::filesystem;
+using namespace pelvo;
+
+namespace {
+
+std::string bytes_of(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class BackupAndRestore : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto ws = open_workspace_in(data());
+        ASSERT_TRUE(ws.has_value()) << ws.error().debug();
+        workspace = std::make_shared<Workspace>(std::move(*ws));
+        add_site("Before");
+        restore()->attach(workspace, &chooser);
+        restore()->setWorkersBusy([this] { return busy; });
+        restore()->setQuit([this] { ++quits; });
+    }
+    fs::path data() const { return tmp.path() / "data"; }
+    void add_site(const std::string& name)
+    {
+        ASSERT_TRUE(db::execute(workspace->db(), "INSERT INTO sites(name,url) VALUES(?1,'https://d.example')", name));
+    }
+    std::int64_t sites_named(const std::string& name)
+    {
+        return db::query_int64(workspace->db(), "SELECT count(*) FROM sites WHERE name=?1", name)->value_or(-1);
+    }
+    RestoreController* restore() { return window->restore(); }
+    std::string status() { return window->status()->statusMessage().toStdString(); }
+    bool status_is_error() { return window->status()->statusIsError(); }
+    // A backup of the workspace as it is now, then a change after it.
+    fs::path backup_then_change()
+    {
+        const fs::path saved = tmp.path() / "saved.db";
+        EXPECT_TRUE(save_full_backup(*workspace, saved).has_value());
+        add_site("After");
+        return saved;
+    }
+    void choose(const fs::path& path)
+    {
+        chooser.answer = path;
+        restore()->chooseRestoreBackup();
+    }
+
+    test::TempDir tmp;
+    std::unique_ptr<AppWindowInterface> window = new_app_window();
+    WorkspaceDb workspace;
+    test::FakeFileChooser chooser;
+    bool busy = false;
+    int quits = 0;
+};
+
+}  // namespace
+
+TEST_F(BackupAndRestore, FullBackupSavedSaysWhereAndHowToKeepIt)
+{
+    chooser.answer = tmp.path() / "full.db";
+    restore()->saveFullBackup();
+
+    ASSERT_EQ(chooser.requests.size(), 1u);
+    EXPECT_EQ(chooser.requests[0].mode, platform::FileRequest::Mode::Save);
+    EXPECT_EQ(chooser.requests[0].title, "Save full database backup (contains sensitive data)");
+    EXPECT_EQ(chooser.requests[0].filter_name, "SQLite backup");
+    EXPECT_EQ(chooser.requests[0].filter_extension, "db");
+    EXPECT_EQ(chooser.requests[0].suggested_name, "pelvo-full-backup.db");
+    EXPECT_TRUE(fs::exists(*chooser.answer));
+    EXPECT_EQ(status(), "Full backup saved: " + chooser.answer->string() +
+                            ". Store it securely; it is not an encrypted container.");
+    EXPECT_FALSE(status_is_error());
+}
+
+TEST_F(BackupAndRestore, FullBackupFailuresAreErrors)
+{
+    struct Case {
+        const char* name;
+        fs::path target;
+        const char* message_start;
+    };
+    std::ofstream(tmp.path() / "file") << "x";
+    const Case cases[] = {
+        {"the live database", *workspace->path, "Choose a valid file path outside the current database"},
+        {"a folder under a file", tmp.path() / "file" / "full.db", "Full backup not saved: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chooser.answer = c.target;
+        restore()->saveFullBackup();
+        EXPECT_EQ(status().rfind(c.message_start, 0), 0u) << status();
+        EXPECT_TRUE(status_is_error());
+    }
+}
+
+TEST_F(BackupAndRestore, ChoosingKeepsThePathAndOnlyAsks)
+{
+    const fs::path saved = backup_then_change();
+    choose(saved);
+
+    ASSERT_EQ(chooser.requests.size(), 1u);
+    EXPECT_EQ(chooser.requests[0].mode, platform::FileRequest::Mode::Open);
+    EXPECT_EQ(chooser.requests[0].title, "Choose full database backup");
+    EXPECT_TRUE(restore()->restoreConfirmOpen());
+    EXPECT_EQ(restore()->restoreBackupPath().toStdString(), saved.string());
+    EXPECT_EQ(sites_named("After"), 1);  // nothing restored yet
+    EXPECT_EQ(quits, 0);
+}
+
+TEST_F(BackupAndRestore, APathThatIsNotUtf8IsKeptByteForByte)
+{
+    const fs::path saved = tmp.path() / "b\xFF" "ck.db";
+    ASSERT_TRUE(save_full_backup(*workspace, saved).has_value());
+    add_site("After");
+    choose(saved);
+    EXPECT_EQ(restore()->restoreBackupPath().toStdString(), (tmp.path() / "b\xEF\xBF\xBD" "ck.db").string());
+    ASSERT_TRUE(restore()->heldBackupPath().has_value());
+    EXPECT_EQ(*restore()->heldBackupPath(), saved);
+
+    restore()->confirmRestoreBackup();
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(sites_named("After"), 0);
+}
+
+TEST_F(BackupAndRestore, ASuccessfulRestoreSaysSoAndQuits)
+{
+    const fs::path saved = backup_then_change();
+    choose(saved);
+    restore()->confirmRestoreBackup();
+
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(status(), restore_done_text(saved));
+    EXPECT_FALSE(status_is_error());
+    EXPECT_EQ(sites_named("After"), 0);
+    EXPECT_EQ(sites_named("Before"), 1);
+    EXPECT_TRUE(fs::exists(data() / "backups" / "pre-restore.db"));
+}
+
+TEST_F(BackupAndRestore, RefusalsCloseTheConfirmationAndForgetThePath)
+{
+    struct Case {
+        const char* name;
+        bool busy;
+        bool valid_file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a worker is busy", true, true,
+         "Wait until the running port check or discovery has finished, then restore the backup again."},
+        {"not a database", false, false, "database operation failed"},
+    };
+    const fs::path saved = backup_then_change();
+    std::ofstream(tmp.path() / "notes.db") << "not a database";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        busy = c.busy;
+        const std::string live_before = bytes_of(*workspace->path);
+        choose(c.valid_file ? saved : tmp.path() / "notes.db");
+        restore()->confirmRestoreBackup();
+
+        EXPECT_EQ(quits, 0);
+        EXPECT_FALSE(restore()->restoreConfirmOpen());
+        EXPECT_EQ(restore()->restoreBackupPath(), "");
+        EXPECT_FALSE(restore()->heldBackupPath().has_value());
+        EXPECT_EQ(status(), c.message);
+        EXPECT_TRUE(status_is_error());
+        EXPECT_EQ(sites_named("After"), 1);
+        EXPECT_EQ(bytes_of(*workspace->path), live_before);
+    }
+}
+
+TEST_F(BackupAndRestore, ConfirmingNeedsAnOpenConfirmationAndAPath)
+{
+    const fs::path saved = backup_then_change();
+    restore()->confirmRestoreBackup();  // nothing chosen
+    choose(saved);
+    restore()->setRestoreConfirmOpen(false);
+    restore()->confirmRestoreBackup();  // closed by Escape
+    choose(saved);
+    restore()->setRestoreBackupPath({});  // "Cancel" forgets the file
+    EXPECT_FALSE(restore()->heldBackupPath().has_value());
+    restore()->confirmRestoreBackup();
+
+    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(sites_named("After"), 1);
+}
+
+TEST_F(BackupAndRestore, CancelledChooserChangesNothing)
+{
+    chooser.answer.reset();
+    restore()->saveFullBackup();
+    restore()->chooseRestoreBackup();
+    EXPECT_EQ(chooser.requests.size(), 2u);
+    EXPECT_FALSE(restore()->restoreConfirmOpen());
+    EXPECT_EQ(restore()->restoreBackupPath(), "");
+    EXPECT_EQ(status(), "");
+}
+
+TEST_F(BackupAndRestore, TheSampleWorkspaceDoesNothing)
+{
+    const fs::path saved = backup_then_change();
+    choose(saved);
+    window->navigation()->setSampleMode(true);
+    chooser.answer = tmp.path() / "sample.db";
+    restore()->saveFullBackup();
+    restore()->chooseRestoreBackup();
+    restore()->confirmRestoreBackup();
+
+    EXPECT_EQ(chooser.requests.size(), 1u);  // only the choice made before
+    EXPECT_FALSE(fs::exists(tmp.path() / "sample.db"));
+    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(sites_named("After"), 1);
+    EXPECT_EQ(status(), "");
+}

@@ -1,0 +1,181 @@
+import QtQuick
+import QtQuick.Layouts
+import Pelvo
+
+// "Review your handover": the scope and notes choices over a preview of the
+// Markdown document exactly as it will be saved. Every change of a choice
+// regenerates the preview. Escape is the window's (it closes the dialog);
+// "Cancel" closes it too, "Save reviewed document" asks for a new file.
+FocusScope {
+    id: root
+
+    required property AppWindowInterface app
+    property WindowShell shell: null
+
+    readonly property HandoverController handover: app.handover
+    readonly property real baseFontSize: Theme.baseFontSize
+    readonly property real contentWidth: width - 104
+
+    // The choices follow the controller too once the user has changed them.
+    Connections {
+        target: root.handover
+        function onHandoverBusinessIndexChanged() { scope.currentIndex = root.handover.handoverBusinessIndex }
+        function onHandoverIncludeNotesChanged() { includeNotes.checked = root.handover.handoverIncludeNotes }
+    }
+
+    Keys.onPressed: event => {
+        // Tab and Backtab stay with the window's focus handling; Escape goes
+        // on to the window, which closes the dialog.
+        event.accepted = event.key !== Qt.Key_Tab && event.key !== Qt.Key_Backtab
+                         && event.key !== Qt.Key_Escape
+    }
+
+    Rectangle {
+        objectName: "scrim"
+        anchors.fill: parent
+        color: "#66000000"
+    }
+    MouseArea {
+        objectName: "inputBlocker"
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.AllButtons
+        onWheel: wheel => wheel.accepted = true
+    }
+
+    Rectangle {
+        id: card
+        objectName: "card"
+        x: 32
+        y: 32
+        width: root.width - 64
+        height: root.height - 64
+        radius: 8
+        color: Theme.cardSurface
+
+        ColumnLayout {
+            x: 20
+            y: 20
+            width: root.contentWidth
+            height: card.height - 40
+            spacing: 12
+
+            PlainText {
+                objectName: "title"
+                Layout.fillWidth: true
+                text: "Review your handover"
+                font.pixelSize: root.baseFontSize + 6
+                font.weight: 700
+                color: Theme.mainText
+            }
+            PlainText {
+                objectName: "description"
+                Layout.fillWidth: true
+                text: "Choose all assets or one business and its saved downstream dependencies. Shared dependencies may be included. Hidden records and saved credentials are excluded. Review before sharing."
+                font.pixelSize: root.baseFontSize
+                color: Theme.secondaryText
+                wrapMode: Text.WordWrap
+            }
+            KitComboBox {
+                id: scope
+                objectName: "scopeChoice"
+                Layout.fillWidth: true
+                Layout.minimumWidth: implicitWidth
+                accessibleLabel: "Handover scope"
+                model: root.handover.handoverBusinessChoices
+                currentIndex: root.handover.handoverBusinessIndex
+                onCurrentIndexChanged: root.handover.handoverBusinessIndex = currentIndex
+                onSelected: root.handover.generateHandover()
+            }
+            KitCheckBox {
+                id: includeNotes
+                objectName: "includeNotes"
+                Layout.fillWidth: true
+                Layout.minimumHeight: 18
+                text: "Include purpose, notes, document links and sources"
+                checked: root.handover.handoverIncludeNotes
+                onCheckedChanged: root.handover.handoverIncludeNotes = checked
+                onToggled: root.handover.generateHandover()
+            }
+            Loader {
+                objectName: "sensitiveNoteSlot"
+                Layout.fillWidth: true
+                active: root.handover.handoverIncludeNotes
+                visible: active
+                sourceComponent: PlainText {
+                    objectName: "sensitiveNote"
+                    width: root.contentWidth
+                    text: "Notes and links may contain sensitive information entered manually."
+                    font.pixelSize: root.baseFontSize
+                    color: Theme.themeIndex === 4 ? "#f4cf8e" : "#76501d"
+                    wrapMode: Text.WordWrap
+                }
+            }
+            ScrollArea {
+                id: previewArea
+                objectName: "previewArea"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.minimumHeight: 50
+                Layout.minimumWidth: 50
+                contentWidth: Math.max(root.contentWidth, 50)
+                contentHeight: Math.max(height, preview.implicitHeight)
+
+                PlainText {
+                    id: preview
+                    objectName: "preview"
+                    width: Math.max(root.contentWidth, 50)
+                    text: root.handover.handoverPreview
+                    font.pixelSize: root.baseFontSize
+                    color: Theme.mainText
+                    wrapMode: Text.WordWrap
+                    verticalAlignment: Text.AlignTop
+                }
+            }
+            Loader {
+                objectName: "errorLineSlot"
+                Layout.fillWidth: true
+                active: root.app.status.statusIsError
+                visible: active
+                sourceComponent: PlainText {
+                    objectName: "errorLine"
+                    width: root.contentWidth
+                    text: root.app.status.statusMessage
+                    color: Theme.themeIndex === 4 ? "#ffb4ac" : "#a33a32"
+                    wrapMode: Text.WordWrap
+                }
+            }
+            RowLayout {
+                objectName: "actions"
+                Layout.fillWidth: true
+                Layout.minimumHeight: 28
+                Layout.preferredHeight: 36
+                Layout.fillHeight: false
+                spacing: 12
+
+                Item {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 0
+                }
+                ThemedButton {
+                    objectName: "cancelButton"
+                    Layout.fillHeight: true
+                    Layout.minimumHeight: 28
+                    fitToText: true
+                    text: "Cancel"
+                    onClicked: root.handover.handoverDialogOpen = false
+                }
+                ThemedButton {
+                    objectName: "saveButton"
+                    Layout.fillHeight: true
+                    Layout.minimumHeight: 28
+                    fitToText: true
+                    primary: true
+                    text: "Save reviewed document"
+                    enabled: root.handover.handoverPreview !== ""
+                    onClicked: root.handover.saveHandoverDocument()
+                }
+            }
+        }
+    }
+}
