@@ -88,8 +88,9 @@ TEST(WindowProperties, EveryPropertyNotifiesOnARealChangeOnly)
         }
     }
     // 304 plain and list properties plus the fields of the four structured values.
-    // The ports dialog's message is read-only.
-    EXPECT_EQ(checked, 304 - 4 - 32 + 3 * 9 + 19 - 1);
+    // The ports dialog's message and the port check's running, progress,
+    // message and results are read-only.
+    EXPECT_EQ(checked, 304 - 4 - 32 + 3 * 9 + 19 - 1 - 4);
 }
 
 TEST(WindowProperties, StartingValues)

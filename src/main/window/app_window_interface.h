@@ -15,7 +15,6 @@
 #include "main/window/areas/status_area.h"
 #include "main/window/areas/preferences_area.h"
 #include "main/window/areas/cell_edit_area.h"
-#include "main/window/areas/port_check_area.h"
 #include "main/window/areas/records_area.h"
 #include "main/window/areas/map_area.h"
 #include "main/window/areas/discovery_area.h"
@@ -26,6 +25,7 @@
 #include "main/window/areas/updates_area.h"
 #include "main/window/areas/work_area.h"
 #include "main/window/areas/directory_area.h"
+#include "main/port_checks/port_check_controller.h"
 #include "main/ports/ports_controller.h"
 #include "main/servers/servers_controller.h"
 #include "main/sites/sites_controller.h"
@@ -46,7 +46,7 @@ class AppWindowInterface : public QObject {
     Q_PROPERTY(pelvo::SitesController* sites READ sites CONSTANT)
     Q_PROPERTY(pelvo::CellEditArea* cellEdit READ cellEdit CONSTANT)
     Q_PROPERTY(pelvo::PortsController* ports READ ports CONSTANT)
-    Q_PROPERTY(pelvo::PortCheckArea* portCheck READ portCheck CONSTANT)
+    Q_PROPERTY(pelvo::PortCheckController* portCheck READ portCheck CONSTANT)
     Q_PROPERTY(pelvo::RecordsArea* records READ records CONSTANT)
     Q_PROPERTY(pelvo::MapArea* map READ map CONSTANT)
     Q_PROPERTY(pelvo::DiscoveryArea* discovery READ discovery CONSTANT)
@@ -69,7 +69,7 @@ public:
     [[nodiscard]] SitesController* sites() { return m_sites; }
     [[nodiscard]] CellEditArea* cellEdit() { return &m_cellEdit; }
     [[nodiscard]] PortsController* ports() { return m_ports; }
-    [[nodiscard]] PortCheckArea* portCheck() { return &m_portCheck; }
+    [[nodiscard]] PortCheckController* portCheck() { return m_portCheck; }
     [[nodiscard]] RecordsArea* records() { return &m_records; }
     [[nodiscard]] MapArea* map() { return &m_map; }
     [[nodiscard]] DiscoveryArea* discovery() { return &m_discovery; }
@@ -104,7 +104,6 @@ public:
         m_status.collectCallbacks(out);
         m_preferences.collectCallbacks(out);
         m_cellEdit.collectCallbacks(out);
-        m_portCheck.collectCallbacks(out);
         m_records.collectCallbacks(out);
         m_map.collectCallbacks(out);
         m_discovery.collectCallbacks(out);
@@ -124,9 +123,11 @@ protected:
     struct Makers {
         Make<ServersController> servers = [](AppWindowInterface& app) { return new ServersController(app); };
         Make<PortsController> ports = [](AppWindowInterface& app) { return new PortsController(app); };
+        Make<PortCheckController> portCheck = [](AppWindowInterface& app) { return new PortCheckController(app); };
     };
     AppWindowInterface(QObject* parent, const Makers& make)
-        : QObject(parent), m_servers(make.servers(*this)), m_sites(new SitesController(*this)), m_ports(make.ports(*this))
+        : QObject(parent), m_servers(make.servers(*this)), m_sites(new SitesController(*this)), m_ports(make.ports(*this)),
+          m_portCheck(make.portCheck(*this))
     {
     }
 
@@ -135,7 +136,6 @@ private:
     StatusArea m_status{this};
     PreferencesArea m_preferences{this};
     CellEditArea m_cellEdit{this};
-    PortCheckArea m_portCheck{this};
     RecordsArea m_records{this};
     MapArea m_map{this};
     DiscoveryArea m_discovery{this};
@@ -153,6 +153,7 @@ private:
     ServersController* m_servers;
     SitesController* m_sites;
     PortsController* m_ports;
+    PortCheckController* m_portCheck;
 };
 
 }  // namespace pelvo
