@@ -129,6 +129,8 @@ FocusScope {
                     property: "currentIndex"
                     value: root.profile
                 }
+                // The tick covers the fields as they are when it is given;
+                // the controller takes it back on any edit and after a run.
                 KitCheckBox {
                     id: permissionBox
                     objectName: "permissionBox"
