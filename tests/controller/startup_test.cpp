@@ -101,7 +101,7 @@ TEST_F(SessionTest, EveryInstalledHandlerIsInstalledOnce)
         EXPECT_LE(e.slot->installCount(), 1);
     }
     for (const char* name : {"open-page", "show-records", "refresh-work", "open-update-dialog",
-                             "stop-port-check", "cancel-update-download", "open-server-import"}) {
+                             "cancel-update-download", "open-server-import"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(find_callback(window(), name)->installCount(), 1);
     }
@@ -121,25 +121,20 @@ TEST_F(SessionTest, HandlersDoNothingOffTheUiThreadOrWithoutTheWindow)
     EXPECT_EQ(read_workspace_page(db()), 8);
 }
 
-TEST_F(SessionTest, StopAndCancelReachTheWorkersThroughTheirFlags)
+TEST_F(SessionTest, CancelReachesTheWorkerThroughItsFlag)
 {
+    // The port check's stop goes through its controller's session
+    // (tests/port_checks/port_check_controller_test.cpp).
     start(open_fresh());
-    auto stop = session->shared.port_check_stop;
     auto cancel = session->shared.update_cancel;
-    window().portCheck()->stopPortCheck();
     window().updates()->cancelUpdateDownload();
-    bool seen_stop = false;
     bool seen_cancel = false;
-    std::thread worker([&] {
-        seen_stop = stop->load();
-        seen_cancel = cancel->load();
-    });
+    std::thread worker([&] { seen_cancel = cancel->load(); });
     worker.join();
-    EXPECT_TRUE(seen_stop);
     EXPECT_TRUE(seen_cancel);
-    // The flags outlive the window for the workers that still hold them.
+    // The flag outlives the window for the workers that still hold it.
     session.reset();
-    EXPECT_TRUE(stop->load());
+    EXPECT_TRUE(cancel->load());
 }
 
 TEST_F(SessionTest, FitColumnsOnOpenRunsTheFitStepOnlyWhenSet)

@@ -18,29 +18,20 @@ void drain() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 TEST(UiPosting, WorkerProgressArrivesOnTheUiThreadInOrder)
 {
+    // The port check posts through its own listener
+    // (tests/port_checks/port_check_controller_test.cpp).
     auto w = new_app_window();
     const WeakWindow weak = downgrade_app_window(*w);
     std::thread worker([weak] {
-        post_check_progress(weak, "Checking 192.0.2.1:22", 4, 1);
-        post_check_progress(weak, "Checking 192.0.2.1:443", 4, 3);
         post_discovery_progress(weak, "Reading DNS records", 40);
+        post_discovery_progress(weak, "Reading TLS certificates", 70);
     });
     worker.join();
     // Nothing touched the window from the worker.
-    EXPECT_EQ(w->portCheck()->portCheckProgress(), 0.0);
+    EXPECT_EQ(w->discovery()->discoveryProgress(), 0);
     drain();
-    EXPECT_EQ(w->portCheck()->portCheckMessage(), "Checking 192.0.2.1:443");
-    EXPECT_FLOAT_EQ(w->portCheck()->portCheckProgress(), 0.75F);
-    EXPECT_EQ(w->discovery()->discoveryProgress(), 40);
-    EXPECT_EQ(w->discovery()->discoveryStatusMessage(), "Reading DNS records");
-}
-
-TEST(UiPosting, ProgressWithoutChecksIsZero)
-{
-    auto w = new_app_window();
-    w->portCheck()->setPortCheckProgress(0.5);
-    apply_check_progress(*w, "No targets", 0, 0);
-    EXPECT_EQ(w->portCheck()->portCheckProgress(), 0.0);
+    EXPECT_EQ(w->discovery()->discoveryProgress(), 70);
+    EXPECT_EQ(w->discovery()->discoveryStatusMessage(), "Reading TLS certificates");
 }
 
 TEST(UiPosting, ClosuresForAClosedWindowAreDropped)

@@ -159,9 +159,9 @@ TestCase {
     function test_a_run_locks_the_inputs_and_offers_stop() {
         tick()
         click("startButton")
-        check.portCheckRunning = true
-        check.portCheckProgress = 0.5
-        check.portCheckMessage = "1/2: Checked 127.0.0.1:22"
+        app.setRunningForTest(true)
+        app.setProgressForTest(0.5)
+        app.setMessageForTest("1/2: Checked 127.0.0.1:22")
         for (const name of ["targetsField", "portsField", "profileBox", "permissionBox", "startButton", "closeButton"])
             compare(find(name).enabled, false, name)
         const stop = find("stopButton")
@@ -180,11 +180,11 @@ TestCase {
         click("stopButton")
         compare(app.stops, 1)
 
-        check.portCheckProgress = 1
+        app.setProgressForTest(1)
         compare(fill.width, track.width)
-        check.portCheckRunning = false
-        check.portCheckResults = "127.0.0.1:22 | Open (1 ms) | Authorized TCP check"
-        check.portCheckMessage = "Stopped: 1 results."
+        app.setRunningForTest(false)
+        app.setResultsForTest("127.0.0.1:22 | Open (1 ms) | Authorized TCP check")
+        app.setMessageForTest("Stopped: 1 results.")
         for (const name of ["targetsField", "portsField", "profileBox", "permissionBox", "closeButton"])
             compare(find(name).enabled, true, name)
         compare(find("stopButton").enabled, false)
@@ -193,8 +193,8 @@ TestCase {
 
     function test_outside_texts_are_shown_literally() {
         const markup = "<b>10.0.0.5:80</b> | HttpStatus(200) (4 ms) | <img src=\"http://127.0.0.1:9/x\">"
-        check.portCheckResults = markup
-        check.portCheckMessage = "<i>refused</i>"
+        app.setResultsForTest(markup)
+        app.setMessageForTest("<i>refused</i>")
         const results = find("resultsText")
         compare(results.text, markup)
         compare(results.textFormat, Text.PlainText)
@@ -206,7 +206,7 @@ TestCase {
         const area = find("resultsArea")
         const results = find("resultsText")
         const bar = findChild(area, "verticalBar")
-        check.portCheckResults = "127.0.0.1:22 | Closed (0 ms) | Authorized TCP check"
+        app.setResultsForTest("127.0.0.1:22 | Closed (0 ms) | Authorized TCP check")
         waitForItemPolished(area)
         verify(!bar.shown)
         fuzzyCompare(results.y, (area.height - results.implicitHeight) / 2, 1)
@@ -214,7 +214,7 @@ TestCase {
         const lines = []
         for (let i = 0; i < 60; ++i)
             lines.push("10.0.0." + i + ":443 | TimedOut (3000 ms) | Authorized HTTPS HEAD (certificate validation required) check")
-        check.portCheckResults = lines.join("\n")
+        app.setResultsForTest(lines.join("\n"))
         waitForItemPolished(area)
         verify(bar.shown)
         compare(results.y, 0)
@@ -228,11 +228,11 @@ TestCase {
         dialog = createDialog(1000, 760, host)
         host.forceActiveFocus()
         dialog.forceActiveFocus()
-        check.portCheckRunning = true
+        app.setRunningForTest(true)
         keyClick(Qt.Key_Escape)
         compare(host.escapes, 0)
         compare(check.portCheckOpen, true)
-        check.portCheckRunning = false
+        app.setRunningForTest(false)
         keyClick(Qt.Key_Escape)
         compare(host.escapes, 0)
         compare(check.portCheckOpen, false)

@@ -91,8 +91,9 @@ TEST(WindowProperties, EveryPropertyNotifiesOnARealChangeOnly)
     // The ports dialog's message, the three status texts and the handover
     // preview are read-only; of the directory's 33, the 17 texts and counts it
     // computes are read-only; the handover has its business ids and no
-    // environment choices.
-    EXPECT_EQ(checked, 304 - 4 - 32 + 3 * 9 + 19 - 4 - 30 + 16 - 1 + 1 - 1);
+    // environment choices; the port check's running, progress, message and
+    // results are read-only.
+    EXPECT_EQ(checked, 304 - 4 - 32 + 3 * 9 + 19 - 4 - 30 + 16 - 1 + 1 - 1 - 4);
 }
 
 TEST(WindowProperties, StartingValues)

@@ -13,7 +13,7 @@ FocusScope {
     // The window's own behaviour; absent in isolated use.
     property QtObject shell: null
 
-    readonly property PortCheckArea check: app ? app.portCheck : null
+    readonly property PortCheckController check: app ? app.portCheck : null
     readonly property bool running: check ? check.portCheckRunning : false
     readonly property real panelWidth: Math.min(width - 40, 800)
     readonly property real columnWidth: panelWidth - 40
@@ -40,14 +40,6 @@ FocusScope {
             event.accepted = true
             root.close()
         }
-    }
-
-    // A tick covers the exact targets, ports and profile it was given for.
-    Connections {
-        target: root.check
-        function onPortCheckTargetsChanged() { root.check.portCheckPermission = false }
-        function onPortCheckPortsChanged() { root.check.portCheckPermission = false }
-        function onPortCheckProfileChanged() { root.check.portCheckPermission = false }
     }
 
     Rectangle {
@@ -137,6 +129,8 @@ FocusScope {
                     property: "currentIndex"
                     value: root.profile
                 }
+                // The tick covers the fields as they are when it is given;
+                // the controller takes it back on any edit and after a run.
                 KitCheckBox {
                     id: permissionBox
                     objectName: "permissionBox"

@@ -48,7 +48,6 @@ Result<std::unique_ptr<AppSession>> start_session(Workspace workspace, PlatformS
     wire_sort_table_callback(w);
     init_workspace_page(w, cells, platform);
     wire_backup_and_handover_callbacks(w, cells);
-    wire_port_check_callbacks(w, cells, shared);
     wire_host_collection_callbacks(w, cells);
 
     w.navigation()->setCurrentPage(read_workspace_page(db));

@@ -21,26 +21,11 @@ void post_to_window(const WeakWindow& window, std::function<void(AppWindowInterf
         Qt::QueuedConnection);
 }
 
-void apply_check_progress(AppWindowInterface& window, const std::string& text, std::uint64_t total, std::uint64_t done)
-{
-    auto* check = window.portCheck();
-    check->setPortCheckMessage(QString::fromStdString(text));
-    const float progress = total == 0 ? 0.0F : static_cast<float>(done) / static_cast<float>(total);
-    check->setPortCheckProgress(progress);
-}
-
 void apply_discovery_progress(AppWindowInterface& window, const std::string& text, std::uint8_t percent)
 {
     auto* discovery = window.discovery();
     discovery->setDiscoveryProgress(percent);
     discovery->setDiscoveryStatusMessage(QString::fromStdString(text));
-}
-
-void post_check_progress(const WeakWindow& window, std::string text, std::uint64_t total, std::uint64_t done)
-{
-    post_to_window(window, [text = std::move(text), total, done](AppWindowInterface& w) {
-        apply_check_progress(w, text, total, done);
-    });
 }
 
 void post_discovery_progress(const WeakWindow& window, std::string text, std::uint8_t percent)

@@ -19,11 +19,9 @@ namespace pelvo {
 void post_to_window(const WeakWindow& window, std::function<void(AppWindowInterface&)> closure);
 
 // Worker progress, posted from the worker's thread.
-void post_check_progress(const WeakWindow& window, std::string text, std::uint64_t total, std::uint64_t done);
 void post_discovery_progress(const WeakWindow& window, std::string text, std::uint8_t percent);
 
 // The bodies that the posted closures and the short timers run on the UI thread.
-void apply_check_progress(AppWindowInterface& window, const std::string& text, std::uint64_t total, std::uint64_t done);
 void apply_discovery_progress(AppWindowInterface& window, const std::string& text, std::uint8_t percent);
 void relock_revealed_credentials(AppWindowInterface& window);
 

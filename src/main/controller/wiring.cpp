@@ -42,13 +42,6 @@ void wire_backup_and_handover_callbacks(AppWindowInterface& window, const AppCel
     });
 }
 
-void wire_port_check_callbacks(AppWindowInterface& window, const AppCells& /*cells*/, WiringShared& shared)
-{
-    shared.port_check_stop = std::make_shared<PortCheckStopFlag>(false);
-    // Holds only the flag: safe from any thread, at any time.
-    window.portCheck()->onStopPortCheck([flag = shared.port_check_stop] { flag->store(true); });
-}
-
 void wire_host_collection_callbacks(AppWindowInterface& /*window*/, const AppCells& /*cells*/) {}
 
 void wire_ports_dialog_callbacks(AppWindowInterface& window, const AppCells& cells, const PlatformServices& services)

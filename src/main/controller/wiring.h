@@ -15,14 +15,12 @@ namespace pelvo {
 class AppWindowInterface;
 
 // Shared between the UI thread, which sets it, and a worker, which polls it.
-using PortCheckStopFlag = std::atomic<bool>;
 using UpdateCancelFlag = std::atomic<bool>;
 
 // Values the wiring groups create and their handlers share.
 struct WiringShared {
     std::shared_ptr<RelockTimer> relock_timer;               // records
     std::shared_ptr<int> map_focus_number;                   // map
-    std::shared_ptr<PortCheckStopFlag> port_check_stop;      // port check
     std::shared_ptr<UpdateCancelFlag> update_cancel;         // updates
 };
 
@@ -37,7 +35,6 @@ void init_workspace_page(AppWindowInterface& window, const AppCells& cells, cons
 // Attaches the handover and backup controllers to the workspace and the
 // window's file chooser, with the workers' busy check for a restore.
 void wire_backup_and_handover_callbacks(AppWindowInterface& window, const AppCells& cells);
-void wire_port_check_callbacks(AppWindowInterface& window, const AppCells& cells, WiringShared& shared);
 void wire_host_collection_callbacks(AppWindowInterface& window, const AppCells& cells);
 void wire_ports_dialog_callbacks(AppWindowInterface& window, const AppCells& cells, const PlatformServices& services);
 // The two update groups return their repeating timer (none until the update

@@ -14,7 +14,6 @@
 #include "main/window/areas/navigation_area.h"
 #include "main/window/areas/preferences_area.h"
 #include "main/window/areas/cell_edit_area.h"
-#include "main/window/areas/port_check_area.h"
 #include "main/window/areas/records_area.h"
 #include "main/window/areas/map_area.h"
 #include "main/window/areas/discovery_area.h"
@@ -24,6 +23,7 @@
 #include "main/window/areas/work_area.h"
 #include "main/handover/handover_controller.h"
 #include "main/platform/file_chooser.h"
+#include "main/port_checks/port_check_controller.h"
 #include "main/ports/ports_controller.h"
 #include "main/restore/restore_controller.h"
 #include "main/servers/servers_controller.h"
@@ -47,7 +47,7 @@ class AppWindowInterface : public QObject {
     Q_PROPERTY(pelvo::SitesController* sites READ sites CONSTANT)
     Q_PROPERTY(pelvo::CellEditArea* cellEdit READ cellEdit CONSTANT)
     Q_PROPERTY(pelvo::PortsController* ports READ ports CONSTANT)
-    Q_PROPERTY(pelvo::PortCheckArea* portCheck READ portCheck CONSTANT)
+    Q_PROPERTY(pelvo::PortCheckController* portCheck READ portCheck CONSTANT)
     Q_PROPERTY(pelvo::RecordsArea* records READ records CONSTANT)
     Q_PROPERTY(pelvo::MapArea* map READ map CONSTANT)
     Q_PROPERTY(pelvo::DiscoveryArea* discovery READ discovery CONSTANT)
@@ -71,7 +71,7 @@ public:
     [[nodiscard]] SitesController* sites() { return m_sites; }
     [[nodiscard]] CellEditArea* cellEdit() { return &m_cellEdit; }
     [[nodiscard]] PortsController* ports() { return m_ports; }
-    [[nodiscard]] PortCheckArea* portCheck() { return &m_portCheck; }
+    [[nodiscard]] PortCheckController* portCheck() { return m_portCheck; }
     [[nodiscard]] RecordsArea* records() { return &m_records; }
     [[nodiscard]] MapArea* map() { return &m_map; }
     [[nodiscard]] DiscoveryArea* discovery() { return &m_discovery; }
@@ -106,7 +106,6 @@ public:
         m_navigation.collectCallbacks(out);
         m_preferences.collectCallbacks(out);
         m_cellEdit.collectCallbacks(out);
-        m_portCheck.collectCallbacks(out);
         m_records.collectCallbacks(out);
         m_map.collectCallbacks(out);
         m_discovery.collectCallbacks(out);
@@ -126,11 +125,12 @@ protected:
         Make<DirectoryController> directory = [](AppWindowInterface& app) { return new DirectoryController(app); };
         Make<HandoverController> handover = [](AppWindowInterface& app) { return new HandoverController(app); };
         Make<RestoreController> restore = [](AppWindowInterface& app) { return new RestoreController(app); };
+        Make<PortCheckController> portCheck = [](AppWindowInterface& app) { return new PortCheckController(app); };
     };
     AppWindowInterface(QObject* parent, const Makers& make)
         : QObject(parent), m_servers(make.servers(*this)), m_sites(new SitesController(*this)), m_ports(make.ports(*this)),
           m_directory(make.directory(*this)), m_handover(make.handover(*this)), m_restore(make.restore(*this)),
-          m_fileChooser(new FileChooserBridge(this))
+          m_fileChooser(new FileChooserBridge(this)), m_portCheck(make.portCheck(*this))
     {
     }
 
@@ -139,7 +139,6 @@ private:
     StatusController m_status{this};
     PreferencesArea m_preferences{this};
     CellEditArea m_cellEdit{this};
-    PortCheckArea m_portCheck{this};
     RecordsArea m_records{this};
     MapArea m_map{this};
     DiscoveryArea m_discovery{this};
@@ -158,6 +157,7 @@ private:
     HandoverController* m_handover;
     RestoreController* m_restore;
     FileChooserBridge* m_fileChooser;
+    PortCheckController* m_portCheck;
 };
 
 }  // namespace pelvo

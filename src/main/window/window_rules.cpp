@@ -25,13 +25,6 @@ void install_window_rules(AppWindowInterface& window)
     const WeakWindow weak = downgrade_app_window(window);
 
     window.tableImport()->onOpenServerImport(guarded(weak, [](AppWindowInterface& w) { open_table_import(w, false); }));
-
-    // Any edit of what is checked asks for the permission again.
-    auto* check = window.portCheck();
-    const auto revoke = [check] { check->setPortCheckPermission(false); };
-    QObject::connect(check, &PortCheckArea::portCheckPortsChanged, check, revoke);
-    QObject::connect(check, &PortCheckArea::portCheckProfileChanged, check, revoke);
-    QObject::connect(check, &PortCheckArea::portCheckTargetsChanged, check, revoke);
 }
 
 }  // namespace pelvo
