@@ -19,6 +19,7 @@ packages=(
   qml6-module-qtqml-models qml6-module-qtquick-tooling
   qml6-module-qtqml
   libqt6svg6 fonts-dejavu-core
+  curl openssl
 )
 
 install_missing() {

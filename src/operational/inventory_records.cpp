@@ -72,8 +72,12 @@ Result<std::vector<InventoryRecord>> list_inventory_records(sqlite3* db)
     records.reserve(rows->size());
     for (auto& raw : *rows) {
         auto details = parse_details(raw.data);
-        if (!details)
-            return fail(details.error());
+        if (!details) {
+            // Say which record, so one bad row can be found and repaired.
+            AppError e = details.error();
+            e.text = std::string(inventory_type_text(raw.record.kind)) + " record " + std::to_string(raw.record.id);
+            return fail(std::move(e));
+        }
         InventoryRecord r = std::move(raw.record);
         r.details = std::move(*details);
         if (auto it = host_map.find(r.id); it != host_map.end())

@@ -13,7 +13,8 @@ namespace pelvo {
 
 namespace {
 
-constexpr const char* kNoSecretStore = "Credential storage is currently available on Windows only";
+
+constexpr const char* kHiddenBusinessText = "This business is hidden; restore it or choose another name";
 
 AppError refused(const char* text) { return AppError::refused(text); }
 
@@ -109,8 +110,10 @@ Result<std::int64_t> save_inventory_record(sqlite3* db, std::int64_t id, int kin
             db, "SELECT id FROM businesses WHERE lower(trim(name))=lower(trim(?1)) AND archived_at IS NULL", business);
         if (!found)
             return fail(found.error());
+        // The insert only does nothing when the name is taken, and an
+        // active owner would have been found: the business is hidden.
         if (!*found)
-            return fail(AppError::database(SQLITE_NOTFOUND, "query returned no rows"));
+            return fail(refused(kHiddenBusinessText));
         business_id = **found;
     }
 
@@ -207,7 +210,7 @@ Result<std::int64_t> save_inventory_record(sqlite3* db, std::int64_t id, int kin
         break;
     case CredentialChange::Kind::Replace:
         // No protected secret store exists here; an account is never written.
-        return fail(refused(kind == kDomainKind ? "Credentials belong to service records" : kNoSecretStore));
+        return fail(refused(kind == kDomainKind ? "Credentials belong to service records" : kCredentialStorageUnavailableText));
     case CredentialChange::Kind::Remove:
         if (auto r = db::execute(db, "UPDATE operational_inventory SET credentials=?1 WHERE id=?2", nullptr, id); !r)
             return fail(r.error());
@@ -275,7 +278,7 @@ Result<std::pair<std::string, std::string>> load_saved_credentials(sqlite3* db, 
     case SQLITE_NULL:
         return std::pair<std::string, std::string>{};
     case SQLITE_BLOB:
-        return fail(refused(kNoSecretStore));
+        return fail(refused(kCredentialStorageUnavailableText));
     default:
         return fail(db::column_error(0, "a blob"));
     }

@@ -19,6 +19,9 @@ namespace pelvo {
 inline constexpr std::size_t kMaxHostingServers = 100;
 inline constexpr std::size_t kMaxDetailsBytes = 32768;
 
+// No protected secret store exists here, so an account is never written.
+inline constexpr const char* kCredentialStorageUnavailableText = "Credential storage is not available on this platform";
+
 // What to do with the saved access account.
 struct CredentialChange {
     enum class Kind { Keep, Remove, Replace };

@@ -67,6 +67,10 @@ Status add_service_relation(sqlite3* db, std::int64_t source_id, std::int64_t ta
     if (count->value_or(0) >= kMaxRelations)
         return fail(AppError::refused("Relations are limited to 20000 records"));
 
+    // The relation and its link are written together or not at all.
+    auto tx = db::Transaction::begin(db);
+    if (!tx)
+        return fail(tx.error());
     std::string trimmed = text::trim(notes);
     if (auto r = db::execute(db,
                              "INSERT INTO operational_relations(source_id,target_id,kind,notes) VALUES(?1,?2,?3,?4) "
@@ -74,18 +78,27 @@ Status add_service_relation(sqlite3* db, std::int64_t source_id, std::int64_t ta
                              source_id, target_id, static_cast<std::int64_t>(kind), trimmed);
         !r)
         return r;
-    return db::execute(db,
-                       "INSERT INTO resource_links(source_type,source_id,target_type,target_id,relation_type,notes) "
-                       "VALUES('service',?1,'service',?2,?3,?4) "
-                       "ON CONFLICT(source_type,source_id,target_type,target_id,relation_type) "
-                       "DO UPDATE SET notes=excluded.notes,updated_at=CURRENT_TIMESTAMP",
-                       source_id, target_id, relation_link_name(kind), trimmed);
+    if (auto r = db::execute(db,
+                             "INSERT INTO resource_links(source_type,source_id,target_type,target_id,relation_type,"
+                             "notes) VALUES('service',?1,'service',?2,?3,?4) "
+                             "ON CONFLICT(source_type,source_id,target_type,target_id,relation_type) "
+                             "DO UPDATE SET notes=excluded.notes,updated_at=CURRENT_TIMESTAMP",
+                             source_id, target_id, relation_link_name(kind), trimmed);
+        !r)
+        return r;
+    return tx->commit();
 }
 
 Status delete_service_relation(sqlite3* db, std::int64_t relation_id, std::int64_t service_id)
 {
-    return db::execute(db, "DELETE FROM operational_relations WHERE id=?1 AND (source_id=?2 OR target_id=?2)",
-                       relation_id, service_id);
+    auto tx = db::Transaction::begin(db);
+    if (!tx)
+        return fail(tx.error());
+    if (auto r = db::execute(db, "DELETE FROM operational_relations WHERE id=?1 AND (source_id=?2 OR target_id=?2)",
+                             relation_id, service_id);
+        !r)
+        return r;
+    return tx->commit();
 }
 
 }  // namespace pelvo

@@ -53,10 +53,12 @@ Status save_asset_context(sqlite3* db, std::string_view resource_type, std::int6
     if (!json)
         return fail(json.error());
 
+    // A stored context that cannot be read is replaced by the valid new one
+    // (and counts as a change) rather than blocking every later save.
     auto previous = load_asset_context(db, resource_type, resource_id);
-    if (!previous)
+    if (!previous && previous.error().kind != ErrorKind::Json)
         return fail(previous.error());
-    bool changed = previous->context != *context;
+    bool changed = !previous || previous->context != *context;
     bool checked = info->checked;
     std::string checked_by = text::trim(info->checked_by);
 

@@ -40,7 +40,8 @@ std::string AppError::message() const
     case ErrorKind::FileOperation:
         return fmt::format("{} failed: {}", operation, path);
     case ErrorKind::Json:
-        return "JSON data is invalid";
+        // `text` names the stored row that could not be read, when known.
+        return text.empty() ? std::string("JSON data is invalid") : "JSON data is invalid: " + text;
     case ErrorKind::ImportTooLarge:
         return fmt::format("The import exceeds the {} MiB limit", maximum_mb);
     case ErrorKind::UnsupportedImportVersion:

@@ -37,7 +37,7 @@ struct AppError {
     std::string path;        // CreateDataDirectory, FileOperation
     std::string source;      // OS error text (CreateDataDirectory, FileOperation), or the JSON error
     std::string operation;   // FileOperation
-    std::string text;        // InvalidImport, InvalidBackup, Refused
+    std::string text;        // InvalidImport, InvalidBackup, Refused; Json: the unreadable row, if known
     std::int64_t found = 0;  // UnsupportedSchema, UnsupportedImportVersion, IncompatibleBackup
     std::int64_t supported = 0;
     std::uint64_t maximum_mb = 0;  // ImportTooLarge

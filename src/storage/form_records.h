@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace pelvo {
@@ -37,7 +38,7 @@ struct InventoryRecordForm {
     std::string protocol;
     std::string transport;
     std::string verified_at;
-    int id = 0;
+    std::int64_t id = 0;
     int kind = 0;
     bool has_credentials = false;
     bool pending_confirmation = false;

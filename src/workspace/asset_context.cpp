@@ -21,6 +21,13 @@ AppError refused(const char* message) { return AppError::refused(message); }
 
 AppError unreadable() { return AppError::json("stored context is not a valid record"); }
 
+AppError unreadable_of(std::string_view resource_type, std::int64_t resource_id)
+{
+    AppError e = unreadable();
+    e.text = "maintenance context of " + std::string(resource_type) + " " + std::to_string(resource_id);
+    return e;
+}
+
 }  // namespace
 
 std::string_view documentation_state_label(int state)
@@ -168,12 +175,17 @@ Result<AssetContextRecord> load_asset_context(sqlite3* db, std::string_view reso
         return fail(due.error());
     auto context = parse_asset_context(*data);
     if (!context)
-        return fail(context.error());
+        return fail(unreadable_of(resource_type, resource_id));
     record.context = std::move(*context);
     record.verified_at = std::move(*verified_at);
     record.verified_by = std::move(*verified_by);
     record.review_due = *due;
     return record;
+}
+
+AppError unreadable_context_error(std::string_view resource_type, std::int64_t resource_id)
+{
+    return unreadable_of(resource_type, resource_id);
 }
 
 std::string format_check_status(const AssetContextRecord& record)
@@ -195,6 +207,11 @@ std::string format_contact_summary(const AssetContext& c)
     if (!c.environment.empty())
         out += " | " + c.environment;
     return out;
+}
+
+std::string build_contact_search_text(const AssetContext& context)
+{
+    return text::unicode_lower(format_contact_summary(context) + " " + context.source + " " + context.documentation);
 }
 
 }  // namespace pelvo

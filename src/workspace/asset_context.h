@@ -4,6 +4,7 @@
 // form, the stored JSON record, and the two status texts every view shows.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,7 +56,14 @@ Result<AssetContext> parse_asset_context(std::string_view text);
 // The stored context of one resource; an empty one (not due) without a row.
 Result<AssetContextRecord> load_asset_context(sqlite3* db, std::string_view resource_type, std::int64_t resource_id);
 
+// `Json` naming the resource whose stored context cannot be read.
+AppError unreadable_context_error(std::string_view resource_type, std::int64_t resource_id);
+
 std::string format_check_status(const AssetContextRecord& record);
 std::string format_contact_summary(const AssetContext& context);
+
+// Lower-cased "<contact summary> <source> <documentation>": the part of a
+// context that list searches match.
+std::string build_contact_search_text(const AssetContext& context);
 
 }  // namespace pelvo

@@ -209,7 +209,7 @@ TEST_F(Inventory, SaveRefusalsLeaveEverythingUnchanged)
         {"wrong kind", [&] { return save(svc, 1, domain("api.example.com")); },
          "Record is hidden, missing, or has a different type"},
         {"account on a service", [&] { return save(0, 0, with_business, {s1}, replace); },
-         "Credential storage is currently available on Windows only"},
+         "Credential storage is not available on this platform"},
         {"account on a domain", [&] { return save(0, 1, domain("a.example.com"), {}, replace); },
          "Credentials belong to service records"},
         {"context refusal", [&] { return save(0, 0, with_business, {s1}, CredentialChange::keep(), bad_ctx); },
@@ -257,7 +257,7 @@ TEST_F(Inventory, RecordLimitAndCredentialRemoval)
     history = count("SELECT COUNT(*) FROM resource_history WHERE action = 'credential_updated'");
     auto creds = load_saved_credentials(db(), *last);
     ASSERT_FALSE(creds.has_value());
-    EXPECT_EQ(creds.error().text, "Credential storage is currently available on Windows only");
+    EXPECT_EQ(creds.error().text, "Credential storage is not available on this platform");
     EXPECT_TRUE(save(*last, 0, service("renamed"), {}, CredentialChange::remove()).has_value());
     EXPECT_EQ(count("SELECT COUNT(*) FROM resource_history WHERE action = 'credential_updated'"), history + 1);
     EXPECT_EQ(load_saved_credentials(db(), *last).value(), (std::pair<std::string, std::string>{}));

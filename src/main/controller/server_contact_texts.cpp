@@ -5,11 +5,6 @@
 
 namespace pelvo {
 
-std::string build_contact_search_text(const AssetContext& context)
-{
-    return text::unicode_lower(format_contact_summary(context) + " " + context.source + " " + context.documentation);
-}
-
 Result<ServerContactTexts> load_server_contact_texts(sqlite3* db)
 {
     auto st = db::Statement::prepare(db, "SELECT resource_id,data FROM asset_context WHERE resource_type='server'");

@@ -12,9 +12,6 @@ struct sqlite3;
 
 namespace pelvo {
 
-// Lower-cased "<contact summary> <source> <documentation>" of a context.
-std::string build_contact_search_text(const AssetContext& context);
-
 // The search text of every server that has a stored context. A stored
 // context that cannot be read fails the whole load.
 Result<ServerContactTexts> load_server_contact_texts(sqlite3* db);

@@ -1,0 +1,184 @@
+#include "operational/inventory_export.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+#include <unordered_map>
+
+#include "storage/servers.h"
+
+namespace pelvo {
+
+namespace {
+
+constexpr std::string_view kHeader =
+    "Type,Name,Address,Version,Ports,Parent,Registrar,Registered,Expires,CDN,Servers,Tags,Notes,Last verified,"
+    "Protocol,Transport,Confirmation,Technical contact,Backup contact,Environment,Documentation status,"
+    "Documentation URL,Information source,Checked by\r\n";
+
+AppError write_error(int error)
+{
+    return AppError::refused("Could not write CSV export: " + std::system_category().message(error));
+}
+
+}  // namespace
+
+std::string csv_field(std::string_view value)
+{
+    std::string out = "\"";
+    auto first = value.find_first_not_of(" \t\r\n");
+    if (first != std::string_view::npos && std::string_view("+-=@").find(value[first]) != std::string_view::npos)
+        out += '\'';
+    for (char c : value) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+Result<InventoryCsv> build_inventory_csv(sqlite3* db, const InventoryFilter& filter)
+{
+    auto records = list_inventory_records(db);
+    if (!records)
+        return fail(records.error());
+    auto servers = list_servers_with_custom_values(db, false);
+    if (!servers)
+        return fail(servers.error());
+    auto contexts = list_asset_contexts(db, "now");
+    if (!contexts)
+        return fail(contexts.error());
+    std::unordered_map<std::int64_t, const std::string*> server_names;
+    for (const auto& s : *servers)
+        server_names.emplace(s.id, &s.name);
+    const std::string query = inventory_query(filter.search);
+    const bool services = filter.kind == kServiceKind;
+
+    InventoryCsv csv;
+    csv.text = kHeader;
+    for (const auto& r : *records) {
+        if (r.hidden != filter.show_hidden || (r.kind == kServiceKind) != services)
+            continue;
+        if (filter.server_filter_id != 0 &&
+            std::ranges::find(r.hosting_server_ids, filter.server_filter_id) == r.hosting_server_ids.end())
+            continue;
+
+        std::string servers_text;
+        for (auto id : r.hosting_server_ids) {
+            auto it = server_names.find(id);
+            if (it == server_names.end())
+                continue;
+            if (!servers_text.empty())
+                servers_text += ", ";
+            servers_text += *it->second;
+        }
+        auto context = context_of(*contexts, r);
+        auto json = serialize_details(r.details);
+        if (!json)
+            return fail(json.error());
+        if (!matches_inventory_query(query, *json, servers_text, build_contact_search_text(context.context)))
+            continue;
+
+        const auto& d = r.details;
+        const auto& c = context.context;
+        const std::string fields[] = {
+            r.kind == kServiceKind ? "Service" : "Domain",
+            d.name,
+            d.address,
+            d.version,
+            d.ports,
+            d.parent,
+            d.registrar,
+            d.registered,
+            d.expires,
+            d.cdn,
+            servers_text,
+            d.tags,
+            d.notes,
+            r.verified_at.value_or(""),
+            d.protocol,
+            d.transport,
+            d.pending_confirmation ? "Pending" : "Confirmed",
+            c.owner,
+            c.backup_contact,
+            c.environment,
+            std::string(documentation_state_label(c.documentation_state)),
+            c.documentation,
+            c.source,
+            context.verified_by,
+        };
+        bool first = true;
+        for (const auto& f : fields) {
+            if (!first)
+                csv.text += ',';
+            first = false;
+            csv.text += csv_field(f);
+        }
+        csv.text += "\r\n";
+        ++csv.records;
+    }
+    return csv;
+}
+
+Status write_file_atomically(const std::filesystem::path& path, std::string_view text)
+{
+    std::filesystem::path dir = path.parent_path();
+    if (dir.empty())
+        dir = ".";
+    std::string temp = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
+    // mkstemp creates the file 0600, so the export is never readable by
+    // others, not even while it is being written.
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return fail(write_error(errno));
+    auto abandon = [&](int error) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return fail(write_error(error));
+    };
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return abandon(errno);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0)
+        return abandon(errno);
+    if (::close(fd) != 0) {
+        int error = errno;
+        ::unlink(temp.c_str());
+        return fail(write_error(error));
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        int error = errno;
+        ::unlink(temp.c_str());
+        return fail(write_error(error));
+    }
+    return {};
+}
+
+Result<std::int64_t> export_inventory_csv(sqlite3* db, const std::filesystem::path& path,
+                                          const InventoryFilter& filter)
+{
+    auto csv = build_inventory_csv(db, filter);
+    if (!csv)
+        return fail(csv.error());
+    if (auto s = write_file_atomically(path, csv->text); !s)
+        return fail(s.error());
+    return csv->records;
+}
+
+std::string inventory_export_status(std::int64_t records)
+{
+    return "Exported " + std::to_string(records) + " records without credentials";
+}
+
+}  // namespace pelvo

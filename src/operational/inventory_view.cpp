@@ -1,0 +1,329 @@
+#include "operational/inventory_view.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "storage/sort_orders.h"
+#include "storage/text.h"
+#include "workspace/server_summaries.h"
+
+namespace pelvo {
+
+namespace {
+
+constexpr std::array<std::size_t, kRecordColumns> kServiceMinWidths{18, 22, 7, 13, 8, 18, 12};
+constexpr std::array<std::size_t, kRecordColumns> kDomainMinWidths{22, 22, 18, 16, 12, 12, 12};
+constexpr std::array<std::size_t, kRecordColumns> kMaxWidths{40, 40, 24, 24, 24, 24, 24};
+
+constexpr std::string_view kMiddleDot = "\xC2\xB7";
+constexpr std::string_view kArrow = " \xE2\x86\x92 ";
+
+// Active servers win over archived ones with the same id.
+struct ServerIndex {
+    std::unordered_map<std::int64_t, const ServerRecord*> active;
+    std::unordered_map<std::int64_t, const ServerRecord*> archived;
+
+    explicit ServerIndex(const InventoryData& data)
+    {
+        for (const auto& s : data.active_servers)
+            active.emplace(s.id, &s);
+        for (const auto& s : data.archived_servers)
+            archived.emplace(s.id, &s);
+    }
+    const ServerRecord* find_active(std::int64_t id) const
+    {
+        auto it = active.find(id);
+        return it == active.end() ? nullptr : it->second;
+    }
+    const ServerRecord* find_archived(std::int64_t id) const
+    {
+        auto it = archived.find(id);
+        return it == archived.end() ? nullptr : it->second;
+    }
+};
+
+std::string hosts_text(const InventoryRecord& record, const ServerIndex& servers)
+{
+    std::string out;
+    for (auto id : record.hosting_server_ids) {
+        if (!out.empty())
+            out += ", ";
+        if (const auto* s = servers.find_active(id))
+            out += s->name + " (" + s->ip_address + ")";
+        else if (const auto* a = servers.find_archived(id))
+            out += a->name + " [hidden]";
+        else
+            out += "Missing server";
+    }
+    return out;
+}
+
+std::vector<std::string> card_hosts(const InventoryRecord& record, const ServerIndex& servers)
+{
+    std::vector<std::string> out;
+    for (auto id : record.hosting_server_ids) {
+        if (const auto* s = servers.find_active(id))
+            out.push_back(s->name + " " + std::string(kMiddleDot) + " " + s->ip_address);
+        else if (const auto* a = servers.find_archived(id))
+            out.push_back(a->name + " [hidden]");
+        else
+            out.emplace_back("Missing server");
+    }
+    return out;
+}
+
+std::string service_status_text(const InventoryRecord& r)
+{
+    if (r.details.pending_confirmation)
+        return "Pending confirmation";
+    return r.needs_verification ? "Needs verification" : "Checked";
+}
+
+std::vector<std::string> grid_cells(const InventoryRecord& r, const std::string& hosts)
+{
+    const auto& d = r.details;
+    if (r.kind == kServiceKind)
+        return {d.name, hosts, d.ports, d.protocol, d.version, service_status_text(r), d.tags};
+    return {d.name, hosts, d.parent, d.registrar, d.expires, d.cdn, d.tags};
+}
+
+std::string verification_text(const InventoryRecord& r)
+{
+    const std::string dot = " " + std::string(kMiddleDot) + " due";
+    if (r.details.pending_confirmation)
+        return "Pending confirmation - review service settings";
+    if (r.needs_verification && !r.verified_at)
+        return "Not verified" + dot;
+    if (r.needs_verification)
+        return "Last checked " + *r.verified_at + dot;
+    return "Last checked " + r.verified_at.value_or("");
+}
+
+InventoryCard record_card(const InventoryRecord& r, std::vector<std::string> hosts, const AssetContextRecord& context)
+{
+    const auto& d = r.details;
+    InventoryCard card;
+    card.hosts = std::move(hosts);
+    card.title = d.name;
+    card.detail = format_contact_summary(context.context) + " | " + format_check_status(context) + " | " + d.notes;
+    if (r.kind == kServiceKind) {
+        card.summary = "Port " + d.ports + "  |  " + d.protocol + "  |  " + d.version + "  |  " + d.address;
+    } else {
+        const std::string sep = "  " + std::string(kMiddleDot) + "  ";
+        card.summary = d.parent + sep + d.registrar + sep + d.expires;
+    }
+    card.notes = d.notes;
+    card.tags = d.tags;
+    card.updated = r.updated_at;
+    card.verification = verification_text(r);
+    card.id = r.id;
+    card.kind = r.kind;
+    card.hidden = r.hidden;
+    card.pending = d.pending_confirmation;
+    card.verified = !r.needs_verification;
+    return card;
+}
+
+std::string host_choice_label(const ServerRecord& s, bool archived)
+{
+    return s.name + " (" + s.ip_address + ")" + (archived ? " [hidden]" : "");
+}
+
+std::vector<RecordChoice> build_host_choices(const InventoryData& data, const InventoryRecord* form_record,
+                                             std::int64_t server_filter_id)
+{
+    auto hosts_form = [&](std::int64_t server_id) {
+        return form_record && std::ranges::find(form_record->hosting_server_ids, server_id) !=
+                                  form_record->hosting_server_ids.end();
+    };
+    std::vector<RecordChoice> out;
+    for (const auto& s : data.active_servers)
+        out.push_back({host_choice_label(s, false), s.id, form_record ? hosts_form(s.id) : s.id == server_filter_id});
+    if (form_record)
+        for (const auto& s : data.archived_servers)
+            if (hosts_form(s.id))
+                out.push_back({host_choice_label(s, true), s.id, true});
+    return out;
+}
+
+std::vector<InventoryCard> build_relation_rows(const InventoryData& data)
+{
+    std::unordered_map<std::int64_t, const InventoryRecord*> by_id;
+    for (const auto& r : data.records)
+        by_id.emplace(r.id, &r);
+    auto end_text = [](const InventoryRecord& r) { return r.details.name + (r.hidden ? " [hidden]" : ""); };
+    std::vector<InventoryCard> out;
+    for (const auto& rel : data.relations) {
+        auto source = by_id.find(rel.source_id);
+        auto target = by_id.find(rel.target_id);
+        if (source == by_id.end() || target == by_id.end())
+            continue;
+        InventoryCard row;
+        row.title = end_text(*source->second) + std::string(kArrow) + std::string(relation_kind_label(rel.kind)) +
+                    std::string(kArrow) + end_text(*target->second);
+        row.summary = row.title;
+        row.detail = rel.notes;
+        row.notes = rel.notes;
+        row.id = rel.id;
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+std::string server_filter_label(const InventoryData& data, std::int64_t server_filter_id)
+{
+    if (server_filter_id == 0)
+        return "All servers";
+    for (const auto& s : data.active_servers)
+        if (s.id == server_filter_id)
+            return s.name;
+    return "Selected server";
+}
+
+}  // namespace
+
+AssetContextRecord context_of(const AssetContextMap& contexts, const InventoryRecord& record)
+{
+    std::string type(inventory_type_text(record.kind));
+    if (const AssetContextRecord* found = find_asset_context(contexts, type, record.id))
+        return *found;
+    AssetContextRecord empty;
+    empty.resource_type = std::move(type);
+    empty.resource_id = record.id;
+    return empty;
+}
+
+std::string inventory_query(std::string_view search) { return text::unicode_lower(text::trim(search)); }
+
+bool matches_inventory_query(std::string_view query, std::string_view details_json, std::string_view hosts_text,
+                             std::string_view contact_search_text)
+{
+    if (query.empty())
+        return true;
+    std::string haystack = text::unicode_lower(std::string(details_json) + " " + std::string(hosts_text) + " ");
+    haystack += contact_search_text;
+    return haystack.find(query) != std::string::npos;
+}
+
+std::array<double, kRecordColumns> compute_record_column_widths(const std::vector<RecordGridRow>& rows, int kind)
+{
+    const auto& minimum = kind == kServiceKind ? kServiceMinWidths : kDomainMinWidths;
+    std::array<double, kRecordColumns> out{};
+    for (std::size_t c = 0; c < kRecordColumns; ++c) {
+        std::size_t widest = 0;
+        for (const auto& row : rows)
+            if (c < row.cells.size())
+                widest = std::max(widest, text::char_count(row.cells[c]));
+        out[c] = static_cast<double>(std::clamp(widest, minimum[c], kMaxWidths[c]));
+    }
+    return out;
+}
+
+std::vector<RecordGridRow> sort_record_grid_rows(std::vector<RecordGridRow> rows, int spec)
+{
+    if (spec < 0)
+        return rows;
+    auto column = static_cast<std::size_t>(spec / 2);
+    bool descending = spec % 2 == 1;
+    auto cell = [column](const RecordGridRow& r) {
+        return column < r.cells.size() ? std::string_view(r.cells[column]) : std::string_view();
+    };
+    // The cell order is total, so a stable sort is well defined; equal cells
+    // fall back to the id in both directions.
+    std::stable_sort(rows.begin(), rows.end(), [&](const RecordGridRow& a, const RecordGridRow& b) {
+        int c = sorting::compare_grid_cells(cell(a), cell(b));
+        if (descending)
+            c = -c;
+        return c != 0 ? c < 0 : a.id < b.id;
+    });
+    return rows;
+}
+
+Result<InventoryData> load_inventory_data(sqlite3* db, std::int64_t form_id)
+{
+    InventoryData data;
+    auto records = list_inventory_records(db);
+    if (!records)
+        return fail(records.error());
+    data.records = std::move(*records);
+    auto active = list_server_summaries(db, false);
+    if (!active)
+        return fail(active.error());
+    data.active_servers = std::move(*active);
+    auto archived = list_server_summaries(db, true);
+    if (!archived)
+        return fail(archived.error());
+    data.archived_servers = std::move(*archived);
+    auto contexts = list_asset_contexts(db, "now");
+    if (!contexts)
+        return fail(contexts.error());
+    data.contexts = std::move(*contexts);
+    if (form_id != 0) {
+        auto relations = list_service_relations(db, form_id);
+        if (!relations)
+            return fail(relations.error());
+        data.relations = std::move(*relations);
+    }
+    return data;
+}
+
+Result<InventoryView> build_inventory_view(const InventoryData& data, const InventoryViewInput& input)
+{
+    const auto& filter = input.filter;
+    const std::string query = inventory_query(filter.search);
+    const ServerIndex servers(data);
+    const bool services = filter.kind == kServiceKind;
+
+    InventoryView view;
+    std::vector<RecordGridRow> rows;
+    const InventoryRecord* form_record = nullptr;
+    for (const auto& r : data.records) {
+        if (input.form_id != 0 && r.id == input.form_id)
+            form_record = &r;
+        auto hosts = hosts_text(r, servers);
+        auto json = serialize_details(r.details);
+        if (!json)
+            return fail(json.error());
+        auto context = context_of(data.contexts, r);
+
+        if ((r.kind == kServiceKind) != services || r.hidden != filter.show_hidden)
+            continue;
+        if (filter.server_filter_id != 0 &&
+            std::ranges::find(r.hosting_server_ids, filter.server_filter_id) == r.hosting_server_ids.end())
+            continue;
+        if (!matches_inventory_query(query, *json, hosts, build_contact_search_text(context.context)))
+            continue;
+
+        rows.push_back({r.id, grid_cells(r, hosts)});
+        view.cards.push_back(record_card(r, card_hosts(r, servers), context));
+    }
+
+    view.column_widths = compute_record_column_widths(rows, filter.kind);
+    view.grid_rows = sort_record_grid_rows(std::move(rows), services ? input.service_sort_spec : input.domain_sort_spec);
+
+    if (!input.host_choices_have_rows)
+        view.host_choices = build_host_choices(data, form_record, filter.server_filter_id);
+
+    for (const auto& r : data.records) {
+        if (r.kind != kServiceKind || r.hidden || r.id == input.form_id)
+            continue;
+        if (r.id == input.relation_target_id)
+            view.relation_target_index = static_cast<int>(view.relation_targets.size());
+        view.relation_targets.push_back({r.details.name, r.id, false});
+        view.relation_target_labels.push_back(r.details.name);
+    }
+
+    view.relation_rows = build_relation_rows(data);
+    view.server_filter_label = server_filter_label(data, filter.server_filter_id);
+    return view;
+}
+
+Result<InventoryView> refresh_inventory_view(sqlite3* db, const InventoryViewInput& input)
+{
+    auto data = load_inventory_data(db, input.form_id);
+    if (!data)
+        return fail(data.error());
+    return build_inventory_view(*data, input);
+}
+
+}  // namespace pelvo

@@ -1,0 +1,130 @@
+#pragma once
+
+// What the services and domains page shows, built from the database and the
+// page's filter state: grid rows, cards, hosting-server choices, relation
+// targets and rows, and the server filter label. Nothing here touches the
+// window; the records controller copies the result into its properties.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "operational/inventory_records.h"
+#include "operational/service_relations.h"
+#include "storage/app_error.h"
+#include "storage/servers.h"
+#include "workspace/asset_context_list.h"
+#include "workspace/asset_context.h"
+
+struct sqlite3;
+
+namespace pelvo {
+
+// Which records a list (the page or the CSV export) takes.
+struct InventoryFilter {
+    int kind = kServiceKind;            // 0 services; any other value domains
+    std::string search;                 // as typed; trimmed and lower-cased once
+    std::int64_t server_filter_id = 0;  // 0 = all servers
+    bool show_hidden = false;           // false: visible records only; true: hidden only
+};
+
+// One card of a record, or one service relation row. Both the page and the
+// record form read it, so relation rows fill both name sets:
+// `title`/`summary` carry the relation text, `detail`/`notes` its notes.
+struct InventoryCard {
+    std::vector<std::string> hosts;  // one text per hosting server, record cards only
+    std::string title;
+    std::string detail;
+    std::string summary;
+    std::string notes;
+    std::string tags;
+    std::string updated;
+    std::string verification;
+    std::int64_t id = 0;  // record id, or relation id
+    int kind = kServiceKind;
+    bool hidden = false;
+    bool pending = false;
+    bool verified = false;
+
+    bool operator==(const InventoryCard&) const = default;
+};
+
+// A grid row of the records table: the record id and its seven cell texts.
+struct RecordGridRow {
+    std::int64_t id = 0;
+    std::vector<std::string> cells;
+
+    bool operator==(const RecordGridRow&) const = default;
+};
+
+// A hosting server (server id) or relation target (record id) to choose.
+struct RecordChoice {
+    std::string label;
+    std::int64_t id = 0;
+    bool selected = false;
+
+    bool operator==(const RecordChoice&) const = default;
+};
+
+inline constexpr std::size_t kRecordColumns = 7;
+
+struct InventoryViewInput {
+    InventoryFilter filter;
+    std::int64_t form_id = 0;  // the record in the form; 0 for a new record
+    int service_sort_spec = -1;
+    int domain_sort_spec = -1;
+    // The host choice list currently shown has rows: the user's check marks
+    // are kept and no new list is built.
+    bool host_choices_have_rows = false;
+    // The relation target currently chosen (0 = none), kept by id.
+    std::int64_t relation_target_id = 0;
+};
+
+struct InventoryView {
+    std::array<double, kRecordColumns> column_widths{};
+    std::vector<RecordGridRow> grid_rows;  // sorted
+    std::vector<InventoryCard> cards;      // building order (newest first)
+    std::optional<std::vector<RecordChoice>> host_choices;  // nullopt: leave the shown list
+    std::vector<RecordChoice> relation_targets;
+    std::vector<std::string> relation_target_labels;
+    int relation_target_index = 0;  // of `relation_target_id`, else 0
+    std::vector<InventoryCard> relation_rows;
+    std::string server_filter_label;
+};
+
+// Everything the view is built from, read in one go.
+struct InventoryData {
+    std::vector<InventoryRecord> records;  // newest first
+    std::vector<ServerRecord> active_servers;
+    std::vector<ServerRecord> archived_servers;
+    AssetContextMap contexts;
+    std::vector<ServiceRelation> relations;  // of the record in the form
+};
+
+Result<InventoryData> load_inventory_data(sqlite3* db, std::int64_t form_id);
+
+// Pure: the page's view of the loaded data.
+Result<InventoryView> build_inventory_view(const InventoryData& data, const InventoryViewInput& input);
+
+// Loads and builds; the first failure is returned and nothing is built.
+Result<InventoryView> refresh_inventory_view(sqlite3* db, const InventoryViewInput& input);
+
+// The record's maintenance context, or an empty one (never checked).
+AssetContextRecord context_of(const AssetContextMap& contexts, const InventoryRecord& record);
+
+// The search query of a filter: trimmed, then lower-cased; empty = no search.
+std::string inventory_query(std::string_view search);
+// True when the query is empty or "<details JSON> <hosts text> <contact
+// search text>", lower-cased, contains it.
+bool matches_inventory_query(std::string_view query, std::string_view details_json, std::string_view hosts_text,
+                             std::string_view contact_search_text);
+
+// The grid's column widths in characters for the shown rows.
+std::array<double, kRecordColumns> compute_record_column_widths(const std::vector<RecordGridRow>& rows, int kind);
+// Grid order for a sort spec (column * 2, +1 descending); negative keeps the order.
+std::vector<RecordGridRow> sort_record_grid_rows(std::vector<RecordGridRow> rows, int spec);
+
+}  // namespace pelvo

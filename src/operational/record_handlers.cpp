@@ -1,0 +1,204 @@
+#include "operational/record_handlers.h"
+
+#include <algorithm>
+
+#include "operational/inventory_save.h"
+#include "operational/service_relations.h"
+#include "operational/verification.h"
+#include "storage/sqlite.h"
+
+namespace pelvo {
+
+namespace {
+
+RecordActionResult error_result(const AppError& e)
+{
+    RecordActionResult r;
+    r.status = e.message();
+    r.is_error = true;
+    return r;
+}
+
+AssetContextRecord empty_context(int kind, std::int64_t id)
+{
+    AssetContextRecord c;
+    c.resource_type = std::string(inventory_type_text(kind));
+    c.resource_id = id;
+    return c;
+}
+
+}  // namespace
+
+InventoryRecordForm record_form_of(const InventoryRecord& record)
+{
+    const auto& d = record.details;
+    InventoryRecordForm f;
+    f.name = d.name;
+    f.address = d.address;
+    f.version = d.version;
+    f.ports = d.ports;
+    f.parent = d.parent;
+    f.registrar = d.registrar;
+    f.registered = d.registered;
+    f.expires = d.expires;
+    f.cdn = d.cdn;
+    f.notes = d.notes;
+    f.tags = d.tags;
+    f.business = d.business;
+    f.protocol = d.protocol;
+    f.transport = d.transport;
+    f.verified_at = record.verified_at.value_or("");
+    f.id = record.id;
+    f.kind = record.kind;
+    f.has_credentials = record.has_credentials;
+    f.pending_confirmation = d.pending_confirmation;
+    return f;
+}
+
+InventoryRecordForm empty_record_form(int kind)
+{
+    InventoryRecordForm f;
+    f.kind = kind;
+    return f;
+}
+
+Details details_of(const InventoryRecordForm& f)
+{
+    Details d;
+    d.name = f.name;
+    d.address = f.address;
+    d.version = f.version;
+    d.ports = f.ports;
+    d.parent = f.parent;
+    d.registrar = f.registrar;
+    d.registered = f.registered;
+    d.expires = f.expires;
+    d.cdn = f.cdn;
+    d.business = f.business;
+    d.tags = f.tags;
+    d.notes = f.notes;
+    d.protocol = f.protocol;
+    d.transport = f.transport;
+    d.pending_confirmation = false;
+    return d;
+}
+
+Result<OpenedRecord> open_inventory_record(sqlite3* db, std::int64_t id)
+{
+    auto records = list_inventory_records(db);
+    if (!records)
+        return fail(records.error());
+    auto it = std::ranges::find(*records, id, &InventoryRecord::id);
+    if (it == records->end())
+        return fail(AppError::refused(kRecordGoneText));
+    OpenedRecord opened{record_form_of(*it), {}, std::nullopt};
+    auto context = load_asset_context(db, inventory_type_text(it->kind), id);
+    if (context) {
+        opened.context = std::move(*context);
+    } else if (context.error().kind == ErrorKind::Json) {
+        opened.context = empty_context(it->kind, id);
+        opened.context_error = context.error();
+    } else {
+        return fail(context.error());
+    }
+    return opened;
+}
+
+RecordActionResult new_record(int kind)
+{
+    RecordActionResult r;
+    r.form = empty_record_form(kind);
+    r.context = empty_context(kind, 0);
+    r.reset_form_inputs = true;
+    r.refresh = true;
+    return r;
+}
+
+RecordActionResult open_record(sqlite3* db, std::int64_t id)
+{
+    RecordActionResult r;
+    r.reset_form_inputs = true;
+    auto opened = open_inventory_record(db, id);
+    if (!opened) {
+        r.status = opened.error().message();
+        r.is_error = true;
+        // A listing failure stops here; a vanished record still refreshes
+        // the page, which no longer lists it.
+        r.refresh = opened.error().kind == ErrorKind::Refused && opened.error().text == kRecordGoneText;
+        return r;
+    }
+    r.form = std::move(opened->form);
+    r.context = std::move(opened->context);
+    if (opened->context_error) {
+        r.status = opened->context_error->message();
+        r.is_error = true;
+    }
+    r.refresh = true;
+    return r;
+}
+
+RecordActionResult save_record(sqlite3* db, const SaveRecordInput& input)
+{
+    auto decision = decide_credential_change(input.account, input.form.kind);
+    if (!decision.change) {
+        auto r = error_result(decision.change.error());
+        r.clear_password = decision.clear_password;
+        return r;
+    }
+    auto id = save_inventory_record(db, input.form.id, input.form.kind, details_of(input.form),
+                                    input.hosting_server_ids, *decision.change, input.context);
+    if (!id)
+        return error_result(id.error());
+    auto r = open_record(db, *id);
+    if (!r.is_error) {
+        r.status = kInventorySavedText;
+        r.is_error = false;
+    }
+    return r;
+}
+
+RecordActionResult set_record_hidden(sqlite3* db, std::int64_t id, bool hidden, int form_kind)
+{
+    auto tx = db::Transaction::begin(db);
+    if (!tx)
+        return error_result(tx.error());
+    if (auto s = db::execute(db, "UPDATE operational_inventory SET hidden=?1 WHERE id=?2", hidden, id); !s)
+        return error_result(s.error());
+    if (sqlite3_changes(db) != 1)
+        return error_result(AppError::refused(kHiddenRecordGoneText));
+    if (auto s = tx->commit(); !s)
+        return error_result(s.error());
+    return new_record(form_kind);
+}
+
+RecordActionResult mark_record_checked(sqlite3* db, std::int64_t form_id)
+{
+    if (auto s = mark_inventory_record_checked(db, form_id); !s)
+        return error_result(s.error());
+    auto r = open_record(db, form_id);
+    if (!r.is_error)
+        r.status = kInventoryCheckedText;
+    return r;
+}
+
+RelationActionResult add_relation(sqlite3* db, const std::vector<RecordChoice>& targets, int target_index,
+                                  std::int64_t source_id, int kind_index, std::string_view notes)
+{
+    auto index = static_cast<std::size_t>(std::max(target_index, 0));
+    if (index >= targets.size())
+        return {kNoRelationTargetText, true, false, false};
+    // A negative kind must not wrap into a valid one.
+    auto kind = kind_index < 0 ? std::uint32_t{4} : static_cast<std::uint32_t>(kind_index);
+    if (auto s = add_service_relation(db, source_id, targets[index].id, kind, notes); !s)
+        return {s.error().message(), true, false, false};
+    return {"", false, true, true};
+}
+
+RelationActionResult delete_relation(sqlite3* db, std::int64_t relation_id, std::int64_t form_id)
+{
+    if (auto s = delete_service_relation(db, relation_id, form_id); !s)
+        return {s.error().message(), true, false, false};
+    return {"", false, false, true};
+}
+
+}  // namespace pelvo

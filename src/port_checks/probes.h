@@ -1,0 +1,50 @@
+#pragma once
+
+// The two read-only probes: a TCP connect that is closed again at once, and
+// an HTTP(S) HEAD request made by the system curl that reports only the
+// status code. Every problem becomes an outcome; a probe never fails.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "net/host_lookup.h"
+#include "port_checks/check_outcome.h"
+
+namespace pelvo {
+
+// What the probes need of the system. Filled once; copied into each run.
+struct ProbeTools {
+    // Absolute path of curl; empty: every HTTP(S) probe gives Failed.
+    std::string curl;
+    // Looks a host name up, waiting at most the limit.
+    std::function<std::vector<IpAddress>(const std::string& host, std::chrono::milliseconds limit)> resolve =
+        [](const std::string& host, std::chrono::milliseconds limit) { return resolve_host_with_timeout(host, limit); };
+
+    // The system's curl and resolver.
+    static ProbeTools system();
+};
+
+// Captured output beyond this is not read: "%{http_code}" is three bytes.
+inline constexpr std::size_t kCurlOutputCap = 64;
+// The watchdog's grace beyond curl's own --max-time.
+inline constexpr std::chrono::milliseconds kCurlKillGrace{1000};
+
+CheckOutcome probe_tcp_connect(const ProbeTools& tools, const std::string& target, std::uint16_t port,
+                               std::chrono::milliseconds timeout);
+CheckOutcome probe_http_head(const ProbeTools& tools, const std::string& target, std::uint16_t port,
+                             std::chrono::milliseconds timeout, bool https);
+
+// Seconds with exactly three decimals ("2.998"), whatever the locale.
+std::string format_curl_seconds(std::chrono::microseconds remaining);
+
+// curl's arguments after the program itself. An empty `pinning_entry`
+// leaves out --resolve: used for IPv6 literal targets, whose entry this
+// curl refuses and which need no lookup anyway.
+std::vector<std::string> curl_head_arguments(const std::string& url, const std::string& seconds,
+                                             const std::string& pinning_entry);
+
+}  // namespace pelvo

@@ -1,0 +1,193 @@
+#include "process/command_runner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+#include <thread>
+
+extern char** environ;
+
+namespace pelvo {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Fd {
+    int fd = -1;
+    ~Fd() { reset(); }
+    void reset()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+};
+
+struct SpawnSetup {
+    posix_spawn_file_actions_t actions{};
+    posix_spawnattr_t attributes{};
+    bool ok = false;
+    SpawnSetup()
+    {
+        if (posix_spawn_file_actions_init(&actions) != 0)
+            return;
+        if (posix_spawnattr_init(&attributes) != 0) {
+            posix_spawn_file_actions_destroy(&actions);
+            return;
+        }
+        ok = true;
+    }
+    ~SpawnSetup()
+    {
+        if (ok) {
+            posix_spawn_file_actions_destroy(&actions);
+            posix_spawnattr_destroy(&attributes);
+        }
+    }
+};
+
+// Reads until end of file, the cap or the time bound. Once the cap is
+// reached the pipe is closed, so a child that writes on cannot block.
+std::string read_capped(Fd& pipe, std::size_t cap, Clock::time_point bound)
+{
+    std::string output;
+    char buffer[4096];
+    while (output.size() < cap) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(bound - Clock::now());
+        if (left.count() <= 0)
+            break;
+        pollfd waiting{pipe.fd, POLLIN, 0};
+        const int ready = ::poll(&waiting, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            continue;  // the clock decides
+        const ssize_t n = ::read(pipe.fd, buffer, std::min(sizeof buffer, cap - output.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        output.append(buffer, static_cast<std::size_t>(n));
+    }
+    pipe.reset();
+    return output;
+}
+
+}  // namespace
+
+void watch_command_deadline(WatchdogJob job)
+{
+    const auto deadline = Clock::now() + job.timeout;
+    while (!job.done->load()) {
+        if (Clock::now() >= deadline)
+            break;
+        std::this_thread::sleep_for(kWatchdogStep);
+    }
+    if (job.done->load())
+        return;
+    std::lock_guard guard(job.child->lock);
+    if (!job.child->reaped)
+        ::kill(job.child->pid, SIGKILL);  // a failure is left to the caller's wait
+}
+
+CommandOutput run_command_with_deadline(const std::string& program, const std::vector<std::string>& arguments,
+                                        std::size_t output_cap, std::chrono::milliseconds deadline)
+{
+    CommandOutput result;
+    const auto started = Clock::now();
+
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return result;
+    Fd read_end{ends[0]};
+    Fd write_end{ends[1]};
+
+    SpawnSetup setup;
+    if (!setup.ok)
+        return result;
+    posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&setup.actions, write_end.fd, STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&setup.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // The program ignores SIGPIPE; the child must not inherit that.
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&setup.attributes, &defaults);
+    sigset_t no_mask;
+    sigemptyset(&no_mask);
+    posix_spawnattr_setsigmask(&setup.attributes, &no_mask);
+    posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 2);
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    auto child = std::make_shared<WatchedChild>();
+    pid_t pid = -1;
+    if (posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes, argv.data(), environ) != 0)
+        return result;
+    write_end.reset();
+    {
+        std::lock_guard guard(child->lock);
+        child->pid = pid;
+    }
+
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread watchdog;
+    try {
+        watchdog = std::thread(watch_command_deadline, WatchdogJob{done, child, deadline});
+    } catch (const std::system_error&) {
+        // Without a watchdog nothing bounds the child: end it now.
+        ::kill(pid, SIGKILL);
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        return result;
+    }
+
+    // After the watchdog's kill the pipe closes; the bound only covers a
+    // grandchild that keeps it open.
+    result.output = read_capped(read_end, output_cap, started + deadline + std::chrono::seconds(1));
+
+    int status = 0;
+    bool observed = false;
+    for (;;) {
+        {
+            std::lock_guard guard(child->lock);
+            const pid_t waited = ::waitpid(pid, &status, WNOHANG);
+            if (waited == pid) {
+                child->reaped = true;
+                observed = true;
+                break;
+            }
+            if (waited < 0 && errno != EINTR) {
+                child->reaped = true;  // gone without a status we can read
+                break;
+            }
+        }
+        std::this_thread::sleep_for(kWatchdogStep);
+    }
+    done->store(true);
+    watchdog.join();
+
+    if (!observed)
+        return result;
+    if (WIFEXITED(status)) {
+        result.end = CommandOutput::End::Exited;
+        result.exit_status = WEXITSTATUS(status);
+    } else {
+        result.end = CommandOutput::End::Signalled;
+    }
+    return result;
+}
+
+}  // namespace pelvo

@@ -1,0 +1,58 @@
+#pragma once
+
+// Runs one external program with an argument vector (never a shell), its
+// standard input empty, its standard output captured up to a cap and its
+// standard error discarded. A watchdog thread kills it with SIGKILL when it
+// has not ended by its deadline.
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace pelvo {
+
+inline constexpr std::chrono::milliseconds kCommandDeadline{10000};
+inline constexpr std::chrono::milliseconds kWatchdogStep{25};
+
+struct CommandOutput {
+    enum class End {
+        NotStarted,  // could not be started (or its end could not be observed)
+        Exited,
+        Signalled,  // killed by a signal, the watchdog's SIGKILL included
+    };
+    End end = End::NotStarted;
+    int exit_status = -1;  // when Exited
+    std::string output;    // standard output, at most the cap
+};
+
+// The running child as the caller and the watchdog share it. Both touch it
+// only under `lock`; `reaped` keeps the watchdog from signalling a process
+// number the system may already have handed to another process.
+struct WatchedChild {
+    std::mutex lock;
+    pid_t pid = -1;
+    bool reaped = false;
+};
+
+struct WatchdogJob {
+    std::shared_ptr<std::atomic<bool>> done;  // set by the caller once it has reaped the child
+    std::shared_ptr<WatchedChild> child;
+    std::chrono::milliseconds timeout = kCommandDeadline;
+};
+
+// Thread body: waits in 25 ms steps until the done flag or the deadline;
+// at the deadline sends SIGKILL unless the child was reaped. Never reaps.
+void watch_command_deadline(WatchdogJob job);
+
+// `program` is an absolute path; `arguments` excludes the program itself.
+CommandOutput run_command_with_deadline(const std::string& program, const std::vector<std::string>& arguments,
+                                        std::size_t output_cap,
+                                        std::chrono::milliseconds deadline = kCommandDeadline);
+
+}  // namespace pelvo

@@ -1,0 +1,16 @@
+#pragma once
+
+// Local calendar dates written YYYY-MM-DD, as day numbers whose differences
+// are whole calendar days.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace pelvo {
+
+// Day 1 is 0001-01-01. Only exactly "YYYY-MM-DD" with a real date of the
+// proleptic Gregorian calendar (years 0001 to 9999) parses.
+std::optional<std::int64_t> parse_local_date(std::string_view text);
+
+}  // namespace pelvo

@@ -1,0 +1,224 @@
+#include "reminders/reminders.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "operational/inventory_records.h"
+#include "reminders/local_date.h"
+#include "storage/row_reader.h"
+#include "storage/work_items.h"
+
+namespace pelvo {
+
+namespace {
+
+struct Today {
+    std::string text;
+    std::int64_t day = 0;
+};
+
+Result<Today> today_of(const CalendarClock& clock)
+{
+    Today t{clock.local_today()};
+    auto day = parse_local_date(t.text);
+    if (!day)
+        return fail(AppError::refused(kInvalidLocalDate));
+    t.day = *day;
+    return t;
+}
+
+struct Review {
+    std::string status;
+    std::string snoozed_until;
+};
+
+using ReviewMap = std::map<std::pair<std::int64_t, std::string>, Review, std::less<>>;
+
+Result<ReviewMap> load_reviews(sqlite3* db)
+{
+    auto st = db::Statement::prepare(
+        db, "SELECT resource_id,source_date,status,snoozed_until FROM reminder_reviews WHERE resource_type='domain'");
+    if (!st)
+        return fail(st.error());
+    ReviewMap reviews;
+    for (;;) {
+        auto row = st->step();
+        if (!row)
+            return fail(row.error());
+        if (!*row)
+            return reviews;
+        std::int64_t id = 0;
+        std::string date;
+        Review r;
+        if (auto s = db::read_row(*st, id, date, r.status, r.snoozed_until); !s)
+            return fail(s.error());
+        reviews.insert_or_assign({id, std::move(date)}, std::move(r));
+    }
+}
+
+const char* state_text(ReminderState s)
+{
+    switch (s) {
+    case ReminderState::Reviewed: return "Reviewed";
+    case ReminderState::Postponed: return "Postponed";
+    default: return "Open";
+    }
+}
+
+}  // namespace
+
+std::string relative_expiry_text(std::int64_t days)
+{
+    if (days > 0)
+        return "expires in " + std::to_string(days) + " days";
+    if (days == 0)
+        return "expires today";
+    return "recorded expiry " + std::to_string(-days) + " days ago";
+}
+
+Result<ReminderList> list_reminders(sqlite3* db, const std::vector<AssetSummary>& summaries,
+                                    const CalendarClock& clock)
+{
+    auto today = today_of(clock);
+    if (!today)
+        return fail(today.error());
+    auto reviews = load_reviews(db);
+    if (!reviews)
+        return fail(reviews.error());
+
+    ReminderList list;
+    for (const AssetSummary& s : summaries) {
+        if (s.resource_type != "domain" || s.expires.empty())
+            continue;
+        auto expiry = parse_local_date(s.expires);
+        if (!expiry)
+            continue;
+        std::int64_t d = *expiry - today->day;
+        if (d > kReminderWindowDays)
+            continue;
+        ReminderState state = ReminderState::Open;
+        std::string until;
+        if (auto it = reviews->find(std::pair(s.resource_id, s.expires)); it != reviews->end()) {
+            if (it->second.status == "reviewed") {
+                state = ReminderState::Reviewed;
+            } else if (it->second.snoozed_until > today->text) {
+                state = ReminderState::Postponed;
+                until = " until " + it->second.snoozed_until;
+            }
+        }
+        ReminderItem item;
+        item.key = "domain:" + std::to_string(s.resource_id) + ":" + s.expires;
+        item.title = s.name + " · " + relative_expiry_text(d);
+        item.detail = "Due " + s.expires + " · Contact: " + (s.owner.empty() ? std::string("Not recorded") : s.owner) +
+                      " · " + state_text(state) + until;
+        item.state = state;
+        item.date = s.expires;
+        list.items.push_back(std::move(item));
+    }
+
+    auto work = list_work_items(db);
+    if (!work)
+        return fail(work.error());
+    for (const auto& w : *work) {
+        if (w.status == WorkStatus::Done || w.status == WorkStatus::Cancelled)
+            continue;
+        auto due = parse_local_date(w.due_at);
+        if (!due || *due > today->day + kReminderWindowDays)
+            continue;
+        ReminderItem item;
+        item.key = "work:" + std::to_string(w.id);
+        item.title = w.title;
+        item.detail = "Work · Due " + w.due_at + " · " + w.owner + " · Open Work to review its checklist";
+        item.date = w.due_at;
+        list.items.push_back(std::move(item));
+    }
+
+    std::sort(list.items.begin(), list.items.end(), [](const ReminderItem& a, const ReminderItem& b) {
+        if (int c = a.date.compare(b.date); c != 0)
+            return c < 0;
+        return a.key < b.key;
+    });
+    list.open_count = static_cast<int>(std::count_if(list.items.begin(), list.items.end(), [](const ReminderItem& i) {
+        return i.state == ReminderState::Open;
+    }));
+    return list;
+}
+
+std::vector<ReminderRow> reminder_rows(const ReminderList& list, int status_filter, int current_page)
+{
+    int filter = current_page == 8 ? 0 : status_filter;
+    ReminderState wanted = filter == 0 ? ReminderState::Open
+                           : filter == 1 ? ReminderState::Reviewed
+                                         : ReminderState::Postponed;
+    std::vector<ReminderRow> rows;
+    for (const auto& item : list.items)
+        if (item.state == wanted)
+            rows.push_back({item.key, item.title, item.detail});
+    return rows;
+}
+
+Status record_reminder_review(sqlite3* db, std::string_view key, int action, const CalendarClock& clock)
+{
+    auto today = today_of(clock);
+    if (!today)
+        return fail(today.error());
+
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        auto colon = key.find(':', start);
+        parts.push_back(key.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start));
+        if (colon == std::string_view::npos)
+            break;
+        start = colon + 1;
+    }
+    if (parts.size() != 3 || parts[0] != "domain" || action < 0 || action > 2)
+        return fail(AppError::refused(kOpenOriginalWork));
+    auto id = parse_decimal_int64(parts[1]);
+    if (!id)
+        return fail(AppError::refused(kInvalidReminderResource));
+    const std::string expiry(parts[2]);
+
+    auto inventory = list_inventory_records(db);
+    if (!inventory)
+        return fail(inventory.error());
+    bool found = std::any_of(inventory->begin(), inventory->end(), [&](const InventoryRecord& r) {
+        return r.id == *id && r.kind == kDomainKind && !r.hidden && r.details.expires == expiry;
+    });
+    if (!found)
+        return fail(AppError::refused(kExpiryChanged));
+
+    static constexpr const char* kActionWords[] = {"reviewed", "postponed", "reopened"};
+    const std::string now = clock.utc_now();
+    auto tx = db::Transaction::begin(db);
+    if (!tx)
+        return fail(tx.error());
+    if (action == 2) {
+        if (auto r = db::execute(db,
+                                 "DELETE FROM reminder_reviews WHERE resource_type='domain' AND resource_id=?1 AND "
+                                 "source_date=?2",
+                                 *id, expiry);
+            !r)
+            return fail(r.error());
+    } else {
+        if (auto r = db::execute(
+                db,
+                "INSERT INTO reminder_reviews(resource_type,resource_id,source_date,status,snoozed_until,reviewed_at) "
+                "VALUES('domain',?1,?2,?3,CASE WHEN ?3='postponed' THEN date(?4,'+1 day') ELSE '' END,"
+                "CASE WHEN ?3='reviewed' THEN ?5 ELSE NULL END) "
+                "ON CONFLICT(resource_type,resource_id,source_date) DO UPDATE SET status=excluded.status,"
+                "snoozed_until=excluded.snoozed_until,reviewed_at=excluded.reviewed_at,updated_at=?5",
+                *id, expiry, kActionWords[action], today->text, now);
+            !r)
+            return fail(r.error());
+    }
+    if (auto r = db::execute(db,
+                             "INSERT INTO reminder_activity(resource_id,source_date,action,occurred_at) "
+                             "VALUES(?1,?2,?3,?4)",
+                             *id, expiry, kActionWords[action], now);
+        !r)
+        return fail(r.error());
+    return tx->commit();
+}
+
+}  // namespace pelvo

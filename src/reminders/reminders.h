@@ -1,0 +1,65 @@
+#pragma once
+
+// Reminders of recorded expiry dates (visible domains) and due dates (open
+// work items), and the manual marks on a domain's expiry: reviewed,
+// postponed until the next day, reopened.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "storage/app_error.h"
+#include "workspace/asset_summaries.h"
+#include "workspace/calendar_clock.h"
+
+struct sqlite3;
+
+namespace pelvo {
+
+inline constexpr int kReminderWindowDays = 30;
+inline constexpr const char* kInvalidLocalDate = "Invalid local calendar date";
+inline constexpr const char* kOpenOriginalWork = "Open the original Work to change its status.";
+inline constexpr const char* kInvalidReminderResource = "Invalid reminder resource";
+inline constexpr const char* kExpiryChanged = "This expiry changed or the domain is unavailable. Refresh reminders.";
+
+enum class ReminderState { Open, Reviewed, Postponed };
+enum class ReminderAction { Reviewed = 0, Postponed = 1, Reopened = 2 };
+
+struct ReminderItem {
+    std::string key;     // "domain:{id}:{expiry}" or "work:{id}"
+    std::string title;
+    std::string detail;
+    ReminderState state = ReminderState::Open;
+    std::string date;
+};
+
+struct ReminderRow {
+    std::string key;
+    std::string title;
+    std::string detail;
+    bool operator==(const ReminderRow&) const = default;
+};
+
+struct ReminderList {
+    std::vector<ReminderItem> items;  // by date, then key
+    int open_count = 0;
+};
+
+// "expires in 3 days", "expires today", "recorded expiry 4 days ago".
+std::string relative_expiry_text(std::int64_t days);
+
+// Every reminder due within 30 days of today (the clock's local date) or
+// past; fails with "Invalid local calendar date" when today does not parse.
+Result<ReminderList> list_reminders(sqlite3* db, const std::vector<AssetSummary>& summaries,
+                                    const CalendarClock& clock);
+
+// The rows of one state: filter 0 Open, 1 Reviewed, any other Postponed;
+// the overview (page 8) always shows the open ones.
+std::vector<ReminderRow> reminder_rows(const ReminderList& list, int status_filter, int current_page);
+
+// Stores one mark of a domain expiry with its activity row, in one
+// transaction. `action` is 0 reviewed, 1 postponed, 2 reopened.
+Status record_reminder_review(sqlite3* db, std::string_view key, int action, const CalendarClock& clock);
+
+}  // namespace pelvo

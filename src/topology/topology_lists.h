@@ -1,0 +1,21 @@
+#pragma once
+
+// The active businesses and every resource link, as the workspace views read
+// them.
+
+#include <vector>
+
+#include "storage/app_error.h"
+#include "storage/row_records.h"
+
+struct sqlite3;
+
+namespace pelvo {
+
+// Active businesses by lower-cased name, then id.
+Result<std::vector<BusinessRecord>> list_businesses(sqlite3* db);
+
+// Every link in id order.
+Result<std::vector<ResourceLink>> list_resource_links(sqlite3* db);
+
+}  // namespace pelvo

@@ -1,0 +1,44 @@
+#include "workspace/asset_context_list.h"
+
+#include "storage/row_reader.h"
+
+namespace pelvo {
+
+Result<AssetContextMap> list_asset_contexts(sqlite3* db, std::string_view utc_now)
+{
+    auto st = db::Statement::prepare(db,
+                                     "SELECT resource_type,resource_id,data,verified_at,verified_by,verified_at IS "
+                                     "NULL OR datetime(verified_at)<datetime(?1,'-90 days') FROM asset_context");
+    if (!st)
+        return fail(st.error());
+    st->bind(1, utc_now);
+    AssetContextMap map;
+    for (;;) {
+        auto row = st->step();
+        if (!row)
+            return fail(row.error());
+        if (!*row)
+            return map;
+        AssetContextRecord record;
+        std::string data;
+        if (auto s = db::read_row(*st, record.resource_type, record.resource_id, data, record.verified_at,
+                                  record.verified_by, record.review_due);
+            !s)
+            return fail(s.error());
+        auto context = parse_asset_context(data);
+        if (!context)
+            return fail(unreadable_context_error(record.resource_type, record.resource_id));
+        record.context = std::move(*context);
+        AssetRef key{record.resource_type, record.resource_id};
+        map.insert_or_assign(std::move(key), std::move(record));
+    }
+}
+
+const AssetContextRecord* find_asset_context(const AssetContextMap& map, std::string_view resource_type,
+                                             std::int64_t resource_id)
+{
+    auto it = map.find(AssetRef{std::string(resource_type), resource_id});
+    return it == map.end() ? nullptr : &it->second;
+}
+
+}  // namespace pelvo

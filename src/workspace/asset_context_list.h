@@ -1,0 +1,43 @@
+#pragma once
+
+// Every stored responsibility context at once, keyed by asset.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "storage/app_error.h"
+#include "workspace/asset_context.h"
+
+struct sqlite3;
+
+namespace pelvo {
+
+struct AssetRef {
+    std::string resource_type;
+    std::int64_t resource_id = 0;
+    bool operator==(const AssetRef&) const = default;
+};
+
+struct AssetRefHash {
+    std::size_t operator()(const AssetRef& r) const noexcept
+    {
+        return std::hash<std::string_view>{}(r.resource_type) ^ (std::hash<std::int64_t>{}(r.resource_id) * 31);
+    }
+};
+
+using AssetContextMap = std::unordered_map<AssetRef, AssetContextRecord, AssetRefHash>;
+
+// One query over asset_context. A check is due when none is recorded or it
+// lies more than 90 days before `utc_now` (YYYY-MM-DD HH:MM:SS, or "now" for
+// the database's clock). One unreadable `data` text fails the whole listing
+// with `Json` naming its resource.
+Result<AssetContextMap> list_asset_contexts(sqlite3* db, std::string_view utc_now);
+
+// The record of one asset, or nullptr.
+const AssetContextRecord* find_asset_context(const AssetContextMap& map, std::string_view resource_type,
+                                             std::int64_t resource_id);
+
+}  // namespace pelvo

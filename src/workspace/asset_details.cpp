@@ -1,0 +1,232 @@
+#include "workspace/asset_details.h"
+
+#include <algorithm>
+
+#include "storage/resource_history.h"
+#include "storage/row_reader.h"
+#include "topology/topology_lists.h"
+#include "workspace/asset_directory.h"
+
+namespace pelvo {
+
+namespace {
+
+const std::string& or_placeholder(const std::string& value)
+{
+    static const std::string placeholder = kNotRecorded;
+    return value.empty() ? placeholder : value;
+}
+
+std::string documentation_label(const AssetContext& c)
+{
+    switch (c.documentation_state) {
+    case 1: return "Unknown";
+    case 2: return "Not applicable";
+    case 3: return c.documentation;
+    default: return kNotRecorded;
+    }
+}
+
+std::string relation_words(std::string relation)
+{
+    std::replace(relation.begin(), relation.end(), '_', ' ');
+    return relation;
+}
+
+std::vector<ConnectedAssetRow> connected_assets(const std::string& key, const std::vector<AssetSummary>& summaries,
+                                                const std::vector<ResourceLink>& links)
+{
+    auto index = index_summaries_by_key(summaries);
+    std::vector<ConnectedAssetRow> rows;
+    for (const auto& link : links) {
+        std::string source = asset_key(link.source_type, link.source_id);
+        std::string target = asset_key(link.target_type, link.target_id);
+        std::string relation = relation_words(link.relation_type);
+        const std::string* other = nullptr;
+        if (source == key) {
+            other = &target;
+        } else if (target == key) {
+            relation += " this asset";
+            other = &source;
+        } else {
+            continue;
+        }
+        auto it = index.find(*other);
+        if (it == index.end())
+            continue;
+        rows.push_back({*other, relation + " · " + it->second->resource_type, it->second->name});
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const ConnectedAssetRow& a, const ConnectedAssetRow& b) { return a.name < b.name; });
+    auto last = std::unique(rows.begin(), rows.end(),
+                            [](const ConnectedAssetRow& a, const ConnectedAssetRow& b) { return a.key == b.key; });
+    rows.erase(last, rows.end());
+    return rows;
+}
+
+Result<std::string> review_activity(sqlite3* db, std::int64_t domain_id)
+{
+    auto st = db::Statement::prepare(db,
+                                     "SELECT occurred_at,action,source_date,actor FROM reminder_activity WHERE "
+                                     "resource_id=?1 ORDER BY id DESC LIMIT 100");
+    if (!st)
+        return fail(st.error());
+    st->bind(1, domain_id);
+    std::string out;
+    for (;;) {
+        auto row = st->step();
+        if (!row)
+            return fail(row.error());
+        if (!*row)
+            return out;
+        std::string occurred_at, action, source_date, actor;
+        if (auto s = db::read_row(*st, occurred_at, action, source_date, actor); !s)
+            return fail(s.error());
+        out += "\n" + occurred_at + " UTC | " + actor + ": " + action + " recorded expiry " + source_date;
+    }
+}
+
+}  // namespace
+
+Result<AssetDetails> build_asset_details(sqlite3* db, std::string_view key, std::string_view utc_now)
+{
+    auto sources = load_asset_sources(db, utc_now);
+    if (!sources)
+        return fail(sources.error());
+    std::vector<AssetSummary> summaries = build_asset_summaries(*sources);
+    auto found = std::find_if(summaries.begin(), summaries.end(),
+                              [&](const AssetSummary& s) { return asset_key(s) == key; });
+    if (found == summaries.end())
+        return fail(AppError::refused(kAssetUnavailable));
+    const AssetSummary& s = *found;
+
+    AssetContextRecord context;
+    if (const AssetContextRecord* c = find_asset_context(sources->contexts, s.resource_type, s.resource_id))
+        context = *c;
+    std::string gap_text;
+    for (const auto& gap : find_handover_gaps(summaries, sources->contexts))
+        if (gap.key == key)
+            for (std::size_t i = 0; i < gap.reasons.size(); ++i)
+                gap_text += (i ? " | " : "") + gap.reasons[i];
+
+    AssetDetails d;
+    d.key = std::string(key);
+    d.actions = connection_actions_for(key, *sources);
+
+    const bool is_service = s.resource_type == "service";
+    const bool is_domain = s.resource_type == "domain";
+    const InventoryRecord* record = nullptr;
+    if (is_service || is_domain)
+        for (const auto& r : sources->inventory)
+            if (r.id == s.resource_id && r.kind == (is_service ? kServiceKind : kDomainKind) && !r.hidden) {
+                record = &r;
+                break;
+            }
+
+    auto& f = d.fields;
+    f.push_back({"Address / host", or_placeholder(s.address), s.resource_type == "server" && !s.address.empty()});
+    if (is_service && record) {
+        const Details& det = record->details;
+        f.push_back({"Port", or_placeholder(det.ports), !det.ports.empty()});
+        f.push_back({"Version", or_placeholder(det.version), false});
+    }
+    f.push_back({"Technical contact", or_placeholder(s.owner), false});
+    f.push_back({"Environment", or_placeholder(s.environment), false});
+    if (is_service && record) {
+        const auto& hosts = record->hosting_server_ids;
+        for (const auto& server : sources->servers)
+            if (std::find(hosts.begin(), hosts.end(), server.id) != hosts.end())
+                f.push_back({"Host IP - " + server.name, server.ip_address, true});
+        if (record->details.pending_confirmation)
+            f.push_back({"Service confirmation", "Review this proposed service in Edit record before connecting.", false});
+        else if (d.actions.empty())
+            f.push_back({"Connection", "Add a valid access host and one service port to enable connection actions.", false});
+    }
+    if (is_domain && record) {
+        f.push_back({"Domain", s.name, true});
+        f.push_back({"Expiry", or_placeholder(record->details.expires), false});
+        if (!record->details.cdn.empty())
+            f.push_back({"CDN / proxy", record->details.cdn, false});
+    }
+    if (!context.context.backup_contact.empty())
+        f.push_back({"Backup contact", context.context.backup_contact, false});
+    f.push_back({"Verification", format_check_status(context), false});
+    if (!gap_text.empty())
+        f.push_back({"Handover follow-up", gap_text, false});
+
+    d.title = s.name;
+    d.kind = s.resource_type;
+    d.purpose = s.purpose;
+    if (context.context.documentation_state == 3)
+        d.documentation_url = context.context.documentation;
+
+    std::vector<std::string> lines{s.name,
+                                   s.resource_type,
+                                   "",
+                                   "Address / service: " + or_placeholder(s.address),
+                                   "Purpose: " + or_placeholder(s.purpose),
+                                   "Environment: " + or_placeholder(s.environment),
+                                   "Contact: " + or_placeholder(s.owner),
+                                   "Last checked: " + or_placeholder(s.verified_at),
+                                   "Source: " + or_placeholder(context.context.source)};
+    if (!s.expires.empty())
+        lines.push_back("Expiry date: " + s.expires);
+    const InventoryRecord* any_record = nullptr;
+    if (is_service || is_domain)
+        for (const auto& r : sources->inventory)
+            if (r.id == s.resource_id) {
+                any_record = &r;
+                break;
+            }
+    if (any_record && is_domain) {
+        const Details& det = any_record->details;
+        lines.push_back("Parent domain: " + or_placeholder(det.parent));
+        lines.push_back("Registrar: " + or_placeholder(det.registrar));
+        lines.push_back("Registration date: " + or_placeholder(det.registered));
+        lines.push_back("CDN: " + or_placeholder(det.cdn));
+    }
+    if (any_record && is_service) {
+        const Details& det = any_record->details;
+        lines.push_back("Version: " + or_placeholder(det.version));
+        lines.push_back("Connection: " + or_placeholder(det.address));
+        lines.push_back(std::string("Status: ") +
+                        (det.pending_confirmation ? "Pending confirmation" : "Recorded; not live monitored"));
+    }
+    lines.push_back("");
+    lines.push_back("Backup contact: " + or_placeholder(context.context.backup_contact));
+    lines.push_back("Documentation: " + documentation_label(context.context));
+    lines.push_back("Verification: " + format_check_status(context));
+    lines.push_back("");
+    lines.push_back("Handover follow-up: " + (gap_text.empty() ? std::string("No missing handover basics") : gap_text));
+    lines.push_back("");
+    lines.push_back("Information is manually recorded, not a live health check.");
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i)
+            d.details_text += '\n';
+        d.details_text += lines[i];
+    }
+
+    auto links = list_resource_links(db);
+    if (!links)
+        return fail(links.error());
+    d.connected = connected_assets(d.key, summaries, *links);
+
+    d.activity_text = "Recent activity (up to 100 entries)\n";
+    auto history = list_resource_history(db, s.resource_type, s.resource_id);
+    if (!history)
+        return fail(history.error());
+    if (history->empty())
+        d.activity_text += "No recorded activity. Earlier history may not be available.";
+    for (const auto& h : *history)
+        d.activity_text += "\n" + h.occurred_at + " UTC · " + h.action + " · " + h.summary;
+    if (is_domain) {
+        d.activity_text += "\n\nManual expiry review history (up to 100 entries)";
+        auto reviews = review_activity(db, s.resource_id);
+        if (!reviews)
+            return fail(reviews.error());
+        d.activity_text += *reviews;
+    }
+    return d;
+}
+
+}  // namespace pelvo

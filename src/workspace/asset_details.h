@@ -1,0 +1,51 @@
+#pragma once
+
+// Everything the asset details panel shows for one asset key, built from the
+// database in one go. Writes nothing.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "storage/app_error.h"
+#include "workspace/connection_actions.h"
+
+struct sqlite3;
+
+namespace pelvo {
+
+inline constexpr const char* kAssetUnavailable = "This asset is hidden or no longer available. Refresh the workspace.";
+inline constexpr const char* kNotRecorded = "Not recorded";
+
+struct AssetDetailField {
+    std::string label;
+    std::string value;
+    bool copyable = false;
+    bool operator==(const AssetDetailField&) const = default;
+};
+
+struct ConnectedAssetRow {
+    std::string key;
+    std::string relation;  // "depends on · service", "owns this asset · business"
+    std::string name;
+    bool operator==(const ConnectedAssetRow&) const = default;
+};
+
+struct AssetDetails {
+    std::string key;
+    std::string title;
+    std::string kind;
+    std::string purpose;
+    std::string documentation_url;  // only with a link recorded
+    std::vector<AssetDetailField> fields;
+    std::vector<AssetConnectionAction> actions;
+    std::string details_text;
+    std::string activity_text;
+    std::vector<ConnectedAssetRow> connected;
+};
+
+// The panel's content, or `kAssetUnavailable` when the key names no current
+// asset. `utc_now` decides whether a check is due.
+Result<AssetDetails> build_asset_details(sqlite3* db, std::string_view key, std::string_view utc_now);
+
+}  // namespace pelvo

@@ -1,0 +1,263 @@
+#include "workspace/asset_directory.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "storage/text.h"
+
+namespace pelvo {
+
+namespace {
+
+std::string count_with_note(std::size_t count, const char* noun, std::size_t cap)
+{
+    std::string text = std::to_string(count) + noun;
+    if (count > cap)
+        text += " · showing first " + std::to_string(cap) + "; refine your search";
+    return text;
+}
+
+std::string joined(const std::vector<std::string>& parts, std::string_view separator)
+{
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i)
+            out += separator;
+        out += parts[i];
+    }
+    return out;
+}
+
+const std::string& sort_column(const AssetSummary& s, int column)
+{
+    switch (column) {
+    case 0: return s.name;
+    case 1: return s.address;
+    case 2: return s.resource_type;
+    case 3: return s.purpose;
+    case 4: return s.environment;
+    case 5: return s.owner;
+    default: return s.verified_at;
+    }
+}
+
+DirectoryRow directory_row(const AssetSummary& s, int id)
+{
+    DirectoryRow row;
+    row.id = id;
+    row.cells = {s.name,
+                 s.address,
+                 s.resource_type,
+                 s.purpose,
+                 s.environment,
+                 s.owner,
+                 s.verified_at.empty() ? std::string("Not checked") : s.verified_at.substr(0, 10)};
+    return row;
+}
+
+// Appends the lower-case form; ASCII text (the usual case) without a
+// temporary string.
+void append_lower(std::string& out, std::string_view s)
+{
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            out += text::unicode_lower(s);
+            return;
+        }
+    for (char c : s)
+        out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
+std::string_view directory_kind_word(int kind_filter)
+{
+    switch (kind_filter) {
+    case 1: return "server";
+    case 2: return "service";
+    case 3: return "domain";
+    case 4: return "business";
+    default: return {};
+    }
+}
+
+std::vector<std::size_t> rank_assets(const std::vector<AssetSummary>& summaries, std::string_view query,
+                                     std::string_view kind_word)
+{
+    const std::string q = text::unicode_lower(text::trim(query));
+    struct Entry {
+        int rank;
+        std::string name;
+        std::size_t position;
+    };
+    std::vector<Entry> entries;
+    std::string haystack;
+    for (std::size_t i = 0; i < summaries.size(); ++i) {
+        const AssetSummary& s = summaries[i];
+        if (!kind_word.empty() && s.resource_type != kind_word)
+            continue;
+        std::string name = text::unicode_lower(s.name);
+        if (!q.empty()) {
+            // The lower-case form maps code point by code point, so the
+            // joined text can be lowered part by part.
+            haystack = name;
+            for (const std::string* part : {&s.address, &s.purpose, &s.tags, &s.owner, &s.environment,
+                                            &s.resource_type}) {
+                haystack += ' ';
+                append_lower(haystack, *part);
+            }
+            if (haystack.find(q) == std::string::npos)
+                continue;
+        }
+        int rank = name == q ? 0 : (name.starts_with(q) ? 1 : 2);
+        entries.push_back({rank, std::move(name), i});
+    }
+    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        if (int c = a.name.compare(b.name); c != 0)
+            return c < 0;
+        const AssetSummary& x = summaries[a.position];
+        const AssetSummary& y = summaries[b.position];
+        if (int c = x.resource_type.compare(y.resource_type); c != 0)
+            return c < 0;
+        if (x.resource_id != y.resource_id)
+            return x.resource_id < y.resource_id;
+        return a.position < b.position;
+    });
+    std::vector<std::size_t> out;
+    out.reserve(entries.size());
+    for (const auto& e : entries)
+        out.push_back(e.position);
+    return out;
+}
+
+std::vector<HandoverGap> find_handover_gaps(const std::vector<AssetSummary>& summaries, const AssetContextMap& contexts)
+{
+    std::vector<HandoverGap> gaps;
+    for (const AssetSummary& s : summaries) {
+        const AssetContextRecord* c = find_asset_context(contexts, s.resource_type, s.resource_id);
+        std::vector<std::string> reasons;
+        if (!c || text::trim(c->context.owner).empty())
+            reasons.emplace_back(kGapContact);
+        if (text::trim(s.purpose).empty() && (!c || text::trim(c->context.documentation).empty()))
+            reasons.emplace_back(kGapPurpose);
+        if (text::trim(s.verified_at).empty() || (c && c->review_due))
+            reasons.emplace_back(kGapCheck);
+        if (s.resource_type == "service" && s.pending_confirmation)
+            reasons.emplace_back(kGapConfirm);
+        if (!reasons.empty())
+            gaps.push_back({asset_key(s), s.name, std::move(reasons)});
+    }
+    return gaps;
+}
+
+Result<std::vector<HandoverGap>> list_handover_gaps(sqlite3* db, const std::vector<AssetSummary>& summaries,
+                                                    std::string_view utc_now)
+{
+    auto contexts = list_asset_contexts(db, utc_now);
+    if (!contexts)
+        return fail(contexts.error());
+    return find_handover_gaps(summaries, *contexts);
+}
+
+AssetListRow asset_list_row(const AssetSummary& s)
+{
+    return {asset_key(s), s.resource_type + " · " + (s.address.empty() ? s.purpose : s.address), s.name};
+}
+
+void sort_directory_entries(const std::vector<AssetSummary>& summaries, std::vector<std::size_t>& entries, int sort)
+{
+    if (sort < 0 || entries.size() < 2)
+        return;
+    struct Key {
+        std::string text;
+        std::string key;
+        std::size_t order;
+        std::size_t position;
+    };
+    std::vector<Key> keys;
+    keys.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const AssetSummary& s = summaries[entries[i]];
+        keys.push_back({text::unicode_lower(sort_column(s, sort / 2)), asset_key(s), i, entries[i]});
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (int c = a.text.compare(b.text); c != 0)
+            return c < 0;
+        if (int c = a.key.compare(b.key); c != 0)
+            return c < 0;
+        return a.order < b.order;
+    });
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        entries[i] = keys[i].position;
+    if (sort % 2 == 1)
+        std::reverse(entries.begin(), entries.end());
+}
+
+DirectoryView build_asset_directory(const std::vector<AssetSummary>& summaries, const AssetContextMap& contexts,
+                                    const DirectoryQuery& query)
+{
+    DirectoryView view;
+    view.has_assets = !summaries.empty();
+
+    std::vector<std::size_t> entries = rank_assets(summaries, query.search_text, directory_kind_word(query.kind_filter));
+    std::vector<HandoverGap> gaps = find_handover_gaps(summaries, contexts);
+    if (query.handover_gaps_only) {
+        std::unordered_set<std::string> gap_keys;
+        for (const auto& g : gaps)
+            gap_keys.insert(g.key);
+        std::erase_if(entries, [&](std::size_t i) { return !gap_keys.contains(asset_key(summaries[i])); });
+    }
+    sort_directory_entries(summaries, entries, query.sort);
+
+    for (const AssetSummary& s : summaries) {
+        if (view.business_group_items.size() == kOverviewListCap)
+            break;
+        if (s.resource_type == "business")
+            view.business_group_items.push_back(asset_list_row(s));
+    }
+
+    std::vector<const AssetSummary*> checked;
+    for (const AssetSummary& s : summaries)
+        if (!s.verified_at.empty())
+            checked.push_back(&s);
+    std::stable_sort(checked.begin(), checked.end(), [](const AssetSummary* a, const AssetSummary* b) {
+        if (int c = a->verified_at.compare(b->verified_at); c != 0)
+            return c > 0;
+        return asset_key(*a) < asset_key(*b);
+    });
+    for (std::size_t i = 0; i < checked.size() && i < kOverviewListCap; ++i) {
+        AssetListRow row = asset_list_row(*checked[i]);
+        row.subtitle = "Checked " + checked[i]->verified_at + " UTC";
+        view.recently_checked_items.push_back(std::move(row));
+    }
+
+    view.handover_gap_count = static_cast<int>(gaps.size());
+    for (std::size_t i = 0; i < gaps.size() && i < kOverviewListCap; ++i)
+        view.handover_gap_items.push_back({gaps[i].key, joined(gaps[i].reasons, " | "), gaps[i].name});
+
+    const std::size_t shown = std::min(entries.size(), kDirectoryRowCap);
+    view.rows.reserve(shown);
+    view.row_keys.reserve(shown);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const AssetSummary& s = summaries[entries[i]];
+        view.rows.push_back(directory_row(s, static_cast<int>(i)));
+        view.row_keys.push_back(asset_key(s));
+    }
+
+    std::size_t businesses = 0;
+    for (const AssetSummary& s : summaries)
+        businesses += s.resource_type == "business" ? 1 : 0;
+    view.count_text = std::to_string(summaries.size()) + " assets | " + std::to_string(summaries.size() - businesses) +
+                      " technical | " + std::to_string(businesses) + " business groups";
+    view.match_text = count_with_note(entries.size(), " matching assets", kDirectoryRowCap);
+
+    std::vector<std::size_t> hits = rank_assets(summaries, query.workspace_search_text, {});
+    for (std::size_t i = 0; i < hits.size() && i < kWorkspaceSearchCap; ++i)
+        view.workspace_search_results.push_back(asset_list_row(summaries[hits[i]]));
+    view.workspace_search_summary = count_with_note(hits.size(), " results", kWorkspaceSearchCap);
+    return view;
+}
+
+}  // namespace pelvo

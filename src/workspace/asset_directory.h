@@ -1,0 +1,100 @@
+#pragma once
+
+// The asset directory: ranked search, handover gaps, filters, column sort,
+// the short overview lists and the count texts, all computed from summaries
+// held in memory. Nothing here reads the database except the gap loader.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "storage/app_error.h"
+#include "workspace/asset_context_list.h"
+#include "workspace/asset_summaries.h"
+
+struct sqlite3;
+
+namespace pelvo {
+
+inline constexpr std::size_t kDirectoryRowCap = 1000;
+inline constexpr std::size_t kWorkspaceSearchCap = 50;
+inline constexpr std::size_t kOverviewListCap = 5;
+
+inline constexpr const char* kGapContact = "Add a responsible contact";
+inline constexpr const char* kGapPurpose = "Add purpose or a runbook link";
+inline constexpr const char* kGapCheck = "Check recorded details";
+inline constexpr const char* kGapConfirm = "Confirm the proposed service";
+
+// A row of the short workspace lists (business groups, recently checked,
+// handover gaps, workspace search hits).
+struct AssetListRow {
+    std::string key;
+    std::string subtitle;
+    std::string title;
+    bool operator==(const AssetListRow&) const = default;
+};
+
+struct HandoverGap {
+    std::string key;
+    std::string name;
+    std::vector<std::string> reasons;
+};
+
+// One row of the directory table: name, address, type, purpose,
+// environment, contact, last checked; `id` is its position.
+struct DirectoryRow {
+    std::vector<std::string> cells;
+    int id = 0;
+};
+
+// What the directory's controls hold.
+struct DirectoryQuery {
+    std::string search_text;
+    int kind_filter = 0;  // 0 all, 1 server, 2 service, 3 domain, 4 business; others all
+    bool handover_gaps_only = false;
+    int sort = -1;  // 2 * column, +1 descending; negative keeps the search order
+    std::string workspace_search_text;
+};
+
+struct DirectoryView {
+    bool has_assets = false;
+    std::vector<DirectoryRow> rows;  // at most 1000
+    std::vector<std::string> row_keys;  // parallel to rows
+    std::string match_text;
+    std::string count_text;
+    int handover_gap_count = 0;
+    std::vector<AssetListRow> handover_gap_items;
+    std::vector<AssetListRow> business_group_items;
+    std::vector<AssetListRow> recently_checked_items;
+    std::vector<AssetListRow> workspace_search_results;  // at most 50
+    std::string workspace_search_summary;
+};
+
+// The kind word of a kind filter value; empty (all kinds) outside 1..4.
+std::string_view directory_kind_word(int kind_filter);
+
+// Positions of the matching summaries in search order: exact name, then
+// names starting with the query, then other hits; ties by lower-cased name,
+// type, id, position. The query is trimmed and compared in Unicode lower case.
+std::vector<std::size_t> rank_assets(const std::vector<AssetSummary>& summaries, std::string_view query,
+                                     std::string_view kind_word);
+
+// The gaps of each summary, in summary order, from the stored contexts.
+std::vector<HandoverGap> find_handover_gaps(const std::vector<AssetSummary>& summaries, const AssetContextMap& contexts);
+// The same, loading the contexts first.
+Result<std::vector<HandoverGap>> list_handover_gaps(sqlite3* db, const std::vector<AssetSummary>& summaries,
+                                                    std::string_view utc_now);
+
+// Key, "type · address" (or purpose when the address is empty), name.
+AssetListRow asset_list_row(const AssetSummary& summary);
+
+// Sorts positions by a directory column (see DirectoryQuery::sort).
+void sort_directory_entries(const std::vector<AssetSummary>& summaries, std::vector<std::size_t>& entries, int sort);
+
+// Every published value of the directory. The reminders are built apart.
+DirectoryView build_asset_directory(const std::vector<AssetSummary>& summaries, const AssetContextMap& contexts,
+                                    const DirectoryQuery& query);
+
+}  // namespace pelvo

@@ -1,0 +1,121 @@
+#include "workspace/connection_actions.h"
+
+#include "operational/service_connection.h"
+#include "storage/text.h"
+#include "workspace/server_summaries.h"
+
+namespace pelvo {
+
+namespace {
+
+struct Target {
+    std::string label;
+    std::string address;
+};
+
+std::vector<AssetConnectionAction> actions_of(const InventoryRecord& record, const std::vector<ServerRecord>& servers)
+{
+    if (record.details.pending_confirmation)
+        return {};
+    std::vector<Target> targets;
+    if (std::string address = text::trim(record.details.address); !address.empty()) {
+        targets.push_back({"Recorded address", std::move(address)});
+    } else {
+        for (const auto& server : servers)
+            if (std::find(record.hosting_server_ids.begin(), record.hosting_server_ids.end(), server.id) !=
+                record.hosting_server_ids.end())
+                targets.push_back({server.name, server.ip_address});
+    }
+    const bool labelled = targets.size() >= 2;
+    std::vector<AssetConnectionAction> actions;
+    for (const auto& target : targets) {
+        auto built = build_service_connection_target(record.details, target.address);
+        if (!built)
+            continue;
+        std::string label(connection_action_caption(built->action));
+        if (labelled)
+            label += " - " + target.label;
+        actions.push_back({std::move(label), std::move(built->text), built->is_url()});
+    }
+    return actions;
+}
+
+std::optional<std::int64_t> service_id_of(std::string_view key)
+{
+    constexpr std::string_view prefix = "service:";
+    if (!key.starts_with(prefix))
+        return std::nullopt;
+    return parse_decimal_int64(key.substr(prefix.size()));
+}
+
+const InventoryRecord* visible_record(const std::vector<InventoryRecord>& inventory, std::int64_t id)
+{
+    for (const auto& r : inventory)
+        if (r.id == id && !r.hidden)
+            return &r;
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<AssetConnectionAction> connection_actions_for(std::string_view key, const AssetSources& sources)
+{
+    auto id = service_id_of(key);
+    if (!id)
+        return {};
+    const InventoryRecord* record = visible_record(sources.inventory, *id);
+    if (!record || record->kind != kServiceKind)
+        return {};
+    return actions_of(*record, sources.servers);
+}
+
+Result<std::vector<AssetConnectionAction>> list_connection_actions(sqlite3* db, std::string_view key)
+{
+    auto id = service_id_of(key);
+    if (!id)
+        return std::vector<AssetConnectionAction>{};
+    auto inventory = list_inventory_records(db);
+    if (!inventory)
+        return fail(inventory.error());
+    const InventoryRecord* record = visible_record(*inventory, *id);
+    if (!record || record->kind != kServiceKind || record->details.pending_confirmation)
+        return std::vector<AssetConnectionAction>{};
+    std::vector<ServerRecord> servers;
+    if (text::trim(record->details.address).empty()) {
+        auto active = list_server_summaries(db, false);
+        if (!active)
+            return fail(active.error());
+        servers = std::move(*active);
+    }
+    return actions_of(*record, servers);
+}
+
+Result<std::optional<AssetConnectionAction>> pick_connection_action(const std::vector<AssetConnectionAction>& fresh,
+                                                                    int index, std::string_view shown_label,
+                                                                    std::string_view shown_target)
+{
+    if (index < 0)
+        return std::optional<AssetConnectionAction>{};
+    auto i = static_cast<std::size_t>(index);
+    if (i >= fresh.size() || fresh[i].label != shown_label || fresh[i].target != shown_target)
+        return fail(AppError::refused(kConnectionChanged));
+    return std::optional<AssetConnectionAction>(fresh[i]);
+}
+
+Result<std::optional<std::string>> asset_documentation_link(sqlite3* db, std::string_view key)
+{
+    auto colon = key.find(':');
+    if (colon == std::string_view::npos)
+        return std::optional<std::string>{};
+    auto id = parse_decimal_int64(key.substr(colon + 1));
+    if (!id)
+        return std::optional<std::string>{};
+    auto record = load_asset_context(db, key.substr(0, colon), *id);
+    if (!record)
+        return fail(record.error());
+    if (record->context.documentation_state != 3)
+        return std::optional<std::string>{};
+    return std::optional<std::string>(record->context.documentation);
+}
+
+}  // namespace pelvo

@@ -1,0 +1,145 @@
+// External programs: found by absolute path only, run with an argument
+// vector, output capped, and killed at their deadline by the watchdog.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "process/command_runner.h"
+#include "process/program_path.h"
+#include "support/temp_dir.h"
+
+using namespace pelvo;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using End = CommandOutput::End;
+
+extern char** environ;
+
+namespace {
+
+std::filesystem::path make_program(const std::filesystem::path& folder, const std::string& name)
+{
+    std::filesystem::create_directories(folder);
+    const auto path = folder / name;
+    std::ofstream(path) << "#!/bin/sh\nexit 0\n";
+    ::chmod(path.c_str(), 0700);
+    return path;
+}
+
+}  // namespace
+
+TEST(ProgramPath, OnlyAbsoluteDirectoriesCount)
+{
+    test::TempDir dir;
+    const auto absolute = make_program(dir.path() / "abs", "tool");
+    make_program(dir.path() / "rel", "tool");
+    std::filesystem::create_directories(dir.path() / "empty");
+    std::ofstream(dir.path() / "empty" / "tool") << "not executable\n";
+    // The same kind of folder, reached through a relative entry.
+    const std::string relative = std::filesystem::relative(dir.path() / "rel", std::filesystem::current_path()).string();
+    ASSERT_NE(relative.front(), '/');
+
+    struct Case {
+        const char* name;
+        std::string path;
+        std::optional<std::string> found;
+    };
+    const Case cases[] = {
+        {"relative entry first is skipped", relative + ":" + (dir.path() / "abs").string(), absolute.string()},
+        {"only a relative entry", relative, std::nullopt},
+        {"empty and dot entries", ":.::" + (dir.path() / "abs").string() + "/", absolute.string()},
+        {"not executable is skipped", (dir.path() / "empty").string() + ":" + (dir.path() / "abs").string(),
+         absolute.string()},
+        {"empty search path", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(find_program("tool", c.path), c.found);
+    }
+    EXPECT_EQ(find_program("../abs/tool", (dir.path() / "rel").string()), std::nullopt);
+}
+
+TEST(CommandRunner, ArgumentsReachTheProgramUntouched)
+{
+    const auto run = run_command_with_deadline(
+        "/bin/sh", {"-c", "printf '%s|' \"$@\"; echo err >&2; cat", "sh", "a b", "$HOME", ";", "--x"}, 1024, 5s);
+    EXPECT_EQ(run.end, End::Exited);
+    EXPECT_EQ(run.exit_status, 0);
+    // No shell read the arguments; standard error is discarded and standard
+    // input is empty, so cat ends at once.
+    EXPECT_EQ(run.output, "a b|$HOME|;|--x|");
+}
+
+TEST(CommandRunner, ExitStatusAndMissingProgram)
+{
+    EXPECT_EQ(run_command_with_deadline("/bin/sh", {"-c", "exit 28"}, 64, 5s).exit_status, 28);
+    EXPECT_EQ(run_command_with_deadline("/nonexistent/curl", {}, 64, 5s).end, End::NotStarted);
+}
+
+TEST(CommandRunner, OutputIsCappedAndAWriterDoesNotBlock)
+{
+    // The program ignores SIGPIPE; the child must get the default back.
+    const auto previous = ::signal(SIGPIPE, SIG_IGN);
+    const auto started = Clock::now();
+    const auto run = run_command_with_deadline("/bin/sh", {"-c", "exec yes"}, 10, 5s);
+    ::signal(SIGPIPE, previous);
+    EXPECT_EQ(run.output, "y\ny\ny\ny\ny\n");
+    EXPECT_EQ(run.end, End::Signalled);  // SIGPIPE once the pipe was closed
+    EXPECT_LT(Clock::now() - started, 2s);
+}
+
+TEST(CommandRunner, WatchdogKillsAtTheDeadline)
+{
+    const auto started = Clock::now();
+    const auto run = run_command_with_deadline("/bin/sh", {"-c", "printf x; exec sleep 30"}, 64, 200ms);
+    const auto took = Clock::now() - started;
+    EXPECT_EQ(run.end, End::Signalled);
+    EXPECT_EQ(run.output, "x");
+    EXPECT_GE(took, 200ms);
+    EXPECT_LT(took, 200ms + 4 * kWatchdogStep + 500ms);
+
+    // A grandchild holding the pipe open cannot hold the caller past the bound.
+    const auto started2 = Clock::now();
+    const auto held = run_command_with_deadline("/bin/sh", {"-c", "sleep 5 & sleep 30"}, 64, 200ms);
+    EXPECT_EQ(held.end, End::Signalled);
+    EXPECT_LT(Clock::now() - started2, 3s);
+}
+
+TEST(CommandRunner, WatchdogNeverSignalsAReapedOrFinishedChild)
+{
+    // A live process that the job claims was already reaped: no kill.
+    pid_t pid = -1;
+    char sleep_arg[] = "sleep";
+    char thirty[] = "30";
+    char* argv[] = {sleep_arg, thirty, nullptr};
+    ASSERT_EQ(posix_spawnp(&pid, "sleep", nullptr, nullptr, argv, environ), 0);
+    auto child = std::make_shared<WatchedChild>();
+    child->pid = pid;
+    child->reaped = true;
+    watch_command_deadline({std::make_shared<std::atomic<bool>>(false), child, 0ms});
+    EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), 0);  // still running
+
+    // The done flag set: the watchdog ends within a step and kills nothing.
+    child->reaped = false;
+    const auto started = Clock::now();
+    watch_command_deadline({std::make_shared<std::atomic<bool>>(true), child, 0ms});
+    EXPECT_LT(Clock::now() - started, kWatchdogStep * 2);
+    EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), 0);
+
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+
+    // A quick command under a short deadline ends by itself.
+    const auto run = run_command_with_deadline("/bin/sh", {"-c", "exit 3"}, 64, 100ms);
+    EXPECT_EQ(run.end, End::Exited);
+    EXPECT_EQ(run.exit_status, 3);
+}

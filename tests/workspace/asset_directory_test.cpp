@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "workspace/asset_directory.h"
+#include "workspace_fixture.h"
+
+namespace pelvo {
+namespace {
+
+AssetSummary asset(std::string type, std::int64_t id, std::string name, std::string address = "",
+                   std::string purpose = "", std::string owner = "", std::string environment = "",
+                   std::string verified_at = "")
+{
+    AssetSummary s;
+    s.resource_type = std::move(type);
+    s.resource_id = id;
+    s.name = std::move(name);
+    s.address = std::move(address);
+    s.purpose = std::move(purpose);
+    s.owner = std::move(owner);
+    s.environment = std::move(environment);
+    s.verified_at = std::move(verified_at);
+    return s;
+}
+
+std::vector<std::string> names_of(const std::vector<AssetSummary>& all, const std::vector<std::size_t>& entries)
+{
+    std::vector<std::string> out;
+    for (auto i : entries)
+        out.push_back(all[i].name);
+    return out;
+}
+
+TEST(RankAssets, OrdersExactThenPrefixThenSubstringWhateverTheAlphabet)
+{
+    std::vector<AssetSummary> all{
+        asset("server", 1, "Legacy WEB host"), asset("server", 2, "webserver"), asset("service", 3, "Web"),
+        asset("domain", 4, "aaa", "", "web front"), asset("server", 5, "db-1"),
+    };
+    struct Case {
+        const char* name;
+        std::string query;
+        std::string kind;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"blank-padded query", "  Web \t", "", {"Web", "webserver", "aaa", "Legacy WEB host"}},
+        {"kind word restricts", "web", "server", {"webserver", "Legacy WEB host"}},
+        {"type word matches every server", "server", "", {"db-1", "Legacy WEB host", "webserver"}},
+        {"no hit", "nothing", "", {}},
+        {"empty query keeps every asset by name", "", "", {"aaa", "db-1", "Legacy WEB host", "Web", "webserver"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(names_of(all, rank_assets(all, c.query, c.kind)), c.expected);
+    }
+}
+
+TEST(RankAssets, ComparesInFullUnicodeLowerCase)
+{
+    std::vector<AssetSummary> all{asset("server", 1, "İstanbul edge"), asset("server", 2, "Straße 5"),
+                                  asset("server", 3, "ΟΔΟΣ gateway"), asset("server", 4, "istanbul plain")};
+    struct Case {
+        const char* name;
+        std::string query;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        // U+0130 lowers to i + U+0307 on both sides; a plain i does not match it.
+        {"dotted capital I", "İSTANBUL", {"İstanbul edge"}},
+        {"capital sharp s", "STRAẞE", {"Straße 5"}},
+        {"final sigma", "ΟΔΟΣ", {"ΟΔΟΣ gateway"}},
+        {"ideographic space trimmed", "\u3000straße\u3000", {"Straße 5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(names_of(all, rank_assets(all, c.query, "")), c.expected);
+    }
+}
+
+TEST(RankAssets, TiesGoByTypeThenIdThenPosition)
+{
+    std::vector<AssetSummary> all{asset("server", 9, "app"), asset("domain", 2, "App"), asset("server", 3, "APP"),
+                                  asset("server", 3, "app")};
+    auto order = rank_assets(all, "app", "");
+    EXPECT_EQ(order, (std::vector<std::size_t>{1, 2, 3, 0}));
+}
+
+TEST(DirectoryCaps, CountsEverythingButPublishesAtMostTheCap)
+{
+    for (std::size_t n : {std::size_t{1000}, std::size_t{1001}}) {
+        SCOPED_TRACE(n);
+        std::vector<AssetSummary> all;
+        for (std::size_t i = 0; i < n; ++i)
+            all.push_back(asset("server", static_cast<std::int64_t>(i + 1), "srv " + std::to_string(i)));
+        auto view = build_asset_directory(all, {}, {});
+        EXPECT_EQ(view.rows.size(), 1000u);
+        EXPECT_EQ(view.row_keys.size(), 1000u);
+        EXPECT_EQ(view.rows.back().id, 999);
+        EXPECT_EQ(view.match_text, n == 1000 ? "1000 matching assets"
+                                             : "1001 matching assets · showing first 1000; refine your search");
+    }
+    for (std::size_t n : {std::size_t{50}, std::size_t{51}}) {
+        SCOPED_TRACE(n);
+        std::vector<AssetSummary> all;
+        for (std::size_t i = 0; i < n; ++i)
+            all.push_back(asset("domain", static_cast<std::int64_t>(i + 1), "d" + std::to_string(i) + ".example"));
+        DirectoryQuery q;
+        q.workspace_search_text = "example";
+        auto view = build_asset_directory(all, {}, q);
+        EXPECT_EQ(view.workspace_search_results.size(), 50u);
+        EXPECT_EQ(view.workspace_search_summary,
+                  n == 50 ? "50 results" : "51 results · showing first 50; refine your search");
+    }
+}
+
+TEST(DirectoryCaps, ShortListsHoldFiveAndKeepTheirOrder)
+{
+    std::vector<AssetSummary> all;
+    for (int i = 1; i <= 7; ++i)
+        all.push_back(asset("business", i, "biz " + std::to_string(i), "", "notes " + std::to_string(i)));
+    all.push_back(asset("server", 10, "b", "10.0.0.1", "", "", "", "2024-05-01 10:20:30"));
+    all.push_back(asset("server", 9, "a", "10.0.0.2", "", "", "", "2024-05-01 10:20:30"));
+    all.push_back(asset("server", 8, "old", "10.0.0.3", "", "", "", "2019-01-01 00:00:00"));
+    auto view = build_asset_directory(all, {}, {});
+    ASSERT_EQ(view.business_group_items.size(), 5u);
+    EXPECT_EQ(view.business_group_items[0], (AssetListRow{"business:1", "business · notes 1", "biz 1"}));
+    ASSERT_EQ(view.recently_checked_items.size(), 3u);
+    // Same second: asset key order, as text.
+    EXPECT_EQ(view.recently_checked_items[0], (AssetListRow{"server:10", "Checked 2024-05-01 10:20:30 UTC", "b"}));
+    EXPECT_EQ(view.recently_checked_items[1].key, "server:9");
+    EXPECT_EQ(view.recently_checked_items[2].key, "server:8");
+    EXPECT_EQ(view.handover_gap_count, 10);
+    EXPECT_EQ(view.handover_gap_items.size(), 5u);
+    EXPECT_EQ(view.count_text, "10 assets | 3 technical | 7 business groups");
+}
+
+TEST(DirectoryView, EmptyWorkspace)
+{
+    auto view = build_asset_directory({}, {}, {});
+    EXPECT_FALSE(view.has_assets);
+    EXPECT_TRUE(view.rows.empty());
+    EXPECT_EQ(view.handover_gap_count, 0);
+    EXPECT_EQ(view.count_text, "0 assets | 0 technical | 0 business groups");
+    EXPECT_EQ(view.match_text, "0 matching assets");
+    EXPECT_EQ(view.workspace_search_summary, "0 results");
+}
+
+TEST(DirectoryView, ColumnSortFilterAndCells)
+{
+    std::vector<AssetSummary> all{
+        asset("server", 9, "beta", "10.0.0.9", "p", "ops", "prod", "2024-05-01 10:20:30"),
+        asset("server", 10, "Alpha", "10.0.0.10", "p", "ops", "prod", "2024-06-01 08:00:00"),
+        asset("domain", 3, "gamma.example", "gamma.example", "p", "ops"),
+    };
+    auto keys = [&](int sort, int kind = 0) {
+        DirectoryQuery q;
+        q.sort = sort;
+        q.kind_filter = kind;
+        return build_asset_directory(all, {}, q).row_keys;
+    };
+    EXPECT_EQ(keys(0), (std::vector<std::string>{"server:10", "server:9", "domain:3"}));
+    EXPECT_EQ(keys(1), (std::vector<std::string>{"domain:3", "server:9", "server:10"}));
+    // Last check, newest first; never checked sorts as the empty text.
+    EXPECT_EQ(keys(13), (std::vector<std::string>{"server:10", "server:9", "domain:3"}));
+    // Type column ties go by asset key as text: server:10 before server:9.
+    EXPECT_EQ(keys(4), (std::vector<std::string>{"domain:3", "server:10", "server:9"}));
+    EXPECT_EQ(keys(-1, 7), keys(-1, 0));
+    EXPECT_EQ(keys(-1, -1), keys(-1, 0));
+    EXPECT_EQ(keys(-1, 3), (std::vector<std::string>{"domain:3"}));
+
+    auto view = build_asset_directory(all, {}, {});
+    EXPECT_EQ(view.rows[0].cells,
+              (std::vector<std::string>{"Alpha", "10.0.0.10", "server", "p", "prod", "ops", "2024-06-01"}));
+    EXPECT_EQ(view.rows[2].cells.back(), "Not checked");
+}
+
+AssetContextRecord context(std::string owner, std::string documentation, bool due)
+{
+    AssetContextRecord r;
+    r.context.owner = std::move(owner);
+    r.context.documentation = std::move(documentation);
+    r.review_due = due;
+    return r;
+}
+
+TEST(HandoverGaps, Rules)
+{
+    AssetContextMap contexts;
+    contexts[{"server", 2}] = context("Ana", "", true);    // checked 91 days ago
+    contexts[{"server", 3}] = context(" ", "https://wiki", false);
+    contexts[{"service", 4}] = context("Ana", "", false);
+    std::vector<AssetSummary> all{
+        asset("server", 1, "bare"),
+        asset("server", 2, "stale", "", "runs mail", "", "", "2025-01-01 00:00:00"),
+        asset("server", 3, "doc only", "", "", "", "", "2025-06-01 00:00:00"),
+        asset("service", 4, "proposed", "", "p", "", "", "2025-06-01 00:00:00"),
+        asset("business", 5, "complete", "", "p"),
+    };
+    all[3].pending_confirmation = true;
+    contexts[{"business", 5}] = context("Bo", "", false);
+    all[4].verified_at = "2025-06-01 00:00:00";
+
+    auto gaps = find_handover_gaps(all, contexts);
+    ASSERT_EQ(gaps.size(), 4u);
+    EXPECT_EQ(gaps[0].key, "server:1");
+    EXPECT_EQ(gaps[0].reasons, (std::vector<std::string>{kGapContact, kGapPurpose, kGapCheck}));
+    EXPECT_EQ(gaps[1].reasons, (std::vector<std::string>{kGapCheck}));
+    EXPECT_EQ(gaps[2].reasons, (std::vector<std::string>{kGapContact}));
+    EXPECT_EQ(gaps[3].reasons, (std::vector<std::string>{kGapConfirm}));
+
+    DirectoryQuery only;
+    only.handover_gaps_only = true;
+    auto view = build_asset_directory(all, contexts, only);
+    EXPECT_EQ(view.row_keys, (std::vector<std::string>{"server:1", "server:3", "service:4", "server:2"}));
+    EXPECT_EQ(view.handover_gap_items[0].subtitle,
+              "Add a responsible contact | Add purpose or a runbook link | Check recorded details");
+
+    std::vector<AssetSummary> none{all[4]};
+    auto empty = build_asset_directory(none, contexts, only);
+    EXPECT_TRUE(empty.rows.empty());
+    EXPECT_EQ(empty.match_text, "0 matching assets");
+}
+
+using HandoverGapDb = wstest::WorkspaceDbTest;
+
+TEST_F(HandoverGapDb, ACheckIsDueStrictlyAfterNinetyDays)
+{
+    auto a = add_server("exact", "10.0.0.1", "mail");
+    auto b = add_server("older", "10.0.0.2", "mail");
+    // 90 days before the clock's now, to the second, and one second more.
+    set_context("server", a, R"({"owner":"Ana"})", "2025-03-17 12:00:00");
+    set_context("server", b, R"({"owner":"Ana"})", "2025-03-17 11:59:59");
+    auto summaries = list_asset_summaries(db(), wstest::kNow);
+    ASSERT_TRUE(summaries.has_value());
+    auto gaps = list_handover_gaps(db(), *summaries, wstest::kNow);
+    ASSERT_TRUE(gaps.has_value());
+    ASSERT_EQ(gaps->size(), 1u);
+    EXPECT_EQ(gaps->front().key, "server:" + std::to_string(b));
+    EXPECT_EQ(gaps->front().reasons, (std::vector<std::string>{kGapCheck}));
+}
+
+TEST_F(HandoverGapDb, OneUnreadableContextFailsTheListing)
+{
+    add_server("a", "10.0.0.1");
+    set_context("server", 1, R"({"owner":"Ana","extra":1})");
+    auto summaries = list_asset_summaries(db(), wstest::kNow);
+    ASSERT_FALSE(summaries.has_value());
+    EXPECT_EQ(summaries.error().message(), "JSON data is invalid: maintenance context of server 1");
+}
+
+}  // namespace
+}  // namespace pelvo
