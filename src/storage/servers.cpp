@@ -133,6 +133,13 @@ Result<std::int64_t> save_server(sqlite3* db, bool update, std::int64_t id, cons
     return id;
 }
 
+Result<std::optional<ServerIdentity>> find_server_identity(sqlite3* db, std::int64_t id)
+{
+    return db::query_first<ServerIdentity>(
+        db, "SELECT name,ip_address FROM server_records WHERE id=?1",
+        [](db::Statement& st) { return ServerIdentity{st.text(0), st.text(1)}; }, id);
+}
+
 Result<std::optional<std::string>> stored_server_ports(sqlite3* db, std::int64_t id)
 {
     return db::query_text(db, "SELECT ports FROM server_records WHERE id=?1", id);

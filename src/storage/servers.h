@@ -40,6 +40,13 @@ Result<std::vector<ServerRecord>> list_servers_with_custom_values(sqlite3* db, b
 Result<std::int64_t> save_server(sqlite3* db, bool update, std::int64_t id, const ServerInput& input,
                                  const std::optional<ResponsibilityInfo>& context);
 
+// A server's name and address, hidden or not; none when no such server exists.
+struct ServerIdentity {
+    std::string name;
+    std::string ip_address;
+};
+Result<std::optional<ServerIdentity>> find_server_identity(sqlite3* db, std::int64_t id);
+
 // The stored ports text of a server; none when no such server exists.
 Result<std::optional<std::string>> stored_server_ports(sqlite3* db, std::int64_t id);
 

@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         install_open_documentation_handler(w(), fakes.services());
-        install_open_endpoint_handler(w(), fakes.services());
+        w().ports()->attach(nullptr, fakes.services());
     }
     AppWindowInterface& w() { return *window; }
 

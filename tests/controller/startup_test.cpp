@@ -90,7 +90,7 @@ TEST_F(SessionTest, EveryInstalledHandlerIsInstalledOnce)
     }
     for (const char* name : {"open-page", "show-records", "refresh-work", "edit-site-cell",
                              "open-linked-resource", "show-asset-on-map", "open-search-result", "open-update-dialog",
-                             "stop-port-check", "cancel-update-download", "reset-endpoint-form", "open-server-import"}) {
+                             "stop-port-check", "cancel-update-download", "open-server-import"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(find_callback(window(), name)->installCount(), 1);
     }

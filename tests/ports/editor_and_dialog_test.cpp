@@ -6,7 +6,6 @@
 
 #include "controller/fakes.h"
 #include "main/controller/link_handlers.h"
-#include "main/ports/ports_dialog_handlers.h"
 #include "main/window/app_window.h"
 #include "operational/server_endpoints.h"
 #include "storage/sqlite.h"
@@ -25,8 +24,7 @@ protected:
         ASSERT_TRUE(ws.has_value());
         workspace = std::make_shared<Workspace>(std::move(*ws));
         w().servers()->attach(workspace, list);
-        install_ports_dialog_handlers(w(), workspace, [](AppWindowInterface& win) { return win.servers()->refresh(); });
-        install_open_endpoint_handler(w(), fakes.services());
+        w().ports()->attach(workspace, fakes.services());
     }
     AppWindowInterface& w() { return *window; }
     sqlite3* db() { return workspace->db(); }
@@ -87,7 +85,7 @@ TEST_F(EditorAndDialog, SavingFromTheEditorKeepsPortsChangedInTheDialog)
     w().servers()->setEditingServerId(other);
     w().ports()->openPortsDialog(web);
     w().ports()->setEndpointPort("443");
-    w().ports()->setEndpointTransport(1);
+    w().ports()->setEndpointTransport(PortsController::Tcp);
     w().ports()->setEndpointProtocol("HTTPS");
     w().ports()->setEndpointPurpose("public site");
     w().ports()->saveEndpoint();

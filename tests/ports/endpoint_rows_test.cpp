@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "main/ports/endpoint_rows.h"
+#include "main/ports/ports_controller.h"
 
 using namespace pelvo;
 
@@ -118,13 +119,14 @@ TEST(EndpointRows, BrowserAddressOnlyForWebProtocolsAndPlainHosts)
 
 TEST(EndpointRows, TransportChoiceAndTextMapBothWays)
 {
-    EXPECT_EQ(transport_text(0), "Unspecified");
-    EXPECT_EQ(transport_text(1), "TCP");
-    EXPECT_EQ(transport_text(2), "UDP");
-    EXPECT_EQ(transport_text(3), "Unspecified");
-    EXPECT_EQ(transport_text(-1), "Unspecified");
-    EXPECT_EQ(transport_index("TCP"), 1);
-    EXPECT_EQ(transport_index("UDP"), 2);
-    EXPECT_EQ(transport_index("Unspecified"), 0);
-    EXPECT_EQ(transport_index("tcp"), 0);
+    using T = PortsController::Transport;
+    EXPECT_EQ(transport_text(T::Unspecified), "Unspecified");
+    EXPECT_EQ(transport_text(T::Tcp), "TCP");
+    EXPECT_EQ(transport_text(T::Udp), "UDP");
+    EXPECT_EQ(transport_text(static_cast<T>(7)), "Unspecified");
+    EXPECT_EQ(transport_of("TCP"), T::Tcp);
+    EXPECT_EQ(transport_of("UDP"), T::Udp);
+    EXPECT_EQ(transport_of("Unspecified"), T::Unspecified);
+    EXPECT_EQ(transport_of("tcp"), T::Unspecified);
+    EXPECT_EQ(PortsController::transportChoices(), (QStringList{"Unspecified", "TCP", "UDP"}));
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "main/ports/ports_controller.h"
 #include "main/servers/servers_controller.h"
 
 // One entry per call a QML component made: "sort-servers 7".
@@ -70,5 +71,23 @@ private:
         m_sink(call_log::entry(name, args...));
     }
 
+    call_log::Sink m_sink;
+};
+
+// The ports dialog with its storage and browser calls logged instead; the
+// form and row rules stay real.
+class RecordingPorts final : public pelvo::PortsController {
+public:
+    RecordingPorts(pelvo::AppWindowInterface& app, call_log::Sink sink) : PortsController(app), m_sink(std::move(sink)) {}
+
+    void openPortsDialog(int id) override { m_sink(call_log::entry("open-ports-dialog", id)); }
+    void saveEndpoint() override { m_sink(call_log::entry("save-endpoint")); }
+    void deleteEndpoint(int id) override { m_sink(call_log::entry("delete-endpoint", id)); }
+    void openEndpoint(const QString& address, const QString& protocol) override
+    {
+        m_sink(call_log::entry("open-endpoint", address, protocol));
+    }
+
+private:
     call_log::Sink m_sink;
 };

@@ -18,17 +18,9 @@ class EditorTestWindow : public TestWindowInterface {
 
 public:
     explicit EditorTestWindow(QObject* parent = nullptr)
-        : TestWindowInterface(parent, [this](pelvo::AppWindowInterface& app) {
-              return new RecordingServers(app, [this](const QString& e) { record(e); });
-          })
+        : TestWindowInterface(parent, recorders())
     {
         records()->onShowRecords([this](int id) { log("show-records", id); });
-        ports()->onOpenPortsDialog([this](int id) { log("open-ports-dialog", id); });
-        ports()->onSaveEndpoint([this] { log("save-endpoint"); });
-        ports()->onDeleteEndpoint([this](int id) { log("delete-endpoint", id); });
-        ports()->onOpenEndpoint([this](const QString& address, const QString& protocol) {
-            log("open-endpoint", address, protocol);
-        });
         onCopyText([this](const QString& text, const QString& label) { log("copy-text", text, label); });
         onOpenDocumentation([this](const QString& url) { log("open-documentation", url); });
     }
@@ -40,6 +32,9 @@ public:
         m_calls.clear();
         emit callsChanged();
     }
+
+    // The dialog's message as the controller would have written it.
+    Q_INVOKABLE void setPortsMessageForTest(const QString& text) { ports()->setPortsDialogMessage(text); }
 
     // Replaces the port list with rows given as plain objects.
     Q_INVOKABLE void setEndpointRowsForTest(const QVariantList& rows)
@@ -55,6 +50,8 @@ public:
             r.purpose = m.value("purpose").toString();
             r.transport = m.value("transport").toString();
             r.id = m.value("id").toInt();
+            r.canOpenInBrowser = r.protocol == "HTTP" || r.protocol == "HTTPS";
+            r.canCopySsh = r.protocol == "SSH";
             list.append(r);
         }
         ports()->endpointRows().resetRows(list);
@@ -64,6 +61,17 @@ signals:
     void callsChanged();
 
 private:
+    Makers recorders()
+    {
+        Makers make;
+        make.servers = [this](pelvo::AppWindowInterface& app) {
+            return new RecordingServers(app, [this](const QString& e) { record(e); });
+        };
+        make.ports = [this](pelvo::AppWindowInterface& app) {
+            return new RecordingPorts(app, [this](const QString& e) { record(e); });
+        };
+        return make;
+    }
     void record(const QString& entry)
     {
         m_calls.append(entry);

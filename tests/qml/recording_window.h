@@ -18,9 +18,7 @@ class RecordingWindowInterface : public TestWindowInterface {
 
 public:
     explicit RecordingWindowInterface(QObject* parent = nullptr)
-        : TestWindowInterface(parent, [this](pelvo::AppWindowInterface& app) {
-              return new RecordingServers(app, [this](const QString& e) { record(e); });
-          })
+        : TestWindowInterface(parent, recorders())
     {
         onCopyTableCells([this](int table, int row, int column) { log("copy-table-cells", table, row, column); });
         onCopyText([this](const QString& text, const QString& label) { log("copy-text", text, label); });
@@ -61,6 +59,14 @@ signals:
     void callsChanged();
 
 private:
+    Makers recorders()
+    {
+        Makers make;
+        make.servers = [this](pelvo::AppWindowInterface& app) {
+            return new RecordingServers(app, [this](const QString& e) { record(e); });
+        };
+        return make;
+    }
     [[nodiscard]] RecordingServers* recorder() const
     {
         return static_cast<RecordingServers*>(const_cast<RecordingWindowInterface*>(this)->servers());

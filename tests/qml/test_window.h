@@ -16,7 +16,7 @@ public:
     explicit TestWindowInterface(QObject* parent = nullptr) : pelvo::AppWindowInterface(parent) { setUp(); }
 
 protected:
-    TestWindowInterface(QObject* parent, const MakeServers& makeServers) : pelvo::AppWindowInterface(parent, makeServers)
+    TestWindowInterface(QObject* parent, const Makers& make) : pelvo::AppWindowInterface(parent, make)
     {
         setUp();
     }
@@ -26,6 +26,10 @@ private:
     {
         pelvo::install_window_rules(*this);
         if (auto ws = pelvo::open_demo_database())
-            servers()->attach(std::make_shared<pelvo::Workspace>(std::move(*ws)), nullptr);
+        {
+            auto db = std::make_shared<pelvo::Workspace>(std::move(*ws));
+            servers()->attach(db, nullptr);
+            ports()->attach(db, pelvo::PlatformServices{});
+        }
     }
 };

@@ -163,7 +163,7 @@ TestCase {
         const save = find("saveButton")
         compare(heading.text, "Add port")
         compare(save.text, "Add port")
-        api.ports.portsDialogMessage = "kept"
+        api.setPortsMessageForTest("kept")
         mouseClick(find("editButton", r[1]))
         compare(api.ports.editingEndpointId, 12)
         compare(api.ports.endpointPort, "443")
@@ -197,7 +197,7 @@ TestCase {
 
         api.ports.editingEndpointId = 5
         api.ports.endpointProtocol = "SSH"
-        api.ports.portsDialogMessage = "Port must be a number from 1 to 65535."
+        api.setPortsMessageForTest("Port must be a number from 1 to 65535.")
         mouseClick(find("clearFormButton"))
         compare(api.ports.editingEndpointId, 0)
         compare(api.ports.endpointPort, "")
@@ -209,7 +209,7 @@ TestCase {
         const line = find("messageLine")
         compare(line.text, "Changes save immediately. Unknown legacy protocols are left unspecified.")
         compare(String(line.color), String(Theme.secondaryText))
-        api.ports.portsDialogMessage = "This port and transport already exist. Edit that entry or choose another transport."
+        api.setPortsMessageForTest("This port and transport already exist. Edit that entry or choose another transport.")
         compare(line.text, api.ports.portsDialogMessage)
         compare(String(line.color), "#a33a32")
         Theme.themeIndex = 4

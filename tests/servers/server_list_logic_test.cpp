@@ -53,7 +53,13 @@ struct HookedServers final : ServersController {
 };
 
 struct HookedWindow : AppWindowInterface {
-    HookedWindow() : AppWindowInterface(nullptr, [](AppWindowInterface& app) { return new HookedServers(app); }) {}
+    HookedWindow() : AppWindowInterface(nullptr, hooked_servers()) {}
+    static Makers hooked_servers()
+    {
+        Makers make;
+        make.servers = [](AppWindowInterface& app) { return new HookedServers(app); };
+        return make;
+    }
     HookedServers* hooked() { return static_cast<HookedServers*>(servers()); }
 };
 

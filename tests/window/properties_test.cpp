@@ -22,7 +22,8 @@ std::vector<std::pair<std::string, QObject*>> surface_objects(AppWindowInterface
         const QMetaObject* am = area->metaObject();
         for (int j = am->propertyOffset(); j < am->propertyCount(); ++j) {
             const QMetaProperty p = am->property(j);
-            if (p.isConstant())
+            // Constant object pointers are sub-objects; other constants are plain values.
+            if (p.isConstant() && p.metaType().flags().testFlag(QMetaType::PointerToQObject))
                 out.emplace_back(std::string(meta->property(i).name()) + "." + p.name(), p.read(area).value<QObject*>());
         }
     }
@@ -69,10 +70,12 @@ TEST(WindowProperties, EveryPropertyNotifiesOnARealChangeOnly)
             if (p.isConstant())
                 continue;
             SCOPED_TRACE(p.name());
-            ASSERT_TRUE(p.isWritable());
             ASSERT_TRUE(p.hasNotifySignal());
+            // Texts the controller owns are read-only to QML.
+            if (!p.isWritable())
+                continue;
             const QVariant before = p.read(object);
-            const QVariant next = different_value(before);
+            const QVariant next = p.isEnumType() ? QVariant(p.read(object).toInt() + 1) : different_value(before);
             ASSERT_TRUE(next.isValid()) << p.typeName();
 
             QSignalSpy spy(object, p.notifySignal());
@@ -80,12 +83,13 @@ TEST(WindowProperties, EveryPropertyNotifiesOnARealChangeOnly)
             EXPECT_EQ(spy.count(), 0) << "same value must not notify";
             ASSERT_TRUE(p.write(object, next));
             EXPECT_EQ(spy.count(), 1);
-            EXPECT_EQ(p.read(object), next);
+            EXPECT_EQ(p.isEnumType() ? QVariant(p.read(object).toInt()) : p.read(object), next);
             ++checked;
         }
     }
     // 304 plain and list properties plus the fields of the four structured values.
-    EXPECT_EQ(checked, 304 - 4 - 32 + 3 * 9 + 19);
+    // The ports dialog's message is read-only.
+    EXPECT_EQ(checked, 304 - 4 - 32 + 3 * 9 + 19 - 1);
 }
 
 TEST(WindowProperties, StartingValues)

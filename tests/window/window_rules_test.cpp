@@ -50,17 +50,18 @@ TEST(WindowRules, ResetEndpointFormClearsTheForm)
     auto* p = w->ports();
     p->setEditingEndpointId(12);
     p->setEndpointPort("8443");
-    p->setEndpointTransport(2);
+    p->setEndpointTransport(PortsController::Udp);
     p->setEndpointProtocol("HTTPS");
     p->setEndpointPurpose("admin");
     p->setPortsDialogMessage("kept");
     p->resetEndpointForm();
     EXPECT_EQ(p->editingEndpointId(), 0);
-    EXPECT_EQ(p->endpointTransport(), 0);
+    EXPECT_EQ(p->endpointTransport(), PortsController::Unspecified);
     EXPECT_TRUE(p->endpointPort().isEmpty());
     EXPECT_TRUE(p->endpointProtocol().isEmpty());
     EXPECT_TRUE(p->endpointPurpose().isEmpty());
-    EXPECT_EQ(p->portsDialogMessage(), "kept");
+    // The dialog's message goes with the form it was about.
+    EXPECT_EQ(p->portsDialogMessage(), "");
 }
 
 TEST(WindowRules, OpenServerImportPresetsAServerImport)

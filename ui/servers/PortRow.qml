@@ -3,14 +3,12 @@ import QtQuick.Layouts
 import Pelvo
 
 // One recorded port of the shown server: port, transport and protocol, its
-// purpose and address, and the actions on it. The protocol decides the one
-// extra button: Browser for HTTP and HTTPS, Copy SSH for SSH, else a second
-// Copy address.
+// purpose and address, and the actions on it. The row says which extra
+// button it offers: Browser, Copy SSH, or else a second Copy address.
 Rectangle {
     id: row
 
     required property AppWindowInterface app
-    required property PortActions actions
     required property string address
     required property string command
     required property string port
@@ -19,9 +17,9 @@ Rectangle {
     required property string transport
     required property int rowId
     required property int index
+    required property bool canOpenInBrowser
+    required property bool canCopySsh
 
-    readonly property bool web: protocol === "HTTP" || protocol === "HTTPS"
-    readonly property bool ssh: protocol === "SSH"
     readonly property string portText: port + " / " + transport
                                        + (protocol !== "" ? " · " + protocol : " · protocol unspecified")
 
@@ -67,7 +65,7 @@ Rectangle {
             }
             Loader {
                 objectName: "browserSlot"
-                active: row.web
+                active: row.canOpenInBrowser
                 visible: active
                 Layout.preferredWidth: active && item ? Math.max(86, (item as ThemedButton).captionWidth + 20) : 0
                 Layout.fillHeight: true
@@ -80,7 +78,7 @@ Rectangle {
             }
             Loader {
                 objectName: "sshSlot"
-                active: row.ssh
+                active: row.canCopySsh
                 visible: active
                 Layout.preferredWidth: active && item ? Math.max(94, (item as ThemedButton).captionWidth + 20) : 0
                 Layout.fillHeight: true
@@ -88,12 +86,12 @@ Rectangle {
                     objectName: "copySshButton"
                     text: "Copy SSH"
                     accessibleLabel: "Copy SSH command: " + row.port
-                    onClicked: row.actions.copySshCommand(row.command)
+                    onClicked: row.app.ports.copySshCommand(row.command)
                 }
             }
             Loader {
                 objectName: "secondCopySlot"
-                active: !row.web && !row.ssh
+                active: !row.canOpenInBrowser && !row.canCopySsh
                 visible: active
                 Layout.preferredWidth: active && item ? Math.max(106, (item as ThemedButton).captionWidth + 20) : 0
                 Layout.fillHeight: true
@@ -112,7 +110,7 @@ Rectangle {
                 Layout.minimumWidth: Layout.preferredWidth
                 Layout.maximumWidth: Layout.preferredWidth
                 Layout.fillHeight: true
-                onClicked: row.actions.editEndpoint(row.rowId, row.port, row.transport, row.protocol, row.purpose)
+                onClicked: row.app.ports.editEndpoint(row.rowId, row.port, row.transport, row.protocol, row.purpose)
             }
             ThemedButton {
                 objectName: "removeButton"

@@ -12,7 +12,7 @@ FocusScope {
     // The window's own behaviour; absent in isolated use.
     property QtObject shell: null
 
-    readonly property var ports: app.ports
+    readonly property PortsController ports: app.ports
     readonly property real panelWidth: Math.min(width - 48, 860)
     readonly property real panelHeight: Math.min(height - 48, 650)
     readonly property bool editing: ports.editingEndpointId !== 0
@@ -33,11 +33,6 @@ FocusScope {
             event.accepted = true
             root.close()
         }
-    }
-
-    PortActions {
-        id: portActions
-        app: root.app
     }
 
     Rectangle {
@@ -132,7 +127,6 @@ FocusScope {
                             delegate: PortRow {
                                 width: rows.width
                                 app: root.app
-                                actions: portActions
                             }
                         }
                     }
@@ -177,7 +171,7 @@ FocusScope {
                         ComboBox {
                             id: transportBox
                             objectName: "transportBox"
-                            model: ["Unspecified", "TCP", "UDP"]
+                            model: root.ports.transportChoices
                             accessibleLabel: "Port transport"
                             onSelected: root.ports.endpointTransport = currentIndex
                             Layout.preferredWidth: 170
@@ -252,10 +246,7 @@ FocusScope {
                         text: "Clear form"
                         Layout.fillWidth: true
                         Layout.preferredHeight: 40
-                        onClicked: {
-                            root.ports.resetEndpointForm()
-                            root.ports.portsDialogMessage = ""
-                        }
+                        onClicked: root.ports.resetEndpointForm()
                     }
                 }
             }

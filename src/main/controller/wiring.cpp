@@ -5,7 +5,6 @@
 #include "main/controller/copy_handlers.h"
 #include "main/controller/link_handlers.h"
 #include "main/controller/navigation.h"
-#include "main/ports/ports_dialog_handlers.h"
 #include "main/ports/view_record_handler.h"
 #include "main/window/app_window.h"
 
@@ -44,8 +43,7 @@ void wire_host_collection_callbacks(AppWindowInterface& /*window*/, const AppCel
 
 void wire_ports_dialog_callbacks(AppWindowInterface& window, const AppCells& cells, const PlatformServices& services)
 {
-    install_ports_dialog_handlers(window, cells.workspace, [](AppWindowInterface& w) { return w.servers()->refresh(); });
-    install_open_endpoint_handler(window, services);
+    window.ports()->attach(cells.workspace, services);
 }
 
 std::unique_ptr<QTimer> check_for_updates(AppWindowInterface& /*window*/, const AppCells& /*cells*/) { return {}; }

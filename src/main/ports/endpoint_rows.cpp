@@ -104,25 +104,4 @@ std::expected<std::string, EndpointOpenRefusal> endpoint_open_url(std::string_vi
     return scheme + "://" + std::string(address);
 }
 
-std::string transport_text(int index)
-{
-    switch (index) {
-    case 1:
-        return "TCP";
-    case 2:
-        return "UDP";
-    default:
-        return "Unspecified";
-    }
-}
-
-int transport_index(std::string_view transport)
-{
-    if (transport == "TCP")
-        return 1;
-    if (transport == "UDP")
-        return 2;
-    return 0;
-}
-
 }  // namespace pelvo

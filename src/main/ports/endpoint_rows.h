@@ -53,10 +53,5 @@ enum class EndpointOpenRefusal { NotWeb, UnsafeHost };
 std::expected<std::string, EndpointOpenRefusal> endpoint_open_url(std::string_view protocol,
                                                                   std::string_view address);
 
-// The transport text stored for the dialog's transport choice; unknown
-// indexes are "Unspecified".
-std::string transport_text(int index);
-// The transport choice index of a stored transport text.
-int transport_index(std::string_view transport);
 
 }  // namespace pelvo

@@ -16,7 +16,6 @@
 #include "main/window/areas/preferences_area.h"
 #include "main/window/areas/sites_area.h"
 #include "main/window/areas/cell_edit_area.h"
-#include "main/window/areas/ports_area.h"
 #include "main/window/areas/port_check_area.h"
 #include "main/window/areas/records_area.h"
 #include "main/window/areas/map_area.h"
@@ -28,6 +27,7 @@
 #include "main/window/areas/updates_area.h"
 #include "main/window/areas/work_area.h"
 #include "main/window/areas/directory_area.h"
+#include "main/ports/ports_controller.h"
 #include "main/servers/servers_controller.h"
 
 namespace pelvo {
@@ -45,7 +45,7 @@ class AppWindowInterface : public QObject {
     Q_PROPERTY(pelvo::ServersController* servers READ servers CONSTANT)
     Q_PROPERTY(pelvo::SitesArea* sites READ sites CONSTANT)
     Q_PROPERTY(pelvo::CellEditArea* cellEdit READ cellEdit CONSTANT)
-    Q_PROPERTY(pelvo::PortsArea* ports READ ports CONSTANT)
+    Q_PROPERTY(pelvo::PortsController* ports READ ports CONSTANT)
     Q_PROPERTY(pelvo::PortCheckArea* portCheck READ portCheck CONSTANT)
     Q_PROPERTY(pelvo::RecordsArea* records READ records CONSTANT)
     Q_PROPERTY(pelvo::MapArea* map READ map CONSTANT)
@@ -59,10 +59,7 @@ class AppWindowInterface : public QObject {
     Q_PROPERTY(pelvo::DirectoryArea* directory READ directory CONSTANT)
 
 public:
-    explicit AppWindowInterface(QObject* parent = nullptr)
-        : AppWindowInterface(parent, [](AppWindowInterface& app) { return new ServersController(app); })
-    {
-    }
+    explicit AppWindowInterface(QObject* parent = nullptr) : AppWindowInterface(parent, Makers{}) {}
     Q_DISABLE_COPY_MOVE(AppWindowInterface)
 
     [[nodiscard]] NavigationArea* navigation() { return &m_navigation; }
@@ -71,7 +68,7 @@ public:
     [[nodiscard]] ServersController* servers() { return m_servers; }
     [[nodiscard]] SitesArea* sites() { return &m_sites; }
     [[nodiscard]] CellEditArea* cellEdit() { return &m_cellEdit; }
-    [[nodiscard]] PortsArea* ports() { return &m_ports; }
+    [[nodiscard]] PortsController* ports() { return m_ports; }
     [[nodiscard]] PortCheckArea* portCheck() { return &m_portCheck; }
     [[nodiscard]] RecordsArea* records() { return &m_records; }
     [[nodiscard]] MapArea* map() { return &m_map; }
@@ -108,7 +105,6 @@ public:
         m_preferences.collectCallbacks(out);
         m_sites.collectCallbacks(out);
         m_cellEdit.collectCallbacks(out);
-        m_ports.collectCallbacks(out);
         m_portCheck.collectCallbacks(out);
         m_records.collectCallbacks(out);
         m_map.collectCallbacks(out);
@@ -124,8 +120,16 @@ public:
 
 protected:
     // The QML tests put recording controllers in place of the real ones.
-    using MakeServers = std::function<ServersController*(AppWindowInterface&)>;
-    AppWindowInterface(QObject* parent, const MakeServers& makeServers) : QObject(parent), m_servers(makeServers(*this)) {}
+    template <class T>
+    using Make = std::function<T*(AppWindowInterface&)>;
+    struct Makers {
+        Make<ServersController> servers = [](AppWindowInterface& app) { return new ServersController(app); };
+        Make<PortsController> ports = [](AppWindowInterface& app) { return new PortsController(app); };
+    };
+    AppWindowInterface(QObject* parent, const Makers& make)
+        : QObject(parent), m_servers(make.servers(*this)), m_ports(make.ports(*this))
+    {
+    }
 
 private:
     NavigationArea m_navigation{this};
@@ -133,7 +137,6 @@ private:
     PreferencesArea m_preferences{this};
     SitesArea m_sites{this};
     CellEditArea m_cellEdit{this};
-    PortsArea m_ports{this};
     PortCheckArea m_portCheck{this};
     RecordsArea m_records{this};
     MapArea m_map{this};
@@ -150,6 +153,7 @@ private:
     Callback<int, int> m_sortTable{this};
     Callback<QString> m_openDocumentation{this};
     ServersController* m_servers;
+    PortsController* m_ports;
 };
 
 }  // namespace pelvo

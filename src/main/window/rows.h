@@ -268,13 +268,17 @@ struct EndpointRow {
     QString purpose;
     QString transport;
     int id = 0;
+    // The row's extra action: HTTP and HTTPS open in the browser, SSH copies
+    // its command; any other protocol offers a second Copy address.
+    bool canOpenInBrowser = false;
+    bool canCopySsh = false;
 };
 
 template <>
 struct RowTraits<EndpointRow> {
     static std::span<const RowField<EndpointRow>> fields()
     {
-        static const std::array<RowField<EndpointRow>, 7> kFields{{
+        static const std::array<RowField<EndpointRow>, 9> kFields{{
             {"address", &EndpointRow::address},
             {"command", &EndpointRow::command},
             {"port", &EndpointRow::port},
@@ -282,6 +286,8 @@ struct RowTraits<EndpointRow> {
             {"purpose", &EndpointRow::purpose},
             {"transport", &EndpointRow::transport},
             {"rowId", &EndpointRow::id},
+            {"canOpenInBrowser", &EndpointRow::canOpenInBrowser},
+            {"canCopySsh", &EndpointRow::canCopySsh},
         }};
         return kFields;
     }

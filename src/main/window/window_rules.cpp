@@ -24,14 +24,6 @@ void install_window_rules(AppWindowInterface& window)
 {
     const WeakWindow weak = downgrade_app_window(window);
 
-    window.ports()->onResetEndpointForm(guarded(weak, [](AppWindowInterface& w) {
-        auto* p = w.ports();
-        p->setEditingEndpointId(0);
-        p->setEndpointTransport(0);
-        p->setEndpointPort(QString());
-        p->setEndpointProtocol(QString());
-        p->setEndpointPurpose(QString());
-    }));
     window.tableImport()->onOpenServerImport(guarded(weak, [](AppWindowInterface& w) { open_table_import(w, false); }));
 
     // Any edit of what is checked asks for the permission again.

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "main/ports/ports_dialog_handlers.h"
+#include "main/ports/ports_controller.h"
 #include "main/window/app_window.h"
 #include "operational/server_endpoints.h"
 #include "storage/sqlite.h"
@@ -23,12 +23,9 @@ protected:
         workspace = std::make_shared<Workspace>(std::move(*ws));
         web = add_server("web-1", "10.0.0.5", "22, 443");
         v6 = add_server("v6-host", "2001:db8::5", "443");
-        install_ports_dialog_handlers(*window, workspace, [this](AppWindowInterface&) -> Status {
-            ++refreshes;
-            if (refresh_failure)
-                return fail(*refresh_failure);
-            return {};
-        });
+        window->servers()->attach(workspace, nullptr);
+        window->ports()->attach(workspace, {});
+        ASSERT_TRUE(window->servers()->refresh());
     }
 
     std::int64_t add_server(const std::string& name, const std::string& ip, const std::string& ports)
@@ -40,7 +37,15 @@ protected:
         return sqlite3_last_insert_rowid(db());
     }
     sqlite3* db() const { return workspace->db(); }
-    PortsArea* ports() { return window->ports(); }
+    PortsController* ports() { return window->ports(); }
+    // The ports text the server list shows for a server.
+    std::string listed_ports(std::int64_t id)
+    {
+        for (const auto& r : window->servers()->serverRows().rows())
+            if (r.id == id)
+                return qstd(r.ports);
+        return "?";
+    }
 
     std::string stored_ports(std::int64_t id)
     {
@@ -72,7 +77,7 @@ protected:
     {
         ports()->setEditingEndpointId(id);
         ports()->setEndpointPort(port);
-        ports()->setEndpointTransport(transport);
+        ports()->setEndpointTransport(static_cast<PortsController::Transport>(transport));
         ports()->setEndpointProtocol(protocol);
         ports()->setEndpointPurpose(purpose);
     }
@@ -87,8 +92,6 @@ protected:
     std::unique_ptr<AppWindowInterface> window = new_app_window();
     std::int64_t web = 0;
     std::int64_t v6 = 0;
-    int refreshes = 0;
-    std::optional<AppError> refresh_failure;
 };
 
 }  // namespace
@@ -181,13 +184,12 @@ TEST_F(PortsDialog, RefusedSavesShowTheirTextAndChangeNothing)
         SCOPED_TRACE(c.name);
         fill_form(c.id, c.port, c.transport, c.protocol.c_str(), c.purpose);
         const std::string filled = form();
-        const int refreshes_before = refreshes;
         ports()->saveEndpoint();
         EXPECT_EQ(qstd(ports()->portsDialogMessage()), c.message);
         EXPECT_EQ(form(), filled);
         EXPECT_EQ(shown_rows(), rows_before);
         EXPECT_EQ(stored_ports(web), "22, 443");
-        EXPECT_EQ(refreshes, refreshes_before);
+        EXPECT_EQ(listed_ports(web), "22, 443");
     }
 }
 
@@ -201,7 +203,7 @@ TEST_F(PortsDialog, SavingAddsOrChangesAPortAndResetsTheForm)
     ports()->saveEndpoint();
     EXPECT_EQ(qstd(ports()->portsDialogMessage()), "");
     EXPECT_EQ(form(), "0||0||");
-    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(listed_ports(web), "22, 443, 8080");
     EXPECT_EQ(stored_ports(web), "22, 443, 8080");
     EXPECT_EQ(qstd(window->servers()->serverPorts()), "22, 443, 8080");
     EXPECT_EQ(shown_rows().back(), "10.0.0.5:8080 UDP HTTP 10.0.0.5:8080");
@@ -250,13 +252,15 @@ TEST_F(PortsDialog, RemovingKeepsOnePortAndStaysOnTheShownServer)
     EXPECT_EQ(form(), "0||0||");
     EXPECT_EQ(stored_ports(web), "443");
     EXPECT_EQ(shown_rows(), std::vector<std::string>{"10.0.0.5:443 Unspecified  10.0.0.5:443"});
-    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(listed_ports(web), "443");
+    EXPECT_EQ(listed_ports(v6), "443");
 }
 
 TEST_F(PortsDialog, AFailedListRebuildIsReportedAfterTheCommittedChange)
 {
     ports()->openPortsDialog(static_cast<int>(web));
-    refresh_failure = AppError::database(1, "boom");
+    // The list cannot be read any more; the port itself can still be saved.
+    ASSERT_TRUE(db::exec(db(), "ALTER TABLE server_custom_columns RENAME TO unreadable"));
     fill_form(0, "9000", 1, "", "");
     ports()->saveEndpoint();
     EXPECT_EQ(stored_ports(web), "22, 443, 9000");
