@@ -57,38 +57,3 @@ TEST(UiPosting, ClosuresForAClosedWindowAreDropped)
     drain();
     EXPECT_EQ(runs, 0);
 }
-
-TEST(ShortTimers, RelockHidesRevealedCredentialsOnce)
-{
-    auto w = new_app_window();
-    RelockTimer relock(*w, 20ms);
-    auto* rec = w->records();
-    rec->setAccountUsername("admin");
-    rec->setAccountPassword("pw");
-    rec->setShowAccountFields(true);
-    rec->setRemoveSavedAccount(true);
-    relock.restart();
-    relock.restart();  // restarting keeps one countdown
-    EXPECT_TRUE(relock.pending());
-    QTRY_VERIFY_WITH_TIMEOUT(rec->accountPassword().isEmpty(), 5000);
-    EXPECT_TRUE(rec->accountUsername().isEmpty());
-    EXPECT_FALSE(rec->showAccountFields());
-    EXPECT_FALSE(rec->removeSavedAccount());
-    EXPECT_FALSE(relock.pending());
-
-    // Nothing more fires until the next unlock.
-    rec->setAccountPassword("again");
-    QTest::qWait(60);
-    EXPECT_EQ(rec->accountPassword(), "again");
-}
-
-TEST(ShortTimers, RelockTimerGoesWithItsWindow)
-{
-    auto w = new_app_window();
-    RelockTimer relock(*w, 10ms);
-    relock.restart();
-    w.reset();
-    EXPECT_FALSE(relock.pending());
-    relock.restart();  // no window, no timer: nothing happens
-    QTest::qWait(30);
-}

@@ -37,6 +37,8 @@ QVariant different_value(const QVariant& v)
         return v.toInt() + 1;
     case QMetaType::Bool:
         return !v.toBool();
+    case QMetaType::LongLong:
+        return v.toLongLong() + (qint64{1} << 40);
     case QMetaType::Double:
         return v.toDouble() + 1.5;
     case QMetaType::QString:
@@ -88,8 +90,9 @@ TEST(WindowProperties, EveryPropertyNotifiesOnARealChangeOnly)
         }
     }
     // 304 plain and list properties plus the fields of the four structured values.
-    // The ports dialog's message is read-only.
-    EXPECT_EQ(checked, 304 - 4 - 32 + 3 * 9 + 19 - 1);
+    // The ports dialog's message is read-only; the records area's credential
+    // flag is a constant and its column weights gave way to its widths.
+    EXPECT_EQ(checked, 304 - 4 - 32 + 3 * 9 + 19 - 1 - 1);
 }
 
 TEST(WindowProperties, StartingValues)

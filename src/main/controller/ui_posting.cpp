@@ -50,29 +50,4 @@ void post_discovery_progress(const WeakWindow& window, std::string text, std::ui
     });
 }
 
-void relock_revealed_credentials(AppWindowInterface& window)
-{
-    auto* records = window.records();
-    records->setAccountUsername(QString());
-    records->setAccountPassword(QString());
-    records->setShowAccountFields(false);
-    records->setRemoveSavedAccount(false);
-}
-
-RelockTimer::RelockTimer(AppWindowInterface& window, std::chrono::milliseconds delay) : m_timer(new QTimer(&window))
-{
-    m_timer->setSingleShot(true);
-    m_timer->setInterval(delay);
-    QObject::connect(m_timer, &QTimer::timeout, &window,
-                     [relock = guarded(downgrade_app_window(window), relock_revealed_credentials)] { relock(); });
-}
-
-RelockTimer::~RelockTimer() { delete m_timer.data(); }
-
-void RelockTimer::restart()
-{
-    if (m_timer)
-        m_timer->start();
-}
-
 }  // namespace pelvo

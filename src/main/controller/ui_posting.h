@@ -24,25 +24,8 @@ void post_discovery_progress(const WeakWindow& window, std::string text, std::ui
 // The bodies that the posted closures and the short timers run on the UI thread.
 void apply_check_progress(AppWindowInterface& window, const std::string& text, std::uint64_t total, std::uint64_t done);
 void apply_discovery_progress(AppWindowInterface& window, const std::string& text, std::uint8_t percent);
-void relock_revealed_credentials(AppWindowInterface& window);
 
+// How long unlocked credentials stay in the record form.
 inline constexpr std::chrono::milliseconds kRelockDelay{30000};
-
-// The one relock countdown of a window: each unlock restarts it, so the
-// revealed account is hidden again a fixed time after the latest unlock.
-class RelockTimer {
-public:
-    explicit RelockTimer(AppWindowInterface& window, std::chrono::milliseconds delay = kRelockDelay);
-    RelockTimer(const RelockTimer&) = delete;
-    RelockTimer& operator=(const RelockTimer&) = delete;
-    ~RelockTimer();
-
-    void restart();
-    [[nodiscard]] bool pending() const { return m_timer && m_timer->isActive(); }
-
-private:
-    // Owned by the window, so it can never fire for a window that is gone.
-    QPointer<QTimer> m_timer;
-};
 
 }  // namespace pelvo

@@ -17,7 +17,6 @@
 #include "main/window/areas/sites_area.h"
 #include "main/window/areas/cell_edit_area.h"
 #include "main/window/areas/port_check_area.h"
-#include "main/window/areas/records_area.h"
 #include "main/window/areas/map_area.h"
 #include "main/window/areas/discovery_area.h"
 #include "main/window/areas/collection_area.h"
@@ -28,6 +27,7 @@
 #include "main/window/areas/work_area.h"
 #include "main/window/areas/directory_area.h"
 #include "main/ports/ports_controller.h"
+#include "main/records/records_controller.h"
 #include "main/servers/servers_controller.h"
 
 namespace pelvo {
@@ -47,7 +47,7 @@ class AppWindowInterface : public QObject {
     Q_PROPERTY(pelvo::CellEditArea* cellEdit READ cellEdit CONSTANT)
     Q_PROPERTY(pelvo::PortsController* ports READ ports CONSTANT)
     Q_PROPERTY(pelvo::PortCheckArea* portCheck READ portCheck CONSTANT)
-    Q_PROPERTY(pelvo::RecordsArea* records READ records CONSTANT)
+    Q_PROPERTY(pelvo::RecordsController* records READ records CONSTANT)
     Q_PROPERTY(pelvo::MapArea* map READ map CONSTANT)
     Q_PROPERTY(pelvo::DiscoveryArea* discovery READ discovery CONSTANT)
     Q_PROPERTY(pelvo::CollectionArea* collection READ collection CONSTANT)
@@ -70,7 +70,7 @@ public:
     [[nodiscard]] CellEditArea* cellEdit() { return &m_cellEdit; }
     [[nodiscard]] PortsController* ports() { return m_ports; }
     [[nodiscard]] PortCheckArea* portCheck() { return &m_portCheck; }
-    [[nodiscard]] RecordsArea* records() { return &m_records; }
+    [[nodiscard]] RecordsController* records() { return m_records; }
     [[nodiscard]] MapArea* map() { return &m_map; }
     [[nodiscard]] DiscoveryArea* discovery() { return &m_discovery; }
     [[nodiscard]] CollectionArea* collection() { return &m_collection; }
@@ -81,8 +81,8 @@ public:
     [[nodiscard]] WorkArea* work() { return &m_work; }
     [[nodiscard]] DirectoryArea* directory() { return &m_directory; }
     // copy-table-cells; installed by on_copy_table_cells
-    Q_INVOKABLE void copyTableCells(int table, int row, int column) { m_copyTableCells.invoke(table, row, column); }
-    void onCopyTableCells(Callback<int, int, int>::Handler handler) { m_copyTableCells.install(std::move(handler)); }
+    Q_INVOKABLE void copyTableCells(int table, qint64 row, int column) { m_copyTableCells.invoke(table, row, column); }
+    void onCopyTableCells(Callback<int, qint64, int>::Handler handler) { m_copyTableCells.install(std::move(handler)); }
     // copy-text; installed by on_copy_text
     Q_INVOKABLE void copyText(const QString& text, const QString& label) { m_copyText.invoke(text, label); }
     void onCopyText(Callback<QString, QString>::Handler handler) { m_copyText.install(std::move(handler)); }
@@ -106,7 +106,6 @@ public:
         m_sites.collectCallbacks(out);
         m_cellEdit.collectCallbacks(out);
         m_portCheck.collectCallbacks(out);
-        m_records.collectCallbacks(out);
         m_map.collectCallbacks(out);
         m_discovery.collectCallbacks(out);
         m_collection.collectCallbacks(out);
@@ -125,9 +124,10 @@ protected:
     struct Makers {
         Make<ServersController> servers = [](AppWindowInterface& app) { return new ServersController(app); };
         Make<PortsController> ports = [](AppWindowInterface& app) { return new PortsController(app); };
+        Make<RecordsController> records = [](AppWindowInterface& app) { return new RecordsController(app); };
     };
     AppWindowInterface(QObject* parent, const Makers& make)
-        : QObject(parent), m_servers(make.servers(*this)), m_ports(make.ports(*this))
+        : QObject(parent), m_servers(make.servers(*this)), m_ports(make.ports(*this)), m_records(make.records(*this))
     {
     }
 
@@ -138,7 +138,6 @@ private:
     SitesArea m_sites{this};
     CellEditArea m_cellEdit{this};
     PortCheckArea m_portCheck{this};
-    RecordsArea m_records{this};
     MapArea m_map{this};
     DiscoveryArea m_discovery{this};
     CollectionArea m_collection{this};
@@ -148,12 +147,13 @@ private:
     UpdatesArea m_updates{this};
     WorkArea m_work{this};
     DirectoryArea m_directory{this};
-    Callback<int, int, int> m_copyTableCells{this};
+    Callback<int, qint64, int> m_copyTableCells{this};
     Callback<QString, QString> m_copyText{this};
     Callback<int, int> m_sortTable{this};
     Callback<QString> m_openDocumentation{this};
     ServersController* m_servers;
     PortsController* m_ports;
+    RecordsController* m_records;
 };
 
 }  // namespace pelvo

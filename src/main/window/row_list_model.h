@@ -17,7 +17,7 @@ namespace pelvo {
 
 // One field of a row record as a model role.
 template <class Row>
-using RowMember = std::variant<int Row::*, bool Row::*, double Row::*, QString Row::*, QStringList Row::*, QList<qreal> Row::*>;
+using RowMember = std::variant<int Row::*, qint64 Row::*, bool Row::*, double Row::*, QString Row::*, QStringList Row::*, QList<qreal> Row::*>;
 
 template <class Row>
 struct RowField {
@@ -77,7 +77,7 @@ public:
     // list is reset instead.
     void syncRows(QList<Row> rows)
     {
-        QHash<int, qsizetype> next;
+        QHash<qint64, qsizetype> next;
         next.reserve(rows.size());
         for (qsizetype i = 0; i < rows.size(); ++i) {
             if (next.contains(rows[i].id)) {
@@ -86,7 +86,7 @@ public:
             }
             next.insert(rows[i].id, i);
         }
-        QHash<int, qsizetype> kept;
+        QHash<qint64, qsizetype> kept;
         kept.reserve(m_rows.size());
         qsizetype last = -1;
         for (qsizetype i = 0; i < m_rows.size(); ++i) {

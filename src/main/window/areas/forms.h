@@ -172,7 +172,8 @@ class RecordForm final : public QObject {
     Q_PROPERTY(QString protocol READ protocol WRITE setProtocol NOTIFY protocolChanged)
     Q_PROPERTY(QString transport READ transport WRITE setTransport NOTIFY transportChanged)
     Q_PROPERTY(QString verifiedAt READ verifiedAt WRITE setVerifiedAt NOTIFY verifiedAtChanged)
-    Q_PROPERTY(int id READ id WRITE setId NOTIFY idChanged)
+    // 64-bit: a clamped id would act on another record.
+    Q_PROPERTY(qint64 id READ id WRITE setId NOTIFY idChanged)
     Q_PROPERTY(int kind READ kind WRITE setKind NOTIFY kindChanged)
     Q_PROPERTY(bool hasCredentials READ hasCredentials WRITE setHasCredentials NOTIFY hasCredentialsChanged)
     Q_PROPERTY(bool pendingConfirmation READ pendingConfirmation WRITE setPendingConfirmation NOTIFY pendingConfirmationChanged)
@@ -301,8 +302,8 @@ public:
         m_verifiedAt = value;
         emit verifiedAtChanged();
     }
-    [[nodiscard]] int id() const { return m_id; }
-    void setId(int value)
+    [[nodiscard]] qint64 id() const { return m_id; }
+    void setId(qint64 value)
     {
         if (m_id == value)
             return;
@@ -420,7 +421,7 @@ private:
     QString m_protocol;
     QString m_transport;
     QString m_verifiedAt;
-    int m_id{0};
+    qint64 m_id{0};
     int m_kind{0};
     bool m_hasCredentials{false};
     bool m_pendingConfirmation{false};
