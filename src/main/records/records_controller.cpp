@@ -124,6 +124,7 @@ Status RecordsController::refresh(ListChange change)
     put_rows(m_serviceRelationRows, rows_of<InventoryCardRow>(view->relation_rows, card_row), ListChange::SameView);
     assign_property(this, m_recordServerFilterLabel, to_qstring(view->server_filter_label),
                     &RecordsController::recordServerFilterLabelChanged);
+    assign_property(this, m_recordHidden, view->form_record_hidden, &RecordsController::recordHiddenChanged);
     return {};
 }
 

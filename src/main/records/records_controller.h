@@ -50,6 +50,8 @@ class RecordsController : public QObject {
     Q_PROPERTY(pelvo::RecordForm* recordForm READ recordForm CONSTANT)
     Q_PROPERTY(pelvo::ResponsibilityForm* recordContext READ recordContext CONSTANT)
     Q_PROPERTY(pelvo::RowListModelBase* recordHostChoices READ recordHostChoicesModel CONSTANT)
+    // The record in the form is hidden: its view says so.
+    Q_PROPERTY(bool recordHidden READ recordHidden NOTIFY recordHiddenChanged)
     // The caption of the connection action, from the same reading of the
     // protocol as the action itself.
     Q_PROPERTY(QString connectionActionCaption READ connectionActionCaption NOTIFY connectionActionCaptionChanged)
@@ -138,6 +140,7 @@ public:
     [[nodiscard]] int domainGridSortColumn() const { return m_domainGridSortColumn; }
     [[nodiscard]] bool recordEditorOpen() const { return m_recordEditorOpen; }
     [[nodiscard]] QString connectionActionCaption() const;
+    [[nodiscard]] bool recordHidden() const { return m_recordHidden; }
     [[nodiscard]] const QStringList& relationTargetLabels() const { return m_relationTargetLabels; }
     [[nodiscard]] int relationTargetIndex() const { return m_relationTargetIndex; }
     [[nodiscard]] int relationKindIndex() const { return m_relationKindIndex; }
@@ -176,6 +179,7 @@ signals:
     void domainGridSortColumnChanged();
     void recordEditorOpenChanged();
     void connectionActionCaptionChanged();
+    void recordHiddenChanged();
     void relationTargetLabelsChanged();
     void relationTargetIndexChanged();
     void relationKindIndexChanged();
@@ -220,6 +224,7 @@ private:
     int m_serviceGridSortColumn = -1;
     int m_domainGridSortColumn = -1;
     bool m_recordEditorOpen = false;
+    bool m_recordHidden = false;
     QStringList m_relationTargetLabels;
     int m_relationTargetIndex = 0;
     int m_relationKindIndex = 0;

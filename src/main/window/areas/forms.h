@@ -172,8 +172,9 @@ class RecordForm final : public QObject {
     Q_PROPERTY(QString protocol READ protocol WRITE setProtocol NOTIFY protocolChanged)
     Q_PROPERTY(QString transport READ transport WRITE setTransport NOTIFY transportChanged)
     Q_PROPERTY(QString verifiedAt READ verifiedAt WRITE setVerifiedAt NOTIFY verifiedAtChanged)
-    // 64-bit: a clamped id would act on another record.
-    Q_PROPERTY(qint64 id READ id WRITE setId NOTIFY idChanged)
+    // 64-bit in C++; QML reads it as a number, exact for every id below 2^53,
+    // so no id is ever clamped to 32 bits on its way through the window.
+    Q_PROPERTY(double id READ idNumber WRITE setIdNumber NOTIFY idChanged)
     Q_PROPERTY(int kind READ kind WRITE setKind NOTIFY kindChanged)
     Q_PROPERTY(bool hasCredentials READ hasCredentials WRITE setHasCredentials NOTIFY hasCredentialsChanged)
     Q_PROPERTY(bool pendingConfirmation READ pendingConfirmation WRITE setPendingConfirmation NOTIFY pendingConfirmationChanged)
@@ -302,6 +303,8 @@ public:
         m_verifiedAt = value;
         emit verifiedAtChanged();
     }
+    [[nodiscard]] double idNumber() const { return static_cast<double>(m_id); }
+    void setIdNumber(double value) { setId(static_cast<qint64>(value)); }
     [[nodiscard]] qint64 id() const { return m_id; }
     void setId(qint64 value)
     {
