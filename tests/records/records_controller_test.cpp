@@ -232,9 +232,14 @@ TEST_F(Records, SaveHideRestoreAndCheckRoundTrips)
     EXPECT_EQ(names(), std::vector<std::string>{"ssh"});
     rec()->setShowHiddenRecords(true);
     EXPECT_EQ(names(), std::vector<std::string>{"api"});
+    // Its view knows it is hidden, until it is restored.
+    rec()->openRecord(api);
+    EXPECT_TRUE(rec()->recordHidden());
     rec()->setRecordHidden(api, false);
     EXPECT_EQ(count("SELECT hidden FROM operational_inventory WHERE id=?1", api), 0);
     EXPECT_TRUE(names().empty());
+    rec()->openRecord(api);
+    EXPECT_FALSE(rec()->recordHidden());
 
     // Refusals show their bare text and leave the form as the user left it.
     rec()->newRecord(0);

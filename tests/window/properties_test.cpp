@@ -40,7 +40,8 @@ QVariant different_value(const QVariant& v)
     case QMetaType::LongLong:
         return v.toLongLong() + (qint64{1} << 40);
     case QMetaType::Double:
-        return v.toDouble() + 1.5;
+        // A whole step: record ids reach QML as numbers and hold whole values only.
+        return v.toDouble() + 1.0;
     case QMetaType::QString:
         return v.toString() + QStringLiteral("x");
     case QMetaType::QStringList:

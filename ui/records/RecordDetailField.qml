@@ -3,17 +3,21 @@ import Pelvo
 
 // One caption over one value of a record. An empty value reads "Not
 // recorded"; a value of blanks is shown as it is. `secret` keeps the value
-// out of what assistive technology reads aloud.
-Column {
+// out of what assistive technology reads aloud. Its height follows the width
+// it is given; its own width asks for little, so wrapping never feeds back
+// into the layout that sizes it.
+Item {
     id: field
 
     property string caption: ""
     property string value: ""
     property bool secret: false
 
-    spacing: 3
+    implicitWidth: 120
+    implicitHeight: captionText.implicitHeight + 3 + valueText.implicitHeight
 
     PlainText {
+        id: captionText
         objectName: "caption"
         width: field.width
         text: field.caption
@@ -22,7 +26,9 @@ Column {
         wrapMode: Text.WordWrap
     }
     PlainText {
+        id: valueText
         objectName: "value"
+        y: captionText.implicitHeight + 3
         width: field.width
         text: field.value === "" ? "Not recorded" : field.value
         color: Theme.mainText

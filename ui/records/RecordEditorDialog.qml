@@ -10,11 +10,11 @@ Rectangle {
     id: dialog
 
     required property AppWindowInterface app
-    required property RecordsPage recordsPage
+    required property RecordsPageState pageState
 
     readonly property RecordsController records: app.records
     readonly property RecordForm form: records.recordForm
-    readonly property bool editing: recordsPage.recordEditing
+    readonly property bool editing: pageState.recordEditing
     readonly property string kindWord: form.kind === 0 ? "service" : "domain"
     readonly property string title: (form.id === 0 ? "Add " : editing ? "Edit " : "View ") + kindWord
     readonly property real footerHeight: Math.max(Theme.baseFontSize + 24, 40)
@@ -106,7 +106,7 @@ Rectangle {
         objectName: "footer"
         anchors.fill: parent
         app: dialog.app
-        recordsPage: dialog.recordsPage
+        pageState: dialog.pageState
         buttonHeight: dialog.footerHeight
     }
 }

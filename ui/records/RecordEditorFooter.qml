@@ -8,11 +8,11 @@ Item {
     id: footer
 
     required property AppWindowInterface app
-    required property RecordsPage recordsPage
+    required property RecordsPageState pageState
     property real buttonHeight: 40
 
     readonly property RecordsController records: app.records
-    readonly property bool editing: recordsPage.recordEditing
+    readonly property bool editing: pageState.recordEditing
     readonly property real buttonY: height - buttonHeight - 14
 
     Loader {
@@ -26,7 +26,7 @@ Item {
             objectName: "editButton"
             text: "Edit record"
             primary: true
-            onClicked: footer.recordsPage.recordEditing = true
+            onClicked: footer.pageState.recordEditing = true
         }
     }
 
@@ -42,7 +42,7 @@ Item {
             text: "Cancel"
             onClicked: {
                 footer.records.openRecord(footer.records.recordForm.id)
-                footer.recordsPage.recordEditing = false
+                footer.pageState.recordEditing = false
             }
         }
     }

@@ -14,9 +14,7 @@ Item {
 
     readonly property RecordsController records: app.records
     readonly property RecordForm form: records.recordForm
-    // View mode (false) shows the record's details, edit mode its form.
-    property bool recordEditing: false
-    property bool recordMoreColumns: false
+    readonly property RecordsPageState pageState: RecordsPageState {}
     readonly property bool wide: width > 1100
     readonly property bool tableShown: !records.recordEditorOpen || wide
 
@@ -25,7 +23,7 @@ Item {
         target: page.records
         function onRecordEditorOpenChanged() {
             if (!page.records.recordEditorOpen)
-                page.recordEditing = false
+                page.pageState.recordEditing = false
         }
     }
     // Another kind of record closes the editor.
@@ -50,7 +48,7 @@ Item {
             sourceComponent: RecordsTable {
                 app: page.app
                 shell: page.shell
-                recordsPage: page
+                pageState: page.pageState
             }
         }
 
@@ -65,7 +63,7 @@ Item {
             Layout.maximumWidth: page.wide ? 440 : page.width
             sourceComponent: RecordEditorDialog {
                 app: page.app
-                recordsPage: page
+                pageState: page.pageState
             }
         }
     }

@@ -11,11 +11,11 @@ ColumnLayout {
 
     required property AppWindowInterface app
     property WindowShell shell: null
-    required property RecordsPage recordsPage
+    required property RecordsPageState pageState
 
     readonly property RecordsController records: app.records
     readonly property bool services: records.recordForm.kind === 0
-    readonly property bool more: recordsPage.recordMoreColumns
+    readonly property bool more: pageState.recordMoreColumns
 
     spacing: 8
     Layout.minimumWidth: 280
@@ -69,7 +69,7 @@ ColumnLayout {
             Layout.preferredHeight: 44
             onClicked: {
                 table.records.newRecord(table.records.recordForm.kind)
-                table.recordsPage.recordEditing = true
+                table.pageState.recordEditing = true
                 table.records.recordEditorOpen = true
             }
         }
@@ -80,6 +80,8 @@ ColumnLayout {
         spacing: 16
         Layout.fillWidth: true
         Layout.minimumHeight: 36
+        Layout.preferredHeight: 36
+        Layout.fillHeight: false
 
         PlainText {
             objectName: "serverFilterLabel"
@@ -111,7 +113,7 @@ ColumnLayout {
             model: ["Active records", "Hidden records"]
             accessibleLabel: "Record visibility"
             Layout.preferredWidth: 190
-            Layout.fillHeight: true
+            Layout.preferredHeight: 36
             onSelected: value => {
                 table.records.setShowHiddenRecords(value === "Hidden records")
                 table.records.newRecord(table.records.recordForm.kind)
@@ -156,11 +158,11 @@ ColumnLayout {
         id: moreColumns
         objectName: "moreColumnsBox"
         text: "More columns"
-        checked: table.recordsPage.recordMoreColumns
+        checked: table.pageState.recordMoreColumns
         Layout.fillWidth: true
         Layout.minimumHeight: 18
         Layout.preferredHeight: Math.max(18, implicitHeight)
-        onToggled: table.recordsPage.recordMoreColumns = checked
+        onToggled: table.pageState.recordMoreColumns = checked
     }
 
     DataGrid {
@@ -187,7 +189,7 @@ ColumnLayout {
                 return
             }
             // The record's details in the editor's view mode.
-            table.recordsPage.recordEditing = false
+            table.pageState.recordEditing = false
             table.records.openRecord(rowId)
             table.records.recordEditorOpen = true
         }
