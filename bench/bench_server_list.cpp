@@ -34,15 +34,15 @@ pelvo::bench::SeededServers& seeded()
     return w;
 }
 
-void run_refresh(benchmark::State& state, pelvo::ServerListState list_state)
+void run_refresh(benchmark::State& state, pelvo::ServerListState list_state,
+                 pelvo::ServersController::ListChange change = pelvo::ServersController::ListChange::NewView)
 {
     // The workspace stays the fixture's: the window only borrows it.
     auto window = pelvo::new_app_window();
     window->servers()->attach(std::shared_ptr<pelvo::Workspace>(&seeded().ws, [](pelvo::Workspace*) {}),
                               std::make_shared<pelvo::ServerListState>(list_state));
     for (auto _ : state) {
-        // A new view each time: the full rebuild, as after a search.
-        if (!window->servers()->refresh(pelvo::ServersController::ListChange::NewView))
+        if (!window->servers()->refresh(change))
             state.SkipWithError("refresh failed");
     }
     state.SetItemsProcessed(state.iterations() * kServers);
@@ -60,6 +60,14 @@ void BM_RefreshServerListSortedAndSearched(benchmark::State& state)
     run_refresh(state, s);
 }
 BENCHMARK(BM_RefreshServerListSortedAndSearched)->Unit(benchmark::kMillisecond);
+
+// The refresh after a save: the rows are matched by id and only changes are
+// announced (here none), instead of a reset.
+void BM_RefreshServerListKeepingRows(benchmark::State& state)
+{
+    run_refresh(state, {}, pelvo::ServersController::ListChange::SameView);
+}
+BENCHMARK(BM_RefreshServerListKeepingRows)->Unit(benchmark::kMillisecond);
 
 // What the rebuild reads: custom columns, both server lists, the contexts.
 void BM_ServerListStorageReads(benchmark::State& state)

@@ -19,7 +19,12 @@ packages=(
   qml6-module-qtqml-models qml6-module-qtquick-tooling
   qml6-module-qtqml
   libqt6svg6 fonts-dejavu-core
+  # The port checks run the system curl; their tests make certificates with openssl.
   curl openssl
+  # The kit's accessibility layer builds on Qt Quick's own accessible item (private headers).
+  qt6-base-private-dev qt6-declarative-private-dev
+  # The end-to-end test: a virtual screen, buses, the accessibility bridge and X input.
+  xvfb dbus dbus-x11 at-spi2-core python3 python3-pyatspi xdotool
 )
 
 install_missing() {

@@ -95,7 +95,7 @@ bool take_lookup_slot()
 }  // namespace
 
 std::vector<IpAddress> resolve_host_with_timeout(const std::string& host, std::chrono::milliseconds limit,
-                                                 HostResolver resolver)
+                                                 HostResolver resolver, const std::atomic<bool>* stop)
 {
     if (!take_lookup_slot())
         return {};
@@ -106,8 +106,19 @@ std::vector<IpAddress> resolve_host_with_timeout(const std::string& host, std::c
         DnsLookupSlots.fetch_sub(1);  // no worker to give it back
         return {};
     }
+    const auto bound = std::chrono::steady_clock::now() + limit;
     std::unique_lock guard(channel->lock);
-    channel->arrived.wait_for(guard, limit, [&] { return channel->sender_gone; });
+    if (stop) {
+        // In steps: the stop flag has no way to wake the channel.
+        while (!channel->sender_gone && !stop->load()) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= bound)
+                break;
+            channel->arrived.wait_for(guard, std::min<std::chrono::steady_clock::duration>(bound - now, kLookupStopStep));
+        }
+    } else {
+        channel->arrived.wait_until(guard, bound, [&] { return channel->sender_gone; });
+    }
     if (!channel->message)
         return {};
     return std::move(*channel->message);

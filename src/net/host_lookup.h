@@ -29,9 +29,14 @@ std::vector<IpAddress> system_resolve_host(const std::string& host);
 // Ordered (IPv4 first, then by bytes) and without repeats.
 std::vector<IpAddress> collect_unique_addresses(std::vector<IpAddress> addresses);
 
+// How often a waiting caller looks at its stop flag.
+inline constexpr std::chrono::milliseconds kLookupStopStep{25};
+
 // The host's addresses, or an empty list when the lookup fails, the time
-// limit passes or four lookups are already in flight.
+// limit passes, the optional stop flag is set or four lookups are already
+// in flight.
 std::vector<IpAddress> resolve_host_with_timeout(const std::string& host, std::chrono::milliseconds limit,
-                                                 HostResolver resolver = system_resolve_host);
+                                                 HostResolver resolver = system_resolve_host,
+                                                 const std::atomic<bool>* stop = nullptr);
 
 }  // namespace pelvo

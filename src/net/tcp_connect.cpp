@@ -1,6 +1,7 @@
 #include "net/tcp_connect.h"
 
 #include <arpa/inet.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <netinet/in.h>
@@ -23,7 +24,8 @@ struct Socket {
 
 }  // namespace
 
-ConnectResult tcp_connect_once(const IpAddress& address, std::uint16_t port, std::chrono::milliseconds timeout)
+ConnectResult tcp_connect_once(const IpAddress& address, std::uint16_t port, std::chrono::milliseconds timeout,
+                               const std::atomic<bool>* stop)
 {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + timeout;
@@ -53,11 +55,14 @@ ConnectResult tcp_connect_once(const IpAddress& address, std::uint16_t port, std
         return ConnectResult::Failed;
 
     for (;;) {
+        if (stop && stop->load())
+            return ConnectResult::Stopped;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
             return ConnectResult::TimedOut;
+        const auto wait = stop ? std::min(left, kConnectStopStep) : left;
         pollfd waiting{socket_fd.fd, POLLOUT, 0};
-        const int ready = ::poll(&waiting, 1, static_cast<int>(left.count()));
+        const int ready = ::poll(&waiting, 1, static_cast<int>(wait.count()));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready < 0)

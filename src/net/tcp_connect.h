@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 
@@ -7,10 +8,15 @@
 
 namespace pelvo {
 
-enum class ConnectResult { Connected, Failed, TimedOut };
+enum class ConnectResult { Connected, Failed, TimedOut, Stopped };
+
+// How often a connect in progress looks at its stop flag.
+inline constexpr std::chrono::milliseconds kConnectStopStep{25};
 
 // Opens a TCP connection and closes it again at once, waiting at most
-// `timeout`. Failed covers refused, unreachable and reset.
-ConnectResult tcp_connect_once(const IpAddress& address, std::uint16_t port, std::chrono::milliseconds timeout);
+// `timeout`. Failed covers refused, unreachable and reset. With a stop
+// flag, setting it gives up the wait within a step (Stopped).
+ConnectResult tcp_connect_once(const IpAddress& address, std::uint16_t port, std::chrono::milliseconds timeout,
+                               const std::atomic<bool>* stop = nullptr);
 
 }  // namespace pelvo

@@ -128,8 +128,12 @@ Status ServerServiceSync::run(std::int64_t server_id, bool ensure_ssh)
                 return fail(counted.error());
             m_count = counted->value_or(0);
         }
-        if (*m_count >= kInventoryLimit)
-            return fail(AppError::refused(kInventoryLimitText));
+        if (*m_count >= kInventoryLimit) {
+            if (!m_count_past_limit)
+                return fail(AppError::refused(kInventoryLimitText));
+            ++m_left_over;
+            continue;
+        }
 
         const std::string label = protocol.empty() ? fmt::format("Port {}", e.port) : protocol;
         Details d;

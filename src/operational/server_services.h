@@ -24,6 +24,12 @@ public:
     static Result<ServerServiceSync> prepare(sqlite3* db);
     Status run(std::int64_t server_id, bool ensure_ssh);
 
+    // Past the inventory limit, count the ports left without a pending
+    // service instead of refusing. The ports themselves are kept either way;
+    // the records are only suggestions derived from them.
+    void count_past_limit() { m_count_past_limit = true; }
+    [[nodiscard]] std::int64_t ports_left_over() const { return m_left_over; }
+
 private:
     ServerServiceSync(sqlite3* db, db::Statement server, db::Statement endpoints, db::Statement covered,
                       db::Statement insert, db::Statement host);
@@ -36,6 +42,8 @@ private:
     db::Statement m_host;
     // Records in the inventory; only this object writes it meanwhile.
     std::optional<std::int64_t> m_count;
+    bool m_count_past_limit = false;
+    std::int64_t m_left_over = 0;
 };
 
 }  // namespace pelvo

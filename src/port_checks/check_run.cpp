@@ -5,13 +5,13 @@ namespace pelvo {
 CheckProbe system_check_probe(ProbeTools tools)
 {
     return [tools = std::move(tools)](CheckKind kind, const std::string& target, std::uint16_t port,
-                                      std::chrono::milliseconds timeout) {
+                                      std::chrono::milliseconds timeout, const PortCheckStopFlag& stop) {
         switch (kind) {
-        case CheckKind::HttpHead: return probe_http_head(tools, target, port, timeout, false);
-        case CheckKind::HttpsHead: return probe_http_head(tools, target, port, timeout, true);
+        case CheckKind::HttpHead: return probe_http_head(tools, target, port, timeout, false, &stop);
+        case CheckKind::HttpsHead: return probe_http_head(tools, target, port, timeout, true, &stop);
         case CheckKind::TcpConnect: break;
         }
-        return probe_tcp_connect(tools, target, port, timeout);
+        return probe_tcp_connect(tools, target, port, timeout, &stop);
     };
 }
 
@@ -38,10 +38,15 @@ CheckAnswer run_authorized_checks(const CheckRequest& request, const PortCheckSt
             listener.check_progress({std::to_string(i) + of_total + "Checking " + where, total, i});
 
             const auto started = std::chrono::steady_clock::now();
-            const CheckOutcome outcome = probe(plan->kind, target, port, plan->timeout);
+            const auto outcome = probe(plan->kind, target, port, plan->timeout, stop);
+            if (!outcome) {
+                // Cut short by the stop: its half-done wait says nothing about the port.
+                report.stopped = true;
+                return report;
+            }
             const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
             report.results.push_back(
-                {target, port, outcome, static_cast<std::uint64_t>(elapsed.count()), plan->kind, detail});
+                {target, port, *outcome, static_cast<std::uint64_t>(elapsed.count()), plan->kind, detail});
 
             listener.check_progress({std::to_string(i + 1) + of_total + "Checked " + where, total, i + 1});
         }

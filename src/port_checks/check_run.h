@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,6 @@
 #include "storage/app_error.h"
 
 namespace pelvo {
-
-// False means "go on"; tested before every probe.
-using PortCheckStopFlag = std::atomic<bool>;
 
 struct CheckResult {
     std::string target;  // normalised
@@ -57,12 +55,16 @@ public:
     virtual void check_finished(CheckAnswer answer) = 0;
 };
 
-// One probe of a kind; the system one, or a stand-in in tests.
-using CheckProbe =
-    std::function<CheckOutcome(CheckKind kind, const std::string& target, std::uint16_t port, std::chrono::milliseconds timeout)>;
+// One probe of a kind; the system one, or a stand-in in tests. No outcome:
+// the stop flag cut the probe short.
+using CheckProbe = std::function<std::optional<CheckOutcome>(CheckKind kind, const std::string& target, std::uint16_t port,
+                                                             std::chrono::milliseconds timeout,
+                                                             const PortCheckStopFlag& stop)>;
 CheckProbe system_check_probe(ProbeTools tools);
 
 // Validates (a refusal returns before any probe), then probes in order.
+// The stop flag is tested before every probe and ends a probe in progress;
+// a probe cut short leaves no result.
 CheckAnswer run_authorized_checks(const CheckRequest& request, const PortCheckStopFlag& stop, CheckRunListener& listener,
                                   const CheckProbe& probe);
 

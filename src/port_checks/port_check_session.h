@@ -65,7 +65,8 @@ public:
     // the worker thread; once the answer is back on the UI thread, call
     // run_ended().
     PortCheckStart start(const PortCheckInput& input, bool sample_mode, std::shared_ptr<CheckRunListener> listener);
-    // The stop button: the run ends before its next probe.
+    // The stop button: the probe in progress is cut short and the run ends
+    // without a result for it.
     void stop() { m_stop->store(true); }
     // The run's answer arrived: not running, and the permission is used up.
     void run_ended();

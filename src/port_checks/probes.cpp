@@ -109,35 +109,53 @@ std::vector<std::string> curl_head_arguments(const std::string& url, const std::
     return arguments;
 }
 
-CheckOutcome probe_tcp_connect(const ProbeTools& tools, const std::string& target, std::uint16_t port,
-                               milliseconds timeout)
+namespace {
+
+bool is_set(const PortCheckStopFlag* stop) { return stop && stop->load(); }
+
+// Callers without a flag share one that is never set.
+const PortCheckStopFlag& flag_or_never(const PortCheckStopFlag* stop)
+{
+    static const PortCheckStopFlag never{false};
+    return stop ? *stop : never;
+}
+
+}  // namespace
+
+std::optional<CheckOutcome> probe_tcp_connect(const ProbeTools& tools, const std::string& target, std::uint16_t port,
+                                              milliseconds timeout, const PortCheckStopFlag* stop)
 {
     const auto started = Clock::now();
     auto address = parse_ip_address(target);
     if (!address) {
-        address = first_host_address(tools.resolve(target, timeout));
+        address = first_host_address(tools.resolve(target, timeout, flag_or_never(stop)));
+        if (is_set(stop))
+            return std::nullopt;
         if (!address)
             return Clock::now() - started >= timeout ? CheckOutcome::timed_out() : CheckOutcome::failed();
     }
     const auto left = remaining(started, timeout);
     if (left < kLeastRemaining)
         return CheckOutcome::timed_out();
-    switch (tcp_connect_once(*address, port, std::chrono::duration_cast<milliseconds>(left))) {
+    switch (tcp_connect_once(*address, port, std::chrono::duration_cast<milliseconds>(left), stop)) {
     case ConnectResult::Connected: return CheckOutcome::open();
     case ConnectResult::TimedOut: return CheckOutcome::timed_out();
+    case ConnectResult::Stopped: return std::nullopt;
     case ConnectResult::Failed: break;
     }
     return CheckOutcome::closed();
 }
 
-CheckOutcome probe_http_head(const ProbeTools& tools, const std::string& target, std::uint16_t port,
-                             milliseconds timeout, bool https)
+std::optional<CheckOutcome> probe_http_head(const ProbeTools& tools, const std::string& target, std::uint16_t port,
+                                            milliseconds timeout, bool https, const PortCheckStopFlag* stop)
 {
     const auto started = Clock::now();
     const bool literal_v6 = !parse_ipv4(target) && parse_ipv6(target);
     auto address = parse_ip_address(target);
     if (!address) {
-        address = first_host_address(tools.resolve(target, timeout));
+        address = first_host_address(tools.resolve(target, timeout, flag_or_never(stop)));
+        if (is_set(stop))
+            return std::nullopt;
         if (!address)
             return CheckOutcome::failed();
     }
@@ -155,7 +173,10 @@ CheckOutcome probe_http_head(const ProbeTools& tools, const std::string& target,
     const auto arguments = curl_head_arguments(url, format_curl_seconds(left), pinning);
 
     const auto deadline = std::chrono::ceil<milliseconds>(left) + kCurlKillGrace;
-    return outcome_of_curl(run_command_with_deadline(tools.curl, arguments, kCurlOutputCap, deadline));
+    const auto run = run_command_with_deadline(tools.curl, arguments, kCurlOutputCap, deadline, stop);
+    if (run.end == CommandOutput::End::Stopped)
+        return std::nullopt;
+    return outcome_of_curl(run);
 }
 
 }  // namespace pelvo

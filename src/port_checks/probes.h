@@ -2,11 +2,14 @@
 
 // The two read-only probes: a TCP connect that is closed again at once, and
 // an HTTP(S) HEAD request made by the system curl that reports only the
-// status code. Every problem becomes an outcome; a probe never fails.
+// status code. Every problem becomes an outcome; a probe never fails. A
+// probe cut short by the stop flag has no outcome at all.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,13 +19,21 @@
 
 namespace pelvo {
 
+// False means "go on". Set, it ends the probe in progress within a few
+// tens of milliseconds and the run before its next probe.
+using PortCheckStopFlag = std::atomic<bool>;
+
 // What the probes need of the system. Filled once; copied into each run.
 struct ProbeTools {
     // Absolute path of curl; empty: every HTTP(S) probe gives Failed.
     std::string curl;
-    // Looks a host name up, waiting at most the limit.
-    std::function<std::vector<IpAddress>(const std::string& host, std::chrono::milliseconds limit)> resolve =
-        [](const std::string& host, std::chrono::milliseconds limit) { return resolve_host_with_timeout(host, limit); };
+    // Looks a host name up, waiting at most the limit and giving up (with
+    // nothing found) once the stop flag is set.
+    std::function<std::vector<IpAddress>(const std::string& host, std::chrono::milliseconds limit,
+                                         const PortCheckStopFlag& stop)>
+        resolve = [](const std::string& host, std::chrono::milliseconds limit, const PortCheckStopFlag& stop) {
+            return resolve_host_with_timeout(host, limit, system_resolve_host, &stop);
+        };
 
     // The system's curl and resolver.
     static ProbeTools system();
@@ -33,10 +44,13 @@ inline constexpr std::size_t kCurlOutputCap = 64;
 // The watchdog's grace beyond curl's own --max-time.
 inline constexpr std::chrono::milliseconds kCurlKillGrace{1000};
 
-CheckOutcome probe_tcp_connect(const ProbeTools& tools, const std::string& target, std::uint16_t port,
-                               std::chrono::milliseconds timeout);
-CheckOutcome probe_http_head(const ProbeTools& tools, const std::string& target, std::uint16_t port,
-                             std::chrono::milliseconds timeout, bool https);
+// Without a stop flag a probe always has an outcome.
+std::optional<CheckOutcome> probe_tcp_connect(const ProbeTools& tools, const std::string& target, std::uint16_t port,
+                                              std::chrono::milliseconds timeout,
+                                              const PortCheckStopFlag* stop = nullptr);
+std::optional<CheckOutcome> probe_http_head(const ProbeTools& tools, const std::string& target, std::uint16_t port,
+                                            std::chrono::milliseconds timeout, bool https,
+                                            const PortCheckStopFlag* stop = nullptr);
 
 // Seconds with exactly three decimals ("2.998"), whatever the locale.
 std::string format_curl_seconds(std::chrono::microseconds remaining);

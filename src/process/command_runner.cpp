@@ -53,18 +53,25 @@ struct SpawnSetup {
     }
 };
 
-// Reads until end of file, the cap or the time bound. Once the cap is
-// reached the pipe is closed, so a child that writes on cannot block.
-std::string read_capped(Fd& pipe, std::size_t cap, Clock::time_point bound)
+bool is_set(const std::atomic<bool>* flag) { return flag && flag->load(); }
+
+// Reads until end of file, the cap, the time bound or the stop flag. Once
+// the cap is reached the pipe is closed, so a child that writes on cannot
+// block.
+std::string read_capped(Fd& pipe, std::size_t cap, Clock::time_point bound, const std::atomic<bool>* stop)
 {
     std::string output;
     char buffer[4096];
     while (output.size() < cap) {
+        if (is_set(stop))
+            break;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(bound - Clock::now());
         if (left.count() <= 0)
             break;
+        // In steps, so a stop is seen even while a grandchild holds the pipe.
+        const auto wait = stop ? std::min(left, kWatchdogStep) : left;
         pollfd waiting{pipe.fd, POLLIN, 0};
-        const int ready = ::poll(&waiting, 1, static_cast<int>(left.count()));
+        const int ready = ::poll(&waiting, 1, static_cast<int>(wait.count()));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)
@@ -85,20 +92,25 @@ std::string read_capped(Fd& pipe, std::size_t cap, Clock::time_point bound)
 void watch_command_deadline(WatchdogJob job)
 {
     const auto deadline = Clock::now() + job.timeout;
+    bool stopped = false;
     while (!job.done->load()) {
-        if (Clock::now() >= deadline)
+        stopped = is_set(job.stop);
+        if (stopped || Clock::now() >= deadline)
             break;
         std::this_thread::sleep_for(kWatchdogStep);
     }
     if (job.done->load())
         return;
     std::lock_guard guard(job.child->lock);
-    if (!job.child->reaped)
+    if (!job.child->reaped) {
+        job.child->stopped = stopped;
         ::kill(job.child->pid, SIGKILL);  // a failure is left to the caller's wait
+    }
 }
 
 CommandOutput run_command_with_deadline(const std::string& program, const std::vector<std::string>& arguments,
-                                        std::size_t output_cap, std::chrono::milliseconds deadline)
+                                        std::size_t output_cap, std::chrono::milliseconds deadline,
+                                        const std::atomic<bool>* stop)
 {
     CommandOutput result;
     const auto started = Clock::now();
@@ -145,7 +157,7 @@ CommandOutput run_command_with_deadline(const std::string& program, const std::v
     auto done = std::make_shared<std::atomic<bool>>(false);
     std::thread watchdog;
     try {
-        watchdog = std::thread(watch_command_deadline, WatchdogJob{done, child, deadline});
+        watchdog = std::thread(watch_command_deadline, WatchdogJob{done, child, deadline, stop});
     } catch (const std::system_error&) {
         // Without a watchdog nothing bounds the child: end it now.
         ::kill(pid, SIGKILL);
@@ -156,7 +168,7 @@ CommandOutput run_command_with_deadline(const std::string& program, const std::v
 
     // After the watchdog's kill the pipe closes; the bound only covers a
     // grandchild that keeps it open.
-    result.output = read_capped(read_end, output_cap, started + deadline + std::chrono::seconds(1));
+    result.output = read_capped(read_end, output_cap, started + deadline + std::chrono::seconds(1), stop);
 
     int status = 0;
     bool observed = false;
@@ -181,7 +193,9 @@ CommandOutput run_command_with_deadline(const std::string& program, const std::v
 
     if (!observed)
         return result;
-    if (WIFEXITED(status)) {
+    if (child->stopped) {
+        result.end = CommandOutput::End::Stopped;
+    } else if (WIFEXITED(status)) {
         result.end = CommandOutput::End::Exited;
         result.exit_status = WEXITSTATUS(status);
     } else {

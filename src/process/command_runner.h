@@ -3,7 +3,7 @@
 // Runs one external program with an argument vector (never a shell), its
 // standard input empty, its standard output captured up to a cap and its
 // standard error discarded. A watchdog thread kills it with SIGKILL when it
-// has not ended by its deadline.
+// has not ended by its deadline, or as soon as the caller's stop flag is set.
 
 #include <sys/types.h>
 
@@ -24,7 +24,8 @@ struct CommandOutput {
     enum class End {
         NotStarted,  // could not be started (or its end could not be observed)
         Exited,
-        Signalled,  // killed by a signal, the watchdog's SIGKILL included
+        Signalled,  // killed by a signal, the watchdog's SIGKILL at the deadline included
+        Stopped,    // killed by the watchdog because the stop flag was set
     };
     End end = End::NotStarted;
     int exit_status = -1;  // when Exited
@@ -38,21 +39,27 @@ struct WatchedChild {
     std::mutex lock;
     pid_t pid = -1;
     bool reaped = false;
+    bool stopped = false;  // the watchdog killed it for the stop flag
 };
 
 struct WatchdogJob {
     std::shared_ptr<std::atomic<bool>> done;  // set by the caller once it has reaped the child
     std::shared_ptr<WatchedChild> child;
     std::chrono::milliseconds timeout = kCommandDeadline;
+    // Optional; outlives the job (the caller joins the watchdog first).
+    const std::atomic<bool>* stop = nullptr;
 };
 
-// Thread body: waits in 25 ms steps until the done flag or the deadline;
-// at the deadline sends SIGKILL unless the child was reaped. Never reaps.
+// Thread body: waits in 25 ms steps until the done flag, the stop flag or
+// the deadline; then sends SIGKILL unless the child was reaped. Never reaps.
 void watch_command_deadline(WatchdogJob job);
 
 // `program` is an absolute path; `arguments` excludes the program itself.
+// With a stop flag, setting it ends the child within a watchdog step or two
+// (End::Stopped); the flag must outlive the call.
 CommandOutput run_command_with_deadline(const std::string& program, const std::vector<std::string>& arguments,
                                         std::size_t output_cap,
-                                        std::chrono::milliseconds deadline = kCommandDeadline);
+                                        std::chrono::milliseconds deadline = kCommandDeadline,
+                                        const std::atomic<bool>* stop = nullptr);
 
 }  // namespace pelvo

@@ -1,6 +1,7 @@
 #include "storage/app_error.h"
 
 #include <fmt/format.h>
+#include <sqlite3.h>
 
 namespace pelvo {
 
@@ -30,6 +31,11 @@ std::string AppError::message() const
     case ErrorKind::UnsupportedSchema:
         return fmt::format("database schema {} is newer than supported version {}", found, supported);
     case ErrorKind::Database:
+        // Two causes the user can act on are named; SQLite's text never is.
+        if ((sqlite_code & 0xff) == SQLITE_READONLY)
+            return "The workspace is read-only; changes cannot be saved";
+        if ((sqlite_code & 0xff) == SQLITE_FULL)
+            return "The disk is full: changes cannot be saved";
         return "database operation failed";
     case ErrorKind::Validation:
         return validation.message;

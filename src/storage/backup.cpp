@@ -1,10 +1,15 @@
 #include "storage/backup.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -87,21 +92,91 @@ bool is_valid_utf8(std::string_view s)
     return true;
 }
 
-// Opens (creating when missing) a copy destination; copies are private.
-Result<db::Connection> open_copy_target(const fs::path& file)
+
+AppError cannot_write(const fs::path& what, bool folder, int err)
 {
-    auto conn = open_database_file(file);
-    if (!conn)
-        return conn;
-    ::chmod(file.c_str(), 0600);
-    return conn;
+    if (err == ENOSPC || err == EDQUOT)
+        return disk_full_error(fmt::format("{} could not be written", what.string()));
+    return AppError::refused(
+        fmt::format("The {} {} cannot be written: {}", folder ? "folder" : "file", what.string(), std::strerror(err)));
 }
 
-Status create_folder_for_copy(const fs::path& folder)
+void remove_database_files(const fs::path& file)
 {
-    if (auto r = create_data_directory(folder); !r)
-        return fail(AppError::file_operation("create directory", folder.string(), r.error().source));
-    return {};
+    std::error_code ec;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        fs::remove(fs::path(file.native() + suffix), ec);
+}
+
+// An open copy destination, and whether this copy created the file.
+struct CopyTarget {
+    db::Connection connection;
+    bool created = false;
+};
+
+// Opens (creating when missing) a copy destination; copies are private. The
+// file is created here rather than by SQLite, so that a folder or file we may
+// not write is named with the reason.
+Result<CopyTarget> open_copy_target(const fs::path& file)
+{
+    const std::string& name = file.native();
+    if (name.find('\0') != std::string::npos)
+        return fail(AppError::database(SQLITE_CANTOPEN, "path contains a NUL byte"));
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    bool created = false;
+    int fd = -1;
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0) {
+        // Missing, or a folder we may not even look into.
+        if (errno != ENOENT)
+            return fail(cannot_write(folder, true, errno));
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return fail(cannot_write(folder, true, errno));
+        created = true;
+    } else {
+        // Non-blocking: a FIFO in the way fails instead of waiting for a reader.
+        fd = ::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0 && errno == ENOENT && S_ISLNK(st.st_mode)) {
+            // A link to a file not there yet: the copy creates its target.
+            fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            created = fd >= 0;
+        }
+        if (fd < 0)
+            return fail(cannot_write(file, false, errno));
+    }
+    ::close(fd);
+    ::chmod(file.c_str(), 0600);
+    auto conn = open_database_file(file);
+    if (!conn) {
+        if (created)
+            remove_database_files(file);
+        return fail(conn.error());
+    }
+    return CopyTarget{std::move(*conn), created};
+}
+
+// Online copy of the live database into `file`. A copy that does not
+// complete removes the file it created.
+Result<CopyTarget> copy_live_into(sqlite3* db, const fs::path& file)
+{
+    auto target = open_copy_target(file);
+    if (!target)
+        return fail(target.error());
+    if (auto r = online_copy(db, target->connection.get(), BusyPolicy::FailAtOnce); !r) {
+        target->connection.reset();
+        if (target->created)
+            remove_database_files(file);
+        if (is_disk_full(r.error()))
+            return fail(disk_full_error(fmt::format("{} could not be written", file.string())));
+        return fail(r.error());
+    }
+    return target;
+}
+
+std::uint32_t big_endian(const unsigned char* p)
+{
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
 }
 
 }  // namespace
@@ -131,6 +206,45 @@ Status online_copy(sqlite3* from, sqlite3* to, BusyPolicy busy)
     if (finish != SQLITE_OK)
         return fail(db::error_of(to, finish));
     return {};
+}
+
+Status create_backups_folder(const fs::path& folder)
+{
+    if (auto r = create_data_directory(folder); !r)
+        return fail(AppError::file_operation("create directory", folder.string(), r.error().source));
+    return {};
+}
+
+AppError disk_full_error(const std::string& detail) { return AppError::refused("The disk is full: " + detail); }
+
+bool is_disk_full(const AppError& e)
+{
+    return (e.kind == ErrorKind::Database && (e.sqlite_code & 0xff) == SQLITE_FULL) ||
+           (e.kind == ErrorKind::Refused && e.text.starts_with("The disk is full: "));
+}
+
+bool is_complete_database_file(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[100] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header))
+        return false;
+    if (std::memcmp(header, "SQLite format 3", 16) != 0)
+        return false;
+    std::uint32_t page_size = (std::uint32_t(header[16]) << 8) | header[17];
+    if (page_size == 1)
+        page_size = 65536;
+    if (page_size < 512 || (page_size & (page_size - 1)) != 0)
+        return false;
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    if (ec || size == 0 || size % page_size != 0)
+        return false;
+    // The page count in the header is trusted only when it was written with
+    // the last change.
+    if (big_endian(header + 92) == big_endian(header + 24))
+        return size == std::uint64_t(page_size) * big_endian(header + 28);
+    return true;
 }
 
 bool same_path_components(const fs::path& a, const fs::path& b) { return components(a) == components(b); }
@@ -190,12 +304,12 @@ Status copy_database_for_recovery(sqlite3* db, const std::optional<fs::path>& da
     auto target = recovery_copy_path(database, file_name);
     if (!target)
         return {};
-    if (auto r = create_folder_for_copy(target->parent_path()); !r)
+    if (auto r = create_backups_folder(target->parent_path()); !r)
         return r;
-    auto conn = open_copy_target(*target);
-    if (!conn)
-        return fail(conn.error());
-    return online_copy(db, conn->get(), BusyPolicy::FailAtOnce);
+    auto copied = copy_live_into(db, *target);
+    if (!copied)
+        return fail(copied.error());
+    return {};
 }
 
 Status copy_database_for_recovery(const Workspace& ws, std::string_view file_name)
@@ -208,17 +322,14 @@ Status backup_database_to_file(const Workspace& ws, const fs::path& destination)
     if (auto r = check_path_outside_database(ws, destination); !r)
         return r;
     if (destination.has_parent_path()) {
-        if (auto r = create_folder_for_copy(destination.parent_path()); !r)
+        if (auto r = create_backups_folder(destination.parent_path()); !r)
             return r;
     }
-    {
-        auto conn = open_copy_target(destination);
-        if (!conn)
-            return fail(conn.error());
-        if (auto r = online_copy(ws.db(), conn->get(), BusyPolicy::FailAtOnce); !r)
-            return r;
-    }
-    return validate_backup(destination);
+    auto copied = copy_live_into(ws.db(), destination);
+    if (!copied)
+        return fail(copied.error());
+    // The same checks, on the same kind of connection, as a restore runs.
+    return check_backup_content(copied->connection.get());
 }
 
 bool is_automatic_backup_name(std::string_view name)
@@ -252,7 +363,8 @@ Result<fs::path> create_automatic_backup(const Workspace& ws, std::uint64_t rete
         if (ec)
             break;
         const fs::path& p = it->path();
-        if (is_automatic_backup_name(p.filename().native()))
+        // Leftovers of failed copies neither count nor get pruned.
+        if (is_automatic_backup_name(p.filename().native()) && is_complete_database_file(p))
             backups.push_back(p);
     }
     if (ec)

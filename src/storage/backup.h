@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "storage/app_error.h"
@@ -53,15 +54,29 @@ Status copy_database_for_recovery(sqlite3* db, const std::optional<std::filesyst
                                   std::string_view file_name);
 Status copy_database_for_recovery(const Workspace& ws, std::string_view file_name);
 
-// Full copy to a chosen file, then validated. The file stays on disk even
-// when the validation refuses it.
+// Full copy to a chosen file, then validated with the checks of a restore.
+// A copy that fails removes the file it created; a complete copy that the
+// validation refuses stays on disk.
 Status backup_database_to_file(const Workspace& ws, const std::filesystem::path& destination);
 
-// Writes pelvo-backup-<unix seconds>.db into `backups` and prunes the oldest
-// automatic backups beyond the retention count (0 keeps 1, above 30 keeps 30).
+// Writes pelvo-backup-<unix seconds>.db into `backups` and, once it is
+// written and valid, prunes the oldest complete automatic backups beyond the
+// retention count (0 keeps 1, above 30 keeps 30).
 Result<std::filesystem::path> create_automatic_backup(const Workspace& ws, std::uint64_t retention);
 
 // True for names that count as automatic backups (the only files pruned).
 bool is_automatic_backup_name(std::string_view file_name);
+
+// True when the file holds a whole SQLite database: its header is intact
+// and the file is as long as the header says. Retention counts only these.
+bool is_complete_database_file(const std::filesystem::path& file);
+
+// Creates the folder (0700, with missing parents); a failure is
+// `FileOperation` "create directory" naming the folder.
+Status create_backups_folder(const std::filesystem::path& folder);
+
+// "The disk is full: <detail>", shown as it stands.
+AppError disk_full_error(const std::string& detail);
+bool is_disk_full(const AppError& error);
 
 }  // namespace pelvo

@@ -26,29 +26,61 @@ AppError name_step(AppError e, std::int64_t from, const std::optional<std::files
     return e;
 }
 
-Status run_in_transaction(sqlite3* db, std::int64_t from)
+// A failed copy says which copy it was: at start-up this is all the user sees.
+AppError name_copy(AppError e, std::int64_t from, const std::optional<std::filesystem::path>& copy)
+{
+    const std::string target = copy ? copy->string() : std::string("the recovery copy");
+    if (e.kind == ErrorKind::Database)
+        e.sqlite_message = fmt::format("copy to {} before schema step {} to {}: {}", target, from, from + 1,
+                                       e.sqlite_message);
+    else if (e.kind == ErrorKind::Refused)
+        e.text += fmt::format(" (the copy kept before the upgrade to schema version {})", from + 1);
+    return e;
+}
+
+// Tables that are not ours and no workspace schema: another program's
+// database, which must stay exactly as it is.
+Status refuse_foreign_database(sqlite3* db, std::int64_t version, const std::optional<std::filesystem::path>& file)
+{
+    auto count = version == 0
+                     ? db::query_int64(db, "SELECT COUNT(*) FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")
+                     : db::query_int64(db, "SELECT COUNT(*) = 0 FROM sqlite_schema WHERE type = 'table' AND name = 'projects'");
+    if (!count)
+        return fail(count.error());
+    if (count->value_or(0) == 0)
+        return {};
+    return fail(AppError::refused(file ? fmt::format("{}: {}", kNotAWorkspaceText, file->string())
+                                       : std::string(kNotAWorkspaceText)));
+}
+
+Status run_in_transaction(sqlite3* db, std::int64_t from, MigrationReport* report)
 {
     auto tx = db::Transaction::begin(db);
     if (!tx)
         return fail(tx.error());
-    if (auto r = schema::run_step(db, from); !r)
+    if (auto r = schema::run_step(db, from, report); !r)
         return r;
     if (auto r = write_user_version(db, from + 1); !r)
         return r;
     return tx->commit();
 }
 
-Status climb(sqlite3* db, const std::optional<std::filesystem::path>& file, std::int64_t from)
+Status climb(sqlite3* db, const std::optional<std::filesystem::path>& file, std::int64_t from,
+             MigrationReport* report)
 {
     std::optional<std::filesystem::path> copy;
     if (from >= kFirstCopiedStep) {
         const std::string name = fmt::format("pre-schema-{}.db", from + 1);
-        if (auto r = copy_database_for_recovery(db, file, name); !r)
-            return r;
         copy = recovery_copy_path(file, name);
+        if (auto r = copy_database_for_recovery(db, file, name); !r)
+            return fail(name_copy(r.error(), from, copy));
     }
-    if (auto r = run_in_transaction(db, from); !r)
+    // The step's report counts only once the step is committed.
+    MigrationReport step;
+    if (auto r = run_in_transaction(db, from, &step); !r)
         return fail(name_step(r.error(), from, copy));
+    if (report)
+        report->ports_without_service += step.ports_without_service;
     return {};
 }
 
@@ -69,24 +101,28 @@ Status ensure_first_run_data(sqlite3* db)
 
 }  // namespace
 
-Status migrate_schema(sqlite3* db, const std::optional<std::filesystem::path>& file)
+Status migrate_schema(sqlite3* db, const std::optional<std::filesystem::path>& file, MigrationReport* report)
 {
-    return migrate_schema_until(db, file, kSchemaVersion);
+    return migrate_schema_until(db, file, kSchemaVersion, report);
 }
 
-Status migrate_schema_until(sqlite3* db, const std::optional<std::filesystem::path>& file, std::int64_t stop_version)
+Status migrate_schema_until(sqlite3* db, const std::optional<std::filesystem::path>& file, std::int64_t stop_version,
+                            MigrationReport* report)
 {
     if (auto r = apply_connection_settings(db); !r)
         return r;
     auto version = read_user_version(db);
     if (!version)
         return fail(version.error());
-    if (*version > kSchemaVersion)
+    // A negative version is no version of ours either.
+    if (*version > kSchemaVersion || *version < 0)
         return fail(AppError::unsupported_schema(*version, kSchemaVersion));
+    if (auto r = refuse_foreign_database(db, *version, file); !r)
+        return r;
     if (*version == 0) {
         if (stop_version < 1)
             return {};
-        if (auto r = climb(db, file, 0); !r)
+        if (auto r = climb(db, file, 0, report); !r)
             return r;
     }
     if (auto r = ensure_first_run_data(db); !r)
@@ -97,7 +133,7 @@ Status migrate_schema_until(sqlite3* db, const std::optional<std::filesystem::pa
             return fail(current.error());
         if (*current != n)
             continue;
-        if (auto r = climb(db, file, n); !r)
+        if (auto r = climb(db, file, n, report); !r)
             return r;
     }
     return {};

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "storage/app_error.h"
+#include "storage/schema_steps.h"
 
 struct sqlite3;
 
@@ -14,13 +15,20 @@ inline constexpr std::int64_t kSchemaVersion = 25;
 // Steps from this version on are preceded by a pre-schema copy.
 inline constexpr std::int64_t kFirstCopiedStep = 15;
 
-// Applies the connection settings, refuses a newer schema, climbs the ladder
-// to kSchemaVersion and writes the first-run data.
-Status migrate_schema(sqlite3* db, const std::optional<std::filesystem::path>& file);
+// What the user should hear after an upgrade.
+using MigrationReport = schema::StepReport;
+
+inline constexpr const char* kNotAWorkspaceText = "This file is not a PELVO workspace";
+
+// Applies the connection settings, refuses a newer or negative schema and a
+// database of another program, climbs the ladder to kSchemaVersion and
+// writes the first-run data.
+Status migrate_schema(sqlite3* db, const std::optional<std::filesystem::path>& file,
+                      MigrationReport* report = nullptr);
 
 // The same ladder, stopping once the database reaches `stop_version` (it
 // never goes down). Builds older workspaces for upgrade tests and tools.
 Status migrate_schema_until(sqlite3* db, const std::optional<std::filesystem::path>& file,
-                            std::int64_t stop_version);
+                            std::int64_t stop_version, MigrationReport* report = nullptr);
 
 }  // namespace pelvo

@@ -1,9 +1,11 @@
 #pragma once
 
-// Strict, typed reads of one column of the current row. A value of another
-// storage type, a NULL where a value is required, or a number out of the
-// target's range is a `Database` error, so a load never builds a record from
-// a row it cannot read.
+// Typed reads of one column of the current row. A number of another storage
+// type, a NULL where a value is required, or a number out of the target's
+// range is a `Database` error. Text is read leniently: a BLOB that another
+// tool left where text belongs reads as empty text (no text for an optional
+// one), so one such value never keeps a list from loading; opening the
+// workspace names it (stored_values.h).
 
 #include <sqlite3.h>
 
@@ -27,6 +29,8 @@ inline AppError column_error(int col, const char* what)
 
 inline Result<std::string> get_text(const Statement& st, int col)
 {
+    if (col < st.column_count() && st.column_type(col) == SQLITE_BLOB)
+        return std::string();
     if (col >= st.column_count() || st.column_type(col) != SQLITE_TEXT)
         return fail(column_error(col, "text"));
     return st.text(col);
@@ -34,7 +38,7 @@ inline Result<std::string> get_text(const Statement& st, int col)
 
 inline Result<std::optional<std::string>> get_optional_text(const Statement& st, int col)
 {
-    if (col < st.column_count() && st.column_type(col) == SQLITE_NULL)
+    if (col < st.column_count() && (st.column_type(col) == SQLITE_NULL || st.column_type(col) == SQLITE_BLOB))
         return std::optional<std::string>{};
     auto t = get_text(st, col);
     if (!t)

@@ -49,8 +49,9 @@ Status rewrite_column_widths(sqlite3* db)
                        *rewritten);
 }
 
-// Creates the pending services of every server's endpoints.
-Status sync_all_server_services(sqlite3* db)
+// Creates the pending services of every server's endpoints, up to the
+// inventory limit; the step completes either way and counts what is left.
+Status sync_all_server_services(sqlite3* db, StepReport* report)
 {
     std::vector<std::int64_t> ids;
     {
@@ -69,10 +70,13 @@ Status sync_all_server_services(sqlite3* db)
     auto sync = ServerServiceSync::prepare(db);
     if (!sync)
         return fail(sync.error());
+    sync->count_past_limit();
     for (std::int64_t id : ids) {
         if (auto r = sync->run(id, false); !r)
             return r;
     }
+    if (report)
+        report->ports_without_service += sync->ports_left_over();
     return {};
 }
 
@@ -117,7 +121,7 @@ std::optional<std::string> rewritten_column_widths(const std::string& stored)
 
 Status insert_first_run_data(sqlite3* db) { return db::exec(db, kFirstRunData); }
 
-Status run_step(sqlite3* db, std::int64_t from)
+Status run_step(sqlite3* db, std::int64_t from, StepReport* report)
 {
     switch (from) {
     case 0:
@@ -159,7 +163,7 @@ Status run_step(sqlite3* db, std::int64_t from)
     case 17:
         return run_all(db, {kCreateEndpoints, kFillEndpoints, kEndpointTriggers});
     case 18:
-        return sync_all_server_services(db);
+        return sync_all_server_services(db, report);
     case 19:
         return businesses_links_and_history(db);
     case 20:

@@ -10,9 +10,16 @@ struct sqlite3;
 
 namespace pelvo::schema {
 
+// What a climb tells the user afterwards.
+struct StepReport {
+    // Ports of the upgrade to version 19 left without a pending service
+    // record because the inventory was full.
+    std::int64_t ports_without_service = 0;
+};
+
 // The work of the ladder step `from` to `from + 1`, run inside the caller's
 // transaction; the caller writes the new version and commits.
-Status run_step(sqlite3* db, std::int64_t from);
+Status run_step(sqlite3* db, std::int64_t from, StepReport* report = nullptr);
 
 // The three sample projects and their assets.
 Status insert_first_run_data(sqlite3* db);

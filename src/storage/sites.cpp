@@ -88,4 +88,20 @@ Status update_site_cell(sqlite3* db, std::int64_t site_id, unsigned column, std:
     return {};
 }
 
+Status hide_site(sqlite3* db, std::int64_t id)
+{
+    return db::execute(db,
+                       "UPDATE sites SET archived_at=CURRENT_TIMESTAMP,updated_at=CURRENT_TIMESTAMP "
+                       "WHERE id=?1 AND archived_at IS NULL",
+                       id);
+}
+
+Status restore_site(sqlite3* db, std::int64_t id)
+{
+    return db::execute(db,
+                       "UPDATE sites SET archived_at=NULL,updated_at=CURRENT_TIMESTAMP "
+                       "WHERE id=?1 AND archived_at IS NOT NULL",
+                       id);
+}
+
 }  // namespace pelvo

@@ -36,4 +36,9 @@ Result<std::int64_t> save_site(sqlite3* db, bool update, std::int64_t id, const 
 // Columns: 0 name, 1 URL, 2 environment, 3 status, 4 purpose, 5 tags.
 Status update_site_cell(sqlite3* db, std::int64_t site_id, unsigned column, std::string_view value);
 
+// Hides an active site or brings a hidden one back; a site already in the
+// asked state, or none at all, is left as it is.
+Status hide_site(sqlite3* db, std::int64_t id);
+Status restore_site(sqlite3* db, std::int64_t id);
+
 }  // namespace pelvo

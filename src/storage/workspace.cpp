@@ -85,10 +85,16 @@ Result<db::Connection> open_database_file(const fs::path& file)
     const std::string& name = file.native();
     if (name.find('\0') != std::string::npos)
         return fail(AppError::database(SQLITE_CANTOPEN, "path contains a NUL byte"));
-    // Create the file ourselves so it is private from the first byte.
-    int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0)
+    // Create the file ourselves so it is private from the first byte. This
+    // follows a dangling link to create its target, and an empty file of
+    // ours is a new database too: both get the mode of a new one.
+    int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
+    if (fd >= 0) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 && st.st_uid == ::geteuid())
+            ::fchmod(fd, 0600);
         ::close(fd);
+    }
     // A relative name beginning with "file:" must stay a file name.
     std::string plain = name;
     if (plain.starts_with("file:"))
@@ -103,6 +109,77 @@ Status apply_connection_settings(sqlite3* db)
     return db::exec(db, "PRAGMA foreign_keys = ON; PRAGMA busy_timeout = 5000;");
 }
 
+namespace {
+
+constexpr std::size_t kUnreadableScanLimit = 100;
+constexpr std::size_t kUnreadableKept = 5;
+
+// Why SQLite could not open the file for writing, or why it could not write
+// its journal beside it; none when the workspace can be saved.
+std::optional<std::string> read_only_reason(sqlite3* db, const fs::path& file, const fs::path& dir)
+{
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        const int err = ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+        struct stat st {};
+        if (err == EROFS)
+            return fmt::format("{} is on a read-only file system", file.string());
+        if (::stat(file.c_str(), &st) == 0 && st.st_uid != ::geteuid())
+            return fmt::format("{} belongs to another user (uid {}) and cannot be written", file.string(), st.st_uid);
+        return fmt::format("{} cannot be written ({})", file.string(), std::strerror(err ? err : EACCES));
+    }
+    if (::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        const int err = errno;
+        if (err == EROFS)
+            return fmt::format("the folder {} is on a read-only file system", dir.string());
+        return fmt::format("the folder {} cannot be written ({})", dir.string(), std::strerror(err));
+    }
+    return std::nullopt;
+}
+
+void note_unreadable_values(Workspace& ws)
+{
+    // Only a note: a scan that fails never keeps the workspace from opening.
+    auto found = find_unreadable_values(ws.db(), kUnreadableScanLimit);
+    if (!found)
+        return;
+    ws.notes.unreadable_count = found->size();
+    if (found->size() > kUnreadableKept)
+        found->resize(kUnreadableKept);
+    ws.notes.unreadable = std::move(*found);
+}
+
+}  // namespace
+
+std::optional<StartupNotice> startup_notice(const WorkspaceNotes& notes)
+{
+    StartupNotice notice;
+    auto add = [&](const std::string& sentence) {
+        if (!notice.text.empty())
+            notice.text += ' ';
+        notice.text += sentence;
+    };
+    if (notes.read_only_reason) {
+        add(fmt::format("The workspace is read-only: {}. Changes cannot be saved.", *notes.read_only_reason));
+        notice.is_error = true;
+    }
+    if (!notes.unreadable.empty()) {
+        const std::string first = describe(notes.unreadable.front());
+        if (notes.unreadable_count <= 1)
+            add(fmt::format("A stored value is shown empty: {}.", first));
+        else
+            add(fmt::format("{}{} stored values are shown empty; the first: {}.", notes.unreadable_count,
+                            notes.unreadable_count >= kUnreadableScanLimit ? " or more" : "", first));
+        notice.is_error = true;
+    }
+    if (notes.ports_without_service > 0)
+        add(fmt::format("The upgrade left {} port{} without a pending service record because the inventory is "
+                        "limited to 5000 records; the ports are kept on their servers.",
+                        notes.ports_without_service, notes.ports_without_service == 1 ? "" : "s"));
+    if (notice.text.empty())
+        return std::nullopt;
+    return notice;
+}
+
 Result<Workspace> open_workspace_in(const fs::path& dir)
 {
     if (auto r = create_data_directory(dir); !r)
@@ -112,8 +189,19 @@ Result<Workspace> open_workspace_in(const fs::path& dir)
     if (!conn)
         return fail(conn.error());
     Workspace ws{file, std::move(*conn)};
-    if (auto r = migrate_schema(ws.db(), ws.path); !r)
+    ws.notes.read_only_reason = read_only_reason(ws.db(), file, dir);
+    MigrationReport report;
+    if (auto r = migrate_schema(ws.db(), ws.path, &report); !r) {
+        // An upgrade or the first-run data needs writing; say why it cannot.
+        const bool write_failed = r.error().kind == ErrorKind::Database || r.error().kind == ErrorKind::FileOperation;
+        if (ws.notes.read_only_reason && write_failed)
+            return fail(AppError::refused(fmt::format(
+                "The workspace is read-only: {}. It needs an upgrade before it can open, which needs write access.",
+                *ws.notes.read_only_reason)));
         return fail(r.error());
+    }
+    ws.notes.ports_without_service = report.ports_without_service;
+    note_unreadable_values(ws);
     return ws;
 }
 

@@ -5,19 +5,43 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "storage/app_error.h"
 #include "storage/sqlite.h"
+#include "storage/stored_values.h"
 
 namespace pelvo {
+
+// What opening the workspace found that the user should hear once, after
+// start-up.
+struct WorkspaceNotes {
+    // Why changes cannot be saved, when they cannot.
+    std::optional<std::string> read_only_reason;
+    // Stored values that are shown empty (the first few of them) and how
+    // many there are in all, up to the scan's limit.
+    std::vector<UnreadableValue> unreadable;
+    std::size_t unreadable_count = 0;
+    // Ports the upgrade left without a pending service record.
+    std::int64_t ports_without_service = 0;
+};
 
 // An open workspace database. No path marks the in-memory demo workspace.
 struct Workspace {
     std::optional<std::filesystem::path> path;
     db::Connection connection;
+    WorkspaceNotes notes;
 
     [[nodiscard]] sqlite3* db() const { return connection.get(); }
 };
+
+// The notes as sentences for the status line, read-only first; empty when
+// there is nothing to say. `is_error` tells whether any of them is a fault.
+struct StartupNotice {
+    std::string text;
+    bool is_error = false;
+};
+std::optional<StartupNotice> startup_notice(const WorkspaceNotes& notes);
 
 // Reads one environment variable; empty values count as unset.
 using EnvLookup = std::function<std::optional<std::string>(const char* name)>;
@@ -31,7 +55,8 @@ Status create_data_directory(const std::filesystem::path& dir);
 
 inline constexpr const char* kDatabaseFileName = "pelvo.db";
 
-// Opens a file as a plain path (no URI interpretation), creating it 0600.
+// Opens a file as a plain path (no URI interpretation), creating it 0600;
+// an empty file, or the missing target of a symbolic link, counts as new.
 // No connection settings are applied here.
 Result<db::Connection> open_database_file(const std::filesystem::path& file);
 Result<db::Connection> open_memory_database();

@@ -144,6 +144,12 @@ Result<AssetContext> parse_asset_context(std::string_view text)
     return c;
 }
 
+AssetContext stored_asset_context(std::string_view text)
+{
+    auto parsed = parse_asset_context(text);
+    return parsed ? std::move(*parsed) : AssetContext{};
+}
+
 Result<AssetContextRecord> load_asset_context(sqlite3* db, std::string_view resource_type, std::int64_t resource_id)
 {
     auto st = db::Statement::prepare(
@@ -173,10 +179,7 @@ Result<AssetContextRecord> load_asset_context(sqlite3* db, std::string_view reso
     auto due = db::get_bool(*st, 3);
     if (!due)
         return fail(due.error());
-    auto context = parse_asset_context(*data);
-    if (!context)
-        return fail(unreadable_of(resource_type, resource_id));
-    record.context = std::move(*context);
+    record.context = stored_asset_context(*data);
     record.verified_at = std::move(*verified_at);
     record.verified_by = std::move(*verified_by);
     record.review_due = *due;
@@ -212,6 +215,24 @@ std::string format_contact_summary(const AssetContext& c)
 std::string build_contact_search_text(const AssetContext& context)
 {
     return text::unicode_lower(format_contact_summary(context) + " " + context.source + " " + context.documentation);
+}
+
+Result<std::unordered_map<std::int64_t, std::string>> load_contact_search_texts(sqlite3* db,
+                                                                                std::string_view resource_type)
+{
+    auto st = db::Statement::prepare(db, "SELECT resource_id,data FROM asset_context WHERE resource_type=?1");
+    if (!st)
+        return fail(st.error());
+    st->bind(1, resource_type);
+    std::unordered_map<std::int64_t, std::string> out;
+    while (true) {
+        auto row = st->step();
+        if (!row)
+            return fail(row.error());
+        if (!*row)
+            return out;
+        out.emplace(st->int64(0), build_contact_search_text(stored_asset_context(st->text(1))));
+    }
 }
 
 }  // namespace pelvo

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "storage/app_error.h"
 #include "storage/form_records.h"
@@ -53,6 +54,11 @@ Result<std::string> serialize_asset_context(const AssetContext& context);
 // Fails with `Json`.
 Result<AssetContext> parse_asset_context(std::string_view text);
 
+// A stored `data` text as shown and compared: an unreadable one (which
+// opening the workspace names) counts as empty, so the next valid save
+// replaces it.
+AssetContext stored_asset_context(std::string_view text);
+
 // The stored context of one resource; an empty one (not due) without a row.
 Result<AssetContextRecord> load_asset_context(sqlite3* db, std::string_view resource_type, std::int64_t resource_id);
 
@@ -65,5 +71,10 @@ std::string format_contact_summary(const AssetContext& context);
 // Lower-cased "<contact summary> <source> <documentation>": the part of a
 // context that list searches match.
 std::string build_contact_search_text(const AssetContext& context);
+
+// The contact search text of every resource of one type that has a stored
+// context, by resource id.
+Result<std::unordered_map<std::int64_t, std::string>> load_contact_search_texts(sqlite3* db,
+                                                                                std::string_view resource_type);
 
 }  // namespace pelvo

@@ -25,10 +25,8 @@ Result<AssetContextMap> list_asset_contexts(sqlite3* db, std::string_view utc_no
                                   record.verified_by, record.review_due);
             !s)
             return fail(s.error());
-        auto context = parse_asset_context(data);
-        if (!context)
-            return fail(unreadable_context_error(record.resource_type, record.resource_id));
-        record.context = std::move(*context);
+        // Opening the workspace names an unreadable context; lists show it empty.
+        record.context = stored_asset_context(data);
         AssetRef key{record.resource_type, record.resource_id};
         map.insert_or_assign(std::move(key), std::move(record));
     }

@@ -32,8 +32,7 @@ using AssetContextMap = std::unordered_map<AssetRef, AssetContextRecord, AssetRe
 
 // One query over asset_context. A check is due when none is recorded or it
 // lies more than 90 days before `utc_now` (YYYY-MM-DD HH:MM:SS, or "now" for
-// the database's clock). One unreadable `data` text fails the whole listing
-// with `Json` naming its resource.
+// the database's clock). An unreadable `data` text lists as an empty context.
 Result<AssetContextMap> list_asset_contexts(sqlite3* db, std::string_view utc_now);
 
 // The record of one asset, or nullptr.

@@ -22,13 +22,23 @@ std::string ascii_upper(std::string s)
     return s;
 }
 
+bool is_usable_name(const ServerRecord& server)
+{
+    const auto& name = server.name;
+    return !text::trim(name).empty() && !text::ascii_iequal(name, "imported") && name != server.ip_address;
+}
+
 }  // namespace
+
+std::string server_name_without_notes(const ServerRecord& server)
+{
+    return is_usable_name(server) ? server.name : server.ip_address;
+}
 
 std::string server_display_name(const ServerRecord& server, const std::vector<std::string>& column_names)
 {
-    const auto& name = server.name;
-    if (!text::trim(name).empty() && !text::ascii_iequal(name, "imported") && name != server.ip_address)
-        return name;
+    if (is_usable_name(server))
+        return server.name;
     std::size_t n = std::min(column_names.size(), server.custom_values.size());
     for (std::size_t i = 0; i < n; ++i) {
         if (!is_note_column(column_names[i]))
@@ -43,7 +53,7 @@ std::string server_display_name(const ServerRecord& server, const std::vector<st
     return server.ip_address;
 }
 
-Result<std::vector<ServerRecord>> list_server_summaries(sqlite3* db, bool archived)
+Result<std::vector<ServerRecord>> list_server_summaries(sqlite3* db, bool archived, ServerNaming naming)
 {
     auto columns = list_custom_columns(db);
     if (!columns)
@@ -55,7 +65,7 @@ Result<std::vector<ServerRecord>> list_server_summaries(sqlite3* db, bool archiv
     if (!servers)
         return fail(servers.error());
     for (auto& s : *servers)
-        s.name = server_display_name(s, names);
+        s.name = naming == ServerNaming::Display ? server_display_name(s, names) : server_name_without_notes(s);
     return servers;
 }
 

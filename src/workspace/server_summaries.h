@@ -15,14 +15,23 @@ namespace pelvo {
 
 struct InventoryRecord;
 
+// How a server is named where free-form notes must not show.
+enum class ServerNaming {
+    Display,       // the display name below, with its note and purpose fallbacks
+    WithoutNotes,  // the stored name, else the IP address
+};
+
 // Servers of `list_servers_with_custom_values` with each name replaced by the
 // display name: the stored name, unless it is blank, "imported" or the IP
 // address; then a note column's value, the purpose, or the IP address.
-Result<std::vector<ServerRecord>> list_server_summaries(sqlite3* db, bool archived);
+Result<std::vector<ServerRecord>> list_server_summaries(sqlite3* db, bool archived,
+                                                        ServerNaming naming = ServerNaming::Display);
 
 // The display name of one server from its record and the visible column names
 // (aligned with its custom values).
 std::string server_display_name(const ServerRecord& server, const std::vector<std::string>& column_names);
+// The same rule without the note column and purpose fallbacks.
+std::string server_name_without_notes(const ServerRecord& server);
 
 // A pending service with one known hosting server follows that server's
 // display name while its stored name is still the generated one.

@@ -44,7 +44,7 @@ protected:
         real_id = save_server(cells.db->db(), false, 0, server_input("real-db"), std::nullopt).value_or(0);
         w().servers()->attach(cells.db, cells.servers);
         w().records()->attach(cells.db, {});
-        install_site_handlers(w(), cells.db, cells.sites);
+        w().sites()->attach(cells.db, cells.sites);
         install_preference_handlers(w(), cells.db);
         ASSERT_TRUE(w().servers()->refresh());
     }

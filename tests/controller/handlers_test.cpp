@@ -5,7 +5,6 @@
 #include <thread>
 
 #include "fakes.h"
-#include "main/controller/column_width_handlers.h"
 #include "main/controller/copy_handlers.h"
 #include "main/controller/grid_sort_handler.h"
 #include "main/controller/preference_handlers.h"
@@ -143,7 +142,6 @@ TEST_F(HandlerTest, ServerColumnFitResizeAndStore)
 
 TEST_F(HandlerTest, SiteColumnsStayInTheWindow)
 {
-    install_column_width_handlers(w());
     auto* s = w().sites();
     SiteRow row;
     row.id = 1;

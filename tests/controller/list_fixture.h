@@ -8,7 +8,6 @@
 #include <QAbstractItemModelTester>
 
 #include "fakes.h"
-#include "main/controller/site_handlers.h"
 #include "settings_db.h"
 #include "storage/servers.h"
 #include "storage/sites.h"
@@ -17,7 +16,11 @@ namespace pelvo::test {
 
 class ListFixture : public ::testing::Test {
 protected:
-    ListFixture() { window->servers()->attach(workspace, server_state); }
+    ListFixture()
+    {
+        window->servers()->attach(workspace, server_state);
+        window->sites()->attach(workspace, site_state);
+    }
 
     AppWindowInterface& w() { return *window; }
     sqlite3* db() { return workspace->db(); }

@@ -24,7 +24,6 @@ struct Invoked {
             note("focus-map-resource " + std::to_string(n) + " " + k.toStdString());
         });
         w.map()->onReloadMap([note] { note("reload-map"); });
-        w.sites()->onFitSiteColumns([note] { note("fit-site-columns"); });
     }
 };
 
@@ -78,11 +77,13 @@ TEST_F(SessionTest, OpenPageStoresThePageAndLoadsWhatItShows)
         EXPECT_EQ(w.directory()->reminderFilter(), directory_page ? 0 : 2);
     }
     // Site columns are fitted on the bookmarks page only while asked for.
-    inv.calls.clear();
+    // A fit scrolls the table back to its start.
+    w.sites()->setSiteTableScroll(30);
     w.navigation()->openPage(1);
+    EXPECT_EQ(w.sites()->siteTableScroll(), 30);
     w.preferences()->setSiteFitColumnsOnOpen(true);
     w.navigation()->openPage(1);
-    EXPECT_EQ(inv.calls, std::vector<std::string>{"fit-site-columns"});
+    EXPECT_EQ(w.sites()->siteTableScroll(), 0);
 }
 
 TEST_F(SessionTest, AFailedPageSaveIsShownAndThePageStillChanges)

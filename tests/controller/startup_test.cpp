@@ -88,7 +88,7 @@ TEST_F(SessionTest, EveryInstalledHandlerIsInstalledOnce)
         SCOPED_TRACE(e.name);
         EXPECT_LE(e.slot->installCount(), 1);
     }
-    for (const char* name : {"open-page", "refresh-work", "edit-site-cell",
+    for (const char* name : {"open-page", "refresh-work",
                              "open-linked-resource", "show-asset-on-map", "open-search-result", "open-update-dialog",
                              "stop-port-check", "cancel-update-download", "open-server-import"}) {
         SCOPED_TRACE(name);

@@ -123,3 +123,22 @@ TEST(HostLookup, AtMostFourInFlightAndSlotsHeldUntilTheResolverReturns)
     EXPECT_EQ(later[0].text(), "127.0.0.1");
     EXPECT_TRUE(wait_for_free_slots(2s));
 }
+
+TEST(HostLookup, AStopEndsTheWaitWithNothingFound)
+{
+    ASSERT_TRUE(wait_for_free_slots(2s));
+    Gate gate;
+    const std::atomic<bool> set{true};
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(resolve_host_with_timeout("hang.test", 30s, gate.resolver(), &set).empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 30s);  // gave up before its limit
+
+    gate.release();
+    ASSERT_TRUE(wait_for_free_slots(2s));
+    const std::atomic<bool> unset{false};
+    const auto found = resolve_host_with_timeout("web.test", 2s, [](const std::string&) {
+        return std::vector<IpAddress>{ip("127.0.0.1")};
+    }, &unset);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(wait_for_free_slots(2s));
+}

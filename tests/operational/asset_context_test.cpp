@@ -200,5 +200,8 @@ TEST_F(LoadContext, ReadsRowsAndDueState)
     ASSERT_TRUE(old.has_value());
     EXPECT_TRUE(format_check_status(*old).starts_with("Review due; last checked "));
 
-    EXPECT_EQ(load_asset_context(db(), "server", 4).error().kind, ErrorKind::Json);
+    // An unreadable stored context reads as empty; the next valid save replaces it.
+    auto unreadable = load_asset_context(db(), "server", 4);
+    ASSERT_TRUE(unreadable.has_value());
+    EXPECT_EQ(unreadable->context, AssetContext{});
 }

@@ -303,11 +303,10 @@ TEST_F(View, RelationTargetsRowsAndFilterLabel)
 
 TEST_F(View, UnreadableRowsNameThemselves)
 {
+    // An unreadable context lists as empty (opening the workspace names it).
     run("UPDATE asset_context SET data = '[1]' WHERE resource_id = " + std::to_string(cache));
     auto v = refresh_inventory_view(db(), filter(0));
-    ASSERT_FALSE(v.has_value());
-    EXPECT_EQ(v.error().kind, ErrorKind::Json);
-    EXPECT_EQ(v.error().message(), "JSON data is invalid: maintenance context of service " + std::to_string(cache));
+    ASSERT_TRUE(v.has_value()) << v.error().message();
 
     run("DELETE FROM asset_context");
     run("UPDATE operational_inventory SET data = '{}' WHERE id = " + std::to_string(domain));

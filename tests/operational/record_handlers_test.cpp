@@ -163,13 +163,12 @@ TEST_F(Handlers, OpenVanishedOrUnreadable)
     EXPECT_TRUE(gone.reset_form_inputs);
     EXPECT_TRUE(gone.refresh);
 
-    // An unreadable stored context: the record still opens, with an empty
-    // section and the error named; the next save stores a valid context.
+    // An unreadable stored context: the record opens with an empty section
+    // (opening the workspace names the row); the next save stores a valid one.
     run("UPDATE asset_context SET data = '{\"owner\":7}' WHERE resource_type = 'service' AND resource_id = " +
         std::to_string(svc.id));
     auto r = open_record(db(), svc.id);
-    EXPECT_TRUE(r.is_error);
-    EXPECT_EQ(r.status, "JSON data is invalid: maintenance context of service " + std::to_string(svc.id));
+    EXPECT_FALSE(r.is_error) << r.status;
     ASSERT_TRUE(r.form.has_value());
     EXPECT_EQ(r.form->name, "api");
     EXPECT_EQ(r.context->context, AssetContext{});

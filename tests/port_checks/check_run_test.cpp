@@ -13,6 +13,7 @@
 
 #include "loopback_servers.h"
 #include "port_checks/port_check_session.h"
+#include "net/tcp_connect.h"
 #include "process/program_path.h"
 
 using namespace pelvo;
@@ -74,18 +75,24 @@ CheckRequest request(std::string_view targets, std::vector<std::uint16_t> ports,
 }
 
 // Answers Open at once and counts its calls; optionally sets the stop flag
-// while its n-th probe runs.
+// while its n-th probe runs, and then either finishes that probe or, like a
+// real probe, is cut short by it.
 struct FakeProbe {
     int calls = 0;
     int stop_on_call = 0;
     PortCheckStopFlag* stop = nullptr;
+    bool cut_short = false;
 
     CheckProbe probe()
     {
-        return [this](CheckKind, const std::string&, std::uint16_t, std::chrono::milliseconds) {
+        return [this](CheckKind, const std::string&, std::uint16_t, std::chrono::milliseconds,
+                      const PortCheckStopFlag&) -> std::optional<CheckOutcome> {
             ++calls;
-            if (stop && calls == stop_on_call)
+            if (stop && calls == stop_on_call) {
                 stop->store(true);
+                if (cut_short)
+                    return std::nullopt;
+            }
             return CheckOutcome::open();
         };
     }
@@ -125,21 +132,26 @@ TEST(CheckRun, StopTakesEffectBeforeTheNextProbe)
 {
     struct Case {
         int stop_on_call;  // 0: stopped before the first probe
+        bool cut_short;
+        int calls;
         std::size_t results;
         bool stopped;
         std::string summary_head;
     };
-    // A stop during the last probe finds no next probe: the run completes.
-    for (const auto& c : {Case{2, 2, true, "Stopped: 2"}, Case{0, 0, true, "Stopped: 0"},
-                          Case{4, 4, false, "Completed: 4"}}) {
-        SCOPED_TRACE(c.stop_on_call);
+    // A probe that finishes despite the stop keeps its result; one cut short
+    // leaves none. A stop during the last probe that lets it finish finds no
+    // next probe: the run completes.
+    for (const auto& c : {Case{2, false, 2, 2, true, "Stopped: 2"}, Case{2, true, 2, 1, true, "Stopped: 1"},
+                          Case{0, false, 0, 0, true, "Stopped: 0"}, Case{4, false, 4, 4, false, "Completed: 4"},
+                          Case{4, true, 4, 3, true, "Stopped: 3"}}) {
+        SCOPED_TRACE(testing::Message() << c.stop_on_call << (c.cut_short ? " cut short" : ""));
         PortCheckStopFlag stop{c.stop_on_call == 0};
         Recorder recorder;
-        FakeProbe fake{0, c.stop_on_call, &stop};
+        FakeProbe fake{0, c.stop_on_call, &stop, c.cut_short};
         const auto answer = run_authorized_checks(request("a.test b.test", {22, 443}), stop, recorder, fake.probe());
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->stopped, c.stopped);
-        EXPECT_EQ(fake.calls, static_cast<int>(c.results));
+        EXPECT_EQ(fake.calls, c.calls);
         EXPECT_EQ(answer->results.size(), c.results);
         const auto texts = check_answer_texts(answer);
         EXPECT_EQ(texts.message, c.summary_head + kSummaryTail);
@@ -178,7 +190,7 @@ TEST(CheckRun, ResultLine)
     EXPECT_EQ(check_answer_texts(answer).message, "Completed: 1" + kSummaryTail);
 }
 
-TEST(CheckRun, RealRunAgainstLoopbackAndAStopWithinASecond)
+TEST(CheckRun, RealRunAgainstLoopback)
 {
     BoundSocket open_v4(Loopback::V4, true);
     BoundSocket closed_v6(Loopback::V6, false);
@@ -196,37 +208,51 @@ TEST(CheckRun, RealRunAgainstLoopbackAndAStopWithinASecond)
         ASSERT_TRUE(closed);
         EXPECT_EQ(closed->results.at(0).outcome, CheckOutcome::closed());
     }
+}
 
+TEST(CheckRun, AStopCutsTheProbeInProgressShort)
+{
+    // Each probe below would wait its whole 3 s limit. The answer must come
+    // well before that after the stop, without a result for the cut probe.
     const char* path = std::getenv("PATH");
     const auto curl = find_program("curl", path ? path : "");
-    if (!curl)
-        GTEST_SKIP() << "curl is not installed";
-    // Sixteen names, all pinned to one server that never answers: each
-    // probe would wait its whole limit.
     HttpServer silent(Loopback::V4, "");
-    ProbeTools tools;
-    tools.curl = *curl;
-    tools.resolve = [](const std::string&, std::chrono::milliseconds) {
-        return std::vector<IpAddress>{*parse_ip_address("127.0.0.1")};
+    // A full accept queue drops further handshakes, so a connect hangs.
+    BoundSocket full(Loopback::V4, true, 0);
+    const auto loopback = *parse_ip_address("127.0.0.1");
+    for (int i = 0; i < 4; ++i)
+        tcp_connect_once(loopback, full.port(), 100ms);
+
+    struct Case {
+        const char* name;
+        CheckKind kind;
+        std::uint16_t port;
     };
-    CheckRequest slow = request("a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p", {silent.port()}, CheckKind::HttpHead);
-    slow.timeout = 400ms;
-    auto stop = std::make_shared<PortCheckStopFlag>(false);
-    auto recorder = std::make_shared<Recorder>();
-    std::thread worker(run_port_checks_thread, slow, stop, recorder, system_check_probe(tools));
-    ASSERT_TRUE(recorder->wait_for_progress());
-    const auto stopped_at = std::chrono::steady_clock::now();
-    stop->store(true);
-    const bool answered = recorder->wait_for_answer(1s);
-    const auto took = std::chrono::steady_clock::now() - stopped_at;
-    worker.join();
-    ASSERT_TRUE(answered);
-    EXPECT_LT(took, 1s);
-    const auto answer = recorder->answer();
-    ASSERT_TRUE(answer);
-    EXPECT_TRUE(answer->stopped);
-    ASSERT_EQ(answer->results.size(), 1u);
-    EXPECT_EQ(answer->results[0].outcome, CheckOutcome::timed_out());
+    for (const auto& c : {Case{"tcp connect", CheckKind::TcpConnect, full.port()},
+                          Case{"http head", CheckKind::HttpHead, silent.port()}}) {
+        SCOPED_TRACE(c.name);
+        if (c.kind == CheckKind::HttpHead && !curl) {
+            GTEST_SKIP() << "curl is not installed";
+        }
+        ProbeTools tools;
+        tools.curl = curl.value_or("");
+        auto stop = std::make_shared<PortCheckStopFlag>(false);
+        auto recorder = std::make_shared<Recorder>();
+        std::thread worker(run_port_checks_thread, request("127.0.0.1", {c.port}, c.kind), stop, recorder,
+                           system_check_probe(tools));
+        const bool under_way = recorder->wait_for_progress();  // "0/1: Checking ..."
+        stop->store(true);
+        const bool answered = recorder->wait_for_answer(2s);
+        worker.join();
+        ASSERT_TRUE(under_way);
+        ASSERT_TRUE(answered) << "the stop did not end the probe before its own limit";
+        const auto answer = recorder->answer();
+        ASSERT_TRUE(answer);
+        EXPECT_TRUE(answer->stopped);
+        EXPECT_TRUE(answer->results.empty());
+        EXPECT_EQ(check_answer_texts(answer).message, "Stopped: 0" + kSummaryTail);
+        EXPECT_EQ(recorder->progress().size(), 1u);  // no "Checked" line for it
+    }
 }
 
 TEST(PortCheckPermissionRules, ConfirmationHoldsOnlyForWhatWasShown)

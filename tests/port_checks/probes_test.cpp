@@ -36,7 +36,7 @@ ProbeTools tools_resolving_to(std::string curl, std::string addresses)
 {
     ProbeTools tools;
     tools.curl = std::move(curl);
-    tools.resolve = [addresses](const std::string&, std::chrono::milliseconds) {
+    tools.resolve = [addresses](const std::string&, std::chrono::milliseconds, const PortCheckStopFlag&) {
         std::vector<IpAddress> found;
         std::stringstream in(addresses);
         for (std::string text; std::getline(in, text, ',');)
@@ -153,14 +153,14 @@ TEST(TcpProbe, NamesThatDoNotResolveOrTakeTheWholeTime)
 
     // A lookup that answers only when the time is used up: nothing is left.
     ProbeTools slow;
-    slow.resolve = [](const std::string&, std::chrono::milliseconds limit) {
+    slow.resolve = [](const std::string&, std::chrono::milliseconds limit, const PortCheckStopFlag&) {
         std::this_thread::sleep_for(limit);
         return std::vector<IpAddress>{*parse_ip_address("127.0.0.1")};
     };
     EXPECT_EQ(probe_tcp_connect(slow, "db.test", listening.port(), 50ms), CheckOutcome::timed_out());
     // A lookup that hangs past its limit and gives nothing.
     ProbeTools hanging;
-    hanging.resolve = [](const std::string&, std::chrono::milliseconds limit) {
+    hanging.resolve = [](const std::string&, std::chrono::milliseconds limit, const PortCheckStopFlag&) {
         std::this_thread::sleep_for(limit);
         return std::vector<IpAddress>{};
     };
@@ -289,11 +289,51 @@ TEST(HttpProbe, WatchdogEndsACurlThatOutlivesItsLimit)
     EXPECT_LT(took, 200ms + kCurlKillGrace + 1s);
 }
 
+TEST(Probes, AStopEndsTheProbeWithoutAnOutcome)
+{
+    FakeCurl fake;
+    BoundSocket listening(Loopback::V4, true);
+    // A full accept queue drops further handshakes, so a connect hangs.
+    BoundSocket full(Loopback::V4, true, 0);
+    for (int i = 0; i < 4; ++i)
+        probe_tcp_connect(ProbeTools{}, "127.0.0.1", full.port(), 100ms);
+
+    const ProbeTools tools = tools_resolving_to(fake.path(), "127.0.0.1");
+    const PortCheckStopFlag set{true};
+    const PortCheckStopFlag unset{false};
+    struct Case {
+        const char* name;
+        bool https;  // false with port 0: a TCP connect
+        std::string target;
+        std::uint16_t port;
+        const PortCheckStopFlag* stop;
+        std::optional<CheckOutcome> outcome;
+    };
+    const Case cases[] = {
+        {"hanging connect", false, "127.0.0.1", full.port(), &set, std::nullopt},
+        {"connect after a lookup", false, "db.test", listening.port(), &set, std::nullopt},
+        {"connect, flag not set", false, "db.test", listening.port(), &unset, CheckOutcome::open()},
+        {"hanging curl", false, "127.0.0.1", 0, &set, std::nullopt},
+        {"curl after a lookup", true, "web.test", 0, &set, std::nullopt},
+    };
+    fake.answer("hang", "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto started = Clock::now();
+        const auto outcome = c.port != 0 ? probe_tcp_connect(tools, c.target, c.port, 3s, c.stop)
+                                         : probe_http_head(tools, c.target, 443, 3s, c.https, c.stop);
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_LT(Clock::now() - started, 3s);  // ended before its own limit
+    }
+    fake.answer("0", "204");
+    EXPECT_EQ(probe_http_head(tools, "127.0.0.1", 80, 3s, false, &unset), CheckOutcome::http_status(204));
+}
+
 TEST(HttpProbe, NoTimeLeftNoCurlOrNoNameGiveNoRun)
 {
     FakeCurl fake;
     ProbeTools slow = tools_resolving_to(fake.path(), "");
-    slow.resolve = [](const std::string&, std::chrono::milliseconds limit) {
+    slow.resolve = [](const std::string&, std::chrono::milliseconds limit, const PortCheckStopFlag&) {
         std::this_thread::sleep_for(limit);
         return std::vector<IpAddress>{*parse_ip_address("127.0.0.1")};
     };

@@ -114,6 +114,27 @@ TEST(CommandRunner, WatchdogKillsAtTheDeadline)
     EXPECT_LT(Clock::now() - started2, 3s);
 }
 
+TEST(CommandRunner, TheStopFlagEndsTheChild)
+{
+    const std::atomic<bool> set{true};
+    const std::atomic<bool> unset{false};
+    const auto started = Clock::now();
+    const auto stopped = run_command_with_deadline("/bin/sh", {"-c", "exec sleep 30"}, 64, 20s, &set);
+    EXPECT_EQ(stopped.end, End::Stopped);
+    EXPECT_LT(Clock::now() - started, 20s);  // not the deadline's kill
+
+    // A grandchild holding the pipe open does not keep a stopped caller waiting.
+    const auto started2 = Clock::now();
+    const auto held = run_command_with_deadline("/bin/sh", {"-c", "sleep 5 & exec sleep 30"}, 64, 20s, &set);
+    EXPECT_EQ(held.end, End::Stopped);
+    EXPECT_LT(Clock::now() - started2, 5s);
+
+    const auto quick = run_command_with_deadline("/bin/sh", {"-c", "printf ok; exit 3"}, 64, 5s, &unset);
+    EXPECT_EQ(quick.end, End::Exited);
+    EXPECT_EQ(quick.exit_status, 3);
+    EXPECT_EQ(quick.output, "ok");
+}
+
 TEST(CommandRunner, WatchdogNeverSignalsAReapedOrFinishedChild)
 {
     // A live process that the job claims was already reaped: no kill.

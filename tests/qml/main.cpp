@@ -2,7 +2,9 @@
 #include <QtQuickTest>
 #include <QQuickStyle>
 
+#include "accessibility_probe.h"
 #include "editor_window.h"
+#include "port_check_window.h"
 #include "recording_window.h"
 #include "test_window.h"
 
@@ -16,6 +18,9 @@ public slots:
         qmlRegisterType<TestWindowInterface>("PelvoTest", 1, 0, "TestWindowInterface");
         qmlRegisterType<EditorTestWindow>("PelvoTest", 1, 0, "EditorTestWindow");
         qmlRegisterType<RecordingWindowInterface>("PelvoTest", 1, 0, "RecordingWindowInterface");
+        qmlRegisterType<PortCheckTestWindow>("PelvoTest", 1, 0, "PortCheckTestWindow");
+        qmlRegisterSingletonType<AccessibilityProbe>("PelvoTest", 1, 0, "AccessibilityProbe",
+                                                     [](QQmlEngine*, QJSEngine*) -> QObject* { return new AccessibilityProbe; });
     }
     void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath("qrc:/qt/qml"); }
 };

@@ -18,7 +18,7 @@ Item {
             RecordingWindowInterface {}
         }
 
-        // What the window shows while hide-server-id is not 0, over a page button.
+        // What the window shows while `hideServerId` is not 0, over a page button.
         Component {
             id: hostComponent
             Item {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Pelvo
+import PelvoTest
 
 Item {
     id: root
@@ -207,6 +208,24 @@ Item {
             mouseClick(menu.rowAt(3), 40, 12, Qt.RightButton)
             compare(activated.count, 1)
             compare(activated.signalArguments[0][0].id, "d")
+        }
+
+        // A screen reader sees menu items and chooses one with the default action.
+        function test_entries_are_menu_items_chosen_by_the_default_action() {
+            const menu = openMenu([root.entry("Cut", { enabled: false }), { isSeparator: true, title: "" },
+                                   root.entry("Paste")])
+            const activated = spyOn(menu, "activated")
+            const cut = menu.rowAt(0), paste = menu.rowAt(2)
+            compare(paste.Accessible.role, Accessible.MenuItem)
+            compare(paste.Accessible.name, "Paste")
+            compare(menu.rowAt(1).Accessible.role, Accessible.Separator)
+            compare(AccessibilityProbe.actionNames(paste)[0], "Press")
+            verify(AccessibilityProbe.states(cut).disabled)
+            AccessibilityProbe.doDefaultAction(cut)
+            compare(activated.count, 0)
+            AccessibilityProbe.doDefaultAction(paste)
+            compare(activated.count, 1)
+            compare(activated.signalArguments[0][0].id, "paste")
         }
 
         function test_release_off_the_entry_does_not_activate() {

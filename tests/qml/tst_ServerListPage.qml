@@ -177,6 +177,15 @@ Item {
             compare(api.calls, ['search-servers "a"', 'search-servers "ab"', 'search-servers "ab "', 'search-servers "ab"'])
         }
 
+        // A screen reader finds the field by name and setting its value searches as typing does.
+        function test_search_field_is_named_and_settable_through_accessibility() {
+            const field = find("searchField").field
+            compare(field.Accessible.name, "Search servers")
+            compare(field.Accessible.description, "Search every field")
+            AccessibilityProbe.setTextContents(field, "db 10.0")
+            compare(api.calls, ['search-servers "db 10.0"'])
+        }
+
         function test_header_requests_reach_the_window() {
             api.servers.serverSort = 6
             const environment = find("header3")

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Pelvo
+import PelvoTest
 
 Item {
     id: root
@@ -99,6 +100,11 @@ Item {
             compare(actions.Accessible.name, "ACTIONS, not sorted")
             compare(actions.Accessible.description, "Table actions column")
             compare(actions.enabled, false)
+            // Disabled for assistive technology, drawn like any unsorted header.
+            verify(AccessibilityProbe.states(actions).disabled)
+            verify(!AccessibilityProbe.states(find(header, "header1")).disabled)
+            verify(Qt.colorEqual(actions.color, find(header, "header1").color))
+            verify(Qt.colorEqual(find(actions, "caption").color, find(find(header, "header1"), "caption").color))
             compare(find(actions, "sortIndicator").active, false)
             compare(find(actions, "resizeHandle").active, false)
             compare(find(actions, "copyColumn").active, false)

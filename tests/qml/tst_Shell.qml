@@ -231,6 +231,43 @@ TestCase {
         tryVerify(() => !popup.visible)
     }
 
+    function test_closing_the_ports_dialog_or_guide_focuses_the_first_text_field_data() {
+        return [
+            { tag: "ports dialog by its flag", popup: "portsDialogPopup", open: () => api.ports.portsDialogOpen = true,
+              close: () => api.ports.portsDialogOpen = false },
+            { tag: "ports dialog by Escape", popup: "portsDialogPopup", open: () => api.ports.portsDialogOpen = true,
+              close: () => keyClick(Qt.Key_Escape) },
+            { tag: "guide by its flag", popup: "guidePopup", open: () => api.navigation.guideOpen = true,
+              close: () => api.navigation.guideOpen = false },
+            { tag: "guide by Escape", popup: "guidePopup", open: () => api.navigation.guideOpen = true,
+              close: () => keyClick(Qt.Key_Escape) },
+        ]
+    }
+
+    function test_closing_the_ports_dialog_or_guide_focuses_the_first_text_field(data) {
+        api.navigation.currentPage = 0
+        const slot = find("serverListSlot")
+        tryVerify(() => slot.item !== null)
+        const search = findChild(slot.item, "searchField")
+        const popup = findPopup(data.popup)
+        data.open()
+        tryVerify(() => popup.opened)
+        tryVerify(() => !search.field.activeFocus && win.activeFocusItem !== null)
+        data.close()
+        tryVerify(() => !popup.visible)
+        tryVerify(() => search.field.activeFocus, 1000, "the search field has the focus")
+    }
+
+    function test_closing_the_guide_without_a_text_field_focuses_the_window() {
+        api.navigation.currentPage = 8
+        const popup = findPopup("guidePopup")
+        api.navigation.guideOpen = true
+        tryVerify(() => popup.opened)
+        api.navigation.guideOpen = false
+        tryVerify(() => !popup.visible)
+        tryVerify(() => find("rootArea").activeFocus)
+    }
+
     function test_expiry_review_reopens_for_a_new_key() {
         const popup = findPopup("expiryReviewPopup")
         api.directory.expiryReviewKey = "domain:1"

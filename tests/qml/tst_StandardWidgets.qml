@@ -13,17 +13,17 @@ Item {
 
     Component {
         id: checkComponent
-        CheckBox { x: 20; y: 20; width: 200; height: 24; text: "Show hidden" }
+        KitCheckBox { x: 20; y: 20; width: 200; height: 24; text: "Show hidden" }
     }
 
     Component {
         id: comboComponent
-        ComboBox { x: 20; y: 60; width: 200; height: 32; model: ["Production", "Staging", "Test"] }
+        KitComboBox { x: 20; y: 60; width: 200; height: 32; model: ["Production", "Staging", "Test"] }
     }
 
     Component {
         id: boundComboComponent
-        ComboBox {
+        KitComboBox {
             x: 20; y: 60; width: 200; height: 32
             valueBound: true
             model: ["Production", "Staging", "Test"]
@@ -39,7 +39,7 @@ Item {
 
     Component {
         id: textEditComponent
-        TextEdit { x: 20; y: 200; width: 300; height: 78 }
+        KitTextEdit { x: 20; y: 200; width: 300; height: 78 }
     }
 
     Component {

@@ -34,11 +34,13 @@ Item {
             failOnWarning(/.*/)
             Theme.themeIndex = 0
             Theme.fontSizeStep = 2
+            Theme.tableDensity = 1
         }
 
         function cleanup() {
             Theme.themeIndex = 0
             Theme.fontSizeStep = 2
+            Theme.tableDensity = 1
         }
 
         function test_colours_by_theme_data() {
@@ -76,6 +78,32 @@ Item {
         function test_base_font_size(data) {
             Theme.fontSizeStep = data.step
             compare(Theme.baseFontSize, data.base)
+        }
+
+        function test_table_row_height_data() {
+            return [
+                { tag: "compact, small text", density: 0, step: 0, height: 35 },
+                { tag: "compact, default text", density: 0, step: 2, height: 37 },
+                { tag: "normal, default text", density: 1, step: 2, height: 42 },
+                { tag: "normal, large text", density: 1, step: 5, height: 43 },
+                { tag: "relaxed, default text", density: 2, step: 2, height: 50 },
+                { tag: "relaxed, largest text", density: 2, step: 9, height: 51 },
+                { tag: "unknown density", density: 7, step: 2, height: 50 },
+            ]
+        }
+
+        function test_table_row_height(data) {
+            Theme.tableDensity = data.density
+            Theme.fontSizeStep = data.step
+            compare(Theme.tableRowHeight, data.height)
+        }
+
+        function test_message_colours_follow_the_dark_theme() {
+            verify(Qt.colorEqual(Theme.errorColour, "#a33a32"))
+            verify(Qt.colorEqual(Theme.successColour, "#16715e"))
+            Theme.themeIndex = 4
+            verify(Qt.colorEqual(Theme.errorColour, "#ffb4ac"))
+            verify(Qt.colorEqual(Theme.successColour, "#8bdcc7"))
         }
 
         function test_label_sizes_follow_step_data() {

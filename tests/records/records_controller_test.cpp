@@ -505,3 +505,14 @@ TEST_F(Records, ExportWritesTheListedKindAndSaysHowMany)
     EXPECT_TRUE(status_is_error());
     EXPECT_TRUE(status().starts_with("Could not write CSV export: ")) << status();
 }
+
+TEST_F(Records, TheRelockOfAClosedWindowIsDropped)
+{
+    const qint64 api = save_new(0, "api");
+    rec()->openRecord(api);
+    rec()->unlockCredentials();
+    EXPECT_EQ(fakes.clock->pending(), 1u);
+    window.reset();
+    fakes.clock->advance(30s);  // would touch the gone controller if it ran
+    EXPECT_EQ(fakes.clock->pending(), 0u);
+}

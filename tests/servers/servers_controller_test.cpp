@@ -62,11 +62,14 @@ TEST_F(ServerHandlers, RefusalsChangeNothing)
 // editor on that server, so a second save does not add it twice.
 TEST_F(ServerHandlers, FailedRebuildAfterSaveKeepsTheNewId)
 {
-    ASSERT_TRUE(db::exec(db(), "INSERT INTO asset_context(resource_type,resource_id,data) "
-                               "VALUES('server',999,'{\"owner\":5}')"));
+    // A custom value whose column id is text makes the rebuild after the save fail.
+    ASSERT_TRUE(db::exec(db(), "INSERT INTO server_custom_columns(name,value_type,default_value,position) "
+                               "VALUES('Rack','text','',0); PRAGMA foreign_keys=OFF; "
+                               "INSERT INTO server_custom_values(server_id,column_id,value) VALUES(1,'x','v'); "
+                               "PRAGMA foreign_keys=ON;"));
     save(0, "web-1");
     EXPECT_TRUE(w().status()->statusIsError());
-    EXPECT_EQ(status_text(w()), "JSON data is invalid");
+    EXPECT_EQ(status_text(w()), "database operation failed");
     const int id = w().servers()->editingServerId();
     EXPECT_GT(id, 0);
     save(id, "web-1", "22");

@@ -313,7 +313,6 @@ TEST(WindowShell, TimersFollowTheirConditions)
     const auto* timers = f.shell.timers();
     ASSERT_NE(timers, nullptr);
     EXPECT_TRUE(timers->port(ShellTimer::ChangePoll).active());
-    EXPECT_TRUE(timers->port(ShellTimer::SecondChangePoll).active());
     EXPECT_TRUE(timers->port(ShellTimer::PeriodicRefresh).active());  // starts on the overview
     EXPECT_FALSE(timers->port(ShellTimer::LayoutSave).active());
 

@@ -138,7 +138,6 @@ TEST(WindowTimers, StartingStateRunsOnlyThePollsAndThePeriodicRefresh)
         {"directory refresh", ShellTimer::DirectoryRefresh, false, 150},
         {"change poll", ShellTimer::ChangePoll, true, 1000},
         {"periodic refresh on the overview", ShellTimer::PeriodicRefresh, true, 30000},
-        {"second change poll", ShellTimer::SecondChangePoll, true, 1000},
         {"account fields", ShellTimer::AccountFieldsHide, false, 30000},
     };
     for (const auto& c : cases) {
@@ -147,7 +146,7 @@ TEST(WindowTimers, StartingStateRunsOnlyThePollsAndThePeriodicRefresh)
         EXPECT_EQ(timer_interval_ms(c.timer), c.interval);
     }
     w.advance_to(3000);
-    EXPECT_EQ(w.polls, 6);  // two polls per second
+    EXPECT_EQ(w.polls, 3);  // one poll per second
 }
 
 TEST(WindowTimers, BurstOfLayoutChangesSavesOnce500msAfterTheFirst)

@@ -73,7 +73,7 @@ TEST_F(Backups, AutomaticBackupsArePrunedToTheRetention)
         Names older;
         for (int i = 0; i < c.older; ++i) {
             older.push_back("pelvo-backup-" + std::to_string(1000000000 + i) + ".db");
-            touch(backups() / older.back());
+            fs::copy_file(database(), backups() / older.back());
         }
         for (const auto& o : others)
             touch(backups() / o);

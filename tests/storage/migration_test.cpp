@@ -243,28 +243,33 @@ TEST(LadderSteps, ServersGetPendingServicesForTheirPorts)
               (Rows{"old - Port 8080|1|1", "web-1 - SSH|0|2", "web-1 - Port 443|0|2"}));
 }
 
-TEST(LadderSteps, InventoryLimitStopsTheServicesStepAndNamesIt)
+TEST(LadderSteps, InventoryLimitLeavesPortsWithoutServicesAndTheUpgradeCompletes)
 {
     TempDir tmp;
     {
         auto db = file_database_at(tmp.path(), 18);
-        run_sql(db.get(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+        run_sql(db.get(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4999) "
                           "INSERT INTO operational_inventory(kind, data) SELECT 1, '{}' FROM n;"
-                          "INSERT INTO server_records(purpose, ip_address, ports) VALUES ('web', '10.0.0.1', '443');");
+                          "INSERT INTO server_records(purpose, ip_address, ports) VALUES ('web', '10.0.0.1', '80, 443');");
+        ASSERT_EQ(count_rows(db.get(), "SELECT count(*) FROM server_endpoints"), 2);
     }
     auto ws = open_workspace_in(tmp.path());
-    ASSERT_FALSE(ws.has_value());
-    EXPECT_EQ(ws.error().kind, ErrorKind::Refused);
-    const std::string message = ws.error().message();
-    EXPECT_NE(message.find("schema version 19"), std::string::npos) << message;
-    EXPECT_NE(message.find("Inventory is limited to 5000 records"), std::string::npos) << message;
-    EXPECT_NE(message.find("pre-schema-19.db"), std::string::npos) << message;
-    EXPECT_TRUE(fs::exists(tmp.path() / "backups" / "pre-schema-19.db"));
+    ASSERT_TRUE(ws.has_value()) << ws.error().debug();
+    EXPECT_EQ(count_rows(ws->db(), "PRAGMA user_version"), 25);
+    // One pending service up to the limit; the other port is kept and counted.
+    EXPECT_EQ(count_rows(ws->db(), "SELECT count(*) FROM operational_inventory"), 5000);
+    EXPECT_EQ(count_rows(ws->db(), "SELECT count(*) FROM server_endpoints"), 2);
+    EXPECT_EQ(ws->notes.ports_without_service, 1);
+    auto notice = startup_notice(ws->notes);
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_FALSE(notice->is_error);
+    EXPECT_NE(notice->text.find("1 port without a pending service record"), std::string::npos) << notice->text;
+    EXPECT_NE(notice->text.find("limited to 5000 records"), std::string::npos) << notice->text;
 
-    auto db = open_database_file(tmp.path() / "pelvo.db");
-    ASSERT_TRUE(db.has_value());
-    EXPECT_EQ(count_rows(db->get(), "PRAGMA user_version"), 18);
-    EXPECT_EQ(count_rows(db->get(), "SELECT count(*) FROM operational_inventory"), 5000);
+    // The next start has nothing more to say about it.
+    auto again = open_workspace_in(tmp.path());
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->notes.ports_without_service, 0);
 }
 
 TEST(LadderSteps, BusinessesLinksAndHistoryBaseline)

@@ -96,7 +96,7 @@ TEST(Callback, RegistryListsEveryCallbackOnce)
 {
     auto window = new_app_window();
     const auto entries = window_callbacks(*window);
-    EXPECT_EQ(entries.size(), 106u);  // the servers, ports and records areas have methods, not slots
+    EXPECT_EQ(entries.size(), 97u);  // the servers, sites, ports and records areas have methods, not slots
     std::set<std::string> names;
     std::set<CallbackBase*> seen_slots;
     int by_window = 0;

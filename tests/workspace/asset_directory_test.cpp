@@ -242,13 +242,16 @@ TEST_F(HandoverGapDb, ACheckIsDueStrictlyAfterNinetyDays)
     EXPECT_EQ(gaps->front().reasons, (std::vector<std::string>{kGapCheck}));
 }
 
-TEST_F(HandoverGapDb, OneUnreadableContextFailsTheListing)
+TEST_F(HandoverGapDb, AnUnreadableContextListsAsEmpty)
 {
     add_server("a", "10.0.0.1");
     set_context("server", 1, R"({"owner":"Ana","extra":1})");
     auto summaries = list_asset_summaries(db(), wstest::kNow);
-    ASSERT_FALSE(summaries.has_value());
-    EXPECT_EQ(summaries.error().message(), "JSON data is invalid: maintenance context of server 1");
+    ASSERT_TRUE(summaries.has_value()) << summaries.error().message();
+    auto gaps = list_handover_gaps(db(), *summaries, wstest::kNow);
+    ASSERT_TRUE(gaps.has_value());
+    ASSERT_EQ(gaps->size(), 1u);
+    EXPECT_EQ((*gaps)[0].reasons.front(), kGapContact);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 import QtQuick
 import Pelvo
 
-// "Hide this server?": shown while the window's hide-server-id is not 0.
+// "Hide this server?": shown while the window's `hideServerId` is not 0.
 // "Hide" asks the controller to hide that server (it resets the id on
 // success, which closes the dialog); "Cancel" only resets the id.
 HideConfirmDialog {

@@ -107,7 +107,7 @@ ColumnLayout {
                 onClicked: table.records.filterRecordsByServer(0)
             }
         }
-        ComboBox {
+        KitComboBox {
             id: visibilityChoice
             objectName: "visibilityChoice"
             model: ["Active records", "Hidden records"]
@@ -154,7 +154,7 @@ ColumnLayout {
         onEdited: text => table.records.searchRecords(text)
     }
 
-    CheckBox {
+    KitCheckBox {
         id: moreColumns
         objectName: "moreColumnsBox"
         text: "More columns"

@@ -50,7 +50,7 @@ ColumnLayout {
             onClicked: block.records.copyCredential(true)
         }
     }
-    CheckBox {
+    KitCheckBox {
         id: showBox
         objectName: "showAccountBox"
         text: "Show saved account"

@@ -16,7 +16,6 @@ FocusScope {
     readonly property real panelWidth: Math.min(width - 48, 860)
     readonly property real panelHeight: Math.min(height - 48, 650)
     readonly property bool editing: ports.editingEndpointId !== 0
-    readonly property color errorColour: Theme.themeIndex === 4 ? "#ffb4ac" : "#a33a32"
 
     function close() {
         root.ports.portsDialogOpen = false
@@ -168,7 +167,7 @@ FocusScope {
                         Layout.preferredWidth: 170
                         Layout.maximumWidth: 170
                         PlainText { text: "Transport"; color: Theme.secondaryText; Layout.fillWidth: true }
-                        ComboBox {
+                        KitComboBox {
                             id: transportBox
                             objectName: "transportBox"
                             model: root.ports.transportChoices
@@ -219,7 +218,7 @@ FocusScope {
                     objectName: "messageLine"
                     text: root.ports.portsDialogMessage !== "" ? root.ports.portsDialogMessage
                           : "Changes save immediately. Unknown legacy protocols are left unspecified."
-                    color: root.ports.portsDialogMessage !== "" ? root.errorColour : Theme.secondaryText
+                    color: root.ports.portsDialogMessage !== "" ? Theme.errorColour : Theme.secondaryText
                     wrapMode: Text.WordWrap
                     Layout.fillWidth: true
                     Layout.minimumHeight: 36

@@ -2,9 +2,9 @@ import QtQuick
 import QtQuick.Layouts
 import Pelvo
 
-// The side panel in which one server is added (editing-server-id 0) or edited.
+// The side panel in which one server is added (`editingServerId` 0) or edited.
 // Every field is a window property, so closing and reopening loses nothing;
-// saving hands the fields to save-server and the panel stays open to show
+// saving hands the fields to `saveServer` and the panel stays open to show
 // the outcome in its status line.
 Rectangle {
     id: root
@@ -125,7 +125,7 @@ Rectangle {
             }
 
             FieldLabel { text: "ENVIRONMENT *"; fontSize: Theme.baseFontSize - 1; Layout.fillWidth: true }
-            ComboBox {
+            KitComboBox {
                 id: environmentBox
                 objectName: "environmentBox"
                 model: root.app.preferences.environmentChoices
@@ -144,7 +144,7 @@ Rectangle {
             }
 
             FieldLabel { text: "STATUS *"; fontSize: Theme.baseFontSize - 1; Layout.fillWidth: true }
-            ComboBox {
+            KitComboBox {
                 id: statusBox
                 objectName: "statusBox"
                 model: root.app.preferences.statusChoices

@@ -13,6 +13,5 @@ PlainText {
     wrapMode: Text.WordWrap
     font.pixelSize: Theme.baseFontSize
     font.weight: 650
-    color: isError ? (Theme.themeIndex === 4 ? "#ffb4ac" : "#a33a32")
-                   : (Theme.themeIndex === 4 ? "#8bdcc7" : "#16715e")
+    color: isError ? Theme.errorColour : Theme.successColour
 }

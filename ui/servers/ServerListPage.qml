@@ -10,14 +10,13 @@ Item {
     id: root
 
     required property AppWindowInterface app
-    // The window's own behaviour (row height); absent in isolated use.
+    // Set by the window's page slot; the page does not use it.
     property WindowShell shell: null
 
     readonly property ServersController servers: app.servers
     readonly property real pageWidth: width - (servers.serverEditorOpen ? 444 : 0)
     readonly property real baseFontSize: Theme.baseFontSize
-    readonly property real rowHeight: shell ? shell.tableRowHeight
-        : Math.max([34, 42, 50][Math.min(Math.max(app.preferences.tableDensity, 0), 2)], baseFontSize + 24)
+    readonly property real rowHeight: Theme.tableRowHeight
     // The tag filter popup on screen, if any.
     property TagFilterPopup openTagPopup: null
 
@@ -124,7 +123,7 @@ Item {
                 Layout.preferredHeight: 36
                 onClicked: logic.fitColumns()
             }
-            CheckBox {
+            KitCheckBox {
                 id: autoFit
                 objectName: "autoFitCheckBox"
                 text: "Auto-fit on open"
@@ -155,6 +154,7 @@ Item {
             width: page.width
             height: 32
             placeholderText: "Search every field"
+            accessibleLabel: "Search servers"
             onEdited: text => root.servers.searchServers(text)
         }
 

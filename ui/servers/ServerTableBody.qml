@@ -2,7 +2,7 @@ import QtQuick
 import Pelvo
 
 // The scrolling body of the server table: one row per server. Its
-// horizontal offset is the window's server-table-scroll (0 or less, the
+// horizontal offset is the window's `serverTableScroll` (0 or less, the
 // header's x), so the header and the rows move sideways together and the
 // offset outlives the page; the vertical offset starts at the top.
 Item {

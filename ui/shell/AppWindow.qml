@@ -34,9 +34,25 @@ ApplicationWindow {
         onSearchButtonFocusRequested: header.focusSearchButton()
     }
 
-    // The window's theme and text size drive the shared globals.
+    // Where the keyboard goes when the ports dialog or the guide closes: the
+    // first text field of the window (the servers page's search field), or
+    // the window itself when the page shown has none.
+    function focusFirstTextField() {
+        let item = rootArea.nextItemInFocusChain(true)
+        for (let visited = 0; item && item !== rootArea && visited < 1000; ++visited) {
+            if (item instanceof TextInput && item.visible && item.enabled) {
+                item.forceActiveFocus(Qt.OtherFocusReason)
+                return
+            }
+            item = item.nextItemInFocusChain(true)
+        }
+        rootArea.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
+    // The window's theme, text size and table density drive the shared globals.
     Binding { target: Theme; property: "themeIndex"; value: root.app.preferences.themeIndex }
     Binding { target: Theme; property: "fontSizeStep"; value: root.app.preferences.fontSizeStep }
+    Binding { target: Theme; property: "tableDensity"; value: root.app.preferences.tableDensity }
     Binding { target: WidgetPalette; property: "darkScheme"; value: root.app.preferences.themeIndex === 4 }
 
     // Receives every key the focused element declines (Escape).
@@ -69,9 +85,17 @@ ApplicationWindow {
         }
 
         // Pages (one at most) in the page area, then their side panels.
+        Item {
+            id: pageArea
+            objectName: "pageArea"
+            x: Theme.pageLeft
+            y: Theme.pageTop
+            width: root.width - Theme.pageLeft - Theme.pageRightMargin
+            height: root.height - Theme.pageTop - Theme.pageBottomMargin
+        }
         HostSlot {
             objectName: "assetsPageSlot"
-            x: 184; y: 80; width: root.width - 208; height: root.height - 104
+            anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "shell/AssetsPageHost.qml"
             condition: root.app.navigation.currentPage === 8 || root.app.navigation.currentPage === 9
@@ -79,35 +103,35 @@ ApplicationWindow {
         }
         HostSlot {
             objectName: "mapPageSlot"
-            x: 184; y: 80; width: root.width - 208; height: root.height - 104
+            anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "shell/MapPageHost.qml"
             condition: root.app.navigation.currentPage === 6 || root.app.navigation.currentPage === 7
         }
         HostSlot {
             objectName: "recordsPageSlot"
-            x: 184; y: 80; width: root.width - 208; height: root.height - 104
+            anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "shell/RecordsPageHost.qml"
             condition: root.app.navigation.currentPage === 4 || root.app.navigation.currentPage === 5
         }
         HostSlot {
             objectName: "serverListSlot"
-            x: 184; y: 80; width: root.width - 208; height: root.height - 104
+            anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "servers/ServerListPage.qml"
             condition: root.app.navigation.currentPage === 0
         }
         HostSlot {
             objectName: "serverEditorSlot"
-            x: root.width - 452; y: 80; width: 424; height: root.height - 104
+            x: root.width - 452; y: pageArea.y; width: 424; height: pageArea.height
             app: root.app; shell: windowShell
             path: "servers/ServerEditor.qml"
             condition: root.app.navigation.currentPage === 0 && root.app.servers.serverEditorOpen
         }
         HostSlot {
             objectName: "siteListSlot"
-            x: 184; y: 80; width: root.width - 208; height: root.height - 104
+            anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "sites/SiteListPage.qml"
             condition: root.app.navigation.currentPage === 1
@@ -121,36 +145,36 @@ ApplicationWindow {
         }
         HostSlot {
             objectName: "settingsPageSlot"
-            x: 184; y: 80; width: root.width - 208; height: root.height - 104
+            anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "settings/SettingsPage.qml"
             condition: root.app.navigation.currentPage === 2
         }
         HostSlot {
             objectName: "projectsPanelSlot"
-            x: 184; y: 80; width: root.width - 208; height: root.height - 104
+            anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "work/ProjectsPanel.qml"
             condition: root.app.navigation.currentPage === 10
         }
         HostSlot {
             objectName: "operationsPanelSlot"
-            x: 184; y: 80; width: root.width - 208; height: root.height - 104
+            anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "work/OperationsPanel.qml"
             condition: root.app.navigation.currentPage === 11
         }
         HostSlot {
             objectName: "workPageSlot"
-            x: 184; y: 80; width: root.width - 208; height: root.height - 104
+            anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "work/WorkPage.qml"
             condition: root.app.navigation.currentPage === 12
         }
         HostSlot {
             objectName: "assetDetailSlot"
-            x: Math.max(root.width - 530, 184); y: 64
-            width: Math.min(root.width - 184, 530); height: root.height - 72
+            x: Math.max(root.width - 530, Theme.pageLeft); y: 64
+            width: Math.min(root.width - Theme.pageLeft, 530); height: root.height - 72
             app: root.app; shell: windowShell
             path: "records/AssetDetailHost.qml"
             condition: root.app.directory.assetDetailsOpen
@@ -215,6 +239,7 @@ ApplicationWindow {
         shown: root.app.navigation.guideOpen
         focusDefaultButton: true
         onCloseRequested: root.app.navigation.guideOpen = false
+        onClosed: root.focusFirstTextField()
     }
     PopupLayer {
         objectName: "portsDialogPopup"
@@ -223,6 +248,7 @@ ApplicationWindow {
         shown: root.app.ports.portsDialogOpen
         focusDefaultButton: true
         onCloseRequested: root.app.ports.portsDialogOpen = false
+        onClosed: root.focusFirstTextField()
     }
     PopupLayer {
         objectName: "portCheckPopup"

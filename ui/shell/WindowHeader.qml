@@ -21,7 +21,7 @@ Rectangle {
         y: 55
         width: header.width
         height: 1
-        color: header.app.preferences.themeIndex === 4 ? "#8bdcc7" : "#16715e"
+        color: Theme.teal
     }
 
     Text {

@@ -80,7 +80,6 @@ Rectangle {
         id: glyph
         objectName: "copyGlyph"
         readonly property real size: Math.round((Theme.baseFontSize + 2) * 0.6)
-        readonly property color ink: Theme.dark ? "#8bdcc7" : "#16715e"
         x: root.width - 28
         width: 18
         height: root.height
@@ -99,7 +98,7 @@ Rectangle {
                 height: glyph.size
                 color: "transparent"
                 border.width: 1
-                border.color: glyph.ink
+                border.color: Theme.teal
             }
         }
     }

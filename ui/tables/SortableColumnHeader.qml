@@ -24,7 +24,6 @@ Rectangle {
     readonly property bool sorted: sortState !== TableRules.NotSorted
     readonly property real clickAreaWidth: copyable ? width - 50 : width - 14
     readonly property bool focused: focusScope.activeFocus
-    readonly property color teal: Theme.dark ? "#8bdcc7" : "#16715e"
     readonly property string hint: TableRules.sortHint(currentSort, ascendingSort, descendingSort)
 
     function activate() {
@@ -63,7 +62,7 @@ Rectangle {
         text: root.caption
         font.pixelSize: root.fontSize
         font.weight: 700
-        color: root.sorted ? root.teal : Theme.secondaryText
+        color: root.sorted ? Theme.teal : Theme.secondaryText
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
     }
@@ -79,7 +78,7 @@ Rectangle {
                 : root.sortState === TableRules.SortedDescending ? "\u2193" : "\u2195"
             font.pixelSize: Theme.baseFontSize + 3
             font.weight: 700
-            color: root.sorted ? root.teal : Theme.secondaryText
+            color: root.sorted ? Theme.teal : Theme.secondaryText
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             Accessible.ignored: true
@@ -150,7 +149,7 @@ Rectangle {
                 y: 6
                 width: 2
                 height: parent.height - 12
-                color: parent.lit ? root.teal : Theme.strongBorder
+                color: parent.lit ? Theme.teal : Theme.strongBorder
             }
 
             MouseArea {

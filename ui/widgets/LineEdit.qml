@@ -5,7 +5,8 @@ import Pelvo
 // Single-line text input with a clear button, an optional password mode with
 // a reveal button, and a context menu. Line breaks that are pasted or
 // inserted become spaces. A password input offers no Cut or Copy and never
-// exposes its text to assistive technology.
+// exposes its text to assistive technology. Assistive technology can set the
+// text or replace part of it; that counts as a user edit.
 Item {
     id: root
 
@@ -71,6 +72,26 @@ Item {
             edited(field.text)
     }
 
+    // Replaces [start, end) (end -1: to the end) as if the user had typed it.
+    function replaceText(start, end, text) {
+        if (!enabled || readOnly)
+            return
+        const before = field.text
+        const last = end < 0 || end > field.length ? field.length : end
+        const first = Math.min(Math.max(start, 0), last)
+        userEdit = true
+        field.remove(first, last)
+        field.insert(first, text)
+        userEdit = false
+        normaliseLineBreaks()
+        if (field.text !== before)
+            edited(field.text)
+    }
+
+    function replaceSelectedText(text) {
+        replaceText(field.selectionStart, field.selectionEnd, text)
+    }
+
     // Replaces line breaks in place, so a binding on `text` survives.
     property bool userEdit: false
     function normaliseLineBreaks() {
@@ -115,6 +136,8 @@ Item {
         Accessible.role: Accessible.EditableText
         Accessible.name: root.accessibleLabel
         Accessible.description: root.placeholderText
+        KitAccessible.editable: !root.password
+        KitAccessible.onReplaceTextAction: (start, end, text) => root.replaceText(start, end, text)
 
         background: Rectangle {
             radius: 4
@@ -215,6 +238,10 @@ Item {
     Accessible.name: root.password ? root.accessibleLabel : ""
     Accessible.description: root.password ? root.placeholderText : ""
     Accessible.ignored: !root.password
+    // Only as many bullets as characters, never the text itself.
+    KitAccessible.value: "\u2022".repeat(field.length)
+    KitAccessible.editable: root.password
+    KitAccessible.onReplaceTextAction: (start, end, text) => root.replaceText(start, end, text)
 
     PopupMenu {
         id: menu

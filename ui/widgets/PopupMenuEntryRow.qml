@@ -54,6 +54,17 @@ Item {
     x: 5
     width: menu !== null ? menu.width - 10 : -10
     height: separator ? 9 : Math.max(32, contentHeight + 2)
+    enabled: separator || !!entry.enabled
+
+    // A menu item whose default action chooses it, as a click does.
+    Accessible.role: separator ? Accessible.Separator : Accessible.MenuItem
+    Accessible.name: separator ? "" : (entry.title ?? "")
+    Accessible.checkable: !!entry.checkable
+    Accessible.checked: !!entry.checked
+    Accessible.onPressAction: {
+        if (!row.separator && row.entry.enabled)
+            row.activate()
+    }
 
     onHighlightedChanged: {
         if (highlighted && menu !== null)

@@ -1,14 +1,17 @@
 pragma Singleton
 import QtQuick
 
-// The program's own look: the chosen theme, the text size step and eleven
-// colours derived from the theme. The main window copies its theme index and
-// font size step in here; components only read.
+// The program's own look: the chosen theme, the text size step, the table
+// density, the eleven colours derived from the theme and the sizes and places
+// that several views share. The main window copies its theme index, font size
+// step and table density in here; components only read.
 QtObject {
     id: theme
 
     property int themeIndex: 0
     property int fontSizeStep: 2
+    // 0 compact, 1 normal, 2 relaxed.
+    property int tableDensity: 1
 
     // Any index other than 1..4 shows the "Field Atlas" colours.
     readonly property int column: themeIndex === 4 ? 4
@@ -40,9 +43,25 @@ QtObject {
     // Steps below 3 add 11 px; from step 3 on the size grows by 2 px a step.
     readonly property real baseFontSize: fontSizeStep < 3 ? fontSizeStep + 11 : 2 * fontSizeStep + 9
 
+    // A table row is as high as its density asks, and never too low for its text.
+    readonly property real tableRowHeight: Math.max(tableDensity === 0 ? 34 : tableDensity === 1 ? 42 : 50,
+                                                    baseFontSize + 24)
+
+    // The page area beside the sidebar and below the header: fixed left and top
+    // edges, a fixed margin to the window's right and bottom edges.
+    readonly property real pageLeft: 184
+    readonly property real pageTop: 80
+    readonly property real pageRightMargin: 24
+    readonly property real pageBottomMargin: 24
+
     // Fixed colours shared by the program's own controls (light, dark).
     readonly property color focusColour: dark ? "#8bdcc7" : "#0f7665"
     readonly property color separatorColour: dark ? "#526477" : "#b0bfb4"
     readonly property color buttonFrame: dark ? "#8aa2b8" : "#718579"
     readonly property color pressedFill: dark ? "#4b6885" : "#bdd0c2"
+    // Teal ink: the header rule, sorted column captions, copy marks.
+    readonly property color teal: dark ? "#8bdcc7" : "#16715e"
+    // Message lines: failures red, confirmations teal.
+    readonly property color errorColour: dark ? "#ffb4ac" : "#a33a32"
+    readonly property color successColour: teal
 }

@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Pelvo
 
 // The program's one push button: plain, primary, checkable, flat (no frame at
-// rest), fit-to-text and with an optional colour swatch above the caption.
+// rest), as wide as its caption (`fitToText`) and with an optional colour
+// swatch above the caption.
 Rectangle {
     id: root
 

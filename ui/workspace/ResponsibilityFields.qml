@@ -80,7 +80,7 @@ Item {
         }
 
         PlainText { text: "Documentation"; Layout.fillWidth: true }
-        ComboBox {
+        KitComboBox {
             id: documentationBox
             objectName: "documentationStateBox"
             model: ["Not recorded", "Unknown", "Not applicable", "Link available"]
@@ -142,7 +142,7 @@ Item {
             wrapMode: Text.WordWrap
             Layout.fillWidth: true
         }
-        CheckBox {
+        KitCheckBox {
             id: checkedBox
             objectName: "checkedBox"
             text: "I checked this information"

@@ -8,8 +8,9 @@ import Pelvo
 Item {
     id: root
 
-    // The context object of the window this section edits (server-context,
-    // record-context or business-context).
+    // The context object of the window this section edits
+    // (`app.servers.serverContext`, `app.records.recordContext` or
+    // `app.map.businessContext`).
     required property ResponsibilityForm info
     property bool showEnvironment: true
     readonly property bool expanded: toggle.checked

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "storage/sqlite.h"
+#include "storage/app_settings.h"
 #include "storage/text.h"
 
 namespace pelvo {
@@ -31,10 +31,10 @@ std::vector<float> defaults() { return {kDefaultServerWidths.begin(), kDefaultSe
 
 std::vector<float> load_column_widths(sqlite3* db)
 {
-    auto value = db::query_text(db, "SELECT value FROM app_settings WHERE key='column_widths'");
-    if (!value || !*value)
+    auto value = read_setting(db, "column_widths");
+    if (!value)
         return defaults();
-    auto json = nlohmann::json::parse(**value, nullptr, false);
+    auto json = nlohmann::json::parse(*value, nullptr, false);
     if (json.is_discarded() || !json.is_array())
         return defaults();
     std::vector<float> widths;
@@ -78,10 +78,7 @@ Status save_column_widths(sqlite3* db, std::span<const float> widths)
         float w = std::isfinite(widths[i]) ? widths[i] : default_width_at(i);
         stored.push_back(clamp_width(w, kMaxColumnWidth));
     }
-    return db::execute(db,
-                       "INSERT INTO app_settings (key,value,updated_at) VALUES ('column_widths',?1,CURRENT_TIMESTAMP)\n"
-                       "ON CONFLICT(key) DO UPDATE SET value=excluded.value,updated_at=CURRENT_TIMESTAMP",
-                       encode_column_widths(stored));
+    return write_setting(db, "column_widths", encode_column_widths(stored));
 }
 
 std::vector<float> normalise_server_widths(std::vector<float> widths, std::size_t custom_count)

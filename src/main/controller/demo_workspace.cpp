@@ -19,7 +19,7 @@ void reload_views(AppWindowInterface& w, const DemoCells& cells,
 {
     // A failed list stays as it was; the switch itself stands.
     (void)w.servers()->refresh(ServersController::ListChange::NewView);
-    (void)refresh_site_list(w, cells.db->db(), *cells.sites);
+    (void)w.sites()->refresh(SitesController::ListChange::NewView);
     if (with_choices)
         (void)refresh_managed_choices(w, cells.db->db());
     w.records()->newRecord(0);

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "main/controller/server_list.h"
-#include "main/controller/site_handlers.h"
+#include "main/sites/sites_controller.h"
 #include "main/controller/workspace_cells.h"
 
 namespace pelvo {

@@ -1,7 +1,6 @@
 #include "main/controller/load_steps.h"
 
 #include "main/controller/cells.h"
-#include "main/controller/column_width_handlers.h"
 #include "main/controller/column_widths.h"
 #include "main/controller/copy_handlers.h"
 #include "main/controller/demo_workspace.h"
@@ -11,7 +10,6 @@
 #include "main/controller/platform_services.h"
 #include "main/controller/preference_handlers.h"
 #include "main/controller/preferences.h"
-#include "main/controller/site_handlers.h"
 #include "main/controller/work_choice_handlers.h"
 #include "main/window/app_window.h"
 
@@ -40,9 +38,9 @@ Status step_refresh_server_list(AppWindowInterface& window)
     return window.servers()->refresh(ServersController::ListChange::NewView);
 }
 
-Status step_refresh_site_list(AppWindowInterface& window, sqlite3* db, SiteListState& state)
+Status step_refresh_site_list(AppWindowInterface& window)
 {
-    return refresh_site_list(window, db, state);
+    return window.sites()->refresh(SitesController::ListChange::NewView);
 }
 
 Status step_refresh_managed_choices(AppWindowInterface& window, sqlite3* db) { return refresh_managed_choices(window, db); }
@@ -59,7 +57,6 @@ void step_install_setters(AppWindowInterface& window, const AppCells& cells, con
 {
     install_navigation_setters(window, cells.workspace);
     install_preference_handlers(window, cells.workspace);
-    install_column_width_handlers(window);
     install_copy_handlers(window, services);
     install_work_choice_handlers(window);
     install_create_backup_handler(window, cells.workspace);
@@ -67,7 +64,6 @@ void step_install_setters(AppWindowInterface& window, const AppCells& cells, con
     install_managed_choice_handlers(window, cells.workspace);
     // No demo seed exists yet: opening the demo says so on the status line.
     install_demo_handlers(window, DemoCells{cells.workspace, cells.stashed, cells.server_list, cells.site_list}, {});
-    install_site_handlers(window, cells.workspace, cells.site_list);
 }
 
 }  // namespace pelvo

@@ -28,7 +28,7 @@ Status step_load_projects_and_options(AppWindowInterface& window, sqlite3* db);
 Status step_refresh_work_list(AppWindowInterface& window, sqlite3* db, WorkListState& state);
 // Step 13: server list, site list, managed choices and tags.
 Status step_refresh_server_list(AppWindowInterface& window);
-Status step_refresh_site_list(AppWindowInterface& window, sqlite3* db, SiteListState& state);
+Status step_refresh_site_list(AppWindowInterface& window);
 Status step_refresh_managed_choices(AppWindowInterface& window, sqlite3* db);
 // Step 13, and the open-page handler for the overview: the discovery inbox.
 Status step_refresh_discovery_inbox(AppWindowInterface& window, sqlite3* db);

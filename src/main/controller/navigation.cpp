@@ -158,9 +158,6 @@ void install_navigation_setters(AppWindowInterface& window, WorkspaceDb workspac
     window.navigation()->onOpenPage(
         guarded(weak, [workspace](AppWindowInterface& w, int page) { open_page(w, *workspace, page); }));
     window.work()->onRefreshWork(guarded(weak, reset_work_form));
-    window.sites()->onEditSiteCell(guarded(weak, [](AppWindowInterface& w, int id, int column, const QString& value) {
-        edit_cell(w, true, id, column, value);
-    }));
 }
 
 void install_workspace_navigation(AppWindowInterface& window)

@@ -6,16 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "storage/sqlite.h"
+#include "storage/app_settings.h"
 #include "storage/text.h"
 
 namespace pelvo {
 
 namespace {
-
-constexpr std::string_view kUpsert =
-    "INSERT INTO app_settings(key,value,updated_at) VALUES(?1,?2,CURRENT_TIMESTAMP)\n"
-    "ON CONFLICT(key) DO UPDATE SET value=excluded.value,updated_at=CURRENT_TIMESTAMP";
 
 std::optional<std::int64_t> integer_setting(sqlite3* db, std::string_view key)
 {
@@ -62,14 +58,6 @@ Preferences normalised(Preferences p)
     return p;
 }
 
-Status upsert(db::Statement& st, std::string_view key, const std::string& value)
-{
-    if (auto r = st.reset(); !r)
-        return r;
-    st.bind_all(key, value);
-    return st.run();
-}
-
 }  // namespace
 
 std::optional<std::int64_t> parse_setting_integer(std::string_view text)
@@ -89,18 +77,6 @@ std::optional<std::int64_t> parse_setting_integer(std::string_view text)
     if (ec != std::errc() || end != number.data() + number.size())
         return std::nullopt;
     return value;
-}
-
-std::optional<std::string> read_setting(sqlite3* db, std::string_view key)
-{
-    auto st = db::Statement::prepare(db, "SELECT value FROM app_settings WHERE key=?1");
-    if (!st)
-        return std::nullopt;
-    st->bind(1, key);
-    auto row = st->step();
-    if (!row || !*row || st->column_type(0) != SQLITE_TEXT)
-        return std::nullopt;
-    return st->text(0);
 }
 
 std::int64_t read_integer_setting(sqlite3* db, std::string_view key) { return integer_setting(db, key).value_or(0); }
@@ -171,21 +147,12 @@ Status save_preferences(sqlite3* db, const Preferences& prefs)
         {"backup_retention", encode_int(p.backup_retention)},
     };
 
-    auto tx = db::Transaction::begin(db);
-    if (!tx)
-        return fail(tx.error());
-    auto st = db::Statement::prepare(db, kUpsert);
-    if (!st)
-        return fail(st.error());
-    for (const auto& [key, value] : rows)
-        if (auto r = upsert(*st, key, value); !r)
-            return r;
-    return tx->commit();
+    return write_settings(db, rows);
 }
 
 Status save_font_size_step(sqlite3* db, std::int64_t step)
 {
-    return db::execute(db, kUpsert, std::string_view("font_size_step"), encode_int(clamp_font_size_step(step)));
+    return write_setting(db, "font_size_step", encode_int(clamp_font_size_step(step)));
 }
 
 }  // namespace pelvo

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "storage/app_error.h"
+#include "storage/app_settings.h"
 
 struct sqlite3;
 
@@ -40,10 +41,7 @@ struct Preferences {
 // the signed 64-bit range.
 std::optional<std::int64_t> parse_setting_integer(std::string_view text);
 
-// The stored text of one key; absent when there is no row, the value is not
-// text or the read fails.
-std::optional<std::string> read_setting(sqlite3* db, std::string_view key);
-// The same read as an integer; 0 when absent or not an integer.
+// A setting read as an integer; 0 when absent or not an integer.
 std::int64_t read_integer_setting(sqlite3* db, std::string_view key);
 
 // Never fails: anything missing or malformed gives its default.

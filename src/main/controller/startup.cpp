@@ -3,6 +3,7 @@
 #include "main/controller/grid_sort_handler.h"
 #include "main/controller/load_steps.h"
 #include "main/controller/navigation.h"
+#include "main/controller/status_line.h"
 #include "storage/workspace_page.h"
 
 namespace pelvo {
@@ -41,6 +42,7 @@ Result<std::unique_ptr<AppSession>> start_session(Workspace workspace, PlatformS
     WiringShared& shared = session->shared;
 
     w.servers()->attach(cells.workspace, cells.server_list);
+    w.sites()->attach(cells.workspace, cells.site_list);
     wire_record_callbacks(w, cells, platform, shared);
     wire_map_callbacks(w, cells, shared);
     wire_sort_table_callback(w);
@@ -62,7 +64,7 @@ Result<std::unique_ptr<AppSession>> start_session(Workspace workspace, PlatformS
     reset_work_form(w);
     if (auto r = step_refresh_server_list(w); !r)
         return fail(r.error());
-    if (auto r = step_refresh_site_list(w, db, *cells.site_list); !r)
+    if (auto r = step_refresh_site_list(w); !r)
         return fail(r.error());
     if (auto r = step_refresh_managed_choices(w, db); !r)
         return fail(r.error());
@@ -80,6 +82,15 @@ Result<std::unique_ptr<AppSession>> start_session(Workspace workspace, PlatformS
 
     session->update_poll = check_for_updates(w, cells);
     session->install_poll = wire_update_callbacks(w, cells, shared);
+
+    // What opening the workspace found (read-only file, unreadable values,
+    // ports the upgrade left without a service), said once and last.
+    if (auto notice = startup_notice(cells.workspace->notes)) {
+        if (notice->is_error)
+            show_error_message(w, notice->text);
+        else
+            show_status(w, notice->text);
+    }
     return session;
 }
 

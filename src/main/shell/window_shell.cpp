@@ -84,9 +84,9 @@ void WindowShell::connectApp()
     const auto derived = [this] { refreshDerived(); };
     connect(a->navigation(), &NavigationArea::currentPageChanged, this, derived);
     connect(a->servers(), &ServersController::serverCountChanged, this, derived);
-    connect(a->sites(), &SitesArea::siteCountChanged, this, derived);
+    connect(a->sites(), &SitesController::siteCountChanged, this, derived);
     connect(a->servers(), &ServersController::serverEditorOpenChanged, this, derived);
-    connect(a->sites(), &SitesArea::siteEditorOpenChanged, this, derived);
+    connect(a->sites(), &SitesController::siteEditorOpenChanged, this, derived);
     connect(a->records(), &RecordsController::recordEditorOpenChanged, this, derived);
     connect(a->map(), &MapArea::businessDetailsOpenChanged, this, derived);
     connect(a->preferences(), &PreferencesArea::fontSizeStepChanged, this, derived);

@@ -9,8 +9,7 @@ int timer_interval_ms(ShellTimer t)
     switch (t) {
     case ShellTimer::LayoutSave: return 500;
     case ShellTimer::DirectoryRefresh: return 150;
-    case ShellTimer::ChangePoll:
-    case ShellTimer::SecondChangePoll: return 1000;
+    case ShellTimer::ChangePoll: return 1000;
     case ShellTimer::PeriodicRefresh:
     case ShellTimer::AccountFieldsHide: return 30000;
     }
@@ -22,8 +21,7 @@ bool timer_should_run(ShellTimer t, const TimerInputs& in)
     switch (t) {
     case ShellTimer::LayoutSave: return in.directory_layout_dirty;
     case ShellTimer::DirectoryRefresh: return in.directory_refresh_pending;
-    case ShellTimer::ChangePoll:
-    case ShellTimer::SecondChangePoll: return true;
+    case ShellTimer::ChangePoll: return true;
     case ShellTimer::PeriodicRefresh:
         return in.current_page == page::Overview || in.current_page == page::Assets
             || in.current_page == page::Reminders;
@@ -63,7 +61,6 @@ void WindowTimers::expired(ShellTimer t)
         m_host.refresh_asset_directory();
         break;
     case ShellTimer::ChangePoll:
-    case ShellTimer::SecondChangePoll:
         m_host.poll_data_changes();
         break;
     case ShellTimer::PeriodicRefresh: {

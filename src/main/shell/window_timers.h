@@ -1,6 +1,6 @@
 #pragma once
 
-// The main window's six repeating timers: which run, with which interval, and
+// The main window's five repeating timers: which run, with which interval, and
 // what each expiry does. The timers themselves and the window state sit
 // behind two small interfaces so that a fake clock can drive the rules.
 
@@ -14,12 +14,11 @@ enum class ShellTimer {
     DirectoryRefresh,   // 150 ms while a directory rebuild was requested
     ChangePoll,         // 1 s, always
     PeriodicRefresh,    // 30 s on the overview, assets and reminders views
-    SecondChangePoll,   // 1 s, always
     AccountFieldsHide,  // 30 s while the saved-account fields are shown
 };
 inline constexpr std::array kShellTimers = {
-    ShellTimer::LayoutSave,      ShellTimer::DirectoryRefresh, ShellTimer::ChangePoll,
-    ShellTimer::PeriodicRefresh, ShellTimer::SecondChangePoll, ShellTimer::AccountFieldsHide,
+    ShellTimer::LayoutSave,      ShellTimer::DirectoryRefresh,  ShellTimer::ChangePoll,
+    ShellTimer::PeriodicRefresh, ShellTimer::AccountFieldsHide,
 };
 inline constexpr std::size_t kShellTimerCount = kShellTimers.size();
 

@@ -14,7 +14,6 @@
 #include "main/window/areas/navigation_area.h"
 #include "main/window/areas/status_area.h"
 #include "main/window/areas/preferences_area.h"
-#include "main/window/areas/sites_area.h"
 #include "main/window/areas/cell_edit_area.h"
 #include "main/window/areas/port_check_area.h"
 #include "main/window/areas/map_area.h"
@@ -29,6 +28,7 @@
 #include "main/ports/ports_controller.h"
 #include "main/records/records_controller.h"
 #include "main/servers/servers_controller.h"
+#include "main/sites/sites_controller.h"
 
 namespace pelvo {
 
@@ -43,7 +43,7 @@ class AppWindowInterface : public QObject {
     Q_PROPERTY(pelvo::StatusArea* status READ status CONSTANT)
     Q_PROPERTY(pelvo::PreferencesArea* preferences READ preferences CONSTANT)
     Q_PROPERTY(pelvo::ServersController* servers READ servers CONSTANT)
-    Q_PROPERTY(pelvo::SitesArea* sites READ sites CONSTANT)
+    Q_PROPERTY(pelvo::SitesController* sites READ sites CONSTANT)
     Q_PROPERTY(pelvo::CellEditArea* cellEdit READ cellEdit CONSTANT)
     Q_PROPERTY(pelvo::PortsController* ports READ ports CONSTANT)
     Q_PROPERTY(pelvo::PortCheckArea* portCheck READ portCheck CONSTANT)
@@ -66,7 +66,7 @@ public:
     [[nodiscard]] StatusArea* status() { return &m_status; }
     [[nodiscard]] PreferencesArea* preferences() { return &m_preferences; }
     [[nodiscard]] ServersController* servers() { return m_servers; }
-    [[nodiscard]] SitesArea* sites() { return &m_sites; }
+    [[nodiscard]] SitesController* sites() { return m_sites; }
     [[nodiscard]] CellEditArea* cellEdit() { return &m_cellEdit; }
     [[nodiscard]] PortsController* ports() { return m_ports; }
     [[nodiscard]] PortCheckArea* portCheck() { return &m_portCheck; }
@@ -103,7 +103,6 @@ public:
         m_navigation.collectCallbacks(out);
         m_status.collectCallbacks(out);
         m_preferences.collectCallbacks(out);
-        m_sites.collectCallbacks(out);
         m_cellEdit.collectCallbacks(out);
         m_portCheck.collectCallbacks(out);
         m_map.collectCallbacks(out);
@@ -127,7 +126,8 @@ protected:
         Make<RecordsController> records = [](AppWindowInterface& app) { return new RecordsController(app); };
     };
     AppWindowInterface(QObject* parent, const Makers& make)
-        : QObject(parent), m_servers(make.servers(*this)), m_ports(make.ports(*this)), m_records(make.records(*this))
+        : QObject(parent), m_servers(make.servers(*this)), m_sites(new SitesController(*this)), m_ports(make.ports(*this)),
+          m_records(make.records(*this))
     {
     }
 
@@ -135,7 +135,6 @@ private:
     NavigationArea m_navigation{this};
     StatusArea m_status{this};
     PreferencesArea m_preferences{this};
-    SitesArea m_sites{this};
     CellEditArea m_cellEdit{this};
     PortCheckArea m_portCheck{this};
     MapArea m_map{this};
@@ -152,6 +151,7 @@ private:
     Callback<int, int> m_sortTable{this};
     Callback<QString> m_openDocumentation{this};
     ServersController* m_servers;
+    SitesController* m_sites;
     PortsController* m_ports;
     RecordsController* m_records;
 };

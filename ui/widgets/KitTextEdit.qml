@@ -4,7 +4,8 @@ import Pelvo
 
 // The multi-line plain-text editor (the record form's notes): long lines wrap,
 // a vertical bar shows while the text is taller than the edit, and a context
-// menu offers Cut, Copy, Paste and Select All.
+// menu offers Cut, Copy, Paste and Select All. Assistive technology can set
+// the text or replace part of it; that counts as a user edit.
 Item {
     id: root
 
@@ -33,6 +34,19 @@ Item {
         menu.x = px
         menu.y = py
         menu.open()
+    }
+
+    // Replaces [start, end) (end -1: to the end) as if the user had typed it.
+    function replaceText(start, end, text) {
+        if (!enabled || area.readOnly)
+            return
+        const before = area.text
+        const last = end < 0 || end > area.length ? area.length : end
+        const first = Math.min(Math.max(start, 0), last)
+        area.remove(first, last)
+        area.insert(first, text)
+        if (area.text !== before)
+            edited(area.text)
     }
 
     function runMenuEntry(entry) {
@@ -69,6 +83,8 @@ Item {
             selectedTextColor: WidgetPalette.highlightedText
             font.pixelSize: Theme.baseFontSize
             Accessible.name: root.accessibleLabel
+            KitAccessible.editable: true
+            KitAccessible.onReplaceTextAction: (start, end, text) => root.replaceText(start, end, text)
             background: Rectangle {
                 radius: 4
                 color: WidgetPalette.base

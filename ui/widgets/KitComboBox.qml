@@ -4,7 +4,9 @@ import Pelvo
 
 // The drop-down of the forms: `model` lists the choice texts, `currentIndex`
 // and `currentValue` stay aligned, and `selected` reports every choice the
-// user makes (also of the row that was already current).
+// user makes (also of the row that was already current). Assistive
+// technology reads the current value and whether the list is open; its
+// default action toggles the list like a click, its expand action opens it.
 //
 // With `valueBound` (editors that bind the value rather than the index) a
 // value that is not among the choices is kept instead of being cleared, and a
@@ -55,10 +57,10 @@ Item {
         } else if (currentValue !== "") {
             lastRejected = currentValue
             if (valueBound) {
-                console.warn("ComboBox: \"" + currentValue + "\" is not among the choices; it is kept as it is")
+                console.warn("KitComboBox: \"" + currentValue + "\" is not among the choices; it is kept as it is")
                 currentIndex = -1
             } else {
-                console.warn("ComboBox: \"" + currentValue + "\" is not among the choices; the selection was cleared")
+                console.warn("KitComboBox: \"" + currentValue + "\" is not among the choices; the selection was cleared")
                 currentIndex = -1
                 currentValue = ""
             }
@@ -127,6 +129,11 @@ Item {
         palette.highlight: WidgetPalette.highlight
         palette.highlightedText: WidgetPalette.highlightedText
         Accessible.name: root.accessibleLabel
+        Accessible.onPressAction: box.popup.visible ? box.popup.close() : box.popup.open()
+        KitAccessible.value: root.currentValue
+        KitAccessible.expandable: true
+        KitAccessible.expanded: box.popup.visible
+        KitAccessible.onExpandAction: box.popup.open()
         onActivated: index => root.choose(index)
         delegate: C.ItemDelegate {
             required property int index

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "list_fixture.h"
+#include "controller/list_fixture.h"
 #include "main/controller/site_list.h"
 #include "storage/sqlite.h"
 
@@ -11,7 +11,6 @@ namespace {
 
 class SiteHandlers : public test::ListFixture {
 protected:
-    void SetUp() override { install_site_handlers(w(), workspace, site_state); }
 };
 
 SiteRecord site(std::int64_t id, std::string name, std::vector<std::string> tags = {})
@@ -112,7 +111,7 @@ TEST_F(SiteHandlers, SaveHideRestoreAndCells)
 
 TEST_F(SiteHandlers, EmptyWorkspaceAndSearch)
 {
-    ASSERT_TRUE(refresh_site_list(w(), db(), *site_state));
+    ASSERT_TRUE(w().sites()->refresh());
     EXPECT_EQ(w().sites()->siteRowCount(), 0);
     EXPECT_EQ(w().sites()->hiddenSiteCount(), 0);
     const auto a = add_site("Docs");

@@ -1,0 +1,174 @@
+#include "main/sites/sites_controller.h"
+
+#include "main/controller/column_widths.h"
+#include "main/controller/grid_rows.h"
+#include "main/controller/qt_text.h"
+#include "main/controller/status_line.h"
+#include "main/window/app_window.h"
+#include "storage/sites.h"
+#include "storage/tags.h"
+
+namespace pelvo {
+
+SitesController::SitesController(AppWindowInterface& app) : QObject(&app), m_app(app) {}
+
+void SitesController::attach(WorkspaceDb db, SiteListStateCell list)
+{
+    m_db = std::move(db);
+    if (list)
+        m_list = std::move(list);
+    // The cell editor is shared with the server table; its site save is ours.
+    m_app.cellEdit()->onSaveSiteCell(
+        [this](int siteId, int column, const QString& value) { saveSiteCell(siteId, column, value); });
+}
+
+sqlite3* SitesController::db() const { return m_db->db(); }
+
+Status SitesController::refresh(ListChange change)
+{
+    auto hidden = list_sites(db(), true);
+    if (!hidden)
+        return fail(hidden.error());
+    std::vector<SiteRecord> active;
+    if (!m_list->show_hidden) {
+        auto loaded = list_sites(db(), false);
+        if (!loaded)
+            return fail(loaded.error());
+        active = std::move(*loaded);
+    }
+    SiteListView view = build_site_list_view(std::move(active), std::move(*hidden), *m_list);
+    QList<SiteRow> rows;
+    rows.reserve(static_cast<qsizetype>(view.rows.size()));
+    for (const auto& d : view.rows)
+        rows.append(SiteRow{d.id, to_qstring(d.name), to_qstring(d.url), to_qstring(d.environment),
+                            to_qstring(d.status), to_qstring(d.purpose), to_qstring(d.tags)});
+    const int count = static_cast<int>(rows.size());
+    if (change == ListChange::NewView || m_siteRows.size() == 0)
+        m_siteRows.resetRows(std::move(rows));
+    else
+        m_siteRows.syncRows(std::move(rows));
+    setSiteRowCount(count);
+    setSiteCount(count);
+    setHiddenSiteCount(static_cast<int>(view.hidden_count));
+    return {};
+}
+
+bool SitesController::refreshOrReport(ListChange change)
+{
+    if (auto r = refresh(change); !r) {
+        show_error_status(m_app, r.error());
+        return false;
+    }
+    return true;
+}
+
+void SitesController::applyColumnWidths(const std::vector<float>& widths)
+{
+    setSiteColumnWidths(to_qreal_list(widths));
+    setSiteTableWidth(site_table_width(sum_widths(widths)));
+}
+
+void SitesController::saveSite(int id, const QString& name, const QString& url, const QString& environment,
+                               const QString& status, const QString& purpose, const QString& tags)
+{
+    SiteInput input;
+    input.name = to_utf8(name);
+    input.url = to_utf8(url);
+    input.environment = to_utf8(environment);
+    input.status = to_utf8(status);
+    input.purpose = to_utf8(purpose);
+    input.tags = split_at_ascii_commas(to_utf8(tags));
+    auto saved = save_site(db(), id >= 1, id, input);
+    if (!saved) {
+        show_error_status(m_app, saved.error());
+        return;
+    }
+    setEditingSiteId(clamp_row_id(*saved));
+    if (refreshOrReport(ListChange::SameView))
+        show_status(m_app, "Site saved");
+}
+
+void SitesController::hideSite(int siteId)
+{
+    if (auto r = hide_site(db(), siteId); !r) {
+        show_error_status(m_app, r.error());
+        return;
+    }
+    setHideSiteId(0);
+    setEditingSiteId(0);
+    if (refreshOrReport(ListChange::SameView))
+        show_status(m_app, "Site hidden");
+}
+
+void SitesController::restoreSite(int siteId)
+{
+    if (auto r = restore_site(db(), siteId); !r) {
+        show_error_status(m_app, r.error());
+        return;
+    }
+    if (refreshOrReport(ListChange::SameView))
+        show_status(m_app, "Site restored");
+}
+
+void SitesController::saveSiteCell(int siteId, int column, const QString& value)
+{
+    // -1 is the dialog's "closed" column: never read it as the name.
+    if (column < 0) {
+        show_error_status(m_app, AppError::refused("Unknown site column"));
+        return;
+    }
+    if (auto r = update_site_cell(db(), siteId, static_cast<unsigned>(column), to_utf8(value)); !r) {
+        show_error_status(m_app, r.error());
+        return;
+    }
+    m_app.cellEdit()->setEditCellColumn(-1);
+    if (refreshOrReport(ListChange::SameView))
+        show_status(m_app, "Cell saved");
+}
+
+void SitesController::searchSites(const QString& text)
+{
+    m_list->query = to_utf8(text);
+    refreshOrReport(ListChange::NewView);
+}
+
+void SitesController::sortSites(int sort)
+{
+    m_list->sort = sort < 0 ? 0 : sort;
+    refreshOrReport(ListChange::NewView);
+}
+
+void SitesController::setShowHiddenSites(bool show)
+{
+    m_list->show_hidden = show;
+    assign_property(this, m_showHiddenSites, show, &SitesController::showHiddenSitesChanged);
+    refreshOrReport(ListChange::NewView);
+}
+
+void SitesController::editSiteCell(int siteId, int column, const QString& value)
+{
+    auto* cell = m_app.cellEdit();
+    cell->setEditCellForSite(true);
+    cell->setEditCellRecordId(siteId);
+    cell->setEditCellColumn(column);
+    cell->setEditCellValue(value);
+}
+
+void SitesController::fitSiteColumns()
+{
+    std::vector<SiteWidthRow> rows;
+    for (const SiteRow& r : m_siteRows.rows())
+        rows.push_back({to_utf8(r.name), to_utf8(r.url), to_utf8(r.environment), to_utf8(r.status),
+                        to_utf8(r.purpose), to_utf8(r.tags)});
+    applyColumnWidths(compute_site_fit_widths(rows));
+    setSiteTableScroll(0);
+}
+
+void SitesController::resizeSiteColumn(int column, double width)
+{
+    std::vector<float> widths = to_float_list(m_siteColumnWidths);
+    if (resize_column(widths, column, width))
+        applyColumnWidths(widths);
+}
+
+}  // namespace pelvo

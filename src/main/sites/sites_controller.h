@@ -1,0 +1,158 @@
+#pragma once
+
+// The web-bookmark list, its editor, hide confirmation and cell saves. The
+// invokable methods are the handlers (`app.sites.saveSite(...)`).
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <vector>
+
+#include "main/controller/site_list.h"
+#include "main/controller/workspace_cells.h"
+#include "main/window/property.h"
+#include "main/window/row_list_model.h"
+#include "main/window/rows.h"
+
+namespace pelvo {
+
+class AppWindowInterface;
+
+using SiteListStateCell = std::shared_ptr<SiteListState>;
+
+class SitesController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by the window")
+    Q_PROPERTY(pelvo::RowListModelBase* siteRows READ siteRowsModel CONSTANT)
+    Q_PROPERTY(QString siteEnvironment MEMBER m_siteEnvironment NOTIFY siteEnvironmentChanged)
+    Q_PROPERTY(int editingSiteId MEMBER m_editingSiteId NOTIFY editingSiteIdChanged)
+    Q_PROPERTY(QString siteStatus MEMBER m_siteStatus NOTIFY siteStatusChanged)
+    Q_PROPERTY(int hiddenSiteCount MEMBER m_hiddenSiteCount NOTIFY hiddenSiteCountChanged)
+    Q_PROPERTY(int hideSiteId MEMBER m_hideSiteId NOTIFY hideSiteIdChanged)
+    Q_PROPERTY(bool showHiddenSites MEMBER m_showHiddenSites NOTIFY showHiddenSitesChanged)
+    Q_PROPERTY(QList<qreal> siteColumnWidths MEMBER m_siteColumnWidths NOTIFY siteColumnWidthsChanged)
+    Q_PROPERTY(int siteCount MEMBER m_siteCount NOTIFY siteCountChanged)
+    Q_PROPERTY(int siteRowCount MEMBER m_siteRowCount NOTIFY siteRowCountChanged)
+    Q_PROPERTY(double siteTableScroll MEMBER m_siteTableScroll NOTIFY siteTableScrollChanged)
+    Q_PROPERTY(double siteTableWidth MEMBER m_siteTableWidth NOTIFY siteTableWidthChanged)
+    Q_PROPERTY(bool siteEditorOpen MEMBER m_siteEditorOpen NOTIFY siteEditorOpenChanged)
+    Q_PROPERTY(QString siteName MEMBER m_siteName NOTIFY siteNameChanged)
+    Q_PROPERTY(QString siteUrl MEMBER m_siteUrl NOTIFY siteUrlChanged)
+    Q_PROPERTY(QString sitePurpose MEMBER m_sitePurpose NOTIFY sitePurposeChanged)
+    Q_PROPERTY(QString siteTags MEMBER m_siteTags NOTIFY siteTagsChanged)
+
+public:
+    enum class ListChange { SameView, NewView };
+
+    explicit SitesController(AppWindowInterface& app);
+    Q_DISABLE_COPY_MOVE(SitesController)
+
+    void attach(WorkspaceDb db, SiteListStateCell list);
+    [[nodiscard]] SiteListState& listState() { return *m_list; }
+
+    // Reads the sites again; rows that stay keep their place. On a failed
+    // read the list keeps what it showed.
+    Status refresh(ListChange change = ListChange::SameView);
+    // The widths with the table width.
+    void applyColumnWidths(const std::vector<float>& widths);
+
+    Q_INVOKABLE void saveSite(int id, const QString& name, const QString& url, const QString& environment,
+                              const QString& status, const QString& purpose, const QString& tags);
+    Q_INVOKABLE void hideSite(int siteId);
+    Q_INVOKABLE void restoreSite(int siteId);
+    Q_INVOKABLE void searchSites(const QString& text);
+    Q_INVOKABLE void sortSites(int sort);
+    Q_INVOKABLE void setShowHiddenSites(bool show);
+    // Opens the cell editor on one cell of the table.
+    Q_INVOKABLE void editSiteCell(int siteId, int column, const QString& value);
+    // Saves the cell editor's value into one column of one site.
+    void saveSiteCell(int siteId, int column, const QString& value);
+    // Column widths, kept in the window only.
+    Q_INVOKABLE void fitSiteColumns();
+    Q_INVOKABLE void resizeSiteColumn(int column, double width);
+
+    [[nodiscard]] RowListModel<SiteRow>& siteRows() { return m_siteRows; }
+    [[nodiscard]] RowListModelBase* siteRowsModel() { return &m_siteRows; }
+
+    [[nodiscard]] const QString& siteEnvironment() const { return m_siteEnvironment; }
+    void setSiteEnvironment(const QString& v) { assign_property(this, m_siteEnvironment, v, &SitesController::siteEnvironmentChanged); }
+    [[nodiscard]] int editingSiteId() const { return m_editingSiteId; }
+    void setEditingSiteId(int v) { assign_property(this, m_editingSiteId, v, &SitesController::editingSiteIdChanged); }
+    [[nodiscard]] const QString& siteStatus() const { return m_siteStatus; }
+    void setSiteStatus(const QString& v) { assign_property(this, m_siteStatus, v, &SitesController::siteStatusChanged); }
+    [[nodiscard]] int hiddenSiteCount() const { return m_hiddenSiteCount; }
+    void setHiddenSiteCount(int v) { assign_property(this, m_hiddenSiteCount, v, &SitesController::hiddenSiteCountChanged); }
+    [[nodiscard]] int hideSiteId() const { return m_hideSiteId; }
+    void setHideSiteId(int v) { assign_property(this, m_hideSiteId, v, &SitesController::hideSiteIdChanged); }
+    [[nodiscard]] bool showHiddenSites() const { return m_showHiddenSites; }
+    [[nodiscard]] const QList<qreal>& siteColumnWidths() const { return m_siteColumnWidths; }
+    void setSiteColumnWidths(const QList<qreal>& v) { assign_property(this, m_siteColumnWidths, v, &SitesController::siteColumnWidthsChanged); }
+    [[nodiscard]] int siteCount() const { return m_siteCount; }
+    void setSiteCount(int v) { assign_property(this, m_siteCount, v, &SitesController::siteCountChanged); }
+    [[nodiscard]] int siteRowCount() const { return m_siteRowCount; }
+    void setSiteRowCount(int v) { assign_property(this, m_siteRowCount, v, &SitesController::siteRowCountChanged); }
+    [[nodiscard]] double siteTableScroll() const { return m_siteTableScroll; }
+    void setSiteTableScroll(double v) { assign_property(this, m_siteTableScroll, v, &SitesController::siteTableScrollChanged); }
+    [[nodiscard]] double siteTableWidth() const { return m_siteTableWidth; }
+    void setSiteTableWidth(double v) { assign_property(this, m_siteTableWidth, v, &SitesController::siteTableWidthChanged); }
+    [[nodiscard]] bool siteEditorOpen() const { return m_siteEditorOpen; }
+    void setSiteEditorOpen(bool v) { assign_property(this, m_siteEditorOpen, v, &SitesController::siteEditorOpenChanged); }
+    [[nodiscard]] const QString& siteName() const { return m_siteName; }
+    void setSiteName(const QString& v) { assign_property(this, m_siteName, v, &SitesController::siteNameChanged); }
+    [[nodiscard]] const QString& siteUrl() const { return m_siteUrl; }
+    void setSiteUrl(const QString& v) { assign_property(this, m_siteUrl, v, &SitesController::siteUrlChanged); }
+    [[nodiscard]] const QString& sitePurpose() const { return m_sitePurpose; }
+    void setSitePurpose(const QString& v) { assign_property(this, m_sitePurpose, v, &SitesController::sitePurposeChanged); }
+    [[nodiscard]] const QString& siteTags() const { return m_siteTags; }
+    void setSiteTags(const QString& v) { assign_property(this, m_siteTags, v, &SitesController::siteTagsChanged); }
+
+signals:
+    void siteEnvironmentChanged();
+    void editingSiteIdChanged();
+    void siteStatusChanged();
+    void hiddenSiteCountChanged();
+    void hideSiteIdChanged();
+    void showHiddenSitesChanged();
+    void siteColumnWidthsChanged();
+    void siteCountChanged();
+    void siteRowCountChanged();
+    void siteTableScrollChanged();
+    void siteTableWidthChanged();
+    void siteEditorOpenChanged();
+    void siteNameChanged();
+    void siteUrlChanged();
+    void sitePurposeChanged();
+    void siteTagsChanged();
+
+private:
+    bool refreshOrReport(ListChange change);
+    [[nodiscard]] sqlite3* db() const;
+
+    AppWindowInterface& m_app;
+    WorkspaceDb m_db;
+    SiteListStateCell m_list = std::make_shared<SiteListState>();
+    RowListModel<SiteRow> m_siteRows{this};
+    QString m_siteEnvironment{QStringLiteral("Production")};
+    int m_editingSiteId{0};
+    QString m_siteStatus{QStringLiteral("Active")};
+    int m_hiddenSiteCount{0};
+    int m_hideSiteId{0};
+    bool m_showHiddenSites{false};
+    QList<qreal> m_siteColumnWidths{180.0, 260.0, 140.0, 120.0, 220.0, 180.0};
+    int m_siteCount{0};
+    int m_siteRowCount{0};
+    double m_siteTableScroll{0.0};
+    double m_siteTableWidth{1216.0};
+    bool m_siteEditorOpen{false};
+    QString m_siteName{};
+    QString m_siteUrl{};
+    QString m_sitePurpose{};
+    QString m_siteTags{};
+};
+
+}  // namespace pelvo

@@ -1,0 +1,50 @@
+#include "storage/app_settings.h"
+
+#include "storage/sqlite.h"
+
+namespace pelvo {
+
+namespace {
+
+constexpr std::string_view kUpsert =
+    "INSERT INTO app_settings(key,value,updated_at) VALUES(?1,?2,CURRENT_TIMESTAMP) "
+    "ON CONFLICT(key) DO UPDATE SET value=excluded.value,updated_at=CURRENT_TIMESTAMP";
+
+}  // namespace
+
+std::optional<std::string> read_setting(sqlite3* db, std::string_view key)
+{
+    auto st = db::Statement::prepare(db, "SELECT value FROM app_settings WHERE key=?1");
+    if (!st)
+        return std::nullopt;
+    st->bind(1, key);
+    auto row = st->step();
+    if (!row || !*row || st->column_type(0) != SQLITE_TEXT)
+        return std::nullopt;
+    return st->text(0);
+}
+
+Status write_setting(sqlite3* db, std::string_view key, std::string_view value)
+{
+    return db::execute(db, kUpsert, key, value);
+}
+
+Status write_settings(sqlite3* db, std::span<const std::pair<std::string_view, std::string>> settings)
+{
+    auto tx = db::Transaction::begin(db);
+    if (!tx)
+        return fail(tx.error());
+    auto st = db::Statement::prepare(db, kUpsert);
+    if (!st)
+        return fail(st.error());
+    for (const auto& [key, value] : settings) {
+        if (auto r = st->reset(); !r)
+            return r;
+        st->bind_all(key, value);
+        if (auto r = st->run(); !r)
+            return r;
+    }
+    return tx->commit();
+}
+
+}  // namespace pelvo

@@ -1,0 +1,48 @@
+#pragma once
+
+// The Markdown handover document: every visible asset, or one business and
+// what it leads to, with contacts, checks, type facts, relationships, a
+// checklist and the open handover gaps. Reads only; holds no credentials.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "storage/app_error.h"
+#include "storage/row_records.h"
+#include "workspace/asset_summaries.h"
+
+struct sqlite3;
+
+namespace pelvo {
+
+inline constexpr const char* kHandoverBusinessMissingText = "Selected business is hidden or missing";
+inline constexpr const char* kOmittedFromExportText = "Omitted from this export";
+
+struct HandoverOptions {
+    // Purpose, free-form notes, document links, information sources and link
+    // notes. Without them server names do not fall back to note texts either.
+    bool include_notes = false;
+    std::optional<std::int64_t> business_id;  // none: every visible asset
+};
+
+// The whole document. `utc_now` (YYYY-MM-DD HH:MM:SS) is printed as the
+// generation time and decides which checks are due.
+Result<std::string> build_handover_markdown(sqlite3* db, const HandoverOptions& options, std::string_view utc_now);
+
+// The summaries a business-scoped document exports, in summary order: the
+// business and whatever its outgoing links reach through visible assets,
+// never entering another business. Refuses a business that is not among
+// the summaries.
+Result<std::vector<AssetSummary>> select_handover_scope(const std::vector<AssetSummary>& summaries,
+                                                        const std::vector<ResourceLink>& links,
+                                                        std::int64_t business_id);
+
+// Links whose two ends are both keys of `in_scope`.
+std::size_t count_relationships_in_scope(const std::vector<ResourceLink>& links,
+                                         const std::unordered_map<std::string, const AssetSummary*>& in_scope);
+
+}  // namespace pelvo

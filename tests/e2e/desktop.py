@@ -1,0 +1,325 @@
+"""A private desktop for driving the real program as a user would.
+
+`run(walk)` is the whole test: as the supervisor it starts a virtual X screen
+(Xvfb), a private D-Bus session bus and the accessibility bus, then the
+program on that screen with a fresh data folder; it runs the walk in a child
+process with a deadline, and stops everything it started, by process group,
+whatever happens. In the child, `Session` finds widgets over AT-SPI by role
+and accessible name and drives them with real X input (xdotool). Every wait
+is a condition with a deadline.
+"""
+
+import ctypes
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+WALK_TIMEOUT = 45  # seconds for the whole walk, start-up included
+BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+REQUIRED_TOOLS = {"Xvfb": "xvfb", "dbus-daemon": "dbus", "dbus-send": "dbus", "xdotool": "xdotool"}
+
+
+class Failure(Exception):
+    """A check of the walk failed, or the desktop could not be set up."""
+
+
+def wait_for(condition, timeout, what, interval=0.05):
+    """Returns condition()'s first true value; fails after `timeout` seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {timeout:g} s waiting for {what}")
+        time.sleep(interval)
+
+
+def missing_prerequisites():
+    missing = [f"{tool} (package {package})" for tool, package in REQUIRED_TOOLS.items() if not shutil.which(tool)]
+    if not os.access(BUS_LAUNCHER, os.X_OK):
+        missing.append(f"{BUS_LAUNCHER} (package at-spi2-core)")
+    probe = subprocess.run([sys.executable, "-c", "import pyatspi"], capture_output=True)
+    if probe.returncode != 0:
+        missing.append("the Python module pyatspi (package python3-pyatspi)")
+    return missing
+
+
+def _die_with_parent():
+    # A child outlives a killed supervisor by at most this signal.
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+
+
+def _children_of(parent):
+    children = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    if int(f.read().rsplit(")", 1)[1].split()[1]) == parent:
+                        children.append(int(entry))
+            except (OSError, ValueError, IndexError):
+                continue
+    return children
+
+
+def _read_line(stream, timeout, what):
+    """The first line a child prints on `stream`, within `timeout` seconds."""
+    deadline = time.monotonic() + timeout
+    data = b""
+    while b"\n" not in data:
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([stream], [], [], left)[0]:
+            raise Failure(f"timed out waiting for {what}")
+        chunk = os.read(stream.fileno(), 256)
+        if not chunk:
+            raise Failure(f"{what}: the process ended without answering")
+        data += chunk
+    return data.split(b"\n", 1)[0].decode().strip()
+
+
+class Desktop:
+    """The supervisor's side: the processes of one private desktop."""
+
+    def __init__(self, program, screen=(1240, 800)):
+        self.program = os.path.abspath(program)
+        self.screen = screen
+        self.children = []  # (name, Popen), each the leader of its own process group
+        self.workdir = tempfile.mkdtemp(prefix="pelvo-e2e-")
+        self.data_dir = os.path.join(self.workdir, "data")
+        self.log_path = os.path.join(self.workdir, "pelvo.log")
+        self.app = None
+        self.env = dict(os.environ)
+        for key in ("AT_SPI_BUS_ADDRESS", "XDG_DATA_HOME", "QML_IMPORT_PATH", "QT_QUICK_BACKEND", "WAYLAND_DISPLAY"):
+            self.env.pop(key, None)
+
+    def _start(self, name, argv, env=None, **kwargs):
+        process = subprocess.Popen(argv, env=env or self.env, stdin=subprocess.DEVNULL, start_new_session=True,
+                                   preexec_fn=_die_with_parent, **kwargs)
+        self.children.append((name, process))
+        return process
+
+    def start(self):
+        # Orphans of the started processes become ours, so none is left behind.
+        ctypes.CDLL(None, use_errno=True).prctl(36, 1)  # PR_SET_CHILD_SUBREAPER
+        missing = missing_prerequisites()
+        if missing:
+            raise Failure("missing for the end-to-end test: " + ", ".join(missing)
+                          + " (scripts/setup.sh deps installs them)")
+        if not os.access(self.program, os.X_OK):
+            raise Failure(f"no program at {self.program}")
+
+        # A private session bus: the accessibility bus registers on it.
+        bus = self._start("dbus-daemon", ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = _read_line(bus.stdout, 10, "the session bus address")
+
+        # A free display: Xvfb names it once it listens.
+        width, height = self.screen
+        xvfb = self._start("Xvfb", ["Xvfb", "-displayfd", "1", "-screen", "0", f"{width}x{height}x24",
+                                    "-nolisten", "tcp", "-noreset"],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.env["DISPLAY"] = ":" + _read_line(xvfb.stdout, 15, "the virtual screen")
+
+        self._start("at-spi-bus-launcher", [BUS_LAUNCHER, "--launch-immediately"],
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(self._accessibility_bus_up, 10, "the accessibility bus", interval=0.1)
+
+        app_env = dict(self.env)
+        app_env.update({"PELVO_DATA_DIR": self.data_dir, "QT_QPA_PLATFORM": "xcb",
+                        "QT_ACCESSIBILITY": "1", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+        with open(self.log_path, "wb") as log:
+            self.app = self._start("pelvo", [self.program], env=app_env, stdout=log, stderr=subprocess.STDOUT)
+
+    def _accessibility_bus_up(self):
+        reply = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                                "org.a11y.Bus.GetAddress"], env=self.env, capture_output=True, text=True, timeout=5)
+        return reply.returncode == 0 and "unix:" in reply.stdout
+
+    def program_log(self):
+        try:
+            with open(self.log_path, encoding="utf-8", errors="replace") as f:
+                return f.read()
+        except OSError:
+            return ""
+
+    def close(self):
+        for _, process in reversed(self.children):
+            # The whole group: the accessibility bus launcher starts its own bus and registry.
+            for sig in (signal.SIGTERM, signal.SIGKILL):
+                try:
+                    os.killpg(process.pid, sig)
+                except ProcessLookupError:
+                    break
+                try:
+                    process.wait(3)
+                    break
+                except subprocess.TimeoutExpired:
+                    continue
+            if process.stdout:
+                process.stdout.close()
+        self.children.clear()
+        # Helpers whose parent ended first were handed to us (subreaper): collect them.
+        deadline = time.monotonic() + 5
+        while True:
+            try:
+                pid, _ = os.waitpid(-1, os.WNOHANG)
+            except ChildProcessError:
+                break
+            if pid == 0:
+                if time.monotonic() > deadline:
+                    for orphan in _children_of(os.getpid()):
+                        os.kill(orphan, signal.SIGKILL)
+                time.sleep(0.05)
+        shutil.rmtree(self.workdir, ignore_errors=True)
+
+
+class Session:
+    """The walk's side: the accessibility tree and real input on the supervisor's desktop."""
+
+    def __init__(self):
+        self.data_dir = os.environ["PELVO_E2E_DATA_DIR"]
+        self.database = os.path.join(self.data_dir, "pelvo.db")
+        self.app_pid = int(os.environ["PELVO_E2E_APP_PID"])
+
+    def check_running(self):
+        try:
+            with open(f"/proc/{self.app_pid}/stat") as f:
+                state = f.read().rsplit(")", 1)[1].split()[0]
+        except OSError:
+            state = "X"
+        if state in ("Z", "X"):
+            raise Failure("the program has ended")
+
+    def application(self, timeout=20):
+        import pyatspi
+
+        def lookup():
+            self.check_running()
+            desktop = pyatspi.Registry.getDesktop(0)
+            for i in range(desktop.childCount):
+                app = desktop.getChildAtIndex(i)
+                if app is not None and app.name == "pelvo":
+                    return app
+            return None
+        return wait_for(lookup, timeout, "the program on the accessibility bus", interval=0.2)
+
+    @staticmethod
+    def _walk(node, depth=0):
+        if node is None or depth > 60:
+            return
+        yield node
+        try:
+            count = node.childCount
+        except Exception:
+            return
+        for i in range(count):
+            try:
+                child = node.getChildAtIndex(i)
+            except Exception:
+                continue
+            yield from Session._walk(child, depth + 1)
+
+    def find_all(self, root, role, name):
+        import pyatspi
+        hits = []
+        for node in self._walk(root):
+            try:
+                if node.getRoleName() == role and node.name == name and node.getState().contains(pyatspi.STATE_SHOWING):
+                    hits.append(node)
+            except Exception:
+                continue
+        return hits
+
+    def find(self, root, role, name, timeout=10):
+        """The last (topmost: dialogs come last) showing element of that role and name."""
+        def lookup():
+            self.check_running()
+            hits = self.find_all(root, role, name)
+            return hits[-1] if hits else None
+        return wait_for(lookup, timeout, f"a {role} named {name!r}", interval=0.1)
+
+    def gone(self, root, role, name, timeout=10):
+        wait_for(lambda: not self.find_all(root, role, name), timeout, f"no {role} named {name!r}", interval=0.1)
+
+    @staticmethod
+    def text_of(node):
+        try:
+            text = node.queryText()
+            return text.getText(0, text.characterCount)
+        except Exception:
+            return None
+
+    @staticmethod
+    def has_focus(node):
+        import pyatspi
+        try:
+            return node.getState().contains(pyatspi.STATE_FOCUSED)
+        except Exception:
+            return False
+
+    @staticmethod
+    def _xdotool(*args):
+        subprocess.run(["xdotool", *args], check=True, timeout=10)
+
+    def click(self, node):
+        import pyatspi
+        box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        if box.width <= 0 or box.height <= 0:
+            raise Failure(f"{node.getRoleName()} {node.name!r} has no area to click")
+        self._xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2), "click", "1")
+
+    def type_into(self, field, text, timeout=5):
+        """Clicks the field, selects what it holds, types `text` over it and waits until the field shows it."""
+        self.click(field)
+        wait_for(lambda: self.has_focus(field), timeout, f"the focus in {field.name!r}")
+        self._xdotool("key", "ctrl+a")
+        self._xdotool("type", "--delay", "15", text)
+        wait_for(lambda: self.text_of(field) == text, timeout,
+                 f"{field.name!r} to read {text!r} (it reads {self.text_of(field)!r})")
+
+
+def run(walk):
+    """The test's entry point: `script.py PROGRAM`; exit status 0 when the walk passes."""
+    if os.environ.get("PELVO_E2E_WALK") == "1":
+        try:
+            walk(Session())
+            return 0
+        except Failure as failure:
+            print(f"FAILED: {failure}", file=sys.stderr)
+            return 1
+
+    if len(sys.argv) != 2:
+        print(f"usage: {sys.argv[0]} PROGRAM", file=sys.stderr)
+        return 2
+    started = time.monotonic()
+    # ctest ends a test that overruns with SIGTERM: clean up all the same.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    desktop = Desktop(sys.argv[1])
+    try:
+        desktop.start()
+        walker_env = dict(desktop.env, PELVO_E2E_WALK="1", PELVO_E2E_DATA_DIR=desktop.data_dir,
+                          PELVO_E2E_APP_PID=str(desktop.app.pid))
+        walker = desktop._start("walk", [sys.executable, os.path.abspath(sys.argv[0]), desktop.program],
+                                env=walker_env)
+        try:
+            code = walker.wait(WALK_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the walk took longer than {WALK_TIMEOUT} s")
+        if code != 0:
+            raise Failure(f"the walk failed (status {code})")
+        print(f"passed in {time.monotonic() - started:.1f} s")
+        return 0
+    except Failure as failure:
+        print(f"FAILED: {failure}", file=sys.stderr)
+        log = desktop.program_log()
+        if log:
+            print("--- program output ---\n" + log, file=sys.stderr)
+        return 1
+    finally:
+        desktop.close()

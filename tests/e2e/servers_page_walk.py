@@ -1,0 +1,104 @@
+#!/usr/bin/python3
+"""The servers page as a user would try it: add a server by name and address,
+look at the ports dialog, search for the server, hide it; then the workspace
+holds exactly what was confirmed.
+
+Run as: servers_page_walk.py build/pelvo (ctest does so as e2e_servers_page).
+"""
+
+import json
+import os
+import sqlite3
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop import Failure, run, wait_for  # noqa: E402
+
+NAME = "e2e-web-01"
+ADDRESS = "192.0.2.44"
+
+
+def servers_in(database):
+    with sqlite3.connect(database) as db:
+        return db.execute("SELECT name, ip_address, ports, environment, status, tags, archived_at IS NOT NULL "
+                          "FROM server_records ORDER BY id").fetchall()
+
+
+def services_hosted_on(database, server_name):
+    with sqlite3.connect(database) as db:
+        rows = db.execute("SELECT i.data FROM operational_inventory i "
+                          "JOIN operational_hosts h ON h.inventory_id = i.id "
+                          "JOIN server_records r ON r.id = h.server_id WHERE r.name = ? ORDER BY i.id",
+                          (server_name,)).fetchall()
+    return [json.loads(data) for (data,) in rows]
+
+
+def expect_rows(session, expected, what):
+    rows = servers_in(session.database)
+    if rows != expected:
+        raise Failure(f"{what}: the workspace holds {rows}, expected {expected}")
+
+
+def walk(s):
+    app = s.application()
+
+    # A new workspace greets with the guide; close it.
+    s.click(s.find(app, "push button", "Close"))
+    s.gone(app, "push button", "Close")
+
+    s.click(s.find(app, "page tab", "Assets"))
+    s.click(s.find(app, "page tab", "Servers"))
+    s.click(s.find(app, "push button", "New server"))
+
+    s.type_into(s.find(app, "text", "Server name"), NAME)
+    s.type_into(s.find(app, "text", "Server IP address"), ADDRESS)
+    for label, value in (("Server environment", "Production"), ("Server status", "Active")):
+        box = s.find(app, "combo box", label)
+        wait_for(lambda: s.text_of(box) == value, 5, f"{label} to report {value!r} (it reports {s.text_of(box)!r})")
+    expect_rows(s, [], "before saving")
+
+    s.click(s.find(app, "push button", "Add server"))
+    s.find(app, "label", "Server added. Review the pending SSH service in Services.")
+    s.find(app, "push button", f"Name: {NAME}")
+    s.find(app, "push button", f"IP address: {ADDRESS}")
+    expect_rows(s, [(NAME, ADDRESS, "22", "Production", "Active", "", 0)], "after saving")
+    # The message promised a pending SSH service on port 22 of the new server.
+    services = [(x.get("protocol"), x.get("address"), x.get("ports"), x.get("pending_confirmation"))
+                for x in services_hosted_on(s.database, NAME)]
+    if services != [("SSH", ADDRESS, "22", True)]:
+        raise Failure(f"services on the new server: {services}, expected one pending SSH service on port 22")
+
+    # The ports dialog opens from the editor; closing it hands the keyboard to the search field.
+    search = s.find(app, "text", "Search servers")
+    s.click(s.find(app, "push button", "Ports"))
+    close_ports = s.find(app, "push button", "Close ports")
+    wait_for(lambda: s.has_focus(close_ports), 5, "the focus on \"Close ports\"")
+    s._xdotool("key", "Escape")
+    s.gone(app, "push button", "Close ports")
+    wait_for(lambda: s.has_focus(search), 5, "the focus in the search field after the ports dialog closed")
+
+    # Closing the editor gives the table the page's width again.
+    s.click(s.find(app, "push button", "Close"))
+    s.gone(app, "push button", "Save changes")
+
+    # Searching every field: the address finds the server, another text does not.
+    s.type_into(search, ADDRESS)
+    s.find(app, "push button", f"Name: {NAME}")
+    s.type_into(search, "no-such-host")
+    s.gone(app, "push button", f"Name: {NAME}")
+    s._xdotool("key", "ctrl+a", "BackSpace")
+    wait_for(lambda: s.text_of(search) == "", 5, "an empty search field")
+    s.find(app, "push button", f"Name: {NAME}")
+
+    # Hide it, confirming in the dialog (its "Hide" is the topmost one).
+    s.click(s.find(app, "push button", "Hide"))
+    s.find(app, "push button", "Cancel")
+    s.click(s.find(app, "push button", "Hide"))
+    s.gone(app, "push button", "Cancel")
+    s.gone(app, "push button", f"Name: {NAME}")
+    s.find(app, "push button", "Hidden (1)")
+    expect_rows(s, [(NAME, ADDRESS, "22", "Production", "Active", "", 1)], "after hiding")
+
+
+if __name__ == "__main__":
+    sys.exit(run(walk))

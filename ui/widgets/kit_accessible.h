@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// What the kit's controls tell assistive technology beyond Qt Quick's own
+// `Accessible` answers, attached to the item that carries the accessible role:
+//
+//     KitAccessible.value: root.currentValue      // the value a combo box shows
+//     KitAccessible.expandable: true              // a list opens from it
+//     KitAccessible.expanded: box.popup.visible
+//     KitAccessible.onExpandAction: box.popup.open()
+//     KitAccessible.editable: true                // text can be set from outside
+//     KitAccessible.onReplaceTextAction: (start, end, text) => root.replaceText(start, end, text)
+//
+// Every Qt Quick item also answers with the click (Press) as its first, default
+// action, once: Qt 6.4 lists SetFocus before an item's own press handler and
+// repeats Press on buttons. A disabled item reports itself disabled.
+namespace pelvo::widgets {
+
+class KitAccessible final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(KitAccessible)
+    QML_ELEMENT
+    QML_UNCREATABLE("KitAccessible is an attached property of the kit's items")
+    QML_ATTACHED(pelvo::widgets::KitAccessible)
+    Q_PROPERTY(QString value READ value WRITE setValue NOTIFY valueChanged)
+    Q_PROPERTY(bool expandable MEMBER m_expandable NOTIFY expandableChanged)
+    Q_PROPERTY(bool expanded READ expanded WRITE setExpanded NOTIFY expandedChanged)
+    Q_PROPERTY(bool editable MEMBER m_editable NOTIFY editableChanged)
+
+public:
+    explicit KitAccessible(QObject* item);
+
+    static KitAccessible* qmlAttachedProperties(QObject* item);
+    // The attached object of `item`, if QML created one.
+    static KitAccessible* of(QObject* item);
+
+    [[nodiscard]] QString value() const { return m_value; }
+    void setValue(const QString& value);
+    [[nodiscard]] bool hasValue() const { return m_hasValue; }
+    [[nodiscard]] bool expandable() const { return m_expandable; }
+    [[nodiscard]] bool expanded() const { return m_expanded; }
+    void setExpanded(bool expanded);
+    [[nodiscard]] bool editable() const { return m_editable; }
+
+signals:
+    void valueChanged();
+    void expandableChanged();
+    void expandedChanged();
+    void editableChanged();
+    // Open the list (the expand action).
+    void expandAction();
+    // Replace the characters [start, end) with `text`; an end of -1 means the end of the text.
+    void replaceTextAction(int start, int end, const QString& text);
+
+private:
+    QString m_value;
+    bool m_hasValue = false;
+    bool m_expandable = false;
+    bool m_expanded = false;
+    bool m_editable = false;
+};
+
+}  // namespace pelvo::widgets
