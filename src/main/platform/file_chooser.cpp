@@ -1,10 +1,12 @@
 #include "main/platform/file_chooser.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QVariant>
 
@@ -26,10 +28,21 @@ QQuickWindow* main_quick_window()
     return nullptr;
 }
 
+// The user's documents folder, else the home folder: never wherever the
+// program happened to be started.
+QString start_folder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+}
+
 constexpr const char* kDialogSource = R"(import QtQuick
 import QtQuick.Dialogs
 FileDialog {
     fileMode: FileDialog.SaveFile
+    acceptLabel: "Save"
 })";
 
 }  // namespace
@@ -86,7 +99,9 @@ void QuickFileChooser::choose_save_path(const SaveFileRequest& request, QObject*
         {QStringLiteral("title"), QString::fromStdString(request.title)},
         {QStringLiteral("nameFilters"), QStringList{filter}},
         {QStringLiteral("defaultSuffix"), QString::fromStdString(request.extension)},
-        {QStringLiteral("selectedFile"), QUrl::fromLocalFile(QString::fromStdString(request.suggested_name))},
+        {QStringLiteral("currentFolder"), QUrl::fromLocalFile(start_folder())},
+        {QStringLiteral("selectedFile"), QUrl::fromLocalFile(start_folder() + QLatin1Char('/') +
+                                                             QString::fromStdString(request.suggested_name))},
     });
     if (!dialog) {
         done(std::nullopt);
