@@ -191,13 +191,13 @@ TestCase {
     function test_messageStripFollowsTheStatusLine() {
         openView(1, 4)
         verify(!present("messageStripSlot"))
-        api.status.statusMessage = "Inventory saved"
-        api.status.statusIsError = false
+        api.setStatusMessageForTest("Inventory saved")
+        api.setStatusErrorForTest(false)
         verify(present("messageStripSlot"))
         const strip = findChild(page, "messageStripSlot").item
         compare(strip.text, "Inventory saved")
         compare(String(strip.color), "#16715e")
-        api.status.statusIsError = true
+        api.setStatusErrorForTest(true)
         compare(String(strip.color), "#a33a32")
     }
 

@@ -9,7 +9,7 @@ ColumnLayout {
 
     required property AppWindowInterface app
     readonly property RecordsController records: app.records
-    readonly property RecordForm form: records.recordForm
+    readonly property RecordFormValue form: records.recordForm
 
     spacing: 8
 

@@ -12,7 +12,7 @@ ColumnLayout {
     required property AppWindowInterface app
 
     readonly property RecordsController records: app.records
-    readonly property RecordForm form: records.recordForm
+    readonly property RecordFormValue form: records.recordForm
     readonly property ResponsibilityForm context: records.recordContext
     readonly property bool service: form.kind === 0
 

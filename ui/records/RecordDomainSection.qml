@@ -6,7 +6,7 @@ import Pelvo
 ColumnLayout {
     id: section
 
-    required property RecordForm form
+    required property RecordFormValue form
 
     spacing: 12
 

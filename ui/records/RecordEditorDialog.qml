@@ -13,7 +13,7 @@ Rectangle {
     required property RecordsPageState pageState
 
     readonly property RecordsController records: app.records
-    readonly property RecordForm form: records.recordForm
+    readonly property RecordFormValue form: records.recordForm
     readonly property bool editing: pageState.recordEditing
     readonly property string kindWord: form.kind === 0 ? "service" : "domain"
     readonly property string title: (form.id === 0 ? "Add " : editing ? "Edit " : "View ") + kindWord

@@ -9,7 +9,7 @@ ColumnLayout {
     id: slot
 
     required property AppWindowInterface app
-    readonly property RecordForm form: app.records.recordForm
+    readonly property RecordFormValue form: app.records.recordForm
 
     spacing: 14
 

@@ -13,7 +13,7 @@ Item {
     property WindowShell shell: null
 
     readonly property RecordsController records: app.records
-    readonly property RecordForm form: records.recordForm
+    readonly property RecordFormValue form: records.recordForm
     readonly property RecordsPageState pageState: RecordsPageState {}
     readonly property bool wide: width > 1100
     readonly property bool tableShown: !records.recordEditorOpen || wide

@@ -155,7 +155,8 @@ private:
 // The structured value InventoryRecordForm as a window property, bound field by field.
 class RecordForm final : public QObject {
     Q_OBJECT
-    QML_ELEMENT
+    // The form component is "RecordForm" in QML; this value type yields the name.
+    QML_NAMED_ELEMENT(RecordFormValue)
     QML_UNCREATABLE("owned by the window")
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
     Q_PROPERTY(QString address READ address WRITE setAddress NOTIFY addressChanged)
