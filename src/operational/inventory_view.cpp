@@ -314,6 +314,7 @@ Result<InventoryView> build_inventory_view(const InventoryData& data, const Inve
     }
 
     view.relation_rows = build_relation_rows(data);
+    view.form_record_hidden = form_record && form_record->hidden;
     view.server_filter_label = server_filter_label(data, filter.server_filter_id);
     return view;
 }

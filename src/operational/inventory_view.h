@@ -93,6 +93,8 @@ struct InventoryView {
     int relation_target_index = 0;  // of `relation_target_id`, else 0
     std::vector<InventoryCard> relation_rows;
     std::string server_filter_label;
+    // The record in the form is hidden (the form itself carries no such flag).
+    bool form_record_hidden = false;
 };
 
 // Everything the view is built from, read in one go.

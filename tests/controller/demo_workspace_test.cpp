@@ -43,6 +43,7 @@ protected:
         cells.db = std::make_shared<Workspace>(std::move(*ws));
         real_id = save_server(cells.db->db(), false, 0, server_input("real-db"), std::nullopt).value_or(0);
         w().servers()->attach(cells.db, cells.servers);
+        w().records()->attach(cells.db, {});
         w().sites()->attach(cells.db, cells.sites);
         install_preference_handlers(w(), cells.db);
         ASSERT_TRUE(w().servers()->refresh());

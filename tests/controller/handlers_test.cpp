@@ -227,7 +227,7 @@ TEST_F(HandlerTest, ServerTableCopyUsesCustomTitles)
 
 TEST_F(HandlerTest, CredentialCopyClearsOnlyItsOwnText)
 {
-    install_copy_credential_handler(w(), fakes.services());
+    w().records()->attach(db, fakes.services());
     auto* r = w().records();
 
     r->copyCredential(true);
@@ -280,10 +280,11 @@ TEST_F(HandlerTest, SortTableSortsKnownTablesOnly)
         EXPECT_EQ(work->workGridSortColumn(), 5);
     }
 
-    w().records()->recordGridRows().resetRows({grid_row(1, {"10"}), grid_row(2, {"9"})});
+    // The records tables sort in the records view's own rebuild.
+    w().records()->attach(db, fakes.services());
     w().sortTable(2, 0);
     EXPECT_EQ(w().records()->domainGridSortColumn(), 0);
-    EXPECT_EQ(w().records()->recordGridRows().at(0).id, 2);
+    EXPECT_EQ(w().records()->serviceGridSortColumn(), -1);
 }
 
 TEST_F(HandlerTest, WorkChoiceTogglesByIdAndRecount)

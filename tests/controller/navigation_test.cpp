@@ -28,7 +28,6 @@ struct Invoked {
             note("focus-map-resource " + std::to_string(n) + " " + k.toStdString());
         });
         w.map()->onReloadMap([note] { note("reload-map"); });
-        w.records()->onNewRecord([note](int kind) { note("new-record " + std::to_string(kind)); });
     }
 };
 
@@ -45,8 +44,8 @@ TEST_F(SessionTest, OpenPageStoresThePageAndLoadsWhatItShows)
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {4, {"new-record 0"}},
-        {5, {"new-record 1"}},
+        {4, {}},
+        {5, {}},
         {6, {"reload-map"}},
         {7, {"reload-map"}},
         {8, {"refresh-asset-directory"}},
@@ -62,6 +61,7 @@ TEST_F(SessionTest, OpenPageStoresThePageAndLoadsWhatItShows)
         w.directory()->setReminderFilter(2);
         w.records()->setAccountPassword("s3cret");
         w.records()->setShowAccountFields(true);
+        w.records()->recordForm()->setKind(7);
         w.status()->setStatusMessage("Server saved");
 
         w.navigation()->openPage(c.page);
@@ -75,6 +75,8 @@ TEST_F(SessionTest, OpenPageStoresThePageAndLoadsWhatItShows)
         EXPECT_TRUE(w.status()->statusMessage().isEmpty());
         const bool records_page = c.page == 4 || c.page == 5;
         EXPECT_EQ(w.records()->recordSearchText().isEmpty(), records_page);
+        // The records pages open an empty form of their kind.
+        EXPECT_EQ(w.records()->recordForm()->kind(), records_page ? (c.page == 5 ? 1 : 0) : 7);
         const bool directory_page = c.page == 8 || c.page == 9 || c.page == 13;
         EXPECT_EQ(w.directory()->reminderFilter(), directory_page ? 0 : 2);
     }
@@ -188,10 +190,15 @@ TEST_F(SessionTest, ShowRecordsListsOneServersRecordsOnAnEmptyServiceForm)
     w.records()->setAccountPassword("pw");
     w.records()->setShowAccountFields(true);
     w.records()->setRemoveSavedAccount(true);
+    w.records()->recordForm()->setKind(1);
+    w.records()->recordForm()->setName("old");
     w.records()->showRecords(9);
     EXPECT_EQ(w.records()->recordServerFilter(), 9);
     EXPECT_EQ(w.navigation()->currentPage(), 4);
-    EXPECT_EQ(inv.calls, std::vector<std::string>{"new-record 0"});
+    EXPECT_TRUE(inv.calls.empty());
+    EXPECT_EQ(w.records()->recordForm()->kind(), 0);
+    EXPECT_EQ(w.records()->recordForm()->id(), 0);
+    EXPECT_TRUE(w.records()->recordForm()->name().isEmpty());
     EXPECT_TRUE(w.records()->accountUsername().isEmpty());
     EXPECT_TRUE(w.records()->accountPassword().isEmpty());
     EXPECT_FALSE(w.records()->showAccountFields());

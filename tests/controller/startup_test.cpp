@@ -100,7 +100,7 @@ TEST_F(SessionTest, EveryInstalledHandlerIsInstalledOnce)
         SCOPED_TRACE(e.name);
         EXPECT_LE(e.slot->installCount(), 1);
     }
-    for (const char* name : {"open-page", "show-records", "refresh-work", "open-update-dialog",
+    for (const char* name : {"open-page", "refresh-work", "open-update-dialog",
                              "cancel-update-download", "open-server-import"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(find_callback(window(), name)->installCount(), 1);

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "main/ports/hosting_details.h"
-#include "main/ports/view_record_handler.h"
+#include "main/records/records_controller.h"
 #include "main/window/app_window.h"
 #include "operational/details.h"
 #include "storage/sqlite.h"
@@ -24,7 +24,7 @@ protected:
         workspace = std::make_shared<Workspace>(std::move(*ws));
         web = add_server("web-1", "10.0.0.5", "edge, eu");
         data = add_server("db-1", "2001:db8::7", "");
-        install_view_record_handler(*window, workspace);
+        window->records()->attach(workspace, {});
     }
     sqlite3* db() const { return workspace->db(); }
 
@@ -99,9 +99,9 @@ TEST_F(HostingDetails, ViewRecordShowsEveryHostNewestHistoryFirstThenOpens)
                     "change " + std::to_string(i));
 
     bool text_first = false;
-    QObject::connect(window->records(), &RecordsArea::hostingServerDialogOpenChanged, window.get(),
+    QObject::connect(window->records(), &RecordsController::hostingServerDialogOpenChanged, window.get(),
                      [&] { text_first = !window->records()->hostingServerDetails().isEmpty(); });
-    window->records()->viewRecord(static_cast<int>(record));
+    window->records()->viewRecord(record);
 
     ASSERT_TRUE(window->records()->hostingServerDialogOpen());
     EXPECT_TRUE(text_first);
@@ -121,7 +121,7 @@ TEST_F(HostingDetails, ViewRecordShowsEveryHostNewestHistoryFirstThenOpens)
 TEST_F(HostingDetails, RecordsWithoutHostsAndMissingRecords)
 {
     const auto lonely = add_record({});
-    window->records()->viewRecord(static_cast<int>(lonely));
+    window->records()->viewRecord(lonely);
     EXPECT_EQ(qstd(window->records()->hostingServerDetails()), "No hosting servers assigned.");
     EXPECT_TRUE(window->records()->hostingServerDialogOpen());
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "main/ports/ports_controller.h"
+#include "main/records/records_controller.h"
 #include "main/servers/servers_controller.h"
 
 // One entry per call a QML component made: "sort-servers 7".
@@ -14,6 +15,7 @@ namespace call_log {
 inline QString text(const QString& v) { return '"' + v + '"'; }
 inline QString text(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
 inline QString text(int v) { return QString::number(v); }
+inline QString text(qint64 v) { return QString::number(v); }
 inline QString text(double v) { return QString::number(v); }
 
 template <class... Args>
@@ -87,6 +89,49 @@ public:
     {
         m_sink(call_log::entry("open-endpoint", address, protocol));
     }
+
+private:
+    call_log::Sink m_sink;
+};
+
+// The records area with its storage, clipboard and browser calls logged
+// instead; the form and the filters keep their values.
+class RecordingRecords final : public pelvo::RecordsController {
+public:
+    RecordingRecords(pelvo::AppWindowInterface& app, call_log::Sink sink) : RecordsController(app), m_sink(std::move(sink))
+    {
+    }
+
+    void newRecord(int kind) override { m_sink(call_log::entry("new-record", kind)); }
+    void openRecord(qint64 id) override { m_sink(call_log::entry("open-record", id)); }
+    void viewRecord(qint64 id) override { m_sink(call_log::entry("view-record", id)); }
+    void saveRecord() override { m_sink(call_log::entry("save-record")); }
+    void setRecordHidden(qint64 id, bool hidden) override { m_sink(call_log::entry("set-record-hidden", id, hidden)); }
+    void markRecordChecked() override { m_sink(call_log::entry("mark-record-checked")); }
+    void refreshRecords() override { m_sink(call_log::entry("refresh-records")); }
+    void searchRecords(const QString& text) override
+    {
+        setRecordSearchText(text);
+        m_sink(call_log::entry("search-records", text));
+    }
+    void filterRecordsByServer(int id) override
+    {
+        setRecordServerFilter(id);
+        m_sink(call_log::entry("filter-records-by-server", id));
+    }
+    void setShowHiddenRecords(bool show) override
+    {
+        setProperty("showHiddenRecords", show);
+        m_sink(call_log::entry("set-show-hidden-records", show));
+    }
+    void sortRecords(int table, int spec) override { m_sink(call_log::entry("sort-records", table, spec)); }
+    void showRecords(int id) override { m_sink(call_log::entry("show-records", id)); }
+    void addServiceRelation() override { m_sink(call_log::entry("add-service-relation")); }
+    void deleteServiceRelation(qint64 id) override { m_sink(call_log::entry("delete-service-relation", id)); }
+    void unlockCredentials() override { m_sink(call_log::entry("unlock-credentials")); }
+    void copyCredential(bool password) override { m_sink(call_log::entry("copy-credential", password)); }
+    void openServiceConnection() override { m_sink(call_log::entry("open-service-connection")); }
+    void exportInventoryCsv() override { m_sink(call_log::entry("export-inventory-csv")); }
 
 private:
     call_log::Sink m_sink;

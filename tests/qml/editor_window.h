@@ -20,7 +20,6 @@ public:
     explicit EditorTestWindow(QObject* parent = nullptr)
         : TestWindowInterface(parent, recorders())
     {
-        records()->onShowRecords([this](int id) { log("show-records", id); });
         onCopyText([this](const QString& text, const QString& label) { log("copy-text", text, label); });
         onOpenDocumentation([this](const QString& url) { log("open-documentation", url); });
     }
@@ -69,6 +68,9 @@ private:
         };
         make.ports = [this](pelvo::AppWindowInterface& app) {
             return new RecordingPorts(app, [this](const QString& e) { record(e); });
+        };
+        make.records = [this](pelvo::AppWindowInterface& app) {
+            return new RecordingRecords(app, [this](const QString& e) { record(e); });
         };
         return make;
     }

@@ -96,8 +96,8 @@ TEST(Callback, RegistryListsEveryCallbackOnce)
 {
     auto window = new_app_window();
     const auto entries = window_callbacks(*window);
-    // The servers, sites, ports, port check, directory, handover and restore areas have methods, not slots.
-    EXPECT_EQ(entries.size(), 91u);
+    // The servers, sites, ports, port check, records, directory, handover and restore areas have methods, not slots.
+    EXPECT_EQ(entries.size(), 77u);
     std::set<std::string> names;
     std::set<CallbackBase*> seen_slots;
     int by_window = 0;

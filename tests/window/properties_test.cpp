@@ -37,8 +37,11 @@ QVariant different_value(const QVariant& v)
         return v.toInt() + 1;
     case QMetaType::Bool:
         return !v.toBool();
+    case QMetaType::LongLong:
+        return v.toLongLong() + (qint64{1} << 40);
     case QMetaType::Double:
-        return v.toDouble() + 1.5;
+        // A whole step: record ids reach QML as numbers and hold whole values only.
+        return v.toDouble() + 1.0;
     case QMetaType::QString:
         return v.toString() + QStringLiteral("x");
     case QMetaType::QStringList:
@@ -92,8 +95,9 @@ TEST(WindowProperties, EveryPropertyNotifiesOnARealChangeOnly)
     // preview are read-only; of the directory's 33, the 17 texts and counts it
     // computes are read-only; the handover has its business ids and no
     // environment choices; the port check's running, progress, message and
-    // results are read-only.
-    EXPECT_EQ(checked, 304 - 4 - 32 + 3 * 9 + 19 - 4 - 30 + 16 - 1 + 1 - 1 - 4);
+    // results are read-only; the records area's credential flag is a constant
+    // and its column weights gave way to its widths.
+    EXPECT_EQ(checked, 304 - 4 - 32 + 3 * 9 + 19 - 4 - 30 + 16 - 1 + 1 - 1 - 4 - 1);
 }
 
 TEST(WindowProperties, StartingValues)

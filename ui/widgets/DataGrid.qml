@@ -26,12 +26,13 @@ Rectangle {
     property int linkColumn: -1
     // The accessible label of a link cell is this prefix and the row's first cell.
     property string linkLabelPrefix: "View hosting servers for "
-    property int selectedRowId: 0
+    // Record ids are 64-bit: they travel as numbers, never as 32-bit ints.
+    property real selectedRowId: 0
 
-    signal copyCells(int table, int rowId, int column)
-    signal rowAction(int rowId)
+    signal copyCells(int table, double rowId, int column)
+    signal rowAction(double rowId)
     signal sortRequested(int sortColumn)
-    signal linkClicked(int rowId, int column)
+    signal linkClicked(double rowId, int column)
     // A resize or "Fit columns" changed the layout. An embedder that binds
     // `columnWidths`/`fitColumns` stores the value here and keeps its binding;
     // otherwise the grid stores it itself.

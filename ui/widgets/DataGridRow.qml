@@ -12,7 +12,7 @@ Rectangle {
 
     // A list-model row (roles rowId, cells) or an array element { id, cells }.
     readonly property var record: model.modelData !== undefined && model.modelData !== null ? model.modelData : model
-    readonly property int rowId: record.rowId !== undefined ? record.rowId : record.id !== undefined ? record.id : 0
+    readonly property real rowId: record.rowId !== undefined ? record.rowId : record.id !== undefined ? record.id : 0
     readonly property var cells: record.cells ? record.cells : []
     readonly property int cellCount: cells.length > 1048576 ? 0 : cells.length
     readonly property string firstCell: cellCount > 0 && cells[0] !== undefined && cells[0] !== null

@@ -18,6 +18,15 @@ std::vector<GridRowData> grid_data(const QList<GridRow>& rows)
     return out;
 }
 
+std::vector<GridRowData> record_grid(const QList<RecordTableRow>& rows)
+{
+    std::vector<GridRowData> out;
+    out.reserve(static_cast<std::size_t>(rows.size()));
+    for (const RecordTableRow& r : rows)
+        out.push_back({to_utf8_list(r.cells), r.id});
+    return out;
+}
+
 std::vector<GridRowData> server_grid(const QList<ServerRow>& rows)
 {
     std::vector<GridRowData> out;
@@ -48,7 +57,7 @@ std::vector<GridRowData> table_rows(AppWindowInterface& w, CopyTable table)
     switch (table) {
     case CopyTable::Businesses: return grid_data(w.map()->mapGridRows().rows());
     case CopyTable::Services:
-    case CopyTable::Domains: return grid_data(w.records()->recordGridRows().rows());
+    case CopyTable::Domains: return record_grid(w.records()->recordGridRows().rows());
     case CopyTable::Work: return grid_data(w.work()->workGridRows().rows());
     case CopyTable::AssetDirectory: return grid_data(w.directory()->directoryGridRows().rows());
     case CopyTable::Servers: return server_grid(w.servers()->serverRows().rows());
@@ -72,7 +81,7 @@ void install_copy_handlers(AppWindowInterface& window, const PlatformServices& s
 {
     const WeakWindow weak = downgrade_app_window(window);
 
-    window.onCopyTableCells(guarded(weak, [services](AppWindowInterface& w, int table_number, int row, int column) {
+    window.onCopyTableCells(guarded(weak, [services](AppWindowInterface& w, int table_number, qint64 row, int column) {
         auto table = copy_table_from_int(table_number);
         if (!table)
             return;
@@ -95,30 +104,6 @@ void install_copy_handlers(AppWindowInterface& window, const PlatformServices& s
         }
         w.status()->setCopyFeedback(QStringLiteral("Copied"));
         clear_feedback_later(w, services);
-    }));
-}
-
-void install_copy_credential_handler(AppWindowInterface& window, const PlatformServices& services)
-{
-    window.records()->onCopyCredential(guarded(downgrade_app_window(window), [services](AppWindowInterface& w,
-                                                                                       bool password) {
-        const QString& shown = password ? w.records()->accountPassword() : w.records()->accountUsername();
-        if (shown.isEmpty()) {
-            show_error_message(w, "Unlock or enter credentials first");
-            return;
-        }
-        std::string text = to_utf8(shown);
-        if (!services.clipboard->set_text(text, true)) {
-            show_error_message(w, "Clipboard is unavailable");
-            return;
-        }
-        show_status(w, "Copied; clipboard clears after 30 seconds if unchanged (clipboard history may retain a copy)");
-        // Clears only what was copied: a later copy by the user stays.
-        services.clock->call_after(kCredentialClearDelay, &w,
-                                   [clipboard = services.clipboard, text = std::move(text)] {
-                                       if (clipboard->text() == text)
-                                           clipboard->clear();
-                                   });
     }));
 }
 

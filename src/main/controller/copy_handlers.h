@@ -16,7 +16,5 @@ inline constexpr std::chrono::milliseconds kCredentialClearDelay{30000};
 
 // copy-table-cells and copy-text.
 void install_copy_handlers(AppWindowInterface& window, const PlatformServices& services);
-// copy-credential (installed with the record callbacks).
-void install_copy_credential_handler(AppWindowInterface& window, const PlatformServices& services);
 
 }  // namespace pelvo

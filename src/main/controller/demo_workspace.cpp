@@ -12,14 +12,7 @@ namespace {
 // The real workspace is parked and the active one lives only in memory.
 bool demo_is_open(const DemoCells& cells) { return cells.stashed->has_value() && !cells.db->path.has_value(); }
 
-void clear_account_fields(AppWindowInterface& w)
-{
-    auto* r = w.records();
-    r->setAccountUsername({});
-    r->setAccountPassword({});
-    r->setShowAccountFields(false);
-    r->setRemoveSavedAccount(false);
-}
+void clear_account_fields(AppWindowInterface& w) { w.records()->clearAccountFields(); }
 
 void reload_views(AppWindowInterface& w, const DemoCells& cells,
                   const std::function<void(AppWindowInterface&)>& reload_other, bool with_choices)

@@ -12,7 +12,7 @@ namespace pelvo {
 
 struct GridRowData {
     std::vector<std::string> cells;
-    std::int32_t id = 0;
+    std::int64_t id = 0;
 
     bool operator==(const GridRowData&) const = default;
 };

@@ -44,13 +44,10 @@ void wire_sort_table_callback(AppWindowInterface& window)
             model = &w.map()->mapGridRows();
             break;
         case 1:
-            w.records()->setServiceGridSortColumn(spec);
-            model = &w.records()->recordGridRows();
-            break;
         case 2:
-            w.records()->setDomainGridSortColumn(spec);
-            model = &w.records()->recordGridRows();
-            break;
+            // The records view sorts in its own rebuild.
+            w.records()->sortRecords(table, spec);
+            return;
         case 3:
             w.work()->setWorkGridSortColumn(spec);
             model = &w.work()->workGridRows();

@@ -21,7 +21,7 @@ void open_page(AppWindowInterface& w, Workspace& workspace, int page)
         show_error_status(w, saved.error());
         error_shown = true;
     }
-    relock_revealed_credentials(w);
+    w.records()->clearAccountFields();
     w.navigation()->setCurrentPage(page);
 
     switch (page) {
@@ -62,18 +62,6 @@ void open_page(AppWindowInterface& w, Workspace& workspace, int page)
     // way stays visible.
     if (!error_shown)
         w.status()->setStatusMessage(QString());
-}
-
-void show_records(AppWindowInterface& w, int server_id)
-{
-    auto* records = w.records();
-    records->setAccountUsername(QString());
-    records->setAccountPassword(QString());
-    records->setShowAccountFields(false);
-    records->setRemoveSavedAccount(false);
-    records->setRecordServerFilter(server_id);
-    w.navigation()->setCurrentPage(4);
-    records->newRecord(0);
 }
 
 void edit_cell(AppWindowInterface& w, bool site, int record_id, int column, const QString& value)
@@ -131,7 +119,6 @@ void install_navigation_setters(AppWindowInterface& window, WorkspaceDb workspac
     const WeakWindow weak = downgrade_app_window(window);
     window.navigation()->onOpenPage(
         guarded(weak, [workspace](AppWindowInterface& w, int page) { open_page(w, *workspace, page); }));
-    window.records()->onShowRecords(guarded(weak, show_records));
     window.work()->onRefreshWork(guarded(weak, reset_work_form));
 }
 

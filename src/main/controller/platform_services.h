@@ -7,6 +7,7 @@
 
 #include "main/platform/clipboard.h"
 #include "main/platform/clock.h"
+#include "main/platform/file_chooser.h"
 #include "main/platform/url_opener.h"
 
 namespace pelvo {
@@ -15,9 +16,11 @@ struct PlatformServices {
     std::shared_ptr<platform::Clipboard> clipboard;
     std::shared_ptr<platform::UrlOpener> browser;
     std::shared_ptr<platform::Clock> clock;
+    std::shared_ptr<platform::FileChooser> files;
 };
 
-// The system clipboard, xdg-open and the event loop's timers.
+// The system clipboard, xdg-open, the event loop's timers and the toolkit's
+// file dialog.
 PlatformServices system_platform_services();
 
 }  // namespace pelvo

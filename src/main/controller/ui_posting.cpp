@@ -35,35 +35,4 @@ void post_discovery_progress(const WeakWindow& window, std::string text, std::ui
     });
 }
 
-void relock_revealed_credentials(AppWindowInterface& window)
-{
-    auto* records = window.records();
-    records->setAccountUsername(QString());
-    records->setAccountPassword(QString());
-    records->setShowAccountFields(false);
-    records->setRemoveSavedAccount(false);
-}
-
-RelockTimer::RelockTimer(AppWindowInterface& window, std::shared_ptr<platform::Clock> clock,
-                         std::chrono::milliseconds delay)
-    : m_window(&window), m_clock(std::move(clock)), m_delay(delay)
-{
-}
-
-void RelockTimer::restart()
-{
-    if (!m_window)
-        return;
-    const std::uint64_t generation = ++m_state->generation;
-    m_state->pending = true;
-    m_clock->call_after(m_delay, m_window.data(),
-                        [state = m_state, generation, relock = guarded(downgrade_app_window(*m_window),
-                                                                        relock_revealed_credentials)] {
-                            if (state->generation != generation)
-                                return;
-                            state->pending = false;
-                            relock();
-                        });
-}
-
 }  // namespace pelvo

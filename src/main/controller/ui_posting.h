@@ -1,14 +1,13 @@
 #pragma once
 
 #include <QPointer>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 
-#include "main/platform/clock.h"
 #include "main/window/app_window.h"
 
 namespace pelvo {
@@ -23,33 +22,8 @@ void post_discovery_progress(const WeakWindow& window, std::string text, std::ui
 
 // The bodies that the posted closures and the short timers run on the UI thread.
 void apply_discovery_progress(AppWindowInterface& window, const std::string& text, std::uint8_t percent);
-void relock_revealed_credentials(AppWindowInterface& window);
 
+// How long unlocked credentials stay in the record form.
 inline constexpr std::chrono::milliseconds kRelockDelay{30000};
-
-// The one relock countdown of a window: each unlock restarts it, so the
-// revealed account is hidden again a fixed time after the latest unlock.
-class RelockTimer {
-public:
-    RelockTimer(AppWindowInterface& window, std::shared_ptr<platform::Clock> clock,
-                std::chrono::milliseconds delay = kRelockDelay);
-    RelockTimer(const RelockTimer&) = delete;
-    RelockTimer& operator=(const RelockTimer&) = delete;
-
-    void restart();
-    [[nodiscard]] bool pending() const { return m_state->pending && m_window; }
-
-private:
-    // Each restart supersedes the countdowns before it; only the latest one
-    // relocks. The clock drops a countdown whose window is gone.
-    struct State {
-        std::uint64_t generation = 0;
-        bool pending = false;
-    };
-    QPointer<AppWindowInterface> m_window;
-    std::shared_ptr<platform::Clock> m_clock;
-    std::chrono::milliseconds m_delay;
-    std::shared_ptr<State> m_state = std::make_shared<State>();
-};
 
 }  // namespace pelvo

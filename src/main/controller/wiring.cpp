@@ -5,19 +5,14 @@
 #include "main/controller/copy_handlers.h"
 #include "main/controller/link_handlers.h"
 #include "main/controller/navigation.h"
-#include "main/ports/view_record_handler.h"
 #include "main/window/app_window.h"
 
 namespace pelvo {
 
 void wire_record_callbacks(AppWindowInterface& window, const AppCells& cells, const PlatformServices& services,
-                           WiringShared& shared)
+                           WiringShared& /*shared*/)
 {
-    install_view_record_handler(window, cells.workspace);
-    // No secret store on this platform: saved accounts cannot be added.
-    window.records()->setCredentialStorageAvailable(false);
-    shared.relock_timer = std::make_shared<RelockTimer>(window, services.clock);
-    install_copy_credential_handler(window, services);
+    window.records()->attach(cells.workspace, services);
 }
 
 void wire_map_callbacks(AppWindowInterface& /*window*/, const AppCells& /*cells*/, WiringShared& shared)

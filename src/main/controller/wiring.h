@@ -19,7 +19,6 @@ using UpdateCancelFlag = std::atomic<bool>;
 
 // Values the wiring groups create and their handlers share.
 struct WiringShared {
-    std::shared_ptr<RelockTimer> relock_timer;               // records
     std::shared_ptr<int> map_focus_number;                   // map
     std::shared_ptr<UpdateCancelFlag> update_cancel;         // updates
 };

@@ -87,7 +87,7 @@ void WindowShell::connectApp()
     connect(a->sites(), &SitesController::siteCountChanged, this, derived);
     connect(a->servers(), &ServersController::serverEditorOpenChanged, this, derived);
     connect(a->sites(), &SitesController::siteEditorOpenChanged, this, derived);
-    connect(a->records(), &RecordsArea::recordEditorOpenChanged, this, derived);
+    connect(a->records(), &RecordsController::recordEditorOpenChanged, this, derived);
     connect(a->map(), &MapArea::businessDetailsOpenChanged, this, derived);
     connect(a->preferences(), &PreferencesArea::fontSizeStepChanged, this, derived);
     connect(a->preferences(), &PreferencesArea::tableDensityChanged, this, derived);
@@ -111,7 +111,7 @@ void WindowShell::connectApp()
     connect(a->directory(), &DirectoryController::directoryLayoutDirtyChanged, this, update);
     connect(a->directory(), &DirectoryController::directoryRefreshPendingChanged, this, update);
     connect(a->navigation(), &NavigationArea::currentPageChanged, this, update);
-    connect(a->records(), &RecordsArea::showAccountFieldsChanged, this, update);
+    connect(a->records(), &RecordsController::showAccountFieldsChanged, this, update);
     m_timers->update();
 }
 

@@ -14,7 +14,6 @@
 #include "main/window/areas/navigation_area.h"
 #include "main/window/areas/preferences_area.h"
 #include "main/window/areas/cell_edit_area.h"
-#include "main/window/areas/records_area.h"
 #include "main/window/areas/map_area.h"
 #include "main/window/areas/discovery_area.h"
 #include "main/window/areas/collection_area.h"
@@ -26,6 +25,7 @@
 #include "main/port_checks/port_check_controller.h"
 #include "main/ports/ports_controller.h"
 #include "main/restore/restore_controller.h"
+#include "main/records/records_controller.h"
 #include "main/servers/servers_controller.h"
 #include "main/shell/status_controller.h"
 #include "main/sites/sites_controller.h"
@@ -48,7 +48,7 @@ class AppWindowInterface : public QObject {
     Q_PROPERTY(pelvo::CellEditArea* cellEdit READ cellEdit CONSTANT)
     Q_PROPERTY(pelvo::PortsController* ports READ ports CONSTANT)
     Q_PROPERTY(pelvo::PortCheckController* portCheck READ portCheck CONSTANT)
-    Q_PROPERTY(pelvo::RecordsArea* records READ records CONSTANT)
+    Q_PROPERTY(pelvo::RecordsController* records READ records CONSTANT)
     Q_PROPERTY(pelvo::MapArea* map READ map CONSTANT)
     Q_PROPERTY(pelvo::DiscoveryArea* discovery READ discovery CONSTANT)
     Q_PROPERTY(pelvo::CollectionArea* collection READ collection CONSTANT)
@@ -72,7 +72,7 @@ public:
     [[nodiscard]] CellEditArea* cellEdit() { return &m_cellEdit; }
     [[nodiscard]] PortsController* ports() { return m_ports; }
     [[nodiscard]] PortCheckController* portCheck() { return m_portCheck; }
-    [[nodiscard]] RecordsArea* records() { return &m_records; }
+    [[nodiscard]] RecordsController* records() { return m_records; }
     [[nodiscard]] MapArea* map() { return &m_map; }
     [[nodiscard]] DiscoveryArea* discovery() { return &m_discovery; }
     [[nodiscard]] CollectionArea* collection() { return &m_collection; }
@@ -84,8 +84,8 @@ public:
     [[nodiscard]] WorkArea* work() { return &m_work; }
     [[nodiscard]] DirectoryController* directory() { return m_directory; }
     // copy-table-cells; installed by on_copy_table_cells
-    Q_INVOKABLE void copyTableCells(int table, int row, int column) { m_copyTableCells.invoke(table, row, column); }
-    void onCopyTableCells(Callback<int, int, int>::Handler handler) { m_copyTableCells.install(std::move(handler)); }
+    Q_INVOKABLE void copyTableCells(int table, qint64 row, int column) { m_copyTableCells.invoke(table, row, column); }
+    void onCopyTableCells(Callback<int, qint64, int>::Handler handler) { m_copyTableCells.install(std::move(handler)); }
     // copy-text; installed by on_copy_text
     Q_INVOKABLE void copyText(const QString& text, const QString& label) { m_copyText.invoke(text, label); }
     void onCopyText(Callback<QString, QString>::Handler handler) { m_copyText.install(std::move(handler)); }
@@ -106,7 +106,6 @@ public:
         m_navigation.collectCallbacks(out);
         m_preferences.collectCallbacks(out);
         m_cellEdit.collectCallbacks(out);
-        m_records.collectCallbacks(out);
         m_map.collectCallbacks(out);
         m_discovery.collectCallbacks(out);
         m_collection.collectCallbacks(out);
@@ -126,11 +125,12 @@ protected:
         Make<HandoverController> handover = [](AppWindowInterface& app) { return new HandoverController(app); };
         Make<RestoreController> restore = [](AppWindowInterface& app) { return new RestoreController(app); };
         Make<PortCheckController> portCheck = [](AppWindowInterface& app) { return new PortCheckController(app); };
+        Make<RecordsController> records = [](AppWindowInterface& app) { return new RecordsController(app); };
     };
     AppWindowInterface(QObject* parent, const Makers& make)
         : QObject(parent), m_servers(make.servers(*this)), m_sites(new SitesController(*this)), m_ports(make.ports(*this)),
           m_directory(make.directory(*this)), m_handover(make.handover(*this)), m_restore(make.restore(*this)),
-          m_fileChooser(new FileChooserBridge(this)), m_portCheck(make.portCheck(*this))
+          m_fileChooser(new FileChooserBridge(this)), m_portCheck(make.portCheck(*this)), m_records(make.records(*this))
     {
     }
 
@@ -139,14 +139,13 @@ private:
     StatusController m_status{this};
     PreferencesArea m_preferences{this};
     CellEditArea m_cellEdit{this};
-    RecordsArea m_records{this};
     MapArea m_map{this};
     DiscoveryArea m_discovery{this};
     CollectionArea m_collection{this};
     TableImportArea m_tableImport{this};
     UpdatesArea m_updates{this};
     WorkArea m_work{this};
-    Callback<int, int, int> m_copyTableCells{this};
+    Callback<int, qint64, int> m_copyTableCells{this};
     Callback<QString, QString> m_copyText{this};
     Callback<int, int> m_sortTable{this};
     Callback<QString> m_openDocumentation{this};
@@ -158,6 +157,7 @@ private:
     RestoreController* m_restore;
     FileChooserBridge* m_fileChooser;
     PortCheckController* m_portCheck;
+    RecordsController* m_records;
 };
 
 }  // namespace pelvo

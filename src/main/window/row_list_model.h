@@ -18,7 +18,7 @@ namespace pelvo {
 
 // One field of a row record as a model role.
 template <class Row>
-using RowMember = std::variant<int Row::*, bool Row::*, double Row::*, QString Row::*, QStringList Row::*, QList<qreal> Row::*>;
+using RowMember = std::variant<int Row::*, qint64 Row::*, bool Row::*, double Row::*, QString Row::*, QStringList Row::*, QList<qreal> Row::*>;
 
 template <class Row>
 struct RowField {

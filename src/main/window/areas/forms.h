@@ -155,6 +155,7 @@ private:
 // The structured value InventoryRecordForm as a window property, bound field by field.
 class RecordForm final : public QObject {
     Q_OBJECT
+    // The form component is "RecordForm" in QML; this value type takes another name.
     QML_NAMED_ELEMENT(RecordFormValues)
     QML_UNCREATABLE("owned by the window")
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
@@ -172,7 +173,9 @@ class RecordForm final : public QObject {
     Q_PROPERTY(QString protocol READ protocol WRITE setProtocol NOTIFY protocolChanged)
     Q_PROPERTY(QString transport READ transport WRITE setTransport NOTIFY transportChanged)
     Q_PROPERTY(QString verifiedAt READ verifiedAt WRITE setVerifiedAt NOTIFY verifiedAtChanged)
-    Q_PROPERTY(int id READ id WRITE setId NOTIFY idChanged)
+    // 64-bit in C++; QML reads it as a number, exact for every id below 2^53,
+    // so no id is ever clamped to 32 bits on its way through the window.
+    Q_PROPERTY(double id READ idNumber WRITE setIdNumber NOTIFY idChanged)
     Q_PROPERTY(int kind READ kind WRITE setKind NOTIFY kindChanged)
     Q_PROPERTY(bool hasCredentials READ hasCredentials WRITE setHasCredentials NOTIFY hasCredentialsChanged)
     Q_PROPERTY(bool pendingConfirmation READ pendingConfirmation WRITE setPendingConfirmation NOTIFY pendingConfirmationChanged)
@@ -301,8 +304,10 @@ public:
         m_verifiedAt = value;
         emit verifiedAtChanged();
     }
-    [[nodiscard]] int id() const { return m_id; }
-    void setId(int value)
+    [[nodiscard]] double idNumber() const { return static_cast<double>(m_id); }
+    void setIdNumber(double value) { setId(static_cast<qint64>(value)); }
+    [[nodiscard]] qint64 id() const { return m_id; }
+    void setId(qint64 value)
     {
         if (m_id == value)
             return;
@@ -420,7 +425,7 @@ private:
     QString m_protocol;
     QString m_transport;
     QString m_verifiedAt;
-    int m_id{0};
+    qint64 m_id{0};
     int m_kind{0};
     bool m_hasCredentials{false};
     bool m_pendingConfirmation{false};

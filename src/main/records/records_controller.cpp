@@ -1,0 +1,393 @@
+#include "main/records/records_controller.h"
+
+#include <QThread>
+
+#include <utility>
+
+#include "main/controller/copy_handlers.h"
+#include "main/controller/qt_text.h"
+#include "main/controller/responsibility.h"
+#include "main/controller/status_line.h"
+#include "main/controller/ui_posting.h"
+#include "main/ports/hosting_details.h"
+#include "main/window/app_window.h"
+#include "operational/inventory_export.h"
+#include "operational/inventory_view.h"
+#include "operational/service_connection.h"
+
+namespace pelvo {
+
+namespace {
+
+RecordTableRow table_row(const RecordGridRow& r)
+{
+    return {r.id, to_qstring_list(r.cells)};
+}
+
+InventoryCardRow card_row(const InventoryCard& c)
+{
+    InventoryCardRow r;
+    r.hosts = to_qstring_list(c.hosts);
+    r.title = to_qstring(c.title);
+    r.detail = to_qstring(c.detail);
+    r.summary = to_qstring(c.summary);
+    r.notes = to_qstring(c.notes);
+    r.tags = to_qstring(c.tags);
+    r.updated = to_qstring(c.updated);
+    r.verification = to_qstring(c.verification);
+    r.id = c.id;
+    r.kind = c.kind;
+    r.hidden = c.hidden;
+    r.pending = c.pending;
+    r.verified = c.verified;
+    return r;
+}
+
+RecordChoiceRow choice_row(const RecordChoice& c)
+{
+    return {c.id, to_qstring(c.label), c.selected};
+}
+
+template <class Row, class From, class Convert>
+QList<Row> rows_of(const std::vector<From>& from, Convert convert)
+{
+    QList<Row> rows;
+    rows.reserve(static_cast<qsizetype>(from.size()));
+    for (const From& f : from)
+        rows.append(convert(f));
+    return rows;
+}
+
+// Lists that only the view rebuilds: matched by id so a kept row keeps its
+// place, unless the whole view changed.
+template <class Row>
+void put_rows(RowListModel<Row>& model, QList<Row> rows, RecordsController::ListChange change)
+{
+    if (change == RecordsController::ListChange::NewView || model.size() == 0)
+        model.resetRows(std::move(rows));
+    else
+        model.syncRows(std::move(rows));
+}
+
+}  // namespace
+
+RecordsController::RecordsController(AppWindowInterface& app) : QObject(&app), m_app(app)
+{
+    connect(&m_recordForm, &RecordForm::protocolChanged, this, &RecordsController::connectionActionCaptionChanged);
+}
+
+void RecordsController::attach(WorkspaceDb db, PlatformServices services)
+{
+    m_db = std::move(db);
+    m_services = std::move(services);
+}
+
+sqlite3* RecordsController::db() const { return m_db->db(); }
+
+QString RecordsController::connectionActionCaption() const
+{
+    return to_qstring(connection_action_caption(connection_action_for(to_utf8(m_recordForm.protocol()))));
+}
+
+Status RecordsController::refresh(ListChange change)
+{
+    InventoryViewInput input;
+    input.filter.kind = m_recordForm.kind();
+    input.filter.search = to_utf8(m_recordSearchText);
+    input.filter.server_filter_id = m_recordServerFilter;
+    input.filter.show_hidden = m_showHiddenRecords;
+    input.form_id = m_recordForm.id();
+    input.service_sort_spec = m_serviceGridSortColumn;
+    input.domain_sort_spec = m_domainGridSortColumn;
+    input.host_choices_have_rows = m_recordHostChoices.size() > 0;
+    if (m_relationTargetIndex >= 0 && m_relationTargetIndex < m_relationTargetChoices.size())
+        input.relation_target_id = m_relationTargetChoices.at(m_relationTargetIndex).id;
+    auto view = refresh_inventory_view(db(), input);
+    if (!view)
+        return fail(view.error());
+
+    QList<qreal> widths;
+    for (double w : view->column_widths)
+        widths.append(w);
+    assign_property(this, m_recordColumnWidths, widths, &RecordsController::recordColumnWidthsChanged);
+    put_rows(m_recordGridRows, rows_of<RecordTableRow>(view->grid_rows, table_row), change);
+    put_rows(m_recordCards, rows_of<InventoryCardRow>(view->cards, card_row), change);
+    // The user's check marks survive refreshes: the view builds the host
+    // choices only when the form asked for new ones.
+    if (view->host_choices)
+        m_recordHostChoices.resetRows(rows_of<RecordChoiceRow>(*view->host_choices, choice_row));
+    put_rows(m_relationTargetChoices, rows_of<RecordChoiceRow>(view->relation_targets, choice_row),
+             ListChange::SameView);
+    assign_property(this, m_relationTargetLabels, to_qstring_list(view->relation_target_labels),
+                    &RecordsController::relationTargetLabelsChanged);
+    setRelationTargetIndex(view->relation_target_index);
+    put_rows(m_serviceRelationRows, rows_of<InventoryCardRow>(view->relation_rows, card_row), ListChange::SameView);
+    assign_property(this, m_recordServerFilterLabel, to_qstring(view->server_filter_label),
+                    &RecordsController::recordServerFilterLabelChanged);
+    assign_property(this, m_recordHidden, view->form_record_hidden, &RecordsController::recordHiddenChanged);
+    return {};
+}
+
+bool RecordsController::refreshOrReport(ListChange change)
+{
+    if (auto r = refresh(change); !r) {
+        show_error_status(m_app, r.error());
+        return false;
+    }
+    return true;
+}
+
+void RecordsController::resetFormInputs()
+{
+    // Nothing of an earlier form's account may stay behind: the wait of an
+    // earlier unlock ends with it.
+    ++m_unlocks;
+    m_revealed = {};
+    setAccountUsername({});
+    setAccountPassword({});
+    setShowAccountFields(false);
+    setRemoveSavedAccount(false);
+    setRelationTargetIndex(0);
+    setRelationNotes({});
+    m_recordHostChoices.clear();
+}
+
+void RecordsController::apply(const RecordActionResult& result, ListChange change)
+{
+    if (result.reset_form_inputs)
+        resetFormInputs();
+    if (result.clear_password)
+        setAccountPassword({});
+    const bool kind_changed = result.form && result.form->kind != m_recordForm.kind();
+    if (result.form)
+        m_recordForm.assign(*result.form);
+    if (result.context)
+        m_recordContext.assign(responsibility_info_from_context(*result.context));
+    // A form of the other kind shows other rows altogether.
+    if (kind_changed)
+        change = ListChange::NewView;
+    if (result.refresh && !refreshOrReport(change))
+        return;
+    if (!result.status.empty()) {
+        if (result.is_error)
+            show_error_message(m_app, result.status);
+        else
+            show_status(m_app, result.status);
+    }
+}
+
+void RecordsController::apply(const RelationActionResult& result)
+{
+    if (result.is_error) {
+        show_error_message(m_app, result.status);
+        return;
+    }
+    // The relation is stored: a failed rebuild must not show as its failure.
+    if (result.refresh)
+        (void)refresh(ListChange::SameView);
+    if (result.clear_notes)
+        setRelationNotes({});
+    if (!result.status.empty())
+        show_status(m_app, result.status);
+}
+
+void RecordsController::newRecord(int kind) { apply(new_record(kind)); }
+
+void RecordsController::openRecord(qint64 recordId) { apply(open_record(db(), recordId)); }
+
+void RecordsController::viewRecord(qint64 recordId)
+{
+    auto text = build_hosting_details(db(), recordId);
+    if (!text) {
+        show_error_status(m_app, text.error());
+        return;
+    }
+    // The text first: the popup opens on the new text, never the old one.
+    setHostingServerDetails(to_qstring(*text));
+    setHostingServerDialogOpen(true);
+}
+
+AccountFields RecordsController::accountFields() const
+{
+    return {to_utf8(m_accountUsername), to_utf8(m_accountPassword), m_showAccountFields, m_removeSavedAccount};
+}
+
+void RecordsController::setAccountFields(const AccountFields& fields)
+{
+    setAccountUsername(to_qstring(fields.username));
+    setAccountPassword(to_qstring(fields.password));
+    setShowAccountFields(fields.edit_open);
+    setRemoveSavedAccount(fields.remove_saved);
+}
+
+void RecordsController::saveRecord()
+{
+    SaveRecordInput input;
+    input.form = m_recordForm.snapshot();
+    for (const RecordChoiceRow& c : m_recordHostChoices.rows())
+        if (c.selected)
+            input.hosting_server_ids.push_back(c.id);
+    input.context = m_recordContext.snapshot();
+    input.account = accountFields();
+    apply(save_record(db(), input));
+}
+
+void RecordsController::setRecordHidden(qint64 recordId, bool hidden)
+{
+    apply(set_record_hidden(db(), recordId, hidden, m_recordForm.kind()));
+}
+
+void RecordsController::markRecordChecked() { apply(mark_record_checked(db(), m_recordForm.id())); }
+
+void RecordsController::refreshRecords() { refreshOrReport(ListChange::SameView); }
+
+void RecordsController::searchRecords(const QString& text)
+{
+    setRecordSearchText(text);
+    refreshOrReport(ListChange::NewView);
+}
+
+void RecordsController::filterRecordsByServer(int serverId)
+{
+    setRecordServerFilter(serverId < 0 ? 0 : serverId);
+    refreshOrReport(ListChange::NewView);
+}
+
+void RecordsController::setShowHiddenRecords(bool show)
+{
+    assign_property(this, m_showHiddenRecords, show, &RecordsController::showHiddenRecordsChanged);
+    refreshOrReport(ListChange::NewView);
+}
+
+void RecordsController::sortRecords(int table, int spec)
+{
+    if (table == 1)
+        setServiceGridSortColumn(spec);
+    else if (table == 2)
+        setDomainGridSortColumn(spec);
+    else
+        return;
+    refreshOrReport(ListChange::NewView);
+}
+
+void RecordsController::showRecords(int serverId)
+{
+    // Only the window's own thread may change what the window shows.
+    if (QThread::currentThread() != thread())
+        return;
+    clearAccountFields();
+    setRecordServerFilter(serverId < 0 ? 0 : serverId);
+    m_app.navigation()->setCurrentPage(4);
+    apply(new_record(kServiceKind), ListChange::NewView);
+}
+
+void RecordsController::clearAccountFields()
+{
+    ++m_unlocks;
+    m_revealed = {};
+    setAccountFields({});
+}
+
+void RecordsController::addServiceRelation()
+{
+    std::vector<RecordChoice> targets;
+    targets.reserve(static_cast<std::size_t>(m_relationTargetChoices.size()));
+    for (const RecordChoiceRow& c : m_relationTargetChoices.rows())
+        targets.push_back({to_utf8(c.label), c.id, c.selected});
+    apply(add_relation(db(), targets, m_relationTargetIndex, m_recordForm.id(), m_relationKindIndex,
+                       to_utf8(m_relationNotes)));
+}
+
+void RecordsController::deleteServiceRelation(qint64 relationId)
+{
+    apply(delete_relation(db(), relationId, m_recordForm.id()));
+}
+
+void RecordsController::unlockCredentials()
+{
+    auto revealed = unlock_credentials(db(), m_recordForm.id());
+    if (!revealed) {
+        show_error_status(m_app, revealed.error());
+        return;
+    }
+    setAccountUsername(to_qstring(revealed->username));
+    setAccountPassword(to_qstring(revealed->password));
+    m_revealed = std::move(*revealed);
+    const std::uint64_t unlock = ++m_unlocks;
+    if (m_services.clock)
+        m_services.clock->call_after(kRelockDelay, this, [this, unlock] { relock(unlock); });
+    show_status(m_app, kCredentialsUnlockedText);
+}
+
+void RecordsController::relock(std::uint64_t unlock)
+{
+    if (unlock != m_unlocks)
+        return;
+    setAccountFields(relock_revealed_credentials(accountFields(), m_revealed));
+    m_revealed = {};
+}
+
+void RecordsController::copyCredential(bool password)
+{
+    const QString& shown = password ? m_accountPassword : m_accountUsername;
+    if (shown.isEmpty()) {
+        show_error_message(m_app, "Unlock or enter credentials first");
+        return;
+    }
+    if (!m_services.clipboard) {
+        show_error_message(m_app, "Clipboard is unavailable");
+        return;
+    }
+    std::string text = to_utf8(shown);
+    if (!m_services.clipboard->set_text(text, true)) {
+        show_error_message(m_app, "Clipboard is unavailable");
+        return;
+    }
+    show_status(m_app, "Copied; clipboard clears after 30 seconds if unchanged (clipboard history may retain a copy)");
+    // Clears only what was copied: a later copy by the user stays.
+    if (m_services.clock)
+        m_services.clock->call_after(kCredentialClearDelay, this,
+                                     [clipboard = m_services.clipboard, text = std::move(text)] {
+                                         if (clipboard->text() == text)
+                                             clipboard->clear();
+                                     });
+}
+
+void RecordsController::openServiceConnection()
+{
+    auto target = service_connection_for_record(db(), m_recordForm.id());
+    if (!target) {
+        show_error_status(m_app, target.error());
+        return;
+    }
+    if (!target->is_url()) {
+        m_app.copyText(to_qstring(target->text), QString::fromUtf8(kServiceConnectionLabel));
+        return;
+    }
+    if (!m_services.browser || !m_services.browser->open(target->text))
+        show_error_message(m_app, kBrowserOpenFailedText);
+}
+
+void RecordsController::exportInventoryCsv()
+{
+    // Tests hand in their own chooser; the program asks through the window's dialog.
+    platform::FileChooser* files = m_services.files ? m_services.files.get() : m_app.fileChooser();
+    platform::FileRequest request{platform::FileRequest::Mode::Save, "Export CSV", "CSV", "csv", kInventoryExportFileName};
+    files->choose(request, [this, guard = QPointer<RecordsController>(this)](std::optional<std::filesystem::path> path) {
+        if (!guard || !path)
+            return;  // cancelled: nothing to say
+        InventoryFilter filter;
+        filter.kind = m_recordForm.kind();
+        filter.search = to_utf8(m_recordSearchText);
+        filter.server_filter_id = m_recordServerFilter;
+        filter.show_hidden = m_showHiddenRecords;
+        auto written = export_inventory_csv(db(), *path, filter);
+        if (!written) {
+            show_error_status(m_app, written.error());
+            return;
+        }
+        show_status(m_app, inventory_export_status(*written));
+    });
+}
+
+}  // namespace pelvo

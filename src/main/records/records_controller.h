@@ -1,0 +1,245 @@
+#pragma once
+
+// The services and domains page and the record editor: the records table and
+// its filters, the record in the form with its responsibility section, host
+// choices, service relations and saved access account, the hosting-server
+// details popup, the service connection and the CSV export. QML calls the
+// invokable methods (`app.records.saveRecord()`); each is the whole handler.
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "main/controller/platform_services.h"
+#include "main/controller/workspace_cells.h"
+#include "main/records/record_rows.h"
+#include "main/window/areas/forms.h"
+#include "main/window/property.h"
+#include "main/window/row_list_model.h"
+#include "operational/record_handlers.h"
+#include "operational/saved_account.h"
+
+struct sqlite3;
+
+namespace pelvo {
+
+class AppWindowInterface;
+
+class RecordsController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by the window")
+    // The table: rows of the shown kind, their widths in characters, a card
+    // per shown record, and the filters that pick them.
+    Q_PROPERTY(pelvo::RowListModelBase* recordGridRows READ recordGridRowsModel CONSTANT)
+    Q_PROPERTY(pelvo::RowListModelBase* recordCards READ recordCardsModel CONSTANT)
+    Q_PROPERTY(QList<qreal> recordColumnWidths MEMBER m_recordColumnWidths NOTIFY recordColumnWidthsChanged)
+    Q_PROPERTY(QString recordSearchText MEMBER m_recordSearchText NOTIFY recordSearchTextChanged)
+    Q_PROPERTY(int recordServerFilter MEMBER m_recordServerFilter NOTIFY recordServerFilterChanged)
+    Q_PROPERTY(QString recordServerFilterLabel MEMBER m_recordServerFilterLabel NOTIFY recordServerFilterLabelChanged)
+    Q_PROPERTY(bool showHiddenRecords MEMBER m_showHiddenRecords NOTIFY showHiddenRecordsChanged)
+    Q_PROPERTY(int serviceGridSortColumn MEMBER m_serviceGridSortColumn NOTIFY serviceGridSortColumnChanged)
+    Q_PROPERTY(int domainGridSortColumn MEMBER m_domainGridSortColumn NOTIFY domainGridSortColumnChanged)
+    // The editor frame and the record in it.
+    Q_PROPERTY(bool recordEditorOpen MEMBER m_recordEditorOpen NOTIFY recordEditorOpenChanged)
+    Q_PROPERTY(pelvo::RecordForm* recordForm READ recordForm CONSTANT)
+    Q_PROPERTY(pelvo::ResponsibilityForm* recordContext READ recordContext CONSTANT)
+    Q_PROPERTY(pelvo::RowListModelBase* recordHostChoices READ recordHostChoicesModel CONSTANT)
+    // The record in the form is hidden: its view says so.
+    Q_PROPERTY(bool recordHidden READ recordHidden NOTIFY recordHiddenChanged)
+    // The caption of the connection action, from the same reading of the
+    // protocol as the action itself.
+    Q_PROPERTY(QString connectionActionCaption READ connectionActionCaption NOTIFY connectionActionCaptionChanged)
+    // Service relations of the record in the form.
+    Q_PROPERTY(pelvo::RowListModelBase* serviceRelationRows READ serviceRelationRowsModel CONSTANT)
+    Q_PROPERTY(pelvo::RowListModelBase* relationTargetChoices READ relationTargetChoicesModel CONSTANT)
+    Q_PROPERTY(QStringList relationTargetLabels MEMBER m_relationTargetLabels NOTIFY relationTargetLabelsChanged)
+    Q_PROPERTY(int relationTargetIndex MEMBER m_relationTargetIndex NOTIFY relationTargetIndexChanged)
+    Q_PROPERTY(int relationKindIndex MEMBER m_relationKindIndex NOTIFY relationKindIndexChanged)
+    Q_PROPERTY(QString relationNotes MEMBER m_relationNotes NOTIFY relationNotesChanged)
+    // The saved access account section.
+    Q_PROPERTY(QString accountUsername MEMBER m_accountUsername NOTIFY accountUsernameChanged)
+    Q_PROPERTY(QString accountPassword MEMBER m_accountPassword NOTIFY accountPasswordChanged)
+    Q_PROPERTY(bool showAccountFields MEMBER m_showAccountFields NOTIFY showAccountFieldsChanged)
+    Q_PROPERTY(bool removeSavedAccount MEMBER m_removeSavedAccount NOTIFY removeSavedAccountChanged)
+    Q_PROPERTY(bool credentialStorageAvailable READ credentialStorageAvailable CONSTANT)
+    // The hosting-server details popup.
+    Q_PROPERTY(bool hostingServerDialogOpen MEMBER m_hostingServerDialogOpen NOTIFY hostingServerDialogOpenChanged)
+    Q_PROPERTY(QString hostingServerDetails MEMBER m_hostingServerDetails NOTIFY hostingServerDetailsChanged)
+
+public:
+    explicit RecordsController(AppWindowInterface& app);
+    Q_DISABLE_COPY_MOVE(RecordsController)
+
+    void attach(WorkspaceDb db, PlatformServices services);
+
+    // Rebuilds the page from the database and the filters. Rows that stay
+    // keep their place unless the view itself changed.
+    enum class ListChange {
+        SameView,  // a record saved, hidden, restored or checked: matched by id
+        NewView,   // a new search, filter, sort, kind or hidden/visible switch: reset
+    };
+    Status refresh(ListChange change = ListChange::SameView);
+
+    // The form handlers.
+    Q_INVOKABLE virtual void newRecord(int kind);
+    Q_INVOKABLE virtual void openRecord(qint64 recordId);
+    Q_INVOKABLE virtual void viewRecord(qint64 recordId);
+    Q_INVOKABLE virtual void saveRecord();
+    Q_INVOKABLE virtual void setRecordHidden(qint64 recordId, bool hidden);
+    Q_INVOKABLE virtual void markRecordChecked();
+    Q_INVOKABLE virtual void refreshRecords();
+    // The table's filters: each is a new view.
+    Q_INVOKABLE virtual void searchRecords(const QString& text);
+    Q_INVOKABLE virtual void filterRecordsByServer(int serverId);
+    Q_INVOKABLE virtual void setShowHiddenRecords(bool show);
+    // A header click: table 1 services, 2 domains; the spec is column * 2,
+    // +1 descending.
+    Q_INVOKABLE virtual void sortRecords(int table, int spec);
+    // Lists one server's records (0: all) on the services page with an empty
+    // service form.
+    Q_INVOKABLE virtual void showRecords(int serverId);
+    // Relations of the service in the form.
+    Q_INVOKABLE virtual void addServiceRelation();
+    Q_INVOKABLE virtual void deleteServiceRelation(qint64 relationId);
+    // The saved access account.
+    Q_INVOKABLE virtual void unlockCredentials();
+    Q_INVOKABLE virtual void copyCredential(bool password);
+    // The service in the form: browser, ssh command or host-port text.
+    Q_INVOKABLE virtual void openServiceConnection();
+    Q_INVOKABLE virtual void exportInventoryCsv();
+
+    // Empties the account fields and closes their section (a page change, the
+    // demo switch).
+    void clearAccountFields();
+
+    [[nodiscard]] RowListModel<RecordTableRow>& recordGridRows() { return m_recordGridRows; }
+    [[nodiscard]] RowListModelBase* recordGridRowsModel() { return &m_recordGridRows; }
+    [[nodiscard]] RowListModel<InventoryCardRow>& recordCards() { return m_recordCards; }
+    [[nodiscard]] RowListModelBase* recordCardsModel() { return &m_recordCards; }
+    [[nodiscard]] RowListModel<RecordChoiceRow>& recordHostChoices() { return m_recordHostChoices; }
+    [[nodiscard]] RowListModelBase* recordHostChoicesModel() { return &m_recordHostChoices; }
+    [[nodiscard]] RowListModel<InventoryCardRow>& serviceRelationRows() { return m_serviceRelationRows; }
+    [[nodiscard]] RowListModelBase* serviceRelationRowsModel() { return &m_serviceRelationRows; }
+    [[nodiscard]] RowListModel<RecordChoiceRow>& relationTargetChoices() { return m_relationTargetChoices; }
+    [[nodiscard]] RowListModelBase* relationTargetChoicesModel() { return &m_relationTargetChoices; }
+    [[nodiscard]] RecordForm* recordForm() { return &m_recordForm; }
+    [[nodiscard]] ResponsibilityForm* recordContext() { return &m_recordContext; }
+
+    [[nodiscard]] const QList<qreal>& recordColumnWidths() const { return m_recordColumnWidths; }
+    [[nodiscard]] const QString& recordSearchText() const { return m_recordSearchText; }
+    [[nodiscard]] int recordServerFilter() const { return m_recordServerFilter; }
+    [[nodiscard]] const QString& recordServerFilterLabel() const { return m_recordServerFilterLabel; }
+    [[nodiscard]] bool showHiddenRecords() const { return m_showHiddenRecords; }
+    [[nodiscard]] int serviceGridSortColumn() const { return m_serviceGridSortColumn; }
+    [[nodiscard]] int domainGridSortColumn() const { return m_domainGridSortColumn; }
+    [[nodiscard]] bool recordEditorOpen() const { return m_recordEditorOpen; }
+    [[nodiscard]] QString connectionActionCaption() const;
+    [[nodiscard]] bool recordHidden() const { return m_recordHidden; }
+    [[nodiscard]] const QStringList& relationTargetLabels() const { return m_relationTargetLabels; }
+    [[nodiscard]] int relationTargetIndex() const { return m_relationTargetIndex; }
+    [[nodiscard]] int relationKindIndex() const { return m_relationKindIndex; }
+    [[nodiscard]] const QString& relationNotes() const { return m_relationNotes; }
+    [[nodiscard]] const QString& accountUsername() const { return m_accountUsername; }
+    [[nodiscard]] const QString& accountPassword() const { return m_accountPassword; }
+    [[nodiscard]] bool showAccountFields() const { return m_showAccountFields; }
+    [[nodiscard]] bool removeSavedAccount() const { return m_removeSavedAccount; }
+    // No protected store for account secrets on this platform.
+    [[nodiscard]] static bool credentialStorageAvailable() { return false; }
+    [[nodiscard]] bool hostingServerDialogOpen() const { return m_hostingServerDialogOpen; }
+    [[nodiscard]] const QString& hostingServerDetails() const { return m_hostingServerDetails; }
+
+    void setRecordSearchText(const QString& v) { assign_property(this, m_recordSearchText, v, &RecordsController::recordSearchTextChanged); }
+    void setRecordServerFilter(int v) { assign_property(this, m_recordServerFilter, v, &RecordsController::recordServerFilterChanged); }
+    void setServiceGridSortColumn(int v) { assign_property(this, m_serviceGridSortColumn, v, &RecordsController::serviceGridSortColumnChanged); }
+    void setDomainGridSortColumn(int v) { assign_property(this, m_domainGridSortColumn, v, &RecordsController::domainGridSortColumnChanged); }
+    void setRecordEditorOpen(bool v) { assign_property(this, m_recordEditorOpen, v, &RecordsController::recordEditorOpenChanged); }
+    void setRelationTargetIndex(int v) { assign_property(this, m_relationTargetIndex, v, &RecordsController::relationTargetIndexChanged); }
+    void setRelationKindIndex(int v) { assign_property(this, m_relationKindIndex, v, &RecordsController::relationKindIndexChanged); }
+    void setRelationNotes(const QString& v) { assign_property(this, m_relationNotes, v, &RecordsController::relationNotesChanged); }
+    void setAccountUsername(const QString& v) { assign_property(this, m_accountUsername, v, &RecordsController::accountUsernameChanged); }
+    void setAccountPassword(const QString& v) { assign_property(this, m_accountPassword, v, &RecordsController::accountPasswordChanged); }
+    void setShowAccountFields(bool v) { assign_property(this, m_showAccountFields, v, &RecordsController::showAccountFieldsChanged); }
+    void setRemoveSavedAccount(bool v) { assign_property(this, m_removeSavedAccount, v, &RecordsController::removeSavedAccountChanged); }
+    void setHostingServerDialogOpen(bool v) { assign_property(this, m_hostingServerDialogOpen, v, &RecordsController::hostingServerDialogOpenChanged); }
+    void setHostingServerDetails(const QString& v) { assign_property(this, m_hostingServerDetails, v, &RecordsController::hostingServerDetailsChanged); }
+
+signals:
+    void recordColumnWidthsChanged();
+    void recordSearchTextChanged();
+    void recordServerFilterChanged();
+    void recordServerFilterLabelChanged();
+    void showHiddenRecordsChanged();
+    void serviceGridSortColumnChanged();
+    void domainGridSortColumnChanged();
+    void recordEditorOpenChanged();
+    void connectionActionCaptionChanged();
+    void recordHiddenChanged();
+    void relationTargetLabelsChanged();
+    void relationTargetIndexChanged();
+    void relationKindIndexChanged();
+    void relationNotesChanged();
+    void accountUsernameChanged();
+    void accountPasswordChanged();
+    void showAccountFieldsChanged();
+    void removeSavedAccountChanged();
+    void hostingServerDialogOpenChanged();
+    void hostingServerDetailsChanged();
+
+private:
+    [[nodiscard]] sqlite3* db() const;
+    bool refreshOrReport(ListChange change);
+    // Copies a handler's result into the form and the status line, then
+    // refreshes when it asks to.
+    void apply(const RecordActionResult& result, ListChange change = ListChange::SameView);
+    void apply(const RelationActionResult& result);
+    void resetFormInputs();
+    [[nodiscard]] AccountFields accountFields() const;
+    void setAccountFields(const AccountFields& fields);
+    // Hides the unlocked account again, unless a later unlock restarted the wait.
+    void relock(std::uint64_t unlock);
+
+    AppWindowInterface& m_app;
+    WorkspaceDb m_db;
+    PlatformServices m_services;
+
+    RowListModel<RecordTableRow> m_recordGridRows{this};
+    RowListModel<InventoryCardRow> m_recordCards{this};
+    RowListModel<RecordChoiceRow> m_recordHostChoices{this};
+    RowListModel<InventoryCardRow> m_serviceRelationRows{this};
+    RowListModel<RecordChoiceRow> m_relationTargetChoices{this};
+    RecordForm m_recordForm{this};
+    ResponsibilityForm m_recordContext{this};
+
+    QList<qreal> m_recordColumnWidths{18, 22, 7, 13, 8, 18, 12};
+    QString m_recordSearchText;
+    int m_recordServerFilter = 0;
+    QString m_recordServerFilterLabel{QStringLiteral("All servers")};
+    bool m_showHiddenRecords = false;
+    int m_serviceGridSortColumn = -1;
+    int m_domainGridSortColumn = -1;
+    bool m_recordEditorOpen = false;
+    bool m_recordHidden = false;
+    QStringList m_relationTargetLabels;
+    int m_relationTargetIndex = 0;
+    int m_relationKindIndex = 0;
+    QString m_relationNotes;
+    QString m_accountUsername;
+    QString m_accountPassword;
+    bool m_showAccountFields = false;
+    bool m_removeSavedAccount = false;
+    bool m_hostingServerDialogOpen = false;
+    QString m_hostingServerDetails;
+
+    // What the latest unlock put into the account fields, and its number:
+    // only the latest unlock's relock acts.
+    RevealedAccount m_revealed;
+    std::uint64_t m_unlocks = 0;
+};
+
+}  // namespace pelvo

@@ -1,0 +1,214 @@
+import QtQuick
+import QtTest
+import Pelvo
+import PelvoTest
+
+// The records page with a recording records area: which parts of the record
+// details exist for which record, the editor footer's states, and that record
+// texts are shown as plain text.
+TestCase {
+    id: testCase
+    name: "RecordsPage"
+    width: 1240
+    height: 800
+    when: windowShown
+    visible: true
+
+    Component {
+        id: windowComponent
+        EditorTestWindow {}
+    }
+
+    property var api: null
+    property var page: null
+
+    function init() {
+        failOnWarning(/.*/)
+        api = windowComponent.createObject(testCase)
+        const component = Qt.createComponent("qrc:/qt/qml/Pelvo/records/RecordsPage.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        page = component.createObject(testCase, { app: api, x: 0, y: 0, width: 1032, height: 696 })
+        verify(page !== null)
+    }
+
+    function cleanup() {
+        page.destroy()
+        api.destroy()
+        page = null
+        api = null
+    }
+
+    function form() { return api.records.recordForm }
+    function context() { return api.records.recordContext }
+
+    function present(name) {
+        const item = findChild(page, name)
+        return item !== null && item.visible
+    }
+
+    function openView(kind, id) {
+        form().kind = kind
+        form().id = id
+        api.records.recordEditorOpen = true
+        page.pageState.recordEditing = false
+        waitForRendering(page)
+    }
+
+    function test_detailsVisibility_data() {
+        const all = ["businessSlot", "pendingNoteSlot", "connectionSlot", "copyAddressSlot", "domainSlot",
+                     "tagsSlot", "notesSlot", "ownerSlot", "backupContactSlot", "environmentSlot",
+                     "documentationSlot", "openDocumentationSlot", "sourceSlot", "savedAccountSlot"]
+        return [
+            { tag: "empty service", kind: 0, form: {}, context: {}, shown: ["connectionSlot"], all: all },
+            { tag: "domain with expiry", kind: 1, form: { expires: "2027-01-01" }, context: {},
+              shown: ["domainSlot"], all: all },
+            { tag: "kind 2 has neither block", kind: 2, form: {}, context: {}, shown: [], all: all },
+            { tag: "blank notes count as present", kind: 1, form: { notes: " " }, context: {},
+              shown: ["domainSlot", "notesSlot"], all: all },
+            { tag: "texts", kind: 0,
+              form: { business: "Shop", address: "10.0.0.1", tags: "a", pendingConfirmation: true,
+                      hasCredentials: true },
+              context: { owner: "Al", backupContact: "Bo", environment: "Prod", source: "me" },
+              shown: ["businessSlot", "pendingNoteSlot", "connectionSlot", "copyAddressSlot", "tagsSlot",
+                      "ownerSlot", "backupContactSlot", "environmentSlot", "sourceSlot", "savedAccountSlot"],
+              all: all },
+            { tag: "documentation unknown", kind: 1, form: {}, context: { documentationState: 1 },
+              shown: ["domainSlot", "documentationSlot"], all: all },
+            { tag: "documentation link", kind: 1, form: {},
+              context: { documentationState: 3, documentation: "https://docs.example/x" },
+              shown: ["domainSlot", "documentationSlot", "openDocumentationSlot"], all: all },
+            { tag: "state 3 without a link has no dead button", kind: 1, form: {},
+              context: { documentationState: 3, documentation: "" }, shown: ["domainSlot", "documentationSlot"],
+              all: all },
+            { tag: "a link without state 3", kind: 1, form: {},
+              context: { documentationState: 2, documentation: "https://docs.example/x" },
+              shown: ["domainSlot", "documentationSlot"], all: all },
+        ]
+    }
+
+    function test_detailsVisibility(data) {
+        for (const key in data.form)
+            form()[key] = data.form[key]
+        for (const key in data.context)
+            context()[key] = data.context[key]
+        openView(data.kind, 3)
+        verify(present("detailsSlot"))
+        for (const name of data.all)
+            compare(present(name), data.shown.indexOf(name) >= 0, name)
+    }
+
+    function test_kindSwitchKeepsTheView() {
+        openView(0, 3)
+        const view = findChild(page, "detailsSlot").item
+        verify(present("connectionSlot"))
+        form().kind = 1
+        // Another kind closes the editor: the page shows the table alone.
+        verify(!present("recordEditorSlot"))
+        api.records.recordEditorOpen = true
+        waitForRendering(page)
+        verify(present("domainSlot"))
+        verify(!present("connectionSlot"))
+        verify(findChild(page, "detailsSlot").item !== null)
+        verify(view !== undefined)
+    }
+
+    function test_markupIsShownLiterally() {
+        form().name = "<b>api</b> <img src=\"http://tracker.invalid/x\">"
+        form().notes = "<i>n</i>"
+        openView(0, 3)
+        const field = findChild(findChild(page, "nameField"), "value")
+        compare(field.text, "<b>api</b> <img src=\"http://tracker.invalid/x\">")
+        compare(field.textFormat, Text.PlainText)
+        const notes = findChild(findChild(page, "notesSlot").item, "value")
+        compare(notes.text, "<i>n</i>")
+        compare(notes.textFormat, Text.PlainText)
+        compare(findChild(page, "title").textFormat, Text.PlainText)
+    }
+
+    function test_passwordIsNeverReadAloud() {
+        form().hasCredentials = true
+        openView(0, 3)
+        api.records.accountUsername = "admin"
+        api.records.accountPassword = "s3cret-pw"
+        api.records.showAccountFields = true
+        const password = findChild(findChild(page, "savedAccountSlot").item, "passwordField")
+        verify(password !== null)
+        const value = findChild(password, "value")
+        compare(value.text, "s3cret-pw")
+        verify(value.Accessible.name.indexOf("s3cret") < 0, value.Accessible.name)
+        const user = findChild(findChild(page, "savedAccountSlot").item, "usernameField")
+        compare(findChild(user, "value").Accessible.name, "admin")
+        api.records.showAccountFields = false
+        compare(findChild(page, "accountFieldsSlot").item, null)
+    }
+
+    function test_footerStates_data() {
+        return [
+            { tag: "view mode", editing: false, id: 4, pending: false, hidden: false,
+              edit: true, cancel: false, save: false, saveText: "", saveEnabled: true },
+            { tag: "new record", editing: true, id: 0, pending: false, hidden: false,
+              edit: false, cancel: false, save: true, saveText: "Save record", saveEnabled: true },
+            { tag: "stored record", editing: true, id: 4, pending: false, hidden: false,
+              edit: false, cancel: true, save: true, saveText: "Save record", saveEnabled: true },
+            { tag: "pending service", editing: true, id: 4, pending: true, hidden: false,
+              edit: false, cancel: true, save: true, saveText: "Confirm service", saveEnabled: true },
+            { tag: "hidden list", editing: true, id: 4, pending: false, hidden: true,
+              edit: false, cancel: true, save: true, saveText: "Save record", saveEnabled: false },
+        ]
+    }
+
+    function test_footerStates(data) {
+        form().pendingConfirmation = data.pending
+        api.records.setShowHiddenRecords(data.hidden)
+        openView(0, data.id)
+        page.pageState.recordEditing = data.editing
+        const footer = findChild(page, "footer")
+        compare(findChild(footer, "editSlot").item !== null, data.edit)
+        compare(findChild(footer, "cancelSlot").item !== null, data.cancel)
+        const save = findChild(footer, "saveSlot").item
+        compare(save !== null, data.save)
+        if (save) {
+            compare(save.text, data.saveText)
+            compare(save.enabled, data.saveEnabled)
+        }
+    }
+
+    function test_footerActions() {
+        openView(0, 4)
+        const footer = findChild(page, "footer")
+        mouseClick(findChild(footer, "editSlot").item)
+        verify(page.pageState.recordEditing)
+        compare(findChild(page, "title").text, "Edit service")
+        api.clearCalls()
+        mouseClick(findChild(footer, "saveSlot").item)
+        compare(api.calls, ["save-record"])
+        mouseClick(findChild(footer, "cancelSlot").item)
+        compare(api.calls, ["save-record", "open-record 4"])
+        verify(!page.pageState.recordEditing)
+        compare(findChild(page, "title").text, "View service")
+    }
+
+    function test_messageStripFollowsTheStatusLine() {
+        openView(1, 4)
+        verify(!present("messageStripSlot"))
+        api.setStatusMessageForTest("Inventory saved")
+        api.setStatusErrorForTest(false)
+        verify(present("messageStripSlot"))
+        const strip = findChild(page, "messageStripSlot").item
+        compare(strip.text, "Inventory saved")
+        compare(String(strip.color), "#16715e")
+        api.setStatusErrorForTest(true)
+        compare(String(strip.color), "#a33a32")
+    }
+
+    function test_tableGivesWayOnANarrowPage() {
+        page.width = 1101
+        verify(present("recordsTableSlot"))
+        api.records.recordEditorOpen = true
+        verify(present("recordsTableSlot"))
+        tryCompare(findChild(page, "recordEditorSlot"), "width", 440)
+        page.width = 1100
+        verify(!present("recordsTableSlot"))
+        tryCompare(findChild(page, "recordEditorSlot"), "width", 1100)
+    }
+}

@@ -1,0 +1,517 @@
+// The records area's controller against a migrated in-memory workspace: what
+// the page lists for its filters, the form's round trips with their status
+// texts, relations, the saved account rules, the connection and the export.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "controller/fakes.h"
+#include "main/records/records_controller.h"
+#include "main/window/app_window.h"
+#include "storage/sqlite.h"
+#include "support/temp_dir.h"
+
+using namespace pelvo;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string qstd(const QString& s) { return s.toStdString(); }
+
+// Answers the save dialog at once with a fixed choice.
+class FakeFileChooser final : public platform::FileChooser {
+public:
+    void choose(const platform::FileRequest& request, platform::FileChosen done) override
+    {
+        asked.push_back(request.suggested_name + " " + request.filter_name + " " + request.filter_extension);
+        done(answer);
+    }
+    std::optional<std::filesystem::path> answer;
+    std::vector<std::string> asked;
+};
+
+// How a model reported its last changes.
+struct ModelSpy {
+    explicit ModelSpy(QAbstractItemModel* m)
+        : tester(m, QAbstractItemModelTester::FailureReportingMode::Fatal), reset(m, &QAbstractItemModel::modelReset),
+          changed(m, &QAbstractItemModel::dataChanged), inserted(m, &QAbstractItemModel::rowsInserted),
+          removed(m, &QAbstractItemModel::rowsRemoved)
+    {
+    }
+    void clear()
+    {
+        reset.clear();
+        changed.clear();
+        inserted.clear();
+        removed.clear();
+    }
+    QAbstractItemModelTester tester;
+    QSignalSpy reset, changed, inserted, removed;
+};
+
+class Records : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto ws = open_demo_database();
+        ASSERT_TRUE(ws.has_value());
+        workspace = std::make_shared<Workspace>(std::move(*ws));
+        PlatformServices services = fakes.services();
+        services.files = files;
+        rec()->attach(workspace, services);
+        web = add_server("web-1", "10.0.0.5");
+        data = add_server("db-1", "10.0.0.7");
+    }
+
+    sqlite3* db() const { return workspace->db(); }
+    RecordsController* rec() { return window->records(); }
+    std::string status() { return test::status_text(*window); }
+    bool status_is_error() { return window->status()->statusIsError(); }
+
+    std::int64_t add_server(const std::string& name, const std::string& ip)
+    {
+        EXPECT_TRUE(db::execute(db(),
+                                "INSERT INTO server_records(name,purpose,tags,ip_address,ports,environment,status) "
+                                "VALUES(?1,'web','',?2,'22','Production','Active')",
+                                name, ip));
+        return sqlite3_last_insert_rowid(db());
+    }
+
+    // Ticks the host choices whose server ids are given.
+    void tick_hosts(const std::vector<std::int64_t>& ids)
+    {
+        auto& model = rec()->recordHostChoices();
+        for (int i = 0; i < model.size(); ++i) {
+            const bool on = std::find(ids.begin(), ids.end(), model.at(i).id) != ids.end();
+            model.setData(model.index(i), on, RowListModel<RecordChoiceRow>::roleOf("selected"));
+        }
+    }
+
+    // Saves a new record through the form as the page would; returns its id.
+    qint64 save_new(int kind, const QString& name, const std::vector<std::int64_t>& hosts = {},
+                    const QString& notes = {}, const QString& ports = "443", const QString& protocol = "HTTPS",
+                    const QString& address = {})
+    {
+        rec()->newRecord(kind);
+        auto* f = rec()->recordForm();
+        f->setName(name);
+        f->setNotes(notes);
+        f->setAddress(address);
+        if (kind == 0) {
+            f->setPorts(ports);
+            f->setProtocol(protocol);
+        }
+        tick_hosts(hosts);
+        rec()->saveRecord();
+        EXPECT_EQ(status(), "Inventory saved") << qstd(name);
+        return f->id();
+    }
+
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> out;
+        for (const auto& r : window->records()->recordGridRows().rows())
+            out.push_back(qstd(r.cells.value(0)));
+        return out;
+    }
+
+    std::int64_t count(const char* sql, std::int64_t id)
+    {
+        return db::query_int64(db(), sql, id)->value_or(-1);
+    }
+
+    std::unique_ptr<AppWindowInterface> window = new_app_window();
+    WorkspaceDb workspace;
+    test::FakeServices fakes;
+    std::shared_ptr<FakeFileChooser> files = std::make_shared<FakeFileChooser>();
+    std::int64_t web = 0;
+    std::int64_t data = 0;
+};
+
+}  // namespace
+
+TEST_F(Records, FiltersSearchHiddenAndKindPickTheListedRows)
+{
+    const auto api = save_new(0, "api", {web}, "owned by <b>ops</b>");
+    save_new(0, "cache", {data});
+    save_new(0, "queue", {web, data});
+    save_new(1, "example.org");
+    rec()->setRecordHidden(api, true);
+    EXPECT_TRUE(status().empty() || !status_is_error());
+
+    struct Case {
+        const char* name;
+        int kind;
+        const char* search;
+        int server;
+        bool hidden;
+        std::vector<std::string> rows;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"visible services, newest first", 0, "", 0, false, {"queue", "cache"}, "All servers"},
+        {"hidden only", 0, "", 0, true, {"api"}, "All servers"},
+        {"hosting server", 0, "", 0, false, {"queue", "cache"}, "All servers"},
+        {"filter db-1", 0, "", -1, false, {"queue", "cache"}, "db-1"},
+        {"filter web-1", 0, "", -2, false, {"queue"}, "web-1"},
+        {"search by host ip, trimmed and folded", 0, "  10.0.0.7 ", 0, false, {"queue", "cache"}, "All servers"},
+        {"search over notes of a hidden record", 0, "<B>OPS", 0, true, {"api"}, "All servers"},
+        {"search misses", 0, "nothing-like-this", 0, false, {}, "All servers"},
+        {"domains never list services", 1, "queue", 0, false, {}, "All servers"},
+        {"domains", 1, "", 0, false, {"example.org"}, "All servers"},
+        {"missing server", 0, "", 99999, false, {}, "Selected server"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec()->newRecord(c.kind);
+        rec()->setShowHiddenRecords(c.hidden);
+        rec()->searchRecords(c.search);
+        rec()->filterRecordsByServer(c.server == -1 ? static_cast<int>(data)
+                                     : c.server == -2 ? static_cast<int>(web)
+                                                      : c.server);
+        EXPECT_EQ(names(), c.rows);
+        EXPECT_EQ(rec()->recordCards().size(), static_cast<int>(c.rows.size()));
+        EXPECT_EQ(qstd(rec()->recordServerFilterLabel()), c.label);
+    }
+}
+
+TEST_F(Records, SortSpecsOrderTheirKindOnly)
+{
+    save_new(0, "b-svc");
+    save_new(0, "c-svc");
+    save_new(0, "a-svc");
+    rec()->newRecord(0);
+    EXPECT_EQ(names(), (std::vector<std::string>{"a-svc", "c-svc", "b-svc"}));
+    rec()->sortRecords(1, 0);
+    EXPECT_EQ(names(), (std::vector<std::string>{"a-svc", "b-svc", "c-svc"}));
+    rec()->sortRecords(1, 1);
+    EXPECT_EQ(names(), (std::vector<std::string>{"c-svc", "b-svc", "a-svc"}));
+    rec()->sortRecords(2, 0);
+    EXPECT_EQ(rec()->serviceGridSortColumn(), 1);
+    EXPECT_EQ(rec()->domainGridSortColumn(), 0);
+    EXPECT_EQ(names(), (std::vector<std::string>{"c-svc", "b-svc", "a-svc"}));
+}
+
+TEST_F(Records, SaveHideRestoreAndCheckRoundTrips)
+{
+    // A pending service, as a server's ports create it; saving confirms it.
+    const qint64 pending = save_new(0, "ssh", {}, {}, "22", "SSH");
+    ASSERT_TRUE(db::execute(db(),
+                            "UPDATE operational_inventory SET data=json_set(data,'$.pending_confirmation',json('true')) "
+                            "WHERE id=?1",
+                            std::int64_t{pending}));
+    rec()->openRecord(pending);
+    ASSERT_EQ(rec()->recordForm()->id(), pending);
+    EXPECT_TRUE(rec()->recordForm()->pendingConfirmation());
+    rec()->saveRecord();
+    EXPECT_EQ(status(), "Inventory saved");
+    EXPECT_FALSE(rec()->recordForm()->pendingConfirmation());
+
+    const qint64 api = save_new(0, "api", {web, data});
+    EXPECT_EQ(rec()->recordForm()->id(), api);
+    EXPECT_EQ(count("SELECT count(*) FROM operational_hosts WHERE inventory_id=?1", api), 2);
+
+    // Checked today and reopened.
+    rec()->markRecordChecked();
+    EXPECT_EQ(status(), "Inventory marked as checked");
+    EXPECT_FALSE(rec()->recordForm()->verifiedAt().isEmpty());
+
+    // Hiding empties the form but keeps its kind; restoring brings the row back.
+    rec()->recordForm()->setKind(0);
+    rec()->setRecordHidden(api, true);
+    EXPECT_EQ(rec()->recordForm()->id(), 0);
+    EXPECT_EQ(rec()->recordForm()->kind(), 0);
+    EXPECT_EQ(count("SELECT hidden FROM operational_inventory WHERE id=?1", api), 1);
+    EXPECT_EQ(names(), std::vector<std::string>{"ssh"});
+    rec()->setShowHiddenRecords(true);
+    EXPECT_EQ(names(), std::vector<std::string>{"api"});
+    // Its view knows it is hidden, until it is restored.
+    rec()->openRecord(api);
+    EXPECT_TRUE(rec()->recordHidden());
+    rec()->setRecordHidden(api, false);
+    EXPECT_EQ(count("SELECT hidden FROM operational_inventory WHERE id=?1", api), 0);
+    EXPECT_TRUE(names().empty());
+    rec()->openRecord(api);
+    EXPECT_FALSE(rec()->recordHidden());
+
+    // Refusals show their bare text and leave the form as the user left it.
+    rec()->newRecord(0);
+    rec()->recordForm()->setName("");
+    rec()->saveRecord();
+    EXPECT_EQ(status(), "Choose a type and enter a name of 1 to 160 characters");
+    EXPECT_TRUE(status_is_error());
+    rec()->setRecordHidden(987654321, true);
+    EXPECT_EQ(status(), "Inventory record no longer exists");
+
+    // A vanished record says so; the form stays.
+    rec()->openRecord(api);
+    rec()->openRecord(987654321);
+    EXPECT_EQ(status(), "Record no longer exists");
+    EXPECT_EQ(rec()->recordForm()->id(), api);
+}
+
+TEST_F(Records, RecordIdsAreNeverClampedTo32Bits)
+{
+    const qint64 big = (qint64{1} << 33) + 5;
+    const qint64 saved = save_new(0, "far", {}, {}, "80", "HTTP");
+    ASSERT_TRUE(db::execute(db(), "UPDATE operational_inventory SET id=?1 WHERE id=?2", std::int64_t{big},
+                            std::int64_t{saved}));
+    rec()->newRecord(0);
+    ASSERT_EQ(rec()->recordGridRows().size(), 1);
+    EXPECT_EQ(rec()->recordGridRows().at(0).id, big);
+    const QVariant role = rec()->recordGridRows().data(rec()->recordGridRows().index(0),
+                                                       RowListModel<RecordTableRow>::roleOf("rowId"));
+    EXPECT_EQ(role.toLongLong(), big);
+    rec()->openRecord(big);
+    EXPECT_EQ(rec()->recordForm()->id(), big);
+    rec()->setRecordHidden(big, true);
+    EXPECT_EQ(count("SELECT hidden FROM operational_inventory WHERE id=?1", std::int64_t{big}), 1);
+}
+
+TEST_F(Records, ASavedRowChangesInPlaceAndANewViewResets)
+{
+    save_new(0, "api");
+    const qint64 cache = save_new(0, "cache");
+    rec()->newRecord(0);
+    ModelSpy rows(&rec()->recordGridRows());
+    ModelSpy cards(&rec()->recordCards());
+
+    rec()->openRecord(cache);
+    rec()->recordForm()->setVersion("7.2");
+    rec()->saveRecord();
+    EXPECT_EQ(rows.reset.count(), 0);
+    EXPECT_EQ(rows.inserted.count() + rows.removed.count(), 0);
+    ASSERT_EQ(rows.changed.count(), 1);
+    EXPECT_EQ(rows.changed.at(0).at(0).value<QModelIndex>().row(), 0);
+    EXPECT_EQ(cards.reset.count(), 0);
+
+    rows.clear();
+    rec()->searchRecords("api");
+    EXPECT_EQ(rows.reset.count(), 1);
+    EXPECT_EQ(names(), std::vector<std::string>{"api"});
+}
+
+TEST_F(Records, HostChoicesFollowTheFormAndKeepTheUsersTicks)
+{
+    rec()->filterRecordsByServer(static_cast<int>(data));
+    rec()->newRecord(0);
+    auto selected = [&] {
+        std::vector<std::int64_t> ids;
+        for (const auto& c : rec()->recordHostChoices().rows())
+            if (c.selected)
+                ids.push_back(c.id);
+        return ids;
+    };
+    ASSERT_EQ(rec()->recordHostChoices().size(), 2);
+    EXPECT_EQ(selected(), std::vector<std::int64_t>{data});
+    tick_hosts({web});
+    rec()->refreshRecords();
+    EXPECT_EQ(selected(), std::vector<std::int64_t>{web});
+}
+
+TEST_F(Records, RelationsAddUpdateAndDeleteThroughTheirEnds)
+{
+    const qint64 api = save_new(0, "api");
+    rec()->addServiceRelation();
+    EXPECT_EQ(status(), "Add another service first");
+    EXPECT_TRUE(status_is_error());
+
+    const qint64 db_svc = save_new(0, "db");
+    rec()->openRecord(api);
+    ASSERT_EQ(rec()->relationTargetLabels(), QStringList{"db"});
+    rec()->setRelationTargetIndex(-3);  // counts as the first target
+    rec()->setRelationKindIndex(0);
+    rec()->setRelationNotes("primary");
+    rec()->addServiceRelation();
+    ASSERT_EQ(rec()->serviceRelationRows().size(), 1);
+    const auto& row = rec()->serviceRelationRows().at(0);
+    EXPECT_EQ(qstd(row.title), "api → depends on → db");
+    EXPECT_EQ(row.summary, row.title);
+    EXPECT_EQ(qstd(row.notes), "primary");
+    EXPECT_EQ(row.detail, row.notes);
+    EXPECT_TRUE(rec()->relationNotes().isEmpty());
+
+    // The same target and kind again keeps one relation with the new notes.
+    rec()->setRelationNotes("replica");
+    rec()->addServiceRelation();
+    ASSERT_EQ(rec()->serviceRelationRows().size(), 1);
+    EXPECT_EQ(qstd(rec()->serviceRelationRows().at(0).notes), "replica");
+    const qint64 relation = rec()->serviceRelationRows().at(0).id;
+
+    // Another record in the form cannot delete it; one of its ends can.
+    const qint64 other = save_new(0, "other");
+    rec()->deleteServiceRelation(relation);
+    EXPECT_EQ(count("SELECT count(*) FROM operational_relations WHERE id=?1", relation), 1);
+    rec()->openRecord(db_svc);
+    rec()->deleteServiceRelation(relation);
+    EXPECT_EQ(count("SELECT count(*) FROM operational_relations WHERE id=?1", relation), 0);
+    EXPECT_EQ(rec()->serviceRelationRows().size(), 0);
+    (void)other;
+}
+
+TEST_F(Records, AccountRulesOnSave)
+{
+    const qint64 api = save_new(0, "api");
+    struct Case {
+        const char* name;
+        int kind;
+        bool remove;
+        const char* user;
+        const char* password;
+        const char* status;
+        const char* user_after;
+        const char* password_after;
+    };
+    const Case cases[] = {
+        {"nothing typed keeps", 0, false, "", "", "Inventory saved", "", ""},
+        {"remove ignores the texts", 0, true, "admin", "pw", "Inventory saved", "", ""},
+        {"user name only", 0, false, "admin", "", "Enter both username and password to replace the saved account",
+         "admin", ""},
+        {"password only", 0, false, "", "pw", "Enter both username and password to replace the saved account", "",
+         "pw"},
+        {"no store: the password goes, the name stays", 0, false, "admin", "pw",
+         "Credential storage is not available on this platform", "admin", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec()->openRecord(api);
+        rec()->setRemoveSavedAccount(c.remove);
+        rec()->setAccountUsername(c.user);
+        rec()->setAccountPassword(c.password);
+        rec()->saveRecord();
+        EXPECT_EQ(status(), c.status);
+        EXPECT_EQ(qstd(rec()->accountUsername()), c.user_after);
+        EXPECT_EQ(qstd(rec()->accountPassword()), c.password_after);
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM operational_inventory WHERE id=?1 AND credentials IS NOT NULL", api), 0);
+}
+
+TEST_F(Records, UnlockRelocksAfterThirtySecondsFromTheLatestUnlock)
+{
+    const qint64 api = save_new(0, "api");
+    rec()->openRecord(api);
+    rec()->setShowAccountFields(true);
+    rec()->unlockCredentials();
+    EXPECT_EQ(status(), "Credentials unlocked for 30 seconds");
+    fakes.clock->advance(20s);
+    rec()->unlockCredentials();  // restarts the wait
+    rec()->setAccountUsername("typed-later");
+    fakes.clock->advance(20s);
+    EXPECT_EQ(qstd(rec()->accountUsername()), "typed-later");
+    EXPECT_TRUE(rec()->showAccountFields());
+    fakes.clock->advance(10s);
+    // A replacement the user typed survives; the edit area stays open for it.
+    EXPECT_EQ(qstd(rec()->accountUsername()), "typed-later");
+    EXPECT_TRUE(rec()->showAccountFields());
+
+    // Opening another form ends the wait of an earlier unlock.
+    rec()->unlockCredentials();
+    rec()->setRemoveSavedAccount(false);
+    rec()->newRecord(0);
+    rec()->setAccountPassword("new one");
+    fakes.clock->advance(30s);
+    EXPECT_EQ(qstd(rec()->accountPassword()), "new one");
+
+    // A hidden record cannot be unlocked.
+    rec()->setRecordHidden(api, true);
+    rec()->openRecord(api);
+    rec()->unlockCredentials();
+    EXPECT_TRUE(status_is_error());
+}
+
+TEST_F(Records, CopiedCredentialsAreSecretAndClearOnlyTheirOwnText)
+{
+    rec()->copyCredential(true);
+    EXPECT_EQ(status(), "Unlock or enter credentials first");
+    rec()->setAccountPassword("s3cret");
+    rec()->copyCredential(true);
+    EXPECT_EQ(fakes.clipboard->content, "s3cret");
+    EXPECT_TRUE(fakes.clipboard->last_secret);
+    fakes.clock->advance(30s);
+    EXPECT_EQ(fakes.clipboard->content, std::nullopt);
+}
+
+TEST_F(Records, ServiceConnectionOpensOrCopiesWhatTheCaptionSays)
+{
+    struct Case {
+        const char* protocol;
+        const char* address;
+        const char* ports;
+        const char* caption;
+        const char* opened;
+        const char* copied;
+    };
+    const Case cases[] = {
+        {" https ", "2001:db8::10", "443", "Open in browser", "https://[2001:db8::10]:443", ""},
+        {"ssh", "10.0.0.5", "+2222", "Copy SSH command", "", "ssh -p 2222 10.0.0.5"},
+        {"postgres", "", "5432", "Copy connection address", "", "10.0.0.5:5432"},
+    };
+    std::vector<std::string> copied;
+    window->onCopyText([&](const QString& text, const QString& label) {
+        copied.push_back(qstd(label) + ": " + qstd(text));
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.protocol);
+        fakes.browser->opened.clear();
+        copied.clear();
+        save_new(0, "svc", {web}, {}, c.ports, c.protocol, c.address);
+        EXPECT_EQ(qstd(rec()->connectionActionCaption()), c.caption);
+        rec()->openServiceConnection();
+        EXPECT_EQ(fakes.browser->opened, *c.opened ? std::vector<std::string>{c.opened} : std::vector<std::string>{});
+        EXPECT_EQ(copied, *c.copied ? std::vector<std::string>{std::string("Service connection: ") + c.copied}
+                                    : std::vector<std::string>{});
+    }
+    fakes.browser->failure = "no browser";
+    save_new(0, "web", {}, {}, "443", "HTTPS", "10.0.0.9");
+    rec()->openServiceConnection();
+    EXPECT_EQ(status(), "Could not open the service in your browser");
+    rec()->newRecord(0);
+    rec()->openServiceConnection();
+    EXPECT_EQ(status(), "Save and select a service first");
+}
+
+TEST_F(Records, ExportWritesTheListedKindAndSaysHowMany)
+{
+    save_new(0, "api");
+    save_new(0, "cache");
+    save_new(1, "example.org");
+    test::TempDir dir;
+    const auto path = dir.path() / "out.csv";
+
+    rec()->newRecord(0);
+    rec()->exportInventoryCsv();  // cancelled: nothing happens
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(files->asked, std::vector<std::string>{"pelvo-inventory.csv CSV csv"});
+
+    files->answer = path;
+    rec()->searchRecords("cache");
+    rec()->exportInventoryCsv();
+    EXPECT_EQ(status(), "Exported 1 records without credentials");
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("\"Service\",\"cache\""), std::string::npos);
+    EXPECT_EQ(text.str().find("\"api\""), std::string::npos);
+
+    files->answer = dir.path() / "missing" / "out.csv";
+    rec()->exportInventoryCsv();
+    EXPECT_TRUE(status_is_error());
+    EXPECT_TRUE(status().starts_with("Could not write CSV export: ")) << status();
+}
+
+TEST_F(Records, TheRelockOfAClosedWindowIsDropped)
+{
+    const qint64 api = save_new(0, "api");
+    rec()->openRecord(api);
+    rec()->unlockCredentials();
+    EXPECT_EQ(fakes.clock->pending(), 1u);
+    window.reset();
+    fakes.clock->advance(30s);  // would touch the gone controller if it ran
+    EXPECT_EQ(fakes.clock->pending(), 0u);
+}

@@ -1,0 +1,66 @@
+import QtQuick
+import Pelvo
+
+// The editor's buttons at fixed places along its bottom edge: "Edit record"
+// in view mode; in edit mode the save button and, for a stored record,
+// "Cancel", which reloads the stored record and returns to view mode.
+Item {
+    id: footer
+
+    required property AppWindowInterface app
+    required property RecordsPageState pageState
+    property real buttonHeight: 40
+
+    readonly property RecordsController records: app.records
+    readonly property bool editing: pageState.recordEditing
+    readonly property real buttonY: height - buttonHeight - 14
+
+    Loader {
+        objectName: "editSlot"
+        active: !footer.editing
+        x: footer.width - 204
+        y: footer.buttonY
+        width: 190
+        height: footer.buttonHeight
+        sourceComponent: ThemedButton {
+            objectName: "editButton"
+            text: "Edit record"
+            primary: true
+            onClicked: footer.pageState.recordEditing = true
+        }
+    }
+
+    Loader {
+        objectName: "cancelSlot"
+        active: footer.editing && footer.records.recordForm.id !== 0
+        x: 14
+        y: footer.buttonY
+        width: 92
+        height: footer.buttonHeight
+        sourceComponent: ThemedButton {
+            objectName: "cancelButton"
+            text: "Cancel"
+            onClicked: {
+                footer.records.openRecord(footer.records.recordForm.id)
+                footer.pageState.recordEditing = false
+            }
+        }
+    }
+
+    Loader {
+        objectName: "saveSlot"
+        active: footer.editing
+        x: footer.width - 204
+        y: footer.buttonY
+        width: 190
+        height: footer.buttonHeight
+        sourceComponent: ThemedButton {
+            objectName: "saveButton"
+            text: footer.records.recordForm.pendingConfirmation ? "Confirm service" : "Save record"
+            primary: true
+            // Hidden records are restored from the list, not saved from here.
+            enabled: !footer.records.showHiddenRecords
+            onClicked: footer.records.saveRecord()
+        }
+    }
+}
