@@ -4,7 +4,6 @@
 #include "main/controller/qt_text.h"
 #include "main/controller/status_line.h"
 #include "main/window/app_window.h"
-#include "storage/sqlite.h"
 #include "storage/tags.h"
 
 namespace pelvo {
@@ -18,6 +17,21 @@ bool rebuild(AppWindowInterface& w, const WorkspaceDb& db, const SiteListState& 
         return false;
     }
     return true;
+}
+
+// The editor as "New site" leaves it: nothing being edited, empty fields,
+// the first environment and status choices.
+void reset_site_form(AppWindowInterface& w)
+{
+    auto* s = w.sites();
+    const auto* prefs = w.preferences();
+    s->setEditingSiteId(0);
+    s->setSiteName({});
+    s->setSiteUrl({});
+    s->setSiteEnvironment(prefs->environmentChoices().value(0));
+    s->setSiteStatus(prefs->statusChoices().value(0));
+    s->setSitePurpose({});
+    s->setSiteTags({});
 }
 
 }  // namespace
@@ -46,6 +60,7 @@ Status refresh_site_list(AppWindowInterface& window, sqlite3* db, const SiteList
     sites->setSiteRowCount(count);
     sites->setSiteCount(count);
     sites->setHiddenSiteCount(static_cast<int>(view.hidden_count));
+    sites->setSiteSort(static_cast<int>(view.sort));
     return {};
 }
 
@@ -75,26 +90,22 @@ void install_site_handlers(AppWindowInterface& window, WorkspaceDb db, SiteListS
     }));
 
     sites->onHideSite(guarded(weak, [db, state](AppWindowInterface& w, int id) {
-        auto r = db::execute(db->db(),
-                             "UPDATE sites SET archived_at=CURRENT_TIMESTAMP,updated_at=CURRENT_TIMESTAMP\n"
-                             "             WHERE id=?1 AND archived_at IS NULL",
-                             std::int64_t{id});
-        if (!r) {
+        if (auto r = hide_site(db->db(), id); !r) {
             show_error_status(w, r.error());
             return;
         }
-        w.sites()->setHideSiteId(0);
-        w.sites()->setEditingSiteId(0);
+        auto* s = w.sites();
+        s->setHideSiteId(0);
+        // Only the hidden site leaves the editor; another one stays open so
+        // that its next save still updates it.
+        if (s->editingSiteId() == id)
+            reset_site_form(w);
         if (rebuild(w, db, *state))
             show_status(w, "Site hidden");
     }));
 
     sites->onRestoreSite(guarded(weak, [db, state](AppWindowInterface& w, int id) {
-        auto r = db::execute(db->db(),
-                             "UPDATE sites SET archived_at=NULL,updated_at=CURRENT_TIMESTAMP\n"
-                             "             WHERE id=?1 AND archived_at IS NOT NULL",
-                             std::int64_t{id});
-        if (!r) {
+        if (auto r = restore_site(db->db(), id); !r) {
             show_error_status(w, r.error());
             return;
         }
@@ -120,6 +131,7 @@ void install_site_handlers(AppWindowInterface& window, WorkspaceDb db, SiteListS
 
     sites->onSearchSites(guarded(weak, [db, state](AppWindowInterface& w, const QString& text) {
         state->query = to_utf8(text);
+        w.sites()->setSiteSearchText(text);
         rebuild(w, db, *state);
     }));
 
