@@ -110,6 +110,60 @@ TEST_F(SiteHandlers, SaveHideRestoreAndCells)
     EXPECT_EQ(s->siteRows().at(0).name, "Handbook");
 }
 
+TEST_F(SiteHandlers, HideResetsTheEditorOnlyForTheEditedSite)
+{
+    auto* s = w().sites();
+    w().preferences()->setEnvironmentChoices({"Staging"});
+    w().preferences()->setStatusChoices({"Planned"});
+    const auto edited = add_site("Docs");
+    const auto other = add_site("Wiki");
+    ASSERT_TRUE(refresh_site_list(w(), db(), *site_state));
+    const auto open_editor_on_docs = [&] {
+        s->setEditingSiteId(static_cast<int>(edited));
+        s->setSiteName("Docs (typed)");
+        s->setSiteEnvironment("Production");
+    };
+
+    // Another site leaves the editor as it was: its next save updates Docs.
+    open_editor_on_docs();
+    s->setHideSiteId(static_cast<int>(other));
+    s->hideSite(static_cast<int>(other));
+    EXPECT_EQ(status_text(w()), "Site hidden");
+    EXPECT_EQ(s->hideSiteId(), 0);
+    EXPECT_EQ(s->editingSiteId(), edited);
+    EXPECT_EQ(s->siteName(), "Docs (typed)");
+
+    // The edited site itself: the editor turns into an empty "Add site".
+    s->hideSite(static_cast<int>(edited));
+    EXPECT_EQ(status_text(w()), "Site hidden");
+    EXPECT_EQ(s->editingSiteId(), 0);
+    EXPECT_EQ(s->siteName(), "");
+    EXPECT_EQ(s->siteEnvironment(), "Staging");
+    EXPECT_EQ(s->siteStatus(), "Planned");
+    EXPECT_TRUE(site_ids().empty());
+    EXPECT_EQ(s->hiddenSiteCount(), 2);
+
+    // Hiding it again is refused; the confirmation stays and the editor too.
+    open_editor_on_docs();
+    s->setHideSiteId(static_cast<int>(edited));
+    s->hideSite(static_cast<int>(edited));
+    EXPECT_TRUE(w().status()->statusIsError());
+    EXPECT_EQ(status_text(w()), "Site is hidden or no longer exists");
+    EXPECT_EQ(s->hideSiteId(), edited);
+    EXPECT_EQ(s->editingSiteId(), edited);
+}
+
+TEST_F(SiteHandlers, SortAndSearchTextComeBackToTheWindow)
+{
+    auto* s = w().sites();
+    s->sortSites(3);
+    EXPECT_EQ(s->siteSort(), 3);
+    s->sortSites(-4);
+    EXPECT_EQ(s->siteSort(), 0);
+    s->searchSites(" Docs ");
+    EXPECT_EQ(s->siteSearchText(), " Docs ");
+}
+
 TEST_F(SiteHandlers, EmptyWorkspaceAndSearch)
 {
     ASSERT_TRUE(refresh_site_list(w(), db(), *site_state));
