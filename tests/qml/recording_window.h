@@ -35,8 +35,10 @@ public:
         s->onFilterServersByTag([this](const QString& tag) { log("filter-servers-by-tag", tag); });
         onCopyTableCells([this](int table, int row, int column) { log("copy-table-cells", table, row, column); });
         onCopyText([this](const QString& text, const QString& label) { log("copy-text", text, label); });
-        preferences()->onSetFitColumnsOnOpen([this](bool on) { log("set-fit-columns-on-open", on); });
+        preferences()->onSetFitColumnsOnOpen(
+            [this](bool server, bool site) { log("set-fit-columns-on-open", server, site); });
         tableImport()->onOpenServerImport([this] { log("open-server-import"); });
+        tableImport()->onOpenSiteImport([this] { log("open-site-import"); });
     }
 
     [[nodiscard]] const QStringList& calls() const { return m_calls; }

@@ -100,7 +100,7 @@ TEST(Callback, RegistryListsEveryCallbackOnce)
 {
     auto window = new_app_window();
     const auto entries = window_callbacks(*window);
-    EXPECT_EQ(entries.size(), 136u);
+    EXPECT_EQ(entries.size(), 137u);
     std::set<std::string> names;
     std::set<CallbackBase*> seen_slots;
     int by_window = 0;
@@ -111,13 +111,13 @@ TEST(Callback, RegistryListsEveryCallbackOnce)
         if (std::string(e.installer) == "window")
             ++by_window;
     }
-    EXPECT_EQ(by_window, 5);
+    EXPECT_EQ(by_window, 6);
 }
 
-TEST(Callback, TheWindowHandlesItsOwnTwoPublicCallbacksFromTheStart)
+TEST(Callback, TheWindowHandlesItsOwnPublicCallbacksFromTheStart)
 {
     auto window = new_app_window();
-    for (const char* name : {"reset-endpoint-form", "open-server-import"}) {
+    for (const char* name : {"reset-endpoint-form", "open-server-import", "open-site-import"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(find_callback(*window, name)->installed());
     }

@@ -27,6 +27,8 @@ class SitesArea final : public QObject {
     Q_PROPERTY(int siteRowCount READ siteRowCount WRITE setSiteRowCount NOTIFY siteRowCountChanged)
     Q_PROPERTY(double siteTableScroll READ siteTableScroll WRITE setSiteTableScroll NOTIFY siteTableScrollChanged)
     Q_PROPERTY(double siteTableWidth READ siteTableWidth WRITE setSiteTableWidth NOTIFY siteTableWidthChanged)
+    Q_PROPERTY(int siteSort READ siteSort WRITE setSiteSort NOTIFY siteSortChanged)
+    Q_PROPERTY(QString siteSearchText READ siteSearchText WRITE setSiteSearchText NOTIFY siteSearchTextChanged)
     Q_PROPERTY(pelvo::RowListModelBase* siteRows READ siteRowsModel CONSTANT)
     Q_PROPERTY(bool siteEditorOpen READ siteEditorOpen WRITE setSiteEditorOpen NOTIFY siteEditorOpenChanged)
     Q_PROPERTY(QString siteName READ siteName WRITE setSiteName NOTIFY siteNameChanged)
@@ -126,6 +128,22 @@ public:
         m_siteTableWidth = value;
         emit siteTableWidthChanged();
     }
+    [[nodiscard]] int siteSort() const { return m_siteSort; }
+    void setSiteSort(int value)
+    {
+        if (m_siteSort == value)
+            return;
+        m_siteSort = value;
+        emit siteSortChanged();
+    }
+    [[nodiscard]] const QString& siteSearchText() const { return m_siteSearchText; }
+    void setSiteSearchText(const QString& value)
+    {
+        if (m_siteSearchText == value)
+            return;
+        m_siteSearchText = value;
+        emit siteSearchTextChanged();
+    }
     [[nodiscard]] RowListModel<SiteRow>& siteRows() { return m_siteRows; }
     [[nodiscard]] RowListModelBase* siteRowsModel() { return &m_siteRows; }
     [[nodiscard]] bool siteEditorOpen() const { return m_siteEditorOpen; }
@@ -222,6 +240,8 @@ signals:
     void siteRowCountChanged();
     void siteTableScrollChanged();
     void siteTableWidthChanged();
+    void siteSortChanged();
+    void siteSearchTextChanged();
     void siteEditorOpenChanged();
     void siteNameChanged();
     void siteUrlChanged();
@@ -239,7 +259,9 @@ private:
     int m_siteCount{0};
     int m_siteRowCount{0};
     double m_siteTableScroll{0.0};
-    double m_siteTableWidth{1216.0};
+    double m_siteTableWidth{1288.0};
+    int m_siteSort{0};
+    QString m_siteSearchText;
     RowListModel<SiteRow> m_siteRows{this};
     bool m_siteEditorOpen{false};
     QString m_siteName;
