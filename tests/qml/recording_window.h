@@ -12,7 +12,7 @@
 class RecordingWindowInterface : public TestWindowInterface {
     Q_OBJECT
     Q_PROPERTY(QStringList calls READ calls NOTIFY callsChanged)
-    // Whether "hide-server" succeeds (resets hide-server-id) or fails.
+    // Whether "hide-server" and "hide-site" succeed (reset the pending id) or fail.
     Q_PROPERTY(bool hideSucceeds MEMBER m_hideSucceeds)
 
 public:
@@ -33,6 +33,23 @@ public:
         s->onSetShowHiddenServers([this](bool show) { log("set-show-hidden-servers", show); });
         s->onSortServers([this](int sort) { log("sort-servers", sort); });
         s->onFilterServersByTag([this](const QString& tag) { log("filter-servers-by-tag", tag); });
+        auto* sites = this->sites();
+        sites->onFitSiteColumns([this] { log("fit-site-columns"); });
+        sites->onResizeSiteColumn([this](int column, double width) { log("resize-site-column", column, width); });
+        sites->onEditSiteCell([this](int id, int column, const QString& value) { log("edit-site-cell", id, column, value); });
+        sites->onHideSite([this, sites](int id) {
+            log("hide-site", id);
+            if (m_hideSucceeds)
+                sites->setHideSiteId(0);
+        });
+        sites->onRestoreSite([this](int id) { log("restore-site", id); });
+        sites->onSearchSites([this](const QString& text) { log("search-sites", text); });
+        sites->onSetShowHiddenSites([this](bool show) { log("set-show-hidden-sites", show); });
+        sites->onSortSites([this](int sort) { log("sort-sites", sort); });
+        sites->onSaveSite([this](int id, const QString& name, const QString& url, const QString& environment,
+                                 const QString& status, const QString& purpose, const QString& tags) {
+            log("save-site", id, name, url, environment, status, purpose, tags);
+        });
         onCopyTableCells([this](int table, int row, int column) { log("copy-table-cells", table, row, column); });
         onCopyText([this](const QString& text, const QString& label) { log("copy-text", text, label); });
         preferences()->onSetFitColumnsOnOpen(
@@ -62,6 +79,19 @@ public:
             list.append(r);
         }
         servers()->serverRows().resetRows(list);
+    }
+    // Replaces the bookmark list (and its count) with rows given as plain objects.
+    Q_INVOKABLE void setSiteRowsForTest(const QVariantList& rows)
+    {
+        QList<pelvo::SiteRow> list;
+        for (const QVariant& v : rows) {
+            const QVariantMap m = v.toMap();
+            list.append(pelvo::SiteRow{m.value("id").toInt(), m.value("name").toString(), m.value("url").toString(),
+                                       m.value("environment").toString(), m.value("status").toString(),
+                                       m.value("purpose").toString(), m.value("tags").toString()});
+        }
+        sites()->siteRows().resetRows(list);
+        sites()->setSiteRowCount(static_cast<int>(list.size()));
     }
     Q_INVOKABLE void clearCalls()
     {
