@@ -36,10 +36,10 @@ TableBody {
         showHidden: root.sites.showHiddenSites
         nameTooltips: root.app.preferences.showCellTooltips
         onCopyCell: (text, label) => root.app.copyText(text, label)
-        onCopyRow: root.app.copyTableCells(6, rowId, -1)
+        onCopyRow: root.app.copyTableCells(6, row.rowId, -1)
         onEditCell: (siteId, column, value) => root.sites.editSiteCell(siteId, column, value)
         onEditRow: root.editSite(row)
-        onHideRow: root.sites.hideSiteId = rowId
-        onRestoreRow: root.sites.restoreSite(rowId)
+        onHideRow: root.sites.hideSiteId = row.rowId
+        onRestoreRow: root.sites.restoreSite(row.rowId)
     }
 }
