@@ -87,9 +87,9 @@ TEST(WindowProperties, EveryPropertyNotifiesOnARealChangeOnly)
             ++checked;
         }
     }
-    // 304 plain and list properties plus the fields of the four structured values.
+    // 306 plain and list properties plus the fields of the four structured values.
     // The ports dialog's message is read-only.
-    EXPECT_EQ(checked, 304 - 4 - 32 + 3 * 9 + 19 - 1);
+    EXPECT_EQ(checked, 306 - 4 - 32 + 3 * 9 + 19 - 1);
 }
 
 TEST(WindowProperties, StartingValues)
@@ -118,7 +118,7 @@ TEST(WindowProperties, StartingValues)
         {"server-table-width", w->servers()->serverTableWidth(), 816.0},
         {"site-column-widths", QVariant::fromValue(w->sites()->siteColumnWidths()),
          QVariant::fromValue(QList<qreal>{180, 260, 140, 120, 220, 180})},
-        {"site-table-width", w->sites()->siteTableWidth(), 1216.0},
+        {"site-table-width", w->sites()->siteTableWidth(), 1288.0},
         {"edit-cell-column", w->cellEdit()->editCellColumn(), -1},
         {"port-check-ports", w->portCheck()->portCheckPorts(), "22,80,443"},
         {"port-check-message", w->portCheck()->portCheckMessage(),

@@ -123,10 +123,11 @@ protected:
     using Make = std::function<T*(AppWindowInterface&)>;
     struct Makers {
         Make<ServersController> servers = [](AppWindowInterface& app) { return new ServersController(app); };
+        Make<SitesController> sites = [](AppWindowInterface& app) { return new SitesController(app); };
         Make<PortsController> ports = [](AppWindowInterface& app) { return new PortsController(app); };
     };
     AppWindowInterface(QObject* parent, const Makers& make)
-        : QObject(parent), m_servers(make.servers(*this)), m_sites(new SitesController(*this)), m_ports(make.ports(*this))
+        : QObject(parent), m_servers(make.servers(*this)), m_sites(make.sites(*this)), m_ports(make.ports(*this))
     {
     }
 
