@@ -25,6 +25,8 @@ packages=(
   qt6-base-private-dev qt6-declarative-private-dev
   # The end-to-end test: a virtual screen, buses, the accessibility bridge and X input.
   xvfb dbus dbus-x11 at-spi2-core python3 python3-pyatspi xdotool
+  # Closing the window cleanly in the start-up test.
+  python3-xlib
 )
 
 install_missing() {

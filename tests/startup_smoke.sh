@@ -3,9 +3,23 @@
 set -u
 pelvo="$1"
 tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
+trap '[ -n "${xvfb:-}" ] && kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
 failures=0
 check() { if ! eval "$2"; then echo "FAIL: $1"; failures=$((failures + 1)); fi; }
+
+# A clean start in a fresh folder shows its window and keeps running until
+# the window is closed, the way a window manager's close button does it (on a
+# private X display); then it ends with status 0.
+xdisplay_fd="$tmp/display"
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$xdisplay_fd" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 1 100); do [ -s "$xdisplay_fd" ] && break; sleep 0.1; done
+display=":$(head -n1 "$xdisplay_fd")"
+env -i PATH="$PATH" PELVO_DATA_DIR="$tmp/data/nested" QT_QPA_PLATFORM=xcb DISPLAY="$display" "$pelvo" >"$tmp/window-out" 2>"$tmp/window-err" &
+pid=$!
+# Closed in the background while the failing starts below run.
+DISPLAY="$display" /usr/bin/python3 "$(dirname "$0")/tools/close_window.py" "$pid" 30 &
+closer=$!
 
 # A data directory that is a regular file.
 touch "$tmp/file"
@@ -26,16 +40,23 @@ rc=$?
 check "no display exits 1" '[ $rc -eq 1 ]'
 check "no display line" '[ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -q "^Error: " "$tmp/err"'
 
-# A clean start in a fresh folder keeps running until closed.
-env -i PATH="$PATH" PELVO_DATA_DIR="$tmp/data/nested" QT_QPA_PLATFORM=offscreen "$pelvo" >"$tmp/out" 2>"$tmp/err" &
-pid=$!
-for _ in $(seq 1 100); do [ -f "$tmp/data/nested/pelvo.db" ] && break; sleep 0.1; done
-sleep 1
-check "still running" 'kill -0 $pid 2>/dev/null'
+closed=1
+wait $closer && closed=0
+for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 $pid 2>/dev/null; then
+  kill $pid 2>/dev/null
+  wait $pid 2>/dev/null
+  rc=running
+else
+  wait $pid
+  rc=$?
+fi
+kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null
+check "window shown, then closed" '[ $closed -eq 0 ]'
+check "closing the window exits 0" '[ "$rc" = 0 ]'
 check "database created 0600" '[ "$(stat -c %a "$tmp/data/nested/pelvo.db")" = 600 ]'
 check "folder 0700" '[ "$(stat -c %a "$tmp/data/nested")" = 700 ] && [ "$(stat -c %a "$tmp/data")" = 700 ]'
-kill $pid 2>/dev/null; wait $pid 2>/dev/null
-check "no error output" '[ ! -s "$tmp/err" ] || ! grep -q "^Error" "$tmp/err"'
+check "no error output" '[ ! -s "$tmp/window-err" ] || ! grep -q "^Error" "$tmp/window-err"'
 
 [ $failures -eq 0 ] && echo "startup smoke passed"
 exit $failures

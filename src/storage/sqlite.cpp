@@ -129,6 +129,20 @@ std::optional<std::int64_t> Statement::optional_int64(int col) const
     return int64(col);
 }
 
+void configure_library()
+{
+    // By default every page cache starts with a 20-page block (~87 KB). A
+    // CHECK with an IN list builds a throwaway index, and inside a trigger it
+    // is rebuilt for every row: each row then took and returned that block,
+    // and the C library handed it back to the system each time. Pages are
+    // allocated as needed instead.
+    static const bool done = [] {
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+        return true;
+    }();
+    (void)done;
+}
+
 Status exec(sqlite3* db, const std::string& sql)
 {
     char* err = nullptr;

@@ -25,6 +25,10 @@ struct StatementFinalizer {
     void operator()(sqlite3_stmt* s) const noexcept { sqlite3_finalize(s); }
 };
 
+// Library-wide settings; call before the first connection is opened (later
+// calls do nothing).
+void configure_library();
+
 // The `Database` error for the connection's last failure.
 AppError error_of(sqlite3* db, int rc);
 // True when the error is a UNIQUE or PRIMARY KEY constraint failure.

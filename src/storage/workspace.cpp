@@ -69,6 +69,7 @@ constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_O
 
 Result<db::Connection> open_with_flags(const char* name)
 {
+    db::configure_library();
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(name, &raw, kOpenFlags, nullptr);
     db::Connection conn(raw);

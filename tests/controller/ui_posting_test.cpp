@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QTest>
 
 #include <thread>
 
+#include "fakes.h"
 #include "main/controller/ui_posting.h"
 
 using namespace pelvo;
@@ -61,16 +61,21 @@ TEST(UiPosting, ClosuresForAClosedWindowAreDropped)
 TEST(ShortTimers, RelockHidesRevealedCredentialsOnce)
 {
     auto w = new_app_window();
-    RelockTimer relock(*w, 20ms);
+    auto clock = std::make_shared<test::ManualClock>();
+    RelockTimer relock(*w, clock, 20ms);
     auto* rec = w->records();
     rec->setAccountUsername("admin");
     rec->setAccountPassword("pw");
     rec->setShowAccountFields(true);
     rec->setRemoveSavedAccount(true);
     relock.restart();
-    relock.restart();  // restarting keeps one countdown
+    clock->advance(15ms);
+    relock.restart();  // a later unlock starts the countdown again
     EXPECT_TRUE(relock.pending());
-    QTRY_VERIFY_WITH_TIMEOUT(rec->accountPassword().isEmpty(), 5000);
+    clock->advance(10ms);
+    EXPECT_EQ(rec->accountPassword(), "pw");  // 25 ms after the first, 10 after the latest
+    clock->advance(10ms);
+    EXPECT_TRUE(rec->accountPassword().isEmpty());
     EXPECT_TRUE(rec->accountUsername().isEmpty());
     EXPECT_FALSE(rec->showAccountFields());
     EXPECT_FALSE(rec->removeSavedAccount());
@@ -78,17 +83,21 @@ TEST(ShortTimers, RelockHidesRevealedCredentialsOnce)
 
     // Nothing more fires until the next unlock.
     rec->setAccountPassword("again");
-    QTest::qWait(60);
+    clock->advance(60ms);
     EXPECT_EQ(rec->accountPassword(), "again");
+    EXPECT_EQ(clock->pending(), 0u);
 }
 
 TEST(ShortTimers, RelockTimerGoesWithItsWindow)
 {
     auto w = new_app_window();
-    RelockTimer relock(*w, 10ms);
+    auto clock = std::make_shared<test::ManualClock>();
+    RelockTimer relock(*w, clock, 10ms);
     relock.restart();
+    EXPECT_TRUE(relock.pending());
     w.reset();
     EXPECT_FALSE(relock.pending());
-    relock.restart();  // no window, no timer: nothing happens
-    QTest::qWait(30);
+    clock->advance(20ms);  // the countdown of the closed window is dropped, not run
+    relock.restart();      // no window: nothing is scheduled
+    EXPECT_EQ(clock->pending(), 0u);
 }

@@ -10,6 +10,14 @@ using namespace pelvo::optest;
 
 namespace {
 
+std::string repeat(const std::string& piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
 constexpr const char* kFields = "Choose a transport; protocol is limited to 40 characters and purpose to 240.";
 
 class Endpoints : public Store {
@@ -55,6 +63,9 @@ TEST_F(Endpoints, InputRefusals)
         {"protocol 40", "25", "TCP", std::string(40, 'p'), "", ""},
         {"protocol 41", "26", "TCP", std::string(41, 'p'), "", kFields},
         {"protocol 40 plus blank", "26", "TCP", std::string(40, 'p') + " ", "", kFields},
+        {"purpose 240", "28", "TCP", "", std::string(240, 'u'), ""},
+        {"purpose 240 letters of two bytes", "29", "TCP", "", repeat("\xC3\xA9", 240), ""},
+        {"purpose 241", "30", "TCP", "", std::string(241, 'u'), kFields},
         {"purpose tab", "27", "TCP", "", "a\tb", kFields},
         {"purpose line break", "27", "TCP", "", "a\nb", kFields},
         {"duplicate", "22", "Unspecified", "", "", "This port and transport already exist. Edit that entry or choose "
@@ -72,7 +83,7 @@ TEST_F(Endpoints, InputRefusals)
             EXPECT_EQ(snapshot(), before);
         }
     }
-    EXPECT_EQ(ports(), "22, 23, 25, 8443");
+    EXPECT_EQ(ports(), "22, 23, 25, 28, 29, 8443");
 }
 
 TEST_F(Endpoints, PortsTextFollowsEndpoints)

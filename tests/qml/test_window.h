@@ -15,6 +15,11 @@ class TestWindowInterface : public pelvo::AppWindowInterface {
 public:
     explicit TestWindowInterface(QObject* parent = nullptr) : pelvo::AppWindowInterface(parent) { setUp(); }
 
+    // The status line and copy confirmation as the controller would write them.
+    Q_INVOKABLE void setStatusMessageForTest(const QString& text) { status()->setStatusMessage(text); }
+    Q_INVOKABLE void setStatusErrorForTest(bool isError) { status()->setStatusIsError(isError); }
+    Q_INVOKABLE void setCopyFeedbackForTest(const QString& text) { status()->setCopyFeedback(text); }
+
 protected:
     TestWindowInterface(QObject* parent, const Makers& make) : pelvo::AppWindowInterface(parent, make)
     {

@@ -148,8 +148,14 @@ Item {
 
         function test_disabled_edit_has_no_menu() {
             const edit = make({ text: "abc", enabled: false })
+            const shown = spyOn(edit.contextMenu, "visibleChanged")
             mouseClick(edit, 50, 10, Qt.RightButton)
-            wait(50)
+            // An enabled edit clicked after it has its menu open: by then the
+            // disabled one would have shown its menu too.
+            const other = make({ text: "abc", y: 80 })
+            mouseClick(other, 50, 10, Qt.RightButton)
+            tryVerify(() => other.contextMenu.opened)
+            compare(shown.count, 0)
             verify(!edit.contextMenu.visible)
         }
 

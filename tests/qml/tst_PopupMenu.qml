@@ -169,13 +169,15 @@ Item {
                 requestSubmenu: e => { requests++; return [root.entry("Inner")] }
             })
             const row = menu.rowAt(1)
+            const hovered = Date.now()
             mouseMove(row, 30, 10)
             tryVerify(() => menu.highlightedIndex === 1)
             verify(menu.submenuPending)
             verify(menu.keyFocusItem.activeFocus)
-            wait(200)
             compare(requests, 0)
-            tryVerify(() => requests === 1, 1000)
+            tryVerify(() => requests === 1, 2000)
+            // Not before the delay: timers may fire a little early, never 50 ms.
+            verify(Date.now() - hovered >= 450, "opened after " + (Date.now() - hovered) + " ms")
             verify(!menu.submenuPending)
             tryVerify(() => menu.submenu !== null && menu.submenu.opened)
         }
@@ -187,9 +189,12 @@ Item {
             })
             mouseMove(menu.rowAt(0), 30, 10)
             tryVerify(() => menu.submenuPending)
+            const delay = findChild(menu, "hoverDelay")
+            verify(delay.running)
             keyClick(Qt.Key_Shift)
             verify(!menu.submenuPending)
-            wait(700)
+            // With its timer stopped nothing is left that could open the submenu.
+            verify(!delay.running)
             compare(requests, 0)
         }
 
@@ -202,9 +207,10 @@ Item {
         }
 
         function test_click_activates_entry() {
+            // A press on the row counts at once: no need to wait out the
+            // release guard.
             const menu = openMenu(five())
             const activated = spyOn(menu, "activated")
-            wait(350)
             mouseClick(menu.rowAt(3), 40, 12, Qt.RightButton)
             compare(activated.count, 1)
             compare(activated.signalArguments[0][0].id, "d")
@@ -226,6 +232,23 @@ Item {
             AccessibilityProbe.doDefaultAction(paste)
             compare(activated.count, 1)
             compare(activated.signalArguments[0][0].id, "paste")
+        }
+
+        function test_release_guard_data() {
+            return [
+                { tag: "release soon after opening, no press", pressed: false, age: 100, x: 40, activates: false },
+                { tag: "release 250 ms after opening, no press", pressed: false, age: 250, x: 40, activates: false },
+                { tag: "release after the guard, no press", pressed: false, age: 400, x: 40, activates: true },
+                { tag: "press and release at once", pressed: true, age: 0, x: 40, activates: true },
+                { tag: "release beside the entry", pressed: true, age: 400, x: -5, activates: false },
+            ]
+        }
+
+        function test_release_guard(data) {
+            const menu = openMenu(five())
+            const row = menu.rowAt(1)
+            row.pressedHere = data.pressed
+            compare(row.releaseActivates(data.x, 12, row.openedAt + data.age), data.activates)
         }
 
         function test_release_off_the_entry_does_not_activate() {

@@ -61,13 +61,15 @@ TestCase {
               address: "10.0.0.5:53", command: "10.0.0.5:53" },
             { id: 14, port: "2222", transport: "Unspecified", protocol: "SSH", purpose: "",
               address: "-oProxyCommand=x:2222", command: "" },
+            { id: 15, port: "80", transport: "TCP", protocol: "HTTP", purpose: "",
+              address: "10.0.0.5:80", command: "10.0.0.5:80" },
         ])
         const list = find("portRows")
         const out = []
         for (let i = 0; i < list.children.length; ++i)
             if (list.children[i].portText !== undefined)
                 out.push(list.children[i])
-        compare(out.length, 4)
+        compare(out.length, 5)
         waitForItemPolished(list)
         out.sort((a, b) => a.index - b.index)
         return out
@@ -108,9 +110,11 @@ TestCase {
         compare(find("purposeText", r[2]).textFormat, Text.PlainText)
         compare(find("addressText", r[0]).text, "10.0.0.5:22")
 
+        // SSH, HTTPS, none, SSH, HTTP
         const slots = ["browserSlot", "sshSlot", "secondCopySlot"]
-        const expected = [[false, true, false], [true, false, false], [false, false, true]]
-        for (let i = 0; i < 3; ++i)
+        const expected = [[false, true, false], [true, false, false], [false, false, true], [false, true, false],
+                          [true, false, false]]
+        for (let i = 0; i < expected.length; ++i)
             for (let s = 0; s < 3; ++s)
                 compare(find(slots[s], r[i]).active, expected[i][s], "row " + i + " " + slots[s])
 
@@ -135,11 +139,13 @@ TestCase {
         mouseClick(find("copyAddressButton", r[0]))
         mouseClick(find("copySshButton", r[0]))
         mouseClick(find("browserButton", r[1]))
+        find("browserButton", r[4]).Accessible.pressAction()  // below the visible rows
         mouseClick(find("secondCopyButton", r[2]))
         mouseClick(find("removeButton", r[2]))
         compare(api.calls, ['copy-text "10.0.0.5:22" "Address"',
                             'copy-text "ssh -p 22 10.0.0.5" "SSH command"',
                             'open-endpoint "10.0.0.5:443" "HTTPS"',
+                            'open-endpoint "10.0.0.5:80" "HTTP"',
                             'copy-text "10.0.0.5:53" "Port address"',
                             'delete-endpoint 13'])
         compare(api.ports.portsDialogMessage, "")
@@ -147,7 +153,7 @@ TestCase {
 
     function test_an_ssh_command_withheld_for_an_unsafe_address_is_refused() {
         const r = rows()
-        api.status.statusIsError = false
+        api.setStatusErrorForTest(false)
         // The fourth row lies below the visible part of the list.
         find("copySshButton", r[3]).Accessible.pressAction()
         compare(api.calls, [])

@@ -133,7 +133,7 @@ TestCase {
 
     function test_close_only_clears_the_open_flag() {
         fillServer()
-        api.status.statusMessage = "Server saved"
+        api.setStatusMessageForTest("Server saved")
         mouseClick(find("closeButton"))
         verify(!api.servers.serverEditorOpen)
         compare(api.servers.editingServerId, 7)
@@ -149,8 +149,8 @@ TestCase {
         compare(api.calls, ["show-records 7", "open-ports-dialog 7"])
 
         api.clearCalls()
-        api.status.statusMessage = "Server saved"
-        api.status.statusIsError = true
+        api.setStatusMessageForTest("Server saved")
+        api.setStatusErrorForTest(true)
         mouseClick(find("newButton"))
         compare(api.calls, ["new-server"])
         compare(api.servers.editingServerId, 0)
@@ -180,8 +180,8 @@ TestCase {
     function test_status_line_colours_and_plain_text() {
         const slot = find("statusLineSlot")
         verify(!slot.active)
-        api.status.statusIsError = true
-        api.status.statusMessage = "Enter a valid IPv4 or IPv6 address"
+        api.setStatusErrorForTest(true)
+        api.setStatusMessageForTest("Enter a valid IPv4 or IPv6 address")
         verify(slot.active)
         const line = find("statusLine")
         compare(line.text, "Enter a valid IPv4 or IPv6 address")
@@ -190,15 +190,15 @@ TestCase {
         compare(line.font.weight, 650)
         Theme.themeIndex = 4
         compare(String(line.color), "#ffb4ac")
-        api.status.statusIsError = false
+        api.setStatusErrorForTest(false)
         compare(String(line.color), "#8bdcc7")
         Theme.themeIndex = 0
         compare(String(line.color), "#16715e")
-        api.status.statusMessage = "<b>Server saved</b>"
+        api.setStatusMessageForTest("<b>Server saved</b>")
         compare(line.text, "<b>Server saved</b>")
-        api.status.statusMessage = " "
+        api.setStatusMessageForTest(" ")
         verify(slot.active)
-        api.status.statusMessage = ""
+        api.setStatusMessageForTest("")
         verify(!slot.active)
     }
 
@@ -212,6 +212,9 @@ TestCase {
         compare(body.height, 696 - 68)
         compare(body.width, 422)
         compare(find("nameField").width, 386)
+        // The form sits 18 px in from each side of the body.
+        const form = find("editorForm")
+        compare([form.x, form.y, form.width], [18, 18, 386])
     }
 
     function test_responsibility_section_edits_the_server_context() {

@@ -127,7 +127,7 @@ Item {
             api.preferences.statusChoices = ["Planned"]
             api.servers.editingServerId = 7
             api.servers.serverName = "old"
-            api.status.statusMessage = "Server saved"
+            api.setStatusMessageForTest("Server saved")
             mouseClick(find("newServerButton"))
             compare(api.calls, ["new-server"])
             compare(api.servers.editingServerId, 0)
@@ -145,6 +145,12 @@ Item {
             mouseClick(find("fitColumnsButton"))
             compare(api.calls, ["set-show-hidden-servers true", "open-server-import", "fit-server-columns"])
             compare(api.servers.serverTableScroll, 0)
+
+            // From the hidden view the same button goes back to the active list.
+            api.clearCalls()
+            api.servers.showHiddenServers = true
+            mouseClick(find("hiddenToggleButton"))
+            compare(api.calls, ["set-show-hidden-servers false"])
 
             // Unticking saves only; ticking saves, fits and scrolls back.
             api.clearCalls()

@@ -147,7 +147,7 @@ TestCase {
     }
 
     function test_copy_toast_between_handover_and_import() {
-        api.status.copyFeedback = "Row copied"
+        api.setCopyFeedbackForTest("Row copied")
         const toast = find("copyFeedbackSlot")
         tryVerify(() => toast.item !== null)
         compare(toast.x, (win.width - 112) / 2)
@@ -162,7 +162,7 @@ TestCase {
         verify(index("handoverDialogSlot") < index("copyFeedbackSlot"))
         verify(index("copyFeedbackSlot") < index("importDialogSlot"))
         verify(index("importDialogSlot") < index("editCellDialogSlot"))
-        api.status.copyFeedback = ""
+        api.setCopyFeedbackForTest("")
         tryVerify(() => toast.item === null)
     }
 

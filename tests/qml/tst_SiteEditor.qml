@@ -130,7 +130,7 @@ TestCase {
 
     function test_close_only_clears_the_open_flag() {
         fillSite()
-        api.status.statusMessage = "Site saved"
+        api.setStatusMessageForTest("Site saved")
         mouseClick(find("closeButton"))
         verify(!api.sites.siteEditorOpen)
         compare(api.sites.editingSiteId, 7)
@@ -142,8 +142,8 @@ TestCase {
     function test_status_text_colours_and_plain_text() {
         const slot = find("statusLineSlot")
         verify(!slot.active)
-        api.status.statusIsError = true
-        api.status.statusMessage = "Site name is required"
+        api.setStatusErrorForTest(true)
+        api.setStatusMessageForTest("Site name is required")
         verify(slot.active)
         const line = find("statusLine")
         compare(line.textFormat, Text.PlainText)
@@ -156,13 +156,13 @@ TestCase {
             { error: false, theme: 0, colour: "#16715e" },
         ]
         for (const c of colours) {
-            api.status.statusIsError = c.error
+            api.setStatusErrorForTest(c.error)
             Theme.themeIndex = c.theme
             compare(String(line.color), c.colour, JSON.stringify(c))
         }
-        api.status.statusMessage = "<b>Site saved</b>"
+        api.setStatusMessageForTest("<b>Site saved</b>")
         compare(line.text, "<b>Site saved</b>")
-        api.status.statusMessage = ""
+        api.setStatusMessageForTest("")
         verify(!slot.active)
     }
 

@@ -125,7 +125,7 @@ Item {
                 api.sites.siteUrl = "https://old.example"
                 api.sites.sitePurpose = "old"
                 api.sites.siteTags = "old"
-                api.status.statusMessage = "Site saved"
+                api.setStatusMessageForTest("Site saved")
                 api.sites.siteEditorOpen = false
                 mouseClick(find("newSiteButton"))
                 compare(api.sites.editingSiteId, 0)

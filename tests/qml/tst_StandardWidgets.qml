@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import QtTest
 import Pelvo
-import "qrc:/qt/qml/Pelvo/widgets/layout_rules.js" as Rules
 
 Item {
     id: root
@@ -200,40 +199,6 @@ Item {
             verify(!vbar.visible)
             area.horizontalPolicy = 2
             verify(hbar.visible)
-        }
-
-        function test_layout_rules_data() {
-            return [
-                { tag: "content 400", content: 400, minimum: 120, plain: 364, input: 364 },
-                { tag: "content 180", content: 180, minimum: 160, plain: 144, input: 160 },
-                { tag: "content 36", content: 36, minimum: 160, plain: 0, input: 160 },
-                { tag: "content 20", content: 20, minimum: 160, plain: -16, input: 160 },
-                { tag: "content equals minimum", content: 250, minimum: 250, plain: 214, input: 250 },
-                { tag: "content not a number", content: NaN, minimum: 160, plain: NaN, input: 160 },
-            ]
-        }
-
-        function test_layout_rules(data) {
-            const plain = Rules.plainRowWidth(data.content)
-            if (isNaN(data.plain))
-                verify(isNaN(plain))
-            else
-                compare(plain, data.plain)
-            compare(Rules.inputRowWidth(data.content, data.minimum), data.input)
-        }
-
-        function test_small_layout_rules() {
-            compare(Rules.inputMinimumWidth(NaN), 160)
-            compare(Rules.dropDownHeight(Rules.comboMinimumHeight(32)), 36)
-            compare(Rules.dropDownHeight(44), 44)
-            compare(Rules.dropDownHeight(NaN), 36)
-            compare(Rules.naturalTextSize(300, 120), 300)
-            compare(Rules.naturalTextSize(100, 120), 120)
-            compare(Rules.naturalTextSize(NaN, 120), 120)
-            compare(Rules.halfDifference(100, 40), 30)
-            compare(Rules.halfDifference(40, 100), -30)
-            verify(isNaN(Rules.largerExtent(NaN, NaN)))
-            compare(Rules.largerExtent(NaN, 5), 5)
         }
     }
 }

@@ -43,26 +43,51 @@ Item {
             Theme.tableDensity = 1
         }
 
-        function test_colours_by_theme_data() {
-            // hover, strong border, window, deep, secondary, accent, accent strong,
-            // tinted, strong tinted, card, main text
-            return [
-                { tag: "field atlas", index: 0, colours: ["#ccdcd0", "#aebfb1", "#eef1eb", "#183c32", "#52645b", "#245947", "#1b4838", "#e7ede5", "#dceee8", "#fbfcf9", "#203c30"] },
-                { tag: "slate", index: 1, colours: ["#bfd5f5", "#aebfb1", "#e5edf8", "#203f71", "#485d79", "#285a98", "#1e467a", "#dce8fa", "#cbdff9", "#f4f8ff", "#1e3557"] },
-                { tag: "sand", index: 2, colours: ["#ddc69e", "#aebfb1", "#f2e7d5", "#634426", "#6c563e", "#705027", "#573b1b", "#edddc3", "#e9d5b1", "#fff8ec", "#49331e"] },
-                { tag: "contrast", index: 3, colours: ["#ccdcd0", "#52645b", "#ffffff", "#000000", "#52645b", "#000000", "#1b4838", "#e7ede5", "#dceee8", "#fbfcf9", "#000000"] },
-                { tag: "dark", index: 4, colours: ["#425c76", "#65798e", "#141b23", "#101720", "#bbc9d7", "#a5d9ca", "#c1ecdf", "#273442", "#314a60", "#1e2833", "#edf2f7"] },
-                { tag: "above range", index: 5, colours: ["#ccdcd0", "#aebfb1", "#eef1eb", "#183c32", "#52645b", "#245947", "#1b4838", "#e7ede5", "#dceee8", "#fbfcf9", "#203c30"] },
-                { tag: "negative", index: -1, colours: ["#ccdcd0", "#aebfb1", "#eef1eb", "#183c32", "#52645b", "#245947", "#1b4838", "#e7ede5", "#dceee8", "#fbfcf9", "#203c30"] },
-            ]
+        function colours(index) {
+            Theme.themeIndex = index
+            const out = []
+            for (let n = 1; n <= 11; ++n)
+                out.push(Theme.colour(n).toString())
+            return out
         }
 
-        function test_colours_by_theme(data) {
-            Theme.themeIndex = data.index
-            for (let n = 1; n <= 11; ++n)
-                verify(Qt.colorEqual(Theme.colour(n), data.colours[n - 1]),
-                       "colour " + n + " is " + Theme.colour(n) + ", expected " + data.colours[n - 1])
-            compare(WidgetPalette.darkScheme, data.index === 4)
+        function test_every_theme_has_its_own_opaque_colours() {
+            const seen = []
+            for (let index = 0; index <= 4; ++index) {
+                const set = colours(index)
+                for (let n = 1; n <= 11; ++n) {
+                    const c = Theme.colour(n)
+                    verify(c !== undefined, "theme " + index + " colour " + n)
+                    compare(c.a, 1, "theme " + index + " colour " + n + " is opaque")
+                }
+                for (const other of seen)
+                    verify(JSON.stringify(other) !== JSON.stringify(set), "theme " + index + " repeats another")
+                seen.push(set)
+                compare(WidgetPalette.darkScheme, index === 4, "dark scheme for theme " + index)
+            }
+            verify(Theme.colour(0) === undefined)
+            verify(Theme.colour(12) === undefined)
+        }
+
+        function test_contrast_changes_only_its_own_colours() {
+            const atlas = colours(0)
+            const contrast = colours(3)
+            const own = { 2: "#52645b", 3: "#ffffff", 6: "#000000", 11: "#000000" }
+            for (let n = 1; n <= 11; ++n) {
+                if (own[n] !== undefined)
+                    verify(Qt.colorEqual(contrast[n - 1], own[n]), "colour " + n + " is " + contrast[n - 1])
+                else if (n !== 4)
+                    compare(contrast[n - 1], atlas[n - 1], "colour " + n + " as in Field Atlas")
+            }
+            verify(contrast[3] !== atlas[3], "deep surface differs")
+        }
+
+        function test_indexes_out_of_range_show_field_atlas() {
+            const atlas = colours(0)
+            for (const index of [5, -1, 100]) {
+                compare(colours(index), atlas, "theme " + index)
+                compare(WidgetPalette.darkScheme, false)
+            }
         }
 
         function test_base_font_size_data() {

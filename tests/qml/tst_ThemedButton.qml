@@ -260,14 +260,25 @@ Item {
 
         function test_copy_column_tooltip_delay() {
             const copy = createTemporaryObject(copyComponent, root)
+            const other = createTemporaryObject(copyComponent, root, { x: 300 })
+            const shown = spyOn(copy.toolTip, "shownChanged")
+            // Resting briefly and leaving shows nothing: checked once a
+            // tooltip hovered later has appeared, after this one would have.
             mouseMove(copy, 10, 10)
-            wait(200)
-            verify(!copy.toolTip.shown)
             mouseMove(root, 5, 290)
-            wait(450)
-            verify(!copy.toolTip.shown)
+            mouseMove(other, 10, 10)
+            tryVerify(() => other.toolTip.shown, 2000)
+            compare(shown.count, 0)
+            mouseMove(root, 5, 290)
+            tryVerify(() => !other.toolTip.shown)
+
+            // Resting shows it, but not before the delay.
+            const rested = Date.now()
+            let shownAfter = -1
+            copy.toolTip.shownChanged.connect(() => { if (shownAfter < 0) shownAfter = Date.now() - rested })
             mouseMove(copy, 12, 12)
             tryVerify(() => copy.toolTip.shown, 2000)
+            verify(shownAfter >= 450, "shown after " + shownAfter + " ms")
             mouseClick(copy, 12, 12)
             verify(copy.toolTip.shown)
             mouseMove(root, 5, 290)

@@ -98,6 +98,34 @@ TEST_F(Servers, PositionsKeepGrowingPastHiddenServers)
     EXPECT_EQ((*active)[0].id, a);
 }
 
+TEST_F(Servers, EachListCarriesItsOwnServersCustomValues)
+{
+    run_sql(db(), "INSERT INTO server_custom_columns(name, value_type, position) VALUES "
+                  "('Owner', 'text', 0), ('Rack', 'text', 1);");
+    auto active = add(server("active"));
+    auto hidden = add(server("hidden"));
+    run_sql(db(), "INSERT OR REPLACE INTO server_custom_values(server_id, column_id, value) "
+                  "SELECT s.id, c.id, s.name || '-' || c.name FROM server_records s, server_custom_columns c;"
+                  "UPDATE server_records SET archived_at = CURRENT_TIMESTAMP WHERE id = " + std::to_string(hidden));
+    struct Case {
+        bool hidden;
+        std::int64_t id;
+        Rows values;
+    };
+    const Case cases[] = {
+        {false, active, {"active-Owner", "active-Rack"}},
+        {true, hidden, {"hidden-Owner", "hidden-Rack"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hidden ? "hidden list" : "active list");
+        auto list = list_servers_with_custom_values(db(), c.hidden);
+        ASSERT_TRUE(list.has_value());
+        ASSERT_EQ(list->size(), 1u);
+        EXPECT_EQ((*list)[0].id, c.id);
+        EXPECT_EQ((*list)[0].custom_values, c.values);
+    }
+}
+
 TEST_F(Servers, RefusalsInsideTheSaveLeaveNothingBehind)
 {
     auto kept = add(server("kept"));

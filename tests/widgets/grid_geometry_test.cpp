@@ -79,11 +79,11 @@ TEST(GridGeometry, ColumnWidths)
     const Case kCases[] = {
         {"fit shares the spare width by weight", [](ColumnInput&) {}, {263.5f, 280, 172.5f}, 716},
         {"fit at base 15 raises only the plain minimum", [](ColumnInput& in) { in.base = 15; },
-         {127.5f + 2.5f * 328.5f / 6, 170 + 2 * 328.5f / 6, 90 + 1.5f * 328.5f / 6}, 900 - 184},
+         {264.375f, 279.5f, 172.125f}, 716},
         {"a narrow grid keeps the minimums", [](ColumnInput& in) { in.grid_width = 300; }, {126, 170, 90}, 386},
         {"weights below 1 are divided by 1",
          [](ColumnInput& in) { in.weights = {0.2, 0.2, 0.2}; },
-         {126 + 0.2f * 330, 170 + 0.2f * 330, 90 + 0.2f * 330}, 386 + 0.6f * 330},
+         {192, 236, 156}, 584},
         {"stored widths below the minimum show the minimum",
          [](ColumnInput& in) {
              in.fit = false;
@@ -104,10 +104,10 @@ TEST(GridGeometry, ColumnWidths)
          {126, 170, 90}, 386},
         {"a hidden column takes no width",
          [](ColumnInput& in) { in.visible = {true, false, true}; },
-         {126 + 2.5f * 500 / 4, 0, 90 + 1.5f * 500 / 4}, 900 - 184},
+         {438.5f, 0, 277.5f}, 716},
         {"a missing visibility entry hides the column",
          [](ColumnInput& in) { in.visible = {true}; },
-         {126 + 2.5f * 590 / 2.5f, 0, 0}, 900 - 184},
+         {716, 0, 0}, 716},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -131,12 +131,12 @@ TEST(GridGeometry, OnlyNineColumnsGetWidths)
     in.visible = std::vector<bool>(10, true);
     in.weights = std::vector<double>(10, 1);
     in.fit = true;
-    in.grid_width = 184 + 9 * 126 + 90;
+    in.grid_width = 1408;  // 90 px to share: 10 per column
     const ColumnLayout layout = compute_columns(in);
     for (float w : layout.widths)
         EXPECT_FLOAT_EQ(w, 136);
-    EXPECT_FLOAT_EQ(layout.min_columns_width, 9 * 126);
-    EXPECT_FLOAT_EQ(layout.columns_width, 9 * 136);
+    EXPECT_FLOAT_EQ(layout.min_columns_width, 1134);
+    EXPECT_FLOAT_EQ(layout.columns_width, 1224);
 }
 
 TEST(GridGeometry, SortRequests)
@@ -175,8 +175,8 @@ TEST(GridScrollBar, ThumbLengthAndPosition)
     const Case kCases[] = {
         {"content fits: no thumb", {300, 300, 0}, 0, 0, 16},
         {"half the content visible", {300, 300, 300}, 0, 134, 16},
-        {"at the end", {300, 300, 300}, 300, 134, 16 + 134},
-        {"very long list keeps 16 px", {300, 300, 1e6f}, 1e6f, 16, 16 + 252},
+        {"at the end", {300, 300, 300}, 300, 134, 150},
+        {"very long list keeps 16 px", {300, 300, 1e6f}, 1e6f, 16, 268},
         {"track shorter than 16 keeps the track", {10, 50, 1000}, 0, 10, 16},
         {"zero track", {0, 50, 1000}, 500, 0, 16},
         {"negative track", {-14, 50, 1000}, 500, 0, 16},

@@ -88,8 +88,8 @@ TEST(WindowProperties, EveryPropertyNotifiesOnARealChangeOnly)
         }
     }
     // 306 plain and list properties plus the fields of the four structured values.
-    // The ports dialog's message is read-only.
-    EXPECT_EQ(checked, 306 - 4 - 32 + 3 * 9 + 19 - 1);
+    // The ports dialog's message and the three status texts are read-only.
+    EXPECT_EQ(checked, 306 - 4 - 32 + 3 * 9 + 19 - 4);
 }
 
 TEST(WindowProperties, StartingValues)
@@ -179,4 +179,26 @@ TEST(WindowProperties, StructuredValuesCopyWholeAndNotifyPerField)
     form.pending_confirmation = true;
     w->records()->recordForm()->assign(form);
     EXPECT_EQ(get_record_form(*w), form);
+}
+
+// The texts QML may not write still notify, once per real change, when the
+// controller writes them.
+TEST(WindowProperties, ControllerOwnedTextsNotifyOnARealChangeOnly)
+{
+    auto w = new_app_window();
+    auto* status = w->status();
+    QSignalSpy message(status, &StatusController::statusMessageChanged);
+    QSignalSpy error(status, &StatusController::statusIsErrorChanged);
+    QSignalSpy feedback(status, &StatusController::copyFeedbackChanged);
+    QSignalSpy dialog(w->ports(), &PortsController::portsDialogMessageChanged);
+    for (int i = 0; i < 2; ++i) {
+        status->setStatusMessage("Server saved");
+        status->setStatusIsError(true);
+        status->setCopyFeedback("Copied");
+        w->ports()->setPortsDialogMessage("Keep at least one port for this server.");
+    }
+    EXPECT_EQ(message.count(), 1);
+    EXPECT_EQ(error.count(), 1);
+    EXPECT_EQ(feedback.count(), 1);
+    EXPECT_EQ(dialog.count(), 1);
 }

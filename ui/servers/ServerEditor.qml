@@ -16,7 +16,7 @@ Rectangle {
     readonly property ServersController servers: app.servers
     readonly property bool addMode: servers.editingServerId === 0
     readonly property real controlHeight: Math.max(40, Theme.baseFontSize + 24)
-    readonly property real cellWidth: body.contentWidth - 36
+    readonly property real cellWidth: LayoutRules.plainRowWidth(body.contentWidth)
 
     // "New" in the services row: an empty add form, the panel stays open.
     function newServer() {
@@ -51,8 +51,8 @@ Rectangle {
         ColumnLayout {
             id: form
             objectName: "editorForm"
-            x: 18
-            y: 18
+            x: LayoutRules.columnPadding
+            y: LayoutRules.columnPadding
             width: root.cellWidth
             spacing: 10
 

@@ -11,6 +11,9 @@ Item {
 
     property alias text: area.text
     property string accessibleLabel: ""
+    // Tab and Shift+Tab move to the next and previous field instead of
+    // typing a tab, so a form stays usable from the keyboard alone.
+    property bool tabChangesFocus: false
     readonly property alias area: area
     readonly property alias contextMenu: menu
 
@@ -68,6 +71,9 @@ Item {
     C.ScrollView {
         id: view
         anchors.fill: parent
+        // Lines wrap at the view's width; taking the content width from the
+        // view, not from the text, keeps a wrapping text out of a layout loop.
+        contentWidth: availableWidth
         C.ScrollBar.horizontal.policy: C.ScrollBar.AlwaysOff
         C.ScrollBar.vertical.policy: area.implicitHeight > view.height ? C.ScrollBar.AlwaysOn : C.ScrollBar.AlwaysOff
 
@@ -94,6 +100,18 @@ Item {
             onTextChanged: {
                 if (activeFocus)
                     root.edited(text)
+            }
+            Keys.onPressed: event => {
+                const tab = event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab
+                if (!root.tabChangesFocus || !tab || (event.modifiers & Qt.ControlModifier)) {
+                    event.accepted = false
+                    return
+                }
+                event.accepted = true
+                const forward = event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier)
+                const next = area.nextItemInFocusChain(forward)
+                if (next)
+                    next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
             }
             // Keep the cursor's line (20 px) in view.
             onCursorRectangleChanged: {

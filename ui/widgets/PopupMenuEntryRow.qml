@@ -46,6 +46,16 @@ Item {
     readonly property real titleX: horizontalPadding + iconSize + spacing
     readonly property real shortcutX: titleX + titleWidth + spare + spacing
 
+    // A release that ends the gesture which opened the menu (no press on this
+    // row, within 300 ms of opening) does not choose the entry under it.
+    function releaseActivates(px, py, now) {
+        if (!pressedHere && now - openedAt <= 300)
+            return false
+        if (!(px > 0 && px < innerWidth && py > 0 && py < innerHeight))
+            return false
+        return entry.enabled
+    }
+
     function activate() {
         if (menu !== null)
             menu.activateEntry(entry, entryIndex, y + inner.y)
@@ -104,13 +114,8 @@ Item {
                         row.pressedHere = true
                 }
                 onReleased: mouse => {
-                    if (!row.pressedHere && Date.now() - row.openedAt <= 300)
-                        return
-                    if (!(mouse.x > 0 && mouse.x < row.innerWidth && mouse.y > 0 && mouse.y < row.innerHeight))
-                        return
-                    if (!row.entry.enabled)
-                        return
-                    row.activate()
+                    if (row.releaseActivates(mouse.x, mouse.y, Date.now()))
+                        row.activate()
                 }
                 onEntered: requestHighlight()
                 onPositionChanged: requestHighlight()

@@ -59,20 +59,26 @@ void relock_revealed_credentials(AppWindowInterface& window)
     records->setRemoveSavedAccount(false);
 }
 
-RelockTimer::RelockTimer(AppWindowInterface& window, std::chrono::milliseconds delay) : m_timer(new QTimer(&window))
+RelockTimer::RelockTimer(AppWindowInterface& window, std::shared_ptr<platform::Clock> clock,
+                         std::chrono::milliseconds delay)
+    : m_window(&window), m_clock(std::move(clock)), m_delay(delay)
 {
-    m_timer->setSingleShot(true);
-    m_timer->setInterval(delay);
-    QObject::connect(m_timer, &QTimer::timeout, &window,
-                     [relock = guarded(downgrade_app_window(window), relock_revealed_credentials)] { relock(); });
 }
-
-RelockTimer::~RelockTimer() { delete m_timer.data(); }
 
 void RelockTimer::restart()
 {
-    if (m_timer)
-        m_timer->start();
+    if (!m_window)
+        return;
+    const std::uint64_t generation = ++m_state->generation;
+    m_state->pending = true;
+    m_clock->call_after(m_delay, m_window.data(),
+                        [state = m_state, generation, relock = guarded(downgrade_app_window(*m_window),
+                                                                        relock_revealed_credentials)] {
+                            if (state->generation != generation)
+                                return;
+                            state->pending = false;
+                            relock();
+                        });
 }
 
 }  // namespace pelvo

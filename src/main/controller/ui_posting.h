@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QPointer>
-#include <QTimer>
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "main/platform/clock.h"
 #include "main/window/app_window.h"
 
 namespace pelvo {
@@ -32,17 +33,25 @@ inline constexpr std::chrono::milliseconds kRelockDelay{30000};
 // revealed account is hidden again a fixed time after the latest unlock.
 class RelockTimer {
 public:
-    explicit RelockTimer(AppWindowInterface& window, std::chrono::milliseconds delay = kRelockDelay);
+    RelockTimer(AppWindowInterface& window, std::shared_ptr<platform::Clock> clock,
+                std::chrono::milliseconds delay = kRelockDelay);
     RelockTimer(const RelockTimer&) = delete;
     RelockTimer& operator=(const RelockTimer&) = delete;
-    ~RelockTimer();
 
     void restart();
-    [[nodiscard]] bool pending() const { return m_timer && m_timer->isActive(); }
+    [[nodiscard]] bool pending() const { return m_state->pending && m_window; }
 
 private:
-    // Owned by the window, so it can never fire for a window that is gone.
-    QPointer<QTimer> m_timer;
+    // Each restart supersedes the countdowns before it; only the latest one
+    // relocks. The clock drops a countdown whose window is gone.
+    struct State {
+        std::uint64_t generation = 0;
+        bool pending = false;
+    };
+    QPointer<AppWindowInterface> m_window;
+    std::shared_ptr<platform::Clock> m_clock;
+    std::chrono::milliseconds m_delay;
+    std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
 }  // namespace pelvo

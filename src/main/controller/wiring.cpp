@@ -16,7 +16,7 @@ void wire_record_callbacks(AppWindowInterface& window, const AppCells& cells, co
     install_view_record_handler(window, cells.workspace);
     // No secret store on this platform: saved accounts cannot be added.
     window.records()->setCredentialStorageAvailable(false);
-    shared.relock_timer = std::make_shared<RelockTimer>(window);
+    shared.relock_timer = std::make_shared<RelockTimer>(window, services.clock);
     install_copy_credential_handler(window, services);
 }
 

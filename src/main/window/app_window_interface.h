@@ -12,7 +12,6 @@
 #include "main/window/rows.h"
 #include "main/window/areas/forms.h"
 #include "main/window/areas/navigation_area.h"
-#include "main/window/areas/status_area.h"
 #include "main/window/areas/preferences_area.h"
 #include "main/window/areas/cell_edit_area.h"
 #include "main/window/areas/port_check_area.h"
@@ -28,6 +27,7 @@
 #include "main/window/areas/directory_area.h"
 #include "main/ports/ports_controller.h"
 #include "main/servers/servers_controller.h"
+#include "main/shell/status_controller.h"
 #include "main/sites/sites_controller.h"
 
 namespace pelvo {
@@ -40,7 +40,7 @@ class AppWindowInterface : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("created by the program and handed to the window")
     Q_PROPERTY(pelvo::NavigationArea* navigation READ navigation CONSTANT)
-    Q_PROPERTY(pelvo::StatusArea* status READ status CONSTANT)
+    Q_PROPERTY(pelvo::StatusController* status READ status CONSTANT)
     Q_PROPERTY(pelvo::PreferencesArea* preferences READ preferences CONSTANT)
     Q_PROPERTY(pelvo::ServersController* servers READ servers CONSTANT)
     Q_PROPERTY(pelvo::SitesController* sites READ sites CONSTANT)
@@ -63,7 +63,7 @@ public:
     Q_DISABLE_COPY_MOVE(AppWindowInterface)
 
     [[nodiscard]] NavigationArea* navigation() { return &m_navigation; }
-    [[nodiscard]] StatusArea* status() { return &m_status; }
+    [[nodiscard]] StatusController* status() { return &m_status; }
     [[nodiscard]] PreferencesArea* preferences() { return &m_preferences; }
     [[nodiscard]] ServersController* servers() { return m_servers; }
     [[nodiscard]] SitesController* sites() { return m_sites; }
@@ -101,7 +101,6 @@ public:
         out.push_back({"sort-table", "wire_sort_table_callback", &m_sortTable});
         out.push_back({"open-documentation", "on_open_documentation", &m_openDocumentation});
         m_navigation.collectCallbacks(out);
-        m_status.collectCallbacks(out);
         m_preferences.collectCallbacks(out);
         m_cellEdit.collectCallbacks(out);
         m_portCheck.collectCallbacks(out);
@@ -133,7 +132,7 @@ protected:
 
 private:
     NavigationArea m_navigation{this};
-    StatusArea m_status{this};
+    StatusController m_status{this};
     PreferencesArea m_preferences{this};
     CellEditArea m_cellEdit{this};
     PortCheckArea m_portCheck{this};

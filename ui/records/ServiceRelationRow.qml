@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Layouts
+import Pelvo
+
+// One relation of the edited service in the relations editor: its summary
+// (source → kind → target), its notes and a button that removes it at once.
+ColumnLayout {
+    id: root
+
+    required property var app
+    required property string summary
+    required property string notes
+    required property int rowId
+
+    spacing: 3
+
+    PlainText {
+        objectName: "summaryText"
+        text: root.summary
+        font.pixelSize: Theme.baseFontSize + 1
+        wrapMode: Text.Wrap
+        Layout.fillWidth: true
+    }
+    PlainText {
+        objectName: "notesText"
+        text: root.notes
+        font.pixelSize: Theme.baseFontSize + 1
+        color: Theme.secondaryText
+        wrapMode: Text.Wrap
+        Layout.fillWidth: true
+    }
+    ThemedButton {
+        objectName: "removeRelationButton"
+        text: "Remove relation"
+        fitToText: true
+        flat: true
+        Layout.preferredWidth: Math.max(28, Math.min(captionWidth + 28, root.width))
+        onClicked: root.app.records.deleteServiceRelation(root.rowId)
+    }
+}
