@@ -155,7 +155,7 @@ private:
 // The structured value InventoryRecordForm as a window property, bound field by field.
 class RecordForm final : public QObject {
     Q_OBJECT
-    QML_ELEMENT
+    QML_NAMED_ELEMENT(RecordFormValues)
     QML_UNCREATABLE("owned by the window")
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
     Q_PROPERTY(QString address READ address WRITE setAddress NOTIFY addressChanged)
