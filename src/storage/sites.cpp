@@ -53,6 +53,30 @@ Result<std::int64_t> save_site(sqlite3* db, bool update, std::int64_t id, const 
     return sqlite3_last_insert_rowid(db);
 }
 
+Status hide_site(sqlite3* db, std::int64_t id)
+{
+    auto r = db::execute(db,
+                         "UPDATE sites SET archived_at=CURRENT_TIMESTAMP,updated_at=CURRENT_TIMESTAMP\n"
+                         "             WHERE id=?1 AND archived_at IS NULL",
+                         id);
+    if (!r)
+        return fail(r.error());
+    if (sqlite3_changes(db) != 1)
+        return fail(AppError::refused(kSiteGoneText));
+    return {};
+}
+
+Status restore_site(sqlite3* db, std::int64_t id)
+{
+    auto r = db::execute(db,
+                         "UPDATE sites SET archived_at=NULL,updated_at=CURRENT_TIMESTAMP\n"
+                         "             WHERE id=?1 AND archived_at IS NOT NULL",
+                         id);
+    if (!r)
+        return fail(r.error());
+    return {};
+}
+
 Status update_site_cell(sqlite3* db, std::int64_t site_id, unsigned column, std::string_view value)
 {
     auto st = db::Statement::prepare(db, "SELECT name,url,environment,status,purpose,tags FROM sites WHERE id=?1");
@@ -86,22 +110,6 @@ Status update_site_cell(sqlite3* db, std::int64_t site_id, unsigned column, std:
     if (!saved)
         return fail(saved.error());
     return {};
-}
-
-Status hide_site(sqlite3* db, std::int64_t id)
-{
-    return db::execute(db,
-                       "UPDATE sites SET archived_at=CURRENT_TIMESTAMP,updated_at=CURRENT_TIMESTAMP "
-                       "WHERE id=?1 AND archived_at IS NULL",
-                       id);
-}
-
-Status restore_site(sqlite3* db, std::int64_t id)
-{
-    return db::execute(db,
-                       "UPDATE sites SET archived_at=NULL,updated_at=CURRENT_TIMESTAMP "
-                       "WHERE id=?1 AND archived_at IS NOT NULL",
-                       id);
 }
 
 }  // namespace pelvo

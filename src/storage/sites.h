@@ -1,6 +1,7 @@
 #pragma once
 
-// Web bookmarks (sites): listing, saving from the editor and single cell edits.
+// Web bookmarks (sites): listing, saving from the editor, hiding, restoring
+// and single cell edits.
 
 #include <cstdint>
 #include <string>
@@ -33,12 +34,14 @@ Result<std::vector<SiteRecord>> list_sites(sqlite3* db, bool hidden);
 // missing site is refused, as for servers.
 Result<std::int64_t> save_site(sqlite3* db, bool update, std::int64_t id, const SiteInput& input);
 
+// Hides an active site. A site that is hidden already or gone is refused, so
+// the caller never reports a hide that did not happen.
+Status hide_site(sqlite3* db, std::int64_t id);
+
+// Brings a hidden site back; a site that is not hidden is left as it is.
+Status restore_site(sqlite3* db, std::int64_t id);
+
 // Columns: 0 name, 1 URL, 2 environment, 3 status, 4 purpose, 5 tags.
 Status update_site_cell(sqlite3* db, std::int64_t site_id, unsigned column, std::string_view value);
-
-// Hides an active site or brings a hidden one back; a site already in the
-// asked state, or none at all, is left as it is.
-Status hide_site(sqlite3* db, std::int64_t id);
-Status restore_site(sqlite3* db, std::int64_t id);
 
 }  // namespace pelvo

@@ -121,10 +121,10 @@ TEST(ColumnWidths, SiteFit)
 {
     W none = compute_site_fit_widths({});
     EXPECT_EQ(none, (W{180, 260, 140, 120, 220, 180}));
-    EXPECT_FLOAT_EQ(site_table_width(sum_widths(none)), 1216);
+    EXPECT_FLOAT_EQ(site_table_width(sum_widths(none)), 1288);
     SiteWidthRow row{"Docs", std::string(100, 'u'), "", "", "", ""};
     EXPECT_FLOAT_EQ(compute_site_fit_widths({row})[1], 420);
-    EXPECT_FLOAT_EQ(site_table_width(100), 816);
+    EXPECT_FLOAT_EQ(site_table_width(100), 888);
 }
 
 TEST(ColumnWidths, ResizeRefusesBadInput)

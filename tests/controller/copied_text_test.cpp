@@ -44,6 +44,9 @@ TEST(CopiedText, CellsLoseTabsAndLineBreaks)
     EXPECT_EQ(clean_copied_cell("two\twords\r\nnext"), "two words  next");
     std::vector<GridRowData> rows{grid_row_data(1, {"a\tb", "c\nd"})};
     EXPECT_EQ(build_copied_table_text(rows, {"x", "y"}, 1, -1), "a b\tc d");
+    // A column keeps one line per row, whatever the values hold.
+    EXPECT_EQ(build_copied_table_text(rows, {"x", "y"}, -1, 1), "y\nc d");
+    EXPECT_EQ(build_copied_table_text(rows, {"x", "y"}, -1, 0), "x\na b");
 }
 
 TEST(CopiedText, TablesAndHeaders)

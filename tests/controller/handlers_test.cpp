@@ -77,7 +77,7 @@ TEST_F(HandlerTest, PreferenceSaveFailuresLeaveWindowOrRevert)
 
     // The settings page shows the switch on already; the failed save puts it back.
     w().preferences()->writeFitColumnsOnOpen(true);
-    w().preferences()->setFitColumnsOnOpen(true);
+    w().preferences()->setFitColumnsOnOpen(true, false);
     EXPECT_FALSE(w().preferences()->fitColumnsOnOpen());
     EXPECT_TRUE(w().status()->statusIsError());
     EXPECT_EQ(status_text(w()), "database operation failed");
@@ -99,11 +99,19 @@ TEST_F(HandlerTest, FontStepAndFitSwitchSaveAtOnce)
     EXPECT_EQ(w().preferences()->fontSizeStep(), 3);
     EXPECT_EQ(stored("font_size_step"), "3");
 
-    w().preferences()->setFitColumnsOnOpen(true);
-    EXPECT_TRUE(w().preferences()->fitColumnsOnOpen());
-    EXPECT_TRUE(w().preferences()->siteFitColumnsOnOpen());
-    EXPECT_EQ(stored("fit_columns_on_open"), "1");
-    EXPECT_EQ(stored("site_fit_columns_on_open"), "1");
+    // Each table's switch saves its own flag; the other one is passed along.
+    struct Case {
+        bool server;
+        bool site;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(std::to_string(c.server) + std::to_string(c.site));
+        w().preferences()->setFitColumnsOnOpen(c.server, c.site);
+        EXPECT_EQ(w().preferences()->fitColumnsOnOpen(), c.server);
+        EXPECT_EQ(w().preferences()->siteFitColumnsOnOpen(), c.site);
+        EXPECT_EQ(stored("fit_columns_on_open"), c.server ? "1" : "0");
+        EXPECT_EQ(stored("site_fit_columns_on_open"), c.site ? "1" : "0");
+    }
 }
 
 TEST_F(HandlerTest, HandlersDoNothingOffTheUiThread)
@@ -149,10 +157,10 @@ TEST_F(HandlerTest, SiteColumnsStayInTheWindow)
     s->siteRows().resetRows({row});
     s->fitSiteColumns();
     EXPECT_EQ(s->siteColumnWidths(), qreals({180, 420, 140, 120, 220, 180}));
-    EXPECT_FLOAT_EQ(s->siteTableWidth(), 1376);
+    EXPECT_FLOAT_EQ(s->siteTableWidth(), 1448);
     s->resizeSiteColumn(0, 10);
     EXPECT_EQ(s->siteColumnWidths().front(), 96);
-    EXPECT_FLOAT_EQ(s->siteTableWidth(), 1292);
+    EXPECT_FLOAT_EQ(s->siteTableWidth(), 1364);
     EXPECT_EQ(stored("column_widths"), std::nullopt);
 }
 

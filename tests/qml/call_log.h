@@ -8,6 +8,7 @@
 #include "main/ports/ports_controller.h"
 #include "main/records/records_controller.h"
 #include "main/servers/servers_controller.h"
+#include "main/sites/sites_controller.h"
 
 // One entry per call a QML component made: "sort-servers 7".
 namespace call_log {
@@ -65,6 +66,58 @@ public:
     void editServerCell(int id, int column, const QString& value) override { log("edit-server-cell", id, column, value); }
     void fitServerColumns() override { log("fit-server-columns"); }
     void resizeServerColumn(int column, double width) override { log("resize-server-column", column, width); }
+
+private:
+    template <class... Args>
+    void log(const char* name, const Args&... args)
+    {
+        m_sink(call_log::entry(name, args...));
+    }
+
+    call_log::Sink m_sink;
+};
+
+// The sites area with every call logged instead of carried out, except that
+// "New site" and "Edit" still fill the editor; a hide succeeds (clears
+// hideSiteId) unless told otherwise.
+class RecordingSites final : public pelvo::SitesController {
+public:
+    RecordingSites(pelvo::AppWindowInterface& app, call_log::Sink sink) : SitesController(app), m_sink(std::move(sink)) {}
+
+    bool hideSucceeds = true;
+
+    void saveSite(int id, const QString& name, const QString& url, const QString& environment, const QString& status,
+                  const QString& purpose, const QString& tags) override
+    {
+        log("save-site", id, name, url, environment, status, purpose, tags);
+    }
+    void newSite() override
+    {
+        log("new-site");
+        SitesController::newSite();
+    }
+    void editSite(int id) override
+    {
+        log("edit-site", id);
+        SitesController::editSite(id);
+    }
+    void hideSite(int id) override
+    {
+        log("hide-site", id);
+        if (hideSucceeds)
+            setHideSiteId(0);
+    }
+    void restoreSite(int id) override { log("restore-site", id); }
+    void searchSites(const QString& text) override
+    {
+        log("search-sites", text);
+        setSiteSearchText(text);
+    }
+    void sortSites(int sort) override { log("sort-sites", sort); }
+    void setShowHiddenSites(bool show) override { log("set-show-hidden-sites", show); }
+    void editSiteCell(int id, int column, const QString& value) override { log("edit-site-cell", id, column, value); }
+    void fitSiteColumns() override { log("fit-site-columns"); }
+    void resizeSiteColumn(int column, double width) override { log("resize-site-column", column, width); }
 
 private:
     template <class... Args>

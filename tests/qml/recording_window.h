@@ -13,7 +13,7 @@
 class RecordingWindowInterface : public TestWindowInterface {
     Q_OBJECT
     Q_PROPERTY(QStringList calls READ calls NOTIFY callsChanged)
-    // Whether hideServer succeeds (resets hideServerId) or fails.
+    // Whether hideServer and hideSite succeed (reset the pending id) or fail.
     Q_PROPERTY(bool hideSucceeds READ hideSucceeds WRITE setHideSucceeds)
 
 public:
@@ -22,13 +22,19 @@ public:
     {
         onCopyTableCells([this](int table, int row, int column) { log("copy-table-cells", table, row, column); });
         onCopyText([this](const QString& text, const QString& label) { log("copy-text", text, label); });
-        preferences()->onSetFitColumnsOnOpen([this](bool on) { log("set-fit-columns-on-open", on); });
+        preferences()->onSetFitColumnsOnOpen(
+            [this](bool server, bool site) { log("set-fit-columns-on-open", server, site); });
         tableImport()->onOpenServerImport([this] { log("open-server-import"); });
+        tableImport()->onOpenSiteImport([this] { log("open-site-import"); });
     }
 
     [[nodiscard]] const QStringList& calls() const { return m_calls; }
-    [[nodiscard]] bool hideSucceeds() const { return recorder()->hideSucceeds; }
-    void setHideSucceeds(bool on) { recorder()->hideSucceeds = on; }
+    [[nodiscard]] bool hideSucceeds() const { return serverRecorder()->hideSucceeds; }
+    void setHideSucceeds(bool on)
+    {
+        serverRecorder()->hideSucceeds = on;
+        siteRecorder()->hideSucceeds = on;
+    }
     // Replaces the server list with rows given as plain objects.
     Q_INVOKABLE void setServerRowsForTest(const QVariantList& rows)
     {
@@ -49,6 +55,19 @@ public:
         }
         servers()->serverRows().resetRows(list);
     }
+    // Replaces the bookmark list (and its count) with rows given as plain objects.
+    Q_INVOKABLE void setSiteRowsForTest(const QVariantList& rows)
+    {
+        QList<pelvo::SiteRow> list;
+        for (const QVariant& v : rows) {
+            const QVariantMap m = v.toMap();
+            list.append(pelvo::SiteRow{m.value("id").toInt(), m.value("name").toString(), m.value("url").toString(),
+                                       m.value("environment").toString(), m.value("status").toString(),
+                                       m.value("purpose").toString(), m.value("tags").toString()});
+        }
+        sites()->siteRows().resetRows(list);
+        sites()->setSiteRowCount(static_cast<int>(list.size()));
+    }
     Q_INVOKABLE void clearCalls()
     {
         m_calls.clear();
@@ -65,11 +84,18 @@ private:
         make.servers = [this](pelvo::AppWindowInterface& app) {
             return new RecordingServers(app, [this](const QString& e) { record(e); });
         };
+        make.sites = [this](pelvo::AppWindowInterface& app) {
+            return new RecordingSites(app, [this](const QString& e) { record(e); });
+        };
         return make;
     }
-    [[nodiscard]] RecordingServers* recorder() const
+    [[nodiscard]] RecordingServers* serverRecorder() const
     {
         return static_cast<RecordingServers*>(const_cast<RecordingWindowInterface*>(this)->servers());
+    }
+    [[nodiscard]] RecordingSites* siteRecorder() const
+    {
+        return static_cast<RecordingSites*>(const_cast<RecordingWindowInterface*>(this)->sites());
     }
     void record(const QString& entry)
     {

@@ -160,11 +160,11 @@ Item {
             verify(box.checked)
             mouseClick(box)
             compare(api.preferences.fitColumnsOnOpen, false)
-            compare(api.calls, ["set-fit-columns-on-open false"])
+            compare(api.calls, ["set-fit-columns-on-open false false"])
             compare(api.servers.serverTableScroll, -50)
             mouseClick(box)
             compare(api.preferences.fitColumnsOnOpen, true)
-            compare(api.calls, ["set-fit-columns-on-open false", "set-fit-columns-on-open true", "fit-server-columns"])
+            compare(api.calls, ["set-fit-columns-on-open false false", "set-fit-columns-on-open true false", "fit-server-columns"])
             compare(api.servers.serverTableScroll, 0)
 
             // A change from elsewhere shows at once.

@@ -80,8 +80,10 @@ struct Fixture {
             s->setServerTableScroll(-5);  // the handler's own writes come first
             calls.push_back("fit-server-columns");
         };
-        window->preferences()->onSetFitColumnsOnOpen(
-            [this](bool on) { calls.push_back(std::string("set-fit-columns-on-open ") + (on ? "true" : "false")); });
+        window->preferences()->onSetFitColumnsOnOpen([this](bool server, bool site) {
+            calls.push_back(std::string("set-fit-columns-on-open ") + (server ? "true" : "false") +
+                            (site ? " true" : " false"));
+        });
         s->serverRows().resetRows({row(4, "web-01", "web, edge"), row(9, "db-01", "")});
         logic.setApp(window.get());
     }
@@ -188,14 +190,16 @@ TEST(ServerListLogic, FittingScrollsBackAndAutoFitFitsOnlyWhenTurnedOn)
     f.calls.clear();
     s->setServerTableScroll(-40);
     prefs->writeFitColumnsOnOpen(false);
+    prefs->setSiteFitColumnsOnOpen(true);
     f.logic.autoFitToggled();
-    EXPECT_EQ(f.calls, std::vector<std::string>{"set-fit-columns-on-open false"});
+    // The bookmarks' own preference goes along unchanged.
+    EXPECT_EQ(f.calls, std::vector<std::string>{"set-fit-columns-on-open false true"});
     EXPECT_EQ(s->serverTableScroll(), -40);
 
     f.calls.clear();
     prefs->writeFitColumnsOnOpen(true);
     f.logic.autoFitToggled();
-    EXPECT_EQ(f.calls, (std::vector<std::string>{"set-fit-columns-on-open true", "fit-server-columns"}));
+    EXPECT_EQ(f.calls, (std::vector<std::string>{"set-fit-columns-on-open true true", "fit-server-columns"}));
     EXPECT_EQ(s->serverTableScroll(), 0);
 }
 

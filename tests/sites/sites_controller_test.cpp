@@ -109,6 +109,111 @@ TEST_F(SiteHandlers, SaveHideRestoreAndCells)
     EXPECT_EQ(s->siteRows().at(0).name, "Handbook");
 }
 
+TEST_F(SiteHandlers, HideResetsTheEditorOnlyForTheEditedSite)
+{
+    auto* s = w().sites();
+    w().preferences()->setEnvironmentChoices({"Staging"});
+    w().preferences()->setStatusChoices({"Planned"});
+    const auto edited = add_site("Docs");
+    const auto other = add_site("Wiki");
+    ASSERT_TRUE(s->refresh());
+    const auto open_editor_on_docs = [&] {
+        s->setEditingSiteId(static_cast<int>(edited));
+        s->setSiteName("Docs (typed)");
+        s->setSiteEnvironment("Production");
+    };
+
+    // Another site leaves the editor as it was: its next save updates Docs.
+    open_editor_on_docs();
+    s->setHideSiteId(static_cast<int>(other));
+    s->hideSite(static_cast<int>(other));
+    EXPECT_EQ(status_text(w()), "Site hidden");
+    EXPECT_EQ(s->hideSiteId(), 0);
+    EXPECT_EQ(s->editingSiteId(), edited);
+    EXPECT_EQ(s->siteName(), "Docs (typed)");
+
+    // The edited site itself: the editor turns into an empty "Add site".
+    s->hideSite(static_cast<int>(edited));
+    EXPECT_EQ(status_text(w()), "Site hidden");
+    EXPECT_EQ(s->editingSiteId(), 0);
+    EXPECT_EQ(s->siteName(), "");
+    EXPECT_EQ(s->siteEnvironment(), "Staging");
+    EXPECT_EQ(s->siteStatus(), "Planned");
+    EXPECT_TRUE(site_ids().empty());
+    EXPECT_EQ(s->hiddenSiteCount(), 2);
+
+    // Hiding it again is refused; the confirmation stays and the editor too.
+    open_editor_on_docs();
+    s->setHideSiteId(static_cast<int>(edited));
+    s->hideSite(static_cast<int>(edited));
+    EXPECT_TRUE(w().status()->statusIsError());
+    EXPECT_EQ(status_text(w()), "Site is hidden or no longer exists");
+    EXPECT_EQ(s->hideSiteId(), edited);
+    EXPECT_EQ(s->editingSiteId(), edited);
+}
+
+TEST_F(SiteHandlers, NewAndEditFillTheEditor)
+{
+    auto* s = w().sites();
+    w().preferences()->setEnvironmentChoices({"Staging", "Production"});
+    w().preferences()->setStatusChoices({"Planned"});
+    const auto docs = add_site("Docs", "https://docs.example", {"wiki", "team"});
+    ASSERT_TRUE(s->refresh());
+
+    w().status()->setStatusMessage("Site saved");
+    s->editSite(static_cast<int>(docs));
+    EXPECT_TRUE(s->siteEditorOpen());
+    EXPECT_EQ(s->editingSiteId(), docs);
+    EXPECT_EQ(s->siteName(), "Docs");
+    EXPECT_EQ(s->siteUrl(), "https://docs.example");
+    EXPECT_EQ(s->siteTags(), s->siteRows().at(0).tags);
+    EXPECT_EQ(s->siteEnvironment(), s->siteRows().at(0).environment);
+    EXPECT_EQ(status_text(w()), "");
+
+    // A row that is no longer listed leaves the editor as it is.
+    s->setSiteName("Docs (typed)");
+    s->editSite(static_cast<int>(docs) + 100);
+    EXPECT_EQ(s->editingSiteId(), docs);
+    EXPECT_EQ(s->siteName(), "Docs (typed)");
+
+    struct Case {
+        QStringList environments;
+        QStringList statuses;
+        QString environment;
+        QString status;
+    };
+    for (const Case& c : {Case{{"Staging", "Production"}, {"Planned"}, "Staging", "Planned"}, Case{{}, {}, "", ""}}) {
+        SCOPED_TRACE(c.environment.toStdString());
+        w().preferences()->setEnvironmentChoices(c.environments);
+        w().preferences()->setStatusChoices(c.statuses);
+        s->setEditingSiteId(static_cast<int>(docs));
+        s->setSiteName("old");
+        s->setSiteUrl("https://old.example");
+        s->setSitePurpose("old");
+        s->setSiteTags("old");
+        s->setSiteEditorOpen(false);
+        w().status()->setStatusMessage("Site saved");
+        s->newSite();
+        EXPECT_TRUE(s->siteEditorOpen());
+        EXPECT_EQ(s->editingSiteId(), 0);
+        EXPECT_EQ(s->siteName() + s->siteUrl() + s->sitePurpose() + s->siteTags(), "");
+        EXPECT_EQ(s->siteEnvironment(), c.environment);
+        EXPECT_EQ(s->siteStatus(), c.status);
+        EXPECT_EQ(status_text(w()), "");
+    }
+}
+
+TEST_F(SiteHandlers, SortAndSearchTextComeBackToTheWindow)
+{
+    auto* s = w().sites();
+    s->sortSites(3);
+    EXPECT_EQ(s->siteSort(), 3);
+    s->sortSites(-4);
+    EXPECT_EQ(s->siteSort(), 0);
+    s->searchSites(" Docs ");
+    EXPECT_EQ(s->siteSearchText(), " Docs ");
+}
+
 TEST_F(SiteHandlers, EmptyWorkspaceAndSearch)
 {
     ASSERT_TRUE(w().sites()->refresh());

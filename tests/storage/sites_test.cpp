@@ -67,6 +67,23 @@ TEST_F(Sites, HiddenOrMissingSiteIsNotReportedSaved)
     EXPECT_EQ(read_text(db(), "SELECT name FROM sites"), "a");
 }
 
+TEST_F(Sites, HideOnlyAnActiveSiteAndRestoreIt)
+{
+    auto id = save_site(db(), false, 0, site("a"));
+    ASSERT_TRUE(id);
+    ASSERT_TRUE(hide_site(db(), *id));
+    EXPECT_EQ(read_text(db(), "SELECT archived_at IS NOT NULL FROM sites"), "1");
+    // A second hide, or a hide of a site that does not exist, did nothing.
+    for (std::int64_t target : {*id, *id + 10}) {
+        SCOPED_TRACE(target);
+        auto r = hide_site(db(), target);
+        ASSERT_FALSE(r.has_value());
+        EXPECT_EQ(r.error().message(), "Site is hidden or no longer exists");
+    }
+    ASSERT_TRUE(restore_site(db(), *id));
+    EXPECT_EQ(read_text(db(), "SELECT archived_at IS NULL FROM sites"), "1");
+}
+
 TEST_F(Sites, CellEdits)
 {
     auto id = save_site(db(), false, 0, site("Portal"));

@@ -97,7 +97,7 @@ TEST(Callback, RegistryListsEveryCallbackOnce)
     auto window = new_app_window();
     const auto entries = window_callbacks(*window);
     // The servers, sites, ports, port check, records, directory, handover and restore areas have methods, not slots.
-    EXPECT_EQ(entries.size(), 77u);
+    EXPECT_EQ(entries.size(), 78u);
     std::set<std::string> names;
     std::set<CallbackBase*> seen_slots;
     int by_window = 0;
@@ -108,13 +108,13 @@ TEST(Callback, RegistryListsEveryCallbackOnce)
         if (std::string(e.installer) == "window")
             ++by_window;
     }
-    EXPECT_EQ(by_window, 4);
+    EXPECT_EQ(by_window, 5);
 }
 
-TEST(Callback, TheWindowHandlesItsOwnPublicCallbackFromTheStart)
+TEST(Callback, TheWindowHandlesItsOwnPublicCallbacksFromTheStart)
 {
     auto window = new_app_window();
-    for (const char* name : {"open-server-import"}) {
+    for (const char* name : {"open-server-import", "open-site-import"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(find_callback(*window, name)->installed());
     }

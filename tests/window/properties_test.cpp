@@ -90,14 +90,14 @@ TEST(WindowProperties, EveryPropertyNotifiesOnARealChangeOnly)
             ++checked;
         }
     }
-    // 304 plain and list properties plus the fields of the four structured values.
+    // 306 plain and list properties plus the fields of the four structured values.
     // The ports dialog's message, the three status texts and the handover
     // preview are read-only; of the directory's 33, the 17 texts and counts it
     // computes are read-only; the handover has its business ids and no
     // environment choices; the port check's running, progress, message and
     // results are read-only; the records area's credential flag is a constant
     // and its column weights gave way to its widths.
-    EXPECT_EQ(checked, 304 - 4 - 32 + 3 * 9 + 19 - 4 - 30 + 16 - 1 + 1 - 1 - 4 - 1);
+    EXPECT_EQ(checked, 306 - 4 - 32 + 3 * 9 + 19 - 4 - 30 + 16 - 1 + 1 - 1 - 4 - 1);
 }
 
 TEST(WindowProperties, StartingValues)
@@ -126,7 +126,7 @@ TEST(WindowProperties, StartingValues)
         {"server-table-width", w->servers()->serverTableWidth(), 816.0},
         {"site-column-widths", QVariant::fromValue(w->sites()->siteColumnWidths()),
          QVariant::fromValue(QList<qreal>{180, 260, 140, 120, 220, 180})},
-        {"site-table-width", w->sites()->siteTableWidth(), 1216.0},
+        {"site-table-width", w->sites()->siteTableWidth(), 1288.0},
         {"edit-cell-column", w->cellEdit()->editCellColumn(), -1},
         {"port-check-ports", w->portCheck()->portCheckPorts(), "22,80,443"},
         {"port-check-message", w->portCheck()->portCheckMessage(),

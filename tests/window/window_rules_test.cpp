@@ -84,3 +84,16 @@ TEST(WindowRules, OpenServerImportPresetsAServerImport)
     EXPECT_EQ(im->importFilePath(), "/tmp/servers.csv");
     EXPECT_TRUE(im->importDialogOpen());
 }
+
+TEST(WindowRules, OpenSiteImportPresetsASiteImport)
+{
+    auto w = new_app_window();
+    auto* im = w->tableImport();
+    im->setImportFileLoaded(true);
+    im->setImportDefaultTags("imported");
+    im->openSiteImport();
+    EXPECT_TRUE(im->importSites());
+    EXPECT_FALSE(im->importFileLoaded());
+    EXPECT_TRUE(im->importDefaultTags().isEmpty());
+    EXPECT_TRUE(im->importDialogOpen());
+}

@@ -109,7 +109,7 @@ float sum_widths(std::span<const float> widths)
 }
 
 float server_table_width(float columns_width) { return std::max(columns_width + 188.0f, 888.0f); }
-float site_table_width(float columns_width) { return std::max(columns_width + 116.0f, 816.0f); }
+float site_table_width(float columns_width) { return std::max(columns_width + 188.0f, 888.0f); }
 
 std::vector<float> compute_server_fit_widths(const std::vector<std::string>& custom_names,
                                              const std::vector<ServerWidthRow>& rows)

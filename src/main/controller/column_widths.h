@@ -50,7 +50,7 @@ std::vector<float> normalise_server_widths(std::vector<float> widths, std::size_
 float sum_widths(std::span<const float> widths);
 // Sum plus 188, at least 888.
 float server_table_width(float columns_width);
-// Sum plus 116, at least 816.
+// Sum plus the 188 px actions area, at least 888.
 float site_table_width(float columns_width);
 
 std::vector<float> compute_server_fit_widths(const std::vector<std::string>& custom_names,

@@ -50,21 +50,21 @@ void install_preference_handlers(AppWindowInterface& window, WorkspaceDb db)
             w.preferences()->writeFontSizeStep(static_cast<int>(clamped));
     }));
 
-    // One switch sets the fit of both tables.
-    prefs->onSetFitColumnsOnOpen(guarded(weak, [db](AppWindowInterface& w, bool on) {
+    // Each table's switch passes the other table's flag unchanged.
+    prefs->onSetFitColumnsOnOpen(guarded(weak, [db](AppWindowInterface& w, bool server_fit, bool site_fit) {
         Preferences p = load_preferences(db->db());
         const bool old_server = p.fit_columns_on_open;
         const bool old_site = p.site_fit_columns_on_open;
-        p.fit_columns_on_open = on;
-        p.site_fit_columns_on_open = on;
+        p.fit_columns_on_open = server_fit;
+        p.site_fit_columns_on_open = site_fit;
         if (auto r = save_preferences(db->db(), p); !r) {
             w.preferences()->writeFitColumnsOnOpen(old_server);
             w.preferences()->setSiteFitColumnsOnOpen(old_site);
             show_error_status(w, r.error());
             return;
         }
-        w.preferences()->writeFitColumnsOnOpen(on);
-        w.preferences()->setSiteFitColumnsOnOpen(on);
+        w.preferences()->writeFitColumnsOnOpen(server_fit);
+        w.preferences()->setSiteFitColumnsOnOpen(site_fit);
     }));
 }
 

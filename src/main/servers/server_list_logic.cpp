@@ -132,7 +132,7 @@ void ServerListLogic::autoFitToggled()
     if (!m_app)
         return;
     auto* prefs = m_app->preferences();
-    prefs->setFitColumnsOnOpen(prefs->fitColumnsOnOpen());
+    prefs->setFitColumnsOnOpen(prefs->fitColumnsOnOpen(), prefs->siteFitColumnsOnOpen());
     if (prefs->fitColumnsOnOpen())
         fitColumns();
 }

@@ -50,6 +50,7 @@ Status SitesController::refresh(ListChange change)
     setSiteRowCount(count);
     setSiteCount(count);
     setHiddenSiteCount(static_cast<int>(view.hidden_count));
+    setSiteSort(static_cast<int>(view.sort));
     return {};
 }
 
@@ -88,6 +89,49 @@ void SitesController::saveSite(int id, const QString& name, const QString& url, 
         show_status(m_app, "Site saved");
 }
 
+void SitesController::resetForm()
+{
+    setEditingSiteId(0);
+    setSiteName({});
+    setSiteUrl({});
+    setSitePurpose({});
+    setSiteTags({});
+    const QStringList& environments = m_app.preferences()->environmentChoices();
+    const QStringList& statuses = m_app.preferences()->statusChoices();
+    setSiteEnvironment(environments.isEmpty() ? QString() : environments.first());
+    setSiteStatus(statuses.isEmpty() ? QString() : statuses.first());
+}
+
+void SitesController::newSite()
+{
+    resetForm();
+    m_app.status()->setStatusMessage({});
+    setSiteEditorOpen(true);
+}
+
+void SitesController::editSite(int siteId)
+{
+    const SiteRow* found = nullptr;
+    for (const SiteRow& row : m_siteRows.rows()) {
+        if (row.id == siteId) {
+            found = &row;
+            break;
+        }
+    }
+    if (!found)
+        return;
+    const SiteRow row = *found;
+    setSiteEditorOpen(true);
+    setEditingSiteId(row.id);
+    setSiteName(row.name);
+    setSiteUrl(row.url);
+    setSiteEnvironment(row.environment);
+    setSiteStatus(row.status);
+    setSitePurpose(row.purpose);
+    setSiteTags(row.tags);
+    m_app.status()->setStatusMessage({});
+}
+
 void SitesController::hideSite(int siteId)
 {
     if (auto r = hide_site(db(), siteId); !r) {
@@ -95,7 +139,10 @@ void SitesController::hideSite(int siteId)
         return;
     }
     setHideSiteId(0);
-    setEditingSiteId(0);
+    // Only the hidden site leaves the editor; another one stays open so that
+    // its next save still updates it.
+    if (m_editingSiteId == siteId)
+        resetForm();
     if (refreshOrReport(ListChange::SameView))
         show_status(m_app, "Site hidden");
 }
@@ -129,6 +176,8 @@ void SitesController::saveSiteCell(int siteId, int column, const QString& value)
 void SitesController::searchSites(const QString& text)
 {
     m_list->query = to_utf8(text);
+    // The field shows it again when the page comes back.
+    setSiteSearchText(text);
     refreshOrReport(ListChange::NewView);
 }
 

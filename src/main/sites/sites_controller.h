@@ -1,7 +1,8 @@
 #pragma once
 
 // The web-bookmark list, its editor, hide confirmation and cell saves. The
-// invokable methods are the handlers (`app.sites.saveSite(...)`).
+// invokable methods are the handlers (`app.sites.saveSite(...)`); they are
+// virtual so that the QML tests can record them.
 
 #include <QList>
 #include <QObject>
@@ -40,6 +41,8 @@ class SitesController : public QObject {
     Q_PROPERTY(int siteRowCount MEMBER m_siteRowCount NOTIFY siteRowCountChanged)
     Q_PROPERTY(double siteTableScroll MEMBER m_siteTableScroll NOTIFY siteTableScrollChanged)
     Q_PROPERTY(double siteTableWidth MEMBER m_siteTableWidth NOTIFY siteTableWidthChanged)
+    Q_PROPERTY(int siteSort MEMBER m_siteSort NOTIFY siteSortChanged)
+    Q_PROPERTY(QString siteSearchText MEMBER m_siteSearchText NOTIFY siteSearchTextChanged)
     Q_PROPERTY(bool siteEditorOpen MEMBER m_siteEditorOpen NOTIFY siteEditorOpenChanged)
     Q_PROPERTY(QString siteName MEMBER m_siteName NOTIFY siteNameChanged)
     Q_PROPERTY(QString siteUrl MEMBER m_siteUrl NOTIFY siteUrlChanged)
@@ -61,20 +64,25 @@ public:
     // The widths with the table width.
     void applyColumnWidths(const std::vector<float>& widths);
 
-    Q_INVOKABLE void saveSite(int id, const QString& name, const QString& url, const QString& environment,
-                              const QString& status, const QString& purpose, const QString& tags);
-    Q_INVOKABLE void hideSite(int siteId);
-    Q_INVOKABLE void restoreSite(int siteId);
-    Q_INVOKABLE void searchSites(const QString& text);
-    Q_INVOKABLE void sortSites(int sort);
-    Q_INVOKABLE void setShowHiddenSites(bool show);
+    Q_INVOKABLE virtual void saveSite(int id, const QString& name, const QString& url, const QString& environment,
+                                      const QString& status, const QString& purpose, const QString& tags);
+    // "New site": the editor opens empty, with the first environment and
+    // status choices.
+    Q_INVOKABLE virtual void newSite();
+    // "Edit" on a row: the editor opens on the values the row shows.
+    Q_INVOKABLE virtual void editSite(int siteId);
+    Q_INVOKABLE virtual void hideSite(int siteId);
+    Q_INVOKABLE virtual void restoreSite(int siteId);
+    Q_INVOKABLE virtual void searchSites(const QString& text);
+    Q_INVOKABLE virtual void sortSites(int sort);
+    Q_INVOKABLE virtual void setShowHiddenSites(bool show);
     // Opens the cell editor on one cell of the table.
-    Q_INVOKABLE void editSiteCell(int siteId, int column, const QString& value);
+    Q_INVOKABLE virtual void editSiteCell(int siteId, int column, const QString& value);
     // Saves the cell editor's value into one column of one site.
     void saveSiteCell(int siteId, int column, const QString& value);
     // Column widths, kept in the window only.
-    Q_INVOKABLE void fitSiteColumns();
-    Q_INVOKABLE void resizeSiteColumn(int column, double width);
+    Q_INVOKABLE virtual void fitSiteColumns();
+    Q_INVOKABLE virtual void resizeSiteColumn(int column, double width);
 
     [[nodiscard]] RowListModel<SiteRow>& siteRows() { return m_siteRows; }
     [[nodiscard]] RowListModelBase* siteRowsModel() { return &m_siteRows; }
@@ -100,6 +108,10 @@ public:
     void setSiteTableScroll(double v) { assign_property(this, m_siteTableScroll, v, &SitesController::siteTableScrollChanged); }
     [[nodiscard]] double siteTableWidth() const { return m_siteTableWidth; }
     void setSiteTableWidth(double v) { assign_property(this, m_siteTableWidth, v, &SitesController::siteTableWidthChanged); }
+    [[nodiscard]] int siteSort() const { return m_siteSort; }
+    void setSiteSort(int v) { assign_property(this, m_siteSort, v, &SitesController::siteSortChanged); }
+    [[nodiscard]] const QString& siteSearchText() const { return m_siteSearchText; }
+    void setSiteSearchText(const QString& v) { assign_property(this, m_siteSearchText, v, &SitesController::siteSearchTextChanged); }
     [[nodiscard]] bool siteEditorOpen() const { return m_siteEditorOpen; }
     void setSiteEditorOpen(bool v) { assign_property(this, m_siteEditorOpen, v, &SitesController::siteEditorOpenChanged); }
     [[nodiscard]] const QString& siteName() const { return m_siteName; }
@@ -123,6 +135,8 @@ signals:
     void siteRowCountChanged();
     void siteTableScrollChanged();
     void siteTableWidthChanged();
+    void siteSortChanged();
+    void siteSearchTextChanged();
     void siteEditorOpenChanged();
     void siteNameChanged();
     void siteUrlChanged();
@@ -131,6 +145,8 @@ signals:
 
 private:
     bool refreshOrReport(ListChange change);
+    // The editor as "New site" leaves it.
+    void resetForm();
     [[nodiscard]] sqlite3* db() const;
 
     AppWindowInterface& m_app;
@@ -147,7 +163,10 @@ private:
     int m_siteCount{0};
     int m_siteRowCount{0};
     double m_siteTableScroll{0.0};
-    double m_siteTableWidth{1216.0};
+    // The columns' default widths plus the actions area.
+    double m_siteTableWidth{1288.0};
+    int m_siteSort{0};
+    QString m_siteSearchText{};
     bool m_siteEditorOpen{false};
     QString m_siteName{};
     QString m_siteUrl{};

@@ -120,6 +120,7 @@ protected:
     using Make = std::function<T*(AppWindowInterface&)>;
     struct Makers {
         Make<ServersController> servers = [](AppWindowInterface& app) { return new ServersController(app); };
+        Make<SitesController> sites = [](AppWindowInterface& app) { return new SitesController(app); };
         Make<PortsController> ports = [](AppWindowInterface& app) { return new PortsController(app); };
         Make<DirectoryController> directory = [](AppWindowInterface& app) { return new DirectoryController(app); };
         Make<HandoverController> handover = [](AppWindowInterface& app) { return new HandoverController(app); };
@@ -128,7 +129,7 @@ protected:
         Make<RecordsController> records = [](AppWindowInterface& app) { return new RecordsController(app); };
     };
     AppWindowInterface(QObject* parent, const Makers& make)
-        : QObject(parent), m_servers(make.servers(*this)), m_sites(new SitesController(*this)), m_ports(make.ports(*this)),
+        : QObject(parent), m_servers(make.servers(*this)), m_sites(make.sites(*this)), m_ports(make.ports(*this)),
           m_directory(make.directory(*this)), m_handover(make.handover(*this)), m_restore(make.restore(*this)),
           m_fileChooser(new FileChooserBridge(this)), m_portCheck(make.portCheck(*this)), m_records(make.records(*this))
     {

@@ -25,6 +25,7 @@ void install_window_rules(AppWindowInterface& window)
     const WeakWindow weak = downgrade_app_window(window);
 
     window.tableImport()->onOpenServerImport(guarded(weak, [](AppWindowInterface& w) { open_table_import(w, false); }));
+    window.tableImport()->onOpenSiteImport(guarded(weak, [](AppWindowInterface& w) { open_table_import(w, true); }));
 }
 
 }  // namespace pelvo

@@ -292,8 +292,8 @@ public:
     Q_INVOKABLE void commitPreferences() { m_commitPreferences.invoke(); }
     void onCommitPreferences(Callback<>::Handler handler) { m_commitPreferences.install(std::move(handler)); }
     // set-fit-columns-on-open; installed by on_set_fit_columns_on_open
-    Q_INVOKABLE void setFitColumnsOnOpen(bool on) { m_setFitColumnsOnOpen.invoke(on); }
-    void onSetFitColumnsOnOpen(Callback<bool>::Handler handler) { m_setFitColumnsOnOpen.install(std::move(handler)); }
+    Q_INVOKABLE void setFitColumnsOnOpen(bool fitColumnsOnOpen, bool siteFitColumnsOnOpen) { m_setFitColumnsOnOpen.invoke(fitColumnsOnOpen, siteFitColumnsOnOpen); }
+    void onSetFitColumnsOnOpen(Callback<bool, bool>::Handler handler) { m_setFitColumnsOnOpen.install(std::move(handler)); }
 
     // Every callback slot of this object, in table order.
     void collectCallbacks(std::vector<CallbackEntry>& out)
@@ -382,7 +382,7 @@ private:
     Callback<int> m_removeMediaOption{this};
     Callback<int> m_removePriorityOption{this};
     Callback<> m_commitPreferences{this};
-    Callback<bool> m_setFitColumnsOnOpen{this};
+    Callback<bool, bool> m_setFitColumnsOnOpen{this};
 };
 
 }  // namespace pelvo

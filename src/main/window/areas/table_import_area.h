@@ -168,6 +168,9 @@ public:
     // open-server-import; installed by window
     Q_INVOKABLE void openServerImport() { m_openServerImport.invoke(); }
     void onOpenServerImport(Callback<>::Handler handler) { m_openServerImport.install(std::move(handler)); }
+    // open-site-import; installed by window
+    Q_INVOKABLE void openSiteImport() { m_openSiteImport.invoke(); }
+    void onOpenSiteImport(Callback<>::Handler handler) { m_openSiteImport.install(std::move(handler)); }
     // save-csv-template; installed by on_save_csv_template
     Q_INVOKABLE void saveCsvTemplate() { m_saveCsvTemplate.invoke(); }
     void onSaveCsvTemplate(Callback<>::Handler handler) { m_saveCsvTemplate.install(std::move(handler)); }
@@ -181,6 +184,7 @@ public:
         out.push_back({"set-import-mapping", "on_set_import_mapping", &m_setImportMapping});
         out.push_back({"load-import-file", "on_load_import_file", &m_loadImportFile});
         out.push_back({"open-server-import", "window", &m_openServerImport});
+        out.push_back({"open-site-import", "window", &m_openSiteImport});
         out.push_back({"save-csv-template", "on_save_csv_template", &m_saveCsvTemplate});
     }
 
@@ -222,6 +226,7 @@ private:
     Callback<int, int> m_setImportMapping{this};
     Callback<QString> m_loadImportFile{this};
     Callback<> m_openServerImport{this};
+    Callback<> m_openSiteImport{this};
     Callback<> m_saveCsvTemplate{this};
 };
 

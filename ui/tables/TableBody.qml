@@ -1,0 +1,68 @@
+import QtQuick
+import Pelvo
+
+// The scrolling body of a record table: one delegate per model row. The
+// horizontal offset is a window value (0 or less, the header row's x), so
+// the header and the rows move sideways together and the offset outlives the
+// page; the vertical offset starts at the top.
+Item {
+    id: root
+
+    property alias model: rows.model
+    property alias delegate: rows.delegate
+    property real tableWidth: 0
+    // The window's offset, assigned by the host whenever the window's value
+    // changes; a scroll in the body reports its new value.
+    property real scrollOffset: 0
+    property string accessibleName: ""
+    readonly property alias rows: rows
+
+    signal scrollOffsetEdited(real offset)
+
+    function applyWindowOffset() {
+        const reach = Math.max(0, rows.contentWidth - rows.width)
+        const x = Math.min(Math.max(-root.scrollOffset, 0), reach)
+        if (rows.contentX !== x)
+            rows.contentX = x
+    }
+
+    onScrollOffsetChanged: applyWindowOffset()
+    clip: true
+
+    ListView {
+        id: rows
+        objectName: "rows"
+        anchors.fill: parent
+        boundsBehavior: Flickable.StopAtBounds
+        boundsMovement: Flickable.StopAtBounds
+        flickableDirection: Flickable.AutoFlickIfNeeded
+        contentWidth: Math.max(width, root.tableWidth)
+
+        Accessible.role: Accessible.List
+        Accessible.name: root.accessibleName
+
+        Component.onCompleted: root.applyWindowOffset()
+        onContentXChanged: {
+            if (-contentX !== root.scrollOffset)
+                root.scrollOffsetEdited(-contentX)
+        }
+        onContentWidthChanged: root.applyWindowOffset()
+        onWidthChanged: root.applyWindowOffset()
+    }
+
+    // The shared overlay bars, shown only while the rows exceed the view.
+    GridScrollBar {
+        id: verticalBar
+        objectName: "verticalBar"
+        vertical: true
+        flickable: rows
+        otherShown: horizontalBar.shown
+    }
+    GridScrollBar {
+        id: horizontalBar
+        objectName: "horizontalBar"
+        vertical: false
+        flickable: rows
+        otherShown: verticalBar.shown
+    }
+}

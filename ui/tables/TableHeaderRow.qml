@@ -1,0 +1,76 @@
+import QtQuick
+import Pelvo
+
+// The column header row of a record table: one sortable header per column,
+// ACTIONS over the rows' 188 px actions area and, where the table asks for
+// it, a filler up to the table width. Each column names its width slot (also
+// its resize number and the base of its sort codes) and its copy number;
+// the row forwards the headers' requests with those numbers.
+Rectangle {
+    id: root
+
+    // [{ caption, slot, copy }] in display order.
+    property var columns: []
+    property var columnWidths: []
+    property real tableWidth: 0
+    property int currentSort: 0
+    property real headerFontSize: Theme.baseFontSize - 3
+    // The filler spans what the columns leave of the table width.
+    property bool showFiller: false
+    property real columnsWidth: 0
+
+    signal sortRequested(int sort)
+    signal resizeColumn(int column, real width)
+    signal copyColumnRequested(int column)
+
+    function widthAt(slot) {
+        const w = root.columnWidths[slot]
+        return w === undefined ? 0 : w
+    }
+
+    width: tableWidth
+    height: 34
+    color: Theme.tintedSurface
+    border.width: 1
+    border.color: Theme.strongBorder
+
+    Row {
+        objectName: "headerRow"
+        height: 34
+
+        Repeater {
+            model: root.columns
+            SortableColumnHeader {
+                required property var modelData
+                objectName: "header" + modelData.slot
+                width: root.widthAt(modelData.slot)
+                height: 34
+                caption: modelData.caption
+                ascendingSort: 2 * modelData.slot
+                descendingSort: 2 * modelData.slot + 1
+                currentSort: root.currentSort
+                copyable: true
+                fontSize: root.headerFontSize
+                onSortRequested: sort => root.sortRequested(sort)
+                onResizeRequested: w => root.resizeColumn(modelData.slot, w)
+                onCopyColumnRequested: root.copyColumnRequested(modelData.copy)
+            }
+        }
+
+        SortableColumnHeader {
+            objectName: "actionsHeader"
+            width: 188
+            height: 34
+            caption: "ACTIONS"
+            fontSize: root.headerFontSize
+        }
+
+        Rectangle {
+            objectName: "filler"
+            visible: root.showFiller
+            width: root.showFiller ? Math.max(0, root.tableWidth - root.columnsWidth - 188) : 0
+            height: 34
+            color: Theme.separatorColour
+        }
+    }
+}
