@@ -154,7 +154,7 @@ ScrollArea {
                 height: parent.height
                 text: "Export handover"
                 fitToText: true
-                onClicked: panel.directory.reportUnavailable("Handover export")
+                onClicked: panel.app.handover.openHandoverReview()
             }
             ThemedButton {
                 objectName: "guideToggle"
