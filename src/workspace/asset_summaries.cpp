@@ -90,14 +90,14 @@ std::string service_protocol_line(const InventoryRecord& record,
     return line;
 }
 
-Result<AssetSources> load_asset_sources(sqlite3* db, std::string_view utc_now)
+Result<AssetSources> load_asset_sources(sqlite3* db, std::string_view utc_now, ServerNaming naming)
 {
     AssetSources sources;
     auto contexts = list_asset_contexts(db, utc_now);
     if (!contexts)
         return fail(contexts.error());
     sources.contexts = std::move(*contexts);
-    auto servers = list_server_summaries(db, false);
+    auto servers = list_server_summaries(db, false, naming);
     if (!servers)
         return fail(servers.error());
     sources.servers = std::move(*servers);

@@ -15,6 +15,7 @@
 #include "storage/row_records.h"
 #include "storage/servers.h"
 #include "workspace/asset_context_list.h"
+#include "workspace/server_summaries.h"
 
 struct sqlite3;
 
@@ -38,13 +39,14 @@ struct AssetSummary {
 // Everything the summaries are made of, loaded once so that callers needing
 // more than the summaries (gaps, details, actions) read nothing twice.
 struct AssetSources {
-    std::vector<ServerRecord> servers;  // active, display names
+    std::vector<ServerRecord> servers;  // active, named as asked
     std::vector<InventoryRecord> inventory;  // every record, newest first
     std::vector<BusinessRecord> businesses;  // active
     AssetContextMap contexts;
 };
 
-Result<AssetSources> load_asset_sources(sqlite3* db, std::string_view utc_now);
+Result<AssetSources> load_asset_sources(sqlite3* db, std::string_view utc_now,
+                                        ServerNaming naming = ServerNaming::Display);
 
 // Servers, then visible services and domains, then businesses.
 std::vector<AssetSummary> build_asset_summaries(const AssetSources& sources);

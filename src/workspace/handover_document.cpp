@@ -203,31 +203,16 @@ std::size_t count_relationships_in_scope(const std::vector<ResourceLink>& links,
 
 Result<std::string> build_handover_markdown(sqlite3* db, const HandoverOptions& options, std::string_view utc_now)
 {
-    // Summaries are built here rather than through list_asset_summaries so
-    // that, with notes left out, no server name comes from a note or purpose.
-    AssetSources sources;
-    auto contexts = list_asset_contexts(db, utc_now);
-    if (!contexts)
-        return fail(contexts.error());
-    sources.contexts = std::move(*contexts);
-    auto servers = list_server_summaries(db, false,
-                                         options.include_notes ? ServerNaming::Display : ServerNaming::WithoutNotes);
-    if (!servers)
-        return fail(servers.error());
-    sources.servers = std::move(*servers);
-    auto inventory = list_inventory_records(db);
-    if (!inventory)
-        return fail(inventory.error());
-    sources.inventory = std::move(*inventory);
-    auto businesses = list_businesses(db);
-    if (!businesses)
-        return fail(businesses.error());
-    sources.businesses = std::move(*businesses);
+    // With notes left out, no server name may come from a note or purpose.
+    auto sources = load_asset_sources(db, utc_now,
+                                      options.include_notes ? ServerNaming::Display : ServerNaming::WithoutNotes);
+    if (!sources)
+        return fail(sources.error());
     auto links = list_resource_links(db);
     if (!links)
         return fail(links.error());
 
-    std::vector<AssetSummary> summaries = build_asset_summaries(sources);
+    std::vector<AssetSummary> summaries = build_asset_summaries(*sources);
     if (options.business_id) {
         auto scoped = select_handover_scope(summaries, *links, *options.business_id);
         if (!scoped)
@@ -236,10 +221,10 @@ Result<std::string> build_handover_markdown(sqlite3* db, const HandoverOptions& 
     }
     const auto by_key = index_summaries_by_key(summaries);
 
-    HandoverData data{options, sources.contexts, {}, {}, {}};
-    for (const InventoryRecord& record : sources.inventory)
+    HandoverData data{options, sources->contexts, {}, {}, {}};
+    for (const InventoryRecord& record : sources->inventory)
         data.inventory.emplace(record.id, &record);
-    for (const ServerRecord& server : sources.servers) {
+    for (const ServerRecord& server : sources->servers) {
         data.servers.emplace(server.id, &server);
         data.server_names.emplace(server.id, server.name);
     }
@@ -287,7 +272,7 @@ Result<std::string> build_handover_markdown(sqlite3* db, const HandoverOptions& 
     line(out);
     line(out, "## Handover follow-up");
     line(out);
-    const std::vector<HandoverGap> gaps = find_handover_gaps(summaries, sources.contexts);
+    const std::vector<HandoverGap> gaps = find_handover_gaps(summaries, sources->contexts);
     if (gaps.empty())
         line(out, "No missing handover basics in visible assets.");
     for (const HandoverGap& gap : gaps) {
