@@ -217,6 +217,51 @@ TestCase {
         compare([form.x, form.y, form.width], [18, 18, 386])
     }
 
+    // Window heights 800 and 640 give the panel 696 and 536 px.
+    function test_a_new_message_scrolls_into_sight_data() {
+        return [
+            { tag: "add refused, 800", height: 696, id: 0, open: true, isError: true,
+              message: "Enter a valid IPv4 or IPv6 address" },
+            { tag: "saved, 640", height: 536, id: 7, open: false, isError: false, message: "Server saved" },
+            { tag: "long message, 640, responsibility open", height: 536, id: 7, open: true, isError: false,
+              message: "Server added. Review the pending SSH service in Services. ".repeat(4) },
+        ]
+    }
+
+    function test_a_new_message_scrolls_into_sight(data) {
+        editor.height = data.height
+        api.servers.editingServerId = data.id
+        if (data.open)
+            mouseClick(find("responsibilityToggle"))
+        const body = find("editorBody")
+        const form = find("editorForm")
+        waitForItemPolished(form)
+        // The end of the form lies below the fold, so the message would be out of sight.
+        verify(form.y + form.implicitHeight > body.height, "the form fits; nothing to scroll")
+        compare(body.contentY, 0)
+
+        function inSight() {
+            const line = findChild(editor, "statusLine")
+            if (line === null)
+                return false
+            const top = line.mapToItem(body, 0, 0).y
+            return top >= 0 && top + line.height <= body.height
+        }
+        api.setStatusErrorForTest(data.isError)
+        api.setStatusMessageForTest(data.message)
+        // Judged once the new line has its place in the form.
+        waitForItemPolished(form)
+        tryVerify(inSight, 2000, "the message is in sight")
+
+        // Saving again gives the same text: scrolled away, it comes back into sight.
+        body.contentY = 0
+        verify(!inSight())
+        mouseClick(find("saveButton"))
+        tryVerify(inSight, 2000, "the same message is in sight again")
+        // The rest of the form stays where the layout puts it.
+        compare(find("editorForm").x, 18)
+    }
+
     function test_responsibility_section_edits_the_server_context() {
         fillServer()
         api.servers.serverContext.owner = "Ops"

@@ -27,6 +27,31 @@ Rectangle {
         servers.saveServer(servers.editingServerId, servers.serverName, servers.serverIpAddress,
                            servers.serverPorts, servers.serverEnvironment, servers.serverStatus,
                            servers.serverPurpose, servers.serverTags)
+        // The same answer twice does not change the message; show it again anyway.
+        Qt.callLater(root.revealStatusLine)
+    }
+
+    // The status line is the form's last cell, below the fold of a short
+    // window; scroll just far enough that the whole line is in sight.
+    function revealStatusLine() {
+        if (!statusLineSlot.active)
+            return
+        form.ensurePolished()
+        const top = form.y + statusLineSlot.y
+        const bottom = top + statusLineSlot.height + LayoutRules.columnPadding
+        let offset = body.contentY
+        if (bottom > offset + body.height)
+            offset = bottom - body.height
+        if (top < offset)
+            offset = top
+        body.contentY = Math.max(0, Math.min(offset, body.contentHeight - body.height))
+    }
+
+    Connections {
+        target: root.app.status
+        function onStatusMessageChanged() {
+            Qt.callLater(root.revealStatusLine)
+        }
     }
 
     implicitWidth: 424
@@ -204,6 +229,7 @@ Rectangle {
             }
 
             Loader {
+                id: statusLineSlot
                 objectName: "statusLineSlot"
                 active: root.app.status.statusMessage !== ""
                 visible: active
