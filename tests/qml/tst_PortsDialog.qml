@@ -134,6 +134,47 @@ TestCase {
         compare(rows()[0].height, 103)
     }
 
+    // 106 px wide, but never narrower than its caption at any text size.
+    function test_second_copy_button_keeps_its_caption_on_one_line() {
+        for (const step of [1, 2, 3]) {
+            Theme.fontSizeStep = step
+            const button = find("secondCopyButton", rows()[2])
+            const caption = find("caption", button)
+            compare(caption.lineCount, 1, "step " + step + ": the caption wraps")
+            verify(caption.contentWidth <= caption.width, "step " + step + ": the caption is cut")
+            verify(button.width >= 106, "step " + step + ": " + button.width + " px")
+            if (button.captionWidth + 10 <= 106)
+                compare(button.width, 106)
+            // The row's other buttons keep their widths beside it.
+            compare(find("editButton", rows()[2]).width, 68)
+        }
+    }
+
+    function test_form_buttons_share_the_spare_width_equally_data() {
+        return [
+            { tag: "1240 x 800", width: 1240, height: 800, form: 812 },
+            { tag: "1000 x 640", width: 1000, height: 640, form: 812 },
+            { tag: "800 x 600", width: 800, height: 600, form: 704 },
+        ]
+    }
+
+    function test_form_buttons_share_the_spare_width_equally(data) {
+        dialog.destroy()
+        dialog = createDialog(data.width, data.height)
+        const save = find("saveButton")
+        const clear = find("clearFormButton")
+        for (const id of [0, 12]) {
+            api.ports.editingEndpointId = id
+            // Captions differ in width, the extra beyond each caption does not
+            // (whole pixels: one may get 1 px more).
+            tryVerify(() => Math.abs((save.width - save.implicitWidth) - (clear.width - clear.implicitWidth)) <= 1.5,
+                      1000, save.text + ": " + save.width + " and " + clear.width)
+            compare(save.width + 12 + clear.width, data.form, save.text)
+            compare(clear.x - (save.x + save.width), 12)
+            compare([save.height, clear.height], [40, 40])
+        }
+    }
+
     function test_row_actions_raise_their_callbacks() {
         const r = rows()
         mouseClick(find("copyAddressButton", r[0]))

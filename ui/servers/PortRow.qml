@@ -93,7 +93,11 @@ Rectangle {
                 objectName: "secondCopySlot"
                 active: !row.canOpenInBrowser && !row.canCopySsh
                 visible: active
-                Layout.preferredWidth: active && item ? Math.max(106, (item as ThemedButton).captionWidth + 20) : 0
+                // 106 px, unless a larger text size needs more for the caption
+                // (the caption sits 5 px in from each side).
+                Layout.preferredWidth: active && item ? Math.max(106, Math.ceil((item as ThemedButton).captionWidth) + 10) : 0
+                Layout.minimumWidth: Layout.preferredWidth
+                Layout.maximumWidth: Layout.preferredWidth
                 Layout.fillHeight: true
                 sourceComponent: ThemedButton {
                     objectName: "secondCopyButton"

@@ -225,6 +225,7 @@ FocusScope {
                 }
 
                 RowLayout {
+                    id: buttonRow
                     objectName: "buttonRow"
                     Layout.fillHeight: false
                     Layout.maximumHeight: 40
@@ -232,18 +233,28 @@ FocusScope {
                     Layout.fillWidth: true
                     Layout.preferredHeight: 40
 
+                    // Each button gets half of what the form width leaves
+                    // beyond both captions, so the two span the form; whole
+                    // pixels, so the gap stays 12 px.
+                    readonly property real saveNatural: Math.ceil(saveButton.implicitWidth)
+                    readonly property real clearNatural: Math.ceil(clearFormButton.implicitWidth)
+                    readonly property real spare: Math.max(0, Math.round(panel.width - 48) - saveNatural
+                                                              - clearNatural - spacing)
+
                     ThemedButton {
+                        id: saveButton
                         objectName: "saveButton"
                         primary: true
                         text: root.editing ? "Save port" : "Add port"
-                        Layout.fillWidth: true
+                        Layout.preferredWidth: buttonRow.saveNatural + Math.floor(buttonRow.spare / 2)
                         Layout.preferredHeight: 40
                         onClicked: root.ports.saveEndpoint()
                     }
                     ThemedButton {
+                        id: clearFormButton
                         objectName: "clearFormButton"
                         text: "Clear form"
-                        Layout.fillWidth: true
+                        Layout.preferredWidth: buttonRow.clearNatural + Math.ceil(buttonRow.spare / 2)
                         Layout.preferredHeight: 40
                         onClicked: root.ports.resetEndpointForm()
                     }
