@@ -121,6 +121,29 @@ Item {
             compare(api.calls, [])
         }
 
+        // Scrolling the page over a drop-down must not change the choice under the pointer.
+        function test_wheelOverADropDownScrollsThePage_data() {
+            return [
+                { tag: "duplicate imports", name: "duplicatePolicyBox" },
+                { tag: "backups to keep", name: "retentionBox" },
+                { tag: "field type", name: "fieldTypeBox" },
+            ]
+        }
+        function test_wheelOverADropDownScrollsThePage(data) {
+            const scroller = find("scrollArea")
+            scroller.contentY = 400
+            waitForRendering(page)
+            const box = find(data.name)
+            const before = box.currentValue
+            const policy = api.preferences.importDuplicatePolicy
+            const retention = api.preferences.backupRetention
+            mouseWheel(box, box.width / 2, box.height / 2, 0, -120)
+            compare(box.currentValue, before)
+            compare(api.preferences.importDuplicatePolicy, policy)
+            compare(api.preferences.backupRetention, retention)
+            tryVerify(() => scroller.contentY > 400)
+        }
+
         function test_duplicatePolicyFollowsTheWindow() {
             const box = find("duplicatePolicyBox")
             compare(box.currentValue, "Create new")

@@ -78,8 +78,10 @@ SettingsCard {
         RowLayout {
             spacing: 12
             Layout.fillWidth: true
+            Layout.fillHeight: false
             Layout.minimumHeight: 28
             Layout.preferredHeight: 36
+            Layout.maximumHeight: 36
 
             ThemedButton {
                 objectName: "checkUpdatesButton"
@@ -107,6 +109,10 @@ SettingsCard {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
             }
+        }
+        // Height the cells do not need stays below the button row.
+        Item {
+            Layout.fillHeight: true
         }
     }
 }
