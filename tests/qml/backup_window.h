@@ -49,6 +49,13 @@ public:
 signals:
     void callsChanged();
 
+protected:
+    void record(const QString& entry)
+    {
+        m_calls.append(entry);
+        emit callsChanged();
+    }
+
 private:
     Makers recorders()
     {
@@ -60,11 +67,6 @@ private:
             return new RecordingRestore(app, [this](const QString& e) { record(e); });
         };
         return make;
-    }
-    void record(const QString& entry)
-    {
-        m_calls.append(entry);
-        emit callsChanged();
     }
 
     QStringList m_calls;

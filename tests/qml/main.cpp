@@ -7,6 +7,7 @@
 #include "editor_window.h"
 #include "port_check_window.h"
 #include "recording_window.h"
+#include "settings_window.h"
 #include "test_window.h"
 
 // Makes the program's QML module visible to every tst_*.qml.
@@ -20,6 +21,7 @@ public slots:
         qmlRegisterType<EditorTestWindow>("PelvoTest", 1, 0, "EditorTestWindow");
         qmlRegisterType<RecordingWindowInterface>("PelvoTest", 1, 0, "RecordingWindowInterface");
         qmlRegisterType<BackupTestWindow>("PelvoTest", 1, 0, "BackupTestWindow");
+        qmlRegisterType<SettingsTestWindow>("PelvoTest", 1, 0, "SettingsTestWindow");
         qmlRegisterType<PortCheckTestWindow>("PelvoTest", 1, 0, "PortCheckTestWindow");
         qmlRegisterSingletonType<AccessibilityProbe>("PelvoTest", 1, 0, "AccessibilityProbe",
                                                      [](QQmlEngine*, QJSEngine*) -> QObject* { return new AccessibilityProbe; });

@@ -5,6 +5,7 @@
 #include "main/controller/copy_handlers.h"
 #include "main/controller/link_handlers.h"
 #include "main/controller/navigation.h"
+#include "main/controller/update_settings.h"
 #include "main/window/app_window.h"
 
 namespace pelvo {
@@ -44,7 +45,12 @@ void wire_ports_dialog_callbacks(AppWindowInterface& window, const AppCells& cel
     window.ports()->attach(cells.workspace, services);
 }
 
-std::unique_ptr<QTimer> check_for_updates(AppWindowInterface& /*window*/, const AppCells& /*cells*/) { return {}; }
+std::unique_ptr<QTimer> check_for_updates(AppWindowInterface& window, const AppCells& cells)
+{
+    load_update_settings(window, cells.workspace->db());
+    install_update_settings_handlers(window, cells.workspace);
+    return {};
+}
 
 std::unique_ptr<QTimer> wire_update_callbacks(AppWindowInterface& window, const AppCells& /*cells*/,
                                               WiringShared& shared)

@@ -29,6 +29,7 @@ class PreferencesArea final : public QObject {
     Q_PROPERTY(QStringList priorityOptions READ priorityOptions WRITE setPriorityOptions NOTIFY priorityOptionsChanged)
     Q_PROPERTY(pelvo::RowListModelBase* projectRows READ projectRowsModel CONSTANT)
     Q_PROPERTY(QString newCustomFieldName READ newCustomFieldName WRITE setNewCustomFieldName NOTIFY newCustomFieldNameChanged)
+    Q_PROPERTY(int newCustomFieldType MEMBER m_newCustomFieldType NOTIFY newCustomFieldTypeChanged)
     Q_PROPERTY(QString newEnvironmentChoice READ newEnvironmentChoice WRITE setNewEnvironmentChoice NOTIFY newEnvironmentChoiceChanged)
     Q_PROPERTY(QString newStatusChoice READ newStatusChoice WRITE setNewStatusChoice NOTIFY newStatusChoiceChanged)
     Q_PROPERTY(QString newTagSuggestion READ newTagSuggestion WRITE setNewTagSuggestion NOTIFY newTagSuggestionChanged)
@@ -326,6 +327,7 @@ signals:
     void newPriorityOptionChanged();
     void priorityOptionsChanged();
     void newCustomFieldNameChanged();
+    void newCustomFieldTypeChanged();
     void newEnvironmentChoiceChanged();
     void newStatusChoiceChanged();
     void newTagSuggestionChanged();
@@ -355,6 +357,7 @@ private:
     QStringList m_priorityOptions;
     RowListModel<ProjectRow> m_projectRows{this};
     QString m_newCustomFieldName;
+    int m_newCustomFieldType{0};
     QString m_newEnvironmentChoice;
     QString m_newStatusChoice;
     QString m_newTagSuggestion;

@@ -1,0 +1,66 @@
+import QtQuick
+import Pelvo
+
+// "Server fields": adds a custom field (an extra sortable column of the
+// server table) with its value type, and counts the active ones.
+SettingsCard {
+    id: panel
+
+    required property PreferencesArea preferences
+    readonly property int fieldCount: preferences.customFieldChoices.length
+
+    PanelTitle {
+        x: 20
+        y: 16
+        text: "Server fields"
+        fontSize: Theme.baseFontSize + 5
+    }
+    HintText {
+        objectName: "fieldCountHint"
+        x: 20
+        y: 48
+        width: panel.width - 40
+        fontSize: Theme.baseFontSize
+        text: panel.fieldCount === 0
+              ? "Add a field only when a fact deserves its own sortable column."
+              : panel.fieldCount + " active custom fields. Existing values stay available when fields are hidden."
+    }
+
+    LineEdit {
+        objectName: "newFieldNameField"
+        x: 20
+        y: 104
+        width: panel.width - 210
+        height: 34
+        placeholderText: "Provider, Region, Owner\u2026"
+        text: panel.preferences.newCustomFieldName
+        onEdited: value => panel.preferences.newCustomFieldName = value
+    }
+    KitComboBox {
+        id: typeBox
+        objectName: "fieldTypeBox"
+        // The wheel scrolls the page; it never changes a choice in passing.
+        box.wheelEnabled: false
+        x: panel.width - 180
+        y: 104
+        width: 160
+        height: 34
+        model: ["Text", "Number", "Date", "URL", "Boolean"]
+        onSelected: panel.preferences.newCustomFieldType = currentIndex
+    }
+    Binding {
+        target: typeBox
+        property: "currentIndex"
+        value: panel.preferences.newCustomFieldType
+    }
+    ThemedButton {
+        objectName: "addFieldButton"
+        x: 20
+        y: 152
+        width: 184
+        height: 36
+        text: "Add custom field"
+        onClicked: panel.preferences.addCustomField(panel.preferences.newCustomFieldName,
+                                                    panel.preferences.newCustomFieldType)
+    }
+}
