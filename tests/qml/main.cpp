@@ -5,6 +5,7 @@
 #include "accessibility_probe.h"
 #include "backup_window.h"
 #include "editor_window.h"
+#include "overview_window.h"
 #include "port_check_window.h"
 #include "recording_window.h"
 #include "settings_window.h"
@@ -23,6 +24,7 @@ public slots:
         qmlRegisterType<BackupTestWindow>("PelvoTest", 1, 0, "BackupTestWindow");
         qmlRegisterType<SettingsTestWindow>("PelvoTest", 1, 0, "SettingsTestWindow");
         qmlRegisterType<PortCheckTestWindow>("PelvoTest", 1, 0, "PortCheckTestWindow");
+        qmlRegisterType<OverviewTestWindow>("PelvoTest", 1, 0, "OverviewTestWindow");
         qmlRegisterSingletonType<AccessibilityProbe>("PelvoTest", 1, 0, "AccessibilityProbe",
                                                      [](QQmlEngine*, QJSEngine*) -> QObject* { return new AccessibilityProbe; });
     }

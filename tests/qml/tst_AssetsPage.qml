@@ -95,10 +95,11 @@ Item {
         }
 
         function test_unbuilt_features_say_so_on_the_status_line() {
+            api.navigation.discoveryOpen = true
             page = create("workspace/AssetsPage.qml", { width: 1032, height: 696 })
-            tryVerify(() => findChild(page, "discoverButton") !== null)
-            mouseClick(find("discoverButton"))
-            compare(api.status.statusMessage, "Discovery from a URL is not available yet.")
+            tryVerify(() => findChild(page, "importServerCollection") !== null)
+            mouseClick(find("importServerCollection"))
+            compare(api.status.statusMessage, "Importing a server collection is not available yet.")
             verify(shown("statusLine"))
             // With nothing in the workspace there is nothing to hand over.
             verify(!shown("exportHandover"))

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "main/shell/window_shell.h"
@@ -110,6 +111,68 @@ TEST(WindowShell, AssetsEntryTogglesTheGroupAndShowsTheAssetsViewEachTime)
     f.shell.activateAssetsEntry();
     EXPECT_FALSE(f.window->navigation()->assetsNavExpanded());
     EXPECT_EQ(f.opened.back(), 9);
+}
+
+TEST(WindowShell, DiscoverFromUrlComesHomeAndOpensDiscoveryEvenWhenThePageStays)
+{
+    struct Case {
+        const char* name;
+        bool sample;
+        std::function<void(AppWindowInterface&)> set;
+        std::vector<std::string> events;
+    };
+    const std::vector<Case> cases = {
+        {"own workspace", false, [](AppWindowInterface&) {}, {"open-page 8"}},
+        {"sample workspace", true, [](AppWindowInterface&) {}, {"return-to-workspace", "open-page 8"}},
+        // The guide closes first, so it does not stop the page switch.
+        {"guide open", true, [](AppWindowInterface& w) { w.navigation()->setGuideOpen(true); },
+         {"return-to-workspace", "open-page 8"}},
+        {"port check open", true, [](AppWindowInterface& w) { w.portCheck()->setPortCheckOpen(true); },
+         {"return-to-workspace"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShellFixture f;
+        std::vector<std::string> events;
+        auto* nav = f.window->navigation();
+        nav->onOpenPage([&events](int page) { events.push_back("open-page " + std::to_string(page)); });
+        nav->onReturnToWorkspace([&events, nav] {
+            events.push_back("return-to-workspace");
+            nav->setSampleMode(false);
+        });
+        nav->setCurrentPage(0);
+        nav->setSampleMode(c.sample);
+        c.set(*f.window);
+        f.shell.discoverFromUrl();
+        EXPECT_EQ(events, c.events);
+        EXPECT_FALSE(nav->guideOpen());
+        EXPECT_FALSE(nav->sampleMode());
+        EXPECT_TRUE(nav->discoveryOpen());
+    }
+}
+
+TEST(WindowShell, ReviewHandoverGapsFiltersAndRebuildsTheDirectoryEvenWhenThePageStays)
+{
+    for (const bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked);
+        ShellFixture f;
+        std::vector<std::string> events;
+        f.window->navigation()->onOpenPage([&events](int page) { events.push_back("open-page " + std::to_string(page)); });
+        QObject::connect(f.window->directory(), &DirectoryController::refreshed, f.window.get(),
+                         [&events] { events.emplace_back("refresh"); });
+        auto* dir = f.window->directory();
+        dir->setDirectorySearchText("db");
+        dir->setDirectoryKindFilter(3);
+        if (blocked)
+            f.window->handover()->setHandoverDialogOpen(true);
+        f.shell.reviewHandoverGaps();
+        EXPECT_EQ(dir->directorySearchText(), "");
+        EXPECT_EQ(dir->directoryKindFilter(), 0);
+        EXPECT_TRUE(dir->handoverGapsOnly());
+        const std::vector<std::string> expected =
+            blocked ? std::vector<std::string>{"refresh"} : std::vector<std::string>{"open-page 9", "refresh"};
+        EXPECT_EQ(events, expected);
+    }
 }
 
 TEST(WindowShell, SearchOpensUnlessABlockerHolds)

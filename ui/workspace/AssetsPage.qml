@@ -16,6 +16,7 @@ Item {
     // Kept while the page exists; back to their defaults when it is made anew.
     property int newAssetKind: 0
     property bool moreColumns: false
+    property bool showHandoverExamples: false
 
     readonly property string title: currentPage === 8 ? "Your IT, at a glance"
                                   : currentPage === 9 ? "Assets" : "Reminders"
@@ -151,6 +152,8 @@ Item {
             sourceComponent: OverviewPanel {
                 app: page.app
                 shell: page.shell
+                showHandoverExamples: page.showHandoverExamples
+                onShowHandoverExamplesChanged: page.showHandoverExamples = showHandoverExamples
             }
         }
     }

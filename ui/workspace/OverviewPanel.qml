@@ -10,9 +10,15 @@ ScrollArea {
     required property AppWindowInterface app
     required property WindowShell shell
 
+    // The workspace page's own flag: the handover examples are open. The
+    // page keeps it, so it outlives this panel.
+    property bool showHandoverExamples: false
+
     readonly property DirectoryController directory: app.directory
     readonly property bool overview: app.navigation.currentPage === 8
     readonly property bool sampleMode: app.navigation.sampleMode
+    readonly property bool discoveryOpen: app.navigation.discoveryOpen
+    readonly property bool hasAssets: directory.workspaceHasAssets
     readonly property real base: Theme.baseFontSize
 
     readonly property int reminderCount: directory.reminderRows.count
@@ -25,18 +31,25 @@ ScrollArea {
         const c = []
         const text = (kind, h) => c.push({ kind: kind, row: -1, minimum: h, preferred: h, maximum: -1, stretch: 1 })
         const fixed = (kind, h, row) => c.push({ kind: kind, row: row, minimum: h, preferred: h, maximum: h, stretch: 0 })
+        const buttons = kind => c.push({ kind: kind, row: -1, minimum: 28, preferred: 36, maximum: -1, stretch: 0 })
         if (overview)
             fixed("dateLine", 84, -1)
+        if (overview && !sampleMode && discoveryOpen)
+            buttons("portCheckActions")
         if (overview && sampleMode)
             text("sampleBanner", bannerMeasure.height)
         if (overview)
             fixed("quickActions", 40, -1)
         if (overview)
-            c.push({ kind: "startActions", row: -1, minimum: 28, preferred: 36, maximum: -1, stretch: 0 })
+            buttons("startActions")
+        // The discovery form, its status line and inbox and the
+        // getting-started checklist come here once they exist.
         if (reminderCount === 0)
             fixed("noReminders", 130, -1)
         for (let i = 0; i < reminderCount; ++i)
             fixed("reminder", StackMath.reminderRowHeight(base), i)
+        if (overview && hasAssets)
+            c.push({ kind: "handover", row: -1, minimum: handoverHeight, preferred: handoverHeight, maximum: -1, stretch: 0 })
         if (overview && businessCount > 0)
             text("businessHeading", headingMeasure.height)
         for (let i = 0; i < businessCount; ++i)
@@ -49,6 +62,9 @@ ScrollArea {
         return c
     }
     readonly property var placement: StackMath.solve(cells, panel.height, 12)
+    // The handover panel's own height at the width it is given; it writes
+    // it here itself, as its cell's height must not feed back into it.
+    property real handoverHeight: 0
 
     contentWidth: Math.max(width, 404)
     contentHeight: Math.max(height, placement.minimum)
@@ -79,6 +95,7 @@ ScrollArea {
             width: panel.contentWidth
             height: panel.placement.heights[index] ?? 0
             sourceComponent: spec.kind === "dateLine" ? dateLine
+                           : spec.kind === "portCheckActions" ? portCheckActions
                            : spec.kind === "sampleBanner" ? sampleBanner
                            : spec.kind === "quickActions" ? quickActions
                            : spec.kind === "startActions" ? startActions
@@ -95,6 +112,27 @@ ScrollArea {
             objectName: "dateRemindersLine"
             summary: panel.directory.directorySummary
             openCount: panel.directory.openReminderCount
+        }
+    }
+    Component {
+        id: portCheckActions
+        Row {
+            objectName: "portCheckActions"
+            spacing: 12
+            ThemedButton {
+                objectName: "checkServerPorts"
+                height: parent.height
+                text: "Check server ports"
+                fitToText: true
+                onClicked: panel.app.portCheck.openPortCheck()
+            }
+            ThemedButton {
+                objectName: "importServerCollection"
+                height: parent.height
+                text: "Import server collection"
+                fitToText: true
+                onClicked: panel.directory.reportUnavailable("Importing a server collection")
+            }
         }
     }
     Component {
@@ -124,8 +162,14 @@ ScrollArea {
                 x: 196
                 width: 196; height: 40
                 primary: true
-                text: "Discover from URL"
-                onClicked: panel.directory.reportUnavailable("Discovery from a URL")
+                text: panel.discoveryOpen && !panel.sampleMode ? "Hide discovery" : "Discover from URL"
+                // In the sample workspace it leads back to the user's own.
+                onClicked: {
+                    if (panel.sampleMode)
+                        panel.shell.discoverFromUrl()
+                    else
+                        panel.app.navigation.discoveryOpen = !panel.discoveryOpen
+                }
             }
         }
     }
@@ -200,6 +244,27 @@ ScrollArea {
             font.pixelSize: panel.base + 3
             font.weight: 700
             text: "Recently checked"
+        }
+    }
+    Loader {
+        id: handoverSlot
+        objectName: "handoverSlot"
+        active: panel.overview && panel.hasAssets
+        x: 0
+        y: panel.placement.ys[panel.firstCell("handover")] ?? 0
+        width: panel.contentWidth
+        height: panel.placement.heights[panel.firstCell("handover")] ?? 0
+        sourceComponent: HandoverGapPanel {
+            objectName: "handoverPanel"
+            app: panel.app
+            gapCount: panel.directory.handoverGapCount
+            examples: panel.directory.handoverGapRows
+            showExamples: panel.showHandoverExamples
+            onShowExamplesChanged: panel.showHandoverExamples = showExamples
+            onReviewAllGaps: panel.shell.reviewHandoverGaps()
+            onViewAsset: key => panel.directory.selectAsset(key)
+            onImplicitHeightChanged: panel.handoverHeight = implicitHeight
+            Component.onCompleted: panel.handoverHeight = implicitHeight
         }
     }
     // The list rows: one per model row, in the cells the solver gave them.

@@ -52,6 +52,9 @@ public:
     // as they are, does nothing while a run is active or in the sample
     // workspace.
     Q_INVOKABLE virtual void startPortCheck();
+    // "Check server ports" on the overview: shows the dialog; nothing while
+    // it is already shown.
+    Q_INVOKABLE void openPortCheck() { setPortCheckOpen(true); }
     // The stop button: the probe in progress gives up; the run's answer
     // (a stopped report) still ends it.
     Q_INVOKABLE virtual void stopPortCheck();

@@ -234,6 +234,30 @@ void WindowShell::openSearch()
     m_app->directory()->refreshAssetDirectory();
 }
 
+void WindowShell::discoverFromUrl()
+{
+    if (!m_app)
+        return;
+    auto* nav = m_app->navigation();
+    nav->setGuideOpen(false);
+    if (nav->sampleMode())
+        nav->returnToWorkspace();
+    openPageUnlessDialogOpen(shell::page::Overview);
+    nav->setDiscoveryOpen(true);
+}
+
+void WindowShell::reviewHandoverGaps()
+{
+    if (!m_app)
+        return;
+    auto* dir = m_app->directory();
+    dir->setDirectorySearchText(QString());
+    dir->setDirectoryKindFilter(0);
+    dir->setHandoverGapsOnly(true);
+    openPageUnlessDialogOpen(shell::page::Assets);
+    dir->refreshAssetDirectory();
+}
+
 bool WindowShell::handleWindowKey(int key, int modifiers)
 {
     if (!m_app)

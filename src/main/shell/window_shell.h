@@ -67,6 +67,13 @@ public:
     Q_INVOKABLE void activateAssetsEntry();
     // "Search all assets" and Ctrl+K.
     Q_INVOKABLE void openSearch();
+    // "Discover from URL" in the sample workspace: the guide closes, the
+    // user's own workspace comes back, the overview shows (unless a dialog
+    // blocks it) and the discovery part opens in any case.
+    Q_INVOKABLE void discoverFromUrl();
+    // "Review all handover gaps": the directory lists exactly the assets with
+    // gaps, on the assets view (unless a dialog blocks it), rebuilt in any case.
+    Q_INVOKABLE void reviewHandoverGaps();
     // A key the focused element declined (Qt key code and modifiers);
     // returns whether the window took it.
     Q_INVOKABLE bool handleWindowKey(int key, int modifiers);

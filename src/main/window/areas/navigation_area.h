@@ -21,6 +21,8 @@ class NavigationArea final : public QObject {
     Q_PROPERTY(bool guideOpen READ guideOpen WRITE setGuideOpen NOTIFY guideOpenChanged)
     Q_PROPERTY(bool guideFinished READ guideFinished WRITE setGuideFinished NOTIFY guideFinishedChanged)
     Q_PROPERTY(bool assetsNavExpanded READ assetsNavExpanded WRITE setAssetsNavExpanded NOTIFY assetsNavExpandedChanged)
+    // The overview's discovery part is open; kept across the sample workspace.
+    Q_PROPERTY(bool discoveryOpen READ discoveryOpen WRITE setDiscoveryOpen NOTIFY discoveryOpenChanged)
 
 public:
     explicit NavigationArea(QObject* parent) : QObject(parent) {}
@@ -66,6 +68,14 @@ public:
         m_assetsNavExpanded = value;
         emit assetsNavExpandedChanged();
     }
+    [[nodiscard]] bool discoveryOpen() const { return m_discoveryOpen; }
+    void setDiscoveryOpen(bool value)
+    {
+        if (m_discoveryOpen == value)
+            return;
+        m_discoveryOpen = value;
+        emit discoveryOpenChanged();
+    }
     // open-demo-workspace; installed by on_open_demo_workspace
     Q_INVOKABLE void openDemoWorkspace() { m_openDemoWorkspace.invoke(); }
     void onOpenDemoWorkspace(Callback<>::Handler handler) { m_openDemoWorkspace.install(std::move(handler)); }
@@ -94,6 +104,7 @@ signals:
     void guideOpenChanged();
     void guideFinishedChanged();
     void assetsNavExpandedChanged();
+    void discoveryOpenChanged();
 
 private:
     int m_currentPage{8};
@@ -101,6 +112,7 @@ private:
     bool m_guideOpen{false};
     bool m_guideFinished{false};
     bool m_assetsNavExpanded{false};
+    bool m_discoveryOpen{false};
     Callback<> m_openDemoWorkspace{this};
     Callback<> m_returnToWorkspace{this};
     Callback<> m_resetDemoWorkspace{this};

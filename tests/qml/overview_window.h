@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+#include "call_log.h"
+#include "main/controller/platform_services.h"
+#include "storage/servers.h"
+#include "storage/workspace.h"
+#include "test_window.h"
+
+// The real window interface whose directory works on an empty workspace of
+// its own. Servers added from the test become assets that lack every
+// handover basic. Opening a page and leaving the sample workspace are
+// logged and done the simplest way, as the controller would.
+class OverviewTestWindow : public TestWindowInterface {
+    Q_OBJECT
+    Q_PROPERTY(QStringList calls READ calls NOTIFY callsChanged)
+
+public:
+    explicit OverviewTestWindow(QObject* parent = nullptr) : TestWindowInterface(parent)
+    {
+        if (auto ws = pelvo::open_demo_database()) {
+            m_db = std::make_shared<pelvo::Workspace>(std::move(*ws));
+            directory()->attach(m_db, pelvo::PlatformServices{});
+        }
+        navigation()->onOpenPage([this](int page) {
+            record(call_log::entry("open-page", page));
+            navigation()->setCurrentPage(page);
+        });
+        navigation()->onReturnToWorkspace([this] {
+            record(call_log::entry("return-to-workspace"));
+            navigation()->setSampleMode(false);
+        });
+    }
+
+    [[nodiscard]] const QStringList& calls() const { return m_calls; }
+
+    // Adds a server and rebuilds the directory; false when either failed.
+    Q_INVOKABLE bool addServerForTest(const QString& name, const QString& ip)
+    {
+        if (!m_db)
+            return false;
+        pelvo::ServerInput in;
+        in.name = name.toStdString();
+        in.ip_address = ip.toStdString();
+        in.ports = "22";
+        in.environment = "production";
+        in.status = "active";
+        if (!pelvo::save_server(m_db->db(), false, 0, in, std::nullopt))
+            return false;
+        return directory()->refresh(true).has_value();
+    }
+
+signals:
+    void callsChanged();
+
+private:
+    void record(const QString& entry)
+    {
+        m_calls.append(entry);
+        emit callsChanged();
+    }
+
+    pelvo::WorkspaceDb m_db;
+    QStringList m_calls;
+};

@@ -1,0 +1,195 @@
+import QtQuick
+import QtTest
+import Pelvo
+import PelvoTest
+
+Item {
+    id: root
+    width: 1240
+    height: 800
+
+    TestCase {
+        id: testCase
+        name: "OverviewPanel"
+        when: windowShown
+
+        Component {
+            id: interfaceComponent
+            OverviewTestWindow {}
+        }
+        Component {
+            id: shellComponent
+            WindowShell {}
+        }
+
+        property var api: null
+        property var shell: null
+        property var page: null
+
+        function init() {
+            failOnWarning(/.*/)
+            api = interfaceComponent.createObject(root)
+            shell = shellComponent.createObject(root, { app: api })
+            api.navigation.currentPage = 8
+        }
+
+        function cleanup() {
+            for (const o of [page, shell, api])
+                if (o)
+                    o.destroy()
+            page = shell = api = null
+        }
+
+        // The workspace page as the window places it (page area 1032 x 696).
+        function createPage() {
+            const component = Qt.createComponent("qrc:/qt/qml/Pelvo/workspace/AssetsPage.qml")
+            compare(component.status, Component.Ready, component.errorString())
+            page = component.createObject(root, { app: api, shell: shell, width: 1032, height: 696 })
+            verify(page !== null)
+        }
+
+        function part(name) {
+            return findChild(page, name)
+        }
+        function present(name) {
+            const item = part(name)
+            return item !== null && item.visible
+        }
+        function yOf(name) {
+            return part(name).mapToItem(page, 0, 0).y
+        }
+        function addAsset() {
+            verify(api.addServerForTest("web-01", "10.0.0.5"))
+            verify(api.directory.workspaceHasAssets)
+        }
+
+        function test_parts_follow_page_sample_discovery_and_assets() {
+            const cases = [
+                // page, sample, discovery, assets: port check bar, banner, quick, start, handover
+                { page: 8, sample: false, discovery: false, assets: false, ports: false, banner: false, quick: true, start: true, handover: false },
+                { page: 8, sample: false, discovery: true, assets: false, ports: true, banner: false, quick: true, start: true, handover: false },
+                { page: 8, sample: true, discovery: true, assets: false, ports: false, banner: true, quick: true, start: true, handover: false },
+                { page: 8, sample: false, discovery: true, assets: true, ports: true, banner: false, quick: true, start: true, handover: true },
+                { page: 8, sample: true, discovery: false, assets: true, ports: false, banner: true, quick: true, start: true, handover: true },
+                { page: 13, sample: false, discovery: true, assets: true, ports: false, banner: false, quick: false, start: false, handover: false },
+            ]
+            createPage()
+            for (const c of cases) {
+                if (c.assets && !api.directory.workspaceHasAssets)
+                    addAsset()
+                compare(api.directory.workspaceHasAssets, c.assets, "fixture runs in order")
+                api.navigation.currentPage = c.page
+                api.navigation.sampleMode = c.sample
+                api.navigation.discoveryOpen = c.discovery
+                const tag = JSON.stringify(c)
+                compare(present("portCheckActions"), c.ports, tag)
+                compare(present("sampleBanner"), c.banner, tag)
+                compare(present("quickActions"), c.quick, tag)
+                compare(present("startActions"), c.start, tag)
+                compare(present("handoverPanel"), c.handover, tag)
+            }
+        }
+
+        function test_parts_stack_in_slot_order_twelve_apart() {
+            addAsset()
+            api.navigation.discoveryOpen = true
+            createPage()
+            const order = ["dateRemindersLine", "portCheckActions", "quickActions", "startActions",
+                           "noReminders", "handoverPanel"]
+            tryVerify(() => order.every(n => present(n)))
+            for (let i = 1; i < order.length; ++i) {
+                const above = part(order[i - 1])
+                compare(yOf(order[i]), yOf(order[i - 1]) + above.height + 12, order[i])
+            }
+            verify(part("handoverPanel").height >= part("handoverPanel").implicitHeight)
+            // The sample banner goes between the date line and the quick actions.
+            api.navigation.sampleMode = true
+            tryVerify(() => present("sampleBanner"))
+            verify(!present("portCheckActions"))
+            compare(yOf("sampleBanner"), yOf("dateRemindersLine") + 84 + 12)
+            compare(yOf("quickActions"), yOf("sampleBanner") + part("sampleBanner").height + 12)
+        }
+
+        function test_discover_button_flips_discovery_outside_the_sample() {
+            createPage()
+            compare(part("discoverButton").text, "Discover from URL")
+            mouseClick(part("discoverButton"))
+            verify(api.navigation.discoveryOpen)
+            compare(part("discoverButton").text, "Hide discovery")
+            tryVerify(() => present("portCheckActions"))
+            mouseClick(part("discoverButton"))
+            verify(!api.navigation.discoveryOpen)
+            compare(part("discoverButton").text, "Discover from URL")
+            tryVerify(() => !present("portCheckActions"))
+            compare(api.calls, [])
+            compare(api.status.statusMessage, "")
+        }
+
+        function test_discover_in_the_sample_returns_home_and_keeps_discovery_open() {
+            api.navigation.sampleMode = true
+            api.navigation.discoveryOpen = true
+            createPage()
+            compare(part("discoverButton").text, "Discover from URL")
+            verify(!present("portCheckActions"))
+            mouseClick(part("discoverButton"))
+            compare(api.calls, ["return-to-workspace", "open-page 8"])
+            verify(!api.navigation.sampleMode)
+            verify(api.navigation.discoveryOpen)
+            tryVerify(() => present("portCheckActions"))
+            compare(part("discoverButton").text, "Hide discovery")
+        }
+
+        function test_check_server_ports_opens_the_dialog_once() {
+            api.navigation.discoveryOpen = true
+            createPage()
+            tryVerify(() => present("checkServerPorts"))
+            compare(part("checkServerPorts").text, "Check server ports")
+            mouseClick(part("checkServerPorts"))
+            verify(api.portCheck.portCheckOpen)
+            // A second click while it is shown changes nothing.
+            mouseClick(part("checkServerPorts"))
+            verify(api.portCheck.portCheckOpen)
+            compare(part("importServerCollection").text, "Import server collection")
+        }
+
+        function test_handover_panel_views_one_asset_and_reviews_all_gaps() {
+            addAsset()
+            createPage()
+            tryVerify(() => present("handoverPanel"))
+            const gaps = api.directory.handoverGapCount
+            verify(gaps > 0)
+            compare(findChild(part("handoverPanel"), "gapSummary").text.split(" ")[0], String(gaps))
+            mouseClick(findChild(part("handoverPanel"), "examplesButton"))
+            const row = findChild(part("handoverPanel"), "gapRow")
+            verify(row !== null)
+            tryVerify(() => row.width > 0 && row.height >= 68)
+            mouseClick(findChild(row, "viewButton"))
+            verify(api.directory.assetDetailsOpen)
+            compare(api.directory.selectedAssetKey, row.key)
+
+            api.directory.directorySearchText = "nothing matches"
+            api.directory.directoryKindFilter = 3
+            mouseClick(findChild(part("handoverPanel"), "reviewAllButton"))
+            compare(api.directory.directorySearchText, "")
+            compare(api.directory.directoryKindFilter, 0)
+            verify(api.directory.handoverGapsOnly)
+            compare(api.calls, ["open-page 9"])
+            compare(api.navigation.currentPage, 9)
+            compare(api.directory.directoryRowKeys.length, gaps)
+        }
+
+        function test_examples_stay_open_while_the_page_lives() {
+            addAsset()
+            createPage()
+            tryVerify(() => present("handoverPanel"))
+            mouseClick(findChild(part("handoverPanel"), "examplesButton"))
+            verify(page.showHandoverExamples)
+            api.navigation.currentPage = 9
+            tryVerify(() => !present("handoverPanel"))
+            api.navigation.currentPage = 8
+            tryVerify(() => present("handoverPanel"))
+            verify(part("handoverPanel").showExamples)
+            compare(findChild(part("handoverPanel"), "examplesButton").text, "Hide examples")
+        }
+    }
+}
