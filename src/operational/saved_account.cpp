@@ -35,7 +35,7 @@ AccountFields relock_revealed_credentials(const AccountFields& now, const Reveal
     if (!password_kept)
         out.password.clear();
     if (!user_name_kept && !password_kept && !now.remove_saved)
-        out.edit_open = false;
+        out.show_fields = false;
     return out;
 }
 

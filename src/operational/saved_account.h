@@ -21,7 +21,7 @@ inline constexpr std::size_t kMaxAccountPasswordBytes = 4096;
 struct AccountFields {
     std::string username;
     std::string password;
-    bool edit_open = false;       // the account edit area is open
+    bool show_fields = false;     // "Show account fields": both texts in clear
     bool remove_saved = false;    // "Remove saved account on save" is ticked
 
     bool operator==(const AccountFields&) const = default;
@@ -52,8 +52,8 @@ inline constexpr const char* kCredentialsUnlockedText = "Credentials unlocked fo
 
 // The fields after the relock timer: only texts that are still exactly the
 // unlocked ones are cleared, so a replacement the user typed survives; the
-// removal mark is never undone, and the edit area closes only when nothing
-// of the user's is left in it.
+// removal mark is never undone, and the texts are masked again only when
+// nothing of the user's is left in them.
 AccountFields relock_revealed_credentials(const AccountFields& now, const RevealedAccount& revealed);
 
 }  // namespace pelvo

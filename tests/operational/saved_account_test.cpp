@@ -51,7 +51,7 @@ TEST(SavedAccount, DecisionTable)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AccountFields f{.username = c.username, .password = c.password, .edit_open = true, .remove_saved = c.remove};
+        AccountFields f{.username = c.username, .password = c.password, .show_fields = true, .remove_saved = c.remove};
         auto d = decide_credential_change(f, c.kind);
         EXPECT_EQ(d.clear_password, c.clear_password);
         if (c.refusal.empty()) {

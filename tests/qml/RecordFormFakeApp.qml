@@ -41,7 +41,7 @@ QtObject {
         property var recordContext: null
         property string accountUsername: ""
         property string accountPassword: ""
-        property bool accountEditOpen: false
+        property bool editAccessAccount: false
         property bool removeSavedAccount: false
         property bool showAccountFields: false
         property bool credentialStorageAvailable: false

@@ -88,7 +88,7 @@ TestCase {
         fake.loadRecord({ kind: data.kind, id: data.id, pendingConfirmation: data.pending === true })
         switches.moreRecordDetails = data.more === true
         switches.editServiceRelations = data.relations === true
-        fake.records.accountEditOpen = data.account === true
+        fake.records.editAccessAccount = data.account === true
         createForm()
         const all = ["recordFormPendingNote", "portSectionSlot", "detailSectionSlot", "recordFormAccountToggle",
                      "accountSectionSlot", "serviceRelationVerifiedLine", "serviceRelationsToggle",
@@ -103,7 +103,7 @@ TestCase {
     function test_replacing_the_record_switches_every_part_at_once() {
         switches.moreRecordDetails = true
         switches.editServiceRelations = true
-        fake.records.accountEditOpen = true
+        fake.records.editAccessAccount = true
         fake.loadRecord({ kind: 0, id: 7 })
         createForm()
         verify(present("relationsEditorSlot"))
@@ -117,7 +117,7 @@ TestCase {
         verify(present("detailSectionSlot"))
         verify(find("moreDetailsBox").checked)
         verify(find("domainSlot", find("detailSectionSlot").item).active)
-        verify(fake.records.accountEditOpen)
+        verify(fake.records.editAccessAccount)
 
         fake.records.recordForm.kind = 0
         fake.records.recordForm.id = 9
@@ -305,7 +305,7 @@ TestCase {
         fake.records.serviceRelationRows.append({ summary: "orders → depends on → payments", notes: "", rowId: 31 })
         fake.loadRecord({ kind: 0, id: 7, hasCredentials: true, protocol: "SSH" })
         fake.records.credentialStorageAvailable = true
-        fake.records.accountEditOpen = true
+        fake.records.editAccessAccount = true
         switches.moreRecordDetails = true
         switches.editServiceRelations = true
         createForm()
@@ -355,7 +355,7 @@ TestCase {
             ["showAccountFieldsBox", () => fake.records.showAccountFields],
             ["recordFormRemoveAccountToggle", () => fake.records.removeSavedAccount],
             ["serviceRelationsToggle", () => switches.editServiceRelations],
-            ["recordFormAccountToggle", () => fake.records.accountEditOpen],
+            ["recordFormAccountToggle", () => fake.records.editAccessAccount],
         ]
         for (const [name, value] of boxes) {
             const before = value()

@@ -59,7 +59,9 @@ TestCase {
             keyClick(text[i])
     }
 
-    function test_toggle_opens_the_section_and_closing_drops_the_removal_mark() {
+    // Closing the section drops the removal mark in the controller (tested
+    // there); here the toggle only has to write the switch it shows.
+    function test_toggle_opens_and_closes_the_section() {
         fake.loadRecord({ kind: 0, id: 7, hasCredentials: true })
         createForm()
         const toggle = find("recordFormAccountToggle")
@@ -67,21 +69,19 @@ TestCase {
         verify(section() === null)
 
         mouseClick(toggle)
-        verify(fake.records.accountEditOpen)
+        verify(fake.records.editAccessAccount)
         verify(section() !== null)
         mouseClick(find("recordFormRemoveAccountToggle"))
         verify(fake.records.removeSavedAccount)
 
         mouseClick(toggle)
-        verify(!fake.records.accountEditOpen)
-        verify(!fake.records.removeSavedAccount)
+        verify(!fake.records.editAccessAccount)
         verify(section() === null)
 
-        // The controller closes it (a save, another record, the relock):
-        // the toggle follows.
+        // The controller closes it (the user left the page): the toggle follows.
         mouseClick(toggle)
         verify(toggle.checked)
-        fake.records.accountEditOpen = false
+        fake.records.editAccessAccount = false
         verify(!toggle.checked)
         verify(section() === null)
     }
@@ -98,7 +98,7 @@ TestCase {
     }
     function test_rows_with_and_without_a_saved_account(data) {
         fake.loadRecord({ kind: 0, id: 7, hasCredentials: data.saved })
-        fake.records.accountEditOpen = true
+        fake.records.editAccessAccount = true
         createForm()
         const s = section()
         compare(find("accountCaption", s).text, "ACCESS ACCOUNT (OPTIONAL)")
@@ -131,7 +131,7 @@ TestCase {
     function test_storage_decides_the_note_and_the_buttons(data) {
         fake.loadRecord({ kind: 0, id: 7, hasCredentials: true })
         fake.records.credentialStorageAvailable = data.storage
-        fake.records.accountEditOpen = true
+        fake.records.editAccessAccount = true
         createForm()
         const s = section()
         compare(find("platformNote", s).text, data.note)
@@ -171,7 +171,7 @@ TestCase {
     function test_fields_are_masked_until_shown() {
         fake.loadRecord({ kind: 0, id: 7 })
         fake.records.credentialStorageAvailable = true
-        fake.records.accountEditOpen = true
+        fake.records.editAccessAccount = true
         fake.records.accountUsername = "admin"
         fake.records.accountPassword = "hunter2"
         createForm()
@@ -208,7 +208,7 @@ TestCase {
     function test_controller_changes_show_at_once() {
         fake.loadRecord({ kind: 0, id: 7, hasCredentials: true })
         fake.records.credentialStorageAvailable = true
-        fake.records.accountEditOpen = true
+        fake.records.editAccessAccount = true
         createForm()
         const s = section()
         mouseClick(find("recordFormRemoveAccountToggle", s))
@@ -231,7 +231,7 @@ TestCase {
     function test_closing_and_reopening_keeps_the_values() {
         fake.loadRecord({ kind: 0, id: 7 })
         fake.records.credentialStorageAvailable = true
-        fake.records.accountEditOpen = true
+        fake.records.editAccessAccount = true
         createForm()
         typeInto(find("usernameField", section()), "ops")
         mouseClick(find("showAccountFieldsBox", section()))

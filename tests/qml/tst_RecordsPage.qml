@@ -62,7 +62,7 @@ TestCase {
             { tag: "empty service", kind: 0, form: {}, context: {}, shown: ["connectionSlot"], all: all },
             { tag: "domain with expiry", kind: 1, form: { expires: "2027-01-01" }, context: {},
               shown: ["domainSlot"], all: all },
-            { tag: "kind 2 has neither block", kind: 2, form: {}, context: {}, shown: [], all: all },
+            { tag: "kind 2 shows as a domain", kind: 2, form: {}, context: {}, shown: ["domainSlot"], all: all },
             { tag: "blank notes count as present", kind: 1, form: { notes: " " }, context: {},
               shown: ["domainSlot", "notesSlot"], all: all },
             { tag: "texts", kind: 0,
@@ -186,6 +186,59 @@ TestCase {
         compare(api.calls, ["save-record", "open-record 4"])
         verify(!page.pageState.recordEditing)
         compare(findChild(page, "title").text, "View service")
+    }
+
+    // Edit mode shows the record form on the window's records area; the
+    // page's switches outlive the form, which is rebuilt each time.
+    function test_editModeHostsTheRecordForm() {
+        openView(0, 4)
+        compare(findChild(page, "formSlot").item, null)
+        page.pageState.recordEditing = true
+        let recordForm = findChild(page, "formSlot").item
+        verify(recordForm !== null)
+        compare(findChild(page, "title").text, "Edit service")
+
+        // The keyboard starts at the name.
+        const name = findChild(recordForm, "nameField")
+        verify(name.focused)
+        keyClick("a")
+        compare(form().name, "a")
+        for (const box of ["moreDetailsBox", "recordFormAccountToggle"]) {
+            findChild(recordForm, box).takeFocus()
+            keyClick(Qt.Key_Space)
+        }
+        verify(page.pageState.formSwitches.moreRecordDetails)
+        verify(api.records.editAccessAccount)
+
+        page.pageState.recordEditing = false
+        compare(findChild(page, "formSlot").item, null)
+        page.pageState.recordEditing = true
+        recordForm = findChild(page, "formSlot").item
+        verify(findChild(recordForm, "recordFormDetailSection") !== null)
+        verify(findChild(recordForm, "recordFormAccountSection") !== null)
+        compare(findChild(recordForm, "nameField").text, "a")
+    }
+
+    function test_focusedFieldIsScrolledIntoView() {
+        page.height = 400
+        openView(0, 4)
+        page.pageState.recordEditing = true
+        waitForRendering(page)
+        const recordForm = findChild(page, "formSlot").item
+        const body = findChild(page, "body")
+        compare(body.contentY, 0)
+        const shown = item => {
+            const top = item.mapToItem(body, 0, 0).y
+            return top >= 0 && top + item.height <= body.height
+        }
+        const toggle = findChild(recordForm, "recordFormAccountToggle")
+        verify(!shown(toggle))
+        toggle.takeFocus()
+        tryVerify(() => shown(toggle))
+        const name = findChild(recordForm, "nameField")
+        verify(!shown(name))
+        name.takeFocus()
+        tryVerify(() => shown(name))
     }
 
     function test_messageStripFollowsTheStatusLine() {

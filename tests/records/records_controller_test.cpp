@@ -392,6 +392,34 @@ TEST_F(Records, AccountRulesOnSave)
     EXPECT_EQ(count("SELECT count(*) FROM operational_inventory WHERE id=?1 AND credentials IS NOT NULL", api), 0);
 }
 
+TEST_F(Records, AccountSectionStaysOpenOnThePageAndClosesWithItsRemovalMark)
+{
+    const qint64 api = save_new(0, "api");
+    rec()->openRecord(api);
+    window->navigation()->setCurrentPage(4);
+    rec()->setEditAccessAccount(true);
+    rec()->setRemoveSavedAccount(true);
+    rec()->setShowAccountFields(true);
+
+    // Records come and go, the section stays open; their account texts do not.
+    rec()->newRecord(0);
+    rec()->openRecord(api);
+    window->navigation()->setCurrentPage(5);
+    EXPECT_TRUE(rec()->editAccessAccount());
+    EXPECT_FALSE(rec()->showAccountFields());
+
+    // Closing drops the removal mark; opening sets none.
+    rec()->setRemoveSavedAccount(true);
+    rec()->setEditAccessAccount(false);
+    EXPECT_FALSE(rec()->removeSavedAccount());
+    rec()->setEditAccessAccount(true);
+    EXPECT_FALSE(rec()->removeSavedAccount());
+
+    // Another page closes it.
+    window->navigation()->setCurrentPage(0);
+    EXPECT_FALSE(rec()->editAccessAccount());
+}
+
 TEST_F(Records, UnlockRelocksAfterThirtySecondsFromTheLatestUnlock)
 {
     const qint64 api = save_new(0, "api");
@@ -406,7 +434,7 @@ TEST_F(Records, UnlockRelocksAfterThirtySecondsFromTheLatestUnlock)
     EXPECT_EQ(qstd(rec()->accountUsername()), "typed-later");
     EXPECT_TRUE(rec()->showAccountFields());
     fakes.clock->advance(10s);
-    // A replacement the user typed survives; the edit area stays open for it.
+    // A replacement the user typed survives, and stays shown.
     EXPECT_EQ(qstd(rec()->accountUsername()), "typed-later");
     EXPECT_TRUE(rec()->showAccountFields());
 

@@ -65,7 +65,7 @@ ColumnLayout {
     // 3: how a service is reached.
     Loader {
         objectName: "connectionSlot"
-        active: view.form.kind === 0
+        active: view.service
         visible: active
         Layout.fillWidth: true
         sourceComponent: RecordConnectionBlock { app: view.app }
@@ -104,7 +104,7 @@ ColumnLayout {
     // 5: the domain's own rows.
     Loader {
         objectName: "domainSlot"
-        active: view.form.kind === 1
+        active: !view.service
         visible: active
         Layout.fillWidth: true
         sourceComponent: RecordDomainSection { form: view.form }

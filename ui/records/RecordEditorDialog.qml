@@ -85,9 +85,14 @@ Rectangle {
                 active: dialog.editing
                 visible: active
                 Layout.fillWidth: true
-                sourceComponent: RecordFormSlot {
+                sourceComponent: RecordForm {
+                    objectName: "recordForm"
                     app: dialog.app
+                    switches: dialog.pageState.formSwitches
                 }
+                // The button that asked for the form is gone with the table
+                // or the view: the keyboard starts again at the name.
+                onLoaded: (item as RecordForm).focusName()
             }
 
             Loader {
@@ -100,6 +105,41 @@ Rectangle {
                 }
             }
         }
+    }
+
+    // The keyboard may move to a field outside the body's view: bring it in,
+    // after the other scroll areas have moved: a server row reveals itself
+    // in the server list first.
+    Connections {
+        target: dialog.Window.window
+        function onActiveFocusItemChanged() {
+            revealLater.restart()
+        }
+    }
+    Timer {
+        id: revealLater
+        interval: 0
+        onTriggered: dialog.revealFocusedItem()
+    }
+
+    function revealFocusedItem() {
+        const item = dialog.Window.activeFocusItem
+        let inBody = false
+        for (let p = item; p; p = p.parent) {
+            if (p === column) {
+                inBody = true
+                break
+            }
+        }
+        if (!inBody)
+            return
+        const flick = body.flickable
+        const top = item.mapToItem(flick.contentItem, 0, 0).y
+        const bottom = top + item.height
+        if (top - 14 < flick.contentY)
+            flick.contentY = Math.max(0, top - 14)
+        else if (bottom + 14 > flick.contentY + body.height)
+            flick.contentY = Math.min(bottom + 14 - body.height, Math.max(0, flick.contentHeight - body.height))
     }
 
     RecordEditorFooter {

@@ -28,6 +28,10 @@ Item {
     // all keep this width together and reach past the form's edge.
     Layout.minimumWidth: column.Layout.minimumWidth
 
+    function focusName() {
+        nameField.takeFocus()
+    }
+
     // Brings a focused server row into the list's view.
     function revealHostRow(row) {
         const flick = hostList.flickable
@@ -59,6 +63,7 @@ Item {
             Layout.fillWidth: true
         }
         LineEdit {
+            id: nameField
             objectName: "nameField"
             text: root.form.name
             placeholderText: root.service ? "Orders PostgreSQL primary" : "api.example.com"
@@ -191,20 +196,15 @@ Item {
             objectName: "recordFormAccountToggle"
             visible: root.service
             text: "Edit access account (optional)"
-            source: root.records.accountEditOpen
-            onChangeRequested: on => {
-                // Closing the section also drops the removal mark it showed,
-                // so no save removes an account the user no longer sees marked.
-                if (!on)
-                    root.records.removeSavedAccount = false
-                root.records.accountEditOpen = on
-            }
+            source: root.records.editAccessAccount
+            // Closing it also drops the removal mark (the controller's rule).
+            onChangeRequested: on => root.records.editAccessAccount = on
             Layout.fillWidth: true
         }
 
         Loader {
             objectName: "accountSectionSlot"
-            active: root.service && root.records.accountEditOpen
+            active: root.service && root.records.editAccessAccount
             visible: active
             Layout.fillWidth: true
             Layout.minimumWidth: item ? item.Layout.minimumWidth : 0

@@ -10,7 +10,7 @@ ColumnLayout {
     required property var app
     required property string summary
     required property string notes
-    required property int rowId
+    required property double rowId  // a 64-bit relation id
 
     spacing: 3
 

@@ -74,6 +74,21 @@ void put_rows(RowListModel<Row>& model, QList<Row> rows, RecordsController::List
 RecordsController::RecordsController(AppWindowInterface& app) : QObject(&app), m_app(app)
 {
     connect(&m_recordForm, &RecordForm::protocolChanged, this, &RecordsController::connectionActionCaptionChanged);
+    // The account section's switch belongs to the services and domains
+    // pages: any other page closes it.
+    NavigationArea* navigation = m_app.navigation();
+    connect(navigation, &NavigationArea::currentPageChanged, this, [this, navigation] {
+        const int page = navigation->currentPage();
+        if (page != 4 && page != 5)
+            setEditAccessAccount(false);
+    });
+}
+
+void RecordsController::setEditAccessAccount(bool v)
+{
+    if (!v)
+        setRemoveSavedAccount(false);
+    assign_property(this, m_editAccessAccount, v, &RecordsController::editAccessAccountChanged);
 }
 
 void RecordsController::attach(WorkspaceDb db, PlatformServices services)
@@ -216,7 +231,7 @@ void RecordsController::setAccountFields(const AccountFields& fields)
 {
     setAccountUsername(to_qstring(fields.username));
     setAccountPassword(to_qstring(fields.password));
-    setShowAccountFields(fields.edit_open);
+    setShowAccountFields(fields.show_fields);
     setRemoveSavedAccount(fields.remove_saved);
 }
 

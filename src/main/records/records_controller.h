@@ -65,7 +65,11 @@ class RecordsController : public QObject {
     // The saved access account section.
     Q_PROPERTY(QString accountUsername MEMBER m_accountUsername NOTIFY accountUsernameChanged)
     Q_PROPERTY(QString accountPassword MEMBER m_accountPassword NOTIFY accountPasswordChanged)
+    // "Show account fields": both account fields in clear text.
     Q_PROPERTY(bool showAccountFields MEMBER m_showAccountFields NOTIFY showAccountFieldsChanged)
+    // "Edit access account (optional)": the form's account section is open.
+    // It stays open while the user stays on the services and domains pages.
+    Q_PROPERTY(bool editAccessAccount READ editAccessAccount WRITE setEditAccessAccount NOTIFY editAccessAccountChanged)
     Q_PROPERTY(bool removeSavedAccount MEMBER m_removeSavedAccount NOTIFY removeSavedAccountChanged)
     Q_PROPERTY(bool credentialStorageAvailable READ credentialStorageAvailable CONSTANT)
     // The hosting-server details popup.
@@ -114,7 +118,7 @@ public:
     Q_INVOKABLE virtual void openServiceConnection();
     Q_INVOKABLE virtual void exportInventoryCsv();
 
-    // Empties the account fields and closes their section (a page change, the
+    // Empties the account fields and masks them again (a page change, the
     // demo switch).
     void clearAccountFields();
 
@@ -149,6 +153,7 @@ public:
     [[nodiscard]] const QString& accountPassword() const { return m_accountPassword; }
     [[nodiscard]] bool showAccountFields() const { return m_showAccountFields; }
     [[nodiscard]] bool removeSavedAccount() const { return m_removeSavedAccount; }
+    [[nodiscard]] bool editAccessAccount() const { return m_editAccessAccount; }
     // No protected store for account secrets on this platform.
     [[nodiscard]] static bool credentialStorageAvailable() { return false; }
     [[nodiscard]] bool hostingServerDialogOpen() const { return m_hostingServerDialogOpen; }
@@ -166,6 +171,9 @@ public:
     void setAccountPassword(const QString& v) { assign_property(this, m_accountPassword, v, &RecordsController::accountPasswordChanged); }
     void setShowAccountFields(bool v) { assign_property(this, m_showAccountFields, v, &RecordsController::showAccountFieldsChanged); }
     void setRemoveSavedAccount(bool v) { assign_property(this, m_removeSavedAccount, v, &RecordsController::removeSavedAccountChanged); }
+    // Closing the section also drops the removal mark it showed: no save
+    // removes an account whose mark the user can no longer see.
+    void setEditAccessAccount(bool v);
     void setHostingServerDialogOpen(bool v) { assign_property(this, m_hostingServerDialogOpen, v, &RecordsController::hostingServerDialogOpenChanged); }
     void setHostingServerDetails(const QString& v) { assign_property(this, m_hostingServerDetails, v, &RecordsController::hostingServerDetailsChanged); }
 
@@ -188,6 +196,7 @@ signals:
     void accountPasswordChanged();
     void showAccountFieldsChanged();
     void removeSavedAccountChanged();
+    void editAccessAccountChanged();
     void hostingServerDialogOpenChanged();
     void hostingServerDetailsChanged();
 
@@ -233,6 +242,7 @@ private:
     QString m_accountPassword;
     bool m_showAccountFields = false;
     bool m_removeSavedAccount = false;
+    bool m_editAccessAccount = false;
     bool m_hostingServerDialogOpen = false;
     QString m_hostingServerDetails;
 
