@@ -274,6 +274,18 @@ class Session:
             raise Failure(f"{node.getRoleName()} {node.name!r} has no area to click")
         self._xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2), "click", "1")
 
+    @staticmethod
+    def extents(node):
+        import pyatspi
+        return node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+    def scroll_up_over(self, node, clicks=10):
+        """Turns the wheel up with the pointer over `node` (scrolls its view to the top)."""
+        box = self.extents(node)
+        self._xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2))
+        for _ in range(clicks):
+            self._xdotool("click", "4")
+
     def type_into(self, field, text, timeout=5):
         """Clicks the field, selects what it holds, types `text` over it and waits until the field shows it."""
         self.click(field)

@@ -58,7 +58,11 @@ def walk(s):
     expect_rows(s, [], "before saving")
 
     s.click(s.find(app, "push button", "Add server"))
-    s.find(app, "label", "Server added. Review the pending SSH service in Services.")
+    message = s.find(app, "label", "Server added. Review the pending SSH service in Services.")
+    # The message ends the editor's form; it is scrolled into sight above the save button.
+    line, save = s.extents(message), s.extents(s.find(app, "push button", "Save changes"))
+    if not (line.y > 80 and line.y + line.height <= save.y):
+        raise Failure(f"the message at y {line.y}..{line.y + line.height} is out of sight (save button at y {save.y})")
     s.find(app, "push button", f"Name: {NAME}")
     s.find(app, "push button", f"IP address: {ADDRESS}")
     expect_rows(s, [(NAME, ADDRESS, "22", "Production", "Active", "", 0)], "after saving")
@@ -67,6 +71,10 @@ def walk(s):
                 for x in services_hosted_on(s.database, NAME)]
     if services != [("SSH", ADDRESS, "22", True)]:
         raise Failure(f"services on the new server: {services}, expected one pending SSH service on port 22")
+
+    # Back up to the editor's header, with the wheel as a user would.
+    s.scroll_up_over(message)
+    wait_for(lambda: s.extents(s.find(app, "push button", "Close")).y > 80, 5, "the editor's header in sight")
 
     # The ports dialog opens from the editor; closing it hands the keyboard to the search field.
     search = s.find(app, "text", "Search servers")

@@ -114,6 +114,18 @@ Item {
             compare(combo.currentValue, "A")
         }
 
+        // A short choice shows whole in a narrow box, and its text stops before the arrow.
+        function test_combo_text_uses_the_room_left_of_the_arrow() {
+            const combo = createTemporaryObject(comboComponent, root, { width: 170 })
+            combo.model = ["Unspecified", "TCP", "UDP"]
+            const box = findChild(combo, "box")
+            const shown = box.contentItem
+            waitForItemPolished(box)
+            compare(shown.text, "Unspecified")
+            verify(!shown.truncated, "elided in " + shown.width + " px")
+            verify(shown.x + shown.width <= box.indicator.x, "text under the arrow")
+        }
+
         function test_combo_unknown_value_is_cleared_and_reported() {
             const combo = createTemporaryObject(comboComponent, root)
             ignoreWarning(/"Archive" is not among the choices; the selection was cleared/)

@@ -28,7 +28,7 @@ Rectangle {
                            servers.serverPorts, servers.serverEnvironment, servers.serverStatus,
                            servers.serverPurpose, servers.serverTags)
         // The same answer twice does not change the message; show it again anyway.
-        Qt.callLater(root.revealStatusLine)
+        revealLater.restart()
     }
 
     // The status line is the form's last cell, below the fold of a short
@@ -47,10 +47,17 @@ Rectangle {
         body.contentY = Math.max(0, Math.min(offset, body.contentHeight - body.height))
     }
 
+    // Once the handlers that set the message have finished.
+    Timer {
+        id: revealLater
+        interval: 0
+        onTriggered: root.revealStatusLine()
+    }
+
     Connections {
         target: root.app.status
         function onStatusMessageChanged() {
-            Qt.callLater(root.revealStatusLine)
+            revealLater.restart()
         }
     }
 

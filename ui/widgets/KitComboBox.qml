@@ -155,7 +155,8 @@ Item {
         }
         contentItem: PlainText {
             leftPadding: 12
-            rightPadding: box.indicator.width + 8
+            // The box already keeps the arrow's room out of this item.
+            rightPadding: 8
             text: box.displayText
             color: WidgetPalette.text
             verticalAlignment: Text.AlignVCenter
