@@ -356,6 +356,30 @@ Item {
             compare(find("addEnvironmentButton").x, 372)
         }
 
+        // What assistive technology can do on the page's own controls.
+        function test_accessibleActions() {
+            AccessibilityProbe.doDefaultAction(find("createBackupButton"))
+            AccessibilityProbe.doDefaultAction(find("checkUpdatesButton"))
+            compare(api.calls, ["create-backup-now", "check-for-updates"])
+            api.navigation.sampleMode = true
+            AccessibilityProbe.doDefaultAction(find("saveFullBackupButton"))
+            AccessibilityProbe.doDefaultAction(find("restoreBackupButton"))
+            AccessibilityProbe.doDefaultAction(find("reportsBox"))
+            compare(api.calls, ["create-backup-now", "check-for-updates"])
+            verify(!api.updates.updateReports)
+
+            // Set value replaces the whole text of "New status" and reaches the window.
+            api.preferences.newStatusChoice = "old"
+            const field = find("newStatusField").field
+            AccessibilityProbe.setTextContents(field, "Paused")
+            compare(api.preferences.newStatusChoice, "Paused")
+
+            const box = find("retentionBox")
+            AccessibilityProbe.doAction(box.box, "ShowMenu")
+            tryVerify(() => box.popupOpen)
+            box.box.popup.close()
+        }
+
         function test_scrollPositionSurvivesLeavingThePage() {
             find("scrollArea").contentY = 300
             compare(api.preferences.settingsViewportY, -300)
