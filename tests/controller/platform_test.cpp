@@ -4,7 +4,11 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <optional>
+#include <string>
+
 #include "main/platform/clipboard.h"
+#include "main/platform/file_chooser.h"
 #include "main/platform/url_opener.h"
 
 using namespace pelvo::platform;
@@ -52,4 +56,31 @@ TEST(SystemClipboardTest, SecretCarriesManagerHint)
     EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat("x-kde-passwordManagerHint"));
     clipboard.clear();
     EXPECT_NE(clipboard.text(), std::optional<std::string>("plain"));
+}
+
+TEST(ChosenFile, LocalUrlsAndBarePathsBecomePaths)
+{
+    struct Case {
+        const char* name;
+        QUrl url;
+        std::optional<std::string> path;
+    };
+    const Case cases[] = {
+        {"file url", QUrl("file:///tmp/out/pelvo-handover.md"), "/tmp/out/pelvo-handover.md"},
+        // What the save dialog gives once a name was typed in another folder.
+        {"bare absolute path", QUrl("/tmp/out/pelvo-handover.md"), "/tmp/out/pelvo-handover.md"},
+        {"escaped space", QUrl("file:///tmp/my%20files/a.md"), "/tmp/my files/a.md"},
+        {"non-ASCII name", QUrl::fromLocalFile(QString::fromUtf8("/tmp/\xc3\xa9t\xc3\xa9.md")),
+         "/tmp/\xc3\xa9t\xc3\xa9.md"},
+        {"relative name", QUrl("pelvo-handover.md"), std::nullopt},
+        {"web address", QUrl("https://example.com/a.md"), std::nullopt},
+        {"empty", QUrl(), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto got = pelvo::platform::local_path(c.url);
+        ASSERT_EQ(got.has_value(), c.path.has_value());
+        if (got)
+            EXPECT_EQ(got->string(), *c.path);
+    }
 }

@@ -12,9 +12,12 @@ namespace pelvo::platform {
 
 std::optional<std::filesystem::path> local_path(const QUrl& url)
 {
-    if (!url.isLocalFile())
+    // Qt 6.4's own save dialog answers a typed file name with a bare
+    // absolute path, without the file scheme.
+    const bool bare = url.scheme().isEmpty() && url.host().isEmpty() && url.path().startsWith(QLatin1Char('/'));
+    if (!url.isLocalFile() && !bare)
         return std::nullopt;
-    const QString local = url.toLocalFile();
+    const QString local = bare ? url.path() : url.toLocalFile();
     if (local.isEmpty())
         return std::nullopt;
     // The file system's own bytes, never a display text of them.
