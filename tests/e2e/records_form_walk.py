@@ -52,11 +52,10 @@ def is_checked(node):
         return False
 
 
-def type_masked(s, field, text):
-    """Types into a masked field, which reports one bullet per character and never the text."""
-    s.click(field)
-    wait_for(lambda: s.has_focus(field), 5, f"the focus in {field.name!r}")
-    s._xdotool("key", "ctrl+a")
+def tab_and_type_masked(s, field, text):
+    """Tabs to the next field and types into it: a masked field, which reports one bullet per
+    character and never the text (nor, over this bus, its focus)."""
+    s._xdotool("key", "Tab")
     s._xdotool("type", "--delay", "15", text)
     wait_for(lambda: s.text_of(field) == "\u2022" * len(text), 5,
              f"{field.name!r} to show {len(text)} bullets (it reads {s.text_of(field)!r})")
@@ -93,7 +92,8 @@ def walk(s):
 
     s.click(s.find(app, "push button", "Save record"))
     s.find(app, "label", "Inventory saved")
-    expect_service(s, [("5432", "PostgreSQL", [SERVER], False)], "after saving")
+    # The protocol is stored upper-case.
+    expect_service(s, [("5432", "POSTGRESQL", [SERVER], False)], "after saving")
     # The saved service is reopened in the form: the relations parts appear.
     s.find(app, "check box", "Edit service relationships")
 
@@ -101,13 +101,14 @@ def walk(s):
     # the typed password gone.
     s.click(s.find(app, "check box", "Edit access account (optional)"))
     s.find(app, "label", NO_STORE + ". Keep secrets in your password manager.")
-    type_masked(s, s.find(app, "text", "Service username"), "dbadmin")
+    # The copy buttons are off on this platform: the password is the next stop.
+    tab_and_type_masked(s, s.find(app, "text", "Service username"), "dbadmin")
     password = s.find(app, "text", "Service password")
-    type_masked(s, password, "s3cret-pass")
+    tab_and_type_masked(s, password, "s3cret-pass")
     s.click(s.find(app, "push button", "Save record"))
     s.find(app, "label", NO_STORE)
     wait_for(lambda: s.text_of(password) == "", 5, "the typed password to be cleared")
-    expect_service(s, [("5432", "PostgreSQL", [SERVER], False)], "after the refused account")
+    expect_service(s, [("5432", "POSTGRESQL", [SERVER], False)], "after the refused account")
 
 
 if __name__ == "__main__":

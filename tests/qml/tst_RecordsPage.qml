@@ -219,7 +219,7 @@ TestCase {
         compare(findChild(recordForm, "nameField").text, "a")
     }
 
-    function test_focusedFieldIsScrolledIntoView() {
+    function test_focusedFieldAndSaveAnswerAreScrolledIntoView() {
         page.height = 400
         openView(0, 4)
         page.pageState.recordEditing = true
@@ -239,6 +239,13 @@ TestCase {
         verify(!shown(name))
         name.takeFocus()
         tryVerify(() => shown(name))
+
+        // The answer to a save is shown under the form.
+        api.setStatusMessageForTest("Inventory saved")
+        const strip = findChild(page, "messageStripSlot")
+        verify(!shown(strip))
+        mouseClick(findChild(findChild(page, "footer"), "saveSlot").item)
+        tryVerify(() => shown(strip))
     }
 
     function test_messageStripFollowsTheStatusLine() {

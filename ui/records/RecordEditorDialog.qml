@@ -96,6 +96,7 @@ Rectangle {
             }
 
             Loader {
+                id: messageStrip
                 objectName: "messageStripSlot"
                 active: dialog.app.status.statusMessage !== ""
                 visible: active
@@ -122,17 +123,28 @@ Rectangle {
         onTriggered: dialog.revealFocusedItem()
     }
 
+    // Once the saved record's form has been laid out.
+    Timer {
+        id: revealStrip
+        interval: 100
+        onTriggered: {
+            const strip = messageStrip.item
+            if (strip)
+                dialog.revealItem(strip)
+        }
+    }
+
     function revealFocusedItem() {
         const item = dialog.Window.activeFocusItem
-        let inBody = false
         for (let p = item; p; p = p.parent) {
             if (p === column) {
-                inBody = true
-                break
+                revealItem(item)
+                return
             }
         }
-        if (!inBody)
-            return
+    }
+
+    function revealItem(item) {
         const flick = body.flickable
         const top = item.mapToItem(flick.contentItem, 0, 0).y
         const bottom = top + item.height
@@ -144,6 +156,8 @@ Rectangle {
 
     RecordEditorFooter {
         objectName: "footer"
+        // The answer is under a long form: show it.
+        onSaveAnswered: revealStrip.restart()
         anchors.fill: parent
         app: dialog.app
         pageState: dialog.pageState

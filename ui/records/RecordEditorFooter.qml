@@ -12,6 +12,9 @@ Item {
     property real buttonHeight: 40
 
     readonly property RecordsController records: app.records
+
+    // A save was asked for and answered on the status line.
+    signal saveAnswered()
     readonly property bool editing: pageState.recordEditing
     readonly property real buttonY: height - buttonHeight - 14
 
@@ -60,7 +63,10 @@ Item {
             primary: true
             // Hidden records are restored from the list, not saved from here.
             enabled: !footer.records.showHiddenRecords
-            onClicked: footer.records.saveRecord()
+            onClicked: {
+                footer.records.saveRecord()
+                footer.saveAnswered()
+            }
         }
     }
 }
