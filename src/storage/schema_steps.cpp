@@ -6,9 +6,9 @@
 #include <cmath>
 #include <vector>
 
-#include "operational/inventory_columns.h"
-#include "operational/server_services.h"
+#include "storage/inventory_columns.h"
 #include "storage/schema_sql.h"
+#include "storage/server_services.h"
 #include "storage/sqlite.h"
 
 namespace pelvo::schema {

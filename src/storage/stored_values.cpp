@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "storage/asset_context.h"
 #include "storage/schema_reference.h"
 #include "storage/sqlite.h"
-#include "workspace/asset_context.h"
 
 namespace pelvo {
 

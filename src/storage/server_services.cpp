@@ -1,11 +1,11 @@
-#include "operational/server_services.h"
+#include "storage/server_services.h"
 
 #include <fmt/format.h>
 
 #include <string>
 #include <vector>
 
-#include "operational/details.h"
+#include "storage/inventory_details.h"
 #include "storage/sqlite.h"
 #include "storage/text.h"
 
