@@ -225,14 +225,12 @@ Result<std::unordered_map<std::int64_t, std::string>> load_contact_search_texts(
         return fail(st.error());
     st->bind(1, resource_type);
     std::unordered_map<std::int64_t, std::string> out;
-    while (true) {
-        auto row = st->step();
-        if (!row)
-            return fail(row.error());
-        if (!*row)
-            return out;
-        out.emplace(st->int64(0), build_contact_search_text(stored_asset_context(st->text(1))));
-    }
+    auto walked = db::for_each_row(*st, [&](const db::Statement& row) {
+        out.emplace(row.int64(0), build_contact_search_text(stored_asset_context(row.text(1))));
+    });
+    if (!walked)
+        return fail(walked.error());
+    return out;
 }
 
 Status save_asset_context(sqlite3* db, std::string_view resource_type, std::int64_t resource_id,
