@@ -47,17 +47,15 @@ Result<std::vector<InventoryRecord>> list_inventory_records(sqlite3* db)
     if (!hosts)
         return fail(hosts.error());
     std::unordered_map<std::int64_t, std::vector<std::int64_t>> host_map;
-    for (;;) {
-        auto row = hosts->step();
-        if (!row)
-            return fail(row.error());
-        if (!*row)
-            break;
+    auto walked = db::for_each_row(*hosts, [&](const db::Statement& row) -> Status {
         std::int64_t record_id = 0, server_id = 0;
-        if (auto s = db::read_row(*hosts, record_id, server_id); !s)
+        if (auto s = db::read_row(row, record_id, server_id); !s)
             return fail(s.error());
         host_map[record_id].push_back(server_id);
-    }
+        return {};
+    });
+    if (!walked)
+        return fail(walked.error());
 
     auto servers = list_server_summaries(db, false);
     if (!servers)

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "operational/details.h"
 #include "storage/app_error.h"
+#include "storage/inventory_details.h"
 
 struct sqlite3;
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "operational/details.h"
 #include "storage/app_error.h"
-#include "workspace/asset_context.h"
+#include "storage/asset_context.h"
+#include "storage/inventory_details.h"
 
 struct sqlite3;
 

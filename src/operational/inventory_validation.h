@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "operational/details.h"
 #include "storage/app_error.h"
+#include "storage/inventory_details.h"
 
 namespace pelvo {
 

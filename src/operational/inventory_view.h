@@ -15,9 +15,9 @@
 #include "operational/inventory_records.h"
 #include "operational/service_relations.h"
 #include "storage/app_error.h"
+#include "storage/asset_context.h"
 #include "storage/servers.h"
 #include "workspace/asset_context_list.h"
-#include "workspace/asset_context.h"
 
 struct sqlite3;
 

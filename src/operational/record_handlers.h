@@ -11,13 +11,13 @@
 #include <string_view>
 #include <vector>
 
-#include "operational/details.h"
 #include "operational/inventory_records.h"
 #include "operational/inventory_view.h"
 #include "operational/saved_account.h"
 #include "storage/app_error.h"
+#include "storage/asset_context.h"
 #include "storage/form_records.h"
-#include "workspace/asset_context.h"
+#include "storage/inventory_details.h"
 
 struct sqlite3;
 

@@ -42,19 +42,18 @@ Result<ReviewMap> load_reviews(sqlite3* db)
     if (!st)
         return fail(st.error());
     ReviewMap reviews;
-    for (;;) {
-        auto row = st->step();
-        if (!row)
-            return fail(row.error());
-        if (!*row)
-            return reviews;
+    auto walked = db::for_each_row(*st, [&](const db::Statement& row) -> Status {
         std::int64_t id = 0;
         std::string date;
         Review r;
-        if (auto s = db::read_row(*st, id, date, r.status, r.snoozed_until); !s)
+        if (auto s = db::read_row(row, id, date, r.status, r.snoozed_until); !s)
             return fail(s.error());
         reviews.insert_or_assign({id, std::move(date)}, std::move(r));
-    }
+        return {};
+    });
+    if (!walked)
+        return fail(walked.error());
+    return reviews;
 }
 
 const char* state_text(ReminderState s)

@@ -127,18 +127,16 @@ Result<std::vector<std::string>> load_tag_catalog(sqlite3* db)
                                      "                 UNION ALL SELECT tags FROM sites WHERE archived_at IS NULL");
     if (!st)
         return fail(st.error());
-    for (;;) {
-        auto row = st->step();
-        if (!row)
-            return fail(row.error());
-        if (!*row)
-            break;
-        auto tags = db::get_text(*st, 0);
+    auto walked = db::for_each_row(*st, [&](const db::Statement& row) -> Status {
+        auto tags = db::get_text(row, 0);
         if (!tags)
             return fail(tags.error());
         for (auto& t : split_stored_tags(*tags))
             labels.push_back(std::move(t));
-    }
+        return {};
+    });
+    if (!walked)
+        return fail(walked.error());
 
     sort_labels_ignoring_case(labels);
     std::vector<std::string> catalog;

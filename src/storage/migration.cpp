@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "operational/server_services.h"
 #include "storage/backup.h"
 #include "storage/schema_steps.h"
 #include "storage/sqlite.h"

@@ -1,5 +1,6 @@
 #include "storage/resource_history.h"
 
+#include "storage/row_reader.h"
 #include "storage/sqlite.h"
 
 namespace pelvo {
@@ -14,14 +15,11 @@ Result<std::vector<HistoryLine>> list_resource_history(sqlite3* db, std::string_
         return fail(st.error());
     st->bind_all(resource_type, resource_id);
     std::vector<HistoryLine> lines;
-    while (true) {
-        auto row = st->step();
-        if (!row)
-            return fail(row.error());
-        if (!*row)
-            break;
-        lines.push_back({.occurred_at = st->text(2), .action = st->text(0), .summary = st->text(1)});
-    }
+    auto walked = db::for_each_row(*st, [&](const db::Statement& row) {
+        lines.push_back({.occurred_at = row.text(2), .action = row.text(0), .summary = row.text(1)});
+    });
+    if (!walked)
+        return fail(walked.error());
     return lines;
 }
 

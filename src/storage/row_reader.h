@@ -143,23 +143,60 @@ Status read_row(const Statement& st, T&... targets)
     return result;
 }
 
+// What a row visitor tells `for_each_row`: go on to the next row or stop.
+enum class Walk { next, stop };
+
+// Steps `st` through its rows and calls `visit(st)` on each, with the
+// statement on that row. `visit` returns void, Status, Walk or Result<Walk>.
+// The walk ends at the last row, at `Walk::stop` (no error), or at the first
+// error, which is returned as it is, whether a step or `visit` failed.
+template <class Visit>
+Status for_each_row(Statement& st, Visit&& visit)
+{
+    using R = std::invoke_result_t<Visit&, Statement&>;
+    static_assert(std::is_void_v<R> || std::is_same_v<R, Status> || std::is_same_v<R, Walk>
+                      || std::is_same_v<R, Result<Walk>>,
+                  "a row visitor returns void, Status, Walk or Result<Walk>");
+    for (;;) {
+        auto row = st.step();
+        if (!row)
+            return fail(row.error());
+        if (!*row)
+            return {};
+        if constexpr (std::is_void_v<R>) {
+            visit(st);
+        } else if constexpr (std::is_same_v<R, Status>) {
+            if (auto r = visit(st); !r)
+                return r;
+        } else if constexpr (std::is_same_v<R, Walk>) {
+            if (visit(st) == Walk::stop)
+                return {};
+        } else {
+            auto r = visit(st);
+            if (!r)
+                return fail(r.error());
+            if (*r == Walk::stop)
+                return {};
+        }
+    }
+}
+
 // Runs the prepared statement and maps every row with `map`, which returns
 // Result<Record>; stops at the first error.
 template <class Record, class Map>
 Result<std::vector<Record>> collect(Statement& st, Map&& map)
 {
     std::vector<Record> out;
-    for (;;) {
-        auto row = st.step();
-        if (!row)
-            return fail(row.error());
-        if (!*row)
-            return out;
-        auto rec = map(st);
+    auto walked = for_each_row(st, [&](Statement& row) -> Status {
+        auto rec = map(row);
         if (!rec)
             return fail(rec.error());
         out.push_back(std::move(*rec));
-    }
+        return {};
+    });
+    if (!walked)
+        return fail(walked.error());
+    return out;
 }
 
 }  // namespace pelvo::db

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "storage/migration.h"
+#include "storage/row_reader.h"
 #include "storage/sqlite.h"
 #include "storage/workspace.h"
 
@@ -27,14 +28,12 @@ Result<std::vector<std::pair<std::string, std::string>>> named_sql(sqlite3* db, 
         return fail(st.error());
     st->bind(1, type);
     std::vector<std::pair<std::string, std::string>> out;
-    for (;;) {
-        auto row = st->step();
-        if (!row)
-            return fail(row.error());
-        if (!*row)
-            return out;
-        out.emplace_back(st->text(0), st->text(1));
-    }
+    auto walked = db::for_each_row(*st, [&](const db::Statement& row) {
+        out.emplace_back(row.text(0), row.text(1));
+    });
+    if (!walked)
+        return fail(walked.error());
+    return out;
 }
 
 Result<std::vector<ReferenceTable>> tables_of(sqlite3* db)
@@ -45,17 +44,15 @@ Result<std::vector<ReferenceTable>> tables_of(sqlite3* db)
     if (!st)
         return fail(st.error());
     std::vector<ReferenceTable> out;
-    for (;;) {
-        auto row = st->step();
-        if (!row)
-            return fail(row.error());
-        if (!*row)
-            return out;
-        std::string table = st->text(0);
+    auto walked = db::for_each_row(*st, [&](const db::Statement& row) {
+        std::string table = row.text(0);
         if (out.empty() || out.back().name != table)
             out.push_back({std::move(table), {}});
-        out.back().columns.push_back({st->text(1), st->text(2)});
-    }
+        out.back().columns.push_back({row.text(1), row.text(2)});
+    });
+    if (!walked)
+        return fail(walked.error());
+    return out;
 }
 
 Result<ReferenceSchema> build()
@@ -93,18 +90,15 @@ Result<std::string> schema_rows(sqlite3* db)
     if (!st)
         return fail(st.error());
     std::string out;
-    for (;;) {
-        auto row = st->step();
-        if (!row)
-            return fail(row.error());
-        if (!*row)
-            break;
+    auto walked = db::for_each_row(*st, [&](const db::Statement& row) {
         for (int c = 0; c < 4; ++c) {
-            out += st->text(c);
+            out += row.text(c);
             out += '\x1f';
         }
         out += '\n';
-    }
+    });
+    if (!walked)
+        return fail(walked.error());
     return out;
 }
 

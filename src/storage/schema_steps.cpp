@@ -6,9 +6,10 @@
 #include <cmath>
 #include <vector>
 
-#include "operational/inventory_columns.h"
-#include "operational/server_services.h"
+#include "storage/inventory_columns.h"
+#include "storage/row_reader.h"
 #include "storage/schema_sql.h"
+#include "storage/server_services.h"
 #include "storage/sqlite.h"
 
 namespace pelvo::schema {
@@ -58,14 +59,11 @@ Status sync_all_server_services(sqlite3* db, StepReport* report)
         auto st = db::Statement::prepare(db, "SELECT id FROM server_records ORDER BY id");
         if (!st)
             return fail(st.error());
-        for (;;) {
-            auto row = st->step();
-            if (!row)
-                return fail(row.error());
-            if (!*row)
-                break;
-            ids.push_back(st->int64(0));
-        }
+        auto walked = db::for_each_row(*st, [&](const db::Statement& row) {
+            ids.push_back(row.int64(0));
+        });
+        if (!walked)
+            return fail(walked.error());
     }
     auto sync = ServerServiceSync::prepare(db);
     if (!sync)

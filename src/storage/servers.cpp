@@ -2,10 +2,9 @@
 
 #include <unordered_map>
 
-#include "operational/server_services.h"
-#include "operational/verification.h"
 #include "storage/custom_columns.h"
 #include "storage/row_reader.h"
+#include "storage/server_services.h"
 #include "storage/sqlite.h"
 #include "storage/tags.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "storage/app_error.h"
+#include "storage/asset_context.h"
 #include "storage/validation.h"
-#include "workspace/asset_context.h"
 
 struct sqlite3;
 

@@ -2,9 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "storage/asset_context.h"
+#include "storage/row_reader.h"
 #include "storage/schema_reference.h"
 #include "storage/sqlite.h"
-#include "workspace/asset_context.h"
 
 namespace pelvo {
 
@@ -45,18 +46,16 @@ Status scan_table(sqlite3* db, const ReferenceTable& table, std::size_t limit, s
     if (!st)
         return fail(st.error());
     st->bind(1, static_cast<std::int64_t>(limit - out.size()));
-    for (;;) {
-        auto row = st->step();
-        if (!row)
-            return fail(row.error());
-        if (!*row)
-            return {};
-        const auto index = static_cast<std::size_t>(st->int64(1));
+    auto walked = db::for_each_row(*st, [&](const db::Statement& row) {
+        const auto index = static_cast<std::size_t>(row.int64(1));
         if (index < 1 || index > checked.size())
-            continue;
+            return;
         const ReferenceColumn& c = *checked[index - 1];
-        out.push_back({table.name, c.name, st->int64(0), expected_of(c.declared_type)});
-    }
+        out.push_back({table.name, c.name, row.int64(0), expected_of(c.declared_type)});
+    });
+    if (!walked)
+        return fail(walked.error());
+    return {};
 }
 
 Status scan_contexts(sqlite3* db, std::size_t limit, std::vector<UnreadableValue>& out)
@@ -64,15 +63,15 @@ Status scan_contexts(sqlite3* db, std::size_t limit, std::vector<UnreadableValue
     auto st = db::Statement::prepare(db, "SELECT rowid, data FROM asset_context WHERE typeof(data) = 'text' ORDER BY rowid");
     if (!st)
         return fail(st.error());
-    while (out.size() < limit) {
-        auto row = st->step();
-        if (!row)
-            return fail(row.error());
-        if (!*row)
-            return {};
-        if (!parse_asset_context(st->text(1)))
-            out.push_back({"asset_context", "data", st->int64(0), "a context record"});
-    }
+    if (out.size() >= limit)
+        return {};
+    auto walked = db::for_each_row(*st, [&](const db::Statement& row) {
+        if (!parse_asset_context(row.text(1)))
+            out.push_back({"asset_context", "data", row.int64(0), "a context record"});
+        return out.size() < limit ? db::Walk::next : db::Walk::stop;
+    });
+    if (!walked)
+        return fail(walked.error());
     return {};
 }
 

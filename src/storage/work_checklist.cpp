@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "storage/row_reader.h"
 #include "storage/sqlite.h"
 #include "storage/work_common.h"
 
@@ -72,14 +73,11 @@ Result<std::vector<ChecklistItem>> list_checklist_items(sqlite3* db, std::int64_
         return fail(st.error());
     st->bind_all(work_item_id);
     std::vector<ChecklistItem> items;
-    for (;;) {
-        auto row = st->step();
-        if (!row)
-            return fail(row.error());
-        if (!*row)
-            break;
-        items.push_back({st->int64(0), st->text(1), st->int64(2) != 0});
-    }
+    auto walked = db::for_each_row(*st, [&](const db::Statement& row) {
+        items.push_back({row.int64(0), row.text(1), row.int64(2) != 0});
+    });
+    if (!walked)
+        return fail(walked.error());
     return items;
 }
 

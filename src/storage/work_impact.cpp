@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "storage/row_reader.h"
 #include "storage/sqlite.h"
 #include "storage/text.h"
 
@@ -42,14 +43,11 @@ Result<std::set<std::int64_t>> read_id_set(sqlite3* db, std::string_view sql, st
         return fail(st.error());
     st->bind_all(work_item_id);
     std::set<std::int64_t> ids;
-    for (;;) {
-        auto row = st->step();
-        if (!row)
-            return fail(row.error());
-        if (!*row)
-            break;
-        ids.insert(st->int64(0));
-    }
+    auto walked = db::for_each_row(*st, [&](const db::Statement& row) {
+        ids.insert(row.int64(0));
+    });
+    if (!walked)
+        return fail(walked.error());
     return ids;
 }
 
@@ -79,20 +77,17 @@ Result<std::vector<ImpactCandidate>> all_reach_candidates(sqlite3* db, std::int6
         return fail(excluded.error());
 
     std::vector<ImpactCandidate> out;
-    for (;;) {
-        auto row = st->step();
-        if (!row)
-            return fail(row.error());
-        if (!*row)
-            break;
-        std::int64_t asset_id = st->int64(0);
+    auto walked = db::for_each_row(*st, [&](const db::Statement& row) {
+        std::int64_t asset_id = row.int64(0);
         if (scope->contains(asset_id) || excluded->contains(asset_id))
-            continue;
-        std::int64_t hops = st->int64(1);
-        std::string kind = st->text(4);
-        out.push_back({candidate_label(st->text(2), st->text(3), kind), std::string(asset_kind_label(kind)),
+            return;
+        std::int64_t hops = row.int64(1);
+        std::string kind = row.text(4);
+        out.push_back({candidate_label(row.text(2), row.text(3), kind), std::string(asset_kind_label(kind)),
                        fmt::format("within {} relationship hop{}", hops, hops == 1 ? "" : "s"), asset_id});
-    }
+    });
+    if (!walked)
+        return fail(walked.error());
     sort_impact_candidates(out);
     return out;
 }
@@ -247,17 +242,12 @@ Result<std::vector<ImpactCandidate>> list_work_relationships(sqlite3* db, std::i
 
     std::vector<ImpactCandidate> out;
     std::set<std::int64_t> seen;
-    for (;;) {
-        auto row = st->step();
-        if (!row)
-            return fail(row.error());
-        if (!*row)
-            break;
-        std::int64_t source = st->int64(0);
-        std::int64_t target = st->int64(1);
+    auto walked = db::for_each_row(*st, [&](const db::Statement& row) {
+        std::int64_t source = row.int64(0);
+        std::int64_t target = row.int64(1);
         bool source_in = scope->contains(source);
         if (source_in == scope->contains(target))
-            continue;
+            return;
         // Columns of the suggested end and of the anchor.
         int name_col = source_in ? 5 : 3;
         int kind_col = source_in ? 6 : 4;
@@ -265,12 +255,14 @@ Result<std::vector<ImpactCandidate>> list_work_relationships(sqlite3* db, std::i
         int anchor_col = source_in ? 3 : 5;
         std::int64_t suggested = source_in ? target : source;
         if (!seen.insert(suggested).second)
-            continue;
-        std::string kind = st->text(kind_col);
-        out.push_back({candidate_label(st->text(project_col), st->text(name_col), kind),
+            return;
+        std::string kind = row.text(kind_col);
+        out.push_back({candidate_label(row.text(project_col), row.text(name_col), kind),
                        std::string(asset_kind_label(kind)),
-                       fmt::format("via {} · {}", st->text(anchor_col), relationship_label(st->text(2))), suggested});
-    }
+                       fmt::format("via {} · {}", row.text(anchor_col), relationship_label(row.text(2))), suggested});
+    });
+    if (!walked)
+        return fail(walked.error());
 
     auto excluded = list_excluded_impact_assets(db, work_item_id);
     if (!excluded)

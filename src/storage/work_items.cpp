@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "storage/row_reader.h"
 #include "storage/sqlite.h"
 #include "storage/text.h"
 #include "storage/work_common.h"
@@ -146,30 +147,27 @@ Result<std::vector<WorkItemRecord>> list_work_items(sqlite3* db)
     if (!st)
         return fail(st.error());
     std::vector<WorkItemRecord> rows;
-    for (;;) {
-        auto row = st->step();
-        if (!row)
-            return fail(row.error());
-        if (!*row)
-            break;
+    auto walked = db::for_each_row(*st, [&](const db::Statement& row) {
         WorkItemRecord r;
-        r.id = st->int64(0);
-        r.title = st->text(1);
-        r.kind = parse_work_kind(st->text(2)).value_or(WorkKind::Task);
-        r.status = parse_work_status(st->text(3)).value_or(WorkStatus::Inbox);
-        r.priority = st->text(4);
-        r.owner = st->text(5);
-        r.start_at = st->text(6);
-        r.due_at = st->text(7);
-        r.notes = st->text(8);
-        r.checklist_total = st->int64(9);
-        r.checklist_done = st->int64(10);
-        r.project_count = st->int64(11);
-        r.server_count = st->int64(12);
-        r.asset_count = st->int64(13);
-        r.due_state = parse_due_state(st->text(14));
+        r.id = row.int64(0);
+        r.title = row.text(1);
+        r.kind = parse_work_kind(row.text(2)).value_or(WorkKind::Task);
+        r.status = parse_work_status(row.text(3)).value_or(WorkStatus::Inbox);
+        r.priority = row.text(4);
+        r.owner = row.text(5);
+        r.start_at = row.text(6);
+        r.due_at = row.text(7);
+        r.notes = row.text(8);
+        r.checklist_total = row.int64(9);
+        r.checklist_done = row.int64(10);
+        r.project_count = row.int64(11);
+        r.server_count = row.int64(12);
+        r.asset_count = row.int64(13);
+        r.due_state = parse_due_state(row.text(14));
         rows.push_back(std::move(r));
-    }
+    });
+    if (!walked)
+        return fail(walked.error());
     return rows;
 }
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "storage/row_reader.h"
 #include "storage/sqlite.h"
 
 namespace pelvo {
@@ -16,14 +17,11 @@ Result<std::vector<ScopeChoice>> read_choices(sqlite3* db, std::string_view sql,
         return fail(st.error());
     st->bind_all(work_item_id);
     std::vector<ScopeChoice> out;
-    for (;;) {
-        auto row = st->step();
-        if (!row)
-            return fail(row.error());
-        if (!*row)
-            break;
-        out.push_back({st->int64(0), st->text(1), st->int64(2) != 0});
-    }
+    auto walked = db::for_each_row(*st, [&](const db::Statement& row) {
+        out.push_back({row.int64(0), row.text(1), row.int64(2) != 0});
+    });
+    if (!walked)
+        return fail(walked.error());
     return out;
 }
 
@@ -88,14 +86,11 @@ Result<std::vector<AssetScopeChoice>> list_work_asset_choices(sqlite3* db, std::
         return fail(st.error());
     st->bind_all(work_item_id);
     std::vector<AssetScopeChoice> out;
-    for (;;) {
-        auto row = st->step();
-        if (!row)
-            return fail(row.error());
-        if (!*row)
-            break;
-        out.push_back({st->int64(0), st->text(1), st->int64(2) != 0, st->text(3)});
-    }
+    auto walked = db::for_each_row(*st, [&](const db::Statement& row) {
+        out.push_back({row.int64(0), row.text(1), row.int64(2) != 0, row.text(3)});
+    });
+    if (!walked)
+        return fail(walked.error());
     return out;
 }
 
@@ -134,14 +129,11 @@ Status save_work_assets(sqlite3* db, std::int64_t work_item_id, const std::vecto
         if (!st)
             return fail(st.error());
         st->bind_all(work_item_id);
-        for (;;) {
-            auto row = st->step();
-            if (!row)
-                return fail(row.error());
-            if (!*row)
-                break;
-            origins[st->int64(0)] = st->text(1);
-        }
+        auto walked = db::for_each_row(*st, [&](const db::Statement& row) {
+            origins[row.int64(0)] = row.text(1);
+        });
+        if (!walked)
+            return fail(walked.error());
     }
     if (auto r = db::execute(db, "DELETE FROM work_item_assets WHERE work_item_id=?1", work_item_id); !r)
         return r;

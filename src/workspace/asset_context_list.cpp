@@ -13,15 +13,10 @@ Result<AssetContextMap> list_asset_contexts(sqlite3* db, std::string_view utc_no
         return fail(st.error());
     st->bind(1, utc_now);
     AssetContextMap map;
-    for (;;) {
-        auto row = st->step();
-        if (!row)
-            return fail(row.error());
-        if (!*row)
-            return map;
+    auto walked = db::for_each_row(*st, [&](const db::Statement& row) -> Status {
         AssetContextRecord record;
         std::string data;
-        if (auto s = db::read_row(*st, record.resource_type, record.resource_id, data, record.verified_at,
+        if (auto s = db::read_row(row, record.resource_type, record.resource_id, data, record.verified_at,
                                   record.verified_by, record.review_due);
             !s)
             return fail(s.error());
@@ -29,7 +24,11 @@ Result<AssetContextMap> list_asset_contexts(sqlite3* db, std::string_view utc_no
         record.context = stored_asset_context(data);
         AssetRef key{record.resource_type, record.resource_id};
         map.insert_or_assign(std::move(key), std::move(record));
-    }
+        return {};
+    });
+    if (!walked)
+        return fail(walked.error());
+    return map;
 }
 
 const AssetContextRecord* find_asset_context(const AssetContextMap& map, std::string_view resource_type,

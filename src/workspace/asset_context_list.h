@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "storage/app_error.h"
-#include "workspace/asset_context.h"
+#include "storage/asset_context.h"
 
 struct sqlite3;
 

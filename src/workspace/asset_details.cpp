@@ -73,17 +73,16 @@ Result<std::string> review_activity(sqlite3* db, std::int64_t domain_id)
         return fail(st.error());
     st->bind(1, domain_id);
     std::string out;
-    for (;;) {
-        auto row = st->step();
-        if (!row)
-            return fail(row.error());
-        if (!*row)
-            return out;
+    auto walked = db::for_each_row(*st, [&](const db::Statement& row) -> Status {
         std::string occurred_at, action, source_date, actor;
-        if (auto s = db::read_row(*st, occurred_at, action, source_date, actor); !s)
+        if (auto s = db::read_row(row, occurred_at, action, source_date, actor); !s)
             return fail(s.error());
         out += "\n" + occurred_at + " UTC | " + actor + ": " + action + " recorded expiry " + source_date;
-    }
+        return {};
+    });
+    if (!walked)
+        return fail(walked.error());
+    return out;
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <deque>
 #include <unordered_set>
 
+#include "storage/asset_context.h"
 #include "storage/resource_history.h"
 #include "topology/topology_lists.h"
-#include "workspace/asset_context.h"
 #include "workspace/asset_directory.h"
 #include "workspace/markdown_text.h"
 #include "workspace/server_summaries.h"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "storage/asset_context.h"
 #include "store_fixture.h"
-#include "workspace/asset_context.h"
 
 using namespace pelvo;
 using namespace pelvo::optest;

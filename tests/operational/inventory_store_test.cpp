@@ -8,6 +8,7 @@
 #include "operational/inventory_save.h"
 #include "operational/service_relations.h"
 #include "operational/verification.h"
+#include "storage/asset_context.h"
 #include "store_fixture.h"
 
 using namespace pelvo;

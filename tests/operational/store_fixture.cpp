@@ -1,6 +1,6 @@
 #include "store_fixture.h"
 
-#include "operational/details.h"
+#include "storage/inventory_details.h"
 #include "storage/sqlite.h"
 
 namespace pelvo::optest {

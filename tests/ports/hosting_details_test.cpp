@@ -6,7 +6,7 @@
 #include "main/ports/hosting_details.h"
 #include "main/records/records_controller.h"
 #include "main/window/app_window.h"
-#include "operational/details.h"
+#include "storage/inventory_details.h"
 #include "storage/sqlite.h"
 
 using namespace pelvo;

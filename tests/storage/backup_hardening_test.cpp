@@ -14,13 +14,13 @@
 
 #include "full_disk_vfs.h"
 #include "schema_fixture.h"
+#include "storage/asset_context.h"
 #include "storage/backup.h"
 #include "storage/migration.h"
 #include "storage/restore.h"
 #include "storage/servers.h"
 #include "storage/sites.h"
 #include "support/temp_dir.h"
-#include "workspace/asset_context.h"
 
 namespace fs = std::filesystem;
 using namespace pelvo;

@@ -3,8 +3,9 @@
 #include <set>
 #include <string>
 
-#include "operational/details.h"
 #include "operational/verification.h"
+#include "storage/asset_context.h"
+#include "storage/inventory_details.h"
 #include "storage/servers.h"
 #include "storage/sqlite.h"
 #include "storage/workspace.h"

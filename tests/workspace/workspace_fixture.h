@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "operational/details.h"
+#include "storage/inventory_details.h"
 #include "storage/sqlite.h"
 #include "storage/workspace.h"
 

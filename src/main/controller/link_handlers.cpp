@@ -4,7 +4,7 @@
 #include "main/controller/qt_text.h"
 #include "main/controller/status_line.h"
 #include "main/window/app_window.h"
-#include "workspace/asset_context.h"
+#include "storage/asset_context.h"
 
 namespace pelvo {
 

@@ -2,8 +2,8 @@
 
 // Stored responsibility contexts as the editors' form record.
 
+#include "storage/asset_context.h"
 #include "storage/form_records.h"
-#include "workspace/asset_context.h"
 
 namespace pelvo {
 

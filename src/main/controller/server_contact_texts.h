@@ -6,7 +6,7 @@
 
 #include "main/controller/server_list.h"
 #include "storage/app_error.h"
-#include "workspace/asset_context.h"
+#include "storage/asset_context.h"
 
 struct sqlite3;
 

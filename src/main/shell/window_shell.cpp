@@ -2,29 +2,13 @@
 
 #include <QFile>
 #include <QIcon>
-#include <QKeyEvent>
-#include <QQuickWindow>
-#include <QTimer>
+#include <QWindow>
 
 #include "main/window/app_window.h"
 
 namespace pelvo {
 
 namespace {
-
-// One repeating toolkit timer behind the timer engine.
-class QtTimerPort final : public shell::TimerPort {
-public:
-    explicit QtTimerPort(QObject* parent) : m_timer(new QTimer(parent)) {}
-    bool active() const override { return m_timer->isActive(); }
-    int interval_ms() const override { return m_timer->interval(); }
-    void start(int interval_ms) override { m_timer->start(interval_ms); }
-    void stop() override { m_timer->stop(); }
-    QTimer* timer() const { return m_timer; }
-
-private:
-    QTimer* m_timer;  // owned by the shell
-};
 
 const QString kModulePrefix = QStringLiteral("/qt/qml/Pelvo/");
 
@@ -92,27 +76,7 @@ void WindowShell::connectApp()
     connect(a->preferences(), &PreferencesArea::fontSizeStepChanged, this, derived);
     connect(a->preferences(), &PreferencesArea::tableDensityChanged, this, derived);
     refreshDerived();
-
-    // Timers: every change of a running condition re-evaluates them.
-    shell::WindowTimers::Ports ports;
-    for (shell::ShellTimer t : shell::kShellTimers) {
-        auto port = std::make_unique<QtTimerPort>(this);
-        connect(port->timer(), &QTimer::timeout, this, [this, t] {
-            if (m_timers && m_app)
-                m_timers->expired(t);
-        });
-        ports[static_cast<std::size_t>(t)] = std::move(port);
-    }
-    m_timers = std::make_unique<shell::WindowTimers>(static_cast<shell::TimerHost&>(*this), std::move(ports));
-    const auto update = [this] {
-        if (m_timers && m_app)
-            m_timers->update();
-    };
-    connect(a->directory(), &DirectoryController::directoryLayoutDirtyChanged, this, update);
-    connect(a->directory(), &DirectoryController::directoryRefreshPendingChanged, this, update);
-    connect(a->navigation(), &NavigationArea::currentPageChanged, this, update);
-    connect(a->records(), &RecordsController::showAccountFieldsChanged, this, update);
-    m_timers->update();
+    startTimers();
 }
 
 void WindowShell::installWindowHandlers()
@@ -258,32 +222,6 @@ void WindowShell::reviewHandoverGaps()
     dir->refreshAssetDirectory();
 }
 
-bool WindowShell::handleWindowKey(int key, int modifiers)
-{
-    if (!m_app)
-        return false;
-    const shell::WindowKey k = key == Qt::Key_K        ? shell::WindowKey::K
-                               : key == Qt::Key_Escape ? shell::WindowKey::Escape
-                                                       : shell::WindowKey::Other;
-    const bool control = (modifiers & Qt::ControlModifier) != 0;
-    switch (shell::handle_window_key(k, control, m_app->handover()->handoverDialogOpen(),
-                                     m_app->directory()->assetDetailsOpen())) {
-    case shell::KeyAction::Reject:
-        return false;
-    case shell::KeyAction::OpenSearch:
-        openSearch();
-        return true;
-    case shell::KeyAction::CloseHandover:
-        m_app->handover()->setHandoverDialogOpen(false);
-        return true;
-    case shell::KeyAction::CloseAssetDetails:
-        m_app->directory()->setAssetDetailsOpen(false);
-        emit searchButtonFocusRequested();
-        return true;
-    }
-    return false;
-}
-
 QUrl WindowShell::componentUrl(const QString& path) const
 {
     if (path.isEmpty() || path.contains(QStringLiteral("..")))
@@ -292,169 +230,6 @@ QUrl WindowShell::componentUrl(const QString& path) const
     if (!QFile::exists(QLatin1Char(':') + resource))
         return {};
     return QUrl(QStringLiteral("qrc:") + resource);
-}
-
-namespace {
-
-bool inside(const QQuickItem* scope, const QQuickItem* item)
-{
-    return item && (item == scope || scope->isAncestorOf(item));
-}
-
-// Popups live in the window's overlay, above any whole-window dialog.
-bool inOverlay(const QQuickItem* item)
-{
-    for (; item; item = item->parentItem()) {
-        if (item->inherits("QQuickOverlay"))
-            return true;
-    }
-    return false;
-}
-
-}  // namespace
-
-bool WindowShell::trapTab(bool forward)
-{
-    auto* window = qobject_cast<QQuickWindow*>(m_keyWindow.data());
-    QQuickItem* trap = m_focusTrap;
-    if (!window || !trap || !trap->isVisible())
-        return false;
-    QQuickItem* current = window->activeFocusItem();
-    if (inOverlay(current))
-        return false;
-    if (inside(trap, current)) {
-        QQuickItem* next = current->nextItemInFocusChain(forward);
-        if (inside(trap, next) && next != trap)
-            return false;  // ordinary move within the dialog
-    }
-    // Wrap around (or enter the dialog): its first or last focusable item.
-    QQuickItem* first = nullptr;
-    QQuickItem* last = nullptr;
-    QQuickItem* it = trap->nextItemInFocusChain(true);
-    for (int guard = 0; it && inside(trap, it) && it != first && guard < 10000; ++guard) {
-        if (!first)
-            first = it;
-        last = it;
-        it = it->nextItemInFocusChain(true);
-    }
-    QQuickItem* target = forward ? first : last;
-    if (!target)
-        return true;  // nothing focusable inside: focus stays where it is
-    target->forceActiveFocus(Qt::TabFocusReason);
-    return true;
-}
-
-bool WindowShell::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_keyWindow && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const auto mods = key->modifiers();
-        if (key->key() == Qt::Key_K && (mods & Qt::ControlModifier)) {
-            // Taken before the focused element: Ctrl+K always means search.
-            handleWindowKey(key->key(), static_cast<int>(mods));
-            return true;
-        }
-        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-            && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
-            const bool forward = key->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
-            if (trapTab(forward))
-                return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
-}
-
-void WindowShell::showAppearance()
-{
-    if (!m_app)
-        return;
-    auto* p = m_app->preferences();
-    m_snapshot = {
-        .theme_index = p->themeIndex(),
-        .font_size_step = p->fontSizeStep(),
-        .table_density = p->tableDensity(),
-        .preferences_dirty = p->preferencesDirty(),
-        .preferences_message = p->preferencesMessage().toStdString(),
-        .preferences_error = p->preferencesError(),
-    };
-    p->setPreferencesMessage(QString());
-    p->setPreferencesError(false);
-    p->setAppearanceOpen(true);
-}
-
-void WindowShell::revertAppearance()
-{
-    if (!m_app)
-        return;
-    auto* p = m_app->preferences();
-    p->setThemeIndex(m_snapshot.theme_index);
-    p->writeFontSizeStep(m_snapshot.font_size_step);
-    p->setTableDensity(m_snapshot.table_density);
-    p->setPreferencesDirty(m_snapshot.preferences_dirty);
-    p->setPreferencesMessage(QString::fromStdString(m_snapshot.preferences_message));
-    p->setPreferencesError(m_snapshot.preferences_error);
-    p->setAppearanceOpen(false);
-}
-
-void WindowShell::commitPreferences()
-{
-    if (!m_app)
-        return;
-    auto* p = m_app->preferences();
-    p->savePreferences(p->themeIndex(), p->fontSizeStep(), p->tableDensity(), p->showCellTooltips(),
-                       p->fitColumnsOnOpen(), p->siteFitColumnsOnOpen(), p->importDuplicatePolicy(),
-                       p->backupRetention());
-    const auto outcome = shell::after_preferences_commit(m_app->status()->statusMessage().toStdString(),
-                                                         m_app->status()->statusIsError(),
-                                                         p->preferencesDirty());
-    p->setPreferencesMessage(QString::fromStdString(outcome.message));
-    p->setPreferencesError(outcome.error);
-    p->setPreferencesDirty(outcome.dirty);
-}
-
-shell::TimerInputs WindowShell::timer_inputs() const
-{
-    AppWindowInterface* a = m_app.data();
-    if (!a)
-        return {};
-    return {
-        .directory_layout_dirty = a->directory()->directoryLayoutDirty(),
-        .directory_refresh_pending = a->directory()->directoryRefreshPending(),
-        .current_page = a->navigation()->currentPage(),
-        .show_account_fields = a->records()->showAccountFields(),
-        .search_open = a->directory()->searchOpen(),
-        .asset_details_open = a->directory()->assetDetailsOpen(),
-    };
-}
-
-void WindowShell::clear_directory_layout_dirty()
-{
-    m_app->directory()->setDirectoryLayoutDirty(false);
-}
-
-void WindowShell::clear_directory_refresh_pending()
-{
-    m_app->directory()->setDirectoryRefreshPending(false);
-}
-
-void WindowShell::hide_account_fields()
-{
-    m_app->records()->setShowAccountFields(false);
-}
-
-void WindowShell::save_directory_layout()
-{
-    m_app->directory()->saveDirectoryLayout();
-}
-
-void WindowShell::refresh_asset_directory()
-{
-    m_app->directory()->refreshAssetDirectory();
-}
-
-void WindowShell::poll_data_changes()
-{
-    m_app->directory()->pollDataChanges();
 }
 
 }  // namespace pelvo

@@ -99,16 +99,22 @@ private:
     void connectApp();
     void installWindowHandlers();
     void refreshDerived();
+
+    // window_shell_focus_trap.cpp
     bool trapTab(bool forward);
 
+    // window_shell_appearance.cpp
     void showAppearance();
     void revertAppearance();
     void commitPreferences();
 
+    // window_shell_timers.cpp
+    void startTimers();
+
     [[nodiscard]] shell::NavigationBlockers navigationBlockers() const;
     [[nodiscard]] shell::SearchBlockers searchBlockers() const;
 
-    // TimerHost
+    // TimerHost (window_shell_timers.cpp)
     shell::TimerInputs timer_inputs() const override;
     void clear_directory_layout_dirty() override;
     void clear_directory_refresh_pending() override;

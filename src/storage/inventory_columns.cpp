@@ -1,4 +1,4 @@
-#include "operational/inventory_columns.h"
+#include "storage/inventory_columns.h"
 
 #include "storage/sqlite.h"
 

@@ -1,11 +1,12 @@
-#include "operational/server_services.h"
+#include "storage/server_services.h"
 
 #include <fmt/format.h>
 
 #include <string>
 #include <vector>
 
-#include "operational/details.h"
+#include "storage/inventory_details.h"
+#include "storage/row_reader.h"
 #include "storage/sqlite.h"
 #include "storage/text.h"
 
@@ -89,19 +90,17 @@ Status ServerServiceSync::run(std::int64_t server_id, bool ensure_ssh)
     m_endpoints.bind_all(server_id);
     std::vector<Endpoint> endpoints;
     bool has_22 = false;
-    for (;;) {
-        auto row = m_endpoints.step();
-        if (!row)
-            return fail(row.error());
-        if (!*row)
-            break;
-        const std::int64_t port = m_endpoints.int64(0);
-        if (m_endpoints.column_type(0) != SQLITE_INTEGER || port < 0 || port > 65535)
+    auto walked = db::for_each_row(m_endpoints, [&](const db::Statement& row) -> Status {
+        const std::int64_t port = row.int64(0);
+        if (row.column_type(0) != SQLITE_INTEGER || port < 0 || port > 65535)
             return fail(AppError::database(SQLITE_MISMATCH, "stored port out of range"));
         endpoints.push_back(
-            {static_cast<std::uint16_t>(port), m_endpoints.text(1), m_endpoints.text(2), m_endpoints.text(3)});
+            {static_cast<std::uint16_t>(port), row.text(1), row.text(2), row.text(3)});
         has_22 = has_22 || port == 22;
-    }
+        return {};
+    });
+    if (!walked)
+        return fail(walked.error());
     if (ensure_ssh && !has_22)
         endpoints.push_back({22, "TCP", "SSH", "ssh"});
 

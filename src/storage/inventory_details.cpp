@@ -1,4 +1,4 @@
-#include "operational/details.h"
+#include "storage/inventory_details.h"
 
 #include <array>
 

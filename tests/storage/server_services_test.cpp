@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "operational/inventory_columns.h"
-#include "operational/server_services.h"
+#include "storage/inventory_columns.h"
 #include "storage/migration.h"
+#include "storage/server_services.h"
 #include "storage/sqlite.h"
 #include "storage/workspace.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // Responsibility and documentation context of one resource: the checks of a
-// form, the stored JSON record, and the two status texts every view shows.
+// form, the stored JSON record and its saving, and the two status texts every
+// view shows.
 
 #include <cstdint>
 #include <map>
@@ -76,5 +77,10 @@ std::string build_contact_search_text(const AssetContext& context);
 // context, by resource id.
 Result<std::unordered_map<std::int64_t, std::string>> load_contact_search_texts(sqlite3* db,
                                                                                 std::string_view resource_type);
+
+// Stores the context of a business, server, service or domain inside the
+// caller's transaction (it opens none). Without a context it does nothing.
+Status save_asset_context(sqlite3* db, std::string_view resource_type, std::int64_t resource_id,
+                          const std::optional<ResponsibilityInfo>& info);
 
 }  // namespace pelvo

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "operational/details.h"
+#include "storage/inventory_details.h"
 
 using namespace pelvo;
 

@@ -1,4 +1,4 @@
-#include "workspace/asset_context.h"
+#include "storage/asset_context.h"
 
 #include <limits>
 
@@ -225,14 +225,67 @@ Result<std::unordered_map<std::int64_t, std::string>> load_contact_search_texts(
         return fail(st.error());
     st->bind(1, resource_type);
     std::unordered_map<std::int64_t, std::string> out;
-    while (true) {
-        auto row = st->step();
-        if (!row)
-            return fail(row.error());
-        if (!*row)
-            return out;
-        out.emplace(st->int64(0), build_contact_search_text(stored_asset_context(st->text(1))));
+    auto walked = db::for_each_row(*st, [&](const db::Statement& row) {
+        out.emplace(row.int64(0), build_contact_search_text(stored_asset_context(row.text(1))));
+    });
+    if (!walked)
+        return fail(walked.error());
+    return out;
+}
+
+Status save_asset_context(sqlite3* db, std::string_view resource_type, std::int64_t resource_id,
+                          const std::optional<ResponsibilityInfo>& info)
+{
+    if (!info)
+        return {};
+    auto context = validate_asset_context(*info);
+    if (!context)
+        return fail(context.error());
+    auto json = serialize_asset_context(*context);
+    if (!json)
+        return fail(json.error());
+
+    // A stored context that cannot be read is replaced by the valid new one
+    // (and counts as a change) rather than blocking every later save.
+    auto previous = load_asset_context(db, resource_type, resource_id);
+    if (!previous && previous.error().kind != ErrorKind::Json)
+        return fail(previous.error());
+    bool changed = !previous || previous->context != *context;
+    bool checked = info->checked;
+    std::string checked_by = text::trim(info->checked_by);
+
+    if (auto r = db::execute(
+            db,
+            "INSERT INTO asset_context(resource_type,resource_id,data,verified_at,verified_by) "
+            "VALUES(?1,?2,?3,CASE WHEN ?4 THEN datetime('now') END,CASE WHEN ?4 THEN ?5 ELSE '' END) "
+            "ON CONFLICT(resource_type,resource_id) DO UPDATE SET data=excluded.data,"
+            "verified_at=CASE WHEN ?4 THEN datetime('now') WHEN ?6 THEN NULL ELSE asset_context.verified_at END,"
+            "verified_by=CASE WHEN ?4 THEN ?5 WHEN ?6 THEN '' ELSE asset_context.verified_by END",
+            resource_type, resource_id, *json, checked, checked_by, changed);
+        !r)
+        return r;
+
+    if (resource_type == "service" || resource_type == "domain") {
+        if (auto r = db::execute(db,
+                                 "UPDATE operational_inventory SET verified_at=CASE WHEN ?2 THEN date('now') END "
+                                 "WHERE id=?1",
+                                 resource_id, checked);
+            !r)
+            return r;
     }
+
+    const char* summary = checked ? "Maintenance context checked"
+                          : changed ? "Maintenance context updated; check required"
+                                    : nullptr;
+    if (summary) {
+        if (auto r = db::execute(db,
+                                 "INSERT INTO resource_history(resource_type,resource_id,action,summary) "
+                                 "VALUES(?1,?2,'updated',?3)",
+                                 resource_type, resource_id, summary);
+            !r)
+            return r;
+    }
+    return {};
 }
 
 }  // namespace pelvo

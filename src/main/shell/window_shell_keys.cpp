@@ -1,0 +1,58 @@
+// The window keys: Ctrl+K and Escape, and the filter that sees Ctrl+K and
+// Tab before the focused element does.
+
+#include "main/shell/window_shell.h"
+
+#include <QKeyEvent>
+
+#include "main/window/app_window.h"
+
+namespace pelvo {
+
+bool WindowShell::handleWindowKey(int key, int modifiers)
+{
+    if (!m_app)
+        return false;
+    const shell::WindowKey k = key == Qt::Key_K        ? shell::WindowKey::K
+                               : key == Qt::Key_Escape ? shell::WindowKey::Escape
+                                                       : shell::WindowKey::Other;
+    const bool control = (modifiers & Qt::ControlModifier) != 0;
+    switch (shell::handle_window_key(k, control, m_app->handover()->handoverDialogOpen(),
+                                     m_app->directory()->assetDetailsOpen())) {
+    case shell::KeyAction::Reject:
+        return false;
+    case shell::KeyAction::OpenSearch:
+        openSearch();
+        return true;
+    case shell::KeyAction::CloseHandover:
+        m_app->handover()->setHandoverDialogOpen(false);
+        return true;
+    case shell::KeyAction::CloseAssetDetails:
+        m_app->directory()->setAssetDetailsOpen(false);
+        emit searchButtonFocusRequested();
+        return true;
+    }
+    return false;
+}
+
+bool WindowShell::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_keyWindow && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto mods = key->modifiers();
+        if (key->key() == Qt::Key_K && (mods & Qt::ControlModifier)) {
+            // Taken before the focused element: Ctrl+K always means search.
+            handleWindowKey(key->key(), static_cast<int>(mods));
+            return true;
+        }
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+            const bool forward = key->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
+            if (trapTab(forward))
+                return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace pelvo
