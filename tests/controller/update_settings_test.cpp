@@ -93,13 +93,14 @@ TEST_F(UpdateSettings, CheckRequestSaysTheCheckIsNotAvailable)
 {
     install_update_settings_handlers(w(), workspace);
     auto* u = w().updates();
+    const QString before = u->updateCheckStatus();
     w().navigation()->setSampleMode(true);
     u->checkForUpdates();
-    EXPECT_EQ(u->updateCheckStatus(), "");
+    EXPECT_EQ(u->updateCheckStatus(), before);
     w().navigation()->setSampleMode(false);
     u->setUpdateCheckRunning(true);
     u->checkForUpdates();
-    EXPECT_EQ(u->updateCheckStatus(), "");
+    EXPECT_EQ(u->updateCheckStatus(), before);
     u->setUpdateCheckRunning(false);
     u->checkForUpdates();
     EXPECT_EQ(u->updateCheckStatus(), kUpdateCheckUnavailable);
