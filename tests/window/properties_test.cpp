@@ -97,8 +97,9 @@ TEST(WindowProperties, EveryPropertyNotifiesOnARealChangeOnly)
     // environment choices; the port check's running, progress, message and
     // results are read-only; the records area's credential flag is a constant
     // and its column weights gave way to its widths. The preferences keep the
-    // value type of the custom field being added.
-    EXPECT_EQ(checked, 306 - 4 - 32 + 3 * 9 + 19 - 4 - 30 + 16 - 1 + 1 - 1 - 4 - 1 + 1);
+    // value type of the custom field being added; the overview's discovery
+    // flag joined the navigation.
+    EXPECT_EQ(checked, 306 - 4 - 32 + 3 * 9 + 19 - 4 - 30 + 16 - 1 + 1 - 1 - 4 - 1 + 1 + 1);
 }
 
 TEST(WindowProperties, StartingValues)
