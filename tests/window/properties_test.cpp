@@ -96,10 +96,11 @@ TEST(WindowProperties, EveryPropertyNotifiesOnARealChangeOnly)
     // computes are read-only; the handover has its business ids and no
     // environment choices; the port check's running, progress, message and
     // results are read-only; the records area's credential flag is a constant
-    // and its column weights gave way to its widths. The preferences keep the
-    // value type of the custom field being added; the overview's discovery
-    // flag joined the navigation.
-    EXPECT_EQ(checked, 306 - 4 - 32 + 3 * 9 + 19 - 4 - 30 + 16 - 1 + 1 - 1 - 4 - 1 + 1 + 1);
+    // and its column weights gave way to its widths; its account section
+    // has a switch of its own. The preferences keep the value type of the
+    // custom field being added; the overview's discovery flag joined the
+    // navigation.
+    EXPECT_EQ(checked, 306 - 4 - 32 + 3 * 9 + 19 - 4 - 30 + 16 - 1 + 1 - 1 - 4 - 1 + 1 + 1 + 1);
 }
 
 TEST(WindowProperties, StartingValues)
