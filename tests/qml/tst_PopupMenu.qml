@@ -35,6 +35,9 @@ Item {
 
         function init() {
             failOnWarning(/.*/)
+            // A pointer left over a row by an earlier test would hover the
+            // next menu whenever its enter event comes in, racing the keys.
+            mouseMove(root, 800, 550)
         }
 
         function openMenu(entries, props) {
