@@ -1,112 +1,83 @@
-// The data grid with 50 and with 5000 rows: time to the first frame and to
-// scroll one page. With the rows virtualised both sizes should stay close.
+// The server table as the servers page shows it, with 50 and with 5000
+// servers (8 custom columns): time to the first frame of the page and to
+// scroll one page down. The rows are virtualised, so both sizes should stay
+// close. Also counts the Qt Quick items of one shown row (aim: at most 40).
+
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
-#include <QQuickWindow>
-#include <QVariantList>
-#include <QVariantMap>
 
-#include <QSGRendererInterface>
-
+#include <map>
 #include <memory>
 
+#include "main/window/app_window.h"
+#include "quick_page.h"
+#include "seeded_servers.h"
 
 namespace {
 
-// One application for the whole run, shared with the other Qt benchmarks.
-void ensure_app()
+pelvo::bench::SeededServers& seeded(int servers)
 {
-    if (QCoreApplication::instance() != nullptr)
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "pelvo_bench";
-    static char* argv[] = {name, nullptr};
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    new QGuiApplication(argc, argv);  // lives for the whole run
-    QQuickStyle::setStyle("Basic");
+    static std::map<int, std::unique_ptr<pelvo::bench::SeededServers>> made;
+    auto& w = made[servers];
+    if (!w)
+        w = std::make_unique<pelvo::bench::SeededServers>(servers, 8);
+    return *w;
 }
 
-QVariantList make_rows(int count)
+std::unique_ptr<pelvo::AppWindowInterface> listed(int servers)
 {
-    QVariantList rows;
-    rows.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        rows.append(QVariantMap{
-            {"id", i + 1},
-            {"cells", QStringList{QStringLiteral("host-%1").arg(i), QStringLiteral("10.0.%1.%2").arg(i / 256).arg(i % 256),
-                                  QStringLiteral("vm"), QStringLiteral("web"), QStringLiteral("Production"),
-                                  QStringLiteral("ops@example.invalid"), QStringLiteral("2026-01-01")}},
-        });
-    }
-    return rows;
+    pelvo::bench::ensure_gui();
+    auto app = pelvo::new_app_window();
+    app->servers()->attach(std::shared_ptr<pelvo::Workspace>(&seeded(servers).ws, [](pelvo::Workspace*) {}),
+                           std::make_shared<pelvo::ServerListState>());
+    if (!app->servers()->refresh(pelvo::ServersController::ListChange::NewView))
+        std::abort();
+    return app;
 }
 
-// One grid in an offscreen window.
-struct GridWindow {
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> grid;
-    QObject* view = nullptr;
-
-    explicit GridWindow(const QVariantList& rows)
-    {
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
-        component.setData(R"(
-            import QtQuick
-            import Pelvo
-            DataGrid {
-                width: 1200
-                height: 760
-                columns: ["Name", "Address / host", "Type", "Purpose", "Environment", "Contact", "Last checked"]
-            })",
-                          QUrl());
-        grid.reset(qobject_cast<QQuickItem*>(component.create()));
-        if (!grid)
-            qFatal("%s", qPrintable(component.errorString()));
-        window.resize(1200, 760);
-        grid->setParentItem(window.contentItem());
-        grid->setProperty("rows", rows);
-        view = grid->findChild<QObject*>(QStringLiteral("rowsView"));
-        window.show();
-    }
-
-    void render() { window.grabWindow(); }
-};
-
-void BM_GridFirstFrame(benchmark::State& state)
+std::unique_ptr<pelvo::bench::PageWindow> page_for(pelvo::AppWindowInterface* app)
 {
-    ensure_app();
-    const QVariantList rows = make_rows(static_cast<int>(state.range(0)));
+    return std::make_unique<pelvo::bench::PageWindow>("qrc:/qt/qml/Pelvo/servers/ServerListPage.qml",
+                                                      QVariantMap{{"app", QVariant::fromValue(app)}}, 1032, 776);
+}
+
+void BM_ServerTableFirstFrame(benchmark::State& state)
+{
+    auto app = listed(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        GridWindow w(rows);
-        w.render();
+        auto page = page_for(app.get());
+        page->render();
+        state.PauseTiming();
+        page.reset();
+        state.ResumeTiming();
     }
+    auto page = page_for(app.get());
+    page->render();
+    auto* rows = page->page->findChild<QQuickItem*>(QStringLiteral("rows"));
+    QQuickItem* first = nullptr;
+    if (rows && QMetaObject::invokeMethod(rows, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, first), Q_ARG(int, 0)) &&
+        first)
+        state.counters["items_per_row"] = pelvo::bench::count_items(first);
 }
-BENCHMARK(BM_GridFirstFrame)->Arg(50)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServerTableFirstFrame)->Arg(50)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-void BM_GridScrollOnePage(benchmark::State& state)
+void BM_ServerTableScrollOnePage(benchmark::State& state)
 {
-    ensure_app();
-    GridWindow w(make_rows(static_cast<int>(state.range(0))));
-    w.render();
-    const double page = w.view->property("height").toDouble();
+    auto app = listed(static_cast<int>(state.range(0)));
+    auto page = page_for(app.get());
+    page->render();
+    auto* view = page->page->findChild<QQuickItem*>(QStringLiteral("rows"));
+    const double height = view->height();
     for (auto _ : state) {
-        const double maximum = w.view->property("contentHeight").toDouble() - page;
-        double next = w.view->property("contentY").toDouble() + page;
+        const double maximum = view->property("contentHeight").toDouble() - height;
+        double next = view->property("contentY").toDouble() + height;
         if (next > maximum)
             next = 0;
-        w.view->setProperty("contentY", next);
-        w.render();
+        view->setProperty("contentY", next);
+        page->render();
     }
 }
-BENCHMARK(BM_GridScrollOnePage)->Arg(50)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServerTableScrollOnePage)->Arg(50)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

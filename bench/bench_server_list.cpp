@@ -1,89 +1,173 @@
-// The server list rebuild (read, sort, search, rows into the window) over
-// 5000 servers with 8 custom columns, beside the bare storage reads of the
-// same rows. Aim: the rebuild within 2x of the reads, so the model build
-// does not dominate.
+// The server list over 5000 servers with 8 custom columns, with the servers
+// page attached to the list (offscreen, software rendering):
+// - the refresh (one read, rows into the window) against a bare step loop
+//   over the same statements into plain vectors; aim: within 1.3x;
+// - a keystroke in the search and a sort, each until the next frame is
+//   drawn; aims: median at most 33 ms and 50 ms.
 
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
+#include <sqlite3.h>
 
-#include <filesystem>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "main/controller/server_contact_texts.h"
 #include "main/window/app_window.h"
-#include "storage/custom_columns.h"
-#include "storage/servers.h"
-#include "storage/sqlite.h"
-#include "storage/workspace.h"
+#include "quick_page.h"
 #include "seeded_servers.h"
+#include "storage/servers.h"
 
 namespace {
 
 constexpr int kServers = 5000;
 constexpr int kColumns = 8;
 
-
 pelvo::bench::SeededServers& seeded()
 {
-    static pelvo::bench::SeededServers w(kServers, kColumns,
-                                           "INSERT INTO asset_context(resource_type, resource_id, data) "
-            "SELECT 'server', id, json_object('owner', 'owner ' || id) FROM server_records WHERE id % 10 = 0;"
-            "UPDATE server_records SET archived_at = CURRENT_TIMESTAMP WHERE id % 50 = 0;");
+    static pelvo::bench::SeededServers w(
+        kServers, kColumns,
+        "INSERT INTO asset_context(resource_type, resource_id, data) "
+        "SELECT 'server', id, json_object('owner', 'owner ' || id) FROM server_records WHERE id % 10 = 0;"
+        "UPDATE server_records SET archived_at = CURRENT_TIMESTAMP WHERE id % 50 = 0;");
     return w;
 }
 
-void run_refresh(benchmark::State& state, pelvo::ServerListState list_state,
-                 pelvo::ServersController::ListChange change = pelvo::ServersController::ListChange::NewView)
+// The window's interface on the seeded workspace with the servers page shown.
+struct ShownList {
+    std::unique_ptr<pelvo::AppWindowInterface> app = pelvo::new_app_window();
+    std::unique_ptr<pelvo::bench::PageWindow> page;
+
+    ShownList()
+    {
+        pelvo::bench::ensure_gui();
+        // The workspace stays the fixture's: the window only borrows it.
+        app->servers()->attach(std::shared_ptr<pelvo::Workspace>(&seeded().ws, [](pelvo::Workspace*) {}),
+                               std::make_shared<pelvo::ServerListState>());
+        if (!app->servers()->refresh(pelvo::ServersController::ListChange::NewView))
+            std::abort();
+        page = std::make_unique<pelvo::bench::PageWindow>("qrc:/qt/qml/Pelvo/servers/ServerListPage.qml",
+                                                          QVariantMap{{"app", QVariant::fromValue(app.get())}},
+                                                          1032, 776);
+        page->render();
+    }
+    pelvo::ServersController* servers() { return app->servers(); }
+};
+
+// Each benchmark gets a fresh page over the same workspace.
+std::unique_ptr<ShownList> shown_list() { return std::make_unique<ShownList>(); }
+
+// What the refresh reads, stepped through the SQLite API into plain
+// vectors: the statements the storage runs, nothing of its own.
+struct BareServer {
+    std::int64_t id = 0;
+    std::string name, tags, ip, ports, environment, status, purpose;
+    bool hidden = false;
+};
+struct BareValue {
+    std::int64_t server = 0, column = 0;
+    std::string value;
+};
+
+std::string text_at(sqlite3_stmt* st, int col)
 {
-    // The workspace stays the fixture's: the window only borrows it.
-    auto window = pelvo::new_app_window();
-    window->servers()->attach(std::shared_ptr<pelvo::Workspace>(&seeded().ws, [](pelvo::Workspace*) {}),
-                              std::make_shared<pelvo::ServerListState>(list_state));
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(st, col))) : std::string();
+}
+
+template <class F>
+void step_all(sqlite3* db, const char* sql, F&& row)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        std::abort();
+    while (sqlite3_step(st) == SQLITE_ROW)
+        row(st);
+    sqlite3_finalize(st);
+}
+
+void BM_ServerListBareStepLoop(benchmark::State& state)
+{
+    sqlite3* db = seeded().ws.db();
     for (auto _ : state) {
-        if (!window->servers()->refresh(change))
+        std::vector<std::pair<std::int64_t, std::string>> columns;
+        std::vector<BareServer> servers;
+        std::vector<BareValue> values;
+        std::vector<std::pair<std::int64_t, std::string>> contexts;
+        step_all(db, pelvo::kServerListColumnsSql,
+                 [&](sqlite3_stmt* st) { columns.emplace_back(sqlite3_column_int64(st, 0), text_at(st, 1)); });
+        step_all(db, pelvo::kServerListServersSql, [&](sqlite3_stmt* st) {
+            servers.push_back({sqlite3_column_int64(st, 0), text_at(st, 1), text_at(st, 2), text_at(st, 3),
+                               text_at(st, 4), text_at(st, 5), text_at(st, 6), text_at(st, 7),
+                               sqlite3_column_int(st, 8) != 0});
+        });
+        step_all(db, pelvo::kServerListValuesSql, [&](sqlite3_stmt* st) {
+            values.push_back({sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1), text_at(st, 2)});
+        });
+        step_all(db, "SELECT resource_id,data FROM asset_context WHERE resource_type='server'",
+                 [&](sqlite3_stmt* st) { contexts.emplace_back(sqlite3_column_int64(st, 0), text_at(st, 1)); });
+        benchmark::DoNotOptimize(servers.data());
+        benchmark::DoNotOptimize(values.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kServers);
+}
+BENCHMARK(BM_ServerListBareStepLoop)->Unit(benchmark::kMillisecond);
+
+// The refresh after a save: one read, the rows matched by id (none changed).
+void BM_RefreshServerList(benchmark::State& state)
+{
+    auto list = shown_list();
+    for (auto _ : state) {
+        if (!list->servers()->refresh())
             state.SkipWithError("refresh failed");
     }
     state.SetItemsProcessed(state.iterations() * kServers);
 }
-
-void BM_RefreshServerList(benchmark::State& state) { run_refresh(state, {}); }
 BENCHMARK(BM_RefreshServerList)->Unit(benchmark::kMillisecond);
 
-// Sorted by address and searched: every searched text is lower-cased.
-void BM_RefreshServerListSortedAndSearched(benchmark::State& state)
+// Typing into the search field and deleting again, one keystroke per
+// iteration, each until the page's next frame. One query narrows to a
+// block of servers, the other to every seventh one (many ranges of rows).
+void BM_SearchKeystrokeToFrame(benchmark::State& state)
 {
-    pelvo::ServerListState s;
-    s.query = "owner 4";
-    s.sort = 3;
-    run_refresh(state, s);
-}
-BENCHMARK(BM_RefreshServerListSortedAndSearched)->Unit(benchmark::kMillisecond);
-
-// The refresh after a save: the rows are matched by id and only changes are
-// announced (here none), instead of a reset.
-void BM_RefreshServerListKeepingRows(benchmark::State& state)
-{
-    run_refresh(state, {}, pelvo::ServersController::ListChange::SameView);
-}
-BENCHMARK(BM_RefreshServerListKeepingRows)->Unit(benchmark::kMillisecond);
-
-// What the rebuild reads: custom columns, both server lists, the contexts.
-void BM_ServerListStorageReads(benchmark::State& state)
-{
-    sqlite3* db = seeded().ws.db();
-    for (auto _ : state) {
-        auto columns = pelvo::list_custom_columns(db);
-        auto hidden = pelvo::list_servers_with_custom_values(db, true);
-        auto active = pelvo::list_servers_with_custom_values(db, false);
-        auto contexts = pelvo::load_server_contact_texts(db);
-        if (!columns || !hidden || !active || !contexts)
-            state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(active);
+    auto list = shown_list();
+    std::vector<QString> typed;
+    for (const char* word : {"server-42", "team-3"}) {
+        const QString w = QString::fromLatin1(word);
+        for (qsizetype n = 1; n <= w.size(); ++n)
+            typed.push_back(w.left(n));
+        for (qsizetype n = w.size() - 1; n >= 0; --n)
+            typed.push_back(w.left(n));
     }
-    state.SetItemsProcessed(state.iterations() * kServers);
+    std::vector<double> ms;
+    std::size_t k = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        list->servers()->searchServers(typed[k++ % typed.size()]);
+        list->page->render();
+        ms.push_back(pelvo::bench::ms_since(start));
+    }
+    state.counters["median_ms"] = pelvo::bench::median_of(ms);
 }
-BENCHMARK(BM_ServerListStorageReads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchKeystrokeToFrame)->Unit(benchmark::kMillisecond)->Iterations(108);
+
+// A click on a column header, until the next frame: name, address, ports,
+// tags and a custom column, each way.
+void BM_SortToFrame(benchmark::State& state)
+{
+    auto list = shown_list();
+    const int codes[] = {1, 0, 2, 3, 4, 5, 12, 13, 14, 15};
+    std::vector<double> ms;
+    std::size_t k = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        list->servers()->sortServers(codes[k++ % std::size(codes)]);
+        list->page->render();
+        ms.push_back(pelvo::bench::ms_since(start));
+    }
+    state.counters["median_ms"] = pelvo::bench::median_of(ms);
+}
+BENCHMARK(BM_SortToFrame)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace

@@ -18,6 +18,7 @@ namespace pelvo::bench {
 struct SeededServers {
     std::filesystem::path dir;
     Workspace ws;
+    bool keep = false;  // leave the folder for another process
 
     SeededServers(int servers, int columns, const std::string& extra = {})
     {
@@ -48,6 +49,8 @@ struct SeededServers {
     ~SeededServers()
     {
         ws.connection.reset();
+        if (keep)
+            return;
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }

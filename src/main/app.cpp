@@ -44,6 +44,10 @@ int run_app(int argc, char** argv)
             return 1;
         }
         view->show();
+        // Start-up measurements run the program until its first frame.
+        if (qEnvironmentVariableIsSet("PELVO_EXIT_AFTER_FIRST_FRAME"))
+            QObject::connect(view, &QQuickWindow::frameSwapped, app.get(), &QCoreApplication::quit,
+                             Qt::QueuedConnection);
     }
     const int rc = QGuiApplication::exec();
     // Closing needs no save: every change was committed when made.

@@ -1,5 +1,6 @@
 #include "storage/servers.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "storage/custom_columns.h"
@@ -12,73 +13,153 @@ namespace pelvo {
 
 namespace {
 
-struct PairHash {
-    std::size_t operator()(const std::pair<std::int64_t, std::int64_t>& p) const noexcept
+// Where each server of a read landed: its list and its index there. Ids are
+// usually dense, so a table by id serves; scattered ids use a hash map.
+class ServerSlots {
+public:
+    void add(std::int64_t id, bool hidden, std::size_t index) { m_entries.push_back({id, slot(hidden, index)}); }
+
+    void build()
     {
-        return std::hash<std::int64_t>()(p.first) * 1'000'003u ^ std::hash<std::int64_t>()(p.second);
+        if (m_entries.empty())
+            return;
+        auto [lo, hi] = std::minmax_element(m_entries.begin(), m_entries.end(),
+                                            [](const Entry& a, const Entry& b) { return a.id < b.id; });
+        m_min = lo->id;
+        const auto span = static_cast<std::uint64_t>(hi->id) - static_cast<std::uint64_t>(lo->id);
+        if (span <= 4 * m_entries.size() + 1024) {
+            m_dense.assign(static_cast<std::size_t>(span) + 1, kNone);
+            for (const auto& e : m_entries)
+                m_dense[static_cast<std::size_t>(e.id - m_min)] = e.slot;
+        } else {
+            m_sparse.reserve(m_entries.size());
+            for (const auto& e : m_entries)
+                m_sparse.emplace(e.id, e.slot);
+        }
+        m_entries = {};
     }
+
+    // The slot of a server id, or kNone.
+    [[nodiscard]] std::uint64_t find(std::int64_t id) const
+    {
+        if (!m_dense.empty()) {
+            if (id < m_min)
+                return kNone;
+            const auto at = static_cast<std::uint64_t>(id) - static_cast<std::uint64_t>(m_min);
+            return at < m_dense.size() ? m_dense[static_cast<std::size_t>(at)] : kNone;
+        }
+        auto it = m_sparse.find(id);
+        return it == m_sparse.end() ? kNone : it->second;
+    }
+
+    static constexpr std::uint64_t kNone = ~std::uint64_t{0};
+    static std::uint64_t slot(bool hidden, std::size_t index) { return (std::uint64_t{index} << 1) | (hidden ? 1 : 0); }
+
+private:
+    struct Entry {
+        std::int64_t id;
+        std::uint64_t slot;
+    };
+    std::vector<Entry> m_entries;
+    std::int64_t m_min = 0;
+    std::vector<std::uint64_t> m_dense;
+    std::unordered_map<std::int64_t, std::uint64_t> m_sparse;
 };
 
 }  // namespace
 
-Result<std::vector<ServerRecord>> list_servers_with_custom_values(sqlite3* db, bool hidden)
+Result<ServerListRead> read_server_list(sqlite3* db)
 {
-    auto columns = list_custom_columns(db);
-    if (!columns)
-        return fail(columns.error());
+    ServerListRead read;
+    std::vector<std::int64_t> column_ids;
+    {
+        auto st = db::Statement::prepare(db, kServerListColumnsSql);
+        if (!st)
+            return fail(st.error());
+        for (;;) {
+            auto row = st->step();
+            if (!row)
+                return fail(row.error());
+            if (!*row)
+                break;
+            std::int64_t id = 0;
+            std::string name;
+            if (auto r = db::read_row(*st, id, name); !r)
+                return fail(r.error());
+            column_ids.push_back(id);
+            read.column_names.push_back(std::move(name));
+        }
+    }
 
-    auto st = db::Statement::prepare(db, hidden ? "SELECT id,name,tags,ip_address,ports,environment,status,purpose "
-                                                  "FROM server_records\n"
-                                                  "             WHERE archived_at IS NOT NULL ORDER BY position, id"
-                                                : "SELECT id,name,tags,ip_address,ports,environment,status,purpose "
-                                                  "FROM server_records\n"
-                                                  "             WHERE archived_at IS NULL ORDER BY position, id");
+    ServerSlots slots;
+    {
+        auto st = db::Statement::prepare(db, kServerListServersSql);
+        if (!st)
+            return fail(st.error());
+        for (;;) {
+            auto row = st->step();
+            if (!row)
+                return fail(row.error());
+            if (!*row)
+                break;
+            ServerRecord s;
+            std::string tags;
+            bool hidden = false;
+            if (auto r = db::read_row(*st, s.id, s.name, tags, s.ip_address, s.ports, s.environment, s.status,
+                                      s.purpose, hidden);
+                !r)
+                return fail(r.error());
+            s.tags = split_stored_tags(tags);
+            s.custom_values.resize(column_ids.size());
+            auto& list = hidden ? read.hidden : read.active;
+            slots.add(s.id, hidden, list.size());
+            list.push_back(std::move(s));
+        }
+    }
+    if (column_ids.empty())
+        return read;
+    slots.build();
+
+    // Column ids are few: a sorted table of (id, position) finds them.
+    std::vector<std::pair<std::int64_t, std::size_t>> columns;
+    columns.reserve(column_ids.size());
+    for (std::size_t i = 0; i < column_ids.size(); ++i)
+        columns.emplace_back(column_ids[i], i);
+    std::sort(columns.begin(), columns.end());
+
+    auto st = db::Statement::prepare(db, kServerListValuesSql);
     if (!st)
         return fail(st.error());
-    auto servers = db::collect<ServerRecord>(*st, [](const db::Statement& row) -> Result<ServerRecord> {
-        ServerRecord s;
-        std::string tags;
-        if (auto r = db::read_row(row, s.id, s.name, tags, s.ip_address, s.ports, s.environment, s.status, s.purpose);
-            !r)
-            return fail(r.error());
-        s.tags = split_stored_tags(tags);
-        return s;
-    });
-    if (!servers)
-        return fail(servers.error());
-    if (columns->empty())
-        return servers;
-
-    auto values = db::Statement::prepare(db, hidden ? "SELECT v.server_id,v.column_id,v.value FROM server_custom_values v\n"
-                                                      "             JOIN server_records s ON s.id=v.server_id "
-                                                      "WHERE s.archived_at IS NOT NULL"
-                                                    : "SELECT v.server_id,v.column_id,v.value FROM server_custom_values v\n"
-                                                      "             JOIN server_records s ON s.id=v.server_id "
-                                                      "WHERE s.archived_at IS NULL");
-    if (!values)
-        return fail(values.error());
-    std::unordered_map<std::pair<std::int64_t, std::int64_t>, std::string, PairHash> lookup;
     for (;;) {
-        auto row = values->step();
+        auto row = st->step();
         if (!row)
             return fail(row.error());
         if (!*row)
             break;
         std::int64_t server_id = 0, column_id = 0;
-        std::string value;
-        if (auto r = db::read_row(*values, server_id, column_id, value); !r)
+        if (auto r = db::read_row(*st, server_id, column_id); !r)
             return fail(r.error());
-        lookup[{server_id, column_id}] = std::move(value);
+        const auto column = std::lower_bound(columns.begin(), columns.end(), std::pair{column_id, std::size_t{0}});
+        if (column == columns.end() || column->first != column_id)
+            continue;  // a hidden column
+        const std::uint64_t slot = slots.find(server_id);
+        if (slot == ServerSlots::kNone)
+            continue;
+        auto& list = (slot & 1) ? read.hidden : read.active;
+        auto value = db::get_text(*st, 2);
+        if (!value)
+            return fail(value.error());
+        list[static_cast<std::size_t>(slot >> 1)].custom_values[column->second] = std::move(*value);
     }
+    return read;
+}
 
-    for (auto& s : *servers) {
-        s.custom_values.reserve(columns->size());
-        for (const auto& c : *columns) {
-            auto it = lookup.find({s.id, c.id});
-            s.custom_values.push_back(it == lookup.end() ? std::string() : std::move(it->second));
-        }
-    }
-    return servers;
+Result<std::vector<ServerRecord>> list_servers_with_custom_values(sqlite3* db, bool hidden)
+{
+    auto read = read_server_list(db);
+    if (!read)
+        return fail(read.error());
+    return std::move(hidden ? read->hidden : read->active);
 }
 
 Result<std::int64_t> save_server(sqlite3* db, bool update, std::int64_t id, const ServerInput& input,

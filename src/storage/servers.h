@@ -34,6 +34,24 @@ inline constexpr const char* kServerGoneText = "Server is hidden or no longer ex
 // Active servers (hidden = false) or hidden ones, in position, id order.
 Result<std::vector<ServerRecord>> list_servers_with_custom_values(sqlite3* db, bool hidden);
 
+// Everything the server list shows, read once: the visible custom columns
+// and both lists (each in position, id order) with their custom values.
+struct ServerListRead {
+    std::vector<std::string> column_names;
+    std::vector<ServerRecord> active;
+    std::vector<ServerRecord> hidden;
+};
+Result<ServerListRead> read_server_list(sqlite3* db);
+
+// The statements `read_server_list` runs, in order; each row's columns are
+// read as the storage reads them.
+inline constexpr const char* kServerListColumnsSql =
+    "SELECT id,name FROM server_custom_columns WHERE hidden_at IS NULL ORDER BY position,id";
+inline constexpr const char* kServerListServersSql =
+    "SELECT id,name,tags,ip_address,ports,environment,status,purpose,archived_at IS NOT NULL "
+    "FROM server_records ORDER BY position,id";
+inline constexpr const char* kServerListValuesSql = "SELECT server_id,column_id,value FROM server_custom_values";
+
 // Validates, then in one transaction updates the active row or inserts a new
 // one (with the custom column defaults and its pending services), and stores
 // the responsibility context. Returns the server id.

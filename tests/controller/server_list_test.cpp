@@ -128,3 +128,48 @@ TEST(ServerList, EmptyWorkspaceAndRows)
     EXPECT_EQ(row.tags, "a, b");
     EXPECT_EQ(row.custom_values, (std::vector<std::string>{"x", "y"}));
 }
+
+// The search over the rows in memory (each field lower-cased once per read)
+// finds exactly what the search over the records finds.
+TEST(ServerList, SearchInMemoryMatchesTheRecordSearch)
+{
+    std::vector<ServerRecord> servers = recs({
+        {1, "Web-01", "10.0.0.1", "22, 443", {"Prod", "edge"}, {"Rack A", ""}, "front"},
+        {2, "ΟΔΟΣ", "fe80::1", "8080", {}, {"", "İstanbul"}, ""},
+        {3, "db-1", "10.0.0.3", "5432", {"web"}, {}, "backups"},
+    });
+    const ServerContactTexts contexts{{3, "owner ops team"}};
+    struct Case {
+        const char* name;
+        std::string query;
+        std::string tag;
+    };
+    const Case cases[] = {
+        {"empty query", "", ""},
+        {"name without case", "web-0", ""},
+        {"a tag", "EDG", ""},
+        {"address and ports", "443", ""},
+        {"a custom value", "rack a", ""},
+        {"final sigma", "οδος", ""},
+        {"dotted capital I", "istanbul", ""},
+        {"never across two fields", "web-01prod", ""},
+        {"the contact text", "ops", ""},
+        {"trimmed", "  db-1 ", ""},
+        {"tag filter with a query", "front", "prod"},
+        {"tag filter alone", "", "WEB"},
+        {"nothing", "zzz", ""},
+    };
+    ServerListSource source = make_server_list_source(ServerListRead{{"Rack", "City"}, servers, {}}, contexts);
+    std::vector<std::size_t> order{0, 1, 2};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerListState state;
+        state.query = c.query;
+        state.tag_filter = c.tag;
+        std::vector<std::size_t> expected;
+        for (std::size_t i = 0; i < servers.size(); ++i)
+            if (server_matches_search(servers[i], state, contexts))
+                expected.push_back(i);
+        EXPECT_EQ(filter_server_rows(source, order, state), expected);
+    }
+}

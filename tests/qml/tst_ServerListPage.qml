@@ -229,7 +229,6 @@ Item {
             mouseClick(find("copyRowButton", second))
             mouseClick(find("cell1", second))
             find("cell4", second).forceActiveFocus()
-            find("focusScope", find("cell4", second)).forceActiveFocus()
             keyClick(Qt.Key_Return)
             keyClick(Qt.Key_Space)
             compare(api.calls, ["copy-table-cells 5 9 -1", 'copy-text "10.0.0.9" "IP address"',

@@ -174,7 +174,11 @@ Item {
             mouseClick(find(row, "cell0"))            // no copy on click
             mouseClick(find(row, "cell1"))            // the address copies on click
             mouseDoubleClickSequence(find(row, "cell6"))
-            find(find(row, "cell7"), "focusScope").forceActiveFocus()
+            const rack = find(row, "cell7")
+            rack.forceActiveFocus()
+            // The focus frame and copy glyph exist only while the cell has the focus.
+            verify(find(rack, "focusFrame").visible)
+            verify(find(rack, "copyGlyph") !== null)
             keyClick(Qt.Key_Space)
             keyClick(Qt.Key_Enter)
             find(row, "cell0").Accessible.pressAction()
@@ -189,11 +193,11 @@ Item {
             const name = find(row, "cell0")
             const purpose = find(row, "cell5")
             verify(name.naturalWidth > name.width - 38)
-            compare(find(name, "tooltipArea").active, false)
-            compare(find(purpose, "tooltipArea").active, true)
+            compare(name.cutOff, false)
+            compare(purpose.cutOff, true)
             compare(find(row, "cell6").cutOff, false)
             row.nameTooltips = true
-            compare(find(name, "tooltipArea").active, true)
+            compare(name.cutOff, true)
 
             // The threshold is the text area, width - 38.
             name.width = name.naturalWidth + 38
@@ -203,13 +207,33 @@ Item {
 
             // Resting on the cell shows the whole value below the pointer; leaving hides it.
             name.width = 160
+            compare(findChild(name, "tooltipArea"), null)
             mouseMove(name, 20, 10)
             const tip = find(name, "tooltipArea").item
             tryCompare(tip, "shown", true)
             compare(find(tip, "cellTooltipText").text, longName)
             compare(find(tip, "cellTooltip").width, 240)
             mouseMove(row, 700, 10)
-            tryCompare(tip, "shown", false)
+            tryVerify(() => findChild(name, "tooltipArea") === null)
+        }
+
+        // Header and rows reach the table width whatever the ports slot (which
+        // has no column) holds.
+        function test_header_and_rows_span_the_table_width() {
+            const cases = [
+                { name: "ports width 0", widths: [160, 140, 0, 130, 110, 220, 170], sum: 930, table: 1400 },
+                { name: "ports width 110", widths: [160, 140, 110, 130, 110, 220, 170], sum: 1040, table: 1400 },
+                { name: "no room left", widths: [160, 140, 0, 130, 110, 220, 170], sum: 930, table: 1118 },
+            ]
+            for (const c of cases) {
+                const props = { columnWidths: c.widths, columnsWidth: c.sum, tableWidth: c.table }
+                const row = createRow(props)
+                const filler = find(row, "filler")
+                compare(filler.x + filler.width, c.table, c.name + ": row")
+                const header = createHeader(props)
+                const headerFiller = find(header, "filler")
+                compare(headerFiller.x + headerFiller.width, c.table, c.name + ": header")
+            }
         }
     }
 }

@@ -216,7 +216,7 @@ Item {
             api.setSiteRowsForTest([site(4, "docs"), site(9, "<b>wiki</b>", { tags: "a, b", purpose: "" })])
             const second = rowsShown(2).itemAtIndex(1)
             compare(find("cell0", second).Accessible.name, "Name: <b>wiki</b>")
-            compare(find("value", find("cell0", second)).textFormat, Text.PlainText)
+            compare(find("cell0", second).textFormat, Text.PlainText)
             compare(find("cell4", second).Accessible.name, "Purpose: empty")
             compare(find("actions", second).x, 650)
 
@@ -236,7 +236,7 @@ Item {
             mouseClick(find("copyRowButton", second))
             mouseClick(find("cell0", second))                 // no copy on click
             mouseClick(find("cell1", second))                 // the URL copies on click
-            find("focusScope", find("cell3", second)).forceActiveFocus()
+            find("cell3", second).forceActiveFocus()
             keyClick(Qt.Key_Return)
             keyClick(Qt.Key_Space)
             mouseDoubleClickSequence(find("cell5", second))

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
+
+#include <functional>
 
 #include "controller/list_fixture.h"
 #include "storage/sqlite.h"
@@ -248,14 +251,70 @@ TEST_F(ServerHandlers, SingleRowChangesDoNotResetTheList)
     EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>().row(), 3);
     s->hideServer(static_cast<int>(b));
     EXPECT_EQ(removed.count(), 1);
-    s->setShowHiddenServers(true);
-    EXPECT_EQ(resets.count(), 1);  // the other list: a new view
+    s->setShowHiddenServers(true);  // the other list: its rows replace these, by ranges
+    EXPECT_EQ(server_ids(), std::vector<int>{static_cast<int>(b)});
     s->restoreServer(static_cast<int>(b));
-    EXPECT_EQ(removed.count(), 2);
+    EXPECT_EQ(removed.count(), 3);
     s->setShowHiddenServers(false);
-    EXPECT_EQ(resets.count(), 2);
     w().cellEdit()->saveServerCell(delta, 5, "cache");
     EXPECT_EQ(changed.count(), 2);
-    EXPECT_EQ(resets.count(), 2);
+    EXPECT_EQ(resets.count(), 0);
     EXPECT_FALSE(w().status()->statusIsError()) << status_text(w());
+}
+
+// A new search, sort or filter works on the rows in memory and changes the
+// list by rows: the table keeps its rows, scroll position and focus.
+TEST_F(ServerHandlers, ViewChoicesChangeRowsNotTheWholeList)
+{
+    for (const char* name : {"delta", "alpha", "charlie", "bravo", "alpine"})
+        add_server(name);
+    auto* s = w().servers();
+    ASSERT_TRUE(s->refresh());
+    auto& model = s->serverRows();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& r : model.rows())
+            out.push_back(r.name.toStdString());
+        return out;
+    };
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        std::vector<std::string> shown;
+        int layouts;
+    };
+    const Step steps[] = {
+        {"search", [&] { s->searchServers("al"); }, {"alpha", "alpine"}, 0},
+        {"sort descending", [&] { s->sortServers(1); }, {"alpine", "alpha"}, 1},
+        {"search cleared", [&] { s->searchServers(""); }, {"delta", "charlie", "bravo", "alpine", "alpha"}, 1},
+        {"sort ascending", [&] { s->sortServers(0); }, {"alpha", "alpine", "bravo", "charlie", "delta"}, 2},
+        {"tag filter", [&] { s->filterServersByTag("none"); }, {}, 2},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(names(), step.shown);
+        EXPECT_EQ(layouts.count(), step.layouts);
+        EXPECT_EQ(s->serverListCount(), static_cast<int>(step.shown.size()));
+    }
+    EXPECT_EQ(resets.count(), 0);
+}
+
+// The rows in memory are used only while the database is as they were read:
+// a change made past the list's own handlers shows on the next search.
+TEST_F(ServerHandlers, ViewChoicesSeeChangesMadeElsewhere)
+{
+    const auto a = add_server("alpha");
+    auto* s = w().servers();
+    ASSERT_TRUE(s->refresh());
+    s->searchServers("renamed");
+    EXPECT_TRUE(server_ids().empty());
+    ASSERT_TRUE(db::exec(db(), "UPDATE server_records SET name='renamed' WHERE id=" + std::to_string(a)));
+    s->searchServers("renamed");
+    EXPECT_EQ(server_ids(), std::vector<int>{static_cast<int>(a)});
+    EXPECT_EQ(s->serverRows().at(0).name, QStringLiteral("renamed"));
 }

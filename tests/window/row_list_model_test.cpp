@@ -21,11 +21,12 @@ QList<SiteRow> sites(int n)
 // Counts the kinds of change a model announced.
 struct ChangeSpy {
     explicit ChangeSpy(QAbstractItemModel* m)
-        : reset(m, &QAbstractItemModel::modelReset), data(m, &QAbstractItemModel::dataChanged),
+        : reset(m, &QAbstractItemModel::modelReset), layout(m, &QAbstractItemModel::layoutChanged),
+          data(m, &QAbstractItemModel::dataChanged),
           inserted(m, &QAbstractItemModel::rowsInserted), removed(m, &QAbstractItemModel::rowsRemoved)
     {
     }
-    QSignalSpy reset, data, inserted, removed;
+    QSignalSpy reset, layout, data, inserted, removed;
 };
 
 }  // namespace
@@ -122,6 +123,7 @@ TEST(RowListModel, SyncByIdChangesOnlyWhatChanged)
         std::vector<int> ids;    // the new list, by id; 0 = keep the old order
         int renamed;             // id whose name changes, or 0
         int resets, inserted, removed, changed;
+        int layouts = 0;
     };
     const Case cases[] = {
         {"nothing changed", {1, 2, 3, 4}, 0, 0, 0, 0, 0},
@@ -130,8 +132,13 @@ TEST(RowListModel, SyncByIdChangesOnlyWhatChanged)
         {"two rows added at both ends", {8, 1, 2, 3, 4, 9}, 0, 0, 2, 0, 0},
         {"one row hidden", {1, 3, 4}, 0, 0, 0, 1, 0},
         {"a run of rows gone", {1, 4}, 0, 0, 0, 1, 0},
+        {"every other row gone", {2, 4}, 0, 0, 0, 2, 0},
+        {"all gone, others added", {7, 8}, 0, 0, 1, 1, 0},
         {"gone, added and edited at once", {9, 2, 4}, 4, 0, 1, 2, 1},
-        {"another order", {4, 3, 2, 1}, 0, 1, 0, 0, 0},
+        {"another order", {4, 3, 2, 1}, 0, 0, 0, 0, 0, 1},
+        {"another order, edited", {2, 1, 3, 4}, 1, 0, 0, 0, 1, 1},
+        {"another order with rows gone and added", {3, 9, 1}, 0, 0, 1, 2, 0, 1},
+        {"a repeated id", {1, 1, 2}, 0, 1, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,6 +160,7 @@ TEST(RowListModel, SyncByIdChangesOnlyWhatChanged)
         EXPECT_EQ(spy.inserted.count(), c.inserted);
         EXPECT_EQ(spy.removed.count(), c.removed);
         EXPECT_EQ(spy.data.count(), c.changed);
+        EXPECT_EQ(spy.layout.count(), c.layouts);
         ASSERT_EQ(model.size(), static_cast<int>(c.ids.size()));
         for (int i = 0; i < model.size(); ++i) {
             EXPECT_EQ(model.at(i).id, c.ids[static_cast<std::size_t>(i)]);

@@ -27,6 +27,22 @@ TableBody {
         function onServerTableScrollChanged() { root.scrollOffset = root.servers.serverTableScroll }
     }
     accessibleName: "Servers"
+    // The right edge of each cell: the six fixed columns (the ports slot 2
+    // has no cell), then the custom ones.
+    dividers: {
+        const widths = servers.serverColumnWidths
+        const slots = [0, 1, 3, 4, 5, 6]
+        for (let k = 0; k < customColumns.length; ++k)
+            slots.push(7 + k)
+        const out = []
+        let x = 0
+        for (const slot of slots) {
+            const w = widths[slot]
+            x += w === undefined ? 0 : w
+            out.push(x - 1)
+        }
+        return out
+    }
 
     delegate: ServerTableRow {
         columnWidths: root.servers.serverColumnWidths

@@ -19,6 +19,18 @@ TableBody {
     tableWidth: sites.siteTableWidth
     onScrollOffsetEdited: offset => root.sites.siteTableScroll = offset
     accessibleName: "Web bookmarks"
+    // The right edge of each of the six cells.
+    dividers: {
+        const widths = sites.siteColumnWidths
+        const out = []
+        let x = 0
+        for (let slot = 0; slot < 6; ++slot) {
+            const w = widths[slot]
+            x += w === undefined ? 0 : w
+            out.push(x - 1)
+        }
+        return out
+    }
     // Followed by hand, not bound: the body writes the value back while
     // applying it (an offset beyond the table comes back clamped).
     Component.onCompleted: scrollOffset = sites.siteTableScroll

@@ -4,42 +4,47 @@ import Pelvo
 
 // The full text of a cut-off cell: after the pointer has rested 500 ms on
 // the cell a bubble opens 8 px below it; leaving the cell closes it. Only one
-// bubble per cell; it goes with the cell, and stays inside the window.
+// bubble per cell; it goes with the cell, and stays inside the window. The
+// cell's row tells it where the pointer is.
 Item {
     id: root
 
     property string text: ""
     property real fontSize: Theme.baseFontSize - 2
     property real naturalWidth: 0
+    property bool hovered: false
+    // The pointer in the cell's coordinates.
+    property point pointer: Qt.point(0, 0)
     readonly property bool shown: bubble.visible
 
     anchors.fill: parent
 
-    HoverHandler {
-        id: hover
-        onHoveredChanged: {
-            if (hovered) {
-                rest.restart()
-            } else {
-                rest.stop()
-                bubble.close()
-            }
+    onHoveredChanged: {
+        if (hovered) {
+            rest.restart()
+        } else {
+            rest.stop()
+            bubble.close()
         }
-        onPointChanged: {
-            if (hovered && !bubble.visible)
-                rest.restart()
-        }
+    }
+    onPointerChanged: {
+        if (hovered && !bubble.visible)
+            rest.restart()
+    }
+    Component.onCompleted: {
+        if (hovered)
+            rest.restart()
     }
 
     Timer {
         id: rest
         interval: 500
         onTriggered: {
-            if (!hover.hovered)
+            if (!root.hovered)
                 return
             bubble.close()
-            bubble.x = hover.point.position.x
-            bubble.y = hover.point.position.y + 8
+            bubble.x = root.pointer.x
+            bubble.y = root.pointer.y + 8
             bubble.open()
         }
     }

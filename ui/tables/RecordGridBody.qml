@@ -2,27 +2,35 @@ import QtQuick
 import Pelvo
 
 // One data cell of the server and bookmark tables: the value on one line,
-// elided, a copy glyph and a divider. Space copies, Return or a double click
-// asks for the cell editor; a copy-on-click cell also copies on a click. A
-// value that does not fit offers its full text after the pointer rests.
-Rectangle {
+// elided, in a single item. Space copies, Return asks for the cell editor;
+// the row turns clicks on it into the same requests (a double click edits, a
+// click copies where `copyOnClick`). The highlight, focus frame, copy glyph
+// and full-text bubble are made only while the pointer rests on the cell or
+// it has the focus: a long table shows many cells and points at one.
+PlainText {
     id: root
 
-    property string text: ""
     property string columnLabel: ""
     property int columnIndex: 0
     property int rowId: 0
     property bool copyOnClick: false
     property bool showTooltip: true
     property real fontSize: Theme.baseFontSize - 2
+    // Set by the row: whether the pointer is on the cell, and where.
+    property bool hovered: false
+    property point pointer: Qt.point(0, 0)
+    // What the cell shows while hovered or focused (a CellDecoration).
+    property Component decoration: null
 
     signal copyRequested(string text, string columnLabel)
     signal editRequested(int rowId, int columnIndex, string text)
 
-    readonly property bool focused: focusScope.activeFocus
-    // The value text's natural width is its width unelided, on one line.
-    readonly property real naturalWidth: valueText.implicitWidth
+    readonly property bool focused: activeFocus
+    // The value's natural width: unelided, on one line, without the padding.
+    readonly property real naturalWidth: implicitWidth - leftPadding - rightPadding
     readonly property bool cutOff: showTooltip && naturalWidth > width - 38
+    readonly property bool decorated: hovered || activeFocus
+    property Item decorationItem: null
 
     function copy() {
         copyRequested(text, columnLabel)
@@ -31,9 +39,33 @@ Rectangle {
         editRequested(rowId, columnIndex, text)
     }
 
-    color: copyOnClick && pointer.containsMouse ? Theme.strongTintedSurface : "transparent"
-    border.width: focused ? 2 : 0
-    border.color: Theme.focusColour
+    onDecoratedChanged: {
+        if (decorated && decorationItem === null && decoration !== null) {
+            decorationItem = decoration.createObject(root, { cell: root }) as Item
+        } else if (!decorated && decorationItem !== null) {
+            decorationItem.destroy()
+            decorationItem = null
+        }
+    }
+
+    leftPadding: 10
+    rightPadding: 28
+    font.pixelSize: fontSize
+    verticalAlignment: Text.AlignVCenter
+    elide: Text.ElideRight
+
+    activeFocusOnTab: true
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Space) {
+            event.accepted = true
+            root.copy()
+        } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            event.accepted = true
+            root.edit()
+        } else {
+            event.accepted = false
+        }
+    }
 
     Accessible.role: Accessible.Button
     Accessible.name: TableRules.cellLabel(columnLabel, text)
@@ -41,97 +73,4 @@ Rectangle {
     Accessible.focusable: true
     Accessible.focused: focused
     Accessible.onPressAction: copyOnClick ? copy() : edit()
-
-    Rectangle {
-        objectName: "divider"
-        x: root.width - 1
-        width: 1
-        height: root.height
-        color: Theme.separatorColour
-    }
-
-    PlainText {
-        id: valueText
-        objectName: "value"
-        x: 10
-        width: root.width - 38
-        height: root.height
-        text: root.text
-        font.pixelSize: root.fontSize
-        color: Theme.mainText
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
-    }
-
-    Loader {
-        objectName: "tooltipArea"
-        anchors.fill: parent
-        active: root.cutOff
-        sourceComponent: CellTooltip {
-            text: root.text
-            fontSize: root.fontSize
-            naturalWidth: root.naturalWidth
-        }
-    }
-
-    // The copy glyph "⧉" (two joined squares), drawn rather than typed:
-    // common fonts lack the character.
-    Item {
-        id: glyph
-        objectName: "copyGlyph"
-        readonly property real size: Math.round((Theme.baseFontSize + 2) * 0.6)
-        x: root.width - 28
-        width: 18
-        height: root.height
-
-        Accessible.role: Accessible.StaticText
-        Accessible.name: "\u29C9"
-
-        Repeater {
-            model: 2
-            Rectangle {
-                required property int index
-                readonly property real step: Math.round(glyph.size / 3)
-                x: (glyph.width - glyph.size - step) / 2 + index * step
-                y: (glyph.height - glyph.size - step) / 2 + index * step
-                width: glyph.size
-                height: glyph.size
-                color: "transparent"
-                border.width: 1
-                border.color: Theme.teal
-            }
-        }
-    }
-
-    MouseArea {
-        id: pointer
-        objectName: "pointer"
-        anchors.fill: parent
-        hoverEnabled: root.copyOnClick
-        onClicked: {
-            if (root.copyOnClick)
-                root.copy()
-        }
-        onDoubleClicked: root.edit()
-    }
-
-    Item {
-        id: focusScope
-        objectName: "focusScope"
-        x: root.width / 2
-        width: 0
-        height: root.height
-        activeFocusOnTab: true
-        Keys.onPressed: event => {
-            if (event.key === Qt.Key_Space) {
-                event.accepted = true
-                root.copy()
-            } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-                event.accepted = true
-                root.edit()
-            } else {
-                event.accepted = false
-            }
-        }
-    }
 }

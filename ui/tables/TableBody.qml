@@ -15,6 +15,9 @@ Item {
     // changes; a scroll in the body reports its new value.
     property real scrollOffset: 0
     property string accessibleName: ""
+    // Where the vertical lines between the cells run, in table coordinates;
+    // drawn once over the rows instead of once per cell.
+    property var dividers: []
     readonly property alias rows: rows
 
     signal scrollOffsetEdited(real offset)
@@ -48,6 +51,24 @@ Item {
         }
         onContentWidthChanged: root.applyWindowOffset()
         onWidthChanged: root.applyWindowOffset()
+    }
+
+    Item {
+        objectName: "columnDividers"
+        x: -rows.contentX
+        width: root.tableWidth
+        height: Math.min(rows.height, Math.max(0, rows.contentHeight - rows.contentY))
+
+        Repeater {
+            model: root.dividers
+            Rectangle {
+                required property real modelData
+                x: modelData
+                width: 1
+                height: parent.height
+                color: Theme.separatorColour
+            }
+        }
     }
 
     // The shared overlay bars, shown only while the rows exceed the view.

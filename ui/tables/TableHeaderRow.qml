@@ -58,6 +58,7 @@ Rectangle {
         }
 
         SortableColumnHeader {
+            id: actionsHeader
             objectName: "actionsHeader"
             width: 188
             height: 34
@@ -68,7 +69,8 @@ Rectangle {
         Rectangle {
             objectName: "filler"
             visible: root.showFiller
-            width: root.showFiller ? Math.max(0, root.tableWidth - root.columnsWidth - 188) : 0
+            // Up to the table width, from wherever the columns end.
+            width: root.showFiller ? Math.max(0, root.tableWidth - actionsHeader.x - 188) : 0
             height: 34
             color: Theme.separatorColour
         }

@@ -30,15 +30,59 @@ Rectangle {
     signal restoreRow()
 
     readonly property real buttonY: (rowHeight - 28) / 2
+    // The cell under the pointer, if any.
+    property RecordGridBody hoveredCell: null
 
     function widthAt(slot) {
         const w = root.columnWidths[slot]
         return w === undefined ? 0 : w
     }
 
+    // The cell at a point of the row, or null (the actions, the filler).
+    function cellAt(position: point): RecordGridBody {
+        const item = cellsRow.childAt(position.x, position.y)
+        return item !== null && item.objectName.startsWith("cell") ? item as RecordGridBody : null
+    }
+
     width: tableWidth
     height: rowHeight
     color: Theme.cardSurface
+
+    function followPointer() {
+        const at = Qt.point(pointer.mouseX, pointer.mouseY)
+        const cell = pointer.containsMouse ? cellAt(at) : null
+        if (cell !== null)
+            cell.pointer = Qt.point(at.x - cell.x, at.y - cell.y)
+        hoveredCell = cell
+    }
+
+    // One pointer area for all the cells: they stay single items and the
+    // row tells the one under the pointer. A click copies a copy-on-click
+    // cell, a double click asks to edit any cell.
+    MouseArea {
+        id: pointer
+        objectName: "pointer"
+        width: actions.x
+        height: root.rowHeight
+        hoverEnabled: true
+        onPositionChanged: root.followPointer()
+        onContainsMouseChanged: root.followPointer()
+        onClicked: mouse => {
+            const cell = root.cellAt(Qt.point(mouse.x, mouse.y))
+            if (cell !== null && cell.copyOnClick)
+                cell.copy()
+        }
+        onDoubleClicked: mouse => {
+            const cell = root.cellAt(Qt.point(mouse.x, mouse.y))
+            if (cell !== null)
+                cell.edit()
+        }
+    }
+
+    Component {
+        id: cellDecoration
+        CellDecoration {}
+    }
 
     Rectangle {
         objectName: "divider"
@@ -49,12 +93,14 @@ Rectangle {
     }
 
     Row {
+        id: cellsRow
         objectName: "cells"
         height: root.rowHeight
 
         Repeater {
             model: root.cells
             RecordGridBody {
+                id: cell
                 required property var modelData
                 objectName: "cell" + modelData.slot
                 width: root.widthAt(modelData.slot)
@@ -66,12 +112,15 @@ Rectangle {
                 fontSize: root.cellFontSize
                 copyOnClick: modelData.copyOnClick === true
                 showTooltip: modelData.slot === 0 ? root.nameTooltips : true
+                hovered: root.hoveredCell === cell
+                decoration: cellDecoration
                 onCopyRequested: (text, label) => root.copyCell(text, label)
                 onEditRequested: (id, column, value) => root.editCell(id, column, value)
             }
         }
 
         Item {
+            id: actions
             objectName: "actions"
             width: 188
             height: root.rowHeight
@@ -82,7 +131,7 @@ Rectangle {
                 y: root.buttonY
                 width: 44
                 height: 28
-                sourceComponent: ThemedButton {
+                sourceComponent: RowButton {
                     objectName: "editButton"
                     text: "Edit"
                     onClicked: root.editRow()
@@ -94,7 +143,7 @@ Rectangle {
                 y: root.buttonY
                 width: 58
                 height: 28
-                sourceComponent: ThemedButton {
+                sourceComponent: RowButton {
                     objectName: "hideButton"
                     text: "Hide"
                     onClicked: root.hideRow()
@@ -106,13 +155,13 @@ Rectangle {
                 y: root.buttonY
                 width: 98
                 height: 28
-                sourceComponent: ThemedButton {
+                sourceComponent: RowButton {
                     objectName: "restoreButton"
                     text: "Restore"
                     onClicked: root.restoreRow()
                 }
             }
-            ThemedButton {
+            RowButton {
                 objectName: "copyRowButton"
                 x: 116
                 y: root.buttonY
@@ -120,14 +169,14 @@ Rectangle {
                 height: 28
                 text: "Copy row"
                 flat: true
-                fitToText: true
                 onClicked: root.copyRow()
             }
         }
 
+        // Up to the table width, from wherever the cells and actions end.
         Item {
             objectName: "filler"
-            width: root.showFiller ? Math.max(0, root.tableWidth - root.columnsWidth - 188) : 0
+            width: root.showFiller ? Math.max(0, root.tableWidth - actions.x - 188) : 0
             height: root.rowHeight
         }
     }

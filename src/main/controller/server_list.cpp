@@ -110,10 +110,14 @@ bool server_matches_search(const ServerRecord& record, const ServerListState& st
     return matches(record, terms_of(state), contexts);
 }
 
-void sort_servers(std::vector<ServerRecord>& servers, std::int64_t sort, std::size_t custom_count)
+std::vector<std::size_t> server_sort_order(const std::vector<ServerRecord>& servers, std::int64_t sort,
+                                           std::size_t custom_count)
 {
+    std::vector<std::size_t> order(servers.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
     if (servers.size() < 2)
-        return;
+        return order;
     if (sort < 0)
         sort = 0;
     const std::int64_t column = sort / 2;
@@ -167,11 +171,93 @@ void sort_servers(std::vector<ServerRecord>& servers, std::int64_t sort, std::si
         return a.record->id < b.record->id;
     });
 
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        order[i] = keys[i].index;
+    return order;
+}
+
+void sort_servers(std::vector<ServerRecord>& servers, std::int64_t sort, std::size_t custom_count)
+{
+    if (servers.size() < 2)
+        return;
+    const std::vector<std::size_t> order = server_sort_order(servers, sort, custom_count);
     std::vector<ServerRecord> sorted;
     sorted.reserve(servers.size());
-    for (const auto& k : keys)
-        sorted.push_back(std::move(servers[k.index]));
+    for (std::size_t i : order)
+        sorted.push_back(std::move(servers[i]));
     servers = std::move(sorted);
+}
+
+ServerSearchText::ServerSearchText(const ServerRecord& r)
+{
+    const auto add = [this](const std::string& field) {
+        m_folded += text::unicode_lower(field);
+        m_ends.push_back(static_cast<std::uint32_t>(m_folded.size()));
+    };
+    m_ends.reserve(7 + r.tags.size() + r.custom_values.size());
+    add(r.name);
+    for (const auto& t : r.tags)
+        add(t);
+    add(r.ip_address);
+    add(r.ports);
+    add(r.environment);
+    add(r.status);
+    add(r.purpose);
+    for (const auto& v : r.custom_values)
+        add(v);
+    m_folded.shrink_to_fit();
+    m_ends.shrink_to_fit();
+}
+
+bool ServerSearchText::contains(std::string_view q) const
+{
+    const std::string_view all(m_folded);
+    std::size_t start = 0;
+    for (std::uint32_t end : m_ends) {
+        if (end - start >= q.size() && all.substr(start, end - start).find(q) != std::string_view::npos)
+            return true;
+        start = end;
+    }
+    return false;
+}
+
+ServerListSource make_server_list_source(ServerListRead read, ServerContactTexts contexts)
+{
+    ServerListSource source;
+    source.active = std::move(read.active);
+    source.hidden = std::move(read.hidden);
+    source.custom_column_names = std::move(read.column_names);
+    source.contexts = std::move(contexts);
+    source.active_search.reserve(source.active.size());
+    for (const auto& s : source.active)
+        source.active_search.emplace_back(s);
+    source.hidden_search.reserve(source.hidden.size());
+    for (const auto& s : source.hidden)
+        source.hidden_search.emplace_back(s);
+    return source;
+}
+
+std::vector<std::size_t> filter_server_rows(const ServerListSource& source, const std::vector<std::size_t>& order,
+                                            const ServerListState& state)
+{
+    const SearchTerms terms = terms_of(state);
+    const auto& list = source.list(state.show_hidden);
+    const auto& search = state.show_hidden ? source.hidden_search : source.active_search;
+    std::vector<std::size_t> rows;
+    rows.reserve(order.size());
+    for (std::size_t i : order) {
+        const ServerRecord& r = list[i];
+        if (!passes_tag(r, terms.tag))
+            continue;
+        if (terms.query.empty() || search[i].contains(terms.query)) {
+            rows.push_back(i);
+            continue;
+        }
+        auto it = source.contexts.find(r.id);
+        if (it != source.contexts.end() && it->second.find(terms.query) != std::string::npos)
+            rows.push_back(i);
+    }
+    return rows;
 }
 
 std::vector<std::string> server_tag_chips(const std::vector<ServerRecord>& servers)
@@ -189,16 +275,15 @@ ServerListView build_server_list_view(std::vector<ServerRecord> active, std::vec
     ServerListView view;
     view.has_servers = !active.empty() || !hidden.empty();
     view.hidden_count = static_cast<std::int64_t>(hidden.size());
-    std::vector<ServerRecord> source = state.show_hidden ? std::move(hidden) : std::move(active);
-    view.tag_chips = server_tag_chips(source);
-    sort_servers(source, state.sort, custom_column_names.size());
+    const ServerListSource source = make_server_list_source(
+        ServerListRead{std::move(custom_column_names), std::move(active), std::move(hidden)}, contexts);
+    const auto& list = source.list(state.show_hidden);
+    view.tag_chips = server_tag_chips(list);
+    const auto order = server_sort_order(list, state.sort, source.custom_column_names.size());
     view.sort = state.sort;
-    const SearchTerms terms = terms_of(state);
-    view.rows.reserve(source.size());
-    for (const auto& s : source)
-        if (matches(s, terms, contexts))
-            view.rows.push_back(server_row_from_record(s));
-    view.custom_column_names = std::move(custom_column_names);
+    for (std::size_t i : filter_server_rows(source, order, state))
+        view.rows.push_back(server_row_from_record(list[i]));
+    view.custom_column_names = source.custom_column_names;
     return view;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -55,6 +56,41 @@ bool server_matches_search(const ServerRecord& record, const ServerListState& st
 // Stable sort by the sort choice; ties by id ascending in both directions. A custom
 // column beyond `custom_count` leaves the rows in id order.
 void sort_servers(std::vector<ServerRecord>& servers, std::int64_t sort, std::size_t custom_count);
+// The same order as indices into `servers`, which stay where they are.
+std::vector<std::size_t> server_sort_order(const std::vector<ServerRecord>& servers, std::int64_t sort,
+                                           std::size_t custom_count);
+
+// The searched fields of one server (name, tags, address, ports, environment,
+// status, purpose, custom values), each lower-cased once. A query matches
+// when it is part of one field; it never spans two.
+class ServerSearchText {
+public:
+    explicit ServerSearchText(const ServerRecord& record);
+    [[nodiscard]] bool contains(std::string_view lowered_query) const;
+
+private:
+    std::string m_folded;               // the lower-cased fields, one after another
+    std::vector<std::uint32_t> m_ends;  // where each field ends in m_folded
+};
+
+// The servers of one read with what the search needs, kept between reads so
+// that a new search, filter or sort works on the rows in memory.
+struct ServerListSource {
+    std::vector<ServerRecord> active;
+    std::vector<ServerRecord> hidden;
+    std::vector<ServerSearchText> active_search;
+    std::vector<ServerSearchText> hidden_search;
+    std::vector<std::string> custom_column_names;
+    ServerContactTexts contexts;
+
+    [[nodiscard]] const std::vector<ServerRecord>& list(bool show_hidden) const { return show_hidden ? hidden : active; }
+};
+ServerListSource make_server_list_source(ServerListRead read, ServerContactTexts contexts);
+
+// The servers of the state's view (active or hidden) that pass its tag
+// filter and search, as indices into that list, in the given order.
+std::vector<std::size_t> filter_server_rows(const ServerListSource& source, const std::vector<std::size_t>& order,
+                                            const ServerListState& state);
 
 // Tag chips of the listed servers, before any search or sort.
 std::vector<std::string> server_tag_chips(const std::vector<ServerRecord>& servers);

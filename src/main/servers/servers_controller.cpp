@@ -41,6 +41,7 @@ ServersController::ServersController(AppWindowInterface& app) : QObject(&app), m
 void ServersController::attach(WorkspaceDb db, std::shared_ptr<ServerListState> list)
 {
     m_db = std::move(db);
+    m_source.reset();
     if (list)
         m_list = std::move(list);
     // The cell editor is shared with the bookmarks table; its server save is ours.
@@ -53,56 +54,89 @@ sqlite3* ServersController::db() const { return m_db->db(); }
 Status ServersController::refresh(ListChange change)
 {
     sqlite3* db = this->db();
-    auto columns = list_custom_columns(db);
-    if (!columns)
-        return fail(columns.error());
-    auto hidden = list_servers_with_custom_values(db, true);
-    if (!hidden)
-        return fail(hidden.error());
-    auto active = list_servers_with_custom_values(db, false);
-    if (!active)
-        return fail(active.error());
+    auto counters = read_change_counters(db);
+    if (!counters)
+        return fail(counters.error());
+    auto read = read_server_list(db);
+    if (!read)
+        return fail(read.error());
     auto contexts = load_server_contact_texts(db);
     if (!contexts)
         return fail(contexts.error());
-    assign_property(this, m_serverListHasRows, !active->empty() || !hidden->empty(),
+
+    Source source;
+    source.db = db;
+    source.counters = *counters;
+    source.servers = make_server_list_source(std::move(*read), std::move(*contexts));
+    source.activeRows.reserve(static_cast<qsizetype>(source.servers.active.size()));
+    for (const auto& r : source.servers.active)
+        source.activeRows.append(window_row(server_row_from_record(r)));
+    source.hiddenRows.reserve(static_cast<qsizetype>(source.servers.hidden.size()));
+    for (const auto& r : source.servers.hidden)
+        source.hiddenRows.append(window_row(server_row_from_record(r)));
+    m_source = std::move(source);
+    applySource(change);
+    return {};
+}
+
+void ServersController::showViewChoices()
+{
+    if (m_source && m_source->db == db()) {
+        auto counters = read_change_counters(db());
+        if (counters && *counters == m_source->counters) {
+            applySource(ListChange::SameView);
+            return;
+        }
+    }
+    refreshOrReport(ListChange::SameView);
+}
+
+void ServersController::applySource(ListChange change)
+{
+    Source& source = *m_source;
+    const ServerListSource& servers = source.servers;
+    const bool hidden = m_list->show_hidden;
+    assign_property(this, m_serverListHasRows, !servers.active.empty() || !servers.hidden.empty(),
                     &ServersController::serverListHasRowsChanged);
 
-    std::vector<std::string> names;
-    names.reserve(columns->size());
-    for (auto& c : *columns)
-        names.push_back(std::move(c.name));
-    ServerListView view =
-        build_server_list_view(std::move(*active), std::move(*hidden), std::move(names), *m_list, *contexts);
+    const auto& list = servers.list(hidden);
+    if (source.orderSort != m_list->sort || source.orderHidden != hidden || source.order.size() != list.size()) {
+        source.order = server_sort_order(list, m_list->sort, servers.custom_column_names.size());
+        source.orderSort = m_list->sort;
+        source.orderHidden = hidden;
+    }
+    auto& chips = source.chips[hidden ? 1 : 0];
+    if (!chips)
+        chips = to_qstring_list(server_tag_chips(list));
 
+    const QList<ServerRow>& all = hidden ? source.hiddenRows : source.activeRows;
+    const std::vector<std::size_t> shown = filter_server_rows(servers, source.order, *m_list);
     QList<ServerRow> rows;
-    rows.reserve(static_cast<qsizetype>(view.rows.size()));
-    for (auto& d : view.rows)
-        rows.append(window_row(std::move(d)));
+    rows.reserve(static_cast<qsizetype>(shown.size()));
+    for (std::size_t i : shown)
+        rows.append(all[static_cast<qsizetype>(i)]);
 
     // A changed set of custom columns changes every row's shape: the rows
     // go first and come back last, so no row ever meets columns it lacks.
-    const QStringList titles = to_qstring_list(view.custom_column_names);
+    const QStringList titles = to_qstring_list(servers.custom_column_names);
     const bool new_columns = titles != m_serverColumnTitles;
     if (new_columns)
         m_serverRows.clear();
     const int count = static_cast<int>(rows.size());
     assign_property(this, m_serverListCount, count, &ServersController::serverListCountChanged);
     assign_property(this, m_serverCount, count, &ServersController::serverCountChanged);
-    assign_property(this, m_hiddenServerCount, static_cast<int>(view.hidden_count),
+    assign_property(this, m_hiddenServerCount, static_cast<int>(servers.hidden.size()),
                     &ServersController::hiddenServerCountChanged);
     assign_property(this, m_serverSort, static_cast<int>(m_list->sort), &ServersController::serverSortChanged);
-    assign_property(this, m_serverTagChoices, to_qstring_list(view.tag_chips),
-                    &ServersController::serverTagChoicesChanged);
+    assign_property(this, m_serverTagChoices, *chips, &ServersController::serverTagChoicesChanged);
     assign_property(this, m_serverColumnTitles, titles, &ServersController::serverColumnTitlesChanged);
     assign_property(this, m_serverCustomColumnCount, static_cast<int>(titles.size()),
                     &ServersController::serverCustomColumnCountChanged);
-    applyColumnWidths(normalise_server_widths(to_float_list(m_serverColumnWidths), view.custom_column_names.size()));
-    if (change == ListChange::NewView || m_serverRows.size() == 0)
+    applyColumnWidths(normalise_server_widths(to_float_list(m_serverColumnWidths), servers.custom_column_names.size()));
+    if (change == ListChange::NewView || new_columns)
         m_serverRows.resetRows(std::move(rows));
     else
         m_serverRows.syncRows(std::move(rows));
-    return {};
 }
 
 bool ServersController::refreshOrReport(ListChange change)
@@ -229,20 +263,20 @@ void ServersController::restoreServer(int serverId)
 void ServersController::searchServers(const QString& text)
 {
     m_list->query = to_utf8(text);
-    refreshOrReport(ListChange::NewView);
+    showViewChoices();
 }
 
 void ServersController::filterServersByTag(const QString& tag)
 {
     m_list->tag_filter = to_utf8(tag);
     assign_property(this, m_serverTagFilter, tag, &ServersController::serverTagFilterChanged);
-    refreshOrReport(ListChange::NewView);
+    showViewChoices();
 }
 
 void ServersController::sortServers(int sort)
 {
     m_list->sort = sort < 0 ? 0 : sort;
-    refreshOrReport(ListChange::NewView);
+    showViewChoices();
 }
 
 void ServersController::setShowHiddenServers(bool show)
@@ -252,7 +286,7 @@ void ServersController::setShowHiddenServers(bool show)
     assign_property(this, m_serverTagFilter, QString(), &ServersController::serverTagFilterChanged);
     m_list->tag_filter.clear();
     resetForm();
-    refreshOrReport(ListChange::NewView);
+    showViewChoices();
 }
 
 void ServersController::loadServerContext(int serverId)

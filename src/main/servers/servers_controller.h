@@ -11,6 +11,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "main/controller/server_list.h"
@@ -19,6 +20,7 @@
 #include "main/window/property.h"
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
+#include "workspace/change_polling.h"
 
 struct sqlite3;
 
@@ -71,10 +73,12 @@ public:
 
     // Reads the servers again and hands the list new rows, counts, tag chips,
     // custom column titles and normalised widths; rows that stay keep their
-    // place. On a failed read the list keeps what it showed.
+    // place. On a failed read the list keeps what it showed. A new search,
+    // filter, sort or hidden/active switch works on the rows read last and
+    // reads again only when the database changed since.
     enum class ListChange {
         SameView,  // rows saved, hidden or restored: matched by id
-        NewView,   // a new search, filter, sort or hidden/active switch: reset
+        NewView,   // a first load or another workspace: reset
     };
     Status refresh(ListChange change = ListChange::SameView);
     // The widths with their sum and the table width.
@@ -179,6 +183,11 @@ signals:
 private:
     // Refreshes and reports a failed refresh; true when the list is current.
     bool refreshOrReport(ListChange change);
+    // After a change of the view choices: the rows in memory when they are
+    // still current, else a new read; reports a failed read.
+    void showViewChoices();
+    // The list, counts, chips and columns from the rows in memory.
+    void applySource(ListChange change);
     // Empty fields, the first environment and status choices, no context.
     void resetForm();
     [[nodiscard]] sqlite3* db() const;
@@ -186,6 +195,22 @@ private:
     AppWindowInterface& m_app;
     WorkspaceDb m_db;
     std::shared_ptr<ServerListState> m_list = std::make_shared<ServerListState>();
+
+    // The servers of the last read and the window rows made from them once,
+    // with the database's change counters at that read; the sort order and
+    // tag chips of each view are kept until the next read.
+    struct Source {
+        ServerListSource servers;
+        QList<ServerRow> activeRows;
+        QList<ServerRow> hiddenRows;
+        sqlite3* db = nullptr;
+        ChangeCounters counters;
+        std::vector<std::size_t> order;
+        bool orderHidden = false;
+        std::int64_t orderSort = -1;
+        std::optional<QStringList> chips[2];
+    };
+    std::optional<Source> m_source;
 
     RowListModel<ServerRow> m_serverRows{this};
     int m_serverSort = 0;

@@ -9,7 +9,9 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <algorithm>
 #include <span>
+#include <vector>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -58,8 +60,8 @@ signals:
 };
 
 // A list of row records keyed by id, shared by the controller and the
-// window. A new search, filter or sort replaces the rows wholesale (model
-// reset); everything else goes through syncRows or the single-row edits.
+// window. Updates go through syncRows (matched by id) or the single-row
+// edits; a reset only replaces a whole set that cannot be matched.
 template <class Row>
 class RowListModel final : public RowListModelBase {
 public:
@@ -68,8 +70,8 @@ public:
     explicit RowListModel(QObject* parent) : RowListModelBase(parent) {}
 
     [[nodiscard]] const QList<Row>& rows() const { return m_rows; }
-    [[nodiscard]] int size() const { return static_cast<int>(m_rows.size()); }
-    [[nodiscard]] const Row& at(int i) const { return m_rows.at(i); }
+    [[nodiscard]] int size() const { return static_cast<int>(m_rows.size() - m_gapLen); }
+    [[nodiscard]] const Row& at(int i) const { return m_rows.at(physical(i)); }
 
     void resetRows(QList<Row> rows)
     {
@@ -83,11 +85,11 @@ public:
 
     void clear() { resetRows({}); }
 
-    // Brings the list to `rows`, matched by id: rows gone are removed, new
-    // ones inserted, changed ones report the roles that changed. Rows that
-    // stay keep their place, so a view keeps its scroll position and focus.
-    // When the rows that stay come in another order, or an id repeats, the
-    // list is reset instead.
+    // Brings the list to `rows`, matched by id: rows gone are removed and
+    // new ones inserted, in ranges; rows that stay report the roles that
+    // changed, and when they come in another order they are moved with one
+    // layout change. So a view keeps its rows, scroll position and focus.
+    // Only a repeated id resets the list.
     void syncRows(QList<Row> rows)
     {
         using Key = decltype(row_identity(std::declval<const Row&>()));
@@ -100,50 +102,31 @@ public:
             }
             next.insert(row_identity(rows[i]), i);
         }
-        QHash<Key, qsizetype> kept;
-        kept.reserve(m_rows.size());
+        // The new place of each current row (-1: gone), and whether the rows
+        // that stay keep their order.
+        std::vector<qsizetype> target(static_cast<std::size_t>(m_rows.size()), -1);
+        std::vector<bool> stays(static_cast<std::size_t>(rows.size()), false);
+        bool ordered = true;
         qsizetype last = -1;
         for (qsizetype i = 0; i < m_rows.size(); ++i) {
             const auto at = next.constFind(row_identity(m_rows[i]));
             if (at == next.constEnd())
                 continue;
-            if (*at < last || kept.contains(row_identity(m_rows[i]))) {
+            if (stays[static_cast<std::size_t>(*at)]) {  // a repeated id among the current rows
                 resetRows(std::move(rows));
                 return;
             }
+            stays[static_cast<std::size_t>(*at)] = true;
+            target[static_cast<std::size_t>(i)] = *at;
+            ordered = ordered && *at > last;
             last = *at;
-            kept.insert(row_identity(m_rows[i]), i);
         }
 
         const int before = size();
-        for (qsizetype end = m_rows.size() - 1; end >= 0;) {
-            if (kept.contains(row_identity(m_rows[end]))) {
-                --end;
-                continue;
-            }
-            qsizetype first = end;
-            while (first > 0 && !kept.contains(row_identity(m_rows[first - 1])))
-                --first;
-            beginRemoveRows({}, static_cast<int>(first), static_cast<int>(end));
-            m_rows.remove(first, end - first + 1);
-            endRemoveRows();
-            end = first - 1;
-        }
-        for (qsizetype i = 0; i < rows.size();) {
-            if (kept.contains(row_identity(rows[i]))) {
-                updateRow(static_cast<int>(i), std::move(rows[i]));
-                ++i;
-                continue;
-            }
-            qsizetype end = i;
-            while (end < rows.size() && !kept.contains(row_identity(rows[end])))
-                ++end;
-            beginInsertRows({}, static_cast<int>(i), static_cast<int>(end - 1));
-            for (qsizetype k = i; k < end; ++k)
-                m_rows.insert(k, std::move(rows[k]));
-            endInsertRows();
-            i = end;
-        }
+        removeGoneRows(target);
+        if (!ordered)
+            reorderRows(target);
+        insertAndUpdateRows(std::move(rows), stays);
         if (before != size())
             emit countChanged();
     }
@@ -184,7 +167,7 @@ public:
         const auto* field = fieldFor(ix, role);
         if (!field)
             return {};
-        const Row& row = m_rows.at(ix.row());
+        const Row& row = m_rows.at(physical(ix.row()));
         return std::visit([&](auto member) { return QVariant::fromValue(row.*member); }, field->member);
     }
 
@@ -194,7 +177,7 @@ public:
         const auto* field = fieldFor(ix, role);
         if (!field)
             return false;
-        Row& row = m_rows[ix.row()];
+        Row& row = m_rows[physical(ix.row())];
         const bool changed = std::visit(
             [&](auto member) {
                 using T = std::remove_reference_t<decltype(row.*member)>;
@@ -239,19 +222,115 @@ public:
     }
 
 private:
+    // While syncRows runs, m_rows holds a gap of m_gapLen unused rows at
+    // m_gapStart, so that each row is moved once however many ranges come
+    // and go; the rows a view sees are the ones around the gap.
+    [[nodiscard]] qsizetype physical(qsizetype i) const { return i < m_gapStart ? i : i + m_gapLen; }
+
+    // The rows whose target is -1 go, in ranges from the last one up.
+    void removeGoneRows(const std::vector<qsizetype>& target)
+    {
+        m_gapStart = m_rows.size();
+        m_gapLen = 0;
+        while (m_gapStart > 0) {
+            const qsizetype end = m_gapStart - 1;
+            if (target[static_cast<std::size_t>(end)] >= 0) {
+                if (m_gapLen > 0)
+                    m_rows[end + m_gapLen] = std::move(m_rows[end]);
+                --m_gapStart;
+                continue;
+            }
+            qsizetype first = end;
+            while (first > 0 && target[static_cast<std::size_t>(first - 1)] < 0)
+                --first;
+            beginRemoveRows({}, static_cast<int>(first), static_cast<int>(end));
+            for (qsizetype k = first; k <= end; ++k)
+                m_rows[k] = Row{};
+            m_gapLen += end - first + 1;
+            m_gapStart = first;
+            endRemoveRows();
+        }
+        m_rows.remove(0, m_gapLen);
+        m_gapLen = 0;
+    }
+
+    // The rows that stay, in their new order, with one layout change.
+    void reorderRows(const std::vector<qsizetype>& target)
+    {
+        std::vector<qsizetype> kept;  // new places of the staying rows, as they stand
+        for (qsizetype t : target)
+            if (t >= 0)
+                kept.push_back(t);
+        std::vector<qsizetype> byPlace(kept.size());
+        for (std::size_t i = 0; i < byPlace.size(); ++i)
+            byPlace[i] = static_cast<qsizetype>(i);
+        std::sort(byPlace.begin(), byPlace.end(), [&](qsizetype a, qsizetype b) {
+            return kept[static_cast<std::size_t>(a)] < kept[static_cast<std::size_t>(b)];
+        });
+        std::vector<int> rank(kept.size());
+        for (std::size_t r = 0; r < byPlace.size(); ++r)
+            rank[static_cast<std::size_t>(byPlace[r])] = static_cast<int>(r);
+
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        QList<Row> moved(m_rows.size());
+        for (qsizetype i = 0; i < m_rows.size(); ++i)
+            moved[rank[static_cast<std::size_t>(i)]] = std::move(m_rows[i]);
+        m_rows = std::move(moved);
+        const QModelIndexList from = persistentIndexList();
+        QModelIndexList to;
+        to.reserve(from.size());
+        for (const QModelIndex& ix : from)
+            to.append(index(rank[static_cast<std::size_t>(ix.row())], ix.column()));
+        changePersistentIndexList(from, to);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+
+    // The staying rows (in `rows`' order by now) take their new values; the
+    // others are inserted in ranges from the top.
+    void insertAndUpdateRows(QList<Row> rows, const std::vector<bool>& stays)
+    {
+        const qsizetype added = rows.size() - m_rows.size();
+        m_rows.insert(0, added, Row{});
+        m_gapStart = 0;
+        m_gapLen = added;
+        for (qsizetype i = 0; i < rows.size();) {
+            if (stays[static_cast<std::size_t>(i)]) {
+                if (m_gapLen > 0)
+                    m_rows[m_gapStart] = std::move(m_rows[m_gapStart + m_gapLen]);
+                ++m_gapStart;
+                updateRow(static_cast<int>(i), std::move(rows[i]));
+                ++i;
+                continue;
+            }
+            qsizetype end = i;
+            while (end < rows.size() && !stays[static_cast<std::size_t>(end)])
+                ++end;
+            beginInsertRows({}, static_cast<int>(i), static_cast<int>(end - 1));
+            for (qsizetype k = i; k < end; ++k) {
+                m_rows[m_gapStart++] = std::move(rows[k]);
+                --m_gapLen;
+            }
+            endInsertRows();
+            i = end;
+        }
+        m_gapStart = 0;
+        m_gapLen = 0;
+    }
+
     // Replaces one row and reports only the roles whose value changed.
     void updateRow(int i, Row row)
     {
+        Row& current = m_rows[physical(i)];
         QList<int> changed;
         int role = kFirstRole;
         for (const auto& f : RowTraits<Row>::fields()) {
-            if (std::visit([&](auto member) { return !(m_rows[i].*member == row.*member); }, f.member))
+            if (std::visit([&](auto member) { return !(current.*member == row.*member); }, f.member))
                 changed.append(role);
             ++role;
         }
         if (changed.isEmpty())
             return;
-        m_rows[i] = std::move(row);
+        current = std::move(row);
         const QModelIndex ix = index(i);
         emit dataChanged(ix, ix, changed);
     }
@@ -268,6 +347,8 @@ private:
     }
 
     QList<Row> m_rows;
+    qsizetype m_gapStart = 0;
+    qsizetype m_gapLen = 0;
 };
 
 }  // namespace pelvo

@@ -1,0 +1,90 @@
+#pragma once
+
+// One page of the program's QML module in an offscreen window, on one
+// engine for the whole run, rendered with the software renderer.
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QVariantMap>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace pelvo::bench {
+
+inline void ensure_gui()
+{
+    if (QCoreApplication::instance() != nullptr)
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "pelvo_bench";
+    static char* argv[] = {name, nullptr};
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    new QGuiApplication(argc, argv);  // lives for the whole run
+    QQuickStyle::setStyle("Basic");
+}
+
+inline QQmlEngine& shared_engine()
+{
+    ensure_gui();
+    static QQmlEngine* engine = [] {
+        auto* e = new QQmlEngine;  // lives for the whole run
+        e->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        return e;
+    }();
+    return *engine;
+}
+
+struct PageWindow {
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> page;
+
+    PageWindow(const char* url, const QVariantMap& properties, int width, int height)
+    {
+        QQmlComponent component(&shared_engine(), QUrl(QString::fromUtf8(url)));
+        page.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties)));
+        if (!page)
+            qFatal("%s", qPrintable(component.errorString()));
+        window.resize(width, height);
+        page->setSize(QSizeF(width, height));
+        page->setParentItem(window.contentItem());
+        window.show();
+    }
+    ~PageWindow() { page.reset(); }
+
+    void render() { (void)window.grabWindow(); }
+};
+
+// Items under `item`, itself included.
+inline int count_items(const QQuickItem* item)
+{
+    int n = 1;
+    for (const QQuickItem* child : item->childItems())
+        n += count_items(child);
+    return n;
+}
+
+inline double median_of(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+inline double ms_since(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace pelvo::bench
