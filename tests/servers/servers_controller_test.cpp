@@ -262,8 +262,9 @@ TEST_F(ServerHandlers, SingleRowChangesDoNotResetTheList)
     EXPECT_FALSE(w().status()->statusIsError()) << status_text(w());
 }
 
-// A new search, sort or filter works on the rows in memory and changes the
-// list by rows: the table keeps its rows, scroll position and focus.
+// A new search or filter works on the rows in memory and changes the list by
+// rows, so the table keeps its rows, scroll position and focus; these five
+// rows in a new order move by rows too (a sort of many rows is a reset).
 TEST_F(ServerHandlers, ViewChoicesChangeRowsNotTheWholeList)
 {
     for (const char* name : {"delta", "alpha", "charlie", "bravo", "alpine"})

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
@@ -171,5 +173,37 @@ TEST(RowListModel, SyncByIdChangesOnlyWhatChanged)
             const auto roles = spy.data.at(0).at(2).value<QList<int>>();
             EXPECT_EQ(roles, QList<int>{RowListModel<SiteRow>::roleOf("name")});
         }
+    }
+}
+
+// One row moved by a save keeps the view's rows however far it moves; a new
+// order of many rows (a sort) is one reset, which a view follows far faster.
+TEST(RowListModel, ManyRowsInANewOrderResetOneMovedRowDoesNot)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QList<SiteRow>&)> change;
+        int resets, layouts;
+    };
+    const Case cases[] = {
+        {"the first row moves to the end", [](QList<SiteRow>& r) { r.move(0, r.size() - 1); }, 0, 1},
+        {"the last row moves to the top", [](QList<SiteRow>& r) { r.move(r.size() - 1, 0); }, 0, 1},
+        {"reversed", [](QList<SiteRow>& r) { std::reverse(r.begin(), r.end()); }, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = new_app_window();
+        auto& model = w->sites()->siteRows();
+        model.resetRows(sites(200));
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        ChangeSpy spy(&model);
+        QList<SiteRow> next = sites(200);
+        c.change(next);
+        model.syncRows(next);
+        EXPECT_EQ(spy.reset.count(), c.resets);
+        EXPECT_EQ(spy.layout.count(), c.layouts);
+        ASSERT_EQ(model.size(), 200);
+        for (int i = 0; i < model.size(); ++i)
+            EXPECT_EQ(model.at(i).id, next[i].id);
     }
 }
