@@ -129,6 +129,38 @@ private:
     call_log::Sink m_sink;
 };
 
+// The settings calls the list pages make, logged instead of stored.
+class RecordingPreferences final : public pelvo::PreferencesController {
+public:
+    RecordingPreferences(pelvo::AppWindowInterface& app, call_log::Sink sink)
+        : PreferencesController(app), m_sink(std::move(sink))
+    {
+    }
+
+    void setFitColumnsOnOpen(bool server, bool site) override
+    {
+        m_sink(call_log::entry("set-fit-columns-on-open", server, site));
+    }
+
+private:
+    call_log::Sink m_sink;
+};
+
+// The import entry calls, logged instead of opening the dialog.
+class RecordingTableImport final : public pelvo::TableImportController {
+public:
+    RecordingTableImport(pelvo::AppWindowInterface& app, call_log::Sink sink)
+        : TableImportController(app), m_sink(std::move(sink))
+    {
+    }
+
+    void openServerImport() override { m_sink(call_log::entry("open-server-import")); }
+    void openSiteImport() override { m_sink(call_log::entry("open-site-import")); }
+
+private:
+    call_log::Sink m_sink;
+};
+
 // The ports dialog with its storage and browser calls logged instead; the
 // form and row rules stay real.
 class RecordingPorts final : public pelvo::PortsController {

@@ -96,8 +96,9 @@ TEST(WindowProperties, EveryPropertyNotifiesOnARealChangeOnly)
     // computes are read-only; the handover has its business ids and no
     // environment choices; the port check's running, progress, message and
     // results are read-only; the records area's credential flag is a constant
-    // and its column weights gave way to its widths.
-    EXPECT_EQ(checked, 306 - 4 - 32 + 3 * 9 + 19 - 4 - 30 + 16 - 1 + 1 - 1 - 4 - 1);
+    // and its column weights gave way to its widths. The map, discovery and
+    // work areas keep only what something built uses (27, 15 and 17 fewer).
+    EXPECT_EQ(checked, 306 - 4 - 32 + 3 * 9 + 19 - 4 - 30 + 16 - 1 + 1 - 1 - 4 - 1 - 27 - 15 - 17);
 }
 
 TEST(WindowProperties, StartingValues)

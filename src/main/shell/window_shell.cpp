@@ -78,19 +78,18 @@ void WindowShell::setFocusTrap(QQuickItem* item)
 void WindowShell::connectApp()
 {
     AppWindowInterface* a = m_app;
-    installWindowHandlers();
 
     // Derived values: caption, editor state, sizes.
     const auto derived = [this] { refreshDerived(); };
-    connect(a->navigation(), &NavigationArea::currentPageChanged, this, derived);
+    connect(a->navigation(), &NavigationController::currentPageChanged, this, derived);
     connect(a->servers(), &ServersController::serverCountChanged, this, derived);
     connect(a->sites(), &SitesController::siteCountChanged, this, derived);
     connect(a->servers(), &ServersController::serverEditorOpenChanged, this, derived);
     connect(a->sites(), &SitesController::siteEditorOpenChanged, this, derived);
     connect(a->records(), &RecordsController::recordEditorOpenChanged, this, derived);
-    connect(a->map(), &MapArea::businessDetailsOpenChanged, this, derived);
-    connect(a->preferences(), &PreferencesArea::fontSizeStepChanged, this, derived);
-    connect(a->preferences(), &PreferencesArea::tableDensityChanged, this, derived);
+    connect(a->map(), &MapController::businessDetailsOpenChanged, this, derived);
+    connect(a->preferences(), &PreferencesController::fontSizeStepChanged, this, derived);
+    connect(a->preferences(), &PreferencesController::tableDensityChanged, this, derived);
     refreshDerived();
 
     // Timers: every change of a running condition re-evaluates them.
@@ -110,27 +109,9 @@ void WindowShell::connectApp()
     };
     connect(a->directory(), &DirectoryController::directoryLayoutDirtyChanged, this, update);
     connect(a->directory(), &DirectoryController::directoryRefreshPendingChanged, this, update);
-    connect(a->navigation(), &NavigationArea::currentPageChanged, this, update);
+    connect(a->navigation(), &NavigationController::currentPageChanged, this, update);
     connect(a->records(), &RecordsController::showAccountFieldsChanged, this, update);
     m_timers->update();
-}
-
-void WindowShell::installWindowHandlers()
-{
-    // The shell lives as long as the window's QML; the handlers check it.
-    QPointer<WindowShell> self(this);
-    m_app->preferences()->onShowAppearance([self] {
-        if (self)
-            self->showAppearance();
-    });
-    m_app->preferences()->onRevertAppearance([self] {
-        if (self)
-            self->revertAppearance();
-    });
-    m_app->preferences()->onCommitPreferences([self] {
-        if (self)
-            self->commitPreferences();
-    });
 }
 
 void WindowShell::refreshDerived()
@@ -338,54 +319,6 @@ bool WindowShell::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QObject::eventFilter(watched, event);
-}
-
-void WindowShell::showAppearance()
-{
-    if (!m_app)
-        return;
-    auto* p = m_app->preferences();
-    m_snapshot = {
-        .theme_index = p->themeIndex(),
-        .font_size_step = p->fontSizeStep(),
-        .table_density = p->tableDensity(),
-        .preferences_dirty = p->preferencesDirty(),
-        .preferences_message = p->preferencesMessage().toStdString(),
-        .preferences_error = p->preferencesError(),
-    };
-    p->setPreferencesMessage(QString());
-    p->setPreferencesError(false);
-    p->setAppearanceOpen(true);
-}
-
-void WindowShell::revertAppearance()
-{
-    if (!m_app)
-        return;
-    auto* p = m_app->preferences();
-    p->setThemeIndex(m_snapshot.theme_index);
-    p->writeFontSizeStep(m_snapshot.font_size_step);
-    p->setTableDensity(m_snapshot.table_density);
-    p->setPreferencesDirty(m_snapshot.preferences_dirty);
-    p->setPreferencesMessage(QString::fromStdString(m_snapshot.preferences_message));
-    p->setPreferencesError(m_snapshot.preferences_error);
-    p->setAppearanceOpen(false);
-}
-
-void WindowShell::commitPreferences()
-{
-    if (!m_app)
-        return;
-    auto* p = m_app->preferences();
-    p->savePreferences(p->themeIndex(), p->fontSizeStep(), p->tableDensity(), p->showCellTooltips(),
-                       p->fitColumnsOnOpen(), p->siteFitColumnsOnOpen(), p->importDuplicatePolicy(),
-                       p->backupRetention());
-    const auto outcome = shell::after_preferences_commit(m_app->status()->statusMessage().toStdString(),
-                                                         m_app->status()->statusIsError(),
-                                                         p->preferencesDirty());
-    p->setPreferencesMessage(QString::fromStdString(outcome.message));
-    p->setPreferencesError(outcome.error);
-    p->setPreferencesDirty(outcome.dirty);
 }
 
 shell::TimerInputs WindowShell::timer_inputs() const
