@@ -6,9 +6,11 @@
 #include <functional>
 
 #include "main/ports/ports_controller.h"
+#include "main/preferences/preferences_controller.h"
 #include "main/records/records_controller.h"
 #include "main/servers/servers_controller.h"
 #include "main/sites/sites_controller.h"
+#include "main/table_import/table_import_controller.h"
 
 // One entry per call a QML component made: "sort-servers 7".
 namespace call_log {
