@@ -70,9 +70,9 @@ struct OpenedRecord {
 // "Record no longer exists".
 Result<OpenedRecord> open_inventory_record(sqlite3* db, std::int64_t id);
 
-// new-record: an empty form of the kind.
+// newRecord: an empty form of the kind.
 RecordActionResult new_record(int kind);
-// open-record: the record's form, or, when it is gone, the old form kept
+// openRecord: the record's form, or, when it is gone, the old form kept
 // with "Record no longer exists" on the status line.
 RecordActionResult open_record(sqlite3* db, std::int64_t id);
 
@@ -83,14 +83,14 @@ struct SaveRecordInput {
     AccountFields account;
 };
 
-// save-record: the account decision, then the store; on success the saved
+// saveRecord: the account decision, then the store; on success the saved
 // record is reopened with "Inventory saved".
 RecordActionResult save_record(sqlite3* db, const SaveRecordInput& input);
 
-// set-record-hidden: hides or restores, then an empty form of the form's kind.
+// setRecordHidden: hides or restores, then an empty form of the form's kind.
 RecordActionResult set_record_hidden(sqlite3* db, std::int64_t id, bool hidden, int form_kind);
 
-// mark-record-checked: the record in the form checked today, reopened.
+// markRecordChecked: the record in the form checked today, reopened.
 RecordActionResult mark_record_checked(sqlite3* db, std::int64_t form_id);
 
 // add-service-relation: from the service in the form to the chosen target

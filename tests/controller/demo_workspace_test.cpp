@@ -3,7 +3,7 @@
 #include "fakes.h"
 #include "main/controller/demo_workspace.h"
 #include "main/controller/managed_choices.h"
-#include "main/controller/preference_handlers.h"
+#include "main/window/app_window.h"
 #include "storage/servers.h"
 #include "storage/sqlite.h"
 #include "support/temp_dir.h"
@@ -45,11 +45,12 @@ protected:
         w().servers()->attach(cells.db, cells.servers);
         w().records()->attach(cells.db, {});
         w().sites()->attach(cells.db, cells.sites);
-        install_preference_handlers(w(), cells.db);
+        w().preferences()->attach(cells.db);
+        w().navigation()->attach(cells.db);
         ASSERT_TRUE(w().servers()->refresh());
     }
 
-    void install(DemoSeeder seed) { install_demo_handlers(w(), cells, std::move(seed)); }
+    void install(DemoSeeder seed) { w().navigation()->attachDemo(cells, std::move(seed)); }
 
     // Writes two fictional servers; refuses a workspace that has a file.
     DemoSeeder seeder()

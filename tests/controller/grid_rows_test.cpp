@@ -32,7 +32,7 @@ TEST(GridSort, OrdersByColumnNumbersTextsAndIds)
     struct Case {
         const char* name;
         std::vector<GridRowData> rows;
-        std::int64_t spec;
+        std::int64_t choice;  // as the grid header holds it
         std::vector<int> expected;
     };
     const Case cases[] = {
@@ -46,12 +46,31 @@ TEST(GridSort, OrdersByColumnNumbersTextsAndIds)
         {"descending reverses", rows_of({{1, {"a"}}, {2, {"b"}}, {3, {"c"}}}), 1, {3, 2, 1}},
         {"missing cell is empty and first", rows_of({{1, {"a", "b", "c", "d", "z"}}, {2, {"a", "b"}}}), 8, {2, 1}},
         {"second column", rows_of({{1, {"a", "2"}}, {2, {"b", "1"}}}), 2, {2, 1}},
-        {"negative spec keeps order", rows_of({{3, {"c"}}, {1, {"a"}}, {2, {"b"}}}), -1, {3, 1, 2}},
+        {"no choice keeps order", rows_of({{3, {"c"}}, {1, {"a"}}, {2, {"b"}}}), -1, {3, 1, 2}},
         {"unicode lower case", rows_of({{1, {"Ärger"}}, {2, {"zebra"}}, {3, {"äpfel"}}}), 0, {2, 3, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ids(sort_grid_row_data(c.rows, c.spec)), c.expected);
+        EXPECT_EQ(ids(sort_grid_row_data(c.rows, grid_sort_key(c.choice))), c.expected);
+    }
+}
+
+TEST(GridSort, HeaderChoicesAndKeysMapBothWays)
+{
+    struct Case {
+        std::int64_t choice;
+        std::optional<GridSortKey> key;
+    };
+    const Case cases[] = {
+        {0, GridSortKey{0, false}}, {1, GridSortKey{0, true}}, {5, GridSortKey{2, true}},
+        {17, GridSortKey{8, true}}, {18, std::nullopt},        {-1, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        EXPECT_EQ(grid_sort_key(c.choice), c.key);
+        if (c.key) {
+            EXPECT_EQ(grid_sort_choice(*c.key), c.choice);
+        }
     }
 }
 
@@ -71,7 +90,7 @@ TEST(GridSort, InconsistentCellsKeepEveryRow)
     std::vector<GridRowData> rows;
     for (int i = 0; i < 500; ++i)
         rows.push_back(grid_row_data(i, {pool[rng() % std::size(pool)]}));
-    auto sorted = sort_grid_row_data(rows, 0);
+    auto sorted = sort_grid_row_data(rows, GridSortKey{0, false});
     ASSERT_EQ(sorted.size(), rows.size());
     auto a = ids(sorted);
     std::sort(a.begin(), a.end());

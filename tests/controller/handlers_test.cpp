@@ -7,8 +7,8 @@
 #include "fakes.h"
 #include "main/controller/copy_handlers.h"
 #include "main/controller/grid_sort_handler.h"
-#include "main/controller/preference_handlers.h"
-#include "main/controller/work_choice_handlers.h"
+#include "main/preferences/preferences_controller.h"
+#include "storage/app_settings.h"
 #include "settings_db.h"
 
 using namespace pelvo;
@@ -50,7 +50,7 @@ QList<qreal> qreals(std::initializer_list<qreal> v) { return QList<qreal>(v); }
 
 TEST_F(HandlerTest, SavePreferencesClampsStoresAndShows)
 {
-    install_preference_handlers(w(), db);
+    w().preferences()->attach(db);
     w().status()->setStatusIsError(true);
     w().preferences()->savePreferences(9, 0, -1, false, true, false, 5, 100);
     EXPECT_EQ(status_text(w()), "Preferences saved");
@@ -70,7 +70,7 @@ TEST_F(HandlerTest, SavePreferencesClampsStoresAndShows)
 
 TEST_F(HandlerTest, PreferenceSaveFailuresLeaveWindowOrRevert)
 {
-    install_preference_handlers(w(), db);
+    w().preferences()->attach(db);
     test::put_setting(db->db(), "fit_columns_on_open", "0");
     ASSERT_TRUE(db::exec(db->db(), "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON app_settings "
                                    "BEGIN SELECT RAISE(ABORT,'no'); END"));
@@ -94,7 +94,7 @@ TEST_F(HandlerTest, PreferenceSaveFailuresLeaveWindowOrRevert)
 
 TEST_F(HandlerTest, FontStepAndFitSwitchSaveAtOnce)
 {
-    install_preference_handlers(w(), db);
+    w().preferences()->attach(db);
     w().preferences()->setFontSizeStep(7);
     EXPECT_EQ(w().preferences()->fontSizeStep(), 3);
     EXPECT_EQ(stored("font_size_step"), "3");
@@ -114,9 +114,78 @@ TEST_F(HandlerTest, FontStepAndFitSwitchSaveAtOnce)
     }
 }
 
+TEST_F(HandlerTest, RevertAppearanceRestoresTheSnapshot)
+{
+    auto* p = w().preferences();
+    p->setThemeIndex(1);
+    p->writeFontSizeStep(3);
+    p->setTableDensity(2);
+    p->setPreferencesDirty(true);
+    p->setPreferencesMessage("Unsaved changes");
+    p->setPreferencesError(true);
+
+    p->showAppearance();
+    EXPECT_TRUE(p->appearanceOpen());
+    EXPECT_EQ(p->preferencesMessage(), "");
+    EXPECT_FALSE(p->preferencesError());
+
+    p->setThemeIndex(4);
+    p->writeFontSizeStep(1);
+    p->setTableDensity(0);
+    p->setPreferencesDirty(false);
+    p->setPreferencesMessage("Preferences saved");
+
+    p->revertAppearance();
+    EXPECT_FALSE(p->appearanceOpen());
+    EXPECT_EQ(p->themeIndex(), 1);
+    EXPECT_EQ(p->fontSizeStep(), 3);
+    EXPECT_EQ(p->tableDensity(), 2);
+    EXPECT_TRUE(p->preferencesDirty());
+    EXPECT_EQ(p->preferencesMessage(), "Unsaved changes");
+    EXPECT_TRUE(p->preferencesError());
+}
+
+TEST_F(HandlerTest, CommitPreferencesSavesThePageAndShowsTheOutcome)
+{
+    auto* p = w().preferences();
+    p->attach(db);
+    p->setThemeIndex(3);
+    p->writeFontSizeStep(1);
+    p->setTableDensity(2);
+    p->setShowCellTooltips(false);
+    p->writeFitColumnsOnOpen(true);
+    p->setSiteFitColumnsOnOpen(false);
+    p->setImportDuplicatePolicy(2);
+    p->setBackupRetention(12);
+    p->setPreferencesDirty(true);
+
+    ASSERT_TRUE(db::exec(db->db(), "CREATE TEMP TRIGGER refuse BEFORE INSERT ON app_settings "
+                                   "BEGIN SELECT RAISE(ABORT,'no'); END"));
+    p->commitPreferences();
+    EXPECT_EQ(p->preferencesMessage(), "database operation failed");
+    EXPECT_TRUE(p->preferencesError());
+    EXPECT_TRUE(p->preferencesDirty());
+    EXPECT_EQ(stored("theme_index"), std::nullopt);
+
+    ASSERT_TRUE(db::exec(db->db(), "DROP TRIGGER refuse"));
+    p->commitPreferences();
+    EXPECT_EQ(p->preferencesMessage(), "Preferences saved");
+    EXPECT_FALSE(p->preferencesError());
+    EXPECT_FALSE(p->preferencesDirty());
+    const std::pair<const char*, const char*> saved[] = {
+        {"theme_index", "3"},           {"font_size_step", "1"},      {"table_density", "2"},
+        {"show_cell_tooltips", "0"},    {"fit_columns_on_open", "1"}, {"site_fit_columns_on_open", "0"},
+        {"import_duplicate_policy", "2"}, {"backup_retention", "12"},
+    };
+    for (const auto& [key, value] : saved) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(stored(key), value);
+    }
+}
+
 TEST_F(HandlerTest, HandlersDoNothingOffTheUiThread)
 {
-    install_preference_handlers(w(), db);
+    w().preferences()->attach(db);
     std::thread([&] { w().preferences()->savePreferences(3, 2, 1, true, false, false, 0, 7); }).join();
     EXPECT_EQ(stored("theme_index"), std::nullopt);
     EXPECT_TRUE(w().status()->statusMessage().isEmpty());
@@ -166,7 +235,7 @@ TEST_F(HandlerTest, SiteColumnsStayInTheWindow)
 
 TEST_F(HandlerTest, CopyTableCellsAndFeedbackTimers)
 {
-    install_copy_handlers(w(), fakes.services());
+    w().attachPlatform(fakes.services());
     auto* sites = w().sites();
     SiteRow a;
     a.id = 3;
@@ -224,7 +293,7 @@ TEST_F(HandlerTest, CopyTableCellsAndFeedbackTimers)
 
 TEST_F(HandlerTest, ServerTableCopyUsesCustomTitles)
 {
-    install_copy_handlers(w(), fakes.services());
+    w().attachPlatform(fakes.services());
     w().servers()->setProperty("serverColumnTitles", QStringList{"Rack"});
     w().servers()->serverRows().resetRows({server_row(4, "web-1", {"R12"})});
     w().copyTableCells(5, -1, 6);
@@ -269,35 +338,34 @@ TEST_F(HandlerTest, CredentialCopyClearsOnlyItsOwnText)
 
 TEST_F(HandlerTest, SortTableSortsKnownTablesOnly)
 {
-    wire_sort_table_callback(w());
     auto* work = w().work();
     work->setWorkGridSortColumn(-1);
     work->workGridRows().resetRows({grid_row(1, {"a", "x", "b"}), grid_row(2, {"b", "y", "c"}),
                                     grid_row(3, {"c", "y", "a"})});
-    w().sortTable(3, 5);
+    w().sortTable(3, 2, true);
+    // The header shows the choice: column 2, descending.
     EXPECT_EQ(work->workGridSortColumn(), 5);
     std::vector<int> ids;
     for (const auto& r : work->workGridRows().rows())
         ids.push_back(r.id);
     EXPECT_EQ(ids, (std::vector<int>{2, 1, 3}));
 
-    for (auto [table, spec] : {std::pair{3, 18}, {3, -1}, {4, 2}}) {
+    for (auto [table, column] : {std::pair{3, 9}, {3, -1}, {4, 1}}) {
         QSignalSpy reset(&work->workGridRows(), &QAbstractItemModel::modelReset);
-        w().sortTable(table, spec);
+        w().sortTable(table, column, false);
         EXPECT_EQ(reset.count(), 0);
         EXPECT_EQ(work->workGridSortColumn(), 5);
     }
 
     // The records tables sort in the records view's own rebuild.
     w().records()->attach(db, fakes.services());
-    w().sortTable(2, 0);
-    EXPECT_EQ(w().records()->domainGridSortColumn(), 0);
+    w().sortTable(2, 0, true);
+    EXPECT_EQ(w().records()->domainGridSortColumn(), 1);
     EXPECT_EQ(w().records()->serviceGridSortColumn(), -1);
 }
 
 TEST_F(HandlerTest, WorkChoiceTogglesByIdAndRecount)
 {
-    install_work_choice_handlers(w());
     auto* work = w().work();
     work->workAssetChoices().resetRows({{"Web", "", 11, false}, {"DB", "manual", 12, false}, {"Cert", "direct", 13, true}});
     work->workProjectChoices().resetRows({{"Alpha", 1, false}, {"Beta", 2, true}});

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "fakes.h"
-#include "main/controller/link_handlers.h"
 #include "main/controller/links.h"
-#include "main/controller/preference_handlers.h"
+#include "main/window/app_window.h"
 #include "support/temp_dir.h"
 
 using namespace pelvo;
@@ -15,7 +14,7 @@ class LinkHandlers : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        install_open_documentation_handler(w(), fakes.services());
+        w().attachPlatform(fakes.services());
         w().ports()->attach(nullptr, fakes.services());
     }
     AppWindowInterface& w() { return *window; }
@@ -79,7 +78,7 @@ TEST(CreateBackupNow, WritesABackupOrShowsTheRefusal)
     ASSERT_TRUE(ws);
     auto window = new_app_window();
     auto db = std::make_shared<Workspace>(std::move(*ws));
-    install_create_backup_handler(*window, db);
+    window->preferences()->attach(db);
     window->preferences()->setBackupRetention(0);
     window->preferences()->createBackupNow();
     ASSERT_FALSE(window->status()->statusIsError()) << status_text(*window);

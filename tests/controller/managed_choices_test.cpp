@@ -14,7 +14,7 @@ class ManagedChoices : public test::ListFixture {
 protected:
     void SetUp() override
     {
-        install_managed_choice_handlers(w(), workspace);
+        w().preferences()->attach(workspace);
         ASSERT_TRUE(load_projects_and_options(w(), db()));
         ASSERT_TRUE(refresh_managed_choices(w(), db()));
     }

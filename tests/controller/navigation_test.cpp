@@ -9,25 +9,22 @@ using pelvo::test::SessionTest;
 
 namespace {
 
-// Records the controller callbacks that navigation invokes.
+// Records the calls that navigation makes on other areas.
 struct Invoked {
     std::vector<std::string> calls;
 
     void attach(AppWindowInterface& w)
     {
         auto note = [this](std::string s) { calls.push_back(std::move(s)); };
-        w.work()->onSelectWork([note](int id) { note("select-work " + std::to_string(id)); });
+        QObject::connect(w.work(), &WorkController::requested, w.work(),
+                         [note](const QString& call) { note(call.toStdString()); });
         // A selected asset that does not exist says so on the page.
         QObject::connect(w.directory(), &DirectoryController::directoryErrorChanged, w.directory(),
                          [note, d = w.directory()] { note("directory-error " + d->directoryError().toStdString()); });
         QObject::connect(w.directory(), &DirectoryController::refreshed, w.directory(),
                          [note] { note("refresh-asset-directory"); });
-        w.map()->onOpenMapNode(
-            [note](const QString& k, int id) { note("open-map-node " + k.toStdString() + " " + std::to_string(id)); });
-        w.map()->onFocusMapResource([note](int n, const QString& k) {
-            note("focus-map-resource " + std::to_string(n) + " " + k.toStdString());
-        });
-        w.map()->onReloadMap([note] { note("reload-map"); });
+        QObject::connect(w.map(), &MapController::requested, w.map(),
+                         [note](const QString& call) { note(call.toStdString()); });
     }
 };
 
@@ -46,8 +43,8 @@ TEST_F(SessionTest, OpenPageStoresThePageAndLoadsWhatItShows)
     const Case cases[] = {
         {4, {}},
         {5, {}},
-        {6, {"reload-map"}},
-        {7, {"reload-map"}},
+        {6, {"reloadMap"}},
+        {7, {"reloadMap"}},
         {8, {"refresh-asset-directory"}},
         {9, {"refresh-asset-directory"}},
         {13, {"refresh-asset-directory"}},
@@ -114,8 +111,8 @@ TEST_F(SessionTest, SearchResultsOpenWorkOrSelectTheDomain)
         const char* expiry_key;
     };
     const Case cases[] = {
-        {"work:42", {"select-work 42"}, 12, ""},
-        {"work:-3", {"select-work -3"}, 12, ""},
+        {"work:42", {"selectWork 42"}, 12, ""},
+        {"work:-3", {"selectWork -3"}, 12, ""},
         {"work:", {}, 8, ""},
         {"work:4x", {}, 8, ""},
         {"work:99999999999", {}, 8, ""},
@@ -151,8 +148,8 @@ TEST_F(SessionTest, LinkedResourcesOpenInTheirEditor)
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {"server:7", {"open-map-node server 7"}},
-        {"service:+12", {"open-map-node service 12"}},
+        {"server:7", {"openMapNode server 7"}},
+        {"service:+12", {"openMapNode service 12"}},
         {"business:", {}},
         {"server", {}},
         {"server:x", {}},
@@ -177,7 +174,7 @@ TEST_F(SessionTest, ShowAssetOnMapOpensTheMapFocused)
     w.directory()->showAssetOnMap("domain:3");
     EXPECT_FALSE(w.directory()->assetDetailsOpen());
     EXPECT_EQ(w.navigation()->currentPage(), 7);
-    EXPECT_EQ(inv.calls, (std::vector<std::string>{"reload-map", "focus-map-resource 6 domain:3"}));
+    EXPECT_EQ(inv.calls, (std::vector<std::string>{"reloadMap", "focusMapResource 6 domain:3"}));
 }
 
 TEST_F(SessionTest, ShowRecordsListsOneServersRecordsOnAnEmptyServiceForm)

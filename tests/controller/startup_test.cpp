@@ -7,18 +7,12 @@
 using namespace pelvo;
 using pelvo::test::SessionTest;
 
-namespace {
-
-int invocations(AppWindowInterface& w, const char* name) { return find_callback(w, name)->invocations(); }
-
-}  // namespace
-
 TEST_F(SessionTest, EmptyDataDirectoryStartsOnTheOverviewWithTheGuide)
 {
     start(open_fresh());
     auto& w = window();
     EXPECT_EQ(w.navigation()->currentPage(), 8);
-    EXPECT_EQ(invocations(w, "open-page"), 1);
+    // Only the opened page is stored.
     EXPECT_EQ(read_workspace_page(db()), 8);
     // Preferences and lists as a first run has them.
     EXPECT_EQ(w.preferences()->themeIndex(), 0);
@@ -72,7 +66,7 @@ TEST_F(SessionTest, AFailingLoadStepStopsStartUp)
     EXPECT_EQ(started.error().kind, ErrorKind::Database);
 }
 
-TEST_F(SessionTest, TheStoredPageIsRestoredAndOpenedOnce)
+TEST_F(SessionTest, TheStoredPageIsRestoredAndOpened)
 {
     struct Case {
         const char* stored;
@@ -88,22 +82,7 @@ TEST_F(SessionTest, TheStoredPageIsRestoredAndOpenedOnce)
                         .has_value());
         start(std::move(ws));
         EXPECT_EQ(window().navigation()->currentPage(), c.page);
-        EXPECT_EQ(invocations(window(), "open-page"), 1);
         EXPECT_EQ(read_workspace_page(db()), c.page);
-    }
-}
-
-TEST_F(SessionTest, EveryInstalledHandlerIsInstalledOnce)
-{
-    start(open_fresh());
-    for (const auto& e : window_callbacks(window())) {
-        SCOPED_TRACE(e.name);
-        EXPECT_LE(e.slot->installCount(), 1);
-    }
-    for (const char* name : {"open-page", "refresh-work", "open-update-dialog",
-                             "cancel-update-download", "open-server-import"}) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(find_callback(window(), name)->installCount(), 1);
     }
 }
 
@@ -126,7 +105,7 @@ TEST_F(SessionTest, CancelReachesTheWorkerThroughItsFlag)
     // The port check's stop goes through its controller's session
     // (tests/port_checks/port_check_controller_test.cpp).
     start(open_fresh());
-    auto cancel = session->shared.update_cancel;
+    auto cancel = window().updates()->cancelFlag();
     window().updates()->cancelUpdateDownload();
     bool seen_cancel = false;
     std::thread worker([&] { seen_cancel = cancel->load(); });

@@ -47,7 +47,7 @@ TEST_F(UpdateSettings, SwitchesAreOnOnlyWhenStoredAsOne)
 
 TEST_F(UpdateSettings, SavingStoresBothSwitchesAndDropsUnsentReports)
 {
-    install_update_settings_handlers(w(), workspace);
+    w().updates()->attach(workspace);
     test::put_setting(db(), "update_pending_events", R"([{"event":"check"}])");
     auto* u = w().updates();
 
@@ -69,7 +69,7 @@ TEST_F(UpdateSettings, SavingStoresBothSwitchesAndDropsUnsentReports)
 
 TEST_F(UpdateSettings, DemoWorkspaceStoresNothing)
 {
-    install_update_settings_handlers(w(), workspace);
+    w().updates()->attach(workspace);
     w().navigation()->setSampleMode(true);
     w().updates()->setUpdateReports(true);
     w().updates()->saveUpdateSettings();
@@ -78,7 +78,7 @@ TEST_F(UpdateSettings, DemoWorkspaceStoresNothing)
 
 TEST_F(UpdateSettings, FailedSaveShowsTheErrorAndTheStoredSwitches)
 {
-    install_update_settings_handlers(w(), workspace);
+    w().updates()->attach(workspace);
     test::put_setting(db(), "update_reports", "1");
     ASSERT_TRUE(db::exec(db(), "PRAGMA query_only=1"));
     w().updates()->setUpdateReports(false);
@@ -91,7 +91,7 @@ TEST_F(UpdateSettings, FailedSaveShowsTheErrorAndTheStoredSwitches)
 
 TEST_F(UpdateSettings, CheckRequestSaysTheCheckIsNotAvailable)
 {
-    install_update_settings_handlers(w(), workspace);
+    w().updates()->attach(workspace);
     auto* u = w().updates();
     const QString before = u->updateCheckStatus();
     w().navigation()->setSampleMode(true);

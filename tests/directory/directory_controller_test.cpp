@@ -52,7 +52,7 @@ protected:
         m_services.clipboard = m_clipboard;
         m_services.browser = m_browser;
         m_services.clock = std::make_shared<test::ManualClock>();
-        install_copy_handlers(*m_window, m_services);
+        m_window->attachPlatform(m_services);
         m_window->navigation()->setCurrentPage(9);
         dir()->attach(m_ui, m_services, m_clock);
     }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "controller/fakes.h"
-#include "main/controller/link_handlers.h"
 #include "main/window/app_window.h"
 #include "operational/server_endpoints.h"
 #include "storage/sqlite.h"

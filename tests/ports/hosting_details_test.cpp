@@ -1,4 +1,4 @@
-// The hosting server details text and the view-record handler that shows it.
+// The hosting server details text and the viewRecord handler that shows it.
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

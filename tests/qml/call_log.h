@@ -6,9 +6,11 @@
 #include <functional>
 
 #include "main/ports/ports_controller.h"
+#include "main/preferences/preferences_controller.h"
 #include "main/records/records_controller.h"
 #include "main/servers/servers_controller.h"
 #include "main/sites/sites_controller.h"
+#include "main/table_import/table_import_controller.h"
 
 // One entry per call a QML component made: "sort-servers 7".
 namespace call_log {
@@ -126,6 +128,38 @@ private:
         m_sink(call_log::entry(name, args...));
     }
 
+    call_log::Sink m_sink;
+};
+
+// The settings calls the list pages make, logged instead of stored.
+class RecordingPreferences final : public pelvo::PreferencesController {
+public:
+    RecordingPreferences(pelvo::AppWindowInterface& app, call_log::Sink sink)
+        : PreferencesController(app), m_sink(std::move(sink))
+    {
+    }
+
+    void setFitColumnsOnOpen(bool server, bool site) override
+    {
+        m_sink(call_log::entry("set-fit-columns-on-open", server, site));
+    }
+
+private:
+    call_log::Sink m_sink;
+};
+
+// The import entry calls, logged instead of opening the dialog.
+class RecordingTableImport final : public pelvo::TableImportController {
+public:
+    RecordingTableImport(pelvo::AppWindowInterface& app, call_log::Sink sink)
+        : TableImportController(app), m_sink(std::move(sink))
+    {
+    }
+
+    void openServerImport() override { m_sink(call_log::entry("open-server-import")); }
+    void openSiteImport() override { m_sink(call_log::entry("open-site-import")); }
+
+private:
     call_log::Sink m_sink;
 };
 

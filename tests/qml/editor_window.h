@@ -20,9 +20,10 @@ public:
     explicit EditorTestWindow(QObject* parent = nullptr)
         : TestWindowInterface(parent, recorders())
     {
-        onCopyText([this](const QString& text, const QString& label) { log("copy-text", text, label); });
-        onOpenDocumentation([this](const QString& url) { log("open-documentation", url); });
     }
+
+    void copyText(const QString& text, const QString& label) override { log("copy-text", text, label); }
+    void openDocumentation(const QString& url) override { log("open-documentation", url); }
 
     [[nodiscard]] const QStringList& calls() const { return m_calls; }
 

@@ -20,13 +20,13 @@ public:
     explicit RecordingWindowInterface(QObject* parent = nullptr)
         : TestWindowInterface(parent, recorders())
     {
-        onCopyTableCells([this](int table, int row, int column) { log("copy-table-cells", table, row, column); });
-        onCopyText([this](const QString& text, const QString& label) { log("copy-text", text, label); });
-        preferences()->onSetFitColumnsOnOpen(
-            [this](bool server, bool site) { log("set-fit-columns-on-open", server, site); });
-        tableImport()->onOpenServerImport([this] { log("open-server-import"); });
-        tableImport()->onOpenSiteImport([this] { log("open-site-import"); });
     }
+
+    void copyTableCells(int table, qint64 row, int column) override
+    {
+        log("copy-table-cells", table, static_cast<int>(row), column);
+    }
+    void copyText(const QString& text, const QString& label) override { log("copy-text", text, label); }
 
     [[nodiscard]] const QStringList& calls() const { return m_calls; }
     [[nodiscard]] bool hideSucceeds() const { return serverRecorder()->hideSucceeds; }
@@ -86,6 +86,12 @@ private:
         };
         make.sites = [this](pelvo::AppWindowInterface& app) {
             return new RecordingSites(app, [this](const QString& e) { record(e); });
+        };
+        make.preferences = [this](pelvo::AppWindowInterface& app) {
+            return new RecordingPreferences(app, [this](const QString& e) { record(e); });
+        };
+        make.tableImport = [this](pelvo::AppWindowInterface& app) {
+            return new RecordingTableImport(app, [this](const QString& e) { record(e); });
         };
         return make;
     }

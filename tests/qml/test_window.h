@@ -3,12 +3,10 @@
 #include <memory>
 
 #include "main/window/app_window.h"
-#include "main/window/window_rules.h"
 #include "storage/workspace.h"
 
 // The real window interface, creatable from QML so tests can hand one to
-// AppWindow. It carries the window's own rules like the program's and works
-// on an empty in-memory workspace.
+// AppWindow. It works on an empty in-memory workspace.
 class TestWindowInterface : public pelvo::AppWindowInterface {
     Q_OBJECT
 
@@ -29,7 +27,6 @@ protected:
 private:
     void setUp()
     {
-        pelvo::install_window_rules(*this);
         if (auto ws = pelvo::open_demo_database())
         {
             auto db = std::make_shared<pelvo::Workspace>(std::move(*ws));

@@ -480,20 +480,18 @@ TEST_F(Records, ServiceConnectionOpensOrCopiesWhatTheCaptionSays)
         {"ssh", "10.0.0.5", "+2222", "Copy SSH command", "", "ssh -p 2222 10.0.0.5"},
         {"postgres", "", "5432", "Copy connection address", "", "10.0.0.5:5432"},
     };
-    std::vector<std::string> copied;
-    window->onCopyText([&](const QString& text, const QString& label) {
-        copied.push_back(qstd(label) + ": " + qstd(text));
-    });
+    window->attachPlatform(fakes.services());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.protocol);
         fakes.browser->opened.clear();
-        copied.clear();
+        fakes.clipboard->content.reset();
+        window->status()->setCopyFeedback({});
         save_new(0, "svc", {web}, {}, c.ports, c.protocol, c.address);
         EXPECT_EQ(qstd(rec()->connectionActionCaption()), c.caption);
         rec()->openServiceConnection();
         EXPECT_EQ(fakes.browser->opened, *c.opened ? std::vector<std::string>{c.opened} : std::vector<std::string>{});
-        EXPECT_EQ(copied, *c.copied ? std::vector<std::string>{std::string("Service connection: ") + c.copied}
-                                    : std::vector<std::string>{});
+        EXPECT_EQ(fakes.clipboard->content, *c.copied ? std::optional<std::string>(c.copied) : std::nullopt);
+        EXPECT_EQ(window->status()->copyFeedback(), *c.copied ? "Copied" : "");
     }
     fakes.browser->failure = "no browser";
     save_new(0, "web", {}, {}, "443", "HTTPS", "10.0.0.9");

@@ -52,15 +52,28 @@ struct HookedServers final : ServersController {
     }
 };
 
+// The preference switch with its save replaced by a hook.
+struct HookedPreferences final : PreferencesController {
+    using PreferencesController::PreferencesController;
+    std::function<void(bool, bool)> onSetFit;
+    void setFitColumnsOnOpen(bool server, bool site) override
+    {
+        if (onSetFit)
+            onSetFit(server, site);
+    }
+};
+
 struct HookedWindow : AppWindowInterface {
     HookedWindow() : AppWindowInterface(nullptr, hooked_servers()) {}
     static Makers hooked_servers()
     {
         Makers make;
         make.servers = [](AppWindowInterface& app) { return new HookedServers(app); };
+        make.preferences = [](AppWindowInterface& app) { return new HookedPreferences(app); };
         return make;
     }
     HookedServers* hooked() { return static_cast<HookedServers*>(servers()); }
+    HookedPreferences* hookedPreferences() { return static_cast<HookedPreferences*>(preferences()); }
 };
 
 // A window with recording hooks for the calls the page makes.
@@ -80,10 +93,10 @@ struct Fixture {
             s->setServerTableScroll(-5);  // the handler's own writes come first
             calls.push_back("fit-server-columns");
         };
-        window->preferences()->onSetFitColumnsOnOpen([this](bool server, bool site) {
+        window->hookedPreferences()->onSetFit = [this](bool server, bool site) {
             calls.push_back(std::string("set-fit-columns-on-open ") + (server ? "true" : "false") +
                             (site ? " true" : " false"));
-        });
+        };
         s->serverRows().resetRows({row(4, "web-01", "web, edge"), row(9, "db-01", "")});
         logic.setApp(window.get());
     }

@@ -13,12 +13,12 @@ using namespace pelvo;
 
 namespace {
 
-// A window interface with a shell and recording handlers for the callbacks
-// the shell invokes.
+// A window interface with a shell, recording the pages the shell opens.
 struct ShellFixture {
     ShellFixture()
     {
-        window->navigation()->onOpenPage([this](int page) { opened.push_back(page); });
+        QObject::connect(window->navigation(), &NavigationController::pageOpened, window.get(),
+                         [this](int page) { opened.push_back(page); });
         QObject::connect(window->directory(), &DirectoryController::refreshed, window.get(), [this] { ++refreshes; });
         shell.setApp(window.get());
     }
@@ -299,74 +299,6 @@ TEST(WindowShell, CtrlKIsTakenEvenWhenTheSearchCannotOpen)
     EXPECT_TRUE(f.shell.handleWindowKey(Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier));
     EXPECT_TRUE(f.window->directory()->searchOpen());
     EXPECT_FALSE(f.shell.handleWindowKey(Qt::Key_K, Qt::NoModifier));
-}
-
-TEST(WindowShell, RevertAppearanceRestoresTheSnapshot)
-{
-    ShellFixture f;
-    auto* p = f.window->preferences();
-    p->setThemeIndex(1);
-    p->writeFontSizeStep(3);
-    p->setTableDensity(2);
-    p->setPreferencesDirty(true);
-    p->setPreferencesMessage("Unsaved changes");
-    p->setPreferencesError(true);
-
-    p->showAppearance();
-    EXPECT_TRUE(p->appearanceOpen());
-    EXPECT_EQ(p->preferencesMessage(), "");
-    EXPECT_FALSE(p->preferencesError());
-
-    p->setThemeIndex(4);
-    p->writeFontSizeStep(1);
-    p->setTableDensity(0);
-    p->setPreferencesDirty(false);
-    p->setPreferencesMessage("Preferences saved");
-
-    p->revertAppearance();
-    EXPECT_FALSE(p->appearanceOpen());
-    EXPECT_EQ(p->themeIndex(), 1);
-    EXPECT_EQ(p->fontSizeStep(), 3);
-    EXPECT_EQ(p->tableDensity(), 2);
-    EXPECT_TRUE(p->preferencesDirty());
-    EXPECT_EQ(p->preferencesMessage(), "Unsaved changes");
-    EXPECT_TRUE(p->preferencesError());
-}
-
-TEST(WindowShell, CommitPreferencesPassesTheValuesAndShowsTheOutcome)
-{
-    ShellFixture f;
-    auto* p = f.window->preferences();
-    std::vector<int> received;
-    bool fail = false;
-    p->onSavePreferences([&](int theme, int step, int density, bool tips, bool fit, bool siteFit, int policy,
-                             int retention) {
-        received = {theme, step, density, tips, fit, siteFit, policy, retention};
-        f.window->status()->setStatusIsError(fail);
-        f.window->status()->setStatusMessage(fail ? "database operation failed" : "Preferences saved");
-    });
-    p->setThemeIndex(3);
-    p->writeFontSizeStep(1);
-    p->setTableDensity(2);
-    p->setShowCellTooltips(false);
-    p->writeFitColumnsOnOpen(true);
-    p->setSiteFitColumnsOnOpen(false);
-    p->setImportDuplicatePolicy(2);
-    p->setBackupRetention(12);
-    p->setPreferencesDirty(true);
-
-    fail = true;
-    p->commitPreferences();
-    EXPECT_EQ(received, (std::vector<int>{3, 1, 2, 0, 1, 0, 2, 12}));
-    EXPECT_EQ(p->preferencesMessage(), "database operation failed");
-    EXPECT_TRUE(p->preferencesError());
-    EXPECT_TRUE(p->preferencesDirty());
-
-    fail = false;
-    p->commitPreferences();
-    EXPECT_EQ(p->preferencesMessage(), "Preferences saved");
-    EXPECT_FALSE(p->preferencesError());
-    EXPECT_FALSE(p->preferencesDirty());
 }
 
 TEST(WindowShell, TimersFollowTheirConditions)

@@ -9,7 +9,7 @@ import Pelvo
 Item {
     id: root
 
-    required property PreferencesArea preferences
+    required property PreferencesController preferences
     readonly property bool wide: width > 750
     readonly property real optionsWidth: wide ? width * 0.55 : width
     readonly property real previewRowHeight: preferences.tableDensity === 0 ? 34

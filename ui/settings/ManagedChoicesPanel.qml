@@ -7,7 +7,7 @@ import Pelvo
 SettingsCard {
     id: panel
 
-    required property PreferencesArea preferences
+    required property PreferencesController preferences
 
     PanelTitle {
         x: 20

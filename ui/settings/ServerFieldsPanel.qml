@@ -6,7 +6,7 @@ import Pelvo
 SettingsCard {
     id: panel
 
-    required property PreferencesArea preferences
+    required property PreferencesController preferences
     readonly property int fieldCount: preferences.customFieldChoices.length
 
     PanelTitle {

@@ -9,7 +9,7 @@ SettingsCard {
     id: panel
 
     required property AppWindowInterface app
-    readonly property UpdatesArea updates: app.updates
+    readonly property UpdatesController updates: app.updates
     readonly property bool sampleMode: app.navigation.sampleMode
     // The site that publishes the release feed.
     property string releaseHost: "releases.pelvo.example"

@@ -15,7 +15,7 @@ Item {
     property WindowShell shell: null
 
     readonly property SitesController sites: app.sites
-    readonly property PreferencesArea preferences: app.preferences
+    readonly property PreferencesController preferences: app.preferences
     readonly property real pageWidth: width - (sites.siteEditorOpen ? 360 : 0)
     readonly property real cardHeight: height - 162
     readonly property real baseFontSize: Theme.baseFontSize

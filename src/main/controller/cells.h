@@ -30,8 +30,8 @@ struct WorkListState {
     std::int32_t sort_mode = 0;
 };
 
-// The seven shared cells that start-up creates, in creation order. Handlers
-// copy the pointers they use; the cells live as long as any handler does.
+// The shared cells that start-up creates, in creation order. Controllers
+// copy the pointers they use; the cells live as long as any of them does.
 struct AppCells {
     WorkspaceDb workspace;
     StashedWorkspace stashed = std::make_shared<std::optional<Workspace>>();

@@ -30,10 +30,12 @@ inline constexpr const char* kDemoUnavailable = "The demo workspace is not avail
 // other database.
 void clear_workspace_selection(AppWindowInterface& window);
 
-// open-demo-workspace, return-to-workspace, reset-demo-workspace.
-// `reload_views` rebuilds views built elsewhere (the work list) after a
-// switch; it may be empty.
-void install_demo_handlers(AppWindowInterface& window, DemoCells cells, DemoSeeder seed,
-                           std::function<void(AppWindowInterface&)> reload_views = {});
+// The real workspace is parked and the active one lives only in memory.
+bool demo_is_open(const DemoCells& cells);
+
+// Rebuilds the lists after a switch; a failed list stays as it was.
+// `reload_other` rebuilds views built elsewhere and may be empty.
+void reload_demo_views(AppWindowInterface& window, const DemoCells& cells,
+                       const std::function<void(AppWindowInterface&)>& reload_other, bool with_choices);
 
 }  // namespace pelvo

@@ -25,22 +25,31 @@ std::int32_t clamp_row_id(std::int64_t id)
 
 GridRowData grid_row_data(std::int64_t id, std::vector<std::string> cells) { return GridRowData{std::move(cells), clamp_row_id(id)}; }
 
-int compare_grid_cells(std::int64_t spec, const GridRowData& a, const GridRowData& b)
+int grid_sort_choice(GridSortKey key) { return key.column * 2 + (key.descending ? 1 : 0); }
+
+std::optional<GridSortKey> grid_sort_key(std::int64_t choice)
 {
-    auto column = static_cast<std::size_t>(spec / 2);
+    if (choice < 0 || choice >= 2 * kGridSortColumns)
+        return std::nullopt;
+    return GridSortKey{static_cast<int>(choice / 2), choice % 2 == 1};
+}
+
+int compare_grid_cells(GridSortKey key, const GridRowData& a, const GridRowData& b)
+{
+    const auto column = static_cast<std::size_t>(key.column < 0 ? 0 : key.column);
     int c = sorting::compare_grid_cells(cell_at(a, column), cell_at(b, column));
-    if (spec % 2 == 1)
+    if (key.descending)
         c = -c;
     if (c != 0)
         return c;
     return a.id < b.id ? -1 : (a.id > b.id ? 1 : 0);
 }
 
-std::vector<GridRowData> sort_grid_row_data(std::vector<GridRowData> rows, std::int64_t spec)
+std::vector<GridRowData> sort_grid_row_data(std::vector<GridRowData> rows, std::optional<GridSortKey> key)
 {
-    if (spec < 0)
+    if (!key)
         return rows;
-    merge_sort_stable(rows, [spec](const GridRowData& a, const GridRowData& b) { return compare_grid_cells(spec, a, b) < 0; });
+    merge_sort_stable(rows, [k = *key](const GridRowData& a, const GridRowData& b) { return compare_grid_cells(k, a, b) < 0; });
     return rows;
 }
 

@@ -4,6 +4,7 @@
 // grid uses when a column header is clicked.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,17 +23,30 @@ std::int32_t clamp_row_id(std::int64_t id);
 
 GridRowData grid_row_data(std::int64_t id, std::vector<std::string> cells);
 
-// Highest sort choice `sort-table` accepts: columns 0 to 8, both directions.
-inline constexpr std::int64_t kMaxGridSortSpec = 17;
+// The order of a generic grid: one column, ascending or descending.
+struct GridSortKey {
+    int column = 0;
+    bool descending = false;
 
-// Three-way comparison of two rows under a sort choice of 0 or more: the cells of
-// column choice/2 (empty when missing) by sorting::compare_grid_cells (unsigned
-// 32-bit decimals as numbers, other texts by their Unicode lower-case form);
-// odd choices reverse that; equal cells order by id ascending in both
+    bool operator==(const GridSortKey&) const = default;
+};
+
+// Columns a generic grid sorts by: 0 to 8.
+inline constexpr int kGridSortColumns = 9;
+
+// The grid header's sort choice for a key (column x 2, plus 1 descending),
+// and back; a choice that names no column gives no key.
+int grid_sort_choice(GridSortKey key);
+std::optional<GridSortKey> grid_sort_key(std::int64_t choice);
+
+// Three-way comparison of two rows under a key: the cells of the column
+// (empty when missing) by sorting::compare_grid_cells (unsigned 32-bit
+// decimals as numbers, other texts by their Unicode lower-case form),
+// reversed when descending; equal cells order by id ascending in both
 // directions.
-int compare_grid_cells(std::int64_t spec, const GridRowData& a, const GridRowData& b);
+int compare_grid_cells(GridSortKey key, const GridRowData& a, const GridRowData& b);
 
-// Stable sort by `compare_grid_cells`; a negative choice keeps the given order.
-std::vector<GridRowData> sort_grid_row_data(std::vector<GridRowData> rows, std::int64_t spec);
+// Stable sort by `compare_grid_cells`; no key keeps the given order.
+std::vector<GridRowData> sort_grid_row_data(std::vector<GridRowData> rows, std::optional<GridSortKey> key);
 
 }  // namespace pelvo

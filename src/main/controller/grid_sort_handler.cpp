@@ -3,7 +3,6 @@
 #include "main/controller/grid_rows.h"
 #include "main/controller/merge_sort.h"
 #include "main/controller/qt_text.h"
-#include "main/window/app_window.h"
 
 namespace pelvo {
 
@@ -12,9 +11,9 @@ GridRow grid_row(std::int64_t id, const std::vector<std::string>& cells)
     return GridRow{clamp_row_id(id), to_qstring_list(cells)};
 }
 
-QList<GridRow> sort_grid_rows(QList<GridRow> rows, std::int64_t spec)
+QList<GridRow> sort_grid_rows(QList<GridRow> rows, GridSortKey key)
 {
-    if (spec < 0 || rows.size() < 2)
+    if (rows.size() < 2)
         return rows;
     // Sort plain copies carrying their position, then reorder the rows.
     std::vector<GridRowData> data;
@@ -24,39 +23,12 @@ QList<GridRow> sort_grid_rows(QList<GridRow> rows, std::int64_t spec)
     std::vector<std::size_t> order(data.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    merge_sort_stable(order, [&](std::size_t a, std::size_t b) { return compare_grid_cells(spec, data[a], data[b]) < 0; });
+    merge_sort_stable(order, [&](std::size_t a, std::size_t b) { return compare_grid_cells(key, data[a], data[b]) < 0; });
     QList<GridRow> sorted;
     sorted.reserve(rows.size());
     for (std::size_t i : order)
         sorted.append(std::move(rows[static_cast<qsizetype>(i)]));
     return sorted;
-}
-
-void wire_sort_table_callback(AppWindowInterface& window)
-{
-    window.onSortTable(guarded(downgrade_app_window(window), [](AppWindowInterface& w, int table, int spec) {
-        if (spec < 0 || spec > kMaxGridSortSpec)
-            return;
-        RowListModel<GridRow>* model = nullptr;
-        switch (table) {
-        case 0:
-            w.map()->setMapGridSortColumn(spec);
-            model = &w.map()->mapGridRows();
-            break;
-        case 1:
-        case 2:
-            // The records view sorts in its own rebuild.
-            w.records()->sortRecords(table, spec);
-            return;
-        case 3:
-            w.work()->setWorkGridSortColumn(spec);
-            model = &w.work()->workGridRows();
-            break;
-        default:
-            return;
-        }
-        model->resetRows(sort_grid_rows(model->rows(), spec));
-    }));
 }
 
 }  // namespace pelvo

@@ -2,15 +2,9 @@
 
 #include "main/controller/cells.h"
 #include "main/controller/column_widths.h"
-#include "main/controller/copy_handlers.h"
-#include "main/controller/demo_workspace.h"
-#include "main/controller/link_handlers.h"
 #include "main/controller/managed_choices.h"
-#include "main/controller/navigation.h"
-#include "main/controller/platform_services.h"
 #include "main/controller/preference_handlers.h"
 #include "main/controller/preferences.h"
-#include "main/controller/work_choice_handlers.h"
 #include "main/window/app_window.h"
 
 namespace pelvo {
@@ -51,19 +45,6 @@ void step_fit_server_columns(AppWindowInterface& window, sqlite3* /*db*/)
 {
     // Fitted for this run only; the stored widths stay as they are.
     window.servers()->applyColumnWidths(window.servers()->fitWidths());
-}
-
-void step_install_setters(AppWindowInterface& window, const AppCells& cells, const PlatformServices& services)
-{
-    install_navigation_setters(window, cells.workspace);
-    install_preference_handlers(window, cells.workspace);
-    install_copy_handlers(window, services);
-    install_work_choice_handlers(window);
-    install_create_backup_handler(window, cells.workspace);
-    install_open_documentation_handler(window, services);
-    install_managed_choice_handlers(window, cells.workspace);
-    // No demo seed exists yet: opening the demo says so on the status line.
-    install_demo_handlers(window, DemoCells{cells.workspace, cells.stashed, cells.server_list, cells.site_list}, {});
 }
 
 }  // namespace pelvo

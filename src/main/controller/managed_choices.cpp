@@ -53,8 +53,8 @@ bool listed(const QStringList& list, const std::string& label)
 // Adds a priority or media value; refusals and failures stay silent, the
 // input keeps its text.
 template <class Add>
-void add_option(AppWindowInterface& w, const QString& label, const QStringList& (PreferencesArea::*get)() const,
-                void (PreferencesArea::*set)(const QStringList&), void (PreferencesArea::*clear_input)(const QString&),
+void add_option(AppWindowInterface& w, const QString& label, const QStringList& (PreferencesController::*get)() const,
+                void (PreferencesController::*set)(const QStringList&), void (PreferencesController::*clear_input)(const QString&),
                 Add add)
 {
     const std::string trimmed = text::trim(to_utf8(label));
@@ -70,8 +70,8 @@ void add_option(AppWindowInterface& w, const QString& label, const QStringList& 
 }
 
 template <class Remove>
-void remove_option(AppWindowInterface& w, int index, const QStringList& (PreferencesArea::*get)() const,
-                   void (PreferencesArea::*set)(const QStringList&), Remove remove)
+void remove_option(AppWindowInterface& w, int index, const QStringList& (PreferencesController::*get)() const,
+                   void (PreferencesController::*set)(const QStringList&), Remove remove)
 {
     auto* prefs = w.preferences();
     QStringList list = (prefs->*get)();
@@ -160,72 +160,83 @@ Status load_projects_and_options(AppWindowInterface& window, sqlite3* db)
     return {};
 }
 
-void install_managed_choice_handlers(AppWindowInterface& window, WorkspaceDb db)
+void PreferencesController::addTagSuggestion(const QString& label)
 {
-    auto* prefs = window.preferences();
-    const WeakWindow weak = downgrade_app_window(window);
+    const std::string raw = to_utf8(label);
+    if (!m_db || text::trim(raw).empty())
+        return;
+    if (auto r = save_managed_tag(m_db->db(), raw, "slate"); !r) {
+        show_error_status(m_app, r.error());
+        return;
+    }
+    setNewTagSuggestion({});
+    (void)refresh_managed_choices(m_app, m_db->db());
+    show_status(m_app, "Tag suggestion added");
+}
 
-    prefs->onAddTagSuggestion(guarded(weak, [db](AppWindowInterface& w, const QString& label) {
-        const std::string raw = to_utf8(label);
-        if (text::trim(raw).empty())
-            return;
-        if (auto r = save_managed_tag(db->db(), raw, "slate"); !r) {
-            show_error_status(w, r.error());
-            return;
-        }
-        w.preferences()->setNewTagSuggestion({});
-        (void)refresh_managed_choices(w, db->db());
-        show_status(w, "Tag suggestion added");
-    }));
+void PreferencesController::addManagedChoice(const QString& kind, const QString& label)
+{
+    const std::string raw = to_utf8(label);
+    if (!m_db || text::trim(raw).empty())
+        return;
+    if (auto r = save_resource_option(m_db->db(), to_utf8(kind), raw, "neutral", "slate"); !r) {
+        show_error_status(m_app, r.error());
+        return;
+    }
+    if (kind == QLatin1String("status"))
+        setNewStatusChoice({});
+    else
+        setNewEnvironmentChoice({});
+    (void)refresh_managed_choices(m_app, m_db->db());
+    show_status(m_app, "Managed choice added");
+}
 
-    prefs->onAddManagedChoice(guarded(weak, [db](AppWindowInterface& w, const QString& kind, const QString& label) {
-        const std::string raw = to_utf8(label);
-        if (text::trim(raw).empty())
-            return;
-        if (auto r = save_resource_option(db->db(), to_utf8(kind), raw, "neutral", "slate"); !r) {
-            show_error_status(w, r.error());
-            return;
-        }
-        if (kind == QLatin1String("status"))
-            w.preferences()->setNewStatusChoice({});
-        else
-            w.preferences()->setNewEnvironmentChoice({});
-        (void)refresh_managed_choices(w, db->db());
-        show_status(w, "Managed choice added");
-    }));
+void PreferencesController::addCustomField(const QString& name, int valueTypeIndex)
+{
+    if (!m_db)
+        return;
+    if (auto r = save_custom_column(m_db->db(), to_utf8(name), custom_field_type(valueTypeIndex)); !r) {
+        show_error_status(m_app, r.error());
+        return;
+    }
+    setNewCustomFieldName({});
+    (void)m_app.servers()->refresh();
+    (void)refresh_managed_choices(m_app, m_db->db());
+    show_status(m_app, "Custom field added");
+}
 
-    prefs->onAddCustomField(guarded(weak, [db](AppWindowInterface& w, const QString& name, int type) {
-        if (auto r = save_custom_column(db->db(), to_utf8(name), custom_field_type(type)); !r) {
-            show_error_status(w, r.error());
-            return;
-        }
-        w.preferences()->setNewCustomFieldName({});
-        (void)w.servers()->refresh();
-        (void)refresh_managed_choices(w, db->db());
-        show_status(w, "Custom field added");
-    }));
+void PreferencesController::addPriorityOption(const QString& label)
+{
+    if (!m_db)
+        return;
+    add_option(m_app, label, &PreferencesController::priorityOptions, &PreferencesController::setPriorityOptions,
+               &PreferencesController::setNewPriorityOption,
+               [&](const std::string& l) { return add_priority_option(m_db->db(), l, kNewPriorityColor).has_value(); });
+}
 
-    prefs->onAddPriorityOption(guarded(weak, [db](AppWindowInterface& w, const QString& label) {
-        add_option(w, label, &PreferencesArea::priorityOptions, &PreferencesArea::setPriorityOptions,
-                   &PreferencesArea::setNewPriorityOption,
-                   [&](const std::string& l) { return add_priority_option(db->db(), l, kNewPriorityColor).has_value(); });
-    }));
+void PreferencesController::addMediaOption(const QString& label)
+{
+    if (!m_db)
+        return;
+    add_option(m_app, label, &PreferencesController::mediaOptions, &PreferencesController::setMediaOptions,
+               &PreferencesController::setNewMediaOption,
+               [&](const std::string& l) { return add_media_option(m_db->db(), l).has_value(); });
+}
 
-    prefs->onAddMediaOption(guarded(weak, [db](AppWindowInterface& w, const QString& label) {
-        add_option(w, label, &PreferencesArea::mediaOptions, &PreferencesArea::setMediaOptions,
-                   &PreferencesArea::setNewMediaOption,
-                   [&](const std::string& l) { return add_media_option(db->db(), l).has_value(); });
-    }));
+void PreferencesController::removePriorityOption(int index)
+{
+    if (!m_db)
+        return;
+    remove_option(m_app, index, &PreferencesController::priorityOptions, &PreferencesController::setPriorityOptions,
+                  [&](const std::string& l) { return remove_priority_option(m_db->db(), l).has_value(); });
+}
 
-    prefs->onRemovePriorityOption(guarded(weak, [db](AppWindowInterface& w, int index) {
-        remove_option(w, index, &PreferencesArea::priorityOptions, &PreferencesArea::setPriorityOptions,
-                      [&](const std::string& l) { return remove_priority_option(db->db(), l).has_value(); });
-    }));
-
-    prefs->onRemoveMediaOption(guarded(weak, [db](AppWindowInterface& w, int index) {
-        remove_option(w, index, &PreferencesArea::mediaOptions, &PreferencesArea::setMediaOptions,
-                      [&](const std::string& l) { return remove_media_option(db->db(), l).has_value(); });
-    }));
+void PreferencesController::removeMediaOption(int index)
+{
+    if (!m_db)
+        return;
+    remove_option(m_app, index, &PreferencesController::mediaOptions, &PreferencesController::setMediaOptions,
+                  [&](const std::string& l) { return remove_media_option(m_db->db(), l).has_value(); });
 }
 
 }  // namespace pelvo

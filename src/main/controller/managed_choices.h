@@ -1,8 +1,8 @@
 #pragma once
 
 // Managed vocabularies in the window: environment and status choices, tag
-// suggestions, custom field names, priority and media values, and the
-// settings handlers that add to them.
+// suggestions, custom field names, priority and media values. The settings
+// page's calls that add to them are PreferencesController's, in the .cpp.
 
 #include "main/controller/workspace_cells.h"
 
@@ -19,10 +19,5 @@ Status refresh_managed_choices(AppWindowInterface& window, sqlite3* db);
 
 // Projects, operations, priority and media values into the window (start-up).
 Status load_projects_and_options(AppWindowInterface& window, sqlite3* db);
-
-// add-tag-suggestion, add-managed-choice, add-custom-field,
-// add-priority-option, add-media-option, remove-priority-option,
-// remove-media-option.
-void install_managed_choice_handlers(AppWindowInterface& window, WorkspaceDb db);
 
 }  // namespace pelvo

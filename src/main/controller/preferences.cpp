@@ -1,5 +1,7 @@
 #include "main/controller/preferences.h"
 
+#include "main/preferences/appearance.h"
+
 #include <algorithm>
 #include <charconv>
 #include <utility>
@@ -81,9 +83,15 @@ std::optional<std::int64_t> parse_setting_integer(std::string_view text)
 
 std::int64_t read_integer_setting(sqlite3* db, std::string_view key) { return integer_setting(db, key).value_or(0); }
 
-std::int64_t clamp_theme_index(std::int64_t v) { return std::clamp<std::int64_t>(v, 0, 4); }
+std::int64_t clamp_theme_index(std::int64_t v)
+{
+    return std::clamp<std::int64_t>(v, Appearance::FieldAtlas, Appearance::Dark);
+}
 std::int64_t clamp_font_size_step(std::int64_t v) { return std::clamp<std::int64_t>(v, 1, 3); }
-std::int64_t clamp_table_density(std::int64_t v) { return std::clamp<std::int64_t>(v, 0, 2); }
+std::int64_t clamp_table_density(std::int64_t v)
+{
+    return std::clamp<std::int64_t>(v, Appearance::Compact, Appearance::Spacious);
+}
 std::int64_t clamp_backup_retention(std::int64_t v) { return std::clamp<std::int64_t>(v, 1, 30); }
 std::int64_t normalise_duplicate_policy(std::int64_t v) { return v == 1 || v == 2 ? v : 0; }
 

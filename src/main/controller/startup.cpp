@@ -1,8 +1,9 @@
 #include "main/controller/startup.h"
+#include "main/controller/update_settings.h"
 
-#include "main/controller/grid_sort_handler.h"
+#include <cstdlib>
+
 #include "main/controller/load_steps.h"
-#include "main/controller/navigation.h"
 #include "main/controller/status_line.h"
 #include "storage/workspace_page.h"
 
@@ -10,10 +11,7 @@ namespace pelvo {
 
 AppSession::~AppSession()
 {
-    install_poll.reset();
-    update_poll.reset();
     window.reset();
-    shared = {};
     cells.work_list.reset();
     cells.site_import.reset();
     cells.server_import.reset();
@@ -23,35 +21,59 @@ AppSession::~AppSession()
     cells.workspace.reset();
 }
 
+std::string detect_package_format()
+{
+    const char* appimage = std::getenv("APPIMAGE");
+    return appimage && *appimage ? "appimage" : "";
+}
+
 Result<std::unique_ptr<AppSession>> start_session(Workspace workspace)
 {
     return start_session(std::move(workspace), system_platform_services());
 }
 
+namespace {
+
+// Gives each controller the workspace and the platform it works on.
+void attach_controllers(AppWindowInterface& w, const AppCells& cells, const PlatformServices& platform)
+{
+    w.attachPlatform(platform);
+    w.servers()->attach(cells.workspace, cells.server_list);
+    w.sites()->attach(cells.workspace, cells.site_list);
+    w.records()->attach(cells.workspace, platform);
+    w.directory()->attach(cells.workspace, platform);
+    w.handover()->attach(cells.workspace, w.fileChooser());
+    w.restore()->attach(cells.workspace, w.fileChooser());
+    // A running port check or discovery commits from its worker thread; a
+    // restore must not land underneath it.
+    w.restore()->setWorkersBusy([weak = downgrade_app_window(w)] {
+        auto* window = weak.upgrade();
+        return window != nullptr && (window->portCheck()->portCheckRunning() || window->discovery()->discoveryRunning());
+    });
+    w.ports()->attach(cells.workspace, platform);
+    w.navigation()->attach(cells.workspace);
+    w.preferences()->attach(cells.workspace);
+    w.updates()->attach(cells.workspace);
+    load_update_settings(w, cells.workspace->db());
+    // No demo seed exists yet: opening the demo says so on the status line.
+    w.navigation()->attachDemo(DemoCells{cells.workspace, cells.stashed, cells.server_list, cells.site_list}, {});
+    w.updates()->setUpdatePackageIsAppimage(detect_package_format() == "appimage");
+}
+
+}  // namespace
+
 Result<std::unique_ptr<AppSession>> start_session(Workspace workspace, PlatformServices services)
 {
     auto session = std::make_unique<AppSession>();
     session->services = std::move(services);
-    const PlatformServices& platform = session->services;
     AppCells& cells = session->cells;
     cells.workspace = std::make_shared<Workspace>(std::move(workspace));
     sqlite3* db = cells.workspace->db();
 
     session->window = new_app_window();
     AppWindowInterface& w = *session->window;
-    WiringShared& shared = session->shared;
-
-    w.servers()->attach(cells.workspace, cells.server_list);
-    w.sites()->attach(cells.workspace, cells.site_list);
-    wire_record_callbacks(w, cells, platform, shared);
-    wire_map_callbacks(w, cells, shared);
-    wire_sort_table_callback(w);
-    init_workspace_page(w, cells, platform);
-    wire_backup_and_handover_callbacks(w, cells);
-    wire_host_collection_callbacks(w, cells);
-
+    attach_controllers(w, cells, session->services);
     w.navigation()->setCurrentPage(read_workspace_page(db));
-    wire_ports_dialog_callbacks(w, cells, platform);
 
     step_load_preferences(w, db);
     if (auto r = step_load_server_column_widths(w, db); !r)
@@ -60,7 +82,7 @@ Result<std::unique_ptr<AppSession>> start_session(Workspace workspace, PlatformS
         return fail(r.error());
     if (auto r = step_refresh_work_list(w, db, *cells.work_list); !r)
         return fail(r.error());
-    reset_work_form(w);
+    w.work()->refreshWork();
     if (auto r = step_refresh_server_list(w); !r)
         return fail(r.error());
     if (auto r = step_refresh_site_list(w); !r)
@@ -76,11 +98,7 @@ Result<std::unique_ptr<AppSession>> start_session(Workspace workspace, PlatformS
     // A workspace without assets and bookmarks starts with the guide.
     w.navigation()->setGuideOpen(!w.directory()->workspaceHasAssets() && w.sites()->siteRowCount() == 0);
 
-    step_install_setters(w, cells, platform);
     w.navigation()->openPage(w.navigation()->currentPage());
-
-    session->update_poll = check_for_updates(w, cells);
-    session->install_poll = wire_update_callbacks(w, cells, shared);
 
     // What opening the workspace found (read-only file, unreadable values,
     // ports the upgrade left without a service), said once and last.

@@ -1,26 +1,20 @@
 #pragma once
 
-#include <QTimer>
-
 #include <memory>
 
 #include "main/controller/cells.h"
-#include "main/controller/wiring.h"
+#include "main/controller/platform_services.h"
 #include "main/window/app_window.h"
 
 namespace pelvo {
 
-// Everything start-up creates and the run keeps: the shared cells, the
-// window with its installed handlers, the wiring groups' shared values and
-// the two repeating update timers. Released in reverse: timers first, the
-// workspace connection last.
+// Everything start-up creates and the run keeps: the shared cells and the
+// window with its attached controllers. Released in reverse: the window
+// first, the workspace connection last.
 struct AppSession {
     AppCells cells;
     PlatformServices services;
     std::unique_ptr<AppWindowInterface> window;
-    WiringShared shared;
-    std::unique_ptr<QTimer> update_poll;
-    std::unique_ptr<QTimer> install_poll;
 
     AppSession() = default;
     AppSession(const AppSession&) = delete;
@@ -29,11 +23,14 @@ struct AppSession {
 };
 
 // Start-up from an open workspace to a filled window, ready to show: cells,
-// window, wiring, restored page, preferences, lists, handlers, the first
-// open-page, update start-up. A failing load step returns its error; the
-// window is then released unseen.
+// window, attached controllers, restored page, preferences, lists, the first
+// openPage. A failing load step returns its error; the window is then
+// released unseen.
 // Platform services default to the system's (clipboard, browser, timers).
 Result<std::unique_ptr<AppSession>> start_session(Workspace workspace, PlatformServices services);
 Result<std::unique_ptr<AppSession>> start_session(Workspace workspace);
+
+// "appimage" for an AppImage installation, else the empty text.
+std::string detect_package_format();
 
 }  // namespace pelvo

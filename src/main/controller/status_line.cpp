@@ -26,4 +26,9 @@ void show_error_status(AppWindowInterface& window, const ValidationError& error)
 
 void show_error_message(AppWindowInterface& window, std::string_view text) { write_status(window, text, true); }
 
+void show_unavailable(AppWindowInterface& window, std::string_view what)
+{
+    write_status(window, std::string(what) + " is not available in this version", true);
+}
+
 }  // namespace pelvo

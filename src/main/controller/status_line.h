@@ -15,5 +15,8 @@ void show_error_status(AppWindowInterface& window, const AppError& error);
 void show_error_status(AppWindowInterface& window, const ValidationError& error);
 // An error text of the controller's own, shown unchanged.
 void show_error_message(AppWindowInterface& window, std::string_view text);
+// A call whose feature is not built yet says so instead of doing nothing:
+// "<what> is not available in this version".
+void show_unavailable(AppWindowInterface& window, std::string_view what);
 
 }  // namespace pelvo

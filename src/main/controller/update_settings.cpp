@@ -27,32 +27,23 @@ void load_update_settings(AppWindowInterface& window, sqlite3* db)
     updates->setUpdateReports(stored_on(db, "update_reports"));
 }
 
-void install_update_settings_handlers(AppWindowInterface& window, WorkspaceDb db)
+void save_update_settings(AppWindowInterface& window, sqlite3* db)
 {
-    const WeakWindow weak = downgrade_app_window(window);
-    auto* updates = window.updates();
-    updates->onSaveUpdateSettings(guarded(weak, [db](AppWindowInterface& w) {
-        if (w.navigation()->sampleMode())
-            return;
-        auto* u = w.updates();
-        std::vector<std::pair<std::string_view, std::string>> settings{
-            {"update_auto_check", flag(u->updateAutoCheck())},
-            {"update_reports", flag(u->updateReports())},
-        };
-        // Turning reports off drops the ones not sent yet.
-        if (!u->updateReports())
-            settings.emplace_back("update_pending_events", "[]");
-        if (auto r = write_settings(db->db(), settings); !r) {
-            show_error_status(w, r.error());
-            // The switches show what is stored, not a choice that was lost.
-            load_update_settings(w, db->db());
-        }
-    }));
-    updates->onCheckForUpdates(guarded(weak, [](AppWindowInterface& w) {
-        if (w.navigation()->sampleMode() || w.updates()->updateCheckRunning())
-            return;
-        w.updates()->setUpdateCheckStatus(QString::fromUtf8(kUpdateCheckUnavailable));
-    }));
+    if (window.navigation()->sampleMode())
+        return;
+    auto* u = window.updates();
+    std::vector<std::pair<std::string_view, std::string>> settings{
+        {"update_auto_check", flag(u->updateAutoCheck())},
+        {"update_reports", flag(u->updateReports())},
+    };
+    // Turning reports off drops the ones not sent yet.
+    if (!u->updateReports())
+        settings.emplace_back("update_pending_events", "[]");
+    if (auto r = write_settings(db, settings); !r) {
+        show_error_status(window, r.error());
+        // The switches show what is stored, not a choice that was lost.
+        load_update_settings(window, db);
+    }
 }
 
 }  // namespace pelvo

@@ -18,7 +18,8 @@ inline constexpr const char* kUpdateCheckUnavailable = "Checking for updates is 
 // settings (on only when stored as '1').
 void load_update_settings(AppWindowInterface& window, sqlite3* db);
 
-// save-update-settings and check-for-updates.
-void install_update_settings_handlers(AppWindowInterface& window, WorkspaceDb db);
+// Stores both switches (not in the demo workspace); a failed write is shown
+// and the switches go back to what is stored.
+void save_update_settings(AppWindowInterface& window, sqlite3* db);
 
 }  // namespace pelvo

@@ -350,24 +350,24 @@ void DirectoryController::startQuickAction(int action)
     switch (action) {
     case 0:
         m_app.servers()->resetServerForm();
-        nav->openPage(0);
+        nav->openPage(Pages::Servers);
         m_app.servers()->setServerEditorOpen(true);
         break;
     case 1:
     case 2:
-        nav->openPage(action == 1 ? 4 : 5);
+        nav->openPage(action == 1 ? Pages::Services : Pages::Domains);
         m_app.records()->newRecord(action == 1 ? 0 : 1);
         m_app.records()->setRecordEditorOpen(true);
         break;
     case 3:
-        nav->openPage(6);
+        nav->openPage(Pages::Businesses);
         m_app.map()->selectBusiness(0);
         break;
     case 4:
-        nav->openPage(1);
+        nav->openPage(Pages::Sites);
         break;
     case 5: {
-        nav->openPage(12);
+        nav->openPage(Pages::Work);
         // The work page opens with the default view; a failed read keeps its rows.
         WorkListState fresh;
         if (m_db)
@@ -375,13 +375,13 @@ void DirectoryController::startQuickAction(int action)
         break;
     }
     case 6:
-        nav->openPage(10);
+        nav->openPage(Pages::Projects);
         break;
     case 7:
-        nav->openPage(11);
+        nav->openPage(Pages::Operations);
         break;
     case 8:
-        nav->openPage(0);
+        nav->openPage(Pages::Servers);
         m_app.tableImport()->openServerImport();
         break;
     default:
@@ -404,7 +404,7 @@ void DirectoryController::openLinkedResource(const QString& key)
 void DirectoryController::showAssetOnMap(const QString& key)
 {
     closeAssetDetails();
-    m_app.navigation()->openPage(7);
+    m_app.navigation()->openPage(Pages::AssetMap);
     m_app.map()->focusMapResource(6, key);
 }
 
@@ -412,7 +412,7 @@ void DirectoryController::openSearchResult(const QString& key)
 {
     if (key.startsWith(QLatin1String("work:"))) {
         if (const auto id = key_id(key, 4)) {
-            m_app.navigation()->openPage(12);
+            m_app.navigation()->openPage(Pages::Work);
             m_app.work()->selectWork(*id);
         }
         return;

@@ -47,7 +47,7 @@ std::vector<EndpointView> build_endpoint_views(std::string_view host, const std:
 // stray brackets, an unsafe host) gives nothing.
 std::optional<std::string> endpoint_address_host(std::string_view address);
 
-// The browser address for `open-endpoint`: "http://" or "https://" and the
+// The browser address for `openEndpoint`: "http://" or "https://" and the
 // address when the protocol (trimmed, ASCII case ignored) is http or https.
 enum class EndpointOpenRefusal { NotWeb, UnsafeHost };
 std::expected<std::string, EndpointOpenRefusal> endpoint_open_url(std::string_view protocol,

@@ -76,8 +76,8 @@ RecordsController::RecordsController(AppWindowInterface& app) : QObject(&app), m
     connect(&m_recordForm, &RecordForm::protocolChanged, this, &RecordsController::connectionActionCaptionChanged);
     // The account section's switch belongs to the services and domains
     // pages: any other page closes it.
-    NavigationArea* navigation = m_app.navigation();
-    connect(navigation, &NavigationArea::currentPageChanged, this, [this, navigation] {
+    NavigationController* navigation = m_app.navigation();
+    connect(navigation, &NavigationController::currentPageChanged, this, [this, navigation] {
         const int page = navigation->currentPage();
         if (page != 4 && page != 5)
             setEditAccessAccount(false);

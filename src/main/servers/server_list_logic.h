@@ -44,7 +44,7 @@ public:
     Q_INVOKABLE void editServer(int serverId);
     // "Fit columns": fitted widths, table back at its left edge.
     Q_INVOKABLE void fitColumns();
-    // "Auto-fit on open" toggled (its state is already in fit-columns-on-open):
+    // "Auto-fit on open" toggled (its state is already in fitColumnsOnOpen):
     // saves the preference and, when now on, fits the columns.
     Q_INVOKABLE void autoFitToggled();
 

@@ -44,9 +44,6 @@ void ServersController::attach(WorkspaceDb db, std::shared_ptr<ServerListState> 
     m_source.reset();
     if (list)
         m_list = std::move(list);
-    // The cell editor is shared with the bookmarks table; its server save is ours.
-    m_app.cellEdit()->onSaveServerCell(
-        [this](int serverId, int column, const QString& value) { saveServerCell(serverId, column, value); });
 }
 
 sqlite3* ServersController::db() const { return m_db->db(); }

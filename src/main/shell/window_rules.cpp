@@ -1,5 +1,7 @@
 #include "main/shell/window_rules.h"
 
+#include "main/preferences/appearance.h"
+
 #include <algorithm>
 
 namespace pelvo::shell {
@@ -90,7 +92,9 @@ int base_font_size(int step)
 
 double table_row_height(int table_density, int font_size_step)
 {
-    const int density_height = table_density == 0 ? 34 : table_density == 1 ? 42 : 50;
+    const int density_height = table_density == Appearance::Compact    ? 34
+                               : table_density == Appearance::Standard ? 42
+                                                                       : 50;
     return std::max(density_height, base_font_size(font_size_step) + 24);
 }
 

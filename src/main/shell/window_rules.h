@@ -10,23 +10,13 @@
 #include <string>
 #include <string_view>
 
+#include "main/navigation/pages.h"
+
 namespace pelvo::shell {
 
 // Workspace pages (values of the window's current page).
 namespace page {
-inline constexpr int Servers = 0;
-inline constexpr int Sites = 1;
-inline constexpr int Settings = 2;
-inline constexpr int Services = 4;
-inline constexpr int Domains = 5;
-inline constexpr int Businesses = 6;
-inline constexpr int AssetMap = 7;
-inline constexpr int Overview = 8;
-inline constexpr int Assets = 9;
-inline constexpr int Projects = 10;
-inline constexpr int Operations = 11;
-inline constexpr int Work = 12;
-inline constexpr int Reminders = 13;
+using enum Pages::Page;
 }  // namespace page
 
 // The dialogs and popups that stop the window's own page navigation.
@@ -49,7 +39,7 @@ bool navigation_blocked(const NavigationBlockers& b);
 struct NavigationStep {
     int page = 0;
     bool expand_assets_nav = false;  // the Assets sub-navigation opens
-    // Always: the asset details panel closes, then `open-page` runs with page.
+    // Always: the asset details panel closes, then `openPage` runs with page.
 };
 
 // nullopt while a blocking dialog or popup is open: nothing changes then.

@@ -62,39 +62,20 @@ void WindowShell::setFocusTrap(QQuickItem* item)
 void WindowShell::connectApp()
 {
     AppWindowInterface* a = m_app;
-    installWindowHandlers();
 
     // Derived values: caption, editor state, sizes.
     const auto derived = [this] { refreshDerived(); };
-    connect(a->navigation(), &NavigationArea::currentPageChanged, this, derived);
+    connect(a->navigation(), &NavigationController::currentPageChanged, this, derived);
     connect(a->servers(), &ServersController::serverCountChanged, this, derived);
     connect(a->sites(), &SitesController::siteCountChanged, this, derived);
     connect(a->servers(), &ServersController::serverEditorOpenChanged, this, derived);
     connect(a->sites(), &SitesController::siteEditorOpenChanged, this, derived);
     connect(a->records(), &RecordsController::recordEditorOpenChanged, this, derived);
-    connect(a->map(), &MapArea::businessDetailsOpenChanged, this, derived);
-    connect(a->preferences(), &PreferencesArea::fontSizeStepChanged, this, derived);
-    connect(a->preferences(), &PreferencesArea::tableDensityChanged, this, derived);
+    connect(a->map(), &MapController::businessDetailsOpenChanged, this, derived);
+    connect(a->preferences(), &PreferencesController::fontSizeStepChanged, this, derived);
+    connect(a->preferences(), &PreferencesController::tableDensityChanged, this, derived);
     refreshDerived();
     startTimers();
-}
-
-void WindowShell::installWindowHandlers()
-{
-    // The shell lives as long as the window's QML; the handlers check it.
-    QPointer<WindowShell> self(this);
-    m_app->preferences()->onShowAppearance([self] {
-        if (self)
-            self->showAppearance();
-    });
-    m_app->preferences()->onRevertAppearance([self] {
-        if (self)
-            self->revertAppearance();
-    });
-    m_app->preferences()->onCommitPreferences([self] {
-        if (self)
-            self->commitPreferences();
-    });
 }
 
 void WindowShell::refreshDerived()

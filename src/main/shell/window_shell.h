@@ -16,8 +16,8 @@
 namespace pelvo {
 
 // The main window's own behaviour over its interface object: the guarded
-// navigation, the global search opener, the header caption, the window keys,
-// the appearance snapshot, the preferences commit and the six timers. The
+// navigation, the global search opener, the header caption, the window keys
+// and the six timers. The
 // window's QML creates one and gives it the interface object; QML binds to
 // the derived values and forwards clicks and keys here.
 class WindowShell : public QObject, private shell::TimerHost {
@@ -60,7 +60,7 @@ public:
 
     // The one entry point of the window's own page navigation: nothing while
     // a blocking dialog or popup is open; else the asset details close, the
-    // Assets group expands for an asset list page and `open-page` runs.
+    // Assets group expands for an asset list page and `openPage` runs.
     Q_INVOKABLE void openPageUnlessDialogOpen(int page);
     // The sidebar's "Assets" entry: toggles the sub-navigation and shows the
     // assets view, unless a dialog or popup is open.
@@ -97,16 +97,10 @@ protected:
 
 private:
     void connectApp();
-    void installWindowHandlers();
     void refreshDerived();
 
     // window_shell_focus_trap.cpp
     bool trapTab(bool forward);
-
-    // window_shell_appearance.cpp
-    void showAppearance();
-    void revertAppearance();
-    void commitPreferences();
 
     // window_shell_timers.cpp
     void startTimers();
@@ -127,7 +121,6 @@ private:
     QPointer<QObject> m_keyWindow;
     QPointer<QQuickItem> m_focusTrap;
     std::unique_ptr<shell::WindowTimers> m_timers;
-    shell::AppearanceSnapshot m_snapshot;
 
     QString m_caption = QStringLiteral("OVERVIEW");
     bool m_pageEditorOpen = false;

@@ -48,7 +48,7 @@ void WindowShell::startTimers()
     };
     connect(a->directory(), &DirectoryController::directoryLayoutDirtyChanged, this, update);
     connect(a->directory(), &DirectoryController::directoryRefreshPendingChanged, this, update);
-    connect(a->navigation(), &NavigationArea::currentPageChanged, this, update);
+    connect(a->navigation(), &NavigationController::currentPageChanged, this, update);
     connect(a->records(), &RecordsController::showAccountFieldsChanged, this, update);
     m_timers->update();
 }

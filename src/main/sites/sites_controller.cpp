@@ -17,9 +17,6 @@ void SitesController::attach(WorkspaceDb db, SiteListStateCell list)
     m_db = std::move(db);
     if (list)
         m_list = std::move(list);
-    // The cell editor is shared with the server table; its site save is ours.
-    m_app.cellEdit()->onSaveSiteCell(
-        [this](int siteId, int column, const QString& value) { saveSiteCell(siteId, column, value); });
 }
 
 sqlite3* SitesController::db() const { return m_db->db(); }

@@ -45,15 +45,9 @@ auto guarded(WeakWindow weak, Body body)
     };
 }
 
-// Creates the C++ side of the window with its starting values, the handlers
-// the window owns itself and its watchers. No handler of the controller is
-// installed yet.
+// Creates the C++ side of the window with its starting values; nothing is
+// attached to a workspace yet.
 std::unique_ptr<AppWindowInterface> new_app_window();
-
-// Every callback slot of the window, in table order.
-std::vector<CallbackEntry> window_callbacks(AppWindowInterface& window);
-// The slot of one callback by its kebab-case name, or nullptr.
-CallbackBase* find_callback(AppWindowInterface& window, std::string_view name);
 
 // The structured values as plain copies.
 inline InventoryRecordForm get_record_form(AppWindowInterface& w) { return w.records()->recordForm()->snapshot(); }

@@ -7,19 +7,19 @@
 #include <QString>
 #include <QStringList>
 
-#include "main/window/callback.h"
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
 #include "main/window/areas/forms.h"
-#include "main/window/areas/navigation_area.h"
-#include "main/window/areas/preferences_area.h"
-#include "main/window/areas/cell_edit_area.h"
-#include "main/window/areas/map_area.h"
-#include "main/window/areas/discovery_area.h"
-#include "main/window/areas/collection_area.h"
-#include "main/window/areas/table_import_area.h"
-#include "main/window/areas/updates_area.h"
-#include "main/window/areas/work_area.h"
+#include "main/navigation/navigation_controller.h"
+#include "main/preferences/preferences_controller.h"
+#include "main/cell_edit/cell_edit_controller.h"
+#include "main/map/map_controller.h"
+#include "main/discovery/discovery_controller.h"
+#include "main/collection/collection_controller.h"
+#include "main/table_import/table_import_controller.h"
+#include "main/updates/updates_controller.h"
+#include "main/work/work_controller.h"
+#include "main/controller/platform_services.h"
 #include "main/handover/handover_controller.h"
 #include "main/platform/file_chooser.h"
 #include "main/port_checks/port_check_controller.h"
@@ -40,81 +40,66 @@ class AppWindowInterface : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created by the program and handed to the window")
-    Q_PROPERTY(pelvo::NavigationArea* navigation READ navigation CONSTANT)
+    Q_PROPERTY(pelvo::NavigationController* navigation READ navigation CONSTANT)
     Q_PROPERTY(pelvo::StatusController* status READ status CONSTANT)
-    Q_PROPERTY(pelvo::PreferencesArea* preferences READ preferences CONSTANT)
+    Q_PROPERTY(pelvo::PreferencesController* preferences READ preferences CONSTANT)
     Q_PROPERTY(pelvo::ServersController* servers READ servers CONSTANT)
     Q_PROPERTY(pelvo::SitesController* sites READ sites CONSTANT)
-    Q_PROPERTY(pelvo::CellEditArea* cellEdit READ cellEdit CONSTANT)
+    Q_PROPERTY(pelvo::CellEditController* cellEdit READ cellEdit CONSTANT)
     Q_PROPERTY(pelvo::PortsController* ports READ ports CONSTANT)
     Q_PROPERTY(pelvo::PortCheckController* portCheck READ portCheck CONSTANT)
     Q_PROPERTY(pelvo::RecordsController* records READ records CONSTANT)
-    Q_PROPERTY(pelvo::MapArea* map READ map CONSTANT)
-    Q_PROPERTY(pelvo::DiscoveryArea* discovery READ discovery CONSTANT)
-    Q_PROPERTY(pelvo::CollectionArea* collection READ collection CONSTANT)
-    Q_PROPERTY(pelvo::TableImportArea* tableImport READ tableImport CONSTANT)
+    Q_PROPERTY(pelvo::MapController* map READ map CONSTANT)
+    Q_PROPERTY(pelvo::DiscoveryController* discovery READ discovery CONSTANT)
+    Q_PROPERTY(pelvo::CollectionController* collection READ collection CONSTANT)
+    Q_PROPERTY(pelvo::TableImportController* tableImport READ tableImport CONSTANT)
     Q_PROPERTY(pelvo::HandoverController* handover READ handover CONSTANT)
     Q_PROPERTY(pelvo::RestoreController* restore READ restore CONSTANT)
     Q_PROPERTY(pelvo::FileChooserBridge* fileChooser READ fileChooser CONSTANT)
-    Q_PROPERTY(pelvo::UpdatesArea* updates READ updates CONSTANT)
-    Q_PROPERTY(pelvo::WorkArea* work READ work CONSTANT)
+    Q_PROPERTY(pelvo::UpdatesController* updates READ updates CONSTANT)
+    Q_PROPERTY(pelvo::WorkController* work READ work CONSTANT)
     Q_PROPERTY(pelvo::DirectoryController* directory READ directory CONSTANT)
 
 public:
     explicit AppWindowInterface(QObject* parent = nullptr) : AppWindowInterface(parent, Makers{}) {}
     Q_DISABLE_COPY_MOVE(AppWindowInterface)
 
-    [[nodiscard]] NavigationArea* navigation() { return &m_navigation; }
-    [[nodiscard]] StatusController* status() { return &m_status; }
-    [[nodiscard]] PreferencesArea* preferences() { return &m_preferences; }
+    [[nodiscard]] NavigationController* navigation() { return m_navigation; }
+    [[nodiscard]] StatusController* status() { return m_status; }
+    [[nodiscard]] PreferencesController* preferences() { return m_preferences; }
     [[nodiscard]] ServersController* servers() { return m_servers; }
     [[nodiscard]] SitesController* sites() { return m_sites; }
-    [[nodiscard]] CellEditArea* cellEdit() { return &m_cellEdit; }
+    [[nodiscard]] CellEditController* cellEdit() { return m_cellEdit; }
     [[nodiscard]] PortsController* ports() { return m_ports; }
     [[nodiscard]] PortCheckController* portCheck() { return m_portCheck; }
     [[nodiscard]] RecordsController* records() { return m_records; }
-    [[nodiscard]] MapArea* map() { return &m_map; }
-    [[nodiscard]] DiscoveryArea* discovery() { return &m_discovery; }
-    [[nodiscard]] CollectionArea* collection() { return &m_collection; }
-    [[nodiscard]] TableImportArea* tableImport() { return &m_tableImport; }
+    [[nodiscard]] MapController* map() { return m_map; }
+    [[nodiscard]] DiscoveryController* discovery() { return m_discovery; }
+    [[nodiscard]] CollectionController* collection() { return m_collection; }
+    [[nodiscard]] TableImportController* tableImport() { return m_tableImport; }
     [[nodiscard]] HandoverController* handover() { return m_handover; }
     [[nodiscard]] RestoreController* restore() { return m_restore; }
     [[nodiscard]] FileChooserBridge* fileChooser() { return m_fileChooser; }
-    [[nodiscard]] UpdatesArea* updates() { return &m_updates; }
-    [[nodiscard]] WorkArea* work() { return &m_work; }
+    [[nodiscard]] UpdatesController* updates() { return m_updates; }
+    [[nodiscard]] WorkController* work() { return m_work; }
     [[nodiscard]] DirectoryController* directory() { return m_directory; }
-    // copy-table-cells; installed by on_copy_table_cells
-    Q_INVOKABLE void copyTableCells(int table, qint64 row, int column) { m_copyTableCells.invoke(table, row, column); }
-    void onCopyTableCells(Callback<int, qint64, int>::Handler handler) { m_copyTableCells.install(std::move(handler)); }
-    // copy-text; installed by on_copy_text
-    Q_INVOKABLE void copyText(const QString& text, const QString& label) { m_copyText.invoke(text, label); }
-    void onCopyText(Callback<QString, QString>::Handler handler) { m_copyText.install(std::move(handler)); }
-    // sort-table; installed by wire_sort_table_callback
-    Q_INVOKABLE void sortTable(int table, int column) { m_sortTable.invoke(table, column); }
-    void onSortTable(Callback<int, int>::Handler handler) { m_sortTable.install(std::move(handler)); }
-    // open-documentation; installed by on_open_documentation
-    Q_INVOKABLE void openDocumentation(const QString& url) { m_openDocumentation.invoke(url); }
-    void onOpenDocumentation(Callback<QString>::Handler handler) { m_openDocumentation.install(std::move(handler)); }
 
-    // Every callback slot of this object, in table order.
-    void collectCallbacks(std::vector<CallbackEntry>& out)
-    {
-        out.push_back({"copy-table-cells", "on_copy_table_cells", &m_copyTableCells});
-        out.push_back({"copy-text", "on_copy_text", &m_copyText});
-        out.push_back({"sort-table", "wire_sort_table_callback", &m_sortTable});
-        out.push_back({"open-documentation", "on_open_documentation", &m_openDocumentation});
-        m_navigation.collectCallbacks(out);
-        m_preferences.collectCallbacks(out);
-        m_cellEdit.collectCallbacks(out);
-        m_map.collectCallbacks(out);
-        m_discovery.collectCallbacks(out);
-        m_collection.collectCallbacks(out);
-        m_tableImport.collectCallbacks(out);
-        m_updates.collectCallbacks(out);
-        m_work.collectCallbacks(out);
-    }
+    // The platform the window's own calls use (clipboard, browser, timers).
+    void attachPlatform(PlatformServices services) { m_services = std::move(services); }
+    [[nodiscard]] const PlatformServices& platform() const { return m_services; }
+
+    // Copies a row (row >= 0) or a column of a window table; see CopyTable.
+    Q_INVOKABLE virtual void copyTableCells(int table, qint64 row, int column);
+    Q_INVOKABLE virtual void copyText(const QString& text, const QString& label);
+    // Sorts a generic grid (0 map businesses, 1 services, 2 domains, 3 work)
+    // by one of its columns.
+    Q_INVOKABLE virtual void sortTable(int table, int column, bool descending);
+    Q_INVOKABLE virtual void openDocumentation(const QString& url);
 
 protected:
+    // Puts a text on the clipboard and confirms it for a moment.
+    void copyToClipboard(const std::string& text, const QString& feedback);
+
     // The QML tests put recording controllers in place of the real ones.
     template <class T>
     using Make = std::function<T*(AppWindowInterface&)>;
@@ -127,29 +112,38 @@ protected:
         Make<RestoreController> restore = [](AppWindowInterface& app) { return new RestoreController(app); };
         Make<PortCheckController> portCheck = [](AppWindowInterface& app) { return new PortCheckController(app); };
         Make<RecordsController> records = [](AppWindowInterface& app) { return new RecordsController(app); };
+        Make<PreferencesController> preferences = [](AppWindowInterface& app) {
+            return new PreferencesController(app);
+        };
+        Make<TableImportController> tableImport = [](AppWindowInterface& app) {
+            return new TableImportController(app);
+        };
     };
     AppWindowInterface(QObject* parent, const Makers& make)
-        : QObject(parent), m_servers(make.servers(*this)), m_sites(make.sites(*this)), m_ports(make.ports(*this)),
+        : QObject(parent),
+          m_navigation(new NavigationController(*this)), m_status(new StatusController(this)),
+          m_preferences(make.preferences(*this)), m_cellEdit(new CellEditController(*this)),
+          m_map(new MapController(*this)), m_discovery(new DiscoveryController(*this)),
+          m_collection(new CollectionController(*this)), m_tableImport(make.tableImport(*this)),
+          m_updates(new UpdatesController(*this)), m_work(new WorkController(*this)),
+          m_servers(make.servers(*this)), m_sites(make.sites(*this)), m_ports(make.ports(*this)),
           m_directory(make.directory(*this)), m_handover(make.handover(*this)), m_restore(make.restore(*this)),
           m_fileChooser(new FileChooserBridge(this)), m_portCheck(make.portCheck(*this)), m_records(make.records(*this))
     {
     }
 
 private:
-    NavigationArea m_navigation{this};
-    StatusController m_status{this};
-    PreferencesArea m_preferences{this};
-    CellEditArea m_cellEdit{this};
-    MapArea m_map{this};
-    DiscoveryArea m_discovery{this};
-    CollectionArea m_collection{this};
-    TableImportArea m_tableImport{this};
-    UpdatesArea m_updates{this};
-    WorkArea m_work{this};
-    Callback<int, qint64, int> m_copyTableCells{this};
-    Callback<QString, QString> m_copyText{this};
-    Callback<int, int> m_sortTable{this};
-    Callback<QString> m_openDocumentation{this};
+    PlatformServices m_services;
+    NavigationController* m_navigation;
+    StatusController* m_status;
+    PreferencesController* m_preferences;
+    CellEditController* m_cellEdit;
+    MapController* m_map;
+    DiscoveryController* m_discovery;
+    CollectionController* m_collection;
+    TableImportController* m_tableImport;
+    UpdatesController* m_updates;
+    WorkController* m_work;
     ServersController* m_servers;
     SitesController* m_sites;
     PortsController* m_ports;

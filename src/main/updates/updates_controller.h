@@ -1,18 +1,27 @@
 #pragma once
 
 #include <QObject>
+
+#include "main/controller/workspace_cells.h"
 #include <QtQml/qqmlregistration.h>
 #include <QString>
 #include <QStringList>
 
-#include "main/window/callback.h"
+#include <atomic>
+#include <memory>
+
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
-#include "main/window/areas/forms.h"
 
 namespace pelvo {
 
-class UpdatesArea final : public QObject {
+class AppWindowInterface;
+
+// Shared between the UI thread, which sets it, and a worker, which polls it.
+using UpdateCancelFlag = std::atomic<bool>;
+
+// The update dialog and its state.
+class UpdatesController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by the window")
@@ -30,8 +39,8 @@ class UpdatesArea final : public QObject {
     Q_PROPERTY(QString updateStatusText READ updateStatusText WRITE setUpdateStatusText NOTIFY updateStatusTextChanged)
 
 public:
-    explicit UpdatesArea(QObject* parent) : QObject(parent) {}
-    Q_DISABLE_COPY_MOVE(UpdatesArea)
+    explicit UpdatesController(AppWindowInterface& app);
+    Q_DISABLE_COPY_MOVE(UpdatesController)
 
     [[nodiscard]] bool updateAutoCheck() const { return m_updateAutoCheck; }
     void setUpdateAutoCheck(bool value)
@@ -129,35 +138,21 @@ public:
         m_updateStatusText = value;
         emit updateStatusTextChanged();
     }
-    // download-update; installed by wire_update_callbacks
-    Q_INVOKABLE void downloadUpdate() { m_downloadUpdate.invoke(); }
-    void onDownloadUpdate(Callback<>::Handler handler) { m_downloadUpdate.install(std::move(handler)); }
-    // cancel-update-download; installed by wire_update_callbacks
-    Q_INVOKABLE void cancelUpdateDownload() { m_cancelUpdateDownload.invoke(); }
-    void onCancelUpdateDownload(Callback<>::Handler handler) { m_cancelUpdateDownload.install(std::move(handler)); }
-    // check-for-updates; installed by check_for_updates
-    Q_INVOKABLE void checkForUpdates() { m_checkForUpdates.invoke(); }
-    void onCheckForUpdates(Callback<>::Handler handler) { m_checkForUpdates.install(std::move(handler)); }
-    // install-update; installed by wire_update_callbacks
-    Q_INVOKABLE void installUpdate() { m_installUpdate.invoke(); }
-    void onInstallUpdate(Callback<>::Handler handler) { m_installUpdate.install(std::move(handler)); }
-    // open-update-dialog; installed by wire_update_callbacks
-    Q_INVOKABLE void openUpdateDialog() { m_openUpdateDialog.invoke(); }
-    void onOpenUpdateDialog(Callback<>::Handler handler) { m_openUpdateDialog.install(std::move(handler)); }
-    // save-update-settings; installed by check_for_updates
-    Q_INVOKABLE void saveUpdateSettings() { m_saveUpdateSettings.invoke(); }
-    void onSaveUpdateSettings(Callback<>::Handler handler) { m_saveUpdateSettings.install(std::move(handler)); }
+    // The update dialog opens on its own; checking, downloading and
+    // installing are not built yet and say so on the status line.
+    Q_INVOKABLE void openUpdateDialog();
+    // Stops a running download through the flag the worker polls.
+    Q_INVOKABLE void cancelUpdateDownload();
+    Q_INVOKABLE void checkForUpdates();
+    Q_INVOKABLE void downloadUpdate();
+    Q_INVOKABLE void installUpdate();
+    Q_INVOKABLE void saveUpdateSettings();
 
-    // Every callback slot of this object, in table order.
-    void collectCallbacks(std::vector<CallbackEntry>& out)
-    {
-        out.push_back({"download-update", "wire_update_callbacks", &m_downloadUpdate});
-        out.push_back({"cancel-update-download", "wire_update_callbacks", &m_cancelUpdateDownload});
-        out.push_back({"check-for-updates", "check_for_updates", &m_checkForUpdates});
-        out.push_back({"install-update", "wire_update_callbacks", &m_installUpdate});
-        out.push_back({"open-update-dialog", "wire_update_callbacks", &m_openUpdateDialog});
-        out.push_back({"save-update-settings", "check_for_updates", &m_saveUpdateSettings});
-    }
+    // The workspace the update switches are stored in.
+    void attach(WorkspaceDb db) { m_db = std::move(db); }
+
+    // Shared with the download worker; outlives the window.
+    [[nodiscard]] std::shared_ptr<UpdateCancelFlag> cancelFlag() const { return m_cancel; }
 
 signals:
     void updateAutoCheckChanged();
@@ -174,6 +169,9 @@ signals:
     void updateStatusTextChanged();
 
 private:
+    AppWindowInterface& m_app;
+    WorkspaceDb m_db;
+    std::shared_ptr<UpdateCancelFlag> m_cancel = std::make_shared<UpdateCancelFlag>(false);
     bool m_updateAutoCheck{false};
     QString m_availableUpdateVersion;
     QString m_updateCurrentVersion;
@@ -186,12 +184,6 @@ private:
     bool m_updateBusy{false};
     double m_updateProgress{0.0};
     QString m_updateStatusText{QStringLiteral("Download the verified package here, then install and restart PELVO.")};
-    Callback<> m_downloadUpdate{this};
-    Callback<> m_cancelUpdateDownload{this};
-    Callback<> m_checkForUpdates{this};
-    Callback<> m_installUpdate{this};
-    Callback<> m_openUpdateDialog{this};
-    Callback<> m_saveUpdateSettings{this};
 };
 
 }  // namespace pelvo

@@ -5,14 +5,19 @@
 #include <QString>
 #include <QStringList>
 
-#include "main/window/callback.h"
+#include "main/controller/workspace_cells.h"
+#include "main/shell/window_rules.h"
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
-#include "main/window/areas/forms.h"
 
 namespace pelvo {
 
-class PreferencesArea final : public QObject {
+class AppWindowInterface;
+
+// The settings page: preferences, the appearance popup, backups and the
+// managed vocabularies. The invokable methods are the handlers; the QML
+// tests record the virtual ones.
+class PreferencesController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by the window")
@@ -46,8 +51,8 @@ class PreferencesArea final : public QObject {
     Q_PROPERTY(bool preferencesDirty READ preferencesDirty WRITE setPreferencesDirty NOTIFY preferencesDirtyChanged)
 
 public:
-    explicit PreferencesArea(QObject* parent) : QObject(parent) {}
-    Q_DISABLE_COPY_MOVE(PreferencesArea)
+    explicit PreferencesController(AppWindowInterface& app);
+    Q_DISABLE_COPY_MOVE(PreferencesController)
 
     [[nodiscard]] int backupRetention() const { return m_backupRetention; }
     void setBackupRetention(int value)
@@ -253,67 +258,34 @@ public:
         m_preferencesDirty = value;
         emit preferencesDirtyChanged();
     }
-    // add-custom-field; installed by on_add_custom_field
-    Q_INVOKABLE void addCustomField(const QString& name, int valueTypeIndex) { m_addCustomField.invoke(name, valueTypeIndex); }
-    void onAddCustomField(Callback<QString, int>::Handler handler) { m_addCustomField.install(std::move(handler)); }
-    // add-managed-choice; installed by on_add_managed_choice
-    Q_INVOKABLE void addManagedChoice(const QString& kind, const QString& label) { m_addManagedChoice.invoke(kind, label); }
-    void onAddManagedChoice(Callback<QString, QString>::Handler handler) { m_addManagedChoice.install(std::move(handler)); }
-    // add-tag-suggestion; installed by on_add_tag_suggestion
-    Q_INVOKABLE void addTagSuggestion(const QString& label) { m_addTagSuggestion.invoke(label); }
-    void onAddTagSuggestion(Callback<QString>::Handler handler) { m_addTagSuggestion.install(std::move(handler)); }
-    // add-media-option; installed by on_add_media_option
-    Q_INVOKABLE void addMediaOption(const QString& label) { m_addMediaOption.invoke(label); }
-    void onAddMediaOption(Callback<QString>::Handler handler) { m_addMediaOption.install(std::move(handler)); }
-    // add-priority-option; installed by on_add_priority_option
-    Q_INVOKABLE void addPriorityOption(const QString& label) { m_addPriorityOption.invoke(label); }
-    void onAddPriorityOption(Callback<QString>::Handler handler) { m_addPriorityOption.install(std::move(handler)); }
-    // revert-appearance; installed by window
-    Q_INVOKABLE void revertAppearance() { m_revertAppearance.invoke(); }
-    void onRevertAppearance(Callback<>::Handler handler) { m_revertAppearance.install(std::move(handler)); }
-    // create-backup-now; installed by on_create_backup_now
-    Q_INVOKABLE void createBackupNow() { m_createBackupNow.invoke(); }
-    void onCreateBackupNow(Callback<>::Handler handler) { m_createBackupNow.install(std::move(handler)); }
-    // set-font-size-step; installed by on_set_font_size_step
-    Q_INVOKABLE void setFontSizeStep(int step) { m_setFontSizeStep.invoke(step); }
-    void onSetFontSizeStep(Callback<int>::Handler handler) { m_setFontSizeStep.install(std::move(handler)); }
-    // show-appearance; installed by window
-    Q_INVOKABLE void showAppearance() { m_showAppearance.invoke(); }
-    void onShowAppearance(Callback<>::Handler handler) { m_showAppearance.install(std::move(handler)); }
-    // save-preferences; installed by on_save_preferences
-    Q_INVOKABLE void savePreferences(int themeIndex, int fontSizeStep, int tableDensity, bool showCellTooltips, bool fitColumnsOnOpen, bool siteFitColumnsOnOpen, int importDuplicatePolicy, int backupRetention) { m_savePreferences.invoke(themeIndex, fontSizeStep, tableDensity, showCellTooltips, fitColumnsOnOpen, siteFitColumnsOnOpen, importDuplicatePolicy, backupRetention); }
-    void onSavePreferences(Callback<int, int, int, bool, bool, bool, int, int>::Handler handler) { m_savePreferences.install(std::move(handler)); }
-    // remove-media-option; installed by on_remove_media_option
-    Q_INVOKABLE void removeMediaOption(int index) { m_removeMediaOption.invoke(index); }
-    void onRemoveMediaOption(Callback<int>::Handler handler) { m_removeMediaOption.install(std::move(handler)); }
-    // remove-priority-option; installed by on_remove_priority_option
-    Q_INVOKABLE void removePriorityOption(int index) { m_removePriorityOption.invoke(index); }
-    void onRemovePriorityOption(Callback<int>::Handler handler) { m_removePriorityOption.install(std::move(handler)); }
-    // commit-preferences; installed by window
-    Q_INVOKABLE void commitPreferences() { m_commitPreferences.invoke(); }
-    void onCommitPreferences(Callback<>::Handler handler) { m_commitPreferences.install(std::move(handler)); }
-    // set-fit-columns-on-open; installed by on_set_fit_columns_on_open
-    Q_INVOKABLE void setFitColumnsOnOpen(bool fitColumnsOnOpen, bool siteFitColumnsOnOpen) { m_setFitColumnsOnOpen.invoke(fitColumnsOnOpen, siteFitColumnsOnOpen); }
-    void onSetFitColumnsOnOpen(Callback<bool, bool>::Handler handler) { m_setFitColumnsOnOpen.install(std::move(handler)); }
+    void attach(WorkspaceDb db) { m_db = std::move(db); }
 
-    // Every callback slot of this object, in table order.
-    void collectCallbacks(std::vector<CallbackEntry>& out)
-    {
-        out.push_back({"add-custom-field", "on_add_custom_field", &m_addCustomField});
-        out.push_back({"add-managed-choice", "on_add_managed_choice", &m_addManagedChoice});
-        out.push_back({"add-tag-suggestion", "on_add_tag_suggestion", &m_addTagSuggestion});
-        out.push_back({"add-media-option", "on_add_media_option", &m_addMediaOption});
-        out.push_back({"add-priority-option", "on_add_priority_option", &m_addPriorityOption});
-        out.push_back({"revert-appearance", "window", &m_revertAppearance});
-        out.push_back({"create-backup-now", "on_create_backup_now", &m_createBackupNow});
-        out.push_back({"set-font-size-step", "on_set_font_size_step", &m_setFontSizeStep});
-        out.push_back({"show-appearance", "window", &m_showAppearance});
-        out.push_back({"save-preferences", "on_save_preferences", &m_savePreferences});
-        out.push_back({"remove-media-option", "on_remove_media_option", &m_removeMediaOption});
-        out.push_back({"remove-priority-option", "on_remove_priority_option", &m_removePriorityOption});
-        out.push_back({"commit-preferences", "window", &m_commitPreferences});
-        out.push_back({"set-fit-columns-on-open", "on_set_fit_columns_on_open", &m_setFitColumnsOnOpen});
-    }
+    // Stores all eight preferences at once (clamped) and shows them.
+    Q_INVOKABLE void savePreferences(int themeIndex, int fontSizeStep, int tableDensity, bool showCellTooltips,
+                                     bool fitColumnsOnOpen, bool siteFitColumnsOnOpen, int importDuplicatePolicy,
+                                     int backupRetention);
+    // Saves the settings page's current values and reports on its message line.
+    Q_INVOKABLE void commitPreferences();
+    // A failed save is silent: the step stays as it was.
+    Q_INVOKABLE void setFontSizeStep(int step);
+    // Each table's switch passes the other table's flag unchanged.
+    Q_INVOKABLE virtual void setFitColumnsOnOpen(bool fitColumnsOnOpen, bool siteFitColumnsOnOpen);
+    // The appearance popup works on a snapshot that a revert puts back.
+    Q_INVOKABLE void showAppearance();
+    Q_INVOKABLE void revertAppearance();
+    // An automatic backup with the retention the page shows.
+    Q_INVOKABLE void createBackupNow();
+
+    // The managed vocabularies (managed_choices.cpp).
+    Q_INVOKABLE void addCustomField(const QString& name, int valueTypeIndex);
+    Q_INVOKABLE void addManagedChoice(const QString& kind, const QString& label);
+    Q_INVOKABLE void addTagSuggestion(const QString& label);
+    // Priority and media values: refusals and failures stay silent, the
+    // input keeps its text; the last value can never go.
+    Q_INVOKABLE void addMediaOption(const QString& label);
+    Q_INVOKABLE void addPriorityOption(const QString& label);
+    Q_INVOKABLE void removeMediaOption(int index);
+    Q_INVOKABLE void removePriorityOption(int index);
 
 signals:
     void backupRetentionChanged();
@@ -344,6 +316,9 @@ signals:
     void preferencesDirtyChanged();
 
 private:
+    AppWindowInterface& m_app;
+    WorkspaceDb m_db;
+    shell::AppearanceSnapshot m_snapshot;
     int m_backupRetention{7};
     QStringList m_customFieldChoices;
     QStringList m_environmentChoices{{QStringLiteral("Production"), QStringLiteral("Staging"), QStringLiteral("Development"), QStringLiteral("Test"), QStringLiteral("Local")}};
@@ -372,20 +347,6 @@ private:
     QString m_preferencesMessage;
     bool m_preferencesError{false};
     bool m_preferencesDirty{false};
-    Callback<QString, int> m_addCustomField{this};
-    Callback<QString, QString> m_addManagedChoice{this};
-    Callback<QString> m_addTagSuggestion{this};
-    Callback<QString> m_addMediaOption{this};
-    Callback<QString> m_addPriorityOption{this};
-    Callback<> m_revertAppearance{this};
-    Callback<> m_createBackupNow{this};
-    Callback<int> m_setFontSizeStep{this};
-    Callback<> m_showAppearance{this};
-    Callback<int, int, int, bool, bool, bool, int, int> m_savePreferences{this};
-    Callback<int> m_removeMediaOption{this};
-    Callback<int> m_removePriorityOption{this};
-    Callback<> m_commitPreferences{this};
-    Callback<bool, bool> m_setFitColumnsOnOpen{this};
 };
 
 }  // namespace pelvo

@@ -5,14 +5,15 @@
 #include <QString>
 #include <QStringList>
 
-#include "main/window/callback.h"
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
-#include "main/window/areas/forms.h"
 
 namespace pelvo {
 
-class CellEditArea final : public QObject {
+class AppWindowInterface;
+
+// The one-cell editor shared by the server and bookmark tables.
+class CellEditController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by the window")
@@ -22,8 +23,8 @@ class CellEditArea final : public QObject {
     Q_PROPERTY(QString editCellValue READ editCellValue WRITE setEditCellValue NOTIFY editCellValueChanged)
 
 public:
-    explicit CellEditArea(QObject* parent) : QObject(parent) {}
-    Q_DISABLE_COPY_MOVE(CellEditArea)
+    explicit CellEditController(AppWindowInterface& app);
+    Q_DISABLE_COPY_MOVE(CellEditController)
 
     [[nodiscard]] int editCellColumn() const { return m_editCellColumn; }
     void setEditCellColumn(int value)
@@ -57,19 +58,9 @@ public:
         m_editCellValue = value;
         emit editCellValueChanged();
     }
-    // save-server-cell; installed by on_save_server_cell
-    Q_INVOKABLE void saveServerCell(int serverId, int column, const QString& value) { m_saveServerCell.invoke(serverId, column, value); }
-    void onSaveServerCell(Callback<int, int, QString>::Handler handler) { m_saveServerCell.install(std::move(handler)); }
-    // save-site-cell; installed by on_save_site_cell
-    Q_INVOKABLE void saveSiteCell(int siteId, int column, const QString& value) { m_saveSiteCell.invoke(siteId, column, value); }
-    void onSaveSiteCell(Callback<int, int, QString>::Handler handler) { m_saveSiteCell.install(std::move(handler)); }
-
-    // Every callback slot of this object, in table order.
-    void collectCallbacks(std::vector<CallbackEntry>& out)
-    {
-        out.push_back({"save-server-cell", "on_save_server_cell", &m_saveServerCell});
-        out.push_back({"save-site-cell", "on_save_site_cell", &m_saveSiteCell});
-    }
+    // Saves the edited cell through the list it belongs to.
+    Q_INVOKABLE void saveServerCell(int serverId, int column, const QString& value);
+    Q_INVOKABLE void saveSiteCell(int siteId, int column, const QString& value);
 
 signals:
     void editCellColumnChanged();
@@ -78,12 +69,11 @@ signals:
     void editCellValueChanged();
 
 private:
+    AppWindowInterface& m_app;
     int m_editCellColumn{-1};
     int m_editCellRecordId{0};
     bool m_editCellForSite{false};
     QString m_editCellValue;
-    Callback<int, int, QString> m_saveServerCell{this};
-    Callback<int, int, QString> m_saveSiteCell{this};
 };
 
 }  // namespace pelvo

@@ -5,14 +5,19 @@
 #include <QString>
 #include <QStringList>
 
-#include "main/window/callback.h"
-#include "main/window/row_list_model.h"
-#include "main/window/rows.h"
-#include "main/window/areas/forms.h"
+#include <functional>
+
+#include "main/controller/demo_workspace.h"
+#include "main/controller/workspace_cells.h"
+#include "main/navigation/pages.h"
 
 namespace pelvo {
 
-class NavigationArea final : public QObject {
+class AppWindowInterface;
+
+// The page the window shows and the switch between the real workspace and
+// the demo. The invokable methods are the handlers (`app.navigation.openPage`).
+class NavigationController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by the window")
@@ -25,8 +30,8 @@ class NavigationArea final : public QObject {
     Q_PROPERTY(bool discoveryOpen READ discoveryOpen WRITE setDiscoveryOpen NOTIFY discoveryOpenChanged)
 
 public:
-    explicit NavigationArea(QObject* parent) : QObject(parent) {}
-    Q_DISABLE_COPY_MOVE(NavigationArea)
+    explicit NavigationController(AppWindowInterface& app);
+    Q_DISABLE_COPY_MOVE(NavigationController)
 
     [[nodiscard]] int currentPage() const { return m_currentPage; }
     void setCurrentPage(int value)
@@ -76,27 +81,20 @@ public:
         m_discoveryOpen = value;
         emit discoveryOpenChanged();
     }
-    // open-demo-workspace; installed by on_open_demo_workspace
-    Q_INVOKABLE void openDemoWorkspace() { m_openDemoWorkspace.invoke(); }
-    void onOpenDemoWorkspace(Callback<>::Handler handler) { m_openDemoWorkspace.install(std::move(handler)); }
-    // return-to-workspace; installed by on_return_to_workspace
-    Q_INVOKABLE void returnToWorkspace() { m_returnToWorkspace.invoke(); }
-    void onReturnToWorkspace(Callback<>::Handler handler) { m_returnToWorkspace.install(std::move(handler)); }
-    // reset-demo-workspace; installed by on_reset_demo_workspace
-    Q_INVOKABLE void resetDemoWorkspace() { m_resetDemoWorkspace.invoke(); }
-    void onResetDemoWorkspace(Callback<>::Handler handler) { m_resetDemoWorkspace.install(std::move(handler)); }
-    // open-page; installed by on_open_page
-    Q_INVOKABLE void openPage(int page) { m_openPage.invoke(page); }
-    void onOpenPage(Callback<int>::Handler handler) { m_openPage.install(std::move(handler)); }
+    void attach(WorkspaceDb db) { m_db = std::move(db); }
+    // The demo's cells and its seed; `reloadOther` rebuilds views built
+    // elsewhere after a switch and may be empty.
+    void attachDemo(DemoCells cells, DemoSeeder seed, std::function<void(AppWindowInterface&)> reloadOther = {});
 
-    // Every callback slot of this object, in table order.
-    void collectCallbacks(std::vector<CallbackEntry>& out)
-    {
-        out.push_back({"open-demo-workspace", "on_open_demo_workspace", &m_openDemoWorkspace});
-        out.push_back({"return-to-workspace", "on_return_to_workspace", &m_returnToWorkspace});
-        out.push_back({"reset-demo-workspace", "on_reset_demo_workspace", &m_resetDemoWorkspace});
-        out.push_back({"open-page", "on_open_page", &m_openPage});
-    }
+    // Parks the real workspace and opens an in-memory one with sample data.
+    Q_INVOKABLE void openDemoWorkspace();
+    // Closes the demo (its data is gone) and brings the real workspace back.
+    Q_INVOKABLE void returnToWorkspace();
+    // Seeds the open demo again; never reaches the real workspace.
+    Q_INVOKABLE void resetDemoWorkspace();
+    // Stores the page, shows it and loads what it shows. Only on the
+    // window's thread.
+    Q_INVOKABLE void openPage(int page);
 
 signals:
     void currentPageChanged();
@@ -105,18 +103,24 @@ signals:
     void guideFinishedChanged();
     void assetsNavExpandedChanged();
     void discoveryOpenChanged();
+    // After each openPage, also when the page stays the same.
+    void pageOpened(int page);
 
 private:
-    int m_currentPage{8};
+    // Loads what the page shows; an error met on the way is shown and noted.
+    void loadPage(int page, bool& error_shown);
+
+    AppWindowInterface& m_app;
+    WorkspaceDb m_db;
+    DemoCells m_demo;
+    DemoSeeder m_seed;
+    std::function<void(AppWindowInterface&)> m_reloadOther;
+    int m_currentPage{Pages::Overview};
     bool m_sampleMode{false};
     bool m_guideOpen{false};
     bool m_guideFinished{false};
     bool m_assetsNavExpanded{false};
     bool m_discoveryOpen{false};
-    Callback<> m_openDemoWorkspace{this};
-    Callback<> m_returnToWorkspace{this};
-    Callback<> m_resetDemoWorkspace{this};
-    Callback<int> m_openPage{this};
 };
 
 }  // namespace pelvo

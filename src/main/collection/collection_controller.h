@@ -5,14 +5,15 @@
 #include <QString>
 #include <QStringList>
 
-#include "main/window/callback.h"
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
-#include "main/window/areas/forms.h"
 
 namespace pelvo {
 
-class CollectionArea final : public QObject {
+class AppWindowInterface;
+
+// The host collection import and its review.
+class CollectionController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by the window")
@@ -24,8 +25,8 @@ class CollectionArea final : public QObject {
     Q_PROPERTY(bool collectionReplaceSecond READ collectionReplaceSecond WRITE setCollectionReplaceSecond NOTIFY collectionReplaceSecondChanged)
 
 public:
-    explicit CollectionArea(QObject* parent) : QObject(parent) {}
-    Q_DISABLE_COPY_MOVE(CollectionArea)
+    explicit CollectionController(AppWindowInterface& app);
+    Q_DISABLE_COPY_MOVE(CollectionController)
 
     [[nodiscard]] int collectionItemIndex() const { return m_collectionItemIndex; }
     void setCollectionItemIndex(int value)
@@ -75,27 +76,12 @@ public:
         m_collectionReplaceSecond = value;
         emit collectionReplaceSecondChanged();
     }
-    // apply-collection-import; installed by wire_host_collection_callbacks
-    Q_INVOKABLE void applyCollectionImport() { m_applyCollectionImport.invoke(); }
-    void onApplyCollectionImport(Callback<>::Handler handler) { m_applyCollectionImport.install(std::move(handler)); }
-    // import-host-collection; installed by wire_host_collection_callbacks
-    Q_INVOKABLE void importHostCollection() { m_importHostCollection.invoke(); }
-    void onImportHostCollection(Callback<>::Handler handler) { m_importHostCollection.install(std::move(handler)); }
-    // store-collection-choices; installed by wire_host_collection_callbacks
-    Q_INVOKABLE void storeCollectionChoices() { m_storeCollectionChoices.invoke(); }
-    void onStoreCollectionChoices(Callback<>::Handler handler) { m_storeCollectionChoices.install(std::move(handler)); }
-    // show-collection-item; installed by wire_host_collection_callbacks
-    Q_INVOKABLE void showCollectionItem() { m_showCollectionItem.invoke(); }
-    void onShowCollectionItem(Callback<>::Handler handler) { m_showCollectionItem.install(std::move(handler)); }
-
-    // Every callback slot of this object, in table order.
-    void collectCallbacks(std::vector<CallbackEntry>& out)
-    {
-        out.push_back({"apply-collection-import", "wire_host_collection_callbacks", &m_applyCollectionImport});
-        out.push_back({"import-host-collection", "wire_host_collection_callbacks", &m_importHostCollection});
-        out.push_back({"store-collection-choices", "wire_host_collection_callbacks", &m_storeCollectionChoices});
-        out.push_back({"show-collection-item", "wire_host_collection_callbacks", &m_showCollectionItem});
-    }
+    // The host collection import is not built yet: each call says so on
+    // the status line.
+    Q_INVOKABLE void importHostCollection();
+    Q_INVOKABLE void showCollectionItem();
+    Q_INVOKABLE void storeCollectionChoices();
+    Q_INVOKABLE void applyCollectionImport();
 
 signals:
     void collectionItemIndexChanged();
@@ -106,16 +92,13 @@ signals:
     void collectionReplaceSecondChanged();
 
 private:
+    AppWindowInterface& m_app;
     int m_collectionItemIndex{0};
     QStringList m_collectionItems;
     bool m_collectionReviewOpen{false};
     QString m_collectionReviewText;
     bool m_collectionReplaceFirst{false};
     bool m_collectionReplaceSecond{false};
-    Callback<> m_applyCollectionImport{this};
-    Callback<> m_importHostCollection{this};
-    Callback<> m_storeCollectionChoices{this};
-    Callback<> m_showCollectionItem{this};
 };
 
 }  // namespace pelvo

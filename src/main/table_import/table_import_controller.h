@@ -5,14 +5,15 @@
 #include <QString>
 #include <QStringList>
 
-#include "main/window/callback.h"
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
-#include "main/window/areas/forms.h"
 
 namespace pelvo {
 
-class TableImportArea final : public QObject {
+class AppWindowInterface;
+
+// The table import dialog for servers and bookmarks.
+class TableImportController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by the window")
@@ -33,8 +34,8 @@ class TableImportArea final : public QObject {
     Q_PROPERTY(bool importSites READ importSites WRITE setImportSites NOTIFY importSitesChanged)
 
 public:
-    explicit TableImportArea(QObject* parent) : QObject(parent) {}
-    Q_DISABLE_COPY_MOVE(TableImportArea)
+    explicit TableImportController(AppWindowInterface& app);
+    Q_DISABLE_COPY_MOVE(TableImportController)
 
     [[nodiscard]] RowListModel<ImportPreviewRow>& importPreviewRows() { return m_importPreviewRows; }
     [[nodiscard]] RowListModelBase* importPreviewRowsModel() { return &m_importPreviewRows; }
@@ -150,43 +151,18 @@ public:
         m_importSites = value;
         emit importSitesChanged();
     }
-    // suggest-import-mapping; installed by on_suggest_import_mapping
-    Q_INVOKABLE void suggestImportMapping() { m_suggestImportMapping.invoke(); }
-    void onSuggestImportMapping(Callback<>::Handler handler) { m_suggestImportMapping.install(std::move(handler)); }
-    // choose-import-file; installed by on_choose_import_file
-    Q_INVOKABLE void chooseImportFile() { m_chooseImportFile.invoke(); }
-    void onChooseImportFile(Callback<>::Handler handler) { m_chooseImportFile.install(std::move(handler)); }
-    // apply-import; installed by on_apply_import
-    Q_INVOKABLE void applyImport() { m_applyImport.invoke(); }
-    void onApplyImport(Callback<>::Handler handler) { m_applyImport.install(std::move(handler)); }
-    // set-import-mapping; installed by on_set_import_mapping
-    Q_INVOKABLE void setImportMapping(int sourceColumn, int field) { m_setImportMapping.invoke(sourceColumn, field); }
-    void onSetImportMapping(Callback<int, int>::Handler handler) { m_setImportMapping.install(std::move(handler)); }
-    // load-import-file; installed by on_load_import_file
-    Q_INVOKABLE void loadImportFile(const QString& path) { m_loadImportFile.invoke(path); }
-    void onLoadImportFile(Callback<QString>::Handler handler) { m_loadImportFile.install(std::move(handler)); }
-    // open-server-import; installed by window
-    Q_INVOKABLE void openServerImport() { m_openServerImport.invoke(); }
-    void onOpenServerImport(Callback<>::Handler handler) { m_openServerImport.install(std::move(handler)); }
-    // open-site-import; installed by window
-    Q_INVOKABLE void openSiteImport() { m_openSiteImport.invoke(); }
-    void onOpenSiteImport(Callback<>::Handler handler) { m_openSiteImport.install(std::move(handler)); }
-    // save-csv-template; installed by on_save_csv_template
-    Q_INVOKABLE void saveCsvTemplate() { m_saveCsvTemplate.invoke(); }
-    void onSaveCsvTemplate(Callback<>::Handler handler) { m_saveCsvTemplate.install(std::move(handler)); }
-
-    // Every callback slot of this object, in table order.
-    void collectCallbacks(std::vector<CallbackEntry>& out)
-    {
-        out.push_back({"suggest-import-mapping", "on_suggest_import_mapping", &m_suggestImportMapping});
-        out.push_back({"choose-import-file", "on_choose_import_file", &m_chooseImportFile});
-        out.push_back({"apply-import", "on_apply_import", &m_applyImport});
-        out.push_back({"set-import-mapping", "on_set_import_mapping", &m_setImportMapping});
-        out.push_back({"load-import-file", "on_load_import_file", &m_loadImportFile});
-        out.push_back({"open-server-import", "window", &m_openServerImport});
-        out.push_back({"open-site-import", "window", &m_openSiteImport});
-        out.push_back({"save-csv-template", "on_save_csv_template", &m_saveCsvTemplate});
-    }
+    // "Import" on the server and bookmark pages: the dialog opens reset.
+    Q_INVOKABLE virtual void openServerImport();
+    Q_INVOKABLE virtual void openSiteImport();
+    void openImport(bool sites);
+    // Reading, mapping and applying a table are not built yet and say so on
+    // the status line.
+    Q_INVOKABLE void chooseImportFile();
+    Q_INVOKABLE void loadImportFile(const QString& path);
+    Q_INVOKABLE void suggestImportMapping();
+    Q_INVOKABLE void setImportMapping(int sourceColumn, int field);
+    Q_INVOKABLE void applyImport();
+    Q_INVOKABLE void saveCsvTemplate();
 
 signals:
     void importDefaultEnvironmentChanged();
@@ -205,6 +181,7 @@ signals:
     void importSitesChanged();
 
 private:
+    AppWindowInterface& m_app;
     RowListModel<ImportPreviewRow> m_importPreviewRows{this};
     QString m_importDefaultEnvironment{QStringLiteral("Production")};
     QString m_importDefaultIpAddress;
@@ -220,14 +197,6 @@ private:
     bool m_importFileLoaded{false};
     int m_importRowCount{0};
     bool m_importSites{false};
-    Callback<> m_suggestImportMapping{this};
-    Callback<> m_chooseImportFile{this};
-    Callback<> m_applyImport{this};
-    Callback<int, int> m_setImportMapping{this};
-    Callback<QString> m_loadImportFile{this};
-    Callback<> m_openServerImport{this};
-    Callback<> m_openSiteImport{this};
-    Callback<> m_saveCsvTemplate{this};
 };
 
 }  // namespace pelvo

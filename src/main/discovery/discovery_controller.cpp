@@ -1,0 +1,12 @@
+#include "main/discovery/discovery_controller.h"
+
+#include "main/controller/status_line.h"
+#include "main/window/app_window.h"
+
+namespace pelvo {
+
+DiscoveryController::DiscoveryController(AppWindowInterface& app) : QObject(&app), m_app(app) {}
+
+void DiscoveryController::refreshDiscovery() { show_unavailable(m_app, "Discovery"); }
+
+}  // namespace pelvo

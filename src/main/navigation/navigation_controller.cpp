@@ -1,0 +1,158 @@
+#include "main/navigation/navigation_controller.h"
+
+#include <QThread>
+
+#include "main/controller/load_steps.h"
+#include "main/navigation/pages.h"
+#include "main/controller/preference_handlers.h"
+#include "main/controller/status_line.h"
+#include "main/window/app_window.h"
+#include "storage/workspace_page.h"
+
+namespace pelvo {
+
+NavigationController::NavigationController(AppWindowInterface& app) : QObject(&app), m_app(app) {}
+
+void NavigationController::attachDemo(DemoCells cells, DemoSeeder seed,
+                                      std::function<void(AppWindowInterface&)> reloadOther)
+{
+    m_demo = std::move(cells);
+    m_seed = std::move(seed);
+    m_reloadOther = std::move(reloadOther);
+}
+
+void NavigationController::loadPage(int page, bool& error_shown)
+{
+    AppWindowInterface& w = m_app;
+    switch (page) {
+    case Pages::Servers:
+        if (w.preferences()->fitColumnsOnOpen())
+            w.servers()->fitServerColumns();
+        break;
+    case Pages::Sites:
+        if (w.preferences()->siteFitColumnsOnOpen())
+            w.sites()->fitSiteColumns();
+        break;
+    case Pages::Services:
+    case Pages::Domains:
+        w.records()->setRecordSearchText(QString());
+        w.records()->setRecordServerFilter(0);
+        w.records()->newRecord(page == Pages::Domains ? 1 : 0);
+        break;
+    case Pages::Businesses:
+    case Pages::AssetMap:
+        w.map()->reloadMap();
+        break;
+    case Pages::Overview:
+    case Pages::Assets:
+    case Pages::Reminders:
+        if (page == Pages::Overview) {
+            if (auto inbox = step_refresh_discovery_inbox(w, m_db->db()); !inbox) {
+                show_error_status(w, inbox.error());
+                error_shown = true;
+            }
+        }
+        w.directory()->setReminderFilter(0);
+        w.directory()->refreshAssetDirectory();
+        break;
+    default:
+        break;
+    }
+}
+
+void NavigationController::openPage(int page)
+{
+    if (QThread::currentThread() != thread())
+        return;
+    AppWindowInterface& w = m_app;
+    bool error_shown = false;
+    if (m_db) {
+        if (auto saved = save_workspace_page(m_db->db(), page); !saved) {
+            show_error_status(w, saved.error());
+            error_shown = true;
+        }
+    }
+    w.records()->clearAccountFields();
+    setCurrentPage(page);
+
+    // Without a workspace (tests of the window alone) only the page changes.
+    if (m_db)
+        loadPage(page, error_shown);
+    // A page change starts with a clean status line, but an error met on the
+    // way stays visible.
+    if (!error_shown)
+        w.status()->setStatusMessage(QString());
+    emit pageOpened(page);
+}
+
+void NavigationController::openDemoWorkspace()
+{
+    AppWindowInterface& w = m_app;
+    if (!m_demo.stashed || m_demo.stashed->has_value())
+        return;
+    if (!m_seed) {
+        show_error_message(w, kDemoUnavailable);
+        return;
+    }
+    auto demo = open_demo_database();
+    if (!demo) {
+        show_error_status(w, demo.error());
+        return;
+    }
+    if (auto r = m_seed(*demo); !r) {
+        show_error_status(w, r.error());
+        return;
+    }
+    *m_demo.stashed = std::move(*m_demo.db);
+    *m_demo.db = std::move(*demo);
+
+    w.records()->clearAccountFields();
+    setSampleMode(true);
+    clear_workspace_selection(w);
+    w.directory()->refreshAssetDirectory();
+    w.map()->reloadMap();
+    reload_demo_views(w, m_demo, m_reloadOther, true);
+    setCurrentPage(Pages::Overview);
+    show_status(w, "Demo workspace opened; real data is untouched");
+}
+
+void NavigationController::returnToWorkspace()
+{
+    AppWindowInterface& w = m_app;
+    if (!m_demo.stashed || !m_demo.stashed->has_value())
+        return;
+    Workspace demo = std::move(*m_demo.db);
+    *m_demo.db = std::move(**m_demo.stashed);
+    m_demo.stashed->reset();
+
+    w.records()->clearAccountFields();
+    setSampleMode(false);
+    clear_workspace_selection(w);
+    w.directory()->refreshAssetDirectory();
+    w.map()->reloadMap();
+    apply_preferences_to_window(w, load_preferences(m_demo.db->db()));
+    reload_demo_views(w, m_demo, m_reloadOther, true);
+    setCurrentPage(Pages::Settings);
+    show_status(w, "Returned to your workspace");
+    // `demo` closes here; its data is gone.
+}
+
+void NavigationController::resetDemoWorkspace()
+{
+    AppWindowInterface& w = m_app;
+    // The controller's own state decides, not a window flag: a reset must
+    // never reach the real workspace.
+    if (!m_demo.stashed || !demo_is_open(m_demo) || !m_seed)
+        return;
+    if (auto r = m_seed(*m_demo.db); !r) {
+        show_error_status(w, r.error());
+        return;
+    }
+    clear_workspace_selection(w);
+    w.directory()->refreshAssetDirectory();
+    w.map()->reloadMap();
+    reload_demo_views(w, m_demo, m_reloadOther, false);
+    show_status(w, "Demo reset");
+}
+
+}  // namespace pelvo

@@ -1,0 +1,116 @@
+#include "main/preferences/preferences_controller.h"
+
+#include <QThread>
+
+#include "main/controller/preference_handlers.h"
+#include "main/controller/status_line.h"
+#include "main/window/app_window.h"
+#include "storage/backup.h"
+
+namespace pelvo {
+
+PreferencesController::PreferencesController(AppWindowInterface& app) : QObject(&app), m_app(app) {}
+
+void PreferencesController::savePreferences(int themeIndex, int fontSizeStep, int tableDensity, bool showCellTooltips,
+                                            bool fitColumnsOnOpen, bool siteFitColumnsOnOpen,
+                                            int importDuplicatePolicy, int backupRetention)
+{
+    // Only the window's own thread may write what the window shows.
+    if (!m_db || QThread::currentThread() != thread())
+        return;
+    Preferences p = load_preferences(m_db->db());
+    p.theme_index = clamp_theme_index(themeIndex);
+    p.font_size_step = clamp_font_size_step(fontSizeStep);
+    p.table_density = clamp_table_density(tableDensity);
+    p.show_cell_tooltips = showCellTooltips;
+    p.fit_columns_on_open = fitColumnsOnOpen;
+    p.site_fit_columns_on_open = siteFitColumnsOnOpen;
+    p.import_duplicate_policy = normalise_duplicate_policy(importDuplicatePolicy);
+    p.backup_retention = clamp_backup_retention(backupRetention);
+    if (auto r = save_preferences(m_db->db(), p); !r) {
+        show_error_status(m_app, r.error());
+        return;
+    }
+    apply_preferences_to_window(m_app, p);
+    show_status(m_app, "Preferences saved");
+}
+
+void PreferencesController::commitPreferences()
+{
+    savePreferences(themeIndex(), fontSizeStep(), tableDensity(), showCellTooltips(), fitColumnsOnOpen(),
+                    siteFitColumnsOnOpen(), importDuplicatePolicy(), backupRetention());
+    const auto outcome = shell::after_preferences_commit(m_app.status()->statusMessage().toStdString(),
+                                                         m_app.status()->statusIsError(), preferencesDirty());
+    setPreferencesMessage(QString::fromStdString(outcome.message));
+    setPreferencesError(outcome.error);
+    setPreferencesDirty(outcome.dirty);
+}
+
+void PreferencesController::setFontSizeStep(int step)
+{
+    if (!m_db)
+        return;
+    const std::int64_t clamped = clamp_font_size_step(step);
+    if (save_font_size_step(m_db->db(), clamped))
+        writeFontSizeStep(static_cast<int>(clamped));
+}
+
+void PreferencesController::setFitColumnsOnOpen(bool fitColumnsOnOpen, bool siteFitColumnsOnOpen)
+{
+    if (!m_db)
+        return;
+    Preferences p = load_preferences(m_db->db());
+    const bool old_server = p.fit_columns_on_open;
+    const bool old_site = p.site_fit_columns_on_open;
+    p.fit_columns_on_open = fitColumnsOnOpen;
+    p.site_fit_columns_on_open = siteFitColumnsOnOpen;
+    if (auto r = save_preferences(m_db->db(), p); !r) {
+        writeFitColumnsOnOpen(old_server);
+        setSiteFitColumnsOnOpen(old_site);
+        show_error_status(m_app, r.error());
+        return;
+    }
+    writeFitColumnsOnOpen(fitColumnsOnOpen);
+    setSiteFitColumnsOnOpen(siteFitColumnsOnOpen);
+}
+
+void PreferencesController::showAppearance()
+{
+    m_snapshot = {
+        .theme_index = themeIndex(),
+        .font_size_step = fontSizeStep(),
+        .table_density = tableDensity(),
+        .preferences_dirty = preferencesDirty(),
+        .preferences_message = preferencesMessage().toStdString(),
+        .preferences_error = preferencesError(),
+    };
+    setPreferencesMessage(QString());
+    setPreferencesError(false);
+    setAppearanceOpen(true);
+}
+
+void PreferencesController::revertAppearance()
+{
+    setThemeIndex(m_snapshot.theme_index);
+    writeFontSizeStep(m_snapshot.font_size_step);
+    setTableDensity(m_snapshot.table_density);
+    setPreferencesDirty(m_snapshot.preferences_dirty);
+    setPreferencesMessage(QString::fromStdString(m_snapshot.preferences_message));
+    setPreferencesError(m_snapshot.preferences_error);
+    setAppearanceOpen(false);
+}
+
+void PreferencesController::createBackupNow()
+{
+    if (!m_db)
+        return;
+    const auto retention = static_cast<std::uint64_t>(clamp_backup_retention(backupRetention()));
+    auto path = create_automatic_backup(*m_db, retention);
+    if (!path) {
+        show_error_status(m_app, path.error());
+        return;
+    }
+    show_status(m_app, "Backup created: " + path->string());
+}
+
+}  // namespace pelvo

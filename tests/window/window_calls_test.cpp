@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+#include "main/window/app_window.h"
+
+using namespace pelvo;
+
+TEST(WindowCalls, GuardedHandlersNeedTheirThreadAndTheWindow)
+{
+    auto window = new_app_window();
+    int runs = 0;
+    auto handler = guarded(downgrade_app_window(*window), [&](AppWindowInterface& w, int page) {
+        ++runs;
+        w.navigation()->setCurrentPage(page);
+    });
+
+    std::thread worker([&] { handler(5); });
+    worker.join();
+    EXPECT_EQ(runs, 0);
+
+    handler(5);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(window->navigation()->currentPage(), 5);
+
+    window.reset();
+    handler(6);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(WindowCalls, CallsOfFeaturesNotBuiltSaySoOnTheStatusLine)
+{
+    struct Case {
+        const char* call;
+        std::function<void(AppWindowInterface&)> make;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"checkForUpdates", [](AppWindowInterface& w) { w.updates()->checkForUpdates(); },
+         "Updating PELVO is not available in this version"},
+        {"downloadUpdate", [](AppWindowInterface& w) { w.updates()->downloadUpdate(); },
+         "Updating PELVO is not available in this version"},
+        {"installUpdate", [](AppWindowInterface& w) { w.updates()->installUpdate(); },
+         "Updating PELVO is not available in this version"},
+        {"saveUpdateSettings", [](AppWindowInterface& w) { w.updates()->saveUpdateSettings(); },
+         "Updating PELVO is not available in this version"},
+        {"chooseImportFile", [](AppWindowInterface& w) { w.tableImport()->chooseImportFile(); },
+         "Importing a table is not available in this version"},
+        {"loadImportFile", [](AppWindowInterface& w) { w.tableImport()->loadImportFile("/tmp/a.csv"); },
+         "Importing a table is not available in this version"},
+        {"suggestImportMapping", [](AppWindowInterface& w) { w.tableImport()->suggestImportMapping(); },
+         "Importing a table is not available in this version"},
+        {"setImportMapping", [](AppWindowInterface& w) { w.tableImport()->setImportMapping(0, 1); },
+         "Importing a table is not available in this version"},
+        {"applyImport", [](AppWindowInterface& w) { w.tableImport()->applyImport(); },
+         "Importing a table is not available in this version"},
+        {"saveCsvTemplate", [](AppWindowInterface& w) { w.tableImport()->saveCsvTemplate(); },
+         "Importing a table is not available in this version"},
+        {"importHostCollection", [](AppWindowInterface& w) { w.collection()->importHostCollection(); },
+         "Importing a host collection is not available in this version"},
+        {"showCollectionItem", [](AppWindowInterface& w) { w.collection()->showCollectionItem(); },
+         "Importing a host collection is not available in this version"},
+        {"storeCollectionChoices", [](AppWindowInterface& w) { w.collection()->storeCollectionChoices(); },
+         "Importing a host collection is not available in this version"},
+        {"applyCollectionImport", [](AppWindowInterface& w) { w.collection()->applyCollectionImport(); },
+         "Importing a host collection is not available in this version"},
+        {"refreshDiscovery", [](AppWindowInterface& w) { w.discovery()->refreshDiscovery(); },
+         "Discovery is not available in this version"},
+        {"selectBusiness", [](AppWindowInterface& w) { w.map()->selectBusiness(0); },
+         "The asset map is not available in this version"},
+        {"openMapNode", [](AppWindowInterface& w) { w.map()->openMapNode("server", 7); },
+         "The asset map is not available in this version"},
+        {"focusMapResource", [](AppWindowInterface& w) { w.map()->focusMapResource(6, "domain:3"); },
+         "The asset map is not available in this version"},
+        {"selectWork", [](AppWindowInterface& w) { w.work()->selectWork(4); },
+         "The work page is not available in this version"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        auto window = new_app_window();
+        c.make(*window);
+        EXPECT_EQ(window->status()->statusMessage(), c.message);
+        EXPECT_TRUE(window->status()->statusIsError());
+    }
+}
