@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 #include "call_log.h"
 #include "main/handover/handover_controller.h"
 #include "main/restore/restore_controller.h"
@@ -50,6 +52,12 @@ signals:
     void callsChanged();
 
 protected:
+    // For windows that record more controllers than these two.
+    BackupTestWindow(QObject* parent, const std::function<void(Makers&, call_log::Sink)>& more)
+        : TestWindowInterface(parent, recorders(more))
+    {
+    }
+
     void record(const QString& entry)
     {
         m_calls.append(entry);
@@ -57,9 +65,11 @@ protected:
     }
 
 private:
-    Makers recorders()
+    Makers recorders(const std::function<void(Makers&, call_log::Sink)>& more = {})
     {
         Makers make;
+        if (more)
+            more(make, [this](const QString& e) { record(e); });
         make.handover = [this](pelvo::AppWindowInterface& app) {
             return new RecordingHandover(app, [this](const QString& e) { record(e); });
         };

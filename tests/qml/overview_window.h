@@ -7,10 +7,34 @@
 #include <optional>
 
 #include "call_log.h"
+#include "main/navigation/navigation_controller.h"
 #include "main/controller/platform_services.h"
 #include "storage/servers.h"
 #include "storage/workspace.h"
 #include "test_window.h"
+
+// Opening a page and leaving the sample workspace, logged and done the
+// simplest way, as the controller would.
+class OverviewNavigation final : public pelvo::NavigationController {
+public:
+    OverviewNavigation(pelvo::AppWindowInterface& app, call_log::Sink sink)
+        : NavigationController(app), m_sink(std::move(sink))
+    {
+    }
+    void openPage(int page) override
+    {
+        m_sink(call_log::entry("open-page", page));
+        setCurrentPage(page);
+    }
+    void returnToWorkspace() override
+    {
+        m_sink(call_log::entry("return-to-workspace"));
+        setSampleMode(false);
+    }
+
+private:
+    call_log::Sink m_sink;
+};
 
 // The real window interface whose directory works on an empty workspace of
 // its own. Servers added from the test become assets that lack every
@@ -21,20 +45,12 @@ class OverviewTestWindow : public TestWindowInterface {
     Q_PROPERTY(QStringList calls READ calls NOTIFY callsChanged)
 
 public:
-    explicit OverviewTestWindow(QObject* parent = nullptr) : TestWindowInterface(parent)
+    explicit OverviewTestWindow(QObject* parent = nullptr) : TestWindowInterface(parent, recorders())
     {
         if (auto ws = pelvo::open_demo_database()) {
             m_db = std::make_shared<pelvo::Workspace>(std::move(*ws));
             directory()->attach(m_db, pelvo::PlatformServices{});
         }
-        navigation()->onOpenPage([this](int page) {
-            record(call_log::entry("open-page", page));
-            navigation()->setCurrentPage(page);
-        });
-        navigation()->onReturnToWorkspace([this] {
-            record(call_log::entry("return-to-workspace"));
-            navigation()->setSampleMode(false);
-        });
     }
 
     [[nodiscard]] const QStringList& calls() const { return m_calls; }
@@ -59,6 +75,15 @@ signals:
     void callsChanged();
 
 private:
+    Makers recorders()
+    {
+        Makers make;
+        make.navigation = [this](pelvo::AppWindowInterface& app) {
+            return new OverviewNavigation(app, [this](const QString& e) { record(e); });
+        };
+        return make;
+    }
+
     void record(const QString& entry)
     {
         m_calls.append(entry);

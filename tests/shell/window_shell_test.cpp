@@ -113,6 +113,39 @@ TEST(WindowShell, AssetsEntryTogglesTheGroupAndShowsTheAssetsViewEachTime)
     EXPECT_EQ(f.opened.back(), 9);
 }
 
+namespace {
+
+// A window whose page opening and return from the sample workspace are
+// logged, in the order the shell asks for them.
+class LoggedNavigation final : public NavigationController {
+public:
+    LoggedNavigation(AppWindowInterface& app, std::vector<std::string>& events) : NavigationController(app), m_events(events) {}
+    void openPage(int page) override { m_events.push_back("open-page " + std::to_string(page)); }
+    void returnToWorkspace() override
+    {
+        m_events.push_back("return-to-workspace");
+        setSampleMode(false);
+    }
+
+private:
+    std::vector<std::string>& m_events;
+};
+
+class LoggedWindow final : public AppWindowInterface {
+public:
+    explicit LoggedWindow(std::vector<std::string>& events) : AppWindowInterface(nullptr, makers(events)) {}
+
+private:
+    static Makers makers(std::vector<std::string>& events)
+    {
+        Makers make;
+        make.navigation = [&events](AppWindowInterface& app) { return new LoggedNavigation(app, events); };
+        return make;
+    }
+};
+
+}  // namespace
+
 TEST(WindowShell, DiscoverFromUrlComesHomeAndOpensDiscoveryEvenWhenThePageStays)
 {
     struct Case {
@@ -132,18 +165,15 @@ TEST(WindowShell, DiscoverFromUrlComesHomeAndOpensDiscoveryEvenWhenThePageStays)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ShellFixture f;
         std::vector<std::string> events;
-        auto* nav = f.window->navigation();
-        nav->onOpenPage([&events](int page) { events.push_back("open-page " + std::to_string(page)); });
-        nav->onReturnToWorkspace([&events, nav] {
-            events.push_back("return-to-workspace");
-            nav->setSampleMode(false);
-        });
+        LoggedWindow window(events);
+        WindowShell shell;
+        shell.setApp(&window);
+        auto* nav = window.navigation();
         nav->setCurrentPage(0);
         nav->setSampleMode(c.sample);
-        c.set(*f.window);
-        f.shell.discoverFromUrl();
+        c.set(window);
+        shell.discoverFromUrl();
         EXPECT_EQ(events, c.events);
         EXPECT_FALSE(nav->guideOpen());
         EXPECT_FALSE(nav->sampleMode());
@@ -155,17 +185,18 @@ TEST(WindowShell, ReviewHandoverGapsFiltersAndRebuildsTheDirectoryEvenWhenThePag
 {
     for (const bool blocked : {false, true}) {
         SCOPED_TRACE(blocked);
-        ShellFixture f;
         std::vector<std::string> events;
-        f.window->navigation()->onOpenPage([&events](int page) { events.push_back("open-page " + std::to_string(page)); });
-        QObject::connect(f.window->directory(), &DirectoryController::refreshed, f.window.get(),
+        LoggedWindow window(events);
+        WindowShell shell;
+        shell.setApp(&window);
+        QObject::connect(window.directory(), &DirectoryController::refreshed, &window,
                          [&events] { events.emplace_back("refresh"); });
-        auto* dir = f.window->directory();
+        auto* dir = window.directory();
         dir->setDirectorySearchText("db");
         dir->setDirectoryKindFilter(3);
         if (blocked)
-            f.window->handover()->setHandoverDialogOpen(true);
-        f.shell.reviewHandoverGaps();
+            window.handover()->setHandoverDialogOpen(true);
+        shell.reviewHandoverGaps();
         EXPECT_EQ(dir->directorySearchText(), "");
         EXPECT_EQ(dir->directoryKindFilter(), 0);
         EXPECT_TRUE(dir->handoverGapsOnly());

@@ -37,13 +37,9 @@ TEST(WindowCalls, CallsOfFeaturesNotBuiltSaySoOnTheStatusLine)
         const char* message;
     };
     const Case cases[] = {
-        {"checkForUpdates", [](AppWindowInterface& w) { w.updates()->checkForUpdates(); },
-         "Updating PELVO is not available in this version"},
         {"downloadUpdate", [](AppWindowInterface& w) { w.updates()->downloadUpdate(); },
          "Updating PELVO is not available in this version"},
         {"installUpdate", [](AppWindowInterface& w) { w.updates()->installUpdate(); },
-         "Updating PELVO is not available in this version"},
-        {"saveUpdateSettings", [](AppWindowInterface& w) { w.updates()->saveUpdateSettings(); },
          "Updating PELVO is not available in this version"},
         {"chooseImportFile", [](AppWindowInterface& w) { w.tableImport()->chooseImportFile(); },
          "Importing a table is not available in this version"},

@@ -87,14 +87,14 @@ public:
     void attachDemo(DemoCells cells, DemoSeeder seed, std::function<void(AppWindowInterface&)> reloadOther = {});
 
     // Parks the real workspace and opens an in-memory one with sample data.
-    Q_INVOKABLE void openDemoWorkspace();
+    Q_INVOKABLE virtual void openDemoWorkspace();
     // Closes the demo (its data is gone) and brings the real workspace back.
-    Q_INVOKABLE void returnToWorkspace();
+    Q_INVOKABLE virtual void returnToWorkspace();
     // Seeds the open demo again; never reaches the real workspace.
-    Q_INVOKABLE void resetDemoWorkspace();
+    Q_INVOKABLE virtual void resetDemoWorkspace();
     // Stores the page, shows it and loads what it shows. Only on the
     // window's thread.
-    Q_INVOKABLE void openPage(int page);
+    Q_INVOKABLE virtual void openPage(int page);
 
 signals:
     void currentPageChanged();

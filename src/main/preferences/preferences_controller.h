@@ -261,7 +261,7 @@ public:
     void attach(WorkspaceDb db) { m_db = std::move(db); }
 
     // Stores all eight preferences at once (clamped) and shows them.
-    Q_INVOKABLE void savePreferences(int themeIndex, int fontSizeStep, int tableDensity, bool showCellTooltips,
+    Q_INVOKABLE virtual void savePreferences(int themeIndex, int fontSizeStep, int tableDensity, bool showCellTooltips,
                                      bool fitColumnsOnOpen, bool siteFitColumnsOnOpen, int importDuplicatePolicy,
                                      int backupRetention);
     // Saves the settings page's current values and reports on its message line.
@@ -274,12 +274,12 @@ public:
     Q_INVOKABLE void showAppearance();
     Q_INVOKABLE void revertAppearance();
     // An automatic backup with the retention the page shows.
-    Q_INVOKABLE void createBackupNow();
+    Q_INVOKABLE virtual void createBackupNow();
 
     // The managed vocabularies (managed_choices.cpp).
-    Q_INVOKABLE void addCustomField(const QString& name, int valueTypeIndex);
-    Q_INVOKABLE void addManagedChoice(const QString& kind, const QString& label);
-    Q_INVOKABLE void addTagSuggestion(const QString& label);
+    Q_INVOKABLE virtual void addCustomField(const QString& name, int valueTypeIndex);
+    Q_INVOKABLE virtual void addManagedChoice(const QString& kind, const QString& label);
+    Q_INVOKABLE virtual void addTagSuggestion(const QString& label);
     // Priority and media values: refusals and failures stay silent, the
     // input keeps its text; the last value can never go.
     Q_INVOKABLE void addMediaOption(const QString& label);

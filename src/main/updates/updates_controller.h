@@ -140,13 +140,13 @@ public:
     }
     // The update dialog opens on its own; checking, downloading and
     // installing are not built yet and say so on the status line.
-    Q_INVOKABLE void openUpdateDialog();
+    Q_INVOKABLE virtual void openUpdateDialog();
     // Stops a running download through the flag the worker polls.
     Q_INVOKABLE void cancelUpdateDownload();
-    Q_INVOKABLE void checkForUpdates();
+    Q_INVOKABLE virtual void checkForUpdates();
     Q_INVOKABLE void downloadUpdate();
     Q_INVOKABLE void installUpdate();
-    Q_INVOKABLE void saveUpdateSettings();
+    Q_INVOKABLE virtual void saveUpdateSettings();
 
     // The workspace the update switches are stored in.
     void attach(WorkspaceDb db) { m_db = std::move(db); }
