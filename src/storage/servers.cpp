@@ -76,19 +76,17 @@ Result<ServerListRead> read_server_list(sqlite3* db)
         auto st = db::Statement::prepare(db, kServerListColumnsSql);
         if (!st)
             return fail(st.error());
-        for (;;) {
-            auto row = st->step();
-            if (!row)
-                return fail(row.error());
-            if (!*row)
-                break;
+        auto walked = db::for_each_row(*st, [&](db::Statement& row) -> Status {
             std::int64_t id = 0;
             std::string name;
-            if (auto r = db::read_row(*st, id, name); !r)
-                return fail(r.error());
+            if (auto r = db::read_row(row, id, name); !r)
+                return r;
             column_ids.push_back(id);
             read.column_names.push_back(std::move(name));
-        }
+            return {};
+        });
+        if (!walked)
+            return fail(walked.error());
     }
 
     ServerSlots slots;
@@ -96,25 +94,23 @@ Result<ServerListRead> read_server_list(sqlite3* db)
         auto st = db::Statement::prepare(db, kServerListServersSql);
         if (!st)
             return fail(st.error());
-        for (;;) {
-            auto row = st->step();
-            if (!row)
-                return fail(row.error());
-            if (!*row)
-                break;
+        auto walked = db::for_each_row(*st, [&](db::Statement& row) -> Status {
             ServerRecord s;
             std::string tags;
             bool hidden = false;
-            if (auto r = db::read_row(*st, s.id, s.name, tags, s.ip_address, s.ports, s.environment, s.status,
+            if (auto r = db::read_row(row, s.id, s.name, tags, s.ip_address, s.ports, s.environment, s.status,
                                       s.purpose, hidden);
                 !r)
-                return fail(r.error());
+                return r;
             s.tags = split_stored_tags(tags);
             s.custom_values.resize(column_ids.size());
             auto& list = hidden ? read.hidden : read.active;
             slots.add(s.id, hidden, list.size());
             list.push_back(std::move(s));
-        }
+            return {};
+        });
+        if (!walked)
+            return fail(walked.error());
     }
     if (column_ids.empty())
         return read;
@@ -130,27 +126,25 @@ Result<ServerListRead> read_server_list(sqlite3* db)
     auto st = db::Statement::prepare(db, kServerListValuesSql);
     if (!st)
         return fail(st.error());
-    for (;;) {
-        auto row = st->step();
-        if (!row)
-            return fail(row.error());
-        if (!*row)
-            break;
+    auto walked = db::for_each_row(*st, [&](db::Statement& row) -> Status {
         std::int64_t server_id = 0, column_id = 0;
-        if (auto r = db::read_row(*st, server_id, column_id); !r)
-            return fail(r.error());
+        if (auto r = db::read_row(row, server_id, column_id); !r)
+            return r;
         const auto column = std::lower_bound(columns.begin(), columns.end(), std::pair{column_id, std::size_t{0}});
         if (column == columns.end() || column->first != column_id)
-            continue;  // a hidden column
+            return {};  // a hidden column
         const std::uint64_t slot = slots.find(server_id);
         if (slot == ServerSlots::kNone)
-            continue;
+            return {};
         auto& list = (slot & 1) ? read.hidden : read.active;
-        auto value = db::get_text(*st, 2);
+        auto value = db::get_text(row, 2);
         if (!value)
             return fail(value.error());
         list[static_cast<std::size_t>(slot >> 1)].custom_values[column->second] = std::move(*value);
-    }
+        return {};
+    });
+    if (!walked)
+        return fail(walked.error());
     return read;
 }
 
