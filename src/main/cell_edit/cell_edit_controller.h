@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+
+#include "main/window/property.h"
 #include <QtQml/qqmlregistration.h>
 #include <QString>
 #include <QStringList>
@@ -27,37 +29,13 @@ public:
     Q_DISABLE_COPY_MOVE(CellEditController)
 
     [[nodiscard]] int editCellColumn() const { return m_editCellColumn; }
-    void setEditCellColumn(int value)
-    {
-        if (m_editCellColumn == value)
-            return;
-        m_editCellColumn = value;
-        emit editCellColumnChanged();
-    }
+    void setEditCellColumn(int value) { assign_property(this, m_editCellColumn, value, &CellEditController::editCellColumnChanged); }
     [[nodiscard]] int editCellRecordId() const { return m_editCellRecordId; }
-    void setEditCellRecordId(int value)
-    {
-        if (m_editCellRecordId == value)
-            return;
-        m_editCellRecordId = value;
-        emit editCellRecordIdChanged();
-    }
+    void setEditCellRecordId(int value) { assign_property(this, m_editCellRecordId, value, &CellEditController::editCellRecordIdChanged); }
     [[nodiscard]] bool editCellForSite() const { return m_editCellForSite; }
-    void setEditCellForSite(bool value)
-    {
-        if (m_editCellForSite == value)
-            return;
-        m_editCellForSite = value;
-        emit editCellForSiteChanged();
-    }
+    void setEditCellForSite(bool value) { assign_property(this, m_editCellForSite, value, &CellEditController::editCellForSiteChanged); }
     [[nodiscard]] const QString& editCellValue() const { return m_editCellValue; }
-    void setEditCellValue(const QString& value)
-    {
-        if (m_editCellValue == value)
-            return;
-        m_editCellValue = value;
-        emit editCellValueChanged();
-    }
+    void setEditCellValue(const QString& value) { assign_property(this, m_editCellValue, value, &CellEditController::editCellValueChanged); }
     // Saves the edited cell through the list it belongs to.
     Q_INVOKABLE void saveServerCell(int serverId, int column, const QString& value);
     Q_INVOKABLE void saveSiteCell(int siteId, int column, const QString& value);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+
+#include "main/window/property.h"
 #include <QtQml/qqmlregistration.h>
 #include <QString>
 #include <QStringList>
@@ -29,53 +31,17 @@ public:
     Q_DISABLE_COPY_MOVE(CollectionController)
 
     [[nodiscard]] int collectionItemIndex() const { return m_collectionItemIndex; }
-    void setCollectionItemIndex(int value)
-    {
-        if (m_collectionItemIndex == value)
-            return;
-        m_collectionItemIndex = value;
-        emit collectionItemIndexChanged();
-    }
+    void setCollectionItemIndex(int value) { assign_property(this, m_collectionItemIndex, value, &CollectionController::collectionItemIndexChanged); }
     [[nodiscard]] const QStringList& collectionItems() const { return m_collectionItems; }
-    void setCollectionItems(const QStringList& value)
-    {
-        if (m_collectionItems == value)
-            return;
-        m_collectionItems = value;
-        emit collectionItemsChanged();
-    }
+    void setCollectionItems(const QStringList& value) { assign_property(this, m_collectionItems, value, &CollectionController::collectionItemsChanged); }
     [[nodiscard]] bool collectionReviewOpen() const { return m_collectionReviewOpen; }
-    void setCollectionReviewOpen(bool value)
-    {
-        if (m_collectionReviewOpen == value)
-            return;
-        m_collectionReviewOpen = value;
-        emit collectionReviewOpenChanged();
-    }
+    void setCollectionReviewOpen(bool value) { assign_property(this, m_collectionReviewOpen, value, &CollectionController::collectionReviewOpenChanged); }
     [[nodiscard]] const QString& collectionReviewText() const { return m_collectionReviewText; }
-    void setCollectionReviewText(const QString& value)
-    {
-        if (m_collectionReviewText == value)
-            return;
-        m_collectionReviewText = value;
-        emit collectionReviewTextChanged();
-    }
+    void setCollectionReviewText(const QString& value) { assign_property(this, m_collectionReviewText, value, &CollectionController::collectionReviewTextChanged); }
     [[nodiscard]] bool collectionReplaceFirst() const { return m_collectionReplaceFirst; }
-    void setCollectionReplaceFirst(bool value)
-    {
-        if (m_collectionReplaceFirst == value)
-            return;
-        m_collectionReplaceFirst = value;
-        emit collectionReplaceFirstChanged();
-    }
+    void setCollectionReplaceFirst(bool value) { assign_property(this, m_collectionReplaceFirst, value, &CollectionController::collectionReplaceFirstChanged); }
     [[nodiscard]] bool collectionReplaceSecond() const { return m_collectionReplaceSecond; }
-    void setCollectionReplaceSecond(bool value)
-    {
-        if (m_collectionReplaceSecond == value)
-            return;
-        m_collectionReplaceSecond = value;
-        emit collectionReplaceSecondChanged();
-    }
+    void setCollectionReplaceSecond(bool value) { assign_property(this, m_collectionReplaceSecond, value, &CollectionController::collectionReplaceSecondChanged); }
     // The host collection import is not built yet: each call says so on
     // the status line.
     Q_INVOKABLE void importHostCollection();

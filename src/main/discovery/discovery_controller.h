@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+
+#include "main/window/property.h"
 #include <QtQml/qqmlregistration.h>
 #include <QString>
 #include <QStringList>
@@ -27,37 +29,13 @@ public:
     Q_DISABLE_COPY_MOVE(DiscoveryController)
 
     [[nodiscard]] bool discoveryRunning() const { return m_discoveryRunning; }
-    void setDiscoveryRunning(bool value)
-    {
-        if (m_discoveryRunning == value)
-            return;
-        m_discoveryRunning = value;
-        emit discoveryRunningChanged();
-    }
+    void setDiscoveryRunning(bool value) { assign_property(this, m_discoveryRunning, value, &DiscoveryController::discoveryRunningChanged); }
     [[nodiscard]] int discoveryProgress() const { return m_discoveryProgress; }
-    void setDiscoveryProgress(int value)
-    {
-        if (m_discoveryProgress == value)
-            return;
-        m_discoveryProgress = value;
-        emit discoveryProgressChanged();
-    }
+    void setDiscoveryProgress(int value) { assign_property(this, m_discoveryProgress, value, &DiscoveryController::discoveryProgressChanged); }
     [[nodiscard]] const QString& discoveryRunLabel() const { return m_discoveryRunLabel; }
-    void setDiscoveryRunLabel(const QString& value)
-    {
-        if (m_discoveryRunLabel == value)
-            return;
-        m_discoveryRunLabel = value;
-        emit discoveryRunLabelChanged();
-    }
+    void setDiscoveryRunLabel(const QString& value) { assign_property(this, m_discoveryRunLabel, value, &DiscoveryController::discoveryRunLabelChanged); }
     [[nodiscard]] const QString& discoveryStatusMessage() const { return m_discoveryStatusMessage; }
-    void setDiscoveryStatusMessage(const QString& value)
-    {
-        if (m_discoveryStatusMessage == value)
-            return;
-        m_discoveryStatusMessage = value;
-        emit discoveryStatusMessageChanged();
-    }
+    void setDiscoveryStatusMessage(const QString& value) { assign_property(this, m_discoveryStatusMessage, value, &DiscoveryController::discoveryStatusMessageChanged); }
     // Discovery is not built yet: a refresh says so on the status line.
     Q_INVOKABLE void refreshDiscovery();
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+
+#include "main/window/property.h"
 #include <QtQml/qqmlregistration.h>
 #include <QString>
 #include <QStringList>
@@ -33,55 +35,19 @@ public:
 
     [[nodiscard]] ResponsibilityForm* businessContext() { return &m_businessContext; }
     [[nodiscard]] bool businessDetailsOpen() const { return m_businessDetailsOpen; }
-    void setBusinessDetailsOpen(bool value)
-    {
-        if (m_businessDetailsOpen == value)
-            return;
-        m_businessDetailsOpen = value;
-        emit businessDetailsOpenChanged();
-    }
+    void setBusinessDetailsOpen(bool value) { assign_property(this, m_businessDetailsOpen, value, &MapController::businessDetailsOpenChanged); }
     [[nodiscard]] RowListModel<GridRow>& mapGridRows() { return m_mapGridRows; }
     [[nodiscard]] RowListModelBase* mapGridRowsModel() { return &m_mapGridRows; }
     [[nodiscard]] int mapGridSortColumn() const { return m_mapGridSortColumn; }
-    void setMapGridSortColumn(int value)
-    {
-        if (m_mapGridSortColumn == value)
-            return;
-        m_mapGridSortColumn = value;
-        emit mapGridSortColumnChanged();
-    }
+    void setMapGridSortColumn(int value) { assign_property(this, m_mapGridSortColumn, value, &MapController::mapGridSortColumnChanged); }
     [[nodiscard]] int selectedBusinessId() const { return m_selectedBusinessId; }
-    void setSelectedBusinessId(int value)
-    {
-        if (m_selectedBusinessId == value)
-            return;
-        m_selectedBusinessId = value;
-        emit selectedBusinessIdChanged();
-    }
+    void setSelectedBusinessId(int value) { assign_property(this, m_selectedBusinessId, value, &MapController::selectedBusinessIdChanged); }
     [[nodiscard]] double mapHeight() const { return m_mapHeight; }
-    void setMapHeight(double value)
-    {
-        if (m_mapHeight == value)
-            return;
-        m_mapHeight = value;
-        emit mapHeightChanged();
-    }
+    void setMapHeight(double value) { assign_property(this, m_mapHeight, value, &MapController::mapHeightChanged); }
     [[nodiscard]] int selectedLinkId() const { return m_selectedLinkId; }
-    void setSelectedLinkId(int value)
-    {
-        if (m_selectedLinkId == value)
-            return;
-        m_selectedLinkId = value;
-        emit selectedLinkIdChanged();
-    }
+    void setSelectedLinkId(int value) { assign_property(this, m_selectedLinkId, value, &MapController::selectedLinkIdChanged); }
     [[nodiscard]] int mapPageCount() const { return m_mapPageCount; }
-    void setMapPageCount(int value)
-    {
-        if (m_mapPageCount == value)
-            return;
-        m_mapPageCount = value;
-        emit mapPageCountChanged();
-    }
+    void setMapPageCount(int value) { assign_property(this, m_mapPageCount, value, &MapController::mapPageCountChanged); }
     // The asset map is not built yet. Each call is announced through
     // `requested` (for the map view to come) and refused on the status line;
     // a reload only announces itself.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+
+#include "main/window/property.h"
 #include <QtQml/qqmlregistration.h>
 #include <QString>
 #include <QStringList>
@@ -34,53 +36,17 @@ public:
     Q_DISABLE_COPY_MOVE(NavigationController)
 
     [[nodiscard]] int currentPage() const { return m_currentPage; }
-    void setCurrentPage(int value)
-    {
-        if (m_currentPage == value)
-            return;
-        m_currentPage = value;
-        emit currentPageChanged();
-    }
+    void setCurrentPage(int value) { assign_property(this, m_currentPage, value, &NavigationController::currentPageChanged); }
     [[nodiscard]] bool sampleMode() const { return m_sampleMode; }
-    void setSampleMode(bool value)
-    {
-        if (m_sampleMode == value)
-            return;
-        m_sampleMode = value;
-        emit sampleModeChanged();
-    }
+    void setSampleMode(bool value) { assign_property(this, m_sampleMode, value, &NavigationController::sampleModeChanged); }
     [[nodiscard]] bool guideOpen() const { return m_guideOpen; }
-    void setGuideOpen(bool value)
-    {
-        if (m_guideOpen == value)
-            return;
-        m_guideOpen = value;
-        emit guideOpenChanged();
-    }
+    void setGuideOpen(bool value) { assign_property(this, m_guideOpen, value, &NavigationController::guideOpenChanged); }
     [[nodiscard]] bool guideFinished() const { return m_guideFinished; }
-    void setGuideFinished(bool value)
-    {
-        if (m_guideFinished == value)
-            return;
-        m_guideFinished = value;
-        emit guideFinishedChanged();
-    }
+    void setGuideFinished(bool value) { assign_property(this, m_guideFinished, value, &NavigationController::guideFinishedChanged); }
     [[nodiscard]] bool assetsNavExpanded() const { return m_assetsNavExpanded; }
-    void setAssetsNavExpanded(bool value)
-    {
-        if (m_assetsNavExpanded == value)
-            return;
-        m_assetsNavExpanded = value;
-        emit assetsNavExpandedChanged();
-    }
+    void setAssetsNavExpanded(bool value) { assign_property(this, m_assetsNavExpanded, value, &NavigationController::assetsNavExpandedChanged); }
     [[nodiscard]] bool discoveryOpen() const { return m_discoveryOpen; }
-    void setDiscoveryOpen(bool value)
-    {
-        if (m_discoveryOpen == value)
-            return;
-        m_discoveryOpen = value;
-        emit discoveryOpenChanged();
-    }
+    void setDiscoveryOpen(bool value) { assign_property(this, m_discoveryOpen, value, &NavigationController::discoveryOpenChanged); }
     void attach(WorkspaceDb db) { m_db = std::move(db); }
     // The demo's cells and its seed; `reloadOther` rebuilds views built
     // elsewhere after a switch and may be empty.

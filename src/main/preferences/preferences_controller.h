@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+
+#include "main/window/property.h"
 #include <QtQml/qqmlregistration.h>
 #include <QString>
 #include <QStringList>
@@ -55,29 +57,11 @@ public:
     Q_DISABLE_COPY_MOVE(PreferencesController)
 
     [[nodiscard]] int backupRetention() const { return m_backupRetention; }
-    void setBackupRetention(int value)
-    {
-        if (m_backupRetention == value)
-            return;
-        m_backupRetention = value;
-        emit backupRetentionChanged();
-    }
+    void setBackupRetention(int value) { assign_property(this, m_backupRetention, value, &PreferencesController::backupRetentionChanged); }
     [[nodiscard]] const QStringList& customFieldChoices() const { return m_customFieldChoices; }
-    void setCustomFieldChoices(const QStringList& value)
-    {
-        if (m_customFieldChoices == value)
-            return;
-        m_customFieldChoices = value;
-        emit customFieldChoicesChanged();
-    }
+    void setCustomFieldChoices(const QStringList& value) { assign_property(this, m_customFieldChoices, value, &PreferencesController::customFieldChoicesChanged); }
     [[nodiscard]] const QStringList& environmentChoices() const { return m_environmentChoices; }
-    void setEnvironmentChoices(const QStringList& value)
-    {
-        if (m_environmentChoices == value)
-            return;
-        m_environmentChoices = value;
-        emit environmentChoicesChanged();
-    }
+    void setEnvironmentChoices(const QStringList& value) { assign_property(this, m_environmentChoices, value, &PreferencesController::environmentChoicesChanged); }
     [[nodiscard]] bool fitColumnsOnOpen() const { return m_fitColumnsOnOpen; }
     void writeFitColumnsOnOpen(bool value)
     {
@@ -95,169 +79,49 @@ public:
         emit fontSizeStepChanged();
     }
     [[nodiscard]] int importDuplicatePolicy() const { return m_importDuplicatePolicy; }
-    void setImportDuplicatePolicy(int value)
-    {
-        if (m_importDuplicatePolicy == value)
-            return;
-        m_importDuplicatePolicy = value;
-        emit importDuplicatePolicyChanged();
-    }
+    void setImportDuplicatePolicy(int value) { assign_property(this, m_importDuplicatePolicy, value, &PreferencesController::importDuplicatePolicyChanged); }
     [[nodiscard]] const QString& newMediaOption() const { return m_newMediaOption; }
-    void setNewMediaOption(const QString& value)
-    {
-        if (m_newMediaOption == value)
-            return;
-        m_newMediaOption = value;
-        emit newMediaOptionChanged();
-    }
+    void setNewMediaOption(const QString& value) { assign_property(this, m_newMediaOption, value, &PreferencesController::newMediaOptionChanged); }
     [[nodiscard]] const QStringList& mediaOptions() const { return m_mediaOptions; }
-    void setMediaOptions(const QStringList& value)
-    {
-        if (m_mediaOptions == value)
-            return;
-        m_mediaOptions = value;
-        emit mediaOptionsChanged();
-    }
+    void setMediaOptions(const QStringList& value) { assign_property(this, m_mediaOptions, value, &PreferencesController::mediaOptionsChanged); }
     [[nodiscard]] RowListModel<OperationRow>& operationRows() { return m_operationRows; }
     [[nodiscard]] RowListModelBase* operationRowsModel() { return &m_operationRows; }
     [[nodiscard]] const QString& newPriorityOption() const { return m_newPriorityOption; }
-    void setNewPriorityOption(const QString& value)
-    {
-        if (m_newPriorityOption == value)
-            return;
-        m_newPriorityOption = value;
-        emit newPriorityOptionChanged();
-    }
+    void setNewPriorityOption(const QString& value) { assign_property(this, m_newPriorityOption, value, &PreferencesController::newPriorityOptionChanged); }
     [[nodiscard]] const QStringList& priorityOptions() const { return m_priorityOptions; }
-    void setPriorityOptions(const QStringList& value)
-    {
-        if (m_priorityOptions == value)
-            return;
-        m_priorityOptions = value;
-        emit priorityOptionsChanged();
-    }
+    void setPriorityOptions(const QStringList& value) { assign_property(this, m_priorityOptions, value, &PreferencesController::priorityOptionsChanged); }
     [[nodiscard]] RowListModel<ProjectRow>& projectRows() { return m_projectRows; }
     [[nodiscard]] RowListModelBase* projectRowsModel() { return &m_projectRows; }
     [[nodiscard]] const QString& newCustomFieldName() const { return m_newCustomFieldName; }
-    void setNewCustomFieldName(const QString& value)
-    {
-        if (m_newCustomFieldName == value)
-            return;
-        m_newCustomFieldName = value;
-        emit newCustomFieldNameChanged();
-    }
+    void setNewCustomFieldName(const QString& value) { assign_property(this, m_newCustomFieldName, value, &PreferencesController::newCustomFieldNameChanged); }
     [[nodiscard]] const QString& newEnvironmentChoice() const { return m_newEnvironmentChoice; }
-    void setNewEnvironmentChoice(const QString& value)
-    {
-        if (m_newEnvironmentChoice == value)
-            return;
-        m_newEnvironmentChoice = value;
-        emit newEnvironmentChoiceChanged();
-    }
+    void setNewEnvironmentChoice(const QString& value) { assign_property(this, m_newEnvironmentChoice, value, &PreferencesController::newEnvironmentChoiceChanged); }
     [[nodiscard]] const QString& newStatusChoice() const { return m_newStatusChoice; }
-    void setNewStatusChoice(const QString& value)
-    {
-        if (m_newStatusChoice == value)
-            return;
-        m_newStatusChoice = value;
-        emit newStatusChoiceChanged();
-    }
+    void setNewStatusChoice(const QString& value) { assign_property(this, m_newStatusChoice, value, &PreferencesController::newStatusChoiceChanged); }
     [[nodiscard]] const QString& newTagSuggestion() const { return m_newTagSuggestion; }
-    void setNewTagSuggestion(const QString& value)
-    {
-        if (m_newTagSuggestion == value)
-            return;
-        m_newTagSuggestion = value;
-        emit newTagSuggestionChanged();
-    }
+    void setNewTagSuggestion(const QString& value) { assign_property(this, m_newTagSuggestion, value, &PreferencesController::newTagSuggestionChanged); }
     [[nodiscard]] bool showCellTooltips() const { return m_showCellTooltips; }
-    void setShowCellTooltips(bool value)
-    {
-        if (m_showCellTooltips == value)
-            return;
-        m_showCellTooltips = value;
-        emit showCellTooltipsChanged();
-    }
+    void setShowCellTooltips(bool value) { assign_property(this, m_showCellTooltips, value, &PreferencesController::showCellTooltipsChanged); }
     [[nodiscard]] bool siteFitColumnsOnOpen() const { return m_siteFitColumnsOnOpen; }
-    void setSiteFitColumnsOnOpen(bool value)
-    {
-        if (m_siteFitColumnsOnOpen == value)
-            return;
-        m_siteFitColumnsOnOpen = value;
-        emit siteFitColumnsOnOpenChanged();
-    }
+    void setSiteFitColumnsOnOpen(bool value) { assign_property(this, m_siteFitColumnsOnOpen, value, &PreferencesController::siteFitColumnsOnOpenChanged); }
     [[nodiscard]] const QStringList& statusChoices() const { return m_statusChoices; }
-    void setStatusChoices(const QStringList& value)
-    {
-        if (m_statusChoices == value)
-            return;
-        m_statusChoices = value;
-        emit statusChoicesChanged();
-    }
+    void setStatusChoices(const QStringList& value) { assign_property(this, m_statusChoices, value, &PreferencesController::statusChoicesChanged); }
     [[nodiscard]] int tableDensity() const { return m_tableDensity; }
-    void setTableDensity(int value)
-    {
-        if (m_tableDensity == value)
-            return;
-        m_tableDensity = value;
-        emit tableDensityChanged();
-    }
+    void setTableDensity(int value) { assign_property(this, m_tableDensity, value, &PreferencesController::tableDensityChanged); }
     [[nodiscard]] const QStringList& tagSuggestions() const { return m_tagSuggestions; }
-    void setTagSuggestions(const QStringList& value)
-    {
-        if (m_tagSuggestions == value)
-            return;
-        m_tagSuggestions = value;
-        emit tagSuggestionsChanged();
-    }
+    void setTagSuggestions(const QStringList& value) { assign_property(this, m_tagSuggestions, value, &PreferencesController::tagSuggestionsChanged); }
     [[nodiscard]] int themeIndex() const { return m_themeIndex; }
-    void setThemeIndex(int value)
-    {
-        if (m_themeIndex == value)
-            return;
-        m_themeIndex = value;
-        emit themeIndexChanged();
-    }
+    void setThemeIndex(int value) { assign_property(this, m_themeIndex, value, &PreferencesController::themeIndexChanged); }
     [[nodiscard]] double settingsViewportY() const { return m_settingsViewportY; }
-    void setSettingsViewportY(double value)
-    {
-        if (m_settingsViewportY == value)
-            return;
-        m_settingsViewportY = value;
-        emit settingsViewportYChanged();
-    }
+    void setSettingsViewportY(double value) { assign_property(this, m_settingsViewportY, value, &PreferencesController::settingsViewportYChanged); }
     [[nodiscard]] bool appearanceOpen() const { return m_appearanceOpen; }
-    void setAppearanceOpen(bool value)
-    {
-        if (m_appearanceOpen == value)
-            return;
-        m_appearanceOpen = value;
-        emit appearanceOpenChanged();
-    }
+    void setAppearanceOpen(bool value) { assign_property(this, m_appearanceOpen, value, &PreferencesController::appearanceOpenChanged); }
     [[nodiscard]] const QString& preferencesMessage() const { return m_preferencesMessage; }
-    void setPreferencesMessage(const QString& value)
-    {
-        if (m_preferencesMessage == value)
-            return;
-        m_preferencesMessage = value;
-        emit preferencesMessageChanged();
-    }
+    void setPreferencesMessage(const QString& value) { assign_property(this, m_preferencesMessage, value, &PreferencesController::preferencesMessageChanged); }
     [[nodiscard]] bool preferencesError() const { return m_preferencesError; }
-    void setPreferencesError(bool value)
-    {
-        if (m_preferencesError == value)
-            return;
-        m_preferencesError = value;
-        emit preferencesErrorChanged();
-    }
+    void setPreferencesError(bool value) { assign_property(this, m_preferencesError, value, &PreferencesController::preferencesErrorChanged); }
     [[nodiscard]] bool preferencesDirty() const { return m_preferencesDirty; }
-    void setPreferencesDirty(bool value)
-    {
-        if (m_preferencesDirty == value)
-            return;
-        m_preferencesDirty = value;
-        emit preferencesDirtyChanged();
-    }
+    void setPreferencesDirty(bool value) { assign_property(this, m_preferencesDirty, value, &PreferencesController::preferencesDirtyChanged); }
     void attach(WorkspaceDb db) { m_db = std::move(db); }
 
     // Stores all eight preferences at once (clamped) and shows them.

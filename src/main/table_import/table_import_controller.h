@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+
+#include "main/window/property.h"
 #include <QtQml/qqmlregistration.h>
 #include <QString>
 #include <QStringList>
@@ -40,117 +42,33 @@ public:
     [[nodiscard]] RowListModel<ImportPreviewRow>& importPreviewRows() { return m_importPreviewRows; }
     [[nodiscard]] RowListModelBase* importPreviewRowsModel() { return &m_importPreviewRows; }
     [[nodiscard]] const QString& importDefaultEnvironment() const { return m_importDefaultEnvironment; }
-    void setImportDefaultEnvironment(const QString& value)
-    {
-        if (m_importDefaultEnvironment == value)
-            return;
-        m_importDefaultEnvironment = value;
-        emit importDefaultEnvironmentChanged();
-    }
+    void setImportDefaultEnvironment(const QString& value) { assign_property(this, m_importDefaultEnvironment, value, &TableImportController::importDefaultEnvironmentChanged); }
     [[nodiscard]] const QString& importDefaultIpAddress() const { return m_importDefaultIpAddress; }
-    void setImportDefaultIpAddress(const QString& value)
-    {
-        if (m_importDefaultIpAddress == value)
-            return;
-        m_importDefaultIpAddress = value;
-        emit importDefaultIpAddressChanged();
-    }
+    void setImportDefaultIpAddress(const QString& value) { assign_property(this, m_importDefaultIpAddress, value, &TableImportController::importDefaultIpAddressChanged); }
     [[nodiscard]] const QString& importDefaultName() const { return m_importDefaultName; }
-    void setImportDefaultName(const QString& value)
-    {
-        if (m_importDefaultName == value)
-            return;
-        m_importDefaultName = value;
-        emit importDefaultNameChanged();
-    }
+    void setImportDefaultName(const QString& value) { assign_property(this, m_importDefaultName, value, &TableImportController::importDefaultNameChanged); }
     [[nodiscard]] const QString& importDefaultPort() const { return m_importDefaultPort; }
-    void setImportDefaultPort(const QString& value)
-    {
-        if (m_importDefaultPort == value)
-            return;
-        m_importDefaultPort = value;
-        emit importDefaultPortChanged();
-    }
+    void setImportDefaultPort(const QString& value) { assign_property(this, m_importDefaultPort, value, &TableImportController::importDefaultPortChanged); }
     [[nodiscard]] const QString& importDefaultPurpose() const { return m_importDefaultPurpose; }
-    void setImportDefaultPurpose(const QString& value)
-    {
-        if (m_importDefaultPurpose == value)
-            return;
-        m_importDefaultPurpose = value;
-        emit importDefaultPurposeChanged();
-    }
+    void setImportDefaultPurpose(const QString& value) { assign_property(this, m_importDefaultPurpose, value, &TableImportController::importDefaultPurposeChanged); }
     [[nodiscard]] const QString& importDefaultStatus() const { return m_importDefaultStatus; }
-    void setImportDefaultStatus(const QString& value)
-    {
-        if (m_importDefaultStatus == value)
-            return;
-        m_importDefaultStatus = value;
-        emit importDefaultStatusChanged();
-    }
+    void setImportDefaultStatus(const QString& value) { assign_property(this, m_importDefaultStatus, value, &TableImportController::importDefaultStatusChanged); }
     [[nodiscard]] const QString& importDefaultTags() const { return m_importDefaultTags; }
-    void setImportDefaultTags(const QString& value)
-    {
-        if (m_importDefaultTags == value)
-            return;
-        m_importDefaultTags = value;
-        emit importDefaultTagsChanged();
-    }
+    void setImportDefaultTags(const QString& value) { assign_property(this, m_importDefaultTags, value, &TableImportController::importDefaultTagsChanged); }
     [[nodiscard]] bool importDialogOpen() const { return m_importDialogOpen; }
-    void setImportDialogOpen(bool value)
-    {
-        if (m_importDialogOpen == value)
-            return;
-        m_importDialogOpen = value;
-        emit importDialogOpenChanged();
-    }
+    void setImportDialogOpen(bool value) { assign_property(this, m_importDialogOpen, value, &TableImportController::importDialogOpenChanged); }
     [[nodiscard]] const QString& importMessage() const { return m_importMessage; }
-    void setImportMessage(const QString& value)
-    {
-        if (m_importMessage == value)
-            return;
-        m_importMessage = value;
-        emit importMessageChanged();
-    }
+    void setImportMessage(const QString& value) { assign_property(this, m_importMessage, value, &TableImportController::importMessageChanged); }
     [[nodiscard]] const QString& importFilePath() const { return m_importFilePath; }
-    void setImportFilePath(const QString& value)
-    {
-        if (m_importFilePath == value)
-            return;
-        m_importFilePath = value;
-        emit importFilePathChanged();
-    }
+    void setImportFilePath(const QString& value) { assign_property(this, m_importFilePath, value, &TableImportController::importFilePathChanged); }
     [[nodiscard]] const QStringList& importColumnChoices() const { return m_importColumnChoices; }
-    void setImportColumnChoices(const QStringList& value)
-    {
-        if (m_importColumnChoices == value)
-            return;
-        m_importColumnChoices = value;
-        emit importColumnChoicesChanged();
-    }
+    void setImportColumnChoices(const QStringList& value) { assign_property(this, m_importColumnChoices, value, &TableImportController::importColumnChoicesChanged); }
     [[nodiscard]] bool importFileLoaded() const { return m_importFileLoaded; }
-    void setImportFileLoaded(bool value)
-    {
-        if (m_importFileLoaded == value)
-            return;
-        m_importFileLoaded = value;
-        emit importFileLoadedChanged();
-    }
+    void setImportFileLoaded(bool value) { assign_property(this, m_importFileLoaded, value, &TableImportController::importFileLoadedChanged); }
     [[nodiscard]] int importRowCount() const { return m_importRowCount; }
-    void setImportRowCount(int value)
-    {
-        if (m_importRowCount == value)
-            return;
-        m_importRowCount = value;
-        emit importRowCountChanged();
-    }
+    void setImportRowCount(int value) { assign_property(this, m_importRowCount, value, &TableImportController::importRowCountChanged); }
     [[nodiscard]] bool importSites() const { return m_importSites; }
-    void setImportSites(bool value)
-    {
-        if (m_importSites == value)
-            return;
-        m_importSites = value;
-        emit importSitesChanged();
-    }
+    void setImportSites(bool value) { assign_property(this, m_importSites, value, &TableImportController::importSitesChanged); }
     // "Import" on the server and bookmark pages: the dialog opens reset.
     Q_INVOKABLE virtual void openServerImport();
     Q_INVOKABLE virtual void openSiteImport();

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include "main/window/property.h"
+
 #include "main/controller/workspace_cells.h"
 #include <QtQml/qqmlregistration.h>
 #include <QString>
@@ -43,101 +45,29 @@ public:
     Q_DISABLE_COPY_MOVE(UpdatesController)
 
     [[nodiscard]] bool updateAutoCheck() const { return m_updateAutoCheck; }
-    void setUpdateAutoCheck(bool value)
-    {
-        if (m_updateAutoCheck == value)
-            return;
-        m_updateAutoCheck = value;
-        emit updateAutoCheckChanged();
-    }
+    void setUpdateAutoCheck(bool value) { assign_property(this, m_updateAutoCheck, value, &UpdatesController::updateAutoCheckChanged); }
     [[nodiscard]] const QString& availableUpdateVersion() const { return m_availableUpdateVersion; }
-    void setAvailableUpdateVersion(const QString& value)
-    {
-        if (m_availableUpdateVersion == value)
-            return;
-        m_availableUpdateVersion = value;
-        emit availableUpdateVersionChanged();
-    }
+    void setAvailableUpdateVersion(const QString& value) { assign_property(this, m_availableUpdateVersion, value, &UpdatesController::availableUpdateVersionChanged); }
     [[nodiscard]] const QString& updateCurrentVersion() const { return m_updateCurrentVersion; }
-    void setUpdateCurrentVersion(const QString& value)
-    {
-        if (m_updateCurrentVersion == value)
-            return;
-        m_updateCurrentVersion = value;
-        emit updateCurrentVersionChanged();
-    }
+    void setUpdateCurrentVersion(const QString& value) { assign_property(this, m_updateCurrentVersion, value, &UpdatesController::updateCurrentVersionChanged); }
     [[nodiscard]] bool updateCheckRunning() const { return m_updateCheckRunning; }
-    void setUpdateCheckRunning(bool value)
-    {
-        if (m_updateCheckRunning == value)
-            return;
-        m_updateCheckRunning = value;
-        emit updateCheckRunningChanged();
-    }
+    void setUpdateCheckRunning(bool value) { assign_property(this, m_updateCheckRunning, value, &UpdatesController::updateCheckRunningChanged); }
     [[nodiscard]] bool updateDialogOpen() const { return m_updateDialogOpen; }
-    void setUpdateDialogOpen(bool value)
-    {
-        if (m_updateDialogOpen == value)
-            return;
-        m_updateDialogOpen = value;
-        emit updateDialogOpenChanged();
-    }
+    void setUpdateDialogOpen(bool value) { assign_property(this, m_updateDialogOpen, value, &UpdatesController::updateDialogOpenChanged); }
     [[nodiscard]] bool updatePackageReady() const { return m_updatePackageReady; }
-    void setUpdatePackageReady(bool value)
-    {
-        if (m_updatePackageReady == value)
-            return;
-        m_updatePackageReady = value;
-        emit updatePackageReadyChanged();
-    }
+    void setUpdatePackageReady(bool value) { assign_property(this, m_updatePackageReady, value, &UpdatesController::updatePackageReadyChanged); }
     [[nodiscard]] bool updateReports() const { return m_updateReports; }
-    void setUpdateReports(bool value)
-    {
-        if (m_updateReports == value)
-            return;
-        m_updateReports = value;
-        emit updateReportsChanged();
-    }
+    void setUpdateReports(bool value) { assign_property(this, m_updateReports, value, &UpdatesController::updateReportsChanged); }
     [[nodiscard]] bool updatePackageIsAppimage() const { return m_updatePackageIsAppimage; }
-    void setUpdatePackageIsAppimage(bool value)
-    {
-        if (m_updatePackageIsAppimage == value)
-            return;
-        m_updatePackageIsAppimage = value;
-        emit updatePackageIsAppimageChanged();
-    }
+    void setUpdatePackageIsAppimage(bool value) { assign_property(this, m_updatePackageIsAppimage, value, &UpdatesController::updatePackageIsAppimageChanged); }
     [[nodiscard]] const QString& updateCheckStatus() const { return m_updateCheckStatus; }
-    void setUpdateCheckStatus(const QString& value)
-    {
-        if (m_updateCheckStatus == value)
-            return;
-        m_updateCheckStatus = value;
-        emit updateCheckStatusChanged();
-    }
+    void setUpdateCheckStatus(const QString& value) { assign_property(this, m_updateCheckStatus, value, &UpdatesController::updateCheckStatusChanged); }
     [[nodiscard]] bool updateBusy() const { return m_updateBusy; }
-    void setUpdateBusy(bool value)
-    {
-        if (m_updateBusy == value)
-            return;
-        m_updateBusy = value;
-        emit updateBusyChanged();
-    }
+    void setUpdateBusy(bool value) { assign_property(this, m_updateBusy, value, &UpdatesController::updateBusyChanged); }
     [[nodiscard]] double updateProgress() const { return m_updateProgress; }
-    void setUpdateProgress(double value)
-    {
-        if (m_updateProgress == value)
-            return;
-        m_updateProgress = value;
-        emit updateProgressChanged();
-    }
+    void setUpdateProgress(double value) { assign_property(this, m_updateProgress, value, &UpdatesController::updateProgressChanged); }
     [[nodiscard]] const QString& updateStatusText() const { return m_updateStatusText; }
-    void setUpdateStatusText(const QString& value)
-    {
-        if (m_updateStatusText == value)
-            return;
-        m_updateStatusText = value;
-        emit updateStatusTextChanged();
-    }
+    void setUpdateStatusText(const QString& value) { assign_property(this, m_updateStatusText, value, &UpdatesController::updateStatusTextChanged); }
     // The update dialog opens on its own; checking, downloading and
     // installing are not built yet and say so on the status line.
     Q_INVOKABLE virtual void openUpdateDialog();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+
+#include "main/window/property.h"
 #include <QtQml/qqmlregistration.h>
 #include <QString>
 #include <QStringList>
@@ -44,75 +46,27 @@ public:
     Q_DISABLE_COPY_MOVE(WorkController)
 
     [[nodiscard]] bool checklistDialogOpen() const { return m_checklistDialogOpen; }
-    void setChecklistDialogOpen(bool value)
-    {
-        if (m_checklistDialogOpen == value)
-            return;
-        m_checklistDialogOpen = value;
-        emit checklistDialogOpenChanged();
-    }
+    void setChecklistDialogOpen(bool value) { assign_property(this, m_checklistDialogOpen, value, &WorkController::checklistDialogOpenChanged); }
     [[nodiscard]] RowListModel<ChecklistRow>& checklistRows() { return m_checklistRows; }
     [[nodiscard]] RowListModelBase* checklistRowsModel() { return &m_checklistRows; }
     [[nodiscard]] int selectedWorkId() const { return m_selectedWorkId; }
-    void setSelectedWorkId(int value)
-    {
-        if (m_selectedWorkId == value)
-            return;
-        m_selectedWorkId = value;
-        emit selectedWorkIdChanged();
-    }
+    void setSelectedWorkId(int value) { assign_property(this, m_selectedWorkId, value, &WorkController::selectedWorkIdChanged); }
     [[nodiscard]] int workAssetSelectedCount() const { return m_workAssetSelectedCount; }
-    void setWorkAssetSelectedCount(int value)
-    {
-        if (m_workAssetSelectedCount == value)
-            return;
-        m_workAssetSelectedCount = value;
-        emit workAssetSelectedCountChanged();
-    }
+    void setWorkAssetSelectedCount(int value) { assign_property(this, m_workAssetSelectedCount, value, &WorkController::workAssetSelectedCountChanged); }
     [[nodiscard]] RowListModel<WorkAssetChoice>& workAssetChoices() { return m_workAssetChoices; }
     [[nodiscard]] RowListModelBase* workAssetChoicesModel() { return &m_workAssetChoices; }
     [[nodiscard]] RowListModel<GridRow>& workGridRows() { return m_workGridRows; }
     [[nodiscard]] RowListModelBase* workGridRowsModel() { return &m_workGridRows; }
     [[nodiscard]] int workGridSortColumn() const { return m_workGridSortColumn; }
-    void setWorkGridSortColumn(int value)
-    {
-        if (m_workGridSortColumn == value)
-            return;
-        m_workGridSortColumn = value;
-        emit workGridSortColumnChanged();
-    }
+    void setWorkGridSortColumn(int value) { assign_property(this, m_workGridSortColumn, value, &WorkController::workGridSortColumnChanged); }
     [[nodiscard]] int scopeHintLevel() const { return m_scopeHintLevel; }
-    void setScopeHintLevel(int value)
-    {
-        if (m_scopeHintLevel == value)
-            return;
-        m_scopeHintLevel = value;
-        emit scopeHintLevelChanged();
-    }
+    void setScopeHintLevel(int value) { assign_property(this, m_scopeHintLevel, value, &WorkController::scopeHintLevelChanged); }
     [[nodiscard]] const QString& scopeHintAction() const { return m_scopeHintAction; }
-    void setScopeHintAction(const QString& value)
-    {
-        if (m_scopeHintAction == value)
-            return;
-        m_scopeHintAction = value;
-        emit scopeHintActionChanged();
-    }
+    void setScopeHintAction(const QString& value) { assign_property(this, m_scopeHintAction, value, &WorkController::scopeHintActionChanged); }
     [[nodiscard]] bool scopeHintVisible() const { return m_scopeHintVisible; }
-    void setScopeHintVisible(bool value)
-    {
-        if (m_scopeHintVisible == value)
-            return;
-        m_scopeHintVisible = value;
-        emit scopeHintVisibleChanged();
-    }
+    void setScopeHintVisible(bool value) { assign_property(this, m_scopeHintVisible, value, &WorkController::scopeHintVisibleChanged); }
     [[nodiscard]] const QString& scopeHintText() const { return m_scopeHintText; }
-    void setScopeHintText(const QString& value)
-    {
-        if (m_scopeHintText == value)
-            return;
-        m_scopeHintText = value;
-        emit scopeHintTextChanged();
-    }
+    void setScopeHintText(const QString& value) { assign_property(this, m_scopeHintText, value, &WorkController::scopeHintTextChanged); }
     [[nodiscard]] int impactDepth() const { return m_impactDepth; }
     void writeImpactDepth(int value)
     {
@@ -124,39 +78,15 @@ public:
     [[nodiscard]] RowListModel<WorkRow>& workRows() { return m_workRows; }
     [[nodiscard]] RowListModelBase* workRowsModel() { return &m_workRows; }
     [[nodiscard]] const QString& workKind() const { return m_workKind; }
-    void setWorkKind(const QString& value)
-    {
-        if (m_workKind == value)
-            return;
-        m_workKind = value;
-        emit workKindChanged();
-    }
+    void setWorkKind(const QString& value) { assign_property(this, m_workKind, value, &WorkController::workKindChanged); }
     [[nodiscard]] const QString& workPriority() const { return m_workPriority; }
-    void setWorkPriority(const QString& value)
-    {
-        if (m_workPriority == value)
-            return;
-        m_workPriority = value;
-        emit workPriorityChanged();
-    }
+    void setWorkPriority(const QString& value) { assign_property(this, m_workPriority, value, &WorkController::workPriorityChanged); }
     [[nodiscard]] int workProjectSelectedCount() const { return m_workProjectSelectedCount; }
-    void setWorkProjectSelectedCount(int value)
-    {
-        if (m_workProjectSelectedCount == value)
-            return;
-        m_workProjectSelectedCount = value;
-        emit workProjectSelectedCountChanged();
-    }
+    void setWorkProjectSelectedCount(int value) { assign_property(this, m_workProjectSelectedCount, value, &WorkController::workProjectSelectedCountChanged); }
     [[nodiscard]] RowListModel<WorkProjectChoice>& workProjectChoices() { return m_workProjectChoices; }
     [[nodiscard]] RowListModelBase* workProjectChoicesModel() { return &m_workProjectChoices; }
     [[nodiscard]] int workServerSelectedCount() const { return m_workServerSelectedCount; }
-    void setWorkServerSelectedCount(int value)
-    {
-        if (m_workServerSelectedCount == value)
-            return;
-        m_workServerSelectedCount = value;
-        emit workServerSelectedCountChanged();
-    }
+    void setWorkServerSelectedCount(int value) { assign_property(this, m_workServerSelectedCount, value, &WorkController::workServerSelectedCountChanged); }
     [[nodiscard]] RowListModel<WorkServerChoice>& workServerChoices() { return m_workServerChoices; }
     [[nodiscard]] RowListModelBase* workServerChoicesModel() { return &m_workServerChoices; }
     [[nodiscard]] const QString& workStatus() const { return m_workStatus; }
@@ -168,13 +98,7 @@ public:
         emit workStatusChanged();
     }
     [[nodiscard]] const QString& workTitle() const { return m_workTitle; }
-    void setWorkTitle(const QString& value)
-    {
-        if (m_workTitle == value)
-            return;
-        m_workTitle = value;
-        emit workTitleChanged();
-    }
+    void setWorkTitle(const QString& value) { assign_property(this, m_workTitle, value, &WorkController::workTitleChanged); }
     // Empties the work editor: a new item, nothing in scope.
     Q_INVOKABLE void refreshWork();
     // The work page is not built yet: announced through `requested` and
