@@ -35,6 +35,14 @@ void check(const Status& s)
     }
 }
 
+void add_servers(sqlite3* db)
+{
+    check(db::exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                       "INSERT INTO server_records(name, purpose, ip_address, ports, tags, position) "
+                       "SELECT 'server-' || i, 'web server ' || i, '10.' || (i / 250) || '.' || (i % 250) || '.1', "
+                       "'443', 'web, production', i FROM n;"));
+}
+
 const Files& files()
 {
     static const Files f = [] {
@@ -47,11 +55,7 @@ const Files& files()
             auto mem = open_memory_database();
             check(mem ? Status{} : fail(mem.error()));
             check(migrate_schema_until(mem->get(), std::nullopt, 15));
-            check(db::exec(mem->get(),
-                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
-                           "INSERT INTO server_records(name, purpose, ip_address, ports, tags, position) "
-                           "SELECT 'server-' || i, 'web server ' || i, '10.' || (i / 250) || '.' || (i % 250) || '.1', "
-                           "'443', 'web, production', i FROM n;"));
+            add_servers(mem->get());
             auto file = open_database_file(out.v15);
             check(file ? Status{} : fail(file.error()));
             check(online_copy(mem->get(), file->get(), BusyPolicy::FailAtOnce));
@@ -99,6 +103,30 @@ static void BM_MigrateV15WorkspaceTo25(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MigrateV15WorkspaceTo25)->Unit(benchmark::kMillisecond);
+
+// The upgrade to version 19 alone, in memory: the pending services of the
+// same 5000 servers' ports.
+static void BM_ServiceStepOver5000Servers(benchmark::State& state)
+{
+    auto v18 = open_memory_database();
+    check(v18 ? Status{} : fail(v18.error()));
+    check(migrate_schema_until(v18->get(), std::nullopt, 15));
+    add_servers(v18->get());
+    check(migrate_schema_until(v18->get(), std::nullopt, 18));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto copy = open_memory_database();
+        check(copy ? Status{} : fail(copy.error()));
+        check(online_copy(v18->get(), copy->get(), BusyPolicy::FailAtOnce));
+        state.ResumeTiming();
+        if (!migrate_schema_until(copy->get(), std::nullopt, 19))
+            state.SkipWithError("step failed");
+        state.PauseTiming();
+        copy->reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ServiceStepOver5000Servers)->Unit(benchmark::kMillisecond);
 
 static void BM_PlainCopyOfV15Workspace(benchmark::State& state)
 {

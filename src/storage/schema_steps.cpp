@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "storage/inventory_columns.h"
-#include "storage/row_reader.h"
 #include "storage/schema_sql.h"
 #include "storage/server_services.h"
 #include "storage/sqlite.h"
@@ -54,27 +53,11 @@ Status rewrite_column_widths(sqlite3* db)
 // inventory limit; the step completes either way and counts what is left.
 Status sync_all_server_services(sqlite3* db, StepReport* report)
 {
-    std::vector<std::int64_t> ids;
-    {
-        auto st = db::Statement::prepare(db, "SELECT id FROM server_records ORDER BY id");
-        if (!st)
-            return fail(st.error());
-        auto walked = db::for_each_row(*st, [&](const db::Statement& row) {
-            ids.push_back(row.int64(0));
-        });
-        if (!walked)
-            return fail(walked.error());
-    }
-    auto sync = ServerServiceSync::prepare(db);
-    if (!sync)
-        return fail(sync.error());
-    sync->count_past_limit();
-    for (std::int64_t id : ids) {
-        if (auto r = sync->run(id, false); !r)
-            return r;
-    }
+    auto left_over = sync_services_of_all_servers(db);
+    if (!left_over)
+        return fail(left_over.error());
     if (report)
-        report->ports_without_service += sync->ports_left_over();
+        report->ports_without_service += *left_over;
     return {};
 }
 

@@ -17,8 +17,8 @@ inline constexpr const char* kInventoryLimitText =
 // Runs inside the caller's transaction and opens none of its own.
 Status sync_server_services(sqlite3* db, std::int64_t server_id, bool ensure_ssh);
 
-// The same for many servers in one transaction (imports, the schema ladder):
-// the statements are prepared once and the inventory is counted once.
+// The same for many servers in one transaction: the statements are prepared
+// once and the inventory is counted once.
 class ServerServiceSync {
 public:
     static Result<ServerServiceSync> prepare(sqlite3* db);
@@ -45,5 +45,11 @@ private:
     bool m_count_past_limit = false;
     std::int64_t m_left_over = 0;
 };
+
+// Every server's pending services in one pass, for the schema ladder: the
+// same records, in the same order, as ServerServiceSync::run(id, false) over
+// all servers by id with count_past_limit(), from one read of the servers,
+// their endpoints and what covers them. Returns the ports left over.
+Result<std::int64_t> sync_services_of_all_servers(sqlite3* db);
 
 }  // namespace pelvo
