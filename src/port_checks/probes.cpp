@@ -64,6 +64,9 @@ std::string to_decimal(unsigned long long value)
 
 CheckOutcome outcome_of_curl(const CommandOutput& run)
 {
+    // curl outlived its own --max-time and the grace: the target never answered.
+    if (run.end == CommandOutput::End::TimedOut)
+        return CheckOutcome::timed_out();
     if (run.end != CommandOutput::End::Exited)
         return CheckOutcome::failed();
     if (run.exit_status == 60)

@@ -104,6 +104,7 @@ void watch_command_deadline(WatchdogJob job)
     std::lock_guard guard(job.child->lock);
     if (!job.child->reaped) {
         job.child->stopped = stopped;
+        job.child->timed_out = !stopped;
         ::kill(job.child->pid, SIGKILL);  // a failure is left to the caller's wait
     }
 }
@@ -198,6 +199,8 @@ CommandOutput run_command_with_deadline(const std::string& program, const std::v
     } else if (WIFEXITED(status)) {
         result.end = CommandOutput::End::Exited;
         result.exit_status = WEXITSTATUS(status);
+    } else if (child->timed_out && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {
+        result.end = CommandOutput::End::TimedOut;
     } else {
         result.end = CommandOutput::End::Signalled;
     }

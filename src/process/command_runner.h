@@ -24,7 +24,8 @@ struct CommandOutput {
     enum class End {
         NotStarted,  // could not be started (or its end could not be observed)
         Exited,
-        Signalled,  // killed by a signal, the watchdog's SIGKILL at the deadline included
+        Signalled,  // killed by a signal other than the watchdog's
+        TimedOut,   // killed by the watchdog at the deadline
         Stopped,    // killed by the watchdog because the stop flag was set
     };
     End end = End::NotStarted;
@@ -39,7 +40,8 @@ struct WatchedChild {
     std::mutex lock;
     pid_t pid = -1;
     bool reaped = false;
-    bool stopped = false;  // the watchdog killed it for the stop flag
+    bool stopped = false;    // the watchdog killed it for the stop flag
+    bool timed_out = false;  // the watchdog killed it at the deadline
 };
 
 struct WatchdogJob {

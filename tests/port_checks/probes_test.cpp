@@ -277,16 +277,34 @@ TEST(HttpProbe, CurlEndingsBecomeOutcomes)
     }
 }
 
-TEST(HttpProbe, WatchdogEndsACurlThatOutlivesItsLimit)
+TEST(HttpProbe, ACurlKilledAtTheDeadlineTimedOut)
 {
     FakeCurl fake;
-    fake.answer("hang", "");
-    const auto started = Clock::now();
-    EXPECT_EQ(probe_http_head(tools_resolving_to(fake.path(), ""), "127.0.0.1", 80, 200ms, false),
-              CheckOutcome::failed());
-    const auto took = Clock::now() - started;
-    EXPECT_GE(took, 200ms + kCurlKillGrace);
-    EXPECT_LT(took, 200ms + kCurlKillGrace + 1s);
+    const ProbeTools tools = tools_resolving_to(fake.path(), "");
+    struct Case {
+        const char* name;
+        const char* code;
+        const char* out;
+        CheckOutcome outcome;
+        bool at_deadline;
+    };
+    const Case cases[] = {
+        {"finished with a status", "0", "301", CheckOutcome::http_status(301), false},
+        {"failed", "7", "000", CheckOutcome::failed(), false},
+        {"outlived its limit and was killed", "hang", "", CheckOutcome::timed_out(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.answer(c.code, c.out);
+        const auto started = Clock::now();
+        const auto outcome = probe_http_head(tools, "127.0.0.1", 80, 200ms, false);
+        const auto took = Clock::now() - started;
+        EXPECT_EQ(outcome, c.outcome);
+        if (c.at_deadline) {
+            EXPECT_GE(took, 200ms + kCurlKillGrace);
+            EXPECT_LT(took, 200ms + kCurlKillGrace + 1s);
+        }
+    }
 }
 
 TEST(Probes, AStopEndsTheProbeWithoutAnOutcome)

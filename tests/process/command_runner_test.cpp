@@ -102,7 +102,7 @@ TEST(CommandRunner, WatchdogKillsAtTheDeadline)
     const auto started = Clock::now();
     const auto run = run_command_with_deadline("/bin/sh", {"-c", "printf x; exec sleep 30"}, 64, 200ms);
     const auto took = Clock::now() - started;
-    EXPECT_EQ(run.end, End::Signalled);
+    EXPECT_EQ(run.end, End::TimedOut);
     EXPECT_EQ(run.output, "x");
     EXPECT_GE(took, 200ms);
     EXPECT_LT(took, 200ms + 4 * kWatchdogStep + 500ms);
@@ -110,8 +110,12 @@ TEST(CommandRunner, WatchdogKillsAtTheDeadline)
     // A grandchild holding the pipe open cannot hold the caller past the bound.
     const auto started2 = Clock::now();
     const auto held = run_command_with_deadline("/bin/sh", {"-c", "sleep 5 & sleep 30"}, 64, 200ms);
-    EXPECT_EQ(held.end, End::Signalled);
+    EXPECT_EQ(held.end, End::TimedOut);
     EXPECT_LT(Clock::now() - started2, 3s);
+
+    // A child killed by another hand before the deadline did not time out.
+    const auto killed = run_command_with_deadline("/bin/sh", {"-c", "kill -9 $$"}, 64, 5s);
+    EXPECT_EQ(killed.end, End::Signalled);
 }
 
 TEST(CommandRunner, TheStopFlagEndsTheChild)
