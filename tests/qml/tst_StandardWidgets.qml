@@ -51,6 +51,16 @@ Item {
     }
 
     Component {
+        id: scrolledComboComponent
+        ScrollArea {
+            x: 350; y: 200; width: 220; height: 150
+            contentHeight: 600
+            property alias combo: scrolledCombo
+            KitComboBox { id: scrolledCombo; x: 10; y: 40; width: 200; height: 32; model: ["Production", "Staging", "Test"] }
+        }
+    }
+
+    Component {
         id: spyComponent
         SignalSpy {}
     }
@@ -162,6 +172,29 @@ Item {
             compare(selected.signalArguments[0][0], "Staging")
             combo.choose(1)
             compare(selected.count, 2)
+        }
+
+        // Scrolling a form over a drop-down moves the form, never the choice.
+        function test_wheel_over_a_combo_scrolls_the_form_data() {
+            return [
+                { tag: "unfocused", focused: false },
+                { tag: "focused", focused: true },
+            ]
+        }
+        function test_wheel_over_a_combo_scrolls_the_form(data) {
+            const area = createTemporaryObject(scrolledComboComponent, root)
+            const combo = area.combo
+            combo.currentIndex = 1
+            if (data.focused)
+                combo.box.forceActiveFocus()
+            compare(combo.box.activeFocus, data.focused)
+            const selected = spyOn(combo, "selected")
+            waitForRendering(area)
+            mouseWheel(combo, combo.width / 2, combo.height / 2, 0, -120)
+            compare(combo.currentIndex, 1)
+            compare(combo.currentValue, "Staging")
+            compare(selected.count, 0)
+            tryVerify(() => area.contentY > 0)
         }
 
         function test_row_actions() {

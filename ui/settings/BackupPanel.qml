@@ -40,8 +40,6 @@ SettingsCard {
     KitComboBox {
         id: policyBox
         objectName: "duplicatePolicyBox"
-        // The wheel scrolls the page; it never changes a choice in passing.
-        box.wheelEnabled: false
         x: 20
         y: 78
         width: 200
@@ -64,8 +62,6 @@ SettingsCard {
     KitComboBox {
         id: retentionBox
         objectName: "retentionBox"
-        // The wheel scrolls the page; it never changes a choice in passing.
-        box.wheelEnabled: false
         x: 244
         y: 78
         width: 140

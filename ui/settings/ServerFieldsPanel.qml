@@ -39,8 +39,6 @@ SettingsCard {
     KitComboBox {
         id: typeBox
         objectName: "fieldTypeBox"
-        // The wheel scrolls the page; it never changes a choice in passing.
-        box.wheelEnabled: false
         x: panel.width - 180
         y: 104
         width: 160

@@ -118,7 +118,9 @@ Item {
         model: root.model
         currentIndex: root.currentIndex
         displayText: root.currentValue
-        wheelEnabled: true
+        // The wheel scrolls the form around the box; it never changes a
+        // choice in passing, focused or not.
+        wheelEnabled: false
         font.pixelSize: Theme.baseFontSize
         palette.base: WidgetPalette.base
         palette.text: WidgetPalette.text
