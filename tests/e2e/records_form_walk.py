@@ -53,9 +53,10 @@ def is_checked(node):
 
 
 def tab_and_type_masked(s, field, text):
-    """Tabs to the next field and types into it: a masked field, which reports one bullet per
-    character and never the text (nor, over this bus, its focus)."""
+    """Tabs to the next field and types into it: a masked field, which reports its focus and
+    one bullet per character, never the text."""
     s._xdotool("key", "Tab")
+    wait_for(lambda: s.has_focus(field), 5, f"the focus in {field.name!r}")
     s._xdotool("type", "--delay", "15", text)
     wait_for(lambda: s.text_of(field) == "\u2022" * len(text), 5,
              f"{field.name!r} to show {len(text)} bullets (it reads {s.text_of(field)!r})")

@@ -52,12 +52,24 @@ QtObject {
         property ListModel relationTargetChoices: ListModel {}
         property string relationNotes: ""
         property ListModel serviceRelationRows: ListModel {}
+        // Like the controller, a deletion takes the row out of the list.
+        property bool dropDeletedRelations: false
 
         function copyCredential(password) { fake.note(["copyCredential", password]) }
         function unlockCredentials() { fake.note(["unlockCredentials"]) }
         function openServiceConnection() { fake.note(["openServiceConnection"]) }
         function addServiceRelation() { fake.note(["addServiceRelation"]) }
-        function deleteServiceRelation(relationId) { fake.note(["deleteServiceRelation", relationId]) }
+        function deleteServiceRelation(relationId) {
+            fake.note(["deleteServiceRelation", relationId])
+            if (!dropDeletedRelations)
+                return
+            for (let i = 0; i < serviceRelationRows.count; ++i) {
+                if (serviceRelationRows.get(i).rowId === relationId) {
+                    serviceRelationRows.remove(i)
+                    return
+                }
+            }
+        }
     }
 
     // Offers these servers as host choices: [[id, label, selected], ...].

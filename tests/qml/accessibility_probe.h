@@ -86,7 +86,8 @@ public:
         const QAccessible::State s = iface(item)->state();
         return {{"disabled", bool(s.disabled)},     {"focusable", bool(s.focusable)},
                 {"expandable", bool(s.expandable)}, {"expanded", bool(s.expanded)},
-                {"collapsed", bool(s.collapsed)},   {"hasPopup", bool(s.hasPopup)}};
+                {"collapsed", bool(s.collapsed)},   {"hasPopup", bool(s.hasPopup)},
+                {"focused", bool(s.focused)}};
     }
 
 private:

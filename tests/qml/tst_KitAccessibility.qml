@@ -181,6 +181,13 @@ Item {
             compare(root.log, ["edited s3cret"])
             edit.revealed = true
             compare(AccessibilityProbe.value(edit), "\u2022".repeat(6))
+
+            // The keyboard in the hidden inner field is reported on the field itself.
+            verify(!AccessibilityProbe.states(edit).focused)
+            edit.takeFocus()
+            verify(AccessibilityProbe.states(edit).focused)
+            edit.field.focus = false
+            verify(!AccessibilityProbe.states(edit).focused)
         }
 
         function test_multi_line_text_can_be_set() {

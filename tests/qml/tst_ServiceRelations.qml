@@ -236,6 +236,38 @@ TestCase {
                              ["deleteServiceRelation", 3]])
     }
 
+    // A removal by keyboard keeps the focus in the editor: on the row that
+    // took the removed one's place, else the last row, else the adding.
+    function test_focus_after_keyboard_removal_data() {
+        return [
+            { tag: "middle row", rows: 3, targets: 1, remove: 1, focus: ["row", 1, 3] },
+            { tag: "last row", rows: 3, targets: 1, remove: 2, focus: ["row", 1, 2] },
+            { tag: "only row", rows: 1, targets: 1, remove: 0, focus: ["addRelationButton"] },
+            { tag: "only row, no targets", rows: 1, targets: 0, remove: 0, focus: ["relationNotesField"] },
+        ]
+    }
+
+    function test_focus_after_keyboard_removal(data) {
+        fake.records.dropDeletedRelations = true
+        fake.setTargets(data.targets ? [[11, "payments"]] : [], data.targets ? 0 : -1)
+        for (let i = 0; i < data.rows; ++i)
+            addRow("relation " + (i + 1), "", i + 1)
+        createForm()
+        const rows = find("relationRows", editor())
+        find("removeRelationButton", rows.itemAt(data.remove)).takeFocus()
+        keyClick(Qt.Key_Return)
+        compare(fake.calls, [["deleteServiceRelation", data.remove + 1]])
+        compare(rows.count, data.rows - 1)
+        if (data.focus[0] === "row") {
+            const row = rows.itemAt(data.focus[1])
+            verify(find("removeRelationButton", row).focused)
+            compare(row.rowId, data.focus[2])
+        } else {
+            const target = find(data.focus[0], editor())
+            verify(target.focused, data.focus[0])
+        }
+    }
+
     function test_toggle_keeps_its_state_across_records() {
         createForm()
         verify(editor() !== null)

@@ -7,12 +7,19 @@ import Pelvo
 ColumnLayout {
     id: root
 
-    required property var app
     required property string summary
     required property string notes
     required property double rowId  // a 64-bit relation id
 
+    readonly property bool removeFocused: removeButton.focused
+
+    signal removeRequested()
+
     spacing: 3
+
+    function focusRemoveButton() {
+        removeButton.takeFocus()
+    }
 
     PlainText {
         objectName: "summaryText"
@@ -30,11 +37,12 @@ ColumnLayout {
         Layout.fillWidth: true
     }
     ThemedButton {
+        id: removeButton
         objectName: "removeRelationButton"
         text: "Remove relation"
         fitToText: true
         flat: true
         Layout.preferredWidth: Math.max(28, Math.min(captionWidth + 28, root.width))
-        onClicked: root.app.records.deleteServiceRelation(root.rowId)
+        onClicked: root.removeRequested()
     }
 }

@@ -73,6 +73,7 @@ ColumnLayout {
     }
 
     LineEdit {
+        id: notesField
         objectName: "relationNotesField"
         text: root.records.relationNotes
         placeholderText: "Relation notes"
@@ -85,6 +86,7 @@ ColumnLayout {
     }
 
     ThemedButton {
+        id: addButton
         objectName: "addRelationButton"
         text: "Add / update relation"
         fitToText: true
@@ -95,12 +97,33 @@ ColumnLayout {
     }
 
     Repeater {
+        id: relationRows
         objectName: "relationRows"
         model: root.records.serviceRelationRows
         delegate: ServiceRelationRow {
-            app: root.app
+            required property int index
             Layout.fillWidth: true
+            onRemoveRequested: root.removeRelation(index, rowId)
         }
+    }
+
+    // The pressed button leaves with its row: the keyboard moves on to the
+    // row that takes its place, else the last row, else back to the adding.
+    function removeRelation(index, relationId) {
+        const hadFocus = (relationRows.itemAt(index) as ServiceRelationRow).removeFocused
+        root.records.deleteServiceRelation(relationId)
+        if (hadFocus)
+            focusAfterRemoval(index)
+    }
+
+    function focusAfterRemoval(index) {
+        const count = relationRows.count
+        if (count > 0)
+            (relationRows.itemAt(Math.min(index, count - 1)) as ServiceRelationRow).focusRemoveButton()
+        else if (addButton.enabled)
+            addButton.takeFocus()
+        else
+            notesField.takeFocus()
     }
 
     function showChosenTarget() {

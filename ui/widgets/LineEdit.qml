@@ -238,6 +238,7 @@ Item {
     Accessible.name: root.password ? root.accessibleLabel : ""
     Accessible.description: root.password ? root.placeholderText : ""
     Accessible.ignored: !root.password
+    KitAccessible.focused: root.password && field.activeFocus
     // Only as many bullets as characters, never the text itself.
     KitAccessible.value: "\u2022".repeat(field.length)
     KitAccessible.editable: root.password

@@ -26,6 +26,10 @@ public:
             s.disabled = true;
             s.focusable = false;
         }
+        if (const KitAccessible* k = kit(); k && k->focused()) {
+            s.focusable = true;
+            s.focused = true;
+        }
         if (const KitAccessible* k = kit(); k && k->expandable()) {
             s.expandable = true;
             s.hasPopup = true;
@@ -182,6 +186,27 @@ void KitAccessible::setExpanded(bool expanded)
     changed.collapsed = true;
     QAccessibleStateChangeEvent event(parent(), changed);
     notify(parent(), event);
+}
+
+}  // namespace pelvo::widgets
+
+namespace pelvo::widgets {
+
+void KitAccessible::setFocused(bool focused)
+{
+    if (focused == m_focused)
+        return;
+    m_focused = focused;
+    emit focusedChanged();
+    QAccessible::State changed;
+    changed.focused = true;
+    QAccessibleStateChangeEvent event(parent(), changed);
+    notify(parent(), event);
+    // Qt announces the focus of the inner item, which is hidden; say it here.
+    if (focused) {
+        QAccessibleEvent moved(parent(), QAccessible::Focus);
+        notify(parent(), moved);
+    }
 }
 
 }  // namespace pelvo::widgets

@@ -13,6 +13,7 @@
 //     KitAccessible.onExpandAction: box.popup.open()
 //     KitAccessible.editable: true                // text can be set from outside
 //     KitAccessible.onReplaceTextAction: (start, end, text) => root.replaceText(start, end, text)
+//     KitAccessible.focused: field.activeFocus       // the keyboard is in an inner item hidden from it
 //
 // Every Qt Quick item also answers with the click (Press) as its first, default
 // action, once: Qt 6.4 lists SetFocus before an item's own press handler and
@@ -30,6 +31,7 @@ class KitAccessible final : public QObject
     Q_PROPERTY(bool expandable MEMBER m_expandable NOTIFY expandableChanged)
     Q_PROPERTY(bool expanded READ expanded WRITE setExpanded NOTIFY expandedChanged)
     Q_PROPERTY(bool editable MEMBER m_editable NOTIFY editableChanged)
+    Q_PROPERTY(bool focused READ focused WRITE setFocused NOTIFY focusedChanged)
 
 public:
     explicit KitAccessible(QObject* item);
@@ -45,12 +47,15 @@ public:
     [[nodiscard]] bool expanded() const { return m_expanded; }
     void setExpanded(bool expanded);
     [[nodiscard]] bool editable() const { return m_editable; }
+    [[nodiscard]] bool focused() const { return m_focused; }
+    void setFocused(bool focused);
 
 signals:
     void valueChanged();
     void expandableChanged();
     void expandedChanged();
     void editableChanged();
+    void focusedChanged();
     // Open the list (the expand action).
     void expandAction();
     // Replace the characters [start, end) with `text`; an end of -1 means the end of the text.
@@ -62,6 +67,7 @@ private:
     bool m_expandable = false;
     bool m_expanded = false;
     bool m_editable = false;
+    bool m_focused = false;
 };
 
 }  // namespace pelvo::widgets
