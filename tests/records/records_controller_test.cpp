@@ -11,10 +11,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "controller/fakes.h"
 #include "main/records/records_controller.h"
 #include "main/window/app_window.h"
 #include "storage/sqlite.h"
+#include "support/fakes.h"
 #include "support/temp_dir.h"
 
 using namespace pelvo;

@@ -4,13 +4,13 @@
 
 #include <utility>
 
-#include "main/controller/copy_handlers.h"
-#include "main/controller/qt_text.h"
-#include "main/controller/responsibility.h"
-#include "main/controller/status_line.h"
-#include "main/controller/ui_posting.h"
 #include "main/ports/hosting_details.h"
+#include "main/responsibility/responsibility_info.h"
 #include "main/window/app_window.h"
+#include "main/window/copy_delays.h"
+#include "main/window/qt_text.h"
+#include "main/window/status_line.h"
+#include "main/window/ui_posting.h"
 #include "operational/inventory_export.h"
 #include "operational/inventory_view.h"
 #include "operational/service_connection.h"

@@ -15,12 +15,12 @@
 #include <cstdint>
 #include <optional>
 
-#include "main/controller/platform_services.h"
-#include "main/controller/workspace_cells.h"
+#include "main/platform/platform_services.h"
 #include "main/records/record_rows.h"
 #include "main/window/areas/forms.h"
 #include "main/window/property.h"
 #include "main/window/row_list_model.h"
+#include "main/window/workspace_cells.h"
 #include "operational/record_handlers.h"
 #include "operational/saved_account.h"
 
