@@ -112,8 +112,8 @@ Status RecordsController::refresh(ListChange change)
     input.filter.server_filter_id = m_recordServerFilter;
     input.filter.show_hidden = m_showHiddenRecords;
     input.form_id = m_recordForm.id();
-    input.service_sort_spec = m_serviceGridSortColumn;
-    input.domain_sort_spec = m_domainGridSortColumn;
+    input.service_sort = m_serviceGridSort;
+    input.domain_sort = m_domainGridSort;
     input.host_choices_have_rows = m_recordHostChoices.size() > 0;
     if (m_relationTargetIndex >= 0 && m_relationTargetIndex < m_relationTargetChoices.size())
         input.relation_target_id = m_relationTargetChoices.at(m_relationTargetIndex).id;
@@ -274,12 +274,15 @@ void RecordsController::setShowHiddenRecords(bool show)
     refreshOrReport(ListChange::NewView);
 }
 
-void RecordsController::sortRecords(int table, int spec)
+void RecordsController::sortRecords(int table, int column, bool descending)
 {
+    if (column < 0 || column >= kGridSortColumns)
+        return;
+    const GridSortKey key{column, descending};
     if (table == 1)
-        setServiceGridSortColumn(spec);
+        assign_property(this, m_serviceGridSort, std::optional(key), &RecordsController::serviceGridSortChanged);
     else if (table == 2)
-        setDomainGridSortColumn(spec);
+        assign_property(this, m_domainGridSort, std::optional(key), &RecordsController::domainGridSortChanged);
     else
         return;
     refreshOrReport(ListChange::NewView);

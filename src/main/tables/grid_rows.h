@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "storage/grid_sort_key.h"
+
 namespace pelvo {
 
 struct GridRowData {
@@ -22,14 +24,6 @@ struct GridRowData {
 std::int32_t clamp_row_id(std::int64_t id);
 
 GridRowData grid_row_data(std::int64_t id, std::vector<std::string> cells);
-
-// The order of a generic grid: one column, ascending or descending.
-struct GridSortKey {
-    int column = 0;
-    bool descending = false;
-
-    bool operator==(const GridSortKey&) const = default;
-};
 
 // Columns a generic grid sorts by: 0 to 8.
 inline constexpr int kGridSortColumns = 9;

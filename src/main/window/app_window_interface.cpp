@@ -118,7 +118,7 @@ void AppWindowInterface::sortTable(int table, int column, bool descending)
     case 1:
     case 2:
         // The records view sorts in its own rebuild.
-        records()->sortRecords(table, grid_sort_choice(key));
+        records()->sortRecords(table, key.column, key.descending);
         return;
     case 3:
         work()->setWorkGridSortColumn(grid_sort_choice(key));
