@@ -16,9 +16,10 @@
 #include <optional>
 
 #include "main/platform/platform_services.h"
+#include "main/records/record_form.h"
 #include "main/records/record_rows.h"
+#include "main/responsibility/responsibility_form.h"
 #include "main/tables/grid_rows.h"
-#include "main/window/areas/forms.h"
 #include "main/window/property.h"
 #include "main/window/row_list_model.h"
 #include "main/window/workspace_cells.h"

@@ -14,8 +14,8 @@
 #include <optional>
 #include <vector>
 
+#include "main/responsibility/responsibility_form.h"
 #include "main/servers/server_list.h"
-#include "main/window/areas/forms.h"
 #include "main/window/property.h"
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"

@@ -26,7 +26,6 @@
 #include "main/sites/sites_controller.h"
 #include "main/table_import/table_import_controller.h"
 #include "main/updates/updates_controller.h"
-#include "main/window/areas/forms.h"
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
 #include "main/work/work_controller.h"
