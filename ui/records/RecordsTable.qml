@@ -48,7 +48,7 @@ ColumnLayout {
             Layout.preferredHeight: 44
             onClicked: {
                 if (table.shell)
-                    table.shell.openPageUnlessDialogOpen(7)
+                    table.shell.openPageUnlessDialogOpen(Pages.AssetMap)
             }
         }
         ThemedButton {

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "main/navigation/pages.h"
 #include "main/ports/hosting_details.h"
 #include "main/responsibility/responsibility_info.h"
 #include "main/window/app_window.h"
@@ -295,7 +296,7 @@ void RecordsController::showRecords(int serverId)
         return;
     clearAccountFields();
     setRecordServerFilter(serverId < 0 ? 0 : serverId);
-    m_app.navigation()->setCurrentPage(4);
+    m_app.navigation()->setCurrentPage(Pages::Services);
     apply(new_record(kServiceKind), ListChange::NewView);
 }
 
