@@ -58,7 +58,7 @@ void run_view(benchmark::State& state, std::string search)
     sqlite3* db = seeded().db();
     pelvo::InventoryViewInput in;
     in.filter.search = std::move(search);
-    in.service_sort_spec = 0;
+    in.service_sort = pelvo::GridSortKey{0, false};
     for (auto _ : state) {
         auto view = pelvo::refresh_inventory_view(db, in);
         if (!view)

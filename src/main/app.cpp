@@ -5,7 +5,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 
-#include "main/controller/startup.h"
+#include "main/startup/startup.h"
 #include "main/startup_guard.h"
 #include "main/window/window_view.h"
 #include "storage/workspace.h"

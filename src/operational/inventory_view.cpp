@@ -219,12 +219,12 @@ std::array<double, kRecordColumns> compute_record_column_widths(const std::vecto
     return out;
 }
 
-std::vector<RecordGridRow> sort_record_grid_rows(std::vector<RecordGridRow> rows, int spec)
+std::vector<RecordGridRow> sort_record_grid_rows(std::vector<RecordGridRow> rows, std::optional<GridSortKey> key)
 {
-    if (spec < 0)
+    if (!key || key->column < 0)
         return rows;
-    auto column = static_cast<std::size_t>(spec / 2);
-    bool descending = spec % 2 == 1;
+    auto column = static_cast<std::size_t>(key->column);
+    bool descending = key->descending;
     auto cell = [column](const RecordGridRow& r) {
         return column < r.cells.size() ? std::string_view(r.cells[column]) : std::string_view();
     };
@@ -299,7 +299,7 @@ Result<InventoryView> build_inventory_view(const InventoryData& data, const Inve
     }
 
     view.column_widths = compute_record_column_widths(rows, filter.kind);
-    view.grid_rows = sort_record_grid_rows(std::move(rows), services ? input.service_sort_spec : input.domain_sort_spec);
+    view.grid_rows = sort_record_grid_rows(std::move(rows), services ? input.service_sort : input.domain_sort);
 
     if (!input.host_choices_have_rows)
         view.host_choices = build_host_choices(data, form_record, filter.server_filter_id);

@@ -16,6 +16,7 @@
 #include "operational/service_relations.h"
 #include "storage/app_error.h"
 #include "storage/asset_context.h"
+#include "storage/grid_sort_key.h"
 #include "storage/servers.h"
 #include "workspace/asset_context_list.h"
 
@@ -74,8 +75,9 @@ inline constexpr std::size_t kRecordColumns = 7;
 struct InventoryViewInput {
     InventoryFilter filter;
     std::int64_t form_id = 0;  // the record in the form; 0 for a new record
-    int service_sort_spec = -1;
-    int domain_sort_spec = -1;
+    // The orders of the two grids; none keeps the building order.
+    std::optional<GridSortKey> service_sort;
+    std::optional<GridSortKey> domain_sort;
     // The host choice list currently shown has rows: the user's check marks
     // are kept and no new list is built.
     bool host_choices_have_rows = false;
@@ -126,7 +128,7 @@ bool matches_inventory_query(std::string_view query, std::string_view details_js
 
 // The grid's column widths in characters for the shown rows.
 std::array<double, kRecordColumns> compute_record_column_widths(const std::vector<RecordGridRow>& rows, int kind);
-// Grid order for a sort spec (column * 2, +1 descending); negative keeps the order.
-std::vector<RecordGridRow> sort_record_grid_rows(std::vector<RecordGridRow> rows, int spec);
+// Grid order for a key; no key keeps the order.
+std::vector<RecordGridRow> sort_record_grid_rows(std::vector<RecordGridRow> rows, std::optional<GridSortKey> key);
 
 }  // namespace pelvo

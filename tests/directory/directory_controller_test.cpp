@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "controller/fakes.h"
-#include "main/controller/copy_handlers.h"
 #include "main/window/app_window.h"
+#include "main/window/copy_delays.h"
 #include "reminders/reminders.h"
 #include "storage/inventory_details.h"
 #include "storage/sqlite.h"
 #include "storage/workspace.h"
+#include "support/fakes.h"
 #include "support/temp_dir.h"
 #include "workspace/asset_details.h"
 #include "workspace/connection_actions.h"

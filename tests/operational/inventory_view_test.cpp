@@ -195,20 +195,52 @@ TEST_F(View, GridRowsAndCards)
     EXPECT_TRUE(hidden.cards[0].hidden);
 }
 
+TEST(RecordGridOrder, EachColumnBothWays)
+{
+    // Equal cells keep id order in both directions; numbers compare as numbers.
+    const std::vector<RecordGridRow> rows{
+        {1, {"b", "x", "10", "ssh", "2", "on", "t3"}},
+        {2, {"a", "z", "9", "http", "3", "off", "t1"}},
+        {3, {"c", "y", "100", "ftp", "1", "on", "t2"}},
+    };
+    struct Case {
+        int column;
+        Ids ascending;
+        Ids descending;
+    };
+    const Case cases[] = {
+        {0, {2, 1, 3}, {3, 1, 2}}, {1, {1, 3, 2}, {2, 3, 1}}, {2, {2, 1, 3}, {3, 1, 2}},
+        {3, {3, 2, 1}, {1, 2, 3}}, {4, {3, 1, 2}, {2, 1, 3}}, {5, {2, 1, 3}, {1, 3, 2}},
+        {6, {2, 3, 1}, {1, 3, 2}},
+    };
+    auto ids = [](const std::vector<RecordGridRow>& sorted) {
+        Ids out;
+        for (const auto& r : sorted)
+            out.push_back(r.id);
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(ids(sort_record_grid_rows(rows, GridSortKey{c.column, false})), c.ascending);
+        EXPECT_EQ(ids(sort_record_grid_rows(rows, GridSortKey{c.column, true})), c.descending);
+    }
+    EXPECT_EQ(ids(sort_record_grid_rows(rows, std::nullopt)), (Ids{1, 2, 3}));
+}
+
 TEST_F(View, OrderAndColumnWidths)
 {
     auto in = filter(0);
-    in.service_sort_spec = 0;
+    in.service_sort = GridSortKey{0, false};
     EXPECT_EQ(row_ids(view(in)), (Ids{api, cache, pending}));
-    in.service_sort_spec = 1;
+    in.service_sort = GridSortKey{0, true};
     EXPECT_EQ(row_ids(view(in)), (Ids{pending, cache, api}));
-    in.service_sort_spec = 4;  // ports: numbers, not texts
+    in.service_sort = GridSortKey{2, false};  // ports: numbers, not texts
     EXPECT_EQ(row_ids(view(in)), (Ids{pending, api, cache}));
     // The cards keep the building order whatever the grid's order.
     EXPECT_EQ(card_ids(view(in)), (Ids{pending, cache, api}));
-    // The domain spec does not sort services.
-    in.service_sort_spec = -1;
-    in.domain_sort_spec = 1;
+    // The domain key does not sort services.
+    in.service_sort = std::nullopt;
+    in.domain_sort = GridSortKey{0, true};
     EXPECT_EQ(row_ids(view(in)), (Ids{pending, cache, api}));
 
     using W = std::array<double, kRecordColumns>;

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "controller/fakes.h"
 #include "main/window/app_window.h"
 #include "operational/server_endpoints.h"
 #include "storage/sqlite.h"
+#include "support/fakes.h"
 
 using namespace pelvo;
 

@@ -211,7 +211,10 @@ public:
         setProperty("showHiddenRecords", show);
         m_sink(call_log::entry("set-show-hidden-records", show));
     }
-    void sortRecords(int table, int spec) override { m_sink(call_log::entry("sort-records", table, spec)); }
+    void sortRecords(int table, int column, bool descending) override
+    {
+        m_sink(call_log::entry("sort-records", table, column, descending));
+    }
     void showRecords(int id) override { m_sink(call_log::entry("show-records", id)); }
     void addServiceRelation() override { m_sink(call_log::entry("add-service-relation")); }
     void deleteServiceRelation(qint64 id) override { m_sink(call_log::entry("delete-service-relation", id)); }

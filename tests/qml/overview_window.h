@@ -8,7 +8,7 @@
 
 #include "call_log.h"
 #include "main/navigation/navigation_controller.h"
-#include "main/controller/platform_services.h"
+#include "main/platform/platform_services.h"
 #include "storage/servers.h"
 #include "storage/workspace.h"
 #include "test_window.h"

@@ -144,24 +144,24 @@ Item {
             verify(headerCell(grid, 8).cellWidth > 0)
         }
 
-        function test_sort_clicks_emit_codes() {
+        function test_sort_clicks_emit_keys() {
             const grid = makeGrid()
             const sorts = spyOn(grid, "sortRequested")
             const third = headerCell(grid, 2)
             const title = findChild(third, "title")
             compare(title.text, "Type")
             mouseClick(findChild(third, "sortButton"))
-            compare(sorts.signalArguments[0][0], 4)
-            grid.sortColumn = 4
+            compare(args(sorts, 0), [2, false])
+            grid.sortColumn = 2
             compare(title.text, "Type ↑")
             mouseClick(findChild(third, "sortButton"))
-            compare(sorts.signalArguments[1][0], 5)
-            grid.sortColumn = 5
+            compare(args(sorts, 1), [2, true])
+            grid.sortDescending = true
             compare(title.text, "Type ↓")
             mouseClick(findChild(third, "sortButton"))
-            compare(sorts.signalArguments[2][0], 4)
+            compare(args(sorts, 2), [2, false])
             mouseClick(findChild(headerCell(grid, 0), "sortButton"))
-            compare(sorts.signalArguments[3][0], 0)
+            compare(args(sorts, 3), [0, false])
             compare(findChild(headerCell(grid, 0), "title").text, "Name")
             compare(findChild(third, "sortButton").Accessible.name, "Sort by Type")
         }

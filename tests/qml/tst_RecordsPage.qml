@@ -173,6 +173,27 @@ TestCase {
         }
     }
 
+    function sortButton(grid, column) {
+        const row = findChild(grid, "headerRow")
+        for (let k = 0; k < row.children.length; ++k)
+            if (row.children[k].columnIndex === column)
+                return findChild(row.children[k], "sortButton")
+        return null
+    }
+
+    // A header click asks the records area for the shown kind's grid, by key.
+    function test_headerClicksSortTheShownKind() {
+        const grid = findChild(page, "recordsGrid")
+        verify(grid !== null)
+        waitForRendering(page)
+        api.clearCalls()
+        mouseClick(sortButton(grid, 0))
+        form().kind = 1
+        waitForRendering(page)
+        mouseClick(sortButton(grid, 4))
+        compare(api.calls, ["sort-records 1 0 false", "sort-records 2 4 false"])
+    }
+
     function test_footerActions() {
         openView(0, 4)
         const footer = findChild(page, "footer")

@@ -11,10 +11,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "controller/fakes.h"
 #include "main/records/records_controller.h"
 #include "main/window/app_window.h"
 #include "storage/sqlite.h"
+#include "support/fakes.h"
 #include "support/temp_dir.h"
 
 using namespace pelvo;
@@ -181,21 +181,31 @@ TEST_F(Records, FiltersSearchHiddenAndKindPickTheListedRows)
     }
 }
 
-TEST_F(Records, SortSpecsOrderTheirKindOnly)
+TEST_F(Records, SortKeysOrderTheirKindOnly)
 {
     save_new(0, "b-svc");
     save_new(0, "c-svc");
     save_new(0, "a-svc");
     rec()->newRecord(0);
     EXPECT_EQ(names(), (std::vector<std::string>{"a-svc", "c-svc", "b-svc"}));
-    rec()->sortRecords(1, 0);
+    rec()->sortRecords(1, 0, false);
     EXPECT_EQ(names(), (std::vector<std::string>{"a-svc", "b-svc", "c-svc"}));
-    rec()->sortRecords(1, 1);
+    rec()->sortRecords(1, 0, true);
     EXPECT_EQ(names(), (std::vector<std::string>{"c-svc", "b-svc", "a-svc"}));
-    rec()->sortRecords(2, 0);
-    EXPECT_EQ(rec()->serviceGridSortColumn(), 1);
-    EXPECT_EQ(rec()->domainGridSortColumn(), 0);
+    EXPECT_EQ(rec()->serviceGridSortColumn(), 0);
+    EXPECT_TRUE(rec()->serviceGridSortDescending());
+    rec()->sortRecords(2, 3, false);
+    EXPECT_EQ(rec()->serviceGridSort(), (GridSortKey{0, true}));
+    EXPECT_EQ(rec()->domainGridSort(), (GridSortKey{3, false}));
     EXPECT_EQ(names(), (std::vector<std::string>{"c-svc", "b-svc", "a-svc"}));
+
+    // A column outside the grid or an unknown table changes nothing.
+    QSignalSpy changed(rec(), &RecordsController::serviceGridSortChanged);
+    for (auto [table, column] : {std::pair{1, -1}, {1, kGridSortColumns}, {3, 0}, {0, 0}})
+        rec()->sortRecords(table, column, false);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(rec()->serviceGridSort(), (GridSortKey{0, true}));
+    EXPECT_EQ(rec()->domainGridSort(), (GridSortKey{3, false}));
 }
 
 TEST_F(Records, SaveHideRestoreAndCheckRoundTrips)

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "controller/list_fixture.h"
 #include "storage/sqlite.h"
+#include "support/list_fixture.h"
 
 using namespace pelvo;
 using test::status_text;

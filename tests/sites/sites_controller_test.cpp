@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "controller/list_fixture.h"
-#include "main/controller/site_list.h"
+#include "main/sites/site_list.h"
 #include "storage/sqlite.h"
+#include "support/list_fixture.h"
 
 using namespace pelvo;
 using test::status_text;

@@ -143,18 +143,22 @@ TEST(GridGeometry, SortRequests)
 {
     struct Case {
         const char* name;
-        int sort, column, expected;
+        int sort_column;
+        bool descending;
+        int column;
+        bool expected;
     };
     constexpr Case kCases[] = {
-        {"unsorted asks ascending", -1, 2, 4},
-        {"ascending turns descending", 4, 2, 5},
-        {"descending turns ascending", 5, 2, 4},
-        {"another column asks ascending", 5, 0, 0},
-        {"first column ascending", 0, 0, 1},
+        {"unsorted asks ascending", -1, false, 2, false},
+        {"ascending turns descending", 2, false, 2, true},
+        {"descending turns ascending", 2, true, 2, false},
+        {"another column asks ascending", 2, false, 0, false},
+        {"another column after descending asks ascending", 2, true, 0, false},
+        {"first column ascending turns descending", 0, false, 0, true},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(next_sort(c.sort, c.column), c.expected);
+        EXPECT_EQ(next_sort_descending(c.sort_column, c.descending, c.column), c.expected);
     }
 }
 

@@ -100,8 +100,9 @@ TEST(WindowProperties, EveryPropertyNotifiesOnARealChangeOnly)
     // has a switch of its own. The preferences keep the value type of the
     // custom field being added; the overview's discovery flag joined the
     // navigation. The map, discovery and work areas keep only what something
-    // built uses (27, 15 and 17 fewer).
-    EXPECT_EQ(checked, 306 - 4 - 32 + 3 * 9 + 19 - 4 - 30 + 16 - 1 + 1 - 1 - 4 - 1 + 1 + 1 + 1 - 27 - 15 - 17);
+    // built uses (27, 15 and 17 fewer). The records grids' sort keys change
+    // only through sortRecords.
+    EXPECT_EQ(checked, 306 - 4 - 32 + 3 * 9 + 19 - 4 - 30 + 16 - 1 + 1 - 1 - 4 - 1 + 1 + 1 + 1 - 27 - 15 - 17 - 2);
 }
 
 TEST(WindowProperties, StartingValues)

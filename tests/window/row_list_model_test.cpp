@@ -93,7 +93,7 @@ TEST(RowListModel, DelegatesWriteTickedChoicesThroughSetData)
     auto& model = w->records()->recordHostChoices();
     model.resetRows({{10, "web-1", false}, {11, "web-2", false}});
     ChangeSpy spy(&model);
-    const int selected = RowListModel<InventoryChoice>::roleOf("selected");
+    const int selected = RowListModel<RecordChoiceRow>::roleOf("selected");
 
     EXPECT_TRUE(model.setData(model.index(1), true, selected));
     EXPECT_TRUE(model.rows().at(1).selected);

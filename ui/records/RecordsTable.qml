@@ -48,7 +48,7 @@ ColumnLayout {
             Layout.preferredHeight: 44
             onClicked: {
                 if (table.shell)
-                    table.shell.openPageUnlessDialogOpen(7)
+                    table.shell.openPageUnlessDialogOpen(Pages.AssetMap)
             }
         }
         ThemedButton {
@@ -179,6 +179,7 @@ ColumnLayout {
         linkColumn: 1
         selectedRowId: table.records.recordForm.id
         sortColumn: table.services ? table.records.serviceGridSortColumn : table.records.domainGridSortColumn
+        sortDescending: table.services ? table.records.serviceGridSortDescending : table.records.domainGridSortDescending
         rowActionLabel: table.records.showHiddenRecords ? "Restore" : "View"
         Layout.fillWidth: true
         Layout.fillHeight: true
@@ -195,6 +196,6 @@ ColumnLayout {
         }
         onLinkClicked: (rowId, column) => table.records.viewRecord(rowId)
         onCopyCells: (tableNumber, rowId, column) => table.app.copyTableCells(tableNumber, rowId, column)
-        onSortRequested: spec => table.records.sortRecords(table.services ? 1 : 2, spec)
+        onSortRequested: (column, descending) => table.records.sortRecords(table.services ? 1 : 2, column, descending)
     }
 }

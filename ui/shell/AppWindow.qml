@@ -103,78 +103,78 @@ ApplicationWindow {
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "shell/AssetsPageHost.qml"
-            condition: root.app.navigation.currentPage === 8 || root.app.navigation.currentPage === 9
-                       || root.app.navigation.currentPage === 13
+            condition: root.app.navigation.currentPage === Pages.Overview || root.app.navigation.currentPage === Pages.Assets
+                       || root.app.navigation.currentPage === Pages.Reminders
         }
         HostSlot {
             objectName: "mapPageSlot"
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "shell/MapPageHost.qml"
-            condition: root.app.navigation.currentPage === 6 || root.app.navigation.currentPage === 7
+            condition: root.app.navigation.currentPage === Pages.Businesses || root.app.navigation.currentPage === Pages.AssetMap
         }
         HostSlot {
             objectName: "recordsPageSlot"
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "shell/RecordsPageHost.qml"
-            condition: root.app.navigation.currentPage === 4 || root.app.navigation.currentPage === 5
+            condition: root.app.navigation.currentPage === Pages.Services || root.app.navigation.currentPage === Pages.Domains
         }
         HostSlot {
             objectName: "serverListSlot"
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "servers/ServerListPage.qml"
-            condition: root.app.navigation.currentPage === 0
+            condition: root.app.navigation.currentPage === Pages.Servers
         }
         HostSlot {
             objectName: "serverEditorSlot"
             x: root.width - 452; y: pageArea.y; width: 424; height: pageArea.height
             app: root.app; shell: windowShell
             path: "servers/ServerEditor.qml"
-            condition: root.app.navigation.currentPage === 0 && root.app.servers.serverEditorOpen
+            condition: root.app.navigation.currentPage === Pages.Servers && root.app.servers.serverEditorOpen
         }
         HostSlot {
             objectName: "siteListSlot"
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "sites/SiteListPage.qml"
-            condition: root.app.navigation.currentPage === 1
+            condition: root.app.navigation.currentPage === Pages.Sites
         }
         HostSlot {
             objectName: "siteEditorSlot"
             x: root.width - 356; y: 138; width: 328; height: root.height - 162
             app: root.app; shell: windowShell
             path: "sites/SiteEditor.qml"
-            condition: root.app.navigation.currentPage === 1 && root.app.sites.siteEditorOpen
+            condition: root.app.navigation.currentPage === Pages.Sites && root.app.sites.siteEditorOpen
         }
         HostSlot {
             objectName: "settingsPageSlot"
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "settings/SettingsPage.qml"
-            condition: root.app.navigation.currentPage === 2
+            condition: root.app.navigation.currentPage === Pages.Settings
         }
         HostSlot {
             objectName: "projectsPanelSlot"
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "work/ProjectsPanel.qml"
-            condition: root.app.navigation.currentPage === 10
+            condition: root.app.navigation.currentPage === Pages.Projects
         }
         HostSlot {
             objectName: "operationsPanelSlot"
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "work/OperationsPanel.qml"
-            condition: root.app.navigation.currentPage === 11
+            condition: root.app.navigation.currentPage === Pages.Operations
         }
         HostSlot {
             objectName: "workPageSlot"
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "work/WorkPage.qml"
-            condition: root.app.navigation.currentPage === 12
+            condition: root.app.navigation.currentPage === Pages.Work
         }
         HostSlot {
             objectName: "assetDetailSlot"

@@ -10,11 +10,11 @@ Item {
 
     Repeater {
         model: [
-            { label: "Servers", page: 0 },
-            { label: "Services", page: 4 },
-            { label: "Domains", page: 5 },
-            { label: "Businesses", page: 6 },
-            { label: "Bookmarks", page: 1 }
+            { label: "Servers", page: Pages.Servers },
+            { label: "Services", page: Pages.Services },
+            { label: "Domains", page: Pages.Domains },
+            { label: "Businesses", page: Pages.Businesses },
+            { label: "Bookmarks", page: Pages.Sites }
         ]
         delegate: NavItem {
             required property var modelData

@@ -26,8 +26,8 @@ Rectangle {
         width: 140
         height: 40
         text: "Overview"
-        active: sidebar.page === 8
-        onClicked: sidebar.shell.openPageUnlessDialogOpen(8)
+        active: sidebar.page === Pages.Overview
+        onClicked: sidebar.shell.openPageUnlessDialogOpen(Pages.Overview)
     }
 
     NavItem {
@@ -61,8 +61,8 @@ Rectangle {
         width: 140
         height: 40
         text: "Asset map"
-        active: sidebar.page === 7
-        onClicked: sidebar.shell.openPageUnlessDialogOpen(7)
+        active: sidebar.page === Pages.AssetMap
+        onClicked: sidebar.shell.openPageUnlessDialogOpen(Pages.AssetMap)
     }
 
     NavItem {
@@ -72,8 +72,8 @@ Rectangle {
         width: 140
         height: 40
         text: "Reminders"
-        active: sidebar.page === 13
-        onClicked: sidebar.shell.openPageUnlessDialogOpen(13)
+        active: sidebar.page === Pages.Reminders
+        onClicked: sidebar.shell.openPageUnlessDialogOpen(Pages.Reminders)
     }
 
     Loader {
@@ -95,7 +95,7 @@ Rectangle {
         width: 140
         height: 42
         text: "Settings"
-        active: sidebar.page === 2
-        onClicked: sidebar.shell.openPageUnlessDialogOpen(2)
+        active: sidebar.page === Pages.Settings
+        onClicked: sidebar.shell.openPageUnlessDialogOpen(Pages.Settings)
     }
 }

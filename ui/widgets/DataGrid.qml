@@ -19,7 +19,9 @@ Rectangle {
     property var columnWeights: [2.5, 2, 1.5, 1.5, 1.3, 1.3, 1.3, 1.3, 1.3]
     property var columnWidths: [180, 150, 130, 140, 130, 120, 140, 140, 140]
     property bool fitColumns: true
+    // The sort key: its column (-1: unsorted) and direction.
     property int sortColumn: -1
+    property bool sortDescending: false
     property int tableId: 0
     property string emptyText: "No matching records."
     property string rowActionLabel: "Open"
@@ -31,7 +33,7 @@ Rectangle {
 
     signal copyCells(int table, double rowId, int column)
     signal rowAction(double rowId)
-    signal sortRequested(int sortColumn)
+    signal sortRequested(int column, bool descending)
     signal linkClicked(double rowId, int column)
     // A resize or "Fit columns" changed the layout. An embedder that binds
     // `columnWidths`/`fitColumns` stores the value here and keeps its binding;

@@ -13,8 +13,8 @@ Item {
     readonly property real cellWidth: grid !== null ? grid.columnWidth(columnIndex) : 0
     readonly property bool columnShown: cellWidth > 0
     readonly property int sortColumn: grid !== null ? grid.sortColumn : -1
-    readonly property string arrow: sortColumn >= 0 && Math.floor(sortColumn / 2) === columnIndex
-                                    ? (sortColumn % 2 === 0 ? " ↑" : " ↓") : ""
+    readonly property bool sortDescending: grid !== null && grid.sortDescending
+    readonly property string arrow: sortColumn === columnIndex ? (sortDescending ? " ↓" : " ↑") : ""
     readonly property string resizeLabel: "Resize column " + title
     readonly property real cellHeight: grid !== null ? grid.headerHeight : 36
     property real dragStartWidth: 0
@@ -22,7 +22,7 @@ Item {
 
     function requestSort() {
         if (grid !== null)
-            grid.sortRequested(GridMath.nextSort(grid.sortColumn, columnIndex))
+            grid.sortRequested(columnIndex, GridMath.nextSortDescending(sortColumn, sortDescending, columnIndex))
     }
 
     function requestCopy() {

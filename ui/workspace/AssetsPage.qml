@@ -18,11 +18,11 @@ Item {
     property bool moreColumns: false
     property bool showHandoverExamples: false
 
-    readonly property string title: currentPage === 8 ? "Your IT, at a glance"
-                                  : currentPage === 9 ? "Assets" : "Reminders"
-    readonly property string subtitle: currentPage === 8
+    readonly property string title: currentPage === Pages.Overview ? "Your IT, at a glance"
+                                  : currentPage === Pages.Assets ? "Assets" : "Reminders"
+    readonly property string subtitle: currentPage === Pages.Overview
         ? "Know what runs where, who can help and what needs attention."
-        : currentPage === 9 ? "Find a resource and understand its context."
+        : currentPage === Pages.Assets ? "Find a resource and understand its context."
         : "Recorded dates and manual checks. Reminders update while PELVO is open; no alerts when closed."
 
     ColumnLayout {
@@ -49,7 +49,7 @@ Item {
             }
             KitComboBox {
                 objectName: "newAssetType"
-                visible: page.currentPage !== 13
+                visible: page.currentPage !== Pages.Reminders
                 Layout.preferredWidth: 144
                 Layout.preferredHeight: 36
                 Layout.alignment: Qt.AlignTop
@@ -60,7 +60,7 @@ Item {
             }
             ThemedButton {
                 objectName: "addAsset"
-                visible: page.currentPage !== 13
+                visible: page.currentPage !== Pages.Reminders
                 text: "Add asset"
                 fitToText: true
                 Layout.preferredHeight: 36
@@ -89,13 +89,13 @@ Item {
 
         AssetFilterBar {
             objectName: "filterBar"
-            visible: page.currentPage === 9
+            visible: page.currentPage === Pages.Assets
             Layout.fillWidth: true
             directory: page.directory
         }
         PlainText {
             objectName: "explainer"
-            visible: page.currentPage === 9
+            visible: page.currentPage === Pages.Assets
             Layout.fillWidth: true
             wrapMode: Text.WordWrap
             color: Theme.secondaryText
@@ -103,13 +103,13 @@ Item {
         }
         PlainText {
             objectName: "matchCount"
-            visible: page.currentPage === 9
+            visible: page.currentPage === Pages.Assets
             Layout.fillWidth: true
             text: page.directory.directoryMatchSummary
         }
         KitCheckBox {
             objectName: "handoverGapsToggle"
-            visible: page.currentPage === 9
+            visible: page.currentPage === Pages.Assets
             text: "Only assets needing handover review"
             checked: page.directory.handoverGapsOnly
             onToggled: {
@@ -119,14 +119,14 @@ Item {
         }
         KitCheckBox {
             objectName: "moreColumnsToggle"
-            visible: page.currentPage === 9
+            visible: page.currentPage === Pages.Assets
             text: "More columns"
             checked: page.moreColumns
             onToggled: page.moreColumns = !page.moreColumns
         }
         Loader {
             objectName: "assetsTableSlot"
-            active: page.currentPage === 9
+            active: page.currentPage === Pages.Assets
             visible: active
             Layout.fillWidth: true
             Layout.fillHeight: true
@@ -138,13 +138,13 @@ Item {
         }
         ReminderStatusBar {
             objectName: "reminderStatusBar"
-            visible: page.currentPage === 13
+            visible: page.currentPage === Pages.Reminders
             Layout.fillWidth: true
             directory: page.directory
         }
         Loader {
             objectName: "overviewSlot"
-            active: page.currentPage !== 9
+            active: page.currentPage !== Pages.Assets
             visible: active
             Layout.fillWidth: true
             Layout.fillHeight: true

@@ -15,14 +15,15 @@ DataGrid {
     columnWeights: [2.0, 2.5, 1.0, 2.0, 1.2, 1.2, 1.4, 1.0, 1.0]
     visibleColumns: [true, true, true, moreColumns, moreColumns, true, moreColumns]
     rows: directory.directoryGridRows
-    sortColumn: directory.directorySortColumn
+    sortColumn: GridMath.sortCodeColumn(directory.directorySortColumn)
+    sortDescending: GridMath.sortCodeDescending(directory.directorySortColumn)
     columnWidths: directory.directoryColumnWidths
     fitColumns: directory.directoryLayoutFlag
     emptyText: "No matching assets. Add one, or change your search."
 
     onRowAction: rowId => table.directory.selectDirectoryRow(rowId)
-    onSortRequested: sort => {
-        table.directory.directorySortColumn = sort
+    onSortRequested: (column, descending) => {
+        table.directory.directorySortColumn = GridMath.sortCode(column, descending)
         table.directory.requestDirectoryRefresh()
     }
     onCopyCells: (tableNumber, rowId, column) => table.app.copyTableCells(tableNumber, rowId, column)

@@ -15,7 +15,7 @@ ScrollArea {
     property bool showHandoverExamples: false
 
     readonly property DirectoryController directory: app.directory
-    readonly property bool overview: app.navigation.currentPage === 8
+    readonly property bool overview: app.navigation.currentPage === Pages.Overview
     readonly property bool sampleMode: app.navigation.sampleMode
     readonly property bool discoveryOpen: app.navigation.discoveryOpen
     readonly property bool hasAssets: directory.workspaceHasAssets

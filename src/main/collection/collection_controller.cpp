@@ -1,7 +1,7 @@
 #include "main/collection/collection_controller.h"
 
-#include "main/controller/status_line.h"
 #include "main/window/app_window.h"
+#include "main/window/status_line.h"
 
 namespace pelvo {
 

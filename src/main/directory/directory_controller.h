@@ -15,11 +15,11 @@
 #include <memory>
 #include <vector>
 
-#include "main/controller/platform_services.h"
-#include "main/controller/workspace_cells.h"
+#include "main/platform/platform_services.h"
 #include "main/window/property.h"
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
+#include "main/window/workspace_cells.h"
 #include "storage/app_error.h"
 #include "workspace/asset_directory.h"
 #include "workspace/asset_history.h"

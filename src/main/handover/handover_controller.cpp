@@ -5,10 +5,10 @@
 #include <string>
 #include <utility>
 
-#include "main/controller/qt_text.h"
-#include "main/controller/status_line.h"
 #include "main/platform/file_chooser.h"
 #include "main/window/app_window.h"
+#include "main/window/qt_text.h"
+#include "main/window/status_line.h"
 #include "workspace/calendar_clock.h"
 #include "workspace/handover_document.h"
 #include "workspace/handover_review.h"

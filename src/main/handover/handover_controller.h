@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "main/controller/workspace_cells.h"
 #include "main/window/property.h"
+#include "main/window/workspace_cells.h"
 
 namespace pelvo {
 

@@ -7,9 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "main/responsibility/responsibility_form.h"
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
-#include "main/window/areas/forms.h"
 
 namespace pelvo {
 

@@ -2,11 +2,11 @@
 
 #include <QThread>
 
-#include "main/controller/load_steps.h"
 #include "main/navigation/pages.h"
-#include "main/controller/preference_handlers.h"
-#include "main/controller/status_line.h"
+#include "main/preferences/window_preferences.h"
+#include "main/startup/load_steps.h"
 #include "main/window/app_window.h"
+#include "main/window/status_line.h"
 #include "storage/workspace_page.h"
 
 namespace pelvo {

@@ -9,9 +9,9 @@
 
 #include <functional>
 
-#include "main/controller/demo_workspace.h"
-#include "main/controller/workspace_cells.h"
+#include "main/navigation/demo_workspace.h"
 #include "main/navigation/pages.h"
+#include "main/window/workspace_cells.h"
 
 namespace pelvo {
 

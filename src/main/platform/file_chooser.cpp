@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "main/controller/qt_text.h"
+#include "main/window/qt_text.h"
 
 namespace pelvo::platform {
 

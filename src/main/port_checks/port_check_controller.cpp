@@ -3,9 +3,9 @@
 #include <memory>
 #include <utility>
 
-#include "main/controller/qt_text.h"
-#include "main/controller/ui_posting.h"
 #include "main/window/app_window.h"
+#include "main/window/qt_text.h"
+#include "main/window/ui_posting.h"
 
 namespace pelvo {
 

@@ -2,11 +2,11 @@
 
 #include <QList>
 
-#include "main/controller/links.h"
-#include "main/controller/qt_text.h"
-#include "main/controller/status_line.h"
+#include "main/ports/endpoint_links.h"
 #include "main/ports/endpoint_rows.h"
 #include "main/window/app_window.h"
+#include "main/window/qt_text.h"
+#include "main/window/status_line.h"
 #include "operational/server_endpoints.h"
 #include "storage/servers.h"
 

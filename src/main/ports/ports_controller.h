@@ -9,11 +9,11 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-#include "main/controller/platform_services.h"
-#include "main/controller/workspace_cells.h"
+#include "main/platform/platform_services.h"
 #include "main/window/property.h"
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
+#include "main/window/workspace_cells.h"
 
 namespace pelvo {
 

@@ -2,9 +2,9 @@
 
 #include <QThread>
 
-#include "main/controller/preference_handlers.h"
-#include "main/controller/status_line.h"
+#include "main/preferences/window_preferences.h"
 #include "main/window/app_window.h"
+#include "main/window/status_line.h"
 #include "storage/backup.h"
 
 namespace pelvo {

@@ -7,10 +7,10 @@
 #include <QString>
 #include <QStringList>
 
-#include "main/controller/workspace_cells.h"
 #include "main/shell/window_rules.h"
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
+#include "main/window/workspace_cells.h"
 
 namespace pelvo {
 

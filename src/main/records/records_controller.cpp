@@ -4,13 +4,14 @@
 
 #include <utility>
 
-#include "main/controller/copy_handlers.h"
-#include "main/controller/qt_text.h"
-#include "main/controller/responsibility.h"
-#include "main/controller/status_line.h"
-#include "main/controller/ui_posting.h"
+#include "main/navigation/pages.h"
 #include "main/ports/hosting_details.h"
+#include "main/responsibility/responsibility_info.h"
 #include "main/window/app_window.h"
+#include "main/window/copy_delays.h"
+#include "main/window/qt_text.h"
+#include "main/window/status_line.h"
+#include "main/window/ui_posting.h"
 #include "operational/inventory_export.h"
 #include "operational/inventory_view.h"
 #include "operational/service_connection.h"
@@ -112,8 +113,8 @@ Status RecordsController::refresh(ListChange change)
     input.filter.server_filter_id = m_recordServerFilter;
     input.filter.show_hidden = m_showHiddenRecords;
     input.form_id = m_recordForm.id();
-    input.service_sort_spec = m_serviceGridSortColumn;
-    input.domain_sort_spec = m_domainGridSortColumn;
+    input.service_sort = m_serviceGridSort;
+    input.domain_sort = m_domainGridSort;
     input.host_choices_have_rows = m_recordHostChoices.size() > 0;
     if (m_relationTargetIndex >= 0 && m_relationTargetIndex < m_relationTargetChoices.size())
         input.relation_target_id = m_relationTargetChoices.at(m_relationTargetIndex).id;
@@ -274,12 +275,15 @@ void RecordsController::setShowHiddenRecords(bool show)
     refreshOrReport(ListChange::NewView);
 }
 
-void RecordsController::sortRecords(int table, int spec)
+void RecordsController::sortRecords(int table, int column, bool descending)
 {
+    if (column < 0 || column >= kGridSortColumns)
+        return;
+    const GridSortKey key{column, descending};
     if (table == 1)
-        setServiceGridSortColumn(spec);
+        assign_property(this, m_serviceGridSort, std::optional(key), &RecordsController::serviceGridSortChanged);
     else if (table == 2)
-        setDomainGridSortColumn(spec);
+        assign_property(this, m_domainGridSort, std::optional(key), &RecordsController::domainGridSortChanged);
     else
         return;
     refreshOrReport(ListChange::NewView);
@@ -292,7 +296,7 @@ void RecordsController::showRecords(int serverId)
         return;
     clearAccountFields();
     setRecordServerFilter(serverId < 0 ? 0 : serverId);
-    m_app.navigation()->setCurrentPage(4);
+    m_app.navigation()->setCurrentPage(Pages::Services);
     apply(new_record(kServiceKind), ListChange::NewView);
 }
 

@@ -15,12 +15,14 @@
 #include <cstdint>
 #include <optional>
 
-#include "main/controller/platform_services.h"
-#include "main/controller/workspace_cells.h"
+#include "main/platform/platform_services.h"
+#include "main/records/record_form.h"
 #include "main/records/record_rows.h"
-#include "main/window/areas/forms.h"
+#include "main/responsibility/responsibility_form.h"
+#include "main/tables/grid_rows.h"
 #include "main/window/property.h"
 #include "main/window/row_list_model.h"
+#include "main/window/workspace_cells.h"
 #include "operational/record_handlers.h"
 #include "operational/saved_account.h"
 
@@ -43,8 +45,11 @@ class RecordsController : public QObject {
     Q_PROPERTY(int recordServerFilter MEMBER m_recordServerFilter NOTIFY recordServerFilterChanged)
     Q_PROPERTY(QString recordServerFilterLabel MEMBER m_recordServerFilterLabel NOTIFY recordServerFilterLabelChanged)
     Q_PROPERTY(bool showHiddenRecords MEMBER m_showHiddenRecords NOTIFY showHiddenRecordsChanged)
-    Q_PROPERTY(int serviceGridSortColumn MEMBER m_serviceGridSortColumn NOTIFY serviceGridSortColumnChanged)
-    Q_PROPERTY(int domainGridSortColumn MEMBER m_domainGridSortColumn NOTIFY domainGridSortColumnChanged)
+    // The sort key of each grid: its column (-1: unsorted) and direction.
+    Q_PROPERTY(int serviceGridSortColumn READ serviceGridSortColumn NOTIFY serviceGridSortChanged)
+    Q_PROPERTY(bool serviceGridSortDescending READ serviceGridSortDescending NOTIFY serviceGridSortChanged)
+    Q_PROPERTY(int domainGridSortColumn READ domainGridSortColumn NOTIFY domainGridSortChanged)
+    Q_PROPERTY(bool domainGridSortDescending READ domainGridSortDescending NOTIFY domainGridSortChanged)
     // The editor frame and the record in it.
     Q_PROPERTY(bool recordEditorOpen MEMBER m_recordEditorOpen NOTIFY recordEditorOpenChanged)
     Q_PROPERTY(pelvo::RecordForm* recordForm READ recordForm CONSTANT)
@@ -104,7 +109,9 @@ public:
     Q_INVOKABLE virtual void setShowHiddenRecords(bool show);
     // A header click: table 1 services, 2 domains; the spec is column * 2,
     // +1 descending.
-    Q_INVOKABLE virtual void sortRecords(int table, int spec);
+    // Table 1 is the services grid, 2 the domains grid; a column outside the
+    // grid is ignored.
+    Q_INVOKABLE virtual void sortRecords(int table, int column, bool descending);
     // Lists one server's records (0: all) on the services page with an empty
     // service form.
     Q_INVOKABLE virtual void showRecords(int serverId);
@@ -140,8 +147,12 @@ public:
     [[nodiscard]] int recordServerFilter() const { return m_recordServerFilter; }
     [[nodiscard]] const QString& recordServerFilterLabel() const { return m_recordServerFilterLabel; }
     [[nodiscard]] bool showHiddenRecords() const { return m_showHiddenRecords; }
-    [[nodiscard]] int serviceGridSortColumn() const { return m_serviceGridSortColumn; }
-    [[nodiscard]] int domainGridSortColumn() const { return m_domainGridSortColumn; }
+    [[nodiscard]] std::optional<GridSortKey> serviceGridSort() const { return m_serviceGridSort; }
+    [[nodiscard]] std::optional<GridSortKey> domainGridSort() const { return m_domainGridSort; }
+    [[nodiscard]] int serviceGridSortColumn() const { return m_serviceGridSort ? m_serviceGridSort->column : -1; }
+    [[nodiscard]] bool serviceGridSortDescending() const { return m_serviceGridSort && m_serviceGridSort->descending; }
+    [[nodiscard]] int domainGridSortColumn() const { return m_domainGridSort ? m_domainGridSort->column : -1; }
+    [[nodiscard]] bool domainGridSortDescending() const { return m_domainGridSort && m_domainGridSort->descending; }
     [[nodiscard]] bool recordEditorOpen() const { return m_recordEditorOpen; }
     [[nodiscard]] QString connectionActionCaption() const;
     [[nodiscard]] bool recordHidden() const { return m_recordHidden; }
@@ -161,8 +172,6 @@ public:
 
     void setRecordSearchText(const QString& v) { assign_property(this, m_recordSearchText, v, &RecordsController::recordSearchTextChanged); }
     void setRecordServerFilter(int v) { assign_property(this, m_recordServerFilter, v, &RecordsController::recordServerFilterChanged); }
-    void setServiceGridSortColumn(int v) { assign_property(this, m_serviceGridSortColumn, v, &RecordsController::serviceGridSortColumnChanged); }
-    void setDomainGridSortColumn(int v) { assign_property(this, m_domainGridSortColumn, v, &RecordsController::domainGridSortColumnChanged); }
     void setRecordEditorOpen(bool v) { assign_property(this, m_recordEditorOpen, v, &RecordsController::recordEditorOpenChanged); }
     void setRelationTargetIndex(int v) { assign_property(this, m_relationTargetIndex, v, &RecordsController::relationTargetIndexChanged); }
     void setRelationKindIndex(int v) { assign_property(this, m_relationKindIndex, v, &RecordsController::relationKindIndexChanged); }
@@ -183,8 +192,8 @@ signals:
     void recordServerFilterChanged();
     void recordServerFilterLabelChanged();
     void showHiddenRecordsChanged();
-    void serviceGridSortColumnChanged();
-    void domainGridSortColumnChanged();
+    void serviceGridSortChanged();
+    void domainGridSortChanged();
     void recordEditorOpenChanged();
     void connectionActionCaptionChanged();
     void recordHiddenChanged();
@@ -230,8 +239,8 @@ private:
     int m_recordServerFilter = 0;
     QString m_recordServerFilterLabel{QStringLiteral("All servers")};
     bool m_showHiddenRecords = false;
-    int m_serviceGridSortColumn = -1;
-    int m_domainGridSortColumn = -1;
+    std::optional<GridSortKey> m_serviceGridSort;
+    std::optional<GridSortKey> m_domainGridSort;
     bool m_recordEditorOpen = false;
     bool m_recordHidden = false;
     QStringList m_relationTargetLabels;

@@ -6,10 +6,10 @@
 
 #include <utility>
 
-#include "main/controller/qt_text.h"
-#include "main/controller/status_line.h"
 #include "main/platform/file_chooser.h"
 #include "main/window/app_window.h"
+#include "main/window/qt_text.h"
+#include "main/window/status_line.h"
 #include "workspace/full_backup.h"
 
 namespace pelvo {

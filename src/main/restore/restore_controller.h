@@ -13,8 +13,8 @@
 #include <functional>
 #include <optional>
 
-#include "main/controller/workspace_cells.h"
 #include "main/window/property.h"
+#include "main/window/workspace_cells.h"
 
 namespace pelvo {
 

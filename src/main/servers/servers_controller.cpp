@@ -2,13 +2,13 @@
 
 #include <optional>
 
-#include "main/controller/column_widths.h"
-#include "main/controller/grid_rows.h"
-#include "main/controller/qt_text.h"
-#include "main/controller/responsibility.h"
-#include "main/controller/server_contact_texts.h"
-#include "main/controller/status_line.h"
+#include "main/responsibility/responsibility_info.h"
+#include "main/servers/server_contact_texts.h"
+#include "main/tables/column_widths.h"
+#include "main/tables/grid_rows.h"
 #include "main/window/app_window.h"
+#include "main/window/qt_text.h"
+#include "main/window/status_line.h"
 #include "storage/custom_columns.h"
 #include "storage/server_cells.h"
 #include "storage/servers.h"

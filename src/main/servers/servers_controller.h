@@ -14,12 +14,12 @@
 #include <optional>
 #include <vector>
 
-#include "main/controller/server_list.h"
-#include "main/controller/workspace_cells.h"
-#include "main/window/areas/forms.h"
+#include "main/responsibility/responsibility_form.h"
+#include "main/servers/server_list.h"
 #include "main/window/property.h"
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
+#include "main/window/workspace_cells.h"
 #include "workspace/change_polling.h"
 
 struct sqlite3;

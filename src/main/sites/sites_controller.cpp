@@ -1,10 +1,10 @@
 #include "main/sites/sites_controller.h"
 
-#include "main/controller/column_widths.h"
-#include "main/controller/grid_rows.h"
-#include "main/controller/qt_text.h"
-#include "main/controller/status_line.h"
+#include "main/tables/column_widths.h"
+#include "main/tables/grid_rows.h"
 #include "main/window/app_window.h"
+#include "main/window/qt_text.h"
+#include "main/window/status_line.h"
 #include "storage/sites.h"
 #include "storage/tags.h"
 

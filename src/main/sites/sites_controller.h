@@ -13,11 +13,11 @@
 #include <memory>
 #include <vector>
 
-#include "main/controller/site_list.h"
-#include "main/controller/workspace_cells.h"
+#include "main/sites/site_list.h"
 #include "main/window/property.h"
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
+#include "main/window/workspace_cells.h"
 
 namespace pelvo {
 

@@ -1,8 +1,8 @@
 #include "main/updates/updates_controller.h"
 
-#include "main/controller/status_line.h"
-#include "main/controller/update_settings.h"
+#include "main/updates/update_settings.h"
 #include "main/window/app_window.h"
+#include "main/window/status_line.h"
 
 namespace pelvo {
 

@@ -4,7 +4,7 @@
 
 #include "main/window/property.h"
 
-#include "main/controller/workspace_cells.h"
+#include "main/window/workspace_cells.h"
 #include <QtQml/qqmlregistration.h>
 #include <QString>
 #include <QStringList>

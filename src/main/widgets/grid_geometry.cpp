@@ -69,9 +69,9 @@ ColumnLayout compute_columns(const ColumnInput& in)
     return out;
 }
 
-int next_sort(int sort_column, int column_index)
+bool next_sort_descending(int sort_column, bool descending, int column_index)
 {
-    return sort_column == 2 * column_index ? 2 * column_index + 1 : 2 * column_index;
+    return sort_column == column_index && !descending;
 }
 
 float resize_width(float start_width, float pointer_travel)

@@ -47,8 +47,9 @@ struct ColumnLayout {
 
 [[nodiscard]] ColumnLayout compute_columns(const ColumnInput& in);
 
-// Next sort request of a header click: ascending first, then descending.
-[[nodiscard]] int next_sort(int sort_column, int column_index);
+// The direction a header click asks for: descending when the column is the
+// one sorted ascending, ascending otherwise (another column, or descending).
+[[nodiscard]] bool next_sort_descending(int sort_column, bool descending, int column_index);
 
 // Width written by a resize drag; never below 72 px, NaN becomes 72.
 [[nodiscard]] float resize_width(float start_width, float pointer_travel);

@@ -3,6 +3,7 @@
 #include <QJSValue>
 #include <limits>
 
+#include "main/tables/grid_rows.h"
 #include "main/widgets/grid_geometry.h"
 
 namespace pelvo::widgets {
@@ -92,7 +93,24 @@ QVariantMap GridMath::columnLayout(const QVariant& titles, const QVariant& visib
     };
 }
 
-int GridMath::nextSort(int sortColumn, int columnIndex) { return next_sort(sortColumn, columnIndex); }
+bool GridMath::nextSortDescending(int sortColumn, bool descending, int columnIndex)
+{
+    return next_sort_descending(sortColumn, descending, columnIndex);
+}
+
+int GridMath::sortCodeColumn(int code)
+{
+    const auto key = grid_sort_key(code);
+    return key ? key->column : -1;
+}
+
+bool GridMath::sortCodeDescending(int code)
+{
+    const auto key = grid_sort_key(code);
+    return key && key->descending;
+}
+
+int GridMath::sortCode(int column, bool descending) { return grid_sort_choice(GridSortKey{column, descending}); }
 
 double GridMath::resizeWidth(double startWidth, double pointerTravel)
 {

@@ -26,7 +26,12 @@ public:
     // { widths: [9 lengths], minimums: [9], minColumnsWidth, totalWeight, columnsWidth }
     Q_INVOKABLE static QVariantMap columnLayout(const QVariant& titles, const QVariant& visible, const QVariant& weights,
                                                 const QVariant& stored, bool fit, double gridWidth, double base);
-    Q_INVOKABLE static int nextSort(int sortColumn, int columnIndex);
+    Q_INVOKABLE static bool nextSortDescending(int sortColumn, bool descending, int columnIndex);
+    // A stored sort code (column * 2, plus 1 when descending; negative:
+    // unsorted) as a key and back, for grids whose owner keeps the code.
+    Q_INVOKABLE static int sortCodeColumn(int code);
+    Q_INVOKABLE static bool sortCodeDescending(int code);
+    Q_INVOKABLE static int sortCode(int column, bool descending);
     Q_INVOKABLE static double resizeWidth(double startWidth, double pointerTravel);
 
     Q_INVOKABLE static double thumbLength(double track, double page, double maximum);

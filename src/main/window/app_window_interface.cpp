@@ -1,12 +1,12 @@
 #include "main/window/app_window_interface.h"
 
-#include "main/controller/copied_text.h"
-#include "main/controller/copy_handlers.h"
-#include "main/controller/grid_sort_handler.h"
-#include "main/controller/links.h"
-#include "main/controller/qt_text.h"
-#include "main/controller/status_line.h"
+#include "main/ports/endpoint_links.h"
+#include "main/tables/copied_text.h"
+#include "main/tables/grid_sort.h"
 #include "main/window/app_window.h"
+#include "main/window/copy_delays.h"
+#include "main/window/qt_text.h"
+#include "main/window/status_line.h"
 #include "storage/asset_context.h"
 
 namespace pelvo {
@@ -118,7 +118,7 @@ void AppWindowInterface::sortTable(int table, int column, bool descending)
     case 1:
     case 2:
         // The records view sorts in its own rebuild.
-        records()->sortRecords(table, grid_sort_choice(key));
+        records()->sortRecords(table, key.column, key.descending);
         return;
     case 3:
         work()->setWorkGridSortColumn(grid_sort_choice(key));

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "main/controller/status_line.h"
 #include "main/window/app_window.h"
+#include "main/window/status_line.h"
 
 namespace pelvo {
 

@@ -1,0 +1,69 @@
+#include "main/navigation/demo_workspace.h"
+
+#include "main/preferences/managed_choices.h"
+#include "main/window/app_window.h"
+#include "main/window/status_line.h"
+
+namespace pelvo {
+
+bool demo_is_open(const DemoCells& cells) { return cells.stashed->has_value() && !cells.db->path.has_value(); }
+
+void reload_demo_views(AppWindowInterface& w, const DemoCells& cells,
+                       const std::function<void(AppWindowInterface&)>& reload_other, bool with_choices)
+{
+    // A failed list stays as it was; the switch itself stands.
+    (void)w.servers()->refresh(ServersController::ListChange::NewView);
+    (void)w.sites()->refresh(SitesController::ListChange::NewView);
+    if (with_choices)
+        (void)refresh_managed_choices(w, cells.db->db());
+    w.records()->newRecord(0);
+    w.records()->refreshRecords();
+    w.discovery()->refreshDiscovery();
+    if (reload_other)
+        reload_other(w);
+}
+
+void clear_workspace_selection(AppWindowInterface& window)
+{
+    window.directory()->resetTransientState();
+
+    auto* m = window.map();
+    m->setBusinessDetailsOpen(false);
+    m->businessContext()->assign(ResponsibilityInfo{});
+    m->setSelectedBusinessId(0);
+    m->setSelectedLinkId(0);
+
+    // Editors and dialogs that carry a record id of the other database.
+    window.servers()->resetServerForm();
+    window.servers()->setServerEditorOpen(false);
+    window.servers()->setHideServerId(0);
+    auto* s = window.sites();
+    s->setEditingSiteId(0);
+    s->setSiteEditorOpen(false);
+    s->setHideSiteId(0);
+    s->setSiteName({});
+    s->setSiteUrl({});
+    s->setSitePurpose({});
+    s->setSiteTags({});
+    auto* cell = window.cellEdit();
+    cell->setEditCellColumn(-1);
+    cell->setEditCellRecordId(0);
+    cell->setEditCellValue({});
+    auto* ports = window.ports();
+    ports->setPortsDialogOpen(false);
+    ports->setPortsDialogServerId(0);
+    ports->setEditingEndpointId(0);
+    auto* records = window.records();
+    records->setRecordEditorOpen(false);
+    records->setHostingServerDialogOpen(false);
+    records->setRecordServerFilter(0);
+    records->recordContext()->assign(ResponsibilityInfo{});
+    auto* work = window.work();
+    work->setSelectedWorkId(0);
+    work->setChecklistDialogOpen(false);
+    work->workRows().clear();
+    work->workGridRows().clear();
+    work->refreshWork();
+}
+
+}  // namespace pelvo

@@ -1,0 +1,242 @@
+#include "main/preferences/managed_choices.h"
+
+#include "main/window/app_window.h"
+#include "main/window/qt_text.h"
+#include "main/window/status_line.h"
+#include "storage/choices.h"
+#include "storage/custom_columns.h"
+#include "storage/options.h"
+#include "storage/projects.h"
+#include "storage/text.h"
+
+namespace pelvo {
+
+namespace {
+
+constexpr const char* kNewPriorityColor = "#126a57";
+
+std::string default_label(const std::vector<ResourceOption>& options, const char* fallback)
+{
+    for (const auto& o : options)
+        if (o.is_default)
+            return o.label;
+    return options.empty() ? std::string(fallback) : options.front().label;
+}
+
+QStringList labels_of(const std::vector<ResourceOption>& options)
+{
+    QStringList out;
+    for (const auto& o : options)
+        out.append(to_qstring(o.label));
+    return out;
+}
+
+std::string_view custom_field_type(int index)
+{
+    switch (index) {
+    case 1: return "number";
+    case 2: return "date";
+    case 3: return "url";
+    case 4: return "boolean";
+    default: return "text";
+    }
+}
+
+bool listed(const QStringList& list, const std::string& label)
+{
+    for (const QString& s : list)
+        if (text::ascii_iequal(to_utf8(s), label))
+            return true;
+    return false;
+}
+
+// Adds a priority or media value; refusals and failures stay silent, the
+// input keeps its text.
+template <class Add>
+void add_option(AppWindowInterface& w, const QString& label, const QStringList& (PreferencesController::*get)() const,
+                void (PreferencesController::*set)(const QStringList&), void (PreferencesController::*clear_input)(const QString&),
+                Add add)
+{
+    const std::string trimmed = text::trim(to_utf8(label));
+    auto* prefs = w.preferences();
+    QStringList list = (prefs->*get)();
+    if (trimmed.empty() || listed(list, trimmed))
+        return;
+    if (!add(trimmed))
+        return;
+    list.append(to_qstring(trimmed));
+    (prefs->*set)(list);
+    (prefs->*clear_input)(QString());
+}
+
+template <class Remove>
+void remove_option(AppWindowInterface& w, int index, const QStringList& (PreferencesController::*get)() const,
+                   void (PreferencesController::*set)(const QStringList&), Remove remove)
+{
+    auto* prefs = w.preferences();
+    QStringList list = (prefs->*get)();
+    const qsizetype i = index < 0 ? 0 : index;
+    // The last value can never go.
+    if (list.size() <= 1 || i >= list.size())
+        return;
+    if (!remove(to_utf8(list[i])))
+        return;
+    list.removeAt(i);
+    (prefs->*set)(list);
+}
+
+}  // namespace
+
+Status refresh_managed_choices(AppWindowInterface& window, sqlite3* db)
+{
+    auto environments = list_resource_options(db, "environment");
+    if (!environments)
+        return fail(environments.error());
+    auto statuses = list_resource_options(db, "status");
+    if (!statuses)
+        return fail(statuses.error());
+    const QString env = to_qstring(default_label(*environments, "Production"));
+    const QString status = to_qstring(default_label(*statuses, "Active"));
+    auto* prefs = window.preferences();
+    prefs->setEnvironmentChoices(labels_of(*environments));
+    prefs->setStatusChoices(labels_of(*statuses));
+
+    auto tags = load_tag_catalog(db);
+    if (!tags)
+        return fail(tags.error());
+    prefs->setTagSuggestions(to_qstring_list(*tags));
+
+    auto columns = list_custom_columns(db);
+    if (!columns)
+        return fail(columns.error());
+    QStringList names;
+    for (const auto& c : *columns)
+        names.append(to_qstring(c.name));
+    prefs->setCustomFieldChoices(names);
+
+    if (window.servers()->editingServerId() == 0) {
+        window.servers()->setServerEnvironment(env);
+        window.servers()->setServerStatus(status);
+    }
+    if (window.sites()->editingSiteId() == 0) {
+        window.sites()->setSiteEnvironment(env);
+        window.sites()->setSiteStatus(status);
+    }
+    return {};
+}
+
+Status load_projects_and_options(AppWindowInterface& window, sqlite3* db)
+{
+    auto projects = list_projects_with_plans(db);
+    if (!projects)
+        return fail(projects.error());
+    auto operations = list_operations(db);
+    if (!operations)
+        return fail(operations.error());
+    auto priorities = list_priority_options(db);
+    if (!priorities)
+        return fail(priorities.error());
+    auto media = list_media_options(db);
+    if (!media)
+        return fail(media.error());
+
+    QList<ProjectRow> project_rows;
+    for (const auto& p : *projects)
+        project_rows.append(ProjectRow{to_qstring(p.description), to_qstring(p.launch_at), to_qstring(p.name),
+                                       to_qstring(p.priority), to_qstring(p.start_at)});
+    QList<OperationRow> operation_rows;
+    for (const auto& o : *operations)
+        operation_rows.append(
+            OperationRow{to_qstring(o.channel), to_qstring(o.media), to_qstring(o.name), to_qstring(o.publish_at)});
+    QStringList priority_labels;
+    for (const auto& p : *priorities)
+        priority_labels.append(to_qstring(p.label));
+
+    auto* prefs = window.preferences();
+    prefs->projectRows().resetRows(std::move(project_rows));
+    prefs->operationRows().resetRows(std::move(operation_rows));
+    prefs->setPriorityOptions(priority_labels);
+    prefs->setMediaOptions(to_qstring_list(*media));
+    return {};
+}
+
+void PreferencesController::addTagSuggestion(const QString& label)
+{
+    const std::string raw = to_utf8(label);
+    if (!m_db || text::trim(raw).empty())
+        return;
+    if (auto r = save_managed_tag(m_db->db(), raw, "slate"); !r) {
+        show_error_status(m_app, r.error());
+        return;
+    }
+    setNewTagSuggestion({});
+    (void)refresh_managed_choices(m_app, m_db->db());
+    show_status(m_app, "Tag suggestion added");
+}
+
+void PreferencesController::addManagedChoice(const QString& kind, const QString& label)
+{
+    const std::string raw = to_utf8(label);
+    if (!m_db || text::trim(raw).empty())
+        return;
+    if (auto r = save_resource_option(m_db->db(), to_utf8(kind), raw, "neutral", "slate"); !r) {
+        show_error_status(m_app, r.error());
+        return;
+    }
+    if (kind == QLatin1String("status"))
+        setNewStatusChoice({});
+    else
+        setNewEnvironmentChoice({});
+    (void)refresh_managed_choices(m_app, m_db->db());
+    show_status(m_app, "Managed choice added");
+}
+
+void PreferencesController::addCustomField(const QString& name, int valueTypeIndex)
+{
+    if (!m_db)
+        return;
+    if (auto r = save_custom_column(m_db->db(), to_utf8(name), custom_field_type(valueTypeIndex)); !r) {
+        show_error_status(m_app, r.error());
+        return;
+    }
+    setNewCustomFieldName({});
+    (void)m_app.servers()->refresh();
+    (void)refresh_managed_choices(m_app, m_db->db());
+    show_status(m_app, "Custom field added");
+}
+
+void PreferencesController::addPriorityOption(const QString& label)
+{
+    if (!m_db)
+        return;
+    add_option(m_app, label, &PreferencesController::priorityOptions, &PreferencesController::setPriorityOptions,
+               &PreferencesController::setNewPriorityOption,
+               [&](const std::string& l) { return add_priority_option(m_db->db(), l, kNewPriorityColor).has_value(); });
+}
+
+void PreferencesController::addMediaOption(const QString& label)
+{
+    if (!m_db)
+        return;
+    add_option(m_app, label, &PreferencesController::mediaOptions, &PreferencesController::setMediaOptions,
+               &PreferencesController::setNewMediaOption,
+               [&](const std::string& l) { return add_media_option(m_db->db(), l).has_value(); });
+}
+
+void PreferencesController::removePriorityOption(int index)
+{
+    if (!m_db)
+        return;
+    remove_option(m_app, index, &PreferencesController::priorityOptions, &PreferencesController::setPriorityOptions,
+                  [&](const std::string& l) { return remove_priority_option(m_db->db(), l).has_value(); });
+}
+
+void PreferencesController::removeMediaOption(int index)
+{
+    if (!m_db)
+        return;
+    remove_option(m_app, index, &PreferencesController::mediaOptions, &PreferencesController::setMediaOptions,
+                  [&](const std::string& l) { return remove_media_option(m_db->db(), l).has_value(); });
+}
+
+}  // namespace pelvo

@@ -1,0 +1,23 @@
+#pragma once
+
+// Managed vocabularies in the window: environment and status choices, tag
+// suggestions, custom field names, priority and media values. The settings
+// page's calls that add to them are PreferencesController's, in the .cpp.
+
+#include "main/window/workspace_cells.h"
+
+struct sqlite3;
+
+namespace pelvo {
+
+class AppWindowInterface;
+
+// Loads choices, tag catalog and custom field names into the window and
+// gives editors of new records the default environment and status. Stops at
+// the first failed load; what was set before stays.
+Status refresh_managed_choices(AppWindowInterface& window, sqlite3* db);
+
+// Projects, operations, priority and media values into the window (start-up).
+Status load_projects_and_options(AppWindowInterface& window, sqlite3* db);
+
+}  // namespace pelvo

@@ -1,0 +1,166 @@
+#include "main/preferences/preferences.h"
+
+#include "main/preferences/appearance.h"
+
+#include <algorithm>
+#include <charconv>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "storage/app_settings.h"
+#include "storage/text.h"
+
+namespace pelvo {
+
+namespace {
+
+std::optional<std::int64_t> integer_setting(sqlite3* db, std::string_view key)
+{
+    auto text = read_setting(db, key);
+    if (!text)
+        return std::nullopt;
+    return parse_setting_integer(*text);
+}
+
+std::vector<bool> parse_visible_columns(const std::optional<std::string>& text)
+{
+    std::vector<bool> fallback(kServerFixedColumns, true);
+    if (!text)
+        return fallback;
+    auto json = nlohmann::json::parse(*text, nullptr, false);
+    if (json.is_discarded() || !json.is_array() || json.size() != kServerFixedColumns)
+        return fallback;
+    std::vector<bool> out;
+    for (const auto& v : json) {
+        if (!v.is_boolean())
+            return fallback;
+        out.push_back(v.get<bool>());
+    }
+    return out;
+}
+
+std::string encode_bool(bool v) { return v ? "1" : "0"; }
+std::string encode_int(std::int64_t v) { return std::to_string(v); }
+
+Preferences normalised(Preferences p)
+{
+    if (p.server_visible_columns.size() != kServerFixedColumns)
+        p.server_visible_columns.assign(kServerFixedColumns, true);
+    p.theme_index = clamp_theme_index(p.theme_index);
+    p.font_size_step = clamp_font_size_step(p.font_size_step);
+    p.table_density = clamp_table_density(p.table_density);
+    p.server_default_sort = std::max<std::int64_t>(p.server_default_sort, 0);
+    p.site_default_sort = std::clamp<std::int64_t>(p.site_default_sort, 0, 11);
+    p.backup_retention = clamp_backup_retention(p.backup_retention);
+    p.import_duplicate_policy = normalise_duplicate_policy(p.import_duplicate_policy);
+    p.server_default_ports = text::trim(p.server_default_ports);
+    p.server_default_tags = text::trim(p.server_default_tags);
+    p.site_default_tags = text::trim(p.site_default_tags);
+    return p;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> parse_setting_integer(std::string_view text)
+{
+    std::string_view digits = text;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-'))
+        digits.remove_prefix(1);
+    if (digits.empty())
+        return std::nullopt;
+    for (char c : digits)
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    // from_chars takes "-" but not "+"; the digits alone were checked above.
+    std::string_view number = text.front() == '+' ? digits : text;
+    std::int64_t value = 0;
+    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec != std::errc() || end != number.data() + number.size())
+        return std::nullopt;
+    return value;
+}
+
+std::int64_t read_integer_setting(sqlite3* db, std::string_view key) { return integer_setting(db, key).value_or(0); }
+
+std::int64_t clamp_theme_index(std::int64_t v)
+{
+    return std::clamp<std::int64_t>(v, Appearance::FieldAtlas, Appearance::Dark);
+}
+std::int64_t clamp_font_size_step(std::int64_t v) { return std::clamp<std::int64_t>(v, 1, 3); }
+std::int64_t clamp_table_density(std::int64_t v)
+{
+    return std::clamp<std::int64_t>(v, Appearance::Compact, Appearance::Spacious);
+}
+std::int64_t clamp_backup_retention(std::int64_t v) { return std::clamp<std::int64_t>(v, 1, 30); }
+std::int64_t normalise_duplicate_policy(std::int64_t v) { return v == 1 || v == 2 ? v : 0; }
+
+Preferences load_preferences(sqlite3* db)
+{
+    Preferences p;
+    p.server_visible_columns = parse_visible_columns(read_setting(db, "server_visible_columns"));
+    if (auto v = integer_setting(db, "theme_index"))
+        p.theme_index = clamp_theme_index(*v);
+    if (auto v = integer_setting(db, "font_size_step"))
+        p.font_size_step = clamp_font_size_step(*v);
+    if (auto v = integer_setting(db, "table_density"))
+        p.table_density = clamp_table_density(*v);
+    if (auto v = integer_setting(db, "show_cell_tooltips"))
+        p.show_cell_tooltips = *v != 0;
+    auto fit = integer_setting(db, "fit_columns_on_open");
+    p.fit_columns_on_open = fit.value_or(0) != 0;
+    // Until it is first saved, the site table follows the server table.
+    if (auto v = integer_setting(db, "site_fit_columns_on_open"))
+        p.site_fit_columns_on_open = *v != 0;
+    else
+        p.site_fit_columns_on_open = p.fit_columns_on_open;
+    if (auto v = integer_setting(db, "server_default_sort"))
+        p.server_default_sort = std::max<std::int64_t>(*v, 0);
+    if (auto v = integer_setting(db, "site_default_sort"))
+        p.site_default_sort = std::clamp<std::int64_t>(*v, 0, 11);
+    if (auto v = read_setting(db, "server_default_ports"))
+        p.server_default_ports = std::move(*v);
+    if (auto v = read_setting(db, "server_default_tags"))
+        p.server_default_tags = std::move(*v);
+    if (auto v = read_setting(db, "site_default_tags"))
+        p.site_default_tags = std::move(*v);
+    if (auto v = integer_setting(db, "import_duplicate_policy"))
+        p.import_duplicate_policy = normalise_duplicate_policy(*v);
+    if (auto v = integer_setting(db, "backup_retention"))
+        p.backup_retention = clamp_backup_retention(*v);
+    return p;
+}
+
+Status save_preferences(sqlite3* db, const Preferences& prefs)
+{
+    Preferences p = normalised(prefs);
+    nlohmann::json columns = nlohmann::json::array();
+    for (bool b : p.server_visible_columns)
+        columns.push_back(b);
+
+    const std::pair<std::string_view, std::string> rows[] = {
+        {"theme_index", encode_int(p.theme_index)},
+        {"font_size_step", encode_int(p.font_size_step)},
+        {"table_density", encode_int(p.table_density)},
+        {"show_cell_tooltips", encode_bool(p.show_cell_tooltips)},
+        {"fit_columns_on_open", encode_bool(p.fit_columns_on_open)},
+        {"site_fit_columns_on_open", encode_bool(p.site_fit_columns_on_open)},
+        {"server_default_sort", encode_int(p.server_default_sort)},
+        {"site_default_sort", encode_int(p.site_default_sort)},
+        {"server_visible_columns", columns.dump()},
+        {"server_default_ports", p.server_default_ports},
+        {"server_default_tags", p.server_default_tags},
+        {"site_default_tags", p.site_default_tags},
+        {"import_duplicate_policy", encode_int(p.import_duplicate_policy)},
+        {"backup_retention", encode_int(p.backup_retention)},
+    };
+
+    return write_settings(db, rows);
+}
+
+Status save_font_size_step(sqlite3* db, std::int64_t step)
+{
+    return write_setting(db, "font_size_step", encode_int(clamp_font_size_step(step)));
+}
+
+}  // namespace pelvo

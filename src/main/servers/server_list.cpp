@@ -1,0 +1,290 @@
+#include "main/servers/server_list.h"
+
+#include "main/tables/grid_rows.h"
+#include "main/tables/merge_sort.h"
+#include "main/servers/server_sort_keys.h"
+#include "storage/sort_orders.h"
+#include "storage/tags.h"
+#include "storage/text.h"
+
+namespace pelvo {
+
+namespace {
+
+// The state's search terms, trimmed and lower-cased once per rebuild.
+struct SearchTerms {
+    std::string tag;
+    std::string query;
+};
+
+SearchTerms terms_of(const ServerListState& state)
+{
+    return {text::trim(state.tag_filter), text::unicode_lower(text::trim(state.query))};
+}
+
+bool contains_lower(const std::string& field, const std::string& lowered_query)
+{
+    return text::unicode_lower(field).find(lowered_query) != std::string::npos;
+}
+
+bool passes_tag(const ServerRecord& r, const std::string& tag)
+{
+    if (tag.empty())
+        return true;
+    for (const auto& t : r.tags)
+        if (text::ascii_iequal(t, tag))
+            return true;
+    return false;
+}
+
+bool passes_query(const ServerRecord& r, const std::string& q)
+{
+    if (q.empty())
+        return true;
+    if (contains_lower(r.name, q))
+        return true;
+    for (const auto& t : r.tags)
+        if (contains_lower(t, q))
+            return true;
+    if (contains_lower(r.ip_address, q) || contains_lower(r.ports, q) || contains_lower(r.environment, q) ||
+        contains_lower(r.status, q) || contains_lower(r.purpose, q))
+        return true;
+    for (const auto& v : r.custom_values)
+        if (contains_lower(v, q))
+            return true;
+    return false;
+}
+
+bool matches(const ServerRecord& r, const SearchTerms& terms, const ServerContactTexts& contexts)
+{
+    if (!passes_tag(r, terms.tag))
+        return false;
+    if (passes_query(r, terms.query))
+        return true;
+    auto it = contexts.find(r.id);
+    return it != contexts.end() && it->second.find(terms.query) != std::string::npos;
+}
+
+// Sort keys of one server, computed once.
+struct Keyed {
+    const ServerRecord* record = nullptr;
+    std::size_t index = 0;
+    std::string text;  // the text key of text columns (name, tags joined, ...)
+    AddressKey address;
+    std::uint32_t port = 0;
+    std::optional<double> number;
+};
+
+std::string_view custom_at(const ServerRecord& r, std::size_t c)
+{
+    return c < r.custom_values.size() ? std::string_view(r.custom_values[c]) : std::string_view();
+}
+
+}  // namespace
+
+ServerRowData server_row_from_record(const ServerRecord& r)
+{
+    ServerRowData row;
+    row.id = clamp_row_id(r.id);
+    row.name = r.name;
+    row.ip_address = r.ip_address;
+    row.ports = r.ports;
+    row.port_count = count_ports(r.ports);
+    row.environment = r.environment;
+    row.status = r.status;
+    row.purpose = r.purpose;
+    row.tags = join_tags(r.tags);
+    row.custom_values = r.custom_values;
+    return row;
+}
+
+bool server_matches_filters(const ServerRecord& record, const ServerListState& state)
+{
+    SearchTerms terms = terms_of(state);
+    return passes_tag(record, terms.tag) && passes_query(record, terms.query);
+}
+
+bool server_matches_search(const ServerRecord& record, const ServerListState& state,
+                           const ServerContactTexts& contexts)
+{
+    return matches(record, terms_of(state), contexts);
+}
+
+std::vector<std::size_t> server_sort_order(const std::vector<ServerRecord>& servers, std::int64_t sort,
+                                           std::size_t custom_count)
+{
+    std::vector<std::size_t> order(servers.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    if (servers.size() < 2)
+        return order;
+    if (sort < 0)
+        sort = 0;
+    const std::int64_t column = sort / 2;
+    const bool descending = sort % 2 == 1;
+    const bool custom = column >= 7;
+    const auto custom_index = static_cast<std::size_t>(custom ? column - 7 : 0);
+    const bool beyond = custom && custom_index >= custom_count;
+
+    std::vector<Keyed> keys;
+    keys.reserve(servers.size());
+    for (std::size_t i = 0; i < servers.size(); ++i) {
+        const ServerRecord& s = servers[i];
+        Keyed k;
+        k.record = &s;
+        k.index = i;
+        switch (column) {
+        case 0: break;
+        case 1: k.address = address_key(s.ip_address); break;
+        case 2: k.port = sorting::first_port_key(s.ports); break;
+        case 6: k.text = join_tags(s.tags); break;
+        default:
+            if (custom && !beyond)
+                k.number = custom_number(custom_at(s, custom_index));
+        }
+        keys.push_back(std::move(k));
+    }
+
+    auto key_compare = [&](const Keyed& a, const Keyed& b) -> int {
+        const ServerRecord& x = *a.record;
+        const ServerRecord& y = *b.record;
+        switch (column) {
+        case 0: return text::ascii_icompare(x.name, y.name);
+        case 1: return compare_address_text(x.ip_address, a.address, y.ip_address, b.address);
+        case 2: return a.port < b.port ? -1 : (a.port > b.port ? 1 : 0);
+        case 3: return text::ascii_icompare(x.environment, y.environment);
+        case 4: return text::ascii_icompare(x.status, y.status);
+        case 5: return text::ascii_icompare(x.purpose, y.purpose);
+        case 6: return text::ascii_icompare(a.text, b.text);
+        default:
+            if (beyond)
+                return 0;
+            return compare_custom_values(custom_at(x, custom_index), a.number, custom_at(y, custom_index), b.number);
+        }
+    };
+    merge_sort_stable(keys, [&](const Keyed& a, const Keyed& b) {
+        int c = key_compare(a, b);
+        if (descending)
+            c = -c;
+        if (c != 0)
+            return c < 0;
+        return a.record->id < b.record->id;
+    });
+
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        order[i] = keys[i].index;
+    return order;
+}
+
+void sort_servers(std::vector<ServerRecord>& servers, std::int64_t sort, std::size_t custom_count)
+{
+    if (servers.size() < 2)
+        return;
+    const std::vector<std::size_t> order = server_sort_order(servers, sort, custom_count);
+    std::vector<ServerRecord> sorted;
+    sorted.reserve(servers.size());
+    for (std::size_t i : order)
+        sorted.push_back(std::move(servers[i]));
+    servers = std::move(sorted);
+}
+
+ServerSearchText::ServerSearchText(const ServerRecord& r)
+{
+    const auto add = [this](const std::string& field) {
+        m_folded += text::unicode_lower(field);
+        m_ends.push_back(static_cast<std::uint32_t>(m_folded.size()));
+    };
+    m_ends.reserve(7 + r.tags.size() + r.custom_values.size());
+    add(r.name);
+    for (const auto& t : r.tags)
+        add(t);
+    add(r.ip_address);
+    add(r.ports);
+    add(r.environment);
+    add(r.status);
+    add(r.purpose);
+    for (const auto& v : r.custom_values)
+        add(v);
+    m_folded.shrink_to_fit();
+    m_ends.shrink_to_fit();
+}
+
+bool ServerSearchText::contains(std::string_view q) const
+{
+    const std::string_view all(m_folded);
+    std::size_t start = 0;
+    for (std::uint32_t end : m_ends) {
+        if (end - start >= q.size() && all.substr(start, end - start).find(q) != std::string_view::npos)
+            return true;
+        start = end;
+    }
+    return false;
+}
+
+ServerListSource make_server_list_source(ServerListRead read, ServerContactTexts contexts)
+{
+    ServerListSource source;
+    source.active = std::move(read.active);
+    source.hidden = std::move(read.hidden);
+    source.custom_column_names = std::move(read.column_names);
+    source.contexts = std::move(contexts);
+    source.active_search.reserve(source.active.size());
+    for (const auto& s : source.active)
+        source.active_search.emplace_back(s);
+    source.hidden_search.reserve(source.hidden.size());
+    for (const auto& s : source.hidden)
+        source.hidden_search.emplace_back(s);
+    return source;
+}
+
+std::vector<std::size_t> filter_server_rows(const ServerListSource& source, const std::vector<std::size_t>& order,
+                                            const ServerListState& state)
+{
+    const SearchTerms terms = terms_of(state);
+    const auto& list = source.list(state.show_hidden);
+    const auto& search = state.show_hidden ? source.hidden_search : source.active_search;
+    std::vector<std::size_t> rows;
+    rows.reserve(order.size());
+    for (std::size_t i : order) {
+        const ServerRecord& r = list[i];
+        if (!passes_tag(r, terms.tag))
+            continue;
+        if (terms.query.empty() || search[i].contains(terms.query)) {
+            rows.push_back(i);
+            continue;
+        }
+        auto it = source.contexts.find(r.id);
+        if (it != source.contexts.end() && it->second.find(terms.query) != std::string::npos)
+            rows.push_back(i);
+    }
+    return rows;
+}
+
+std::vector<std::string> server_tag_chips(const std::vector<ServerRecord>& servers)
+{
+    std::vector<std::string> tags;
+    for (const auto& s : servers)
+        tags.insert(tags.end(), s.tags.begin(), s.tags.end());
+    return build_tag_chips(std::move(tags));
+}
+
+ServerListView build_server_list_view(std::vector<ServerRecord> active, std::vector<ServerRecord> hidden,
+                                      std::vector<std::string> custom_column_names, const ServerListState& state,
+                                      const ServerContactTexts& contexts)
+{
+    ServerListView view;
+    view.has_servers = !active.empty() || !hidden.empty();
+    view.hidden_count = static_cast<std::int64_t>(hidden.size());
+    const ServerListSource source = make_server_list_source(
+        ServerListRead{std::move(custom_column_names), std::move(active), std::move(hidden)}, contexts);
+    const auto& list = source.list(state.show_hidden);
+    view.tag_chips = server_tag_chips(list);
+    const auto order = server_sort_order(list, state.sort, source.custom_column_names.size());
+    view.sort = state.sort;
+    for (std::size_t i : filter_server_rows(source, order, state))
+        view.rows.push_back(server_row_from_record(list[i]));
+    view.custom_column_names = source.custom_column_names;
+    return view;
+}
+
+}  // namespace pelvo

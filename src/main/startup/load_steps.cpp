@@ -1,0 +1,50 @@
+#include "main/startup/load_steps.h"
+
+#include "main/window/app_cells.h"
+#include "main/tables/column_widths.h"
+#include "main/preferences/managed_choices.h"
+#include "main/preferences/window_preferences.h"
+#include "main/preferences/preferences.h"
+#include "main/window/app_window.h"
+
+namespace pelvo {
+
+void step_load_preferences(AppWindowInterface& window, sqlite3* db)
+{
+    apply_preferences_to_window(window, load_preferences(db));
+}
+
+Status step_load_server_column_widths(AppWindowInterface& window, sqlite3* db)
+{
+    window.servers()->applyColumnWidths(load_column_widths(db));
+    return {};
+}
+
+Status step_load_projects_and_options(AppWindowInterface& window, sqlite3* db)
+{
+    return load_projects_and_options(window, db);
+}
+
+Status step_refresh_work_list(AppWindowInterface& /*window*/, sqlite3* /*db*/, WorkListState& /*state*/) { return {}; }
+
+Status step_refresh_server_list(AppWindowInterface& window)
+{
+    return window.servers()->refresh(ServersController::ListChange::NewView);
+}
+
+Status step_refresh_site_list(AppWindowInterface& window)
+{
+    return window.sites()->refresh(SitesController::ListChange::NewView);
+}
+
+Status step_refresh_managed_choices(AppWindowInterface& window, sqlite3* db) { return refresh_managed_choices(window, db); }
+
+Status step_refresh_discovery_inbox(AppWindowInterface& /*window*/, sqlite3* /*db*/) { return {}; }
+
+void step_fit_server_columns(AppWindowInterface& window, sqlite3* /*db*/)
+{
+    // Fitted for this run only; the stored widths stay as they are.
+    window.servers()->applyColumnWidths(window.servers()->fitWidths());
+}
+
+}  // namespace pelvo

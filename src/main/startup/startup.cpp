@@ -1,0 +1,114 @@
+#include "main/startup/startup.h"
+#include "main/updates/update_settings.h"
+
+#include <cstdlib>
+
+#include "main/startup/load_steps.h"
+#include "main/window/status_line.h"
+#include "storage/workspace_page.h"
+
+namespace pelvo {
+
+AppSession::~AppSession()
+{
+    window.reset();
+    cells.work_list.reset();
+    cells.site_import.reset();
+    cells.server_import.reset();
+    cells.site_list.reset();
+    cells.server_list.reset();
+    cells.stashed.reset();
+    cells.workspace.reset();
+}
+
+std::string detect_package_format()
+{
+    const char* appimage = std::getenv("APPIMAGE");
+    return appimage && *appimage ? "appimage" : "";
+}
+
+Result<std::unique_ptr<AppSession>> start_session(Workspace workspace)
+{
+    return start_session(std::move(workspace), system_platform_services());
+}
+
+namespace {
+
+// Gives each controller the workspace and the platform it works on.
+void attach_controllers(AppWindowInterface& w, const AppCells& cells, const PlatformServices& platform)
+{
+    w.attachPlatform(platform);
+    w.servers()->attach(cells.workspace, cells.server_list);
+    w.sites()->attach(cells.workspace, cells.site_list);
+    w.records()->attach(cells.workspace, platform);
+    w.directory()->attach(cells.workspace, platform);
+    w.handover()->attach(cells.workspace, w.fileChooser());
+    w.restore()->attach(cells.workspace, w.fileChooser());
+    // A running port check or discovery commits from its worker thread; a
+    // restore must not land underneath it.
+    w.restore()->setWorkersBusy([weak = downgrade_app_window(w)] {
+        auto* window = weak.upgrade();
+        return window != nullptr && (window->portCheck()->portCheckRunning() || window->discovery()->discoveryRunning());
+    });
+    w.ports()->attach(cells.workspace, platform);
+    w.navigation()->attach(cells.workspace);
+    w.preferences()->attach(cells.workspace);
+    w.updates()->attach(cells.workspace);
+    load_update_settings(w, cells.workspace->db());
+    // No demo seed exists yet: opening the demo says so on the status line.
+    w.navigation()->attachDemo(DemoCells{cells.workspace, cells.stashed, cells.server_list, cells.site_list}, {});
+    w.updates()->setUpdatePackageIsAppimage(detect_package_format() == "appimage");
+}
+
+}  // namespace
+
+Result<std::unique_ptr<AppSession>> start_session(Workspace workspace, PlatformServices services)
+{
+    auto session = std::make_unique<AppSession>();
+    session->services = std::move(services);
+    AppCells& cells = session->cells;
+    cells.workspace = std::make_shared<Workspace>(std::move(workspace));
+    sqlite3* db = cells.workspace->db();
+
+    session->window = new_app_window();
+    AppWindowInterface& w = *session->window;
+    attach_controllers(w, cells, session->services);
+    w.navigation()->setCurrentPage(read_workspace_page(db));
+
+    step_load_preferences(w, db);
+    if (auto r = step_load_server_column_widths(w, db); !r)
+        return fail(r.error());
+    if (auto r = step_load_projects_and_options(w, db); !r)
+        return fail(r.error());
+    if (auto r = step_refresh_work_list(w, db, *cells.work_list); !r)
+        return fail(r.error());
+    w.work()->refreshWork();
+    if (auto r = step_refresh_server_list(w); !r)
+        return fail(r.error());
+    if (auto r = step_refresh_site_list(w); !r)
+        return fail(r.error());
+    if (auto r = step_refresh_managed_choices(w, db); !r)
+        return fail(r.error());
+    if (auto r = step_refresh_discovery_inbox(w, db); !r)
+        return fail(r.error());
+    if (w.preferences()->fitColumnsOnOpen())
+        step_fit_server_columns(w, db);
+
+    w.directory()->refreshAssetDirectory();
+    // A workspace without assets and bookmarks starts with the guide.
+    w.navigation()->setGuideOpen(!w.directory()->workspaceHasAssets() && w.sites()->siteRowCount() == 0);
+
+    w.navigation()->openPage(w.navigation()->currentPage());
+
+    // What opening the workspace found (read-only file, unreadable values,
+    // ports the upgrade left without a service), said once and last.
+    if (auto notice = startup_notice(cells.workspace->notes)) {
+        if (notice->is_error)
+            show_error_message(w, notice->text);
+        else
+            show_status(w, notice->text);
+    }
+    return session;
+}
+
+}  // namespace pelvo

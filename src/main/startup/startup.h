@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+#include "main/window/app_cells.h"
+#include "main/platform/platform_services.h"
+#include "main/window/app_window.h"
+
+namespace pelvo {
+
+// Everything start-up creates and the run keeps: the shared cells and the
+// window with its attached controllers. Released in reverse: the window
+// first, the workspace connection last.
+struct AppSession {
+    AppCells cells;
+    PlatformServices services;
+    std::unique_ptr<AppWindowInterface> window;
+
+    AppSession() = default;
+    AppSession(const AppSession&) = delete;
+    AppSession& operator=(const AppSession&) = delete;
+    ~AppSession();
+};
+
+// Start-up from an open workspace to a filled window, ready to show: cells,
+// window, attached controllers, restored page, preferences, lists, the first
+// openPage. A failing load step returns its error; the window is then
+// released unseen.
+// Platform services default to the system's (clipboard, browser, timers).
+Result<std::unique_ptr<AppSession>> start_session(Workspace workspace, PlatformServices services);
+Result<std::unique_ptr<AppSession>> start_session(Workspace workspace);
+
+// "appimage" for an AppImage installation, else the empty text.
+std::string detect_package_format();
+
+}  // namespace pelvo

@@ -1,0 +1,56 @@
+#include "main/tables/grid_rows.h"
+
+#include <limits>
+
+#include "main/tables/merge_sort.h"
+#include "storage/sort_orders.h"
+
+namespace pelvo {
+
+namespace {
+
+std::string_view cell_at(const GridRowData& row, std::size_t column)
+{
+    return column < row.cells.size() ? std::string_view(row.cells[column]) : std::string_view();
+}
+
+}  // namespace
+
+std::int32_t clamp_row_id(std::int64_t id)
+{
+    if (id < std::numeric_limits<std::int32_t>::min() || id > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(id);
+}
+
+GridRowData grid_row_data(std::int64_t id, std::vector<std::string> cells) { return GridRowData{std::move(cells), clamp_row_id(id)}; }
+
+int grid_sort_choice(GridSortKey key) { return key.column * 2 + (key.descending ? 1 : 0); }
+
+std::optional<GridSortKey> grid_sort_key(std::int64_t choice)
+{
+    if (choice < 0 || choice >= 2 * kGridSortColumns)
+        return std::nullopt;
+    return GridSortKey{static_cast<int>(choice / 2), choice % 2 == 1};
+}
+
+int compare_grid_cells(GridSortKey key, const GridRowData& a, const GridRowData& b)
+{
+    const auto column = static_cast<std::size_t>(key.column < 0 ? 0 : key.column);
+    int c = sorting::compare_grid_cells(cell_at(a, column), cell_at(b, column));
+    if (key.descending)
+        c = -c;
+    if (c != 0)
+        return c;
+    return a.id < b.id ? -1 : (a.id > b.id ? 1 : 0);
+}
+
+std::vector<GridRowData> sort_grid_row_data(std::vector<GridRowData> rows, std::optional<GridSortKey> key)
+{
+    if (!key)
+        return rows;
+    merge_sort_stable(rows, [k = *key](const GridRowData& a, const GridRowData& b) { return compare_grid_cells(k, a, b) < 0; });
+    return rows;
+}
+
+}  // namespace pelvo

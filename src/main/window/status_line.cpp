@@ -1,0 +1,34 @@
+#include "main/window/status_line.h"
+
+#include "main/window/app_window.h"
+#include "main/window/qt_text.h"
+
+namespace pelvo {
+
+namespace {
+
+void write_status(AppWindowInterface& window, std::string_view text, bool error)
+{
+    window.status()->setStatusMessage(to_qstring(text));
+    window.status()->setStatusIsError(error);
+}
+
+}  // namespace
+
+void show_status(AppWindowInterface& window, std::string_view text) { write_status(window, text, false); }
+
+void show_error_status(AppWindowInterface& window, const AppError& error) { write_status(window, error.message(), true); }
+
+void show_error_status(AppWindowInterface& window, const ValidationError& error)
+{
+    write_status(window, error.message, true);
+}
+
+void show_error_message(AppWindowInterface& window, std::string_view text) { write_status(window, text, true); }
+
+void show_unavailable(AppWindowInterface& window, std::string_view what)
+{
+    write_status(window, std::string(what) + " is not available in this version", true);
+}
+
+}  // namespace pelvo

@@ -1,0 +1,246 @@
+#include <map>
+
+#include "storage/workspace_page.h"
+#include "support/session_fixture.h"
+#include "workspace/asset_details.h"
+
+using namespace pelvo;
+using pelvo::test::SessionTest;
+
+namespace {
+
+// Records the calls that navigation makes on other areas.
+struct Invoked {
+    std::vector<std::string> calls;
+
+    void attach(AppWindowInterface& w)
+    {
+        auto note = [this](std::string s) { calls.push_back(std::move(s)); };
+        QObject::connect(w.work(), &WorkController::requested, w.work(),
+                         [note](const QString& call) { note(call.toStdString()); });
+        // A selected asset that does not exist says so on the page.
+        QObject::connect(w.directory(), &DirectoryController::directoryErrorChanged, w.directory(),
+                         [note, d = w.directory()] { note("directory-error " + d->directoryError().toStdString()); });
+        QObject::connect(w.directory(), &DirectoryController::refreshed, w.directory(),
+                         [note] { note("refresh-asset-directory"); });
+        QObject::connect(w.map(), &MapController::requested, w.map(),
+                         [note](const QString& call) { note(call.toStdString()); });
+    }
+};
+
+}  // namespace
+
+TEST_F(SessionTest, OpenPageStoresThePageAndLoadsWhatItShows)
+{
+    start(open_fresh());
+    auto& w = window();
+    Invoked inv;
+    inv.attach(w);
+    struct Case {
+        int page;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {4, {}},
+        {5, {}},
+        {6, {"reloadMap"}},
+        {7, {"reloadMap"}},
+        {8, {"refresh-asset-directory"}},
+        {9, {"refresh-asset-directory"}},
+        {13, {"refresh-asset-directory"}},
+        {2, {}},
+        {12, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        inv.calls.clear();
+        w.records()->setRecordSearchText("old");
+        w.directory()->setReminderFilter(2);
+        w.records()->setAccountPassword("s3cret");
+        w.records()->setShowAccountFields(true);
+        w.records()->recordForm()->setKind(7);
+        w.status()->setStatusMessage("Server saved");
+
+        w.navigation()->openPage(c.page);
+
+        EXPECT_EQ(inv.calls, c.calls);
+        EXPECT_EQ(w.navigation()->currentPage(), c.page);
+        EXPECT_EQ(read_workspace_page(db()), c.page);
+        // Revealed credentials are hidden on every page change.
+        EXPECT_TRUE(w.records()->accountPassword().isEmpty());
+        EXPECT_FALSE(w.records()->showAccountFields());
+        EXPECT_TRUE(w.status()->statusMessage().isEmpty());
+        const bool records_page = c.page == 4 || c.page == 5;
+        EXPECT_EQ(w.records()->recordSearchText().isEmpty(), records_page);
+        // The records pages open an empty form of their kind.
+        EXPECT_EQ(w.records()->recordForm()->kind(), records_page ? (c.page == 5 ? 1 : 0) : 7);
+        const bool directory_page = c.page == 8 || c.page == 9 || c.page == 13;
+        EXPECT_EQ(w.directory()->reminderFilter(), directory_page ? 0 : 2);
+    }
+    // Site columns are fitted on the bookmarks page only while asked for.
+    // A fit scrolls the table back to its start.
+    w.sites()->setSiteTableScroll(30);
+    w.navigation()->openPage(1);
+    EXPECT_EQ(w.sites()->siteTableScroll(), 30);
+    w.preferences()->setSiteFitColumnsOnOpen(true);
+    w.navigation()->openPage(1);
+    EXPECT_EQ(w.sites()->siteTableScroll(), 0);
+}
+
+TEST_F(SessionTest, AFailedPageSaveIsShownAndThePageStillChanges)
+{
+    auto ws = open_fresh();
+    start(std::move(ws));
+    ASSERT_TRUE(db::exec(db(), "DROP TABLE app_settings").has_value());
+    window().navigation()->openPage(2);
+    EXPECT_EQ(window().navigation()->currentPage(), 2);
+    EXPECT_EQ(window().status()->statusMessage(), "database operation failed");
+    EXPECT_TRUE(window().status()->statusIsError());
+}
+
+TEST_F(SessionTest, SearchResultsOpenWorkOrSelectTheDomain)
+{
+    start(open_fresh());
+    auto& w = window();
+    Invoked inv;
+    inv.attach(w);
+    struct Case {
+        const char* key;
+        std::vector<std::string> calls;
+        int page;
+        const char* expiry_key;
+    };
+    const Case cases[] = {
+        {"work:42", {"selectWork 42"}, 12, ""},
+        {"work:-3", {"selectWork -3"}, 12, ""},
+        {"work:", {}, 8, ""},
+        {"work:4x", {}, 8, ""},
+        {"work:99999999999", {}, 8, ""},
+        {"domain:example.org:2025-01-31", {std::string("directory-error ") + kAssetUnavailable}, 8, "domain:example.org:2025-01-31"},
+        {"domain:example.org", {}, 8, ""},
+        {"domain:a:b:c", {}, 8, ""},
+        {"server:7", {}, 8, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        w.navigation()->setCurrentPage(8);
+        w.directory()->setExpiryReviewKey("");
+        inv.calls.clear();
+        w.directory()->openSearchResult(c.key);
+        std::vector<std::string> calls;
+        for (const auto& call : inv.calls)
+            if (call != "refresh-asset-directory")
+                calls.push_back(call);
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(w.navigation()->currentPage(), c.page);
+        EXPECT_EQ(w.directory()->expiryReviewKey(), c.expiry_key);
+    }
+}
+
+TEST_F(SessionTest, LinkedResourcesOpenInTheirEditor)
+{
+    start(open_fresh());
+    auto& w = window();
+    Invoked inv;
+    inv.attach(w);
+    struct Case {
+        const char* key;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"server:7", {"openMapNode server 7"}},
+        {"service:+12", {"openMapNode service 12"}},
+        {"business:", {}},
+        {"server", {}},
+        {"server:x", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        inv.calls.clear();
+        w.directory()->setAssetDetailsOpen(true);
+        w.directory()->openLinkedResource(c.key);
+        EXPECT_EQ(inv.calls, c.calls);
+        EXPECT_EQ(w.directory()->assetDetailsOpen(), c.calls.empty());
+    }
+}
+
+TEST_F(SessionTest, ShowAssetOnMapOpensTheMapFocused)
+{
+    start(open_fresh());
+    auto& w = window();
+    Invoked inv;
+    inv.attach(w);
+    w.directory()->setAssetDetailsOpen(true);
+    w.directory()->showAssetOnMap("domain:3");
+    EXPECT_FALSE(w.directory()->assetDetailsOpen());
+    EXPECT_EQ(w.navigation()->currentPage(), 7);
+    EXPECT_EQ(inv.calls, (std::vector<std::string>{"reloadMap", "focusMapResource 6 domain:3"}));
+}
+
+TEST_F(SessionTest, ShowRecordsListsOneServersRecordsOnAnEmptyServiceForm)
+{
+    start(open_fresh());
+    auto& w = window();
+    Invoked inv;
+    inv.attach(w);
+    w.records()->setAccountUsername("admin");
+    w.records()->setAccountPassword("pw");
+    w.records()->setShowAccountFields(true);
+    w.records()->setRemoveSavedAccount(true);
+    w.records()->recordForm()->setKind(1);
+    w.records()->recordForm()->setName("old");
+    w.records()->showRecords(9);
+    EXPECT_EQ(w.records()->recordServerFilter(), 9);
+    EXPECT_EQ(w.navigation()->currentPage(), 4);
+    EXPECT_TRUE(inv.calls.empty());
+    EXPECT_EQ(w.records()->recordForm()->kind(), 0);
+    EXPECT_EQ(w.records()->recordForm()->id(), 0);
+    EXPECT_TRUE(w.records()->recordForm()->name().isEmpty());
+    EXPECT_TRUE(w.records()->accountUsername().isEmpty());
+    EXPECT_TRUE(w.records()->accountPassword().isEmpty());
+    EXPECT_FALSE(w.records()->showAccountFields());
+    EXPECT_FALSE(w.records()->removeSavedAccount());
+}
+
+TEST_F(SessionTest, CellEditsOpenTheCellDialogForTheirList)
+{
+    start(open_fresh());
+    auto* cell = window().cellEdit();
+    window().servers()->editServerCell(3, 7, "10.0.0.9");
+    EXPECT_FALSE(cell->editCellForSite());
+    EXPECT_EQ(cell->editCellRecordId(), 3);
+    EXPECT_EQ(cell->editCellColumn(), 7);
+    EXPECT_EQ(cell->editCellValue(), "10.0.0.9");
+    window().sites()->editSiteCell(4, 1, "https://a.example");
+    EXPECT_TRUE(cell->editCellForSite());
+    EXPECT_EQ(cell->editCellRecordId(), 4);
+    EXPECT_EQ(cell->editCellColumn(), 1);
+}
+
+TEST_F(SessionTest, RefreshWorkEmptiesTheWorkEditor)
+{
+    start(open_fresh());
+    auto* work = window().work();
+    work->setSelectedWorkId(5);
+    work->setWorkTitle("Rotate certificates");
+    work->writeWorkStatus("blocked");
+    work->workProjectChoices().resetRows({{"Alpha", 1, true}});
+    work->setWorkProjectSelectedCount(1);
+    work->checklistRows().resetRows({{"Step", 1, false}});
+    work->setScopeHintVisible(false);
+    work->refreshWork();
+    EXPECT_EQ(work->selectedWorkId(), 0);
+    EXPECT_TRUE(work->workTitle().isEmpty());
+    EXPECT_EQ(work->workStatus(), "inbox");
+    EXPECT_EQ(work->workProjectChoices().size(), 0);
+    EXPECT_EQ(work->workProjectSelectedCount(), 0);
+    EXPECT_EQ(work->checklistRows().size(), 0);
+    EXPECT_TRUE(work->scopeHintVisible());
+}
+
+TEST_F(SessionTest, OpenUpdateDialogShowsIt)
+{
+    start(open_fresh());
+    window().updates()->openUpdateDialog();
+    EXPECT_TRUE(window().updates()->updateDialogOpen());
+}

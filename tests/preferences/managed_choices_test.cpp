@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "main/preferences/managed_choices.h"
+#include "storage/options.h"
+#include "storage/sqlite.h"
+#include "support/list_fixture.h"
+
+using namespace pelvo;
+using test::status_text;
+
+namespace {
+
+class ManagedChoices : public test::ListFixture {
+protected:
+    void SetUp() override
+    {
+        w().preferences()->attach(workspace);
+        ASSERT_TRUE(load_projects_and_options(w(), db()));
+        ASSERT_TRUE(refresh_managed_choices(w(), db()));
+    }
+    std::int64_t count(const char* sql) { return db::query_int64(db(), sql).value().value_or(-1); }
+};
+
+}  // namespace
+
+TEST_F(ManagedChoices, ChoicesFillEditorsOfNewRecordsOnly)
+{
+    auto* p = w().preferences();
+    ASSERT_FALSE(p->environmentChoices().isEmpty());
+    const QString first_env = p->environmentChoices().front();
+    EXPECT_EQ(w().servers()->serverEnvironment(), first_env);
+
+    w().servers()->setEditingServerId(5);
+    w().servers()->setServerStatus("kept");
+    w().sites()->setSiteStatus("old");
+    p->setNewStatusChoice("Degraded");
+    p->addManagedChoice("status", "Degraded");
+    EXPECT_EQ(status_text(w()), "Managed choice added");
+    EXPECT_EQ(p->statusChoices().back(), "Degraded");
+    EXPECT_EQ(p->newStatusChoice(), "");
+    EXPECT_EQ(w().servers()->serverStatus(), "kept");
+    EXPECT_NE(w().sites()->siteStatus(), "old");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM resource_options WHERE label='Degraded' AND semantic='neutral' "
+                    "AND color='slate'"),
+              1);
+
+    p->setNewEnvironmentChoice("  ");
+    p->addManagedChoice("environment", "  ");
+    EXPECT_EQ(p->newEnvironmentChoice(), "  ");
+}
+
+TEST_F(ManagedChoices, TagSuggestionsAndCustomFields)
+{
+    auto* p = w().preferences();
+    p->addTagSuggestion("   ");
+    EXPECT_EQ(status_text(w()), "");
+    p->setNewTagSuggestion("Edge-zone");
+    p->addTagSuggestion("Edge-zone");
+    EXPECT_EQ(status_text(w()), "Tag suggestion added");
+    EXPECT_EQ(p->newTagSuggestion(), "");
+    EXPECT_TRUE(p->tagSuggestions().contains("Edge-zone"));
+    p->setNewTagSuggestion("edge-ZONE");
+    p->addTagSuggestion("edge-ZONE");
+    EXPECT_TRUE(w().status()->statusIsError());
+    EXPECT_EQ(status_text(w()), "A project or resource with this name already exists");
+    EXPECT_EQ(p->newTagSuggestion(), "edge-ZONE");
+
+    p->setNewCustomFieldName("Owner");
+    p->addCustomField("Owner", 7);
+    EXPECT_EQ(status_text(w()), "Custom field added");
+    EXPECT_EQ(p->newCustomFieldName(), "");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM server_custom_columns WHERE name='Owner' AND value_type='text'"), 1);
+    EXPECT_EQ(p->customFieldChoices(), QStringList{"Owner"});
+    EXPECT_EQ(w().servers()->serverColumnTitles(), QStringList{"Owner"});
+
+    p->addCustomField("", 1);
+    EXPECT_EQ(status_text(w()), "Name is required");
+    p->addCustomField("Cost", 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM server_custom_columns WHERE name='Cost' AND value_type='number'"), 1);
+}
+
+TEST_F(ManagedChoices, PriorityAndMediaValuesChangeInPlaceAndSilently)
+{
+    auto* p = w().preferences();
+    const QStringList priorities = p->priorityOptions();
+    ASSERT_FALSE(priorities.isEmpty());
+    w().status()->setStatusMessage("before");
+
+    p->setNewPriorityOption(priorities.front().toLower());
+    p->addPriorityOption(priorities.front().toLower());
+    EXPECT_EQ(p->priorityOptions(), priorities);
+    EXPECT_EQ(p->newPriorityOption(), priorities.front().toLower());
+
+    p->setNewPriorityOption(" P4 ");
+    p->addPriorityOption(" P4 ");
+    EXPECT_EQ(p->priorityOptions().back(), "P4");
+    EXPECT_EQ(p->newPriorityOption(), "");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM priority_options WHERE label='P4' AND color='#126a57'"), 1);
+
+    p->addMediaOption("Radio");
+    p->addMediaOption("Print");
+    QStringList media = p->mediaOptions();
+    ASSERT_GE(media.size(), 2);
+    p->removeMediaOption(-3);
+    EXPECT_EQ(p->mediaOptions(), media.mid(1));
+    p->removeMediaOption(99);
+    EXPECT_EQ(p->mediaOptions(), media.mid(1));
+    while (p->mediaOptions().size() > 1)
+        p->removeMediaOption(0);
+    const QStringList last = p->mediaOptions();
+    p->removeMediaOption(0);
+    EXPECT_EQ(p->mediaOptions(), last);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM media_options"), 1);
+    EXPECT_EQ(status_text(w()), "before");
+}
+
+TEST_F(ManagedChoices, NoChoicesFallBackToProductionAndActive)
+{
+    ASSERT_TRUE(db::exec(db(), "UPDATE resource_options SET hidden_at=CURRENT_TIMESTAMP"));
+    ASSERT_TRUE(refresh_managed_choices(w(), db()));
+    EXPECT_TRUE(w().preferences()->environmentChoices().isEmpty());
+    EXPECT_EQ(w().servers()->serverEnvironment(), "Production");
+    EXPECT_EQ(w().sites()->siteStatus(), "Active");
+}

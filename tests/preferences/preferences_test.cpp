@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include "main/preferences/preferences.h"
+#include "support/settings_db.h"
+
+using namespace pelvo;
+
+namespace {
+
+class PreferencesTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(db::exec(db(), "DELETE FROM app_settings")); }
+    sqlite3* db() { return m_ws.db(); }
+    std::optional<std::string> stored(const char* key) { return read_setting(db(), key); }
+
+    Workspace m_ws = test::memory_workspace();
+};
+
+}  // namespace
+
+TEST(SettingInteger, StrictGrammar)
+{
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> value;
+    };
+    const Case cases[] = {
+        {"3", 3},
+        {"+3", 3},
+        {"-2", -2},
+        {"007", 7},
+        {" 3", std::nullopt},
+        {"3 ", std::nullopt},
+        {"", std::nullopt},
+        {"+", std::nullopt},
+        {"-", std::nullopt},
+        {"+-3", std::nullopt},
+        {"--3", std::nullopt},
+        {"3.0", std::nullopt},
+        {"1e3", std::nullopt},
+        {"9223372036854775807", INT64_MAX},
+        {"-9223372036854775808", INT64_MIN},
+        {"9223372036854775808", std::nullopt},
+        {"\xef\xbc\x93", std::nullopt},  // full-width digit
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parse_setting_integer(c.text), c.value);
+    }
+}
+
+TEST_F(PreferencesTest, EmptyTableLoadsDefaults)
+{
+    Preferences p = load_preferences(db());
+    EXPECT_EQ(p, Preferences{});
+    EXPECT_EQ(p.server_visible_columns, std::vector<bool>(7, true));
+    EXPECT_EQ(p.font_size_step, 2);
+    EXPECT_EQ(p.table_density, 1);
+    EXPECT_TRUE(p.show_cell_tooltips);
+    EXPECT_EQ(p.server_default_ports, "22, 443");
+    EXPECT_EQ(p.backup_retention, 7);
+}
+
+TEST_F(PreferencesTest, StoredValuesAreClampedOrFallBack)
+{
+    struct Case {
+        const char* key;
+        const char* value;
+        std::int64_t Preferences::*field;
+        std::int64_t expected;
+    };
+    const Case cases[] = {
+        {"theme_index", "7", &Preferences::theme_index, 4},
+        {"theme_index", "-2", &Preferences::theme_index, 0},
+        {"theme_index", " 3", &Preferences::theme_index, 0},
+        {"theme_index", "+3", &Preferences::theme_index, 3},
+        {"font_size_step", "0", &Preferences::font_size_step, 1},
+        {"font_size_step", "9", &Preferences::font_size_step, 3},
+        {"table_density", "x", &Preferences::table_density, 1},
+        {"backup_retention", "0", &Preferences::backup_retention, 1},
+        {"backup_retention", "99", &Preferences::backup_retention, 30},
+        {"backup_retention", "-5", &Preferences::backup_retention, 1},
+        {"backup_retention", "99999999999999999999", &Preferences::backup_retention, 7},
+        {"server_default_sort", "40", &Preferences::server_default_sort, 40},
+        {"server_default_sort", "-1", &Preferences::server_default_sort, 0},
+        {"site_default_sort", "40", &Preferences::site_default_sort, 11},
+        {"import_duplicate_policy", "3", &Preferences::import_duplicate_policy, 0},
+        {"import_duplicate_policy", "2", &Preferences::import_duplicate_policy, 2},
+        {"import_duplicate_policy", "-1", &Preferences::import_duplicate_policy, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        test::put_setting(db(), c.key, c.value);
+        EXPECT_EQ(load_preferences(db()).*c.field, c.expected);
+        test::drop_setting(db(), c.key);
+    }
+}
+
+TEST_F(PreferencesTest, SiteFitFollowsServerFitUntilSaved)
+{
+    struct Case {
+        const char* name;
+        std::optional<const char*> server_fit;
+        std::optional<const char*> site_fit;
+        bool server;
+        bool site;
+    };
+    const Case cases[] = {
+        {"ladder rows only", "1", std::nullopt, true, true},
+        {"own value wins", "1", "0", true, false},
+        {"own value not a number", "1", "yes", true, true},
+        {"neither", std::nullopt, std::nullopt, false, false},
+        {"server fit not a number", "on", std::nullopt, false, false},
+        {"site on alone", std::nullopt, "5", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db::exec(db(), "DELETE FROM app_settings"));
+        if (c.server_fit)
+            test::put_setting(db(), "fit_columns_on_open", *c.server_fit);
+        if (c.site_fit)
+            test::put_setting(db(), "site_fit_columns_on_open", *c.site_fit);
+        Preferences p = load_preferences(db());
+        EXPECT_EQ(p.fit_columns_on_open, c.server);
+        EXPECT_EQ(p.site_fit_columns_on_open, c.site);
+    }
+}
+
+TEST_F(PreferencesTest, VisibleColumnsNeedSevenBooleans)
+{
+    struct Case {
+        const char* stored;
+        std::vector<bool> expected;
+    };
+    const std::vector<bool> all(7, true);
+    const Case cases[] = {
+        {"[true,false,true,true,true,true,false]", {true, false, true, true, true, true, false}},
+        {"[true,true,true,true,true,true]", all},
+        {"[true,true,true,true,true,true,true,true]", all},
+        {"[1,0,1,1,1,1,1]", all},
+        {"not json", all},
+        {"{\"a\":true}", all},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        test::put_setting(db(), "server_visible_columns", c.stored);
+        EXPECT_EQ(load_preferences(db()).server_visible_columns, c.expected);
+    }
+}
+
+TEST_F(PreferencesTest, SaveNormalisesAndRoundTrips)
+{
+    test::put_setting(db(), "server_visible_columns", "[true,true,true,true,true,true]");
+    test::put_setting(db(), "server_default_ports", "  22 ");
+    Preferences p = load_preferences(db());
+    EXPECT_EQ(p.server_default_ports, "  22 ");
+    p.theme_index = 9;
+    p.font_size_step = 0;
+    p.table_density = -1;
+    p.backup_retention = 100;
+    p.import_duplicate_policy = 5;
+    p.site_fit_columns_on_open = true;
+    ASSERT_TRUE(save_preferences(db(), p));
+
+    EXPECT_EQ(stored("server_visible_columns"), "[true,true,true,true,true,true,true]");
+    EXPECT_EQ(stored("server_default_ports"), "22");
+    EXPECT_EQ(stored("theme_index"), "4");
+    EXPECT_EQ(stored("font_size_step"), "1");
+    EXPECT_EQ(stored("table_density"), "0");
+    EXPECT_EQ(stored("backup_retention"), "30");
+    EXPECT_EQ(stored("import_duplicate_policy"), "0");
+    EXPECT_EQ(stored("site_fit_columns_on_open"), "1");
+    EXPECT_EQ(stored("show_cell_tooltips"), "1");
+    EXPECT_EQ(db::query_int64(db(), "SELECT COUNT(*) FROM app_settings").value(), 14);
+
+    Preferences back = load_preferences(db());
+    EXPECT_EQ(back.theme_index, 4);
+    EXPECT_EQ(back.backup_retention, 30);
+    EXPECT_TRUE(back.site_fit_columns_on_open);
+}
+
+TEST_F(PreferencesTest, FailedSaveWritesNothing)
+{
+    test::put_setting(db(), "theme_index", "1");
+    // A trigger that refuses one key halfway through the fourteen.
+    ASSERT_TRUE(db::exec(db(),
+                         "CREATE TEMP TRIGGER refuse BEFORE INSERT ON app_settings "
+                         "WHEN NEW.key='server_default_ports' BEGIN SELECT RAISE(ABORT,'no'); END"));
+    Preferences p;
+    p.theme_index = 3;
+    auto r = save_preferences(db(), p);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().kind, ErrorKind::Database);
+    EXPECT_EQ(stored("theme_index"), "1");
+    EXPECT_EQ(db::query_int64(db(), "SELECT COUNT(*) FROM app_settings").value(), 1);
+}
+
+TEST_F(PreferencesTest, SingleKeyReads)
+{
+    test::put_setting(db(), "work_4_impact_depth", "2");
+    test::put_setting(db(), "bad", "2x");
+    EXPECT_EQ(read_integer_setting(db(), "work_4_impact_depth"), 2);
+    EXPECT_EQ(read_integer_setting(db(), "bad"), 0);
+    EXPECT_EQ(read_integer_setting(db(), "missing"), 0);
+    EXPECT_EQ(read_setting(db(), "bad"), "2x");
+    EXPECT_EQ(read_setting(db(), "missing"), std::nullopt);
+
+    ASSERT_TRUE(save_font_size_step(db(), 7));
+    EXPECT_EQ(stored("font_size_step"), "3");
+}

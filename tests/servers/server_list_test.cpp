@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "main/servers/server_list.h"
+
+using namespace pelvo;
+
+namespace {
+
+struct S {
+    std::int64_t id;
+    std::string name;
+    std::string ip = "10.0.0.1";
+    std::string ports = "22";
+    std::vector<std::string> tags = {};
+    std::vector<std::string> custom = {};
+    std::string purpose = "";
+};
+
+ServerRecord rec(const S& s)
+{
+    ServerRecord r;
+    r.id = s.id;
+    r.name = s.name;
+    r.ip_address = s.ip;
+    r.ports = s.ports;
+    r.tags = s.tags;
+    r.custom_values = s.custom;
+    r.environment = "production";
+    r.status = "active";
+    r.purpose = s.purpose;
+    return r;
+}
+
+std::vector<ServerRecord> recs(std::initializer_list<S> list)
+{
+    std::vector<ServerRecord> out;
+    for (const auto& s : list)
+        out.push_back(rec(s));
+    return out;
+}
+
+std::vector<std::int32_t> ids(const ServerListView& v)
+{
+    std::vector<std::int32_t> out;
+    for (const auto& r : v.rows)
+        out.push_back(r.id);
+    return out;
+}
+
+}  // namespace
+
+// One table over the list's rules: sorts, tag chips, tag filter, search in
+// the server's own texts and in its responsibility context, hidden switch.
+TEST(ServerList, SortsChipsSearchAndVisibility)
+{
+    const std::vector<std::string> two_custom{"Rack", "Cost"};
+    const ServerContactTexts contexts{{4, "contact: ana lopez | backup: ops team  wiki"},
+                                      {5, "contact: not recorded  "}};
+    const auto fleet = recs({
+        {1, "alpha", "10.0.0.10", "8080, 22", {"Prod", "web"}, {"10", "b"}},
+        {2, "Alpha", "10.0.0.9", "443", {"prod-eu"}, {"9.5", "a"}},
+        {3, "gamma", "::1", ", 22", {"PROD"}, {"", "c"}},
+        {4, "delta", "192.168.0.1", "22", {"db"}, {"abc", "d"}},
+        {5, "echo", "fe80::1", "+25", {}, {"-0", "e"}, "mail relay"},
+    });
+    const auto hidden = recs({{9, "old", "10.9.9.9", "22", {"Legacy", "prod"}}});
+
+    struct Case {
+        const char* name;
+        ServerListState state;
+        std::vector<std::int32_t> rows;
+        std::vector<std::string> chips;
+    };
+    const std::vector<std::string> active_chips{"db", "Prod", "prod-eu", "web"};
+    const Case cases[] = {
+        {"name ascending, ties by id", {"", "", 0, false}, {1, 2, 4, 5, 3}, active_chips},
+        {"name descending keeps tie ids ascending", {"", "", 1, false}, {3, 5, 4, 1, 2}, active_chips},
+        {"addresses: v4 numerically, then v6", {"", "", 2, false}, {2, 1, 4, 3, 5}, active_chips},
+        {"first port, blank piece counts 65535", {"", "", 4, false}, {4, 5, 2, 1, 3}, active_chips},
+        {"numeric custom ascending", {"", "", 14, false}, {5, 2, 1, 3, 4}, active_chips},
+        {"numeric custom descending", {"", "", 15, false}, {4, 3, 1, 2, 5}, active_chips},
+        {"custom column beyond the last: id order", {"", "", 40, false}, {1, 2, 3, 4, 5}, active_chips},
+        {"tags joined", {"", "", 12, false}, {5, 4, 3, 1, 2}, active_chips},
+        {"tag filter trimmed, ASCII case, whole tag", {"", "  prod ", 0, false}, {1, 3}, active_chips},
+        {"blank query shows all", {"   ", "", 0, false}, {1, 2, 4, 5, 3}, active_chips},
+        {"query in own fields", {"RELAY", "", 0, false}, {5}, active_chips},
+        {"query in a custom value", {"9.5", "", 0, false}, {2}, active_chips},
+        {"query only in context", {"Lopez", "", 0, false}, {4}, active_chips},
+        {"context search still needs the tag", {"lopez", "prod", 0, false}, {}, active_chips},
+        {"context summary words match", {"contact", "", 0, false}, {4, 5}, active_chips},
+        {"not recorded matches contexts without owner", {"not recorded", "", 0, false}, {5}, active_chips},
+        {"hidden list and its chips", {"", "", 0, true}, {9}, {"Legacy", "prod"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerListView v = build_server_list_view(fleet, hidden, two_custom, c.state, contexts);
+        EXPECT_EQ(ids(v), c.rows);
+        EXPECT_EQ(v.tag_chips, c.chips);
+        EXPECT_TRUE(v.has_servers);
+        EXPECT_EQ(v.hidden_count, 1);
+        EXPECT_EQ(v.sort, c.state.sort);
+    }
+}
+
+TEST(ServerList, CustomValuesSpecExample)
+{
+    auto servers = recs({{1, "a", "", "", {}, {"10"}}, {2, "b", "", "", {}, {"9.5"}}, {3, "c", "", "", {}, {""}},
+                         {4, "d", "", "", {}, {"abc"}}});
+    auto asc = build_server_list_view(servers, {}, {"N"}, {"", "", 14, false}, {});
+    auto desc = build_server_list_view(servers, {}, {"N"}, {"", "", 15, false}, {});
+    EXPECT_EQ(ids(asc), (std::vector<std::int32_t>{2, 1, 3, 4}));
+    EXPECT_EQ(ids(desc), (std::vector<std::int32_t>{4, 3, 1, 2}));
+}
+
+TEST(ServerList, EmptyWorkspaceAndRows)
+{
+    ServerListView empty = build_server_list_view({}, {}, {}, {}, {});
+    EXPECT_FALSE(empty.has_servers);
+    EXPECT_TRUE(empty.rows.empty());
+    EXPECT_TRUE(empty.tag_chips.empty());
+    EXPECT_EQ(empty.hidden_count, 0);
+
+    ServerRecord r = rec({5'000'000'000LL, "big", "10.0.0.1", " 22, ,443 ,", {"a", "b"}, {"x", "y"}});
+    ServerRowData row = server_row_from_record(r);
+    EXPECT_EQ(row.id, 2147483647);
+    EXPECT_EQ(row.port_count, 2);
+    EXPECT_EQ(row.ports, " 22, ,443 ,");
+    EXPECT_EQ(row.tags, "a, b");
+    EXPECT_EQ(row.custom_values, (std::vector<std::string>{"x", "y"}));
+}
+
+// The search over the rows in memory (each field lower-cased once per read)
+// finds exactly what the search over the records finds.
+TEST(ServerList, SearchInMemoryMatchesTheRecordSearch)
+{
+    std::vector<ServerRecord> servers = recs({
+        {1, "Web-01", "10.0.0.1", "22, 443", {"Prod", "edge"}, {"Rack A", ""}, "front"},
+        {2, "ΟΔΟΣ", "fe80::1", "8080", {}, {"", "İstanbul"}, ""},
+        {3, "db-1", "10.0.0.3", "5432", {"web"}, {}, "backups"},
+    });
+    const ServerContactTexts contexts{{3, "owner ops team"}};
+    struct Case {
+        const char* name;
+        std::string query;
+        std::string tag;
+    };
+    const Case cases[] = {
+        {"empty query", "", ""},
+        {"name without case", "web-0", ""},
+        {"a tag", "EDG", ""},
+        {"address and ports", "443", ""},
+        {"a custom value", "rack a", ""},
+        {"final sigma", "οδος", ""},
+        {"dotted capital I", "istanbul", ""},
+        {"never across two fields", "web-01prod", ""},
+        {"the contact text", "ops", ""},
+        {"trimmed", "  db-1 ", ""},
+        {"tag filter with a query", "front", "prod"},
+        {"tag filter alone", "", "WEB"},
+        {"nothing", "zzz", ""},
+    };
+    ServerListSource source = make_server_list_source(ServerListRead{{"Rack", "City"}, servers, {}}, contexts);
+    std::vector<std::size_t> order{0, 1, 2};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerListState state;
+        state.query = c.query;
+        state.tag_filter = c.tag;
+        std::vector<std::size_t> expected;
+        for (std::size_t i = 0; i < servers.size(); ++i)
+            if (server_matches_search(servers[i], state, contexts))
+                expected.push_back(i);
+        EXPECT_EQ(filter_server_rows(source, order, state), expected);
+    }
+}

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "main/preferences/preferences.h"
+#include "storage/servers.h"
+#include "storage/sites.h"
+#include "support/session_fixture.h"
+
+using namespace pelvo;
+using test::SessionTest;
+
+namespace {
+
+ServerInput server_named(std::string name)
+{
+    return {.name = std::move(name),
+            .tags = {"prod"},
+            .ip_address = "10.0.0.1",
+            .ports = "22",
+            .environment = "production",
+            .status = "active",
+            .purpose = ""};
+}
+
+}  // namespace
+
+TEST_F(SessionTest, StartUpShowsStoredListsAndPreferences)
+{
+    Workspace ws = open_fresh();
+    ASSERT_TRUE(save_server(ws.db(), false, 0, server_named("web-1"), std::nullopt));
+    ASSERT_TRUE(save_site(ws.db(), false, 0,
+                          {.name = "Docs", .url = "https://docs.example", .environment = "production",
+                           .status = "active", .purpose = "", .tags = {}}));
+    ASSERT_TRUE(db::exec(ws.db(), "INSERT OR REPLACE INTO app_settings(key,value) VALUES('theme_index','3'),"
+                                  "('backup_retention','99'),('column_widths','[200.0,150.0]')"));
+    start(std::move(ws));
+
+    auto& w = window();
+    EXPECT_EQ(w.servers()->serverListCount(), 1);
+    EXPECT_EQ(w.servers()->serverRows().at(0).name, "web-1");
+    EXPECT_EQ(w.servers()->serverTagChoices(), QStringList{"prod"});
+    EXPECT_EQ(w.sites()->siteRowCount(), 1);
+    EXPECT_EQ(w.preferences()->themeIndex(), 3);
+    EXPECT_EQ(w.preferences()->backupRetention(), 30);
+    EXPECT_EQ(w.servers()->serverColumnWidths(), (QList<qreal>{200, 150, 0, 130, 110, 220, 170}));
+    EXPECT_FALSE(w.preferences()->priorityOptions().isEmpty());
+    EXPECT_FALSE(w.preferences()->environmentChoices().isEmpty());
+}
+
+TEST_F(SessionTest, FitColumnsOnOpenFitsWithoutStoring)
+{
+    Workspace ws = open_fresh();
+    ASSERT_TRUE(save_server(ws.db(), false, 0, server_named(std::string(40, 'n')), std::nullopt));
+    ASSERT_TRUE(db::exec(ws.db(), "INSERT OR REPLACE INTO app_settings(key,value) VALUES('fit_columns_on_open','1'),"
+                                  "('column_widths','[100.0,100.0,100.0,100.0,100.0,100.0,100.0]')"));
+    start(std::move(ws));
+
+    auto& w = window();
+    ASSERT_FALSE(w.servers()->serverColumnWidths().isEmpty());
+    EXPECT_FLOAT_EQ(w.servers()->serverColumnWidths().front(), 316);
+    EXPECT_EQ(w.servers()->serverColumnWidths()[2], 0);
+    EXPECT_GE(w.servers()->serverTableWidth(), 888);
+    EXPECT_EQ(read_setting(db(), "column_widths"), "[100.0,100.0,100.0,100.0,100.0,100.0,100.0]");
+}

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "main/preferences/preferences.h"
+#include "main/tables/column_widths.h"
+#include "support/settings_db.h"
+
+using namespace pelvo;
+
+namespace {
+
+using W = std::vector<float>;
+const W kDefaults{160, 140, 110, 130, 110, 220, 170};
+
+ServerWidthRow server_row(std::string name, std::vector<std::string> custom = {})
+{
+    ServerWidthRow r;
+    r.fixed[0] = std::move(name);
+    r.custom = std::move(custom);
+    return r;
+}
+
+}  // namespace
+
+TEST(ColumnWidths, LoadFallsBackAndClamps)
+{
+    auto ws = test::memory_workspace();
+    struct Case {
+        const char* name;
+        std::optional<const char*> stored;
+        W expected;
+    };
+    const Case cases[] = {
+        {"no row", std::nullopt, kDefaults},
+        {"two numbers", "[50,500]", {96, 420, 110, 130, 110, 220, 170}},
+        {"three numbers", "[50.0,500.0,30.0]", {96, 420, 96, 130, 110, 220, 170}},
+        {"longer stays whole", "[100,100,100,100,100,100,100,100,100]", W(9, 100)},
+        {"not json", "wide", kDefaults},
+        {"not an array", "{\"w\":1}", kDefaults},
+        {"a null entry", "[100,null]", kDefaults},
+        {"a text entry", "[100,\"x\"]", kDefaults},
+        {"huge number", "[1e300]", {420, 140, 110, 130, 110, 220, 170}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::drop_setting(ws.db(), "column_widths");
+        if (c.stored)
+            test::put_setting(ws.db(), "column_widths", *c.stored);
+        EXPECT_EQ(load_column_widths(ws.db()), c.expected);
+    }
+}
+
+TEST(ColumnWidths, SaveWritesClampedShortestFloats)
+{
+    auto ws = test::memory_workspace();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    ASSERT_TRUE(save_column_widths(ws.db(), W{160, 0, 96.5f, 1000, nan, 300.25f, 170, nan}));
+    EXPECT_EQ(read_setting(ws.db(), "column_widths"), "[160.0,96.0,96.5,420.0,110.0,300.25,170.0,160.0]");
+    EXPECT_EQ(load_column_widths(ws.db()), (W{160, 96, 96.5f, 420, 110, 300.25f, 170, 160}));
+}
+
+TEST(ColumnWidths, NormaliseToCurrentColumns)
+{
+    struct Case {
+        const char* name;
+        W stored;
+        std::size_t custom;
+        W expected;
+    };
+    const Case cases[] = {
+        {"empty list", {}, 0, {160, 140, 0, 130, 110, 220, 170}},
+        {"three entries", {50, 500, 30}, 0, {96, 420, 0, 130, 110, 220, 170}},
+        {"custom columns get 160", kDefaults, 2, {160, 140, 0, 130, 110, 220, 170, 160, 160}},
+        {"cut to columns", {100, 100, 100, 100, 100, 100, 100, 50, 500, 300, 300}, 2,
+         {100, 100, 0, 100, 100, 100, 100, 96, 420}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(normalise_server_widths(c.stored, c.custom), c.expected);
+    }
+    W empty = normalise_server_widths({}, 0);
+    EXPECT_FLOAT_EQ(sum_widths(empty), 930);
+    EXPECT_FLOAT_EQ(server_table_width(sum_widths(empty)), 1118);
+    EXPECT_FLOAT_EQ(server_table_width(100), 888);
+}
+
+TEST(ColumnWidths, ServerFitMeasuresCharacters)
+{
+    // No rows: start widths, ports 0, custom titles measured.
+    W empty = compute_server_fit_widths({}, {});
+    EXPECT_EQ(empty, (W{128, 128, 0, 128, 112, 160, 144}));
+    EXPECT_FLOAT_EQ(sum_widths(empty), 800);
+    EXPECT_FLOAT_EQ(server_table_width(sum_widths(empty)), 988);
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> custom_names;
+        std::vector<ServerWidthRow> rows;
+        W expected;
+    };
+    const Case cases[] = {
+        {"40 characters", {}, {server_row(std::string(40, 'n'))}, {316, 128, 0, 128, 112, 160, 144}},
+        {"60 characters capped at fit maximum", {}, {server_row(std::string(60, 'n'))},
+         {360, 128, 0, 128, 112, 160, 144}},
+        {"multibyte counted once", {}, {server_row("ääääääääääääääääääää")}, {172, 128, 0, 128, 112, 160, 144}},
+        {"custom title and values", {"Rack", "Serial number"}, {server_row("a", {"x"}), server_row("b", {std::string(30, 'x')})},
+         {128, 128, 0, 128, 112, 160, 144, 244, 121.6f}},
+        {"short title raised to minimum", {"R"}, {}, {128, 128, 0, 128, 112, 160, 144, 96}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        W got = compute_server_fit_widths(c.custom_names, c.rows);
+        ASSERT_EQ(got.size(), c.expected.size());
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_FLOAT_EQ(got[i], c.expected[i]) << "column " << i;
+    }
+}
+
+TEST(ColumnWidths, SiteFit)
+{
+    W none = compute_site_fit_widths({});
+    EXPECT_EQ(none, (W{180, 260, 140, 120, 220, 180}));
+    EXPECT_FLOAT_EQ(site_table_width(sum_widths(none)), 1288);
+    SiteWidthRow row{"Docs", std::string(100, 'u'), "", "", "", ""};
+    EXPECT_FLOAT_EQ(compute_site_fit_widths({row})[1], 420);
+    EXPECT_FLOAT_EQ(site_table_width(100), 888);
+}
+
+TEST(ColumnWidths, ResizeRefusesBadInput)
+{
+    struct Case {
+        const char* name;
+        std::int64_t column;
+        double width;
+        bool changed;
+        W expected;
+    };
+    const W start{160, 140, 0};
+    const Case cases[] = {
+        {"inside", 1, 200, true, {160, 200, 0}},
+        {"above maximum", 0, 400, true, {400, 140, 0}},
+        {"beyond maximum", 0, 5000, true, {420, 140, 0}},
+        {"below minimum", 0, 10, true, {96, 140, 0}},
+        {"zero width", 0, 0, true, {96, 140, 0}},
+        {"negative width", 0, -5, false, start},
+        {"not a number", 0, std::numeric_limits<double>::quiet_NaN(), false, start},
+        {"infinite", 0, std::numeric_limits<double>::infinity(), false, start},
+        {"negative column", -3, 200, false, start},
+        {"beyond the list", 3, 200, false, start},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        W w = start;
+        EXPECT_EQ(resize_column(w, c.column, c.width), c.changed);
+        EXPECT_EQ(w, c.expected);
+    }
+}

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "main/tables/copied_text.h"
+
+using namespace pelvo;
+
+TEST(CopiedText, RowsAndColumns)
+{
+    const auto site_headers = copy_table_headers(CopyTable::Sites);
+    const std::vector<GridRowData> sites{
+        grid_row_data(3, {"Docs", "https://docs.example", "production", "active", "", "a, b"}),
+        grid_row_data(1, {"Wiki", "https://wiki.example", "", "", "", ""}),
+        grid_row_data(2, {"Mail", "https://mail.example"}),
+    };
+    const std::vector<GridRowData> short_row{grid_row_data(9, {"a", "b", "c", "d", "e"})};
+    const auto seven = copy_table_headers(CopyTable::Services);
+    struct Case {
+        const char* name;
+        const std::vector<GridRowData>& rows;
+        const std::vector<std::string>& headers;
+        std::int64_t row;
+        std::int64_t column;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"row copy", sites, site_headers, 1, -1, "Wiki\thttps://wiki.example\t\t\t\t"},
+        {"short row padded to headers", short_row, seven, 9, -1, "a\tb\tc\td\te\t\t"},
+        {"column in list order", sites, site_headers, -1, 1,
+         "URL\nhttps://docs.example\nhttps://wiki.example\nhttps://mail.example"},
+        {"rows without the cell skipped", sites, site_headers, -1, 4, "Purpose\n\n"},
+        {"column beyond headers", sites, site_headers, -1, 6, std::nullopt},
+        {"unknown row id", sites, site_headers, 42, -1, std::nullopt},
+        {"empty table column", {}, site_headers, -1, 0, "Name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(build_copied_table_text(c.rows, c.headers, c.row, c.column), c.expected);
+    }
+}
+
+TEST(CopiedText, CellsLoseTabsAndLineBreaks)
+{
+    EXPECT_EQ(clean_copied_cell("two\twords\r\nnext"), "two words  next");
+    std::vector<GridRowData> rows{grid_row_data(1, {"a\tb", "c\nd"})};
+    EXPECT_EQ(build_copied_table_text(rows, {"x", "y"}, 1, -1), "a b\tc d");
+    // A column keeps one line per row, whatever the values hold.
+    EXPECT_EQ(build_copied_table_text(rows, {"x", "y"}, -1, 1), "y\nc d");
+    EXPECT_EQ(build_copied_table_text(rows, {"x", "y"}, -1, 0), "x\na b");
+}
+
+TEST(CopiedText, TablesAndHeaders)
+{
+    EXPECT_EQ(copy_table_from_int(7), std::nullopt);
+    EXPECT_EQ(copy_table_from_int(-1), std::nullopt);
+    EXPECT_EQ(copy_table_from_int(5), CopyTable::Servers);
+    EXPECT_EQ(copy_table_headers(CopyTable::Servers, {"Rack"}),
+              (std::vector<std::string>{"Name", "IP address", "Environment", "Status", "Purpose", "Tags", "Rack"}));
+}
