@@ -89,19 +89,19 @@ ScrollArea {
         delegate: Loader {
             id: cell
             required property int index
-            readonly property var spec: panel.cells[index]
+            readonly property var entry: panel.cells[index]
             x: 0
             y: panel.placement.ys[index] ?? 0
             width: panel.contentWidth
             height: panel.placement.heights[index] ?? 0
-            sourceComponent: spec.kind === "dateLine" ? dateLine
-                           : spec.kind === "portCheckActions" ? portCheckActions
-                           : spec.kind === "sampleBanner" ? sampleBanner
-                           : spec.kind === "quickActions" ? quickActions
-                           : spec.kind === "startActions" ? startActions
-                           : spec.kind === "noReminders" ? noReminders
-                           : spec.kind === "businessHeading" ? businessHeading
-                           : spec.kind === "recentHeading" ? recentHeading
+            sourceComponent: entry.kind === "dateLine" ? dateLine
+                           : entry.kind === "portCheckActions" ? portCheckActions
+                           : entry.kind === "sampleBanner" ? sampleBanner
+                           : entry.kind === "quickActions" ? quickActions
+                           : entry.kind === "startActions" ? startActions
+                           : entry.kind === "noReminders" ? noReminders
+                           : entry.kind === "businessHeading" ? businessHeading
+                           : entry.kind === "recentHeading" ? recentHeading
                            : null
         }
     }

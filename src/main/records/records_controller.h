@@ -107,8 +107,6 @@ public:
     Q_INVOKABLE virtual void searchRecords(const QString& text);
     Q_INVOKABLE virtual void filterRecordsByServer(int serverId);
     Q_INVOKABLE virtual void setShowHiddenRecords(bool show);
-    // A header click: table 1 services, 2 domains; the spec is column * 2,
-    // +1 descending.
     // Table 1 is the services grid, 2 the domains grid; a column outside the
     // grid is ignored.
     Q_INVOKABLE virtual void sortRecords(int table, int column, bool descending);
