@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <chrono>
@@ -58,6 +59,22 @@ struct ShownList {
 // Each benchmark gets a fresh page over the same workspace.
 std::unique_ptr<ShownList> shown_list() { return std::make_unique<ShownList>(); }
 
+// Freed memory stays with the process for the whole run (each benchmark of
+// this file asks for it, whichever runs first). By default glibc
+// hands large blocks back to the kernel (trim, mmap) depending on what the
+// process did before, so a loop that builds its vectors afresh each time
+// pays page faults or not by chance: the bare loop measured 8 ms or 50 ms
+// that way, which made the refresh look 4x or 1x of it.
+void steady_heap()
+{
+    static const bool set = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);  // glibc's largest
+        mallopt(M_TRIM_THRESHOLD, 512 << 20);
+        return true;
+    }();
+    (void)set;
+}
+
 // What the refresh reads, stepped through the SQLite API into plain
 // vectors: the statements the storage runs, nothing of its own.
 struct BareServer {
@@ -89,6 +106,7 @@ void step_all(sqlite3* db, const char* sql, F&& row)
 
 void BM_ServerListBareStepLoop(benchmark::State& state)
 {
+    steady_heap();
     sqlite3* db = seeded().ws.db();
     for (auto _ : state) {
         std::vector<std::pair<std::int64_t, std::string>> columns;
@@ -117,6 +135,7 @@ BENCHMARK(BM_ServerListBareStepLoop)->Unit(benchmark::kMillisecond);
 // The refresh after a save: one read, the rows matched by id (none changed).
 void BM_RefreshServerList(benchmark::State& state)
 {
+    steady_heap();
     auto list = shown_list();
     for (auto _ : state) {
         if (!list->servers()->refresh())
@@ -131,6 +150,7 @@ BENCHMARK(BM_RefreshServerList)->Unit(benchmark::kMillisecond);
 // block of servers, the other to every seventh one (many ranges of rows).
 void BM_SearchKeystrokeToFrame(benchmark::State& state)
 {
+    steady_heap();
     auto list = shown_list();
     std::vector<QString> typed;
     for (const char* word : {"server-42", "team-3"}) {
@@ -156,6 +176,7 @@ BENCHMARK(BM_SearchKeystrokeToFrame)->Unit(benchmark::kMillisecond)->Iterations(
 // tags and a custom column, each way.
 void BM_SortToFrame(benchmark::State& state)
 {
+    steady_heap();
     auto list = shown_list();
     const int codes[] = {1, 0, 2, 3, 4, 5, 12, 13, 14, 15};
     std::vector<double> ms;

@@ -35,8 +35,9 @@ public:
         serverRecorder()->hideSucceeds = on;
         siteRecorder()->hideSucceeds = on;
     }
-    // Replaces the server list with rows given as plain objects.
-    Q_INVOKABLE void setServerRowsForTest(const QVariantList& rows)
+    // Replaces the server list with rows given as plain objects; `byId`
+    // matches them to the rows shown, as the controller's updates do.
+    Q_INVOKABLE void setServerRowsForTest(const QVariantList& rows, bool byId = false)
     {
         QList<pelvo::ServerRow> list;
         for (const QVariant& v : rows) {
@@ -53,7 +54,10 @@ public:
             r.customValues = m.value("customValues").toStringList();
             list.append(r);
         }
-        servers()->serverRows().resetRows(list);
+        if (byId)
+            servers()->serverRows().syncRows(list);
+        else
+            servers()->serverRows().resetRows(list);
     }
     // Replaces the bookmark list (and its count) with rows given as plain objects.
     Q_INVOKABLE void setSiteRowsForTest(const QVariantList& rows)

@@ -235,6 +235,43 @@ Item {
                                 'edit-server-cell 9 4 "Active"', 'copy-text "Active" "Status"'])
         }
 
+        // A new order hands the row items other servers, rows go and come:
+        // every cell shows its own server, and no cell of a row that went
+        // keeps the focus.
+        function test_kept_rows_show_the_servers_they_are_given() {
+            api.servers.serverCustomColumnCount = 1
+            api.servers.serverColumnTitles = ["Rack"]
+            const withRack = (s, rack) => Object.assign(s, { customValues: [rack] })
+            api.setServerRowsForTest([withRack(server(1, "web-01", "web"), "r1"),
+                                      withRack(server(2, "db-01", ""), "r2"),
+                                      withRack(server(3, "mail-01", ""), "r3")])
+            const body = find("rows")
+            tryCompare(body, "count", 3)
+            const shows = (names, racks) => {
+                body.forceLayout()
+                for (let i = 0; i < names.length; ++i) {
+                    const row = body.itemAtIndex(i)
+                    compare(find("cell0", row).text, names[i])
+                    compare(find("cell0", row).Accessible.name, "Name: " + names[i])
+                    compare(find("cell7", row).text, racks[i])
+                    compare(find("cell7", row).Accessible.name, "Rack: " + (racks[i] === "" ? "empty" : racks[i]))
+                }
+            }
+            api.setServerRowsForTest([withRack(server(3, "mail-01", ""), "r3"),
+                                      withRack(server(2, "db-01", ""), "r2"),
+                                      withRack(server(1, "web-01", "web"), "r1")], true)
+            shows(["mail-01", "db-01", "web-01"], ["r3", "r2", "r1"])
+
+            find("cell0", body.itemAtIndex(1)).forceActiveFocus()
+            api.setServerRowsForTest([withRack(server(3, "mail-01", ""), "r3"),
+                                      withRack(server(8, "dns-01", ""), ""),
+                                      withRack(server(9, "<b>x</b>", ""), "r9")], true)
+            shows(["mail-01", "dns-01", "<b>x</b>"], ["r3", "", "r9"])
+            for (let i = 0; i < 3; ++i)
+                verify(!find("cell0", body.itemAtIndex(i)).activeFocus)
+            verify(body.activeFocus)
+        }
+
         function test_hidden_view_offers_restore_only() {
             api.setServerRowsForTest([server(4, "web-01", "")])
             const body = find("rows")

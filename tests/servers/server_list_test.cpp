@@ -172,4 +172,17 @@ TEST(ServerList, SearchInMemoryMatchesTheRecordSearch)
                 expected.push_back(i);
         EXPECT_EQ(filter_server_rows(source, order, state), expected);
     }
+
+    // Each view searches its own list, whichever was searched first.
+    ServerListSource split =
+        make_server_list_source(ServerListRead{{"Rack", "City"}, {servers[0], servers[1]}, {servers[2]}}, contexts);
+    ServerListState state;
+    state.query = "1";
+    EXPECT_EQ(filter_server_rows(split, {1, 0}, state), (std::vector<std::size_t>{1, 0}));
+    state.show_hidden = true;
+    EXPECT_EQ(filter_server_rows(split, {0}, state), (std::vector<std::size_t>{0}));
+    state.query = "rack a";
+    EXPECT_EQ(filter_server_rows(split, {0}, state), (std::vector<std::size_t>{}));
+    state.show_hidden = false;
+    EXPECT_EQ(filter_server_rows(split, {0, 1}, state), (std::vector<std::size_t>{0}));
 }

@@ -262,9 +262,8 @@ TEST_F(ServerHandlers, SingleRowChangesDoNotResetTheList)
     EXPECT_FALSE(w().status()->statusIsError()) << status_text(w());
 }
 
-// A new search or filter works on the rows in memory and changes the list by
-// rows, so the table keeps its rows, scroll position and focus; these five
-// rows in a new order move by rows too (a sort of many rows is a reset).
+// A new search, filter or sort works on the rows in memory and changes the
+// list by rows, so the table keeps its rows, scroll position and focus.
 TEST_F(ServerHandlers, ViewChoicesChangeRowsNotTheWholeList)
 {
     for (const char* name : {"delta", "alpha", "charlie", "bravo", "alpine"})

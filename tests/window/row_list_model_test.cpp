@@ -176,9 +176,9 @@ TEST(RowListModel, SyncByIdChangesOnlyWhatChanged)
     }
 }
 
-// One row moved by a save keeps the view's rows however far it moves; a new
-// order of many rows (a sort) is one reset, which a view follows far faster.
-TEST(RowListModel, ManyRowsInANewOrderResetOneMovedRowDoesNot)
+// A row moved by a save and a new order of every row (a sort) both keep the
+// view's rows: one layout change, never a reset.
+TEST(RowListModel, RowsInANewOrderMoveWithOneLayoutChange)
 {
     struct Case {
         const char* name;
@@ -188,7 +188,7 @@ TEST(RowListModel, ManyRowsInANewOrderResetOneMovedRowDoesNot)
     const Case cases[] = {
         {"the first row moves to the end", [](QList<SiteRow>& r) { r.move(0, r.size() - 1); }, 0, 1},
         {"the last row moves to the top", [](QList<SiteRow>& r) { r.move(r.size() - 1, 0); }, 0, 1},
-        {"reversed", [](QList<SiteRow>& r) { std::reverse(r.begin(), r.end()); }, 1, 0},
+        {"reversed", [](QList<SiteRow>& r) { std::reverse(r.begin(), r.end()); }, 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -97,21 +97,25 @@ Rectangle {
         objectName: "cells"
         height: root.rowHeight
 
+        // Over the count, not the list: a row item handed another record (a
+        // sort moves every row) rebinds the cells it has instead of making
+        // new ones.
         Repeater {
-            model: root.cells
+            model: root.cells.length
             RecordGridBody {
                 id: cell
-                required property var modelData
-                objectName: "cell" + modelData.slot
-                width: root.widthAt(modelData.slot)
+                required property int index
+                readonly property var cellData: root.cells[index] ?? ({})
+                objectName: "cell" + cellData.slot
+                width: root.widthAt(cellData.slot)
                 height: root.rowHeight
-                text: modelData.value
-                columnLabel: modelData.label
-                columnIndex: modelData.slot
+                text: cellData.value ?? ""
+                columnLabel: cellData.label ?? ""
+                columnIndex: cellData.slot ?? 0
                 rowId: root.rowId
                 fontSize: root.cellFontSize
-                copyOnClick: modelData.copyOnClick === true
-                showTooltip: modelData.slot === 0 ? root.nameTooltips : true
+                copyOnClick: cellData.copyOnClick === true
+                showTooltip: cellData.slot === 0 ? root.nameTooltips : true
                 hovered: root.hoveredCell === cell
                 decoration: cellDecoration
                 onCopyRequested: (text, label) => root.copyCell(text, label)

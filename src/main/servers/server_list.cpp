@@ -221,6 +221,20 @@ bool ServerSearchText::contains(std::string_view q) const
     return false;
 }
 
+const std::vector<ServerSearchText>& ServerListSource::search_texts(bool show_hidden) const
+{
+    // The records never change after the read, so texts of the list's size are its own.
+    const auto& servers = list(show_hidden);
+    auto& texts = m_search[show_hidden ? 1 : 0];
+    if (texts.size() != servers.size()) {
+        texts.clear();
+        texts.reserve(servers.size());
+        for (const auto& s : servers)
+            texts.emplace_back(s);
+    }
+    return texts;
+}
+
 ServerListSource make_server_list_source(ServerListRead read, ServerContactTexts contexts)
 {
     ServerListSource source;
@@ -228,12 +242,6 @@ ServerListSource make_server_list_source(ServerListRead read, ServerContactTexts
     source.hidden = std::move(read.hidden);
     source.custom_column_names = std::move(read.column_names);
     source.contexts = std::move(contexts);
-    source.active_search.reserve(source.active.size());
-    for (const auto& s : source.active)
-        source.active_search.emplace_back(s);
-    source.hidden_search.reserve(source.hidden.size());
-    for (const auto& s : source.hidden)
-        source.hidden_search.emplace_back(s);
     return source;
 }
 
@@ -242,7 +250,8 @@ std::vector<std::size_t> filter_server_rows(const ServerListSource& source, cons
 {
     const SearchTerms terms = terms_of(state);
     const auto& list = source.list(state.show_hidden);
-    const auto& search = state.show_hidden ? source.hidden_search : source.active_search;
+    static const std::vector<ServerSearchText> kNoTexts;
+    const auto& search = terms.query.empty() ? kNoTexts : source.search_texts(state.show_hidden);
     std::vector<std::size_t> rows;
     rows.reserve(order.size());
     for (std::size_t i : order) {

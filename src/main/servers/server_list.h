@@ -78,12 +78,16 @@ private:
 struct ServerListSource {
     std::vector<ServerRecord> active;
     std::vector<ServerRecord> hidden;
-    std::vector<ServerSearchText> active_search;
-    std::vector<ServerSearchText> hidden_search;
     std::vector<std::string> custom_column_names;
     ServerContactTexts contexts;
 
     [[nodiscard]] const std::vector<ServerRecord>& list(bool show_hidden) const { return show_hidden ? hidden : active; }
+    // The search texts of one list, one per server in its order, folded on
+    // the first search after the read: a refresh without a search needs none.
+    [[nodiscard]] const std::vector<ServerSearchText>& search_texts(bool show_hidden) const;
+
+private:
+    mutable std::vector<ServerSearchText> m_search[2];  // active, hidden
 };
 ServerListSource make_server_list_source(ServerListRead read, ServerContactTexts contexts);
 

@@ -123,12 +123,6 @@ public:
         }
 
         const int before = size();
-        if (!ordered && rowsOutOfPlace(target) > kMostMovedRows) {
-            // A new sort: a view rebuilds its few visible rows far faster
-            // from a reset than it follows a layout change of every row.
-            resetRows(std::move(rows));
-            return;
-        }
         removeGoneRows(target);
         if (!ordered)
             reorderRows(target);
@@ -258,29 +252,6 @@ private:
         }
         m_rows.remove(0, m_gapLen);
         m_gapLen = 0;
-    }
-
-    // A save that moves a row or two keeps the view's rows; a new order
-    // beyond this resets the list.
-    static constexpr std::size_t kMostMovedRows = 16;
-
-    // How many staying rows must move for the rest to keep their order: the
-    // ones outside the longest run of new places that already ascends.
-    static std::size_t rowsOutOfPlace(const std::vector<qsizetype>& target)
-    {
-        std::vector<qsizetype> tails;
-        std::size_t kept = 0;
-        for (qsizetype t : target) {
-            if (t < 0)
-                continue;
-            ++kept;
-            const auto at = std::lower_bound(tails.begin(), tails.end(), t);
-            if (at == tails.end())
-                tails.push_back(t);
-            else
-                *at = t;
-        }
-        return kept - tails.size();
     }
 
     // The rows that stay, in their new order, with one layout change.
