@@ -94,7 +94,9 @@ Result<std::unique_ptr<AppSession>> start_session(Workspace workspace, PlatformS
     if (w.preferences()->fitColumnsOnOpen())
         step_fit_server_columns(w, db);
 
-    w.directory()->refreshAssetDirectory();
+    // The pages that show the directory read it when they open; the guide
+    // only needs to know whether there is anything.
+    w.directory()->checkWorkspaceHasAssets();
     // A workspace without assets and bookmarks starts with the guide.
     w.navigation()->setGuideOpen(!w.directory()->workspaceHasAssets() && w.sites()->siteRowCount() == 0);
 
