@@ -5,6 +5,8 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 
+#include <future>
+
 #include "main/startup/startup.h"
 #include "main/startup_guard.h"
 #include "main/window/window_view.h"
@@ -14,30 +16,50 @@ namespace pelvo {
 
 int run_app(int argc, char** argv)
 {
-    auto workspace = open_workspace();
-    if (!workspace) {
-        StartupGuard::report(workspace.error().debug());
+    auto dir = choose_data_directory(process_environment());
+    if (!dir) {
+        StartupGuard::report(dir.error().debug());
         return 1;
     }
+    // The workspace opens (created, upgraded) on a thread of its own while
+    // the toolkit starts and reads the window's modules; the session takes
+    // it over once both are done. The check of its stored values then runs
+    // beside the session's reading and is said with the other notes.
+    std::future<Result<Workspace>> opening = std::async(
+        std::launch::async, [path = *dir] { return open_workspace_in(path, ValueCheck::Later); });
+    std::future<StoredValueCheck> checking;
 
     std::unique_ptr<QGuiApplication> app;
     std::unique_ptr<AppSession> session;
     std::unique_ptr<QQmlApplicationEngine> engine;
     {
-        StartupGuard guard;
+        // A toolkit failure lets the workspace finish opening: its file is
+        // never left halfway through an upgrade.
+        StartupGuard guard([&opening] { opening.wait(); });
         app = std::make_unique<QGuiApplication>(argc, argv);
         QGuiApplication::setApplicationName("pelvo");
         QGuiApplication::setApplicationDisplayName("PELVO - IT Resource Workspace");
         QQuickStyle::setStyle("Basic");
+        engine = std::make_unique<QQmlApplicationEngine>();
+        preload_app_window(*engine);
 
-        auto started = start_session(std::move(*workspace));
+        auto workspace = opening.get();
+        if (!workspace) {
+            StartupGuard::report(workspace.error().debug());
+            return 1;
+        }
+        if (workspace->path)
+            checking = std::async(std::launch::async, [file = *workspace->path] { return check_stored_values(file); });
+        auto started = start_session(std::move(*workspace), [&checking](WorkspaceNotes& notes) {
+            if (checking.valid())
+                note_stored_values(notes, checking.get());
+        });
         if (!started) {
             StartupGuard::report(started.error().debug());
             return 1;
         }
         session = std::move(*started);
 
-        engine = std::make_unique<QQmlApplicationEngine>();
         QQuickWindow* view = load_app_window(*engine, *session->window);
         if (!view) {
             StartupGuard::report("Toolkit(\"the main window could not be created\")");

@@ -14,6 +14,7 @@ namespace {
 std::mutex g_mutex;
 std::string g_warnings;
 QtMessageHandler g_previous = nullptr;
+std::function<void()> g_settle;
 
 std::string quoted(const std::string& s)
 {
@@ -32,11 +33,16 @@ std::string quoted(const std::string& s)
 
 void handler(QtMsgType type, const QMessageLogContext&, const QString& msg)
 {
-    std::lock_guard lock(g_mutex);
+    std::unique_lock lock(g_mutex);
     if (type == QtFatalMsg) {
         std::string text = msg.toStdString();
         if (!g_warnings.empty())
             text = g_warnings + "; " + text;
+        // Unlocked: the work waited for may log too.
+        std::function<void()> settle = g_settle;
+        lock.unlock();
+        if (settle)
+            settle();
         StartupGuard::report("Toolkit(" + quoted(text) + ")");
         ::_exit(1);
     }
@@ -47,13 +53,22 @@ void handler(QtMsgType type, const QMessageLogContext&, const QString& msg)
 
 }  // namespace
 
-StartupGuard::StartupGuard()
+StartupGuard::StartupGuard(std::function<void()> settle)
 {
-    g_warnings.clear();
+    {
+        std::lock_guard lock(g_mutex);
+        g_warnings.clear();
+        g_settle = std::move(settle);
+    }
     g_previous = qInstallMessageHandler(handler);
 }
 
-StartupGuard::~StartupGuard() { qInstallMessageHandler(g_previous); }
+StartupGuard::~StartupGuard()
+{
+    qInstallMessageHandler(g_previous);
+    std::lock_guard lock(g_mutex);
+    g_settle = nullptr;
+}
 
 void StartupGuard::report(const std::string& structured)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace pelvo {
@@ -9,7 +10,9 @@ namespace pelvo {
 // Warnings seen meanwhile are kept to explain the failure.
 class StartupGuard {
 public:
-    StartupGuard();
+    // `settle` runs before a toolkit failure ends the process (on the thread
+    // that met it): work still running on another thread finishes first.
+    explicit StartupGuard(std::function<void()> settle = {});
     ~StartupGuard();
     StartupGuard(const StartupGuard&) = delete;
     StartupGuard& operator=(const StartupGuard&) = delete;

@@ -67,11 +67,11 @@ namespace {
 
 constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
 
-Result<db::Connection> open_with_flags(const char* name)
+Result<db::Connection> open_with_flags(const char* name, int flags = kOpenFlags)
 {
     db::configure_library();
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(name, &raw, kOpenFlags, nullptr);
+    int rc = sqlite3_open_v2(name, &raw, flags, nullptr);
     db::Connection conn(raw);
     if (rc != SQLITE_OK)
         return fail(db::error_of(raw, rc));
@@ -137,16 +137,18 @@ std::optional<std::string> read_only_reason(sqlite3* db, const fs::path& file, c
     return std::nullopt;
 }
 
-void note_unreadable_values(Workspace& ws)
+StoredValueCheck check_stored_values(sqlite3* db)
 {
     // Only a note: a scan that fails never keeps the workspace from opening.
-    auto found = find_unreadable_values(ws.db(), kUnreadableScanLimit);
+    StoredValueCheck out;
+    auto found = find_unreadable_values(db, kUnreadableScanLimit);
     if (!found)
-        return;
-    ws.notes.unreadable_count = found->size();
+        return out;
+    out.count = found->size();
     if (found->size() > kUnreadableKept)
         found->resize(kUnreadableKept);
-    ws.notes.unreadable = std::move(*found);
+    out.unreadable = std::move(*found);
+    return out;
 }
 
 }  // namespace
@@ -181,7 +183,27 @@ std::optional<StartupNotice> startup_notice(const WorkspaceNotes& notes)
     return notice;
 }
 
-Result<Workspace> open_workspace_in(const fs::path& dir)
+void note_stored_values(WorkspaceNotes& notes, StoredValueCheck found)
+{
+    notes.unreadable_count = found.count;
+    notes.unreadable = std::move(found.unreadable);
+}
+
+StoredValueCheck check_stored_values(const fs::path& file)
+{
+    // Read-only and never creating: the workspace's own connection made it.
+    std::string name = file.native();
+    if (name.find('\0') != std::string::npos)
+        return {};
+    if (name.starts_with("file:"))
+        name = "./" + name;
+    auto conn = open_with_flags(name.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+    if (!conn || !apply_connection_settings(conn->get()))
+        return {};
+    return check_stored_values(conn->get());
+}
+
+Result<Workspace> open_workspace_in(const fs::path& dir, ValueCheck check)
 {
     if (auto r = create_data_directory(dir); !r)
         return fail(r.error());
@@ -202,7 +224,8 @@ Result<Workspace> open_workspace_in(const fs::path& dir)
         return fail(r.error());
     }
     ws.notes.ports_without_service = report.ports_without_service;
-    note_unreadable_values(ws);
+    if (check == ValueCheck::WhileOpening)
+        note_stored_values(ws.notes, check_stored_values(ws.db()));
     return ws;
 }
 

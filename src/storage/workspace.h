@@ -67,8 +67,22 @@ Status apply_connection_settings(sqlite3* db);
 // Directory, open, migrate: the whole sequence, from the process environment.
 Result<Workspace> open_workspace();
 Result<Workspace> open_workspace(const EnvLookup& env);
-// The same in a known data directory.
-Result<Workspace> open_workspace_in(const std::filesystem::path& dir);
+// The same in a known data directory. The check of stored values (the
+// `unreadable` notes) runs while opening, or `Later`: the caller runs
+// `check_stored_values` on the file, e.g. on another thread while the
+// workspace is being read, and notes what it found.
+enum class ValueCheck { WhileOpening, Later };
+Result<Workspace> open_workspace_in(const std::filesystem::path& dir, ValueCheck check = ValueCheck::WhileOpening);
+
+// What the check of stored values found; nothing when it could not run
+// (it only informs).
+struct StoredValueCheck {
+    std::vector<UnreadableValue> unreadable;  // the first few
+    std::size_t count = 0;                    // up to the scan's limit
+};
+// On a read-only connection of its own.
+StoredValueCheck check_stored_values(const std::filesystem::path& file);
+void note_stored_values(WorkspaceNotes& notes, StoredValueCheck found);
 Result<Workspace> open_demo_database();
 
 Result<std::int64_t> read_user_version(sqlite3* db);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "storage/sqlite.h"
 #include "topology/topology_lists.h"
 #include "workspace/server_summaries.h"
 
@@ -171,6 +172,16 @@ Result<std::vector<AssetSummary>> list_asset_summaries(sqlite3* db, std::string_
     if (!sources)
         return fail(sources.error());
     return build_asset_summaries(*sources);
+}
+
+Result<bool> workspace_has_assets(sqlite3* db)
+{
+    auto found = db::query_int64(db, "SELECT EXISTS(SELECT 1 FROM server_records WHERE archived_at IS NULL) "
+                                     "OR EXISTS(SELECT 1 FROM operational_inventory WHERE hidden = 0) "
+                                     "OR EXISTS(SELECT 1 FROM businesses WHERE archived_at IS NULL)");
+    if (!found)
+        return fail(found.error());
+    return found->value_or(0) != 0;
 }
 
 std::unordered_map<std::string, const AssetSummary*> index_summaries_by_key(const std::vector<AssetSummary>& summaries)

@@ -51,6 +51,8 @@ Result<AssetSources> load_asset_sources(sqlite3* db, std::string_view utc_now,
 // Servers, then visible services and domains, then businesses.
 std::vector<AssetSummary> build_asset_summaries(const AssetSources& sources);
 Result<std::vector<AssetSummary>> list_asset_summaries(sqlite3* db, std::string_view utc_now);
+// Whether the summaries would list anything, without reading them.
+Result<bool> workspace_has_assets(sqlite3* db);
 
 // "server:12".
 std::string asset_key(std::string_view resource_type, std::int64_t resource_id);

@@ -226,6 +226,38 @@ TEST_F(Hardening, AnUnreadableValueInTheLiveFileIsListedAndNamed)
     EXPECT_EQ(*left, std::vector<UnreadableValue>({{"sites", "name", 1, "text"}}));
 }
 
+// The check can wait for the caller: run on a connection of its own while
+// the workspace stays open, it finds what opening would have found.
+TEST_F(Hardening, TheLaterCheckFindsWhatOpeningFinds)
+{
+    const fs::path dir = m_tmp.path() / "later";
+    crafted_file(dir / "pelvo.db", "UPDATE server_records SET name = x'776562';"
+                                   "UPDATE sites SET name = x'53686f70';");
+    std::vector<UnreadableValue> at_open;
+    {
+        auto ws = open_workspace_in(dir);
+        ASSERT_TRUE(ws.has_value()) << ws.error().debug();
+        at_open = ws->notes.unreadable;
+        ASSERT_EQ(ws->notes.unreadable_count, 2u);
+    }
+    auto ws = open_workspace_in(dir, ValueCheck::Later);
+    ASSERT_TRUE(ws.has_value()) << ws.error().debug();
+    EXPECT_EQ(ws->notes.unreadable_count, 0u);
+    EXPECT_TRUE(ws->notes.unreadable.empty());
+    StoredValueCheck later = check_stored_values(dir / "pelvo.db");
+    EXPECT_EQ(later.count, 2u);
+    EXPECT_EQ(later.unreadable, at_open);
+    note_stored_values(ws->notes, std::move(later));
+    auto notice = startup_notice(ws->notes);
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_NE(notice->text.find("2 stored values are shown empty"), std::string::npos) << notice->text;
+
+    // A file that is not there is not made by the check, which finds nothing.
+    StoredValueCheck missing = check_stored_values(m_tmp.path() / "missing.db");
+    EXPECT_EQ(missing.count, 0u);
+    EXPECT_FALSE(fs::exists(m_tmp.path() / "missing.db"));
+}
+
 TEST_F(Hardening, ABackupIsGoodOnlyWhenARestoreWouldTakeIt)
 {
     // A row against a CHECK constraint, as a tool that ignores them writes it.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "workspace/asset_summaries.h"
 #include "workspace_fixture.h"
 
@@ -50,6 +52,38 @@ TEST_F(AssetSummaries, OneSummaryPerVisibleAssetInKindOrder)
                                   "service:" + id(api) + "|api|SSH 22 · app-1, app-2|login||||",
                                   "business:" + id(biz) + "|Shop||online store||||",
                               }));
+}
+
+// The quick look at start-up must agree with the summaries the directory lists.
+TEST_F(AssetSummaries, HasAssetsAgreesWithTheSummaries)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> add;
+        bool has;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [] {}, false},
+        {"a hidden server", [this] { add_server("old", "10.0.0.9", "web", "", true); }, false},
+        {"an active server", [this] { add_server("app", "10.0.0.1"); }, true},
+        {"a hidden domain", [this] { add_domain("gone.example", "", "", true); }, false},
+        {"a visible service", [this] { add_service("api", "SSH", "22"); }, true},
+        {"an archived business",
+         [this] { run("INSERT INTO businesses(name,archived_at) VALUES('Gone',CURRENT_TIMESTAMP)"); },
+         false},
+        {"an active business", [this] { add_business("Shop"); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        run("DELETE FROM server_records; DELETE FROM operational_inventory; DELETE FROM businesses;");
+        c.add();
+        auto has = workspace_has_assets(db());
+        ASSERT_TRUE(has.has_value()) << has.error().debug();
+        EXPECT_EQ(*has, c.has);
+        auto all = list_asset_summaries(db(), wstest::kNow);
+        ASSERT_TRUE(all.has_value()) << all.error().debug();
+        EXPECT_EQ(*has, !all->empty());
+    }
 }
 
 TEST(AssetKeys, ParseAndIndex)

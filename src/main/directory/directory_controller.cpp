@@ -148,6 +148,14 @@ Status DirectoryController::refresh(bool reload)
     return {};
 }
 
+void DirectoryController::checkWorkspaceHasAssets()
+{
+    if (!m_db)
+        return;
+    auto has = workspace_has_assets(db());
+    assign_property(this, m_workspaceHasAssets, has && *has, &DirectoryController::workspaceHasAssetsChanged);
+}
+
 void DirectoryController::resetTransientState()
 {
     closeAssetDetails();

@@ -101,6 +101,10 @@ public:
     // cached summaries, reading them again first when the data changed
     // (`reload`: whatever the counters say). On failure nothing changes.
     Status refresh(bool reload = false);
+    // Sets `workspaceHasAssets` from a quick look at the workspace, for a
+    // window that opens on a page without the directory: the directory
+    // itself is read when a page shows it.
+    void checkWorkspaceHasAssets();
     // Closes the panel, the search and the review and clears the directory's
     // search, message and selection (the workspace was swapped).
     void resetTransientState();

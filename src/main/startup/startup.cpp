@@ -60,9 +60,8 @@ void attach_controllers(AppWindowInterface& w, const AppCells& cells, const Plat
     w.updates()->setUpdatePackageIsAppimage(detect_package_format() == "appimage");
 }
 
-}  // namespace
-
-Result<std::unique_ptr<AppSession>> start_session(Workspace workspace, PlatformServices services)
+Result<std::unique_ptr<AppSession>> start(Workspace workspace, PlatformServices services,
+                                          const std::function<void(WorkspaceNotes&)>& finishNotes)
 {
     auto session = std::make_unique<AppSession>();
     session->services = std::move(services);
@@ -94,7 +93,9 @@ Result<std::unique_ptr<AppSession>> start_session(Workspace workspace, PlatformS
     if (w.preferences()->fitColumnsOnOpen())
         step_fit_server_columns(w, db);
 
-    w.directory()->refreshAssetDirectory();
+    // The pages that show the directory read it when they open; the guide
+    // only needs to know whether there is anything.
+    w.directory()->checkWorkspaceHasAssets();
     // A workspace without assets and bookmarks starts with the guide.
     w.navigation()->setGuideOpen(!w.directory()->workspaceHasAssets() && w.sites()->siteRowCount() == 0);
 
@@ -102,6 +103,8 @@ Result<std::unique_ptr<AppSession>> start_session(Workspace workspace, PlatformS
 
     // What opening the workspace found (read-only file, unreadable values,
     // ports the upgrade left without a service), said once and last.
+    if (finishNotes)
+        finishNotes(cells.workspace->notes);
     if (auto notice = startup_notice(cells.workspace->notes)) {
         if (notice->is_error)
             show_error_message(w, notice->text);
@@ -109,6 +112,19 @@ Result<std::unique_ptr<AppSession>> start_session(Workspace workspace, PlatformS
             show_status(w, notice->text);
     }
     return session;
+}
+
+}  // namespace
+
+Result<std::unique_ptr<AppSession>> start_session(Workspace workspace, PlatformServices services)
+{
+    return start(std::move(workspace), std::move(services), {});
+}
+
+Result<std::unique_ptr<AppSession>> start_session(Workspace workspace,
+                                                  const std::function<void(WorkspaceNotes&)>& finishNotes)
+{
+    return start(std::move(workspace), system_platform_services(), finishNotes);
 }
 
 }  // namespace pelvo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <memory>
 
 #include "main/window/app_cells.h"
@@ -29,6 +31,10 @@ struct AppSession {
 // Platform services default to the system's (clipboard, browser, timers).
 Result<std::unique_ptr<AppSession>> start_session(Workspace workspace, PlatformServices services);
 Result<std::unique_ptr<AppSession>> start_session(Workspace workspace);
+// `finishNotes` completes the workspace's notes (a check still running on
+// another thread) just before the start-up notice is made of them.
+Result<std::unique_ptr<AppSession>> start_session(Workspace workspace,
+                                                  const std::function<void(WorkspaceNotes&)>& finishNotes);
 
 // "appimage" for an AppImage installation, else the empty text.
 std::string detect_package_format();

@@ -1,12 +1,20 @@
 #include "main/window/window_view.h"
 
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickWindow>
 #include <QUrl>
 
 #include "main/window/app_window.h"
 
 namespace pelvo {
+
+void preload_app_window(QQmlApplicationEngine& engine)
+{
+    engine.addImportPath("qrc:/qt/qml");
+    // Owned by the engine; only its loading matters.
+    new QQmlComponent(&engine, QUrl(kAppWindowUrl), QQmlComponent::Asynchronous, &engine);
+}
 
 QQuickWindow* load_app_window(QQmlApplicationEngine& engine, AppWindowInterface& window)
 {

@@ -9,6 +9,11 @@ class AppWindowInterface;
 
 inline constexpr const char* kAppWindowUrl = "qrc:/qt/qml/Pelvo/shell/AppWindow.qml";
 
+// Starts reading AppWindow.qml and the modules it imports on the engine's
+// loading thread, so that work overlaps what start-up does before
+// `load_app_window`, which then finds them ready.
+void preload_app_window(QQmlApplicationEngine& engine);
+
 // Loads AppWindow.qml with `window` as its required `app`. The window is
 // created hidden; null when the component or its window cannot be made.
 QQuickWindow* load_app_window(QQmlApplicationEngine& engine, AppWindowInterface& window);
