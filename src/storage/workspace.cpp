@@ -79,13 +79,24 @@ Result<db::Connection> open_with_flags(const char* name, int flags = kOpenFlags)
     return conn;
 }
 
+// The name SQLite opens for `file`; none for a path with a NUL byte.
+std::optional<std::string> sqlite_file_name(const fs::path& file)
+{
+    const std::string& name = file.native();
+    if (name.find('\0') != std::string::npos)
+        return std::nullopt;
+    // A relative name beginning with "file:" must stay a file name.
+    return name.starts_with("file:") ? "./" + name : name;
+}
+
 }  // namespace
 
 Result<db::Connection> open_database_file(const fs::path& file)
 {
-    const std::string& name = file.native();
-    if (name.find('\0') != std::string::npos)
+    const auto plain = sqlite_file_name(file);
+    if (!plain)
         return fail(AppError::database(SQLITE_CANTOPEN, "path contains a NUL byte"));
+    const std::string& name = file.native();
     // Create the file ourselves so it is private from the first byte. This
     // follows a dangling link to create its target, and an empty file of
     // ours is a new database too: both get the mode of a new one.
@@ -96,11 +107,7 @@ Result<db::Connection> open_database_file(const fs::path& file)
             ::fchmod(fd, 0600);
         ::close(fd);
     }
-    // A relative name beginning with "file:" must stay a file name.
-    std::string plain = name;
-    if (plain.starts_with("file:"))
-        plain = "./" + plain;
-    return open_with_flags(plain.c_str());
+    return open_with_flags(plain->c_str());
 }
 
 Result<db::Connection> open_memory_database() { return open_with_flags(":memory:"); }
@@ -192,12 +199,10 @@ void note_stored_values(WorkspaceNotes& notes, StoredValueCheck found)
 StoredValueCheck check_stored_values(const fs::path& file)
 {
     // Read-only and never creating: the workspace's own connection made it.
-    std::string name = file.native();
-    if (name.find('\0') != std::string::npos)
+    const auto name = sqlite_file_name(file);
+    if (!name)
         return {};
-    if (name.starts_with("file:"))
-        name = "./" + name;
-    auto conn = open_with_flags(name.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+    auto conn = open_with_flags(name->c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
     if (!conn || !apply_connection_settings(conn->get()))
         return {};
     return check_stored_values(conn->get());

@@ -188,10 +188,6 @@ void KitAccessible::setExpanded(bool expanded)
     notify(parent(), event);
 }
 
-}  // namespace pelvo::widgets
-
-namespace pelvo::widgets {
-
 void KitAccessible::setFocused(bool focused)
 {
     if (focused == m_focused)

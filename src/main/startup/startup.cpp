@@ -27,11 +27,6 @@ std::string detect_package_format()
     return appimage && *appimage ? "appimage" : "";
 }
 
-Result<std::unique_ptr<AppSession>> start_session(Workspace workspace)
-{
-    return start_session(std::move(workspace), system_platform_services());
-}
-
 namespace {
 
 // Gives each controller the workspace and the platform it works on.
@@ -60,11 +55,13 @@ void attach_controllers(AppWindowInterface& w, const AppCells& cells, const Plat
     w.updates()->setUpdatePackageIsAppimage(detect_package_format() == "appimage");
 }
 
-Result<std::unique_ptr<AppSession>> start(Workspace workspace, PlatformServices services,
-                                          const std::function<void(WorkspaceNotes&)>& finishNotes)
+}  // namespace
+
+Result<std::unique_ptr<AppSession>> start_session(Workspace workspace,
+                                                  const std::function<void(WorkspaceNotes&)>& finishNotes)
 {
     auto session = std::make_unique<AppSession>();
-    session->services = std::move(services);
+    session->services = system_platform_services();
     AppCells& cells = session->cells;
     cells.workspace = std::make_shared<Workspace>(std::move(workspace));
     sqlite3* db = cells.workspace->db();
@@ -112,19 +109,6 @@ Result<std::unique_ptr<AppSession>> start(Workspace workspace, PlatformServices 
             show_status(w, notice->text);
     }
     return session;
-}
-
-}  // namespace
-
-Result<std::unique_ptr<AppSession>> start_session(Workspace workspace, PlatformServices services)
-{
-    return start(std::move(workspace), std::move(services), {});
-}
-
-Result<std::unique_ptr<AppSession>> start_session(Workspace workspace,
-                                                  const std::function<void(WorkspaceNotes&)>& finishNotes)
-{
-    return start(std::move(workspace), system_platform_services(), finishNotes);
 }
 
 }  // namespace pelvo

@@ -28,13 +28,11 @@ struct AppSession {
 // window, attached controllers, restored page, preferences, lists, the first
 // openPage. A failing load step returns its error; the window is then
 // released unseen.
-// Platform services default to the system's (clipboard, browser, timers).
-Result<std::unique_ptr<AppSession>> start_session(Workspace workspace, PlatformServices services);
-Result<std::unique_ptr<AppSession>> start_session(Workspace workspace);
+// The platform services are the system's (clipboard, browser, timers).
 // `finishNotes` completes the workspace's notes (a check still running on
 // another thread) just before the start-up notice is made of them.
 Result<std::unique_ptr<AppSession>> start_session(Workspace workspace,
-                                                  const std::function<void(WorkspaceNotes&)>& finishNotes);
+                                                  const std::function<void(WorkspaceNotes&)>& finishNotes = {});
 
 // "appimage" for an AppImage installation, else the empty text.
 std::string detect_package_format();
