@@ -1,7 +1,8 @@
 // The server list over 5000 servers with 8 custom columns, with the servers
 // page attached to the list (offscreen, software rendering):
 // - the refresh (one read, rows into the window) against a bare step loop
-//   over the same statements into plain vectors; aim: within 1.3x;
+//   over the same statements into plain vectors; aim: within 1.3x (read
+//   the ratio of BM_RefreshAgainstBareLoop, which runs the two in turn);
 // - a keystroke in the search and a sort, each until the next frame is
 //   drawn; aims: median at most 33 ms and 50 ms.
 
@@ -104,30 +105,33 @@ void step_all(sqlite3* db, const char* sql, F&& row)
     sqlite3_finalize(st);
 }
 
+void bare_read(sqlite3* db)
+{
+    std::vector<std::pair<std::int64_t, std::string>> columns;
+    std::vector<BareServer> servers;
+    std::vector<BareValue> values;
+    std::vector<std::pair<std::int64_t, std::string>> contexts;
+    step_all(db, pelvo::kServerListColumnsSql,
+             [&](sqlite3_stmt* st) { columns.emplace_back(sqlite3_column_int64(st, 0), text_at(st, 1)); });
+    step_all(db, pelvo::kServerListServersSql, [&](sqlite3_stmt* st) {
+        servers.push_back({sqlite3_column_int64(st, 0), text_at(st, 1), text_at(st, 2), text_at(st, 3), text_at(st, 4),
+                           text_at(st, 5), text_at(st, 6), text_at(st, 7), sqlite3_column_int(st, 8) != 0});
+    });
+    step_all(db, pelvo::kServerListValuesSql, [&](sqlite3_stmt* st) {
+        values.push_back({sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1), text_at(st, 2)});
+    });
+    step_all(db, "SELECT resource_id,data FROM asset_context WHERE resource_type='server'",
+             [&](sqlite3_stmt* st) { contexts.emplace_back(sqlite3_column_int64(st, 0), text_at(st, 1)); });
+    benchmark::DoNotOptimize(servers.data());
+    benchmark::DoNotOptimize(values.data());
+}
+
 void BM_ServerListBareStepLoop(benchmark::State& state)
 {
     steady_heap();
     sqlite3* db = seeded().ws.db();
-    for (auto _ : state) {
-        std::vector<std::pair<std::int64_t, std::string>> columns;
-        std::vector<BareServer> servers;
-        std::vector<BareValue> values;
-        std::vector<std::pair<std::int64_t, std::string>> contexts;
-        step_all(db, pelvo::kServerListColumnsSql,
-                 [&](sqlite3_stmt* st) { columns.emplace_back(sqlite3_column_int64(st, 0), text_at(st, 1)); });
-        step_all(db, pelvo::kServerListServersSql, [&](sqlite3_stmt* st) {
-            servers.push_back({sqlite3_column_int64(st, 0), text_at(st, 1), text_at(st, 2), text_at(st, 3),
-                               text_at(st, 4), text_at(st, 5), text_at(st, 6), text_at(st, 7),
-                               sqlite3_column_int(st, 8) != 0});
-        });
-        step_all(db, pelvo::kServerListValuesSql, [&](sqlite3_stmt* st) {
-            values.push_back({sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1), text_at(st, 2)});
-        });
-        step_all(db, "SELECT resource_id,data FROM asset_context WHERE resource_type='server'",
-                 [&](sqlite3_stmt* st) { contexts.emplace_back(sqlite3_column_int64(st, 0), text_at(st, 1)); });
-        benchmark::DoNotOptimize(servers.data());
-        benchmark::DoNotOptimize(values.data());
-    }
+    for (auto _ : state)
+        bare_read(db);
     state.SetItemsProcessed(state.iterations() * kServers);
 }
 BENCHMARK(BM_ServerListBareStepLoop)->Unit(benchmark::kMillisecond);
@@ -144,6 +148,56 @@ void BM_RefreshServerList(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kServers);
 }
 BENCHMARK(BM_RefreshServerList)->Unit(benchmark::kMillisecond);
+
+// The two above in turn, each timed on its own, so that both meet the
+// machine in the same state (this machine's speed drifts between runs):
+// the ratio of their medians is the figure to read.
+void BM_RefreshAgainstBareLoop(benchmark::State& state)
+{
+    steady_heap();
+    auto list = shown_list();
+    sqlite3* db = seeded().ws.db();
+    std::vector<double> bare, refresh;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        bare_read(db);
+        bare.push_back(pelvo::bench::ms_since(start));
+        start = std::chrono::steady_clock::now();
+        if (!list->servers()->refresh())
+            state.SkipWithError("refresh failed");
+        refresh.push_back(pelvo::bench::ms_since(start));
+    }
+    const double b = pelvo::bench::median_of(bare), r = pelvo::bench::median_of(refresh);
+    state.counters["bare_ms"] = b;
+    state.counters["refresh_ms"] = r;
+    state.counters["ratio"] = r / b;
+}
+BENCHMARK(BM_RefreshAgainstBareLoop)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The refresh after a save that changed one server, until the next frame:
+// one row's values change, the rest are matched by id.
+void BM_RefreshAfterOneServerChangedToFrame(benchmark::State& state)
+{
+    steady_heap();
+    auto list = shown_list();
+    sqlite3* db = seeded().ws.db();
+    std::vector<double> ms;
+    int k = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string sql = "UPDATE server_records SET purpose='changed " + std::to_string(k++) + "' WHERE id=7";
+        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            std::abort();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        if (!list->servers()->refresh())
+            state.SkipWithError("refresh failed");
+        list->page->render();
+        ms.push_back(pelvo::bench::ms_since(start));
+    }
+    state.counters["median_ms"] = pelvo::bench::median_of(ms);
+}
+BENCHMARK(BM_RefreshAfterOneServerChangedToFrame)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // Typing into the search field and deleting again, one keystroke per
 // iteration, each until the page's next frame. One query narrows to a

@@ -66,27 +66,62 @@ private:
     std::unordered_map<std::int64_t, std::uint64_t> m_sparse;
 };
 
+// The server list reads every server and value on each refresh: columns go
+// straight into their fields, checked as the row reader checks them. One
+// call fetches a column's value; reading it through the value is safe as
+// each connection serves one thread.
+Status text_into(const db::Statement& st, int col, std::string& out)
+{
+    sqlite3_value* v = sqlite3_column_value(st.get(), col);
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_TEXT:
+        out.assign(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                   static_cast<std::size_t>(sqlite3_value_bytes(v)));
+        return {};
+    case SQLITE_BLOB: out.clear(); return {};
+    default: return fail(db::column_error(col, "text"));
+    }
+}
+
+Status int_into(const db::Statement& st, int col, std::int64_t& out)
+{
+    sqlite3_value* v = sqlite3_column_value(st.get(), col);
+    if (sqlite3_value_type(v) != SQLITE_INTEGER)
+        return fail(db::column_error(col, "an integer"));
+    out = sqlite3_value_int64(v);
+    return {};
+}
+
 }  // namespace
 
 Result<ServerListRead> read_server_list(sqlite3* db)
 {
     ServerListRead read;
+    if (auto r = read_server_list_into(db, read); !r)
+        return fail(r.error());
+    return read;
+}
+
+Status read_server_list_into(sqlite3* db, ServerListRead& read)
+{
     std::vector<std::int64_t> column_ids;
     {
         auto st = db::Statement::prepare(db, kServerListColumnsSql);
         if (!st)
             return fail(st.error());
+        std::size_t n = 0;
         auto walked = db::for_each_row(*st, [&](db::Statement& row) -> Status {
             std::int64_t id = 0;
-            std::string name;
-            if (auto r = db::read_row(row, id, name); !r)
+            if (n == read.column_names.size())
+                read.column_names.emplace_back();
+            if (auto r = int_into(row, 0, id); !r)
                 return r;
             column_ids.push_back(id);
-            read.column_names.push_back(std::move(name));
-            return {};
+            return text_into(row, 1, read.column_names[n++]);
         });
         if (!walked)
             return fail(walked.error());
+        read.column_names.resize(n);
     }
 
     ServerSlots slots;
@@ -94,26 +129,38 @@ Result<ServerListRead> read_server_list(sqlite3* db)
         auto st = db::Statement::prepare(db, kServerListServersSql);
         if (!st)
             return fail(st.error());
+        std::string tags;
+        std::size_t count[2] = {0, 0};  // active, hidden
         auto walked = db::for_each_row(*st, [&](db::Statement& row) -> Status {
-            ServerRecord s;
-            std::string tags;
-            bool hidden = false;
-            if (auto r = db::read_row(row, s.id, s.name, tags, s.ip_address, s.ports, s.environment, s.status,
-                                      s.purpose, hidden);
-                !r)
+            std::int64_t hidden = 0;
+            if (auto r = int_into(row, 8, hidden); !r)
                 return r;
-            s.tags = split_stored_tags(tags);
+            auto& list = hidden != 0 ? read.hidden : read.active;
+            std::size_t& n = count[hidden != 0 ? 1 : 0];
+            if (n == list.size())
+                list.emplace_back();
+            ServerRecord& s = list[n];
+            Status r = int_into(row, 0, s.id);
+            int col = 1;
+            for (std::string* field : {&s.name, &tags, &s.ip_address, &s.ports, &s.environment, &s.status, &s.purpose})
+                if (r)
+                    r = text_into(row, col++, *field);
+            if (!r)
+                return r;
+            assign_stored_tags(tags, s.tags);
             s.custom_values.resize(column_ids.size());
-            auto& list = hidden ? read.hidden : read.active;
-            slots.add(s.id, hidden, list.size());
-            list.push_back(std::move(s));
+            for (auto& v : s.custom_values)
+                v.clear();
+            slots.add(s.id, hidden != 0, n++);
             return {};
         });
         if (!walked)
             return fail(walked.error());
+        read.active.resize(count[0]);
+        read.hidden.resize(count[1]);
     }
     if (column_ids.empty())
-        return read;
+        return {};
     slots.build();
 
     // Column ids are few: a sorted table of (id, position) finds them.
@@ -128,7 +175,9 @@ Result<ServerListRead> read_server_list(sqlite3* db)
         return fail(st.error());
     auto walked = db::for_each_row(*st, [&](db::Statement& row) -> Status {
         std::int64_t server_id = 0, column_id = 0;
-        if (auto r = db::read_row(row, server_id, column_id); !r)
+        if (auto r = int_into(row, 0, server_id); !r)
+            return r;
+        if (auto r = int_into(row, 1, column_id); !r)
             return r;
         const auto column = std::lower_bound(columns.begin(), columns.end(), std::pair{column_id, std::size_t{0}});
         if (column == columns.end() || column->first != column_id)
@@ -137,15 +186,11 @@ Result<ServerListRead> read_server_list(sqlite3* db)
         if (slot == ServerSlots::kNone)
             return {};
         auto& list = (slot & 1) ? read.hidden : read.active;
-        auto value = db::get_text(row, 2);
-        if (!value)
-            return fail(value.error());
-        list[static_cast<std::size_t>(slot >> 1)].custom_values[column->second] = std::move(*value);
-        return {};
+        return text_into(row, 2, list[static_cast<std::size_t>(slot >> 1)].custom_values[column->second]);
     });
     if (!walked)
         return fail(walked.error());
-    return read;
+    return {};
 }
 
 Result<std::vector<ServerRecord>> list_servers_with_custom_values(sqlite3* db, bool hidden)

@@ -27,6 +27,8 @@ struct ServerRecord {
     std::string purpose;
     // One entry per visible custom column, in column order; "" when unset.
     std::vector<std::string> custom_values;
+
+    bool operator==(const ServerRecord&) const = default;
 };
 
 inline constexpr const char* kServerGoneText = "Server is hidden or no longer exists";
@@ -42,6 +44,9 @@ struct ServerListRead {
     std::vector<ServerRecord> hidden;
 };
 Result<ServerListRead> read_server_list(sqlite3* db);
+// The same into `read`, whose records and strings take the new values so
+// that a repeated read allocates little. On failure `read` holds part of a read.
+Status read_server_list_into(sqlite3* db, ServerListRead& read);
 
 // The statements `read_server_list` runs, in order; each row's columns are
 // read as the storage reads them.

@@ -25,12 +25,29 @@ std::vector<std::string> split_at_ascii_commas(std::string_view text)
 std::vector<std::string> split_stored_tags(std::string_view text)
 {
     std::vector<std::string> tags;
-    for (const auto& piece : split_at_ascii_commas(text)) {
-        auto t = text::trim(piece);
-        if (!t.empty())
-            tags.push_back(std::move(t));
-    }
+    assign_stored_tags(text, tags);
     return tags;
+}
+
+void assign_stored_tags(std::string_view text, std::vector<std::string>& tags)
+{
+    // Every server read splits its tags: the strings already there take the new pieces.
+    std::size_t n = 0;
+    for (std::size_t start = 0; start <= text.size();) {
+        auto comma = text.find(',', start);
+        if (comma == std::string_view::npos)
+            comma = text.size();
+        const auto t = text::trim_view(text.substr(start, comma - start));
+        if (!t.empty()) {
+            if (n < tags.size())
+                tags[n].assign(t);
+            else
+                tags.emplace_back(t);
+            ++n;
+        }
+        start = comma + 1;
+    }
+    tags.resize(n);
 }
 
 std::string join_tags(const std::vector<std::string>& tags)

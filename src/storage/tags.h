@@ -13,6 +13,8 @@ namespace pelvo {
 std::vector<std::string> split_at_ascii_commas(std::string_view text);
 // Pieces trimmed of Unicode white space, empty ones dropped, order kept.
 std::vector<std::string> split_stored_tags(std::string_view text);
+// The same into `tags`, whose strings are reused.
+void assign_stored_tags(std::string_view text, std::vector<std::string>& tags);
 std::string join_tags(const std::vector<std::string>& tags);
 
 // Label order: ascending by the Unicode lower-case form compared by code

@@ -95,8 +95,13 @@ bool contains_control(std::string_view s)
     return false;
 }
 
-std::string trim(std::string_view s)
+std::string_view trim_view(std::string_view s)
 {
+    // Most texts start and end with a visible ASCII character: nothing to
+    // trim, and no need to decode what lies between.
+    const auto visible_ascii = [](char c) { return c > 0x20 && c < 0x7F; };
+    if (!s.empty() && visible_ascii(s.front()) && visible_ascii(s.back()))
+        return s;
     std::size_t begin = s.size();
     std::size_t end = 0;
     for (std::size_t i = 0; i < s.size();) {
@@ -110,8 +115,10 @@ std::string trim(std::string_view s)
     }
     if (begin >= end)
         return {};
-    return std::string(s.substr(begin, end - begin));
+    return s.substr(begin, end - begin);
 }
+
+std::string trim(std::string_view s) { return std::string(trim_view(s)); }
 
 std::string trim_spaces(std::string_view s)
 {

@@ -24,6 +24,8 @@ bool contains_control(std::string_view s);
 
 // Removes White_Space at both ends.
 std::string trim(std::string_view s);
+// The same, as a view into `s`.
+std::string_view trim_view(std::string_view s);
 // SQLite's trim(): U+0020 only.
 std::string trim_spaces(std::string_view s);
 

@@ -43,7 +43,7 @@ protected:
     {
         for (const auto& r : window->servers()->serverRows().rows())
             if (r.id == id)
-                return qstd(r.ports);
+                return r.record->ports;
         return "?";
     }
 

@@ -7,6 +7,7 @@
 
 #include "call_log.h"
 #include "test_window.h"
+#include "storage/tags.h"
 
 // A window interface whose handlers only log the calls the list pages make
 // ("sort-servers 7"), so QML tests can check what a click asked for.
@@ -42,17 +43,19 @@ public:
         QList<pelvo::ServerRow> list;
         for (const QVariant& v : rows) {
             const QVariantMap m = v.toMap();
-            pelvo::ServerRow r;
+            auto text = [&m](const char* key) { return m.value(key).toString().toStdString(); };
+            pelvo::ServerRecord r;
             r.id = m.value("id").toInt();
-            r.name = m.value("name").toString();
-            r.ipAddress = m.value("ipAddress").toString();
-            r.ports = m.value("ports").toString();
-            r.environment = m.value("environment").toString();
-            r.status = m.value("status").toString();
-            r.purpose = m.value("purpose").toString();
-            r.tags = m.value("tags").toString();
-            r.customValues = m.value("customValues").toStringList();
-            list.append(r);
+            r.name = text("name");
+            r.ip_address = text("ipAddress");
+            r.ports = text("ports");
+            r.environment = text("environment");
+            r.status = text("status");
+            r.purpose = text("purpose");
+            r.tags = pelvo::split_stored_tags(text("tags"));
+            for (const QString& v : m.value("customValues").toStringList())
+                r.custom_values.push_back(v.toStdString());
+            list.append({static_cast<int>(r.id), std::make_shared<const pelvo::ServerRecord>(std::move(r))});
         }
         if (byId)
             servers()->serverRows().syncRows(list);

@@ -14,18 +14,18 @@ using namespace pelvo;
 
 namespace {
 
-ServerRow row(int id, const char* name, const char* tags)
+ServerRow row(int id, const char* name, std::vector<std::string> tags)
 {
-    ServerRow r;
+    ServerRecord r;
     r.id = id;
     r.name = name;
-    r.ipAddress = QStringLiteral("10.0.0.%1").arg(id);
+    r.ip_address = "10.0.0." + std::to_string(id);
     r.ports = "22, 443";
     r.environment = "Staging";
     r.status = "Active";
-    r.purpose = QStringLiteral("purpose %1").arg(id);
-    r.tags = tags;
-    return r;
+    r.purpose = "purpose " + std::to_string(id);
+    r.tags = std::move(tags);
+    return {id, std::make_shared<const ServerRecord>(std::move(r))};
 }
 
 // The servers area with the calls the page makes replaced by hooks.
@@ -97,7 +97,7 @@ struct Fixture {
             calls.push_back(std::string("set-fit-columns-on-open ") + (server ? "true" : "false") +
                             (site ? " true" : " false"));
         };
-        s->serverRows().resetRows({row(4, "web-01", "web, edge"), row(9, "db-01", "")});
+        s->serverRows().resetRows({row(4, "web-01", {"web", "edge"}), row(9, "db-01", {})});
         logic.setApp(window.get());
     }
 };

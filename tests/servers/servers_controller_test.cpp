@@ -157,7 +157,7 @@ TEST_F(ServerHandlers, CellEditsAndTheirRefusals)
     cell->saveServerCell(static_cast<int>(a), 0, "renamed");
     EXPECT_EQ(status_text(w()), "Cell saved");
     EXPECT_EQ(cell->editCellColumn(), -1);
-    EXPECT_EQ(w().servers()->serverRows().at(0).name, "renamed");
+    EXPECT_EQ(w().servers()->serverRows().at(0).record->name, "renamed");
 
     // The dialog's closed marker must never rename a server.
     cell->setEditCellColumn(3);
@@ -209,7 +209,7 @@ TEST_F(ServerHandlers, RefreshNormalisesWidthsAndEmptiesRowsFirst)
     EXPECT_FLOAT_EQ(s->serverTableWidth(), 1654);
     EXPECT_EQ(s->serverColumnTitles(), (QStringList{"Rack", "Cost"}));
     EXPECT_EQ(s->serverCustomColumnCount(), 2);
-    EXPECT_EQ(s->serverRows().at(0).customValues, (QStringList{"", ""}));
+    EXPECT_EQ(s->serverRows().at(0).record->custom_values, (std::vector<std::string>{"", ""}));
 }
 
 TEST(ServerListEmpty, EmptyWorkspace)
@@ -277,7 +277,7 @@ TEST_F(ServerHandlers, ViewChoicesChangeRowsNotTheWholeList)
     const auto names = [&] {
         std::vector<std::string> out;
         for (const auto& r : model.rows())
-            out.push_back(r.name.toStdString());
+            out.push_back(r.record->name);
         return out;
     };
 
@@ -316,5 +316,62 @@ TEST_F(ServerHandlers, ViewChoicesSeeChangesMadeElsewhere)
     ASSERT_TRUE(db::exec(db(), "UPDATE server_records SET name='renamed' WHERE id=" + std::to_string(a)));
     s->searchServers("renamed");
     EXPECT_EQ(server_ids(), std::vector<int>{static_cast<int>(a)});
-    EXPECT_EQ(s->serverRows().at(0).name, QStringLiteral("renamed"));
+    EXPECT_EQ(s->serverRows().at(0).record->name, "renamed");
+}
+
+// The rows hold the records as read; a view gets each role made from them.
+// A refresh that reads what the list holds tells the view nothing, and one
+// that finds a server changed reports that row's changed roles only.
+TEST_F(ServerHandlers, RowsShowTheReadAndReportOnlyWhatARefreshChanged)
+{
+    ASSERT_TRUE(db::exec(db(), "INSERT INTO server_custom_columns(name, value_type, position) "
+                               "VALUES ('Rack','text',0), ('Room','text',1);"));
+    save(0, "web-1", "", "b, a");
+    const int id = w().servers()->editingServerId();
+    const auto done = db::exec(db(), "INSERT INTO server_custom_values(server_id, column_id, value) "
+                                         "SELECT " + std::to_string(id) + ", id, 'R1' FROM server_custom_columns "
+                                         "WHERE name='Room';");
+    ASSERT_TRUE(done.has_value()) << done.error().debug();
+    auto* s = w().servers();
+    ASSERT_TRUE(s->refresh());
+    auto& model = s->serverRows();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(model.rowCount(), 1);
+    const auto value = [&](const char* role) { return model.data(model.index(0), model.roleOf(role)); };
+    struct Case {
+        const char* role;
+        QVariant shown;
+    };
+    const Case cases[] = {
+        {"rowId", id},
+        {"name", "web-1"},
+        {"ipAddress", "10.0.0.7"},
+        {"ports", "22"},
+        {"portCount", 1},
+        {"tags", "b, a"},
+        {"customValues", QStringList{"", "R1"}},
+        {"extraValues", QStringList{}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.role);
+        EXPECT_EQ(value(c.role), c.shown);
+    }
+    EXPECT_FALSE(model.setData(model.index(0), "x", model.roleOf("name")));
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    const ServerRecord* before = model.at(0).record.get();
+    ASSERT_TRUE(s->refresh());
+    EXPECT_EQ(changed.count() + layouts.count() + removed.count(), 0);
+    EXPECT_EQ(model.at(0).record.get(), before);
+
+    ASSERT_TRUE(db::exec(db(), "UPDATE server_records SET purpose='cache', tags='a' WHERE id=" + std::to_string(id)));
+    ASSERT_TRUE(s->refresh());
+    ASSERT_EQ(changed.count(), 1);
+    auto roles = changed.at(0).at(2).value<QList<int>>();
+    std::sort(roles.begin(), roles.end());
+    EXPECT_EQ(roles, (QList<int>{model.roleOf("purpose"), model.roleOf("tags")}));
+    EXPECT_EQ(value("tags"), "a");
+    EXPECT_EQ(removed.count(), 0);
 }

@@ -241,3 +241,44 @@ TEST_F(Servers, CellEdits)
     EXPECT_TRUE(update_server_cell(db(), id, 7, "3.5").has_value());
     EXPECT_EQ(update_server_cell(db(), id + 50, 0, "x").error().kind, ErrorKind::Database);
 }
+
+// The refresh reads into the memory of an earlier read: whatever that read
+// held, the result is what a fresh read gives.
+TEST_F(Servers, ReadIntoAnEarlierReadGivesAFreshRead)
+{
+    const char* steps[] = {
+        "INSERT INTO server_custom_columns(name, value_type, position) VALUES ('Owner','text',0), ('Rack','text',1);"
+        "INSERT INTO server_records(name, tags, position, purpose, ip_address, ports) VALUES "
+        "('a','web, db, edge',0,'p','10.0.0.1','22'), ('b','',1,'p','10.0.0.2','22'), ('c','x',2,'p','10.0.0.3','22');"
+        "INSERT INTO server_custom_values(server_id, column_id, value) "
+        "SELECT s.id, c.id, s.name || ' ' || c.name || ' a value longer than a short string' "
+        "FROM server_records s, server_custom_columns c;",
+        // fewer servers, one hidden, fewer tags, a value gone, a column hidden
+        "DELETE FROM server_records WHERE name='c';"
+        "UPDATE server_records SET archived_at=CURRENT_TIMESTAMP WHERE name='b';"
+        "UPDATE server_records SET tags=' web ' WHERE name='a';"
+        "DELETE FROM server_custom_values WHERE server_id=(SELECT id FROM server_records WHERE name='a') "
+        "AND column_id=(SELECT id FROM server_custom_columns WHERE name='Rack');"
+        "UPDATE server_custom_columns SET hidden_at=CURRENT_TIMESTAMP WHERE name='Owner';",
+        // more servers and columns, the hidden one back
+        "UPDATE server_custom_columns SET hidden_at=NULL;"
+        "INSERT INTO server_custom_columns(name, value_type, position) VALUES ('Room','text',2);"
+        "UPDATE server_records SET archived_at=NULL;"
+        "INSERT INTO server_records(name, tags, position, purpose, ip_address, ports) VALUES "
+        "('d','p, q',3,'p','10.0.0.4','22'), ('e','',4,'p','10.0.0.5','22'), ('f','r',5,'p','10.0.0.6','22');",
+        // no columns, no servers
+        "DELETE FROM server_custom_columns; DELETE FROM server_records;",
+    };
+    ServerListRead reused;
+    int step = 0;
+    for (const char* sql : steps) {
+        SCOPED_TRACE(step++);
+        run_sql(db(), sql);
+        ASSERT_TRUE(read_server_list_into(db(), reused).has_value());
+        auto fresh = read_server_list(db());
+        ASSERT_TRUE(fresh.has_value());
+        EXPECT_EQ(reused.column_names, fresh->column_names);
+        EXPECT_EQ(reused.active, fresh->active);
+        EXPECT_EQ(reused.hidden, fresh->hidden);
+    }
+}

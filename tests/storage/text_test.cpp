@@ -27,6 +27,9 @@ TEST(Text, TrimsUnicodeWhiteSpaceOnly)
         {"nel and line sep", "\u0085x\u2028", "x"},
         {"zero width space is not white space", "\u200Bx", "\u200Bx"},
         {"all white", " \u00A0 ", ""},
+        {"visible ends keep what lies between", "a \u00A0\t b", "a \u00A0\t b"},
+        {"a broken sequence inside is kept", "a\xC3 b", "a\xC3 b"},
+        {"white space after a multibyte letter", "\u00E9t\u00E9\u2003", "\u00E9t\u00E9"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

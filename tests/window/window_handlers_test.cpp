@@ -31,17 +31,17 @@ protected:
     test::FakeServices fakes;
 };
 
-ServerRow server_row(int id, QString name, QStringList custom = {})
+ServerRow server_row(int id, std::string name, std::vector<std::string> custom = {})
 {
-    ServerRow r;
+    ServerRecord r;
     r.id = id;
     r.name = std::move(name);
-    r.ipAddress = "10.0.0.1";
+    r.ip_address = "10.0.0.1";
     r.environment = "production";
     r.status = "active";
-    r.tags = "a, b";
-    r.customValues = std::move(custom);
-    return r;
+    r.tags = {"a", "b"};
+    r.custom_values = std::move(custom);
+    return {id, std::make_shared<const ServerRecord>(std::move(r))};
 }
 
 QList<qreal> qreals(std::initializer_list<qreal> v) { return QList<qreal>(v); }
@@ -195,7 +195,7 @@ TEST_F(HandlerTest, ServerColumnFitResizeAndStore)
 {
     auto* s = w().servers();
     s->setProperty("serverColumnTitles", QStringList{"Rack"});
-    s->serverRows().resetRows({server_row(1, QString(40, 'n'), {"x"})});
+    s->serverRows().resetRows({server_row(1, std::string(40, 'n'), {"x"})});
     s->setServerTableScroll(55);
 
     s->fitServerColumns();

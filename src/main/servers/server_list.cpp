@@ -235,6 +235,12 @@ const std::vector<ServerSearchText>& ServerListSource::search_texts(bool show_hi
     return texts;
 }
 
+bool ServerListSource::holds(const ServerListRead& read, const ServerContactTexts& read_contexts) const
+{
+    return read.column_names == custom_column_names && read.active == active && read.hidden == hidden &&
+           read_contexts == contexts;
+}
+
 ServerListSource make_server_list_source(ServerListRead read, ServerContactTexts contexts)
 {
     ServerListSource source;

@@ -82,6 +82,9 @@ struct ServerListSource {
     ServerContactTexts contexts;
 
     [[nodiscard]] const std::vector<ServerRecord>& list(bool show_hidden) const { return show_hidden ? hidden : active; }
+    // Whether a new read (with its contexts) holds exactly these servers,
+    // columns and contexts, in the same order.
+    [[nodiscard]] bool holds(const ServerListRead& read, const ServerContactTexts& read_contexts) const;
     // The search texts of one list, one per server in its order, folded on
     // the first search after the read: a refresh without a search needs none.
     [[nodiscard]] const std::vector<ServerSearchText>& search_texts(bool show_hidden) const;

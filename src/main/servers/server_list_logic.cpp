@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "main/servers/server_list_rules.h"
+#include "main/window/qt_text.h"
+#include "storage/tags.h"
 
 namespace pelvo {
 
@@ -104,18 +106,19 @@ void ServerListLogic::editServer(int serverId)
     }
     if (!found)
         return;
-    // The handler below may rebuild the list; keep the values it showed.
+    // The handler below may rebuild the list; the row keeps the record it showed.
     const ServerRow row = *found;
+    const ServerRecord& r = *row.record;
     s->setServerEditorOpen(true);
     s->setEditingServerId(row.id);
     s->loadServerContext(row.id);
-    s->setServerName(row.name);
-    s->setServerIpAddress(row.ipAddress);
-    s->setServerPorts(row.ports);
-    s->setServerEnvironment(row.environment);
-    s->setServerStatus(row.status);
-    s->setServerPurpose(row.purpose);
-    s->setServerTags(row.tags);
+    s->setServerName(to_qstring(r.name));
+    s->setServerIpAddress(to_qstring(r.ip_address));
+    s->setServerPorts(to_qstring(r.ports));
+    s->setServerEnvironment(to_qstring(r.environment));
+    s->setServerStatus(to_qstring(r.status));
+    s->setServerPurpose(to_qstring(r.purpose));
+    s->setServerTags(to_qstring(join_tags(r.tags)));
     m_app->status()->setStatusMessage(QString());
 }
 

@@ -16,32 +16,14 @@
 
 namespace pelvo {
 
-namespace {
-
-ServerRow window_row(ServerRowData&& d)
-{
-    ServerRow r;
-    r.id = d.id;
-    r.name = to_qstring(d.name);
-    r.ipAddress = to_qstring(d.ip_address);
-    r.ports = to_qstring(d.ports);
-    r.environment = to_qstring(d.environment);
-    r.status = to_qstring(d.status);
-    r.purpose = to_qstring(d.purpose);
-    r.tags = to_qstring(d.tags);
-    r.customValues = to_qstring_list(d.custom_values);
-    r.portCount = d.port_count;
-    return r;
-}
-
-}  // namespace
-
 ServersController::ServersController(AppWindowInterface& app) : QObject(&app), m_app(app) {}
 
 void ServersController::attach(WorkspaceDb db, std::shared_ptr<ServerListState> list)
 {
     m_db = std::move(db);
     m_source.reset();
+    m_shownFrom.reset();
+    m_spareRead = {};
     if (list)
         m_list = std::move(list);
 }
@@ -54,23 +36,30 @@ Status ServersController::refresh(ListChange change)
     auto counters = read_change_counters(db);
     if (!counters)
         return fail(counters.error());
-    auto read = read_server_list(db);
-    if (!read)
-        return fail(read.error());
+    // The read goes into the memory of the last read the list did not keep.
+    ServerListRead read = std::move(m_spareRead);
+    m_spareRead = {};
+    if (auto r = read_server_list_into(db, read); !r)
+        return fail(r.error());
     auto contexts = load_server_contact_texts(db);
     if (!contexts)
         return fail(contexts.error());
 
+    // A read that finds what the list already holds keeps it, with its sort
+    // order, chips and search texts: the rows need no change.
+    if (m_source && m_source->db == db && m_source->servers->holds(read, *contexts)) {
+        m_source->counters = *counters;
+        m_spareRead = std::move(read);
+        applySource(change);
+        return {};
+    }
     Source source;
     source.db = db;
     source.counters = *counters;
-    source.servers = make_server_list_source(std::move(*read), std::move(*contexts));
-    source.activeRows.reserve(static_cast<qsizetype>(source.servers.active.size()));
-    for (const auto& r : source.servers.active)
-        source.activeRows.append(window_row(server_row_from_record(r)));
-    source.hiddenRows.reserve(static_cast<qsizetype>(source.servers.hidden.size()));
-    for (const auto& r : source.servers.hidden)
-        source.hiddenRows.append(window_row(server_row_from_record(r)));
+    source.servers =
+        std::make_shared<const ServerListSource>(make_server_list_source(std::move(read), std::move(*contexts)));
+    // The rows shown so far point into the previous read, which they keep
+    // alive until the model lets them go.
     m_source = std::move(source);
     applySource(change);
     return {};
@@ -91,7 +80,7 @@ void ServersController::showViewChoices()
 void ServersController::applySource(ListChange change)
 {
     Source& source = *m_source;
-    const ServerListSource& servers = source.servers;
+    const ServerListSource& servers = *source.servers;
     const bool hidden = m_list->show_hidden;
     assign_property(this, m_serverListHasRows, !servers.active.empty() || !servers.hidden.empty(),
                     &ServersController::serverListHasRowsChanged);
@@ -106,12 +95,8 @@ void ServersController::applySource(ListChange change)
     if (!chips)
         chips = to_qstring_list(server_tag_chips(list));
 
-    const QList<ServerRow>& all = hidden ? source.hiddenRows : source.activeRows;
-    const std::vector<std::size_t> shown = filter_server_rows(servers, source.order, *m_list);
-    QList<ServerRow> rows;
-    rows.reserve(static_cast<qsizetype>(shown.size()));
-    for (std::size_t i : shown)
-        rows.append(all[static_cast<qsizetype>(i)]);
+    std::vector<std::size_t> shown = filter_server_rows(servers, source.order, *m_list);
+    const int count = static_cast<int>(shown.size());
 
     // A changed set of custom columns changes every row's shape: the rows
     // go first and come back last, so no row ever meets columns it lacks.
@@ -119,7 +104,6 @@ void ServersController::applySource(ListChange change)
     const bool new_columns = titles != m_serverColumnTitles;
     if (new_columns)
         m_serverRows.clear();
-    const int count = static_cast<int>(rows.size());
     assign_property(this, m_serverListCount, count, &ServersController::serverListCountChanged);
     assign_property(this, m_serverCount, count, &ServersController::serverCountChanged);
     assign_property(this, m_hiddenServerCount, static_cast<int>(servers.hidden.size()),
@@ -130,10 +114,23 @@ void ServersController::applySource(ListChange change)
     assign_property(this, m_serverCustomColumnCount, static_cast<int>(titles.size()),
                     &ServersController::serverCustomColumnCountChanged);
     applyColumnWidths(normalise_server_widths(to_float_list(m_serverColumnWidths), servers.custom_column_names.size()));
-    if (change == ListChange::NewView || new_columns)
+
+    // The same rows of the same read in the same order: nothing to tell the view.
+    const bool reset = change == ListChange::NewView || new_columns;
+    if (!reset && m_shownFrom == source.servers && m_shownHidden == hidden && m_shown == shown &&
+        m_serverRows.size() == count)
+        return;
+    QList<ServerRow> rows;
+    rows.reserve(count);
+    for (std::size_t i : shown)
+        rows.append(server_row(source.servers, list[i]));
+    if (reset)
         m_serverRows.resetRows(std::move(rows));
     else
         m_serverRows.syncRows(std::move(rows));
+    m_shownFrom = source.servers;
+    m_shownHidden = hidden;
+    m_shown = std::move(shown);
 }
 
 bool ServersController::refreshOrReport(ListChange change)
@@ -159,10 +156,10 @@ std::vector<float> ServersController::fitWidths() const
     std::vector<ServerWidthRow> rows;
     rows.reserve(static_cast<std::size_t>(m_serverRows.size()));
     for (const ServerRow& r : m_serverRows.rows()) {
+        const ServerRecord& s = *r.record;
         ServerWidthRow w;
-        w.fixed = {to_utf8(r.name),   to_utf8(r.ipAddress), to_utf8(r.ports), to_utf8(r.environment),
-                   to_utf8(r.status), to_utf8(r.purpose),   to_utf8(r.tags)};
-        w.custom = to_utf8_list(r.customValues);
+        w.fixed = {s.name, s.ip_address, s.ports, s.environment, s.status, s.purpose, join_tags(s.tags)};
+        w.custom = s.custom_values;
         rows.push_back(std::move(w));
     }
     return compute_server_fit_widths(to_utf8_list(m_serverColumnTitles), rows);

@@ -196,13 +196,11 @@ private:
     WorkspaceDb m_db;
     std::shared_ptr<ServerListState> m_list = std::make_shared<ServerListState>();
 
-    // The servers of the last read and the window rows made from them once,
-    // with the database's change counters at that read; the sort order and
-    // tag chips of each view are kept until the next read.
+    // The servers of the last read, shared with the rows that show them, with
+    // the database's change counters at that read; the sort order and tag
+    // chips of each view are kept until the next read that changes anything.
     struct Source {
-        ServerListSource servers;
-        QList<ServerRow> activeRows;
-        QList<ServerRow> hiddenRows;
+        std::shared_ptr<const ServerListSource> servers;
         sqlite3* db = nullptr;
         ChangeCounters counters;
         std::vector<std::size_t> order;
@@ -211,6 +209,12 @@ private:
         std::optional<QStringList> chips[2];
     };
     std::optional<Source> m_source;
+    // A read that matched the list, kept for its memory: the next read fills it.
+    ServerListRead m_spareRead;
+    // What the model shows: the read, the view and the rows as indices into it.
+    std::shared_ptr<const ServerListSource> m_shownFrom;
+    bool m_shownHidden = false;
+    std::vector<std::size_t> m_shown;
 
     RowListModel<ServerRow> m_serverRows{this};
     int m_serverSort = 0;

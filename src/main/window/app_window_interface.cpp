@@ -8,6 +8,7 @@
 #include "main/window/qt_text.h"
 #include "main/window/status_line.h"
 #include "storage/asset_context.h"
+#include "storage/tags.h"
 
 namespace pelvo {
 
@@ -36,10 +37,9 @@ std::vector<GridRowData> server_grid(const QList<ServerRow>& rows)
     std::vector<GridRowData> out;
     out.reserve(static_cast<std::size_t>(rows.size()));
     for (const ServerRow& r : rows) {
-        std::vector<std::string> cells{to_utf8(r.name),   to_utf8(r.ipAddress), to_utf8(r.environment),
-                                       to_utf8(r.status), to_utf8(r.purpose),   to_utf8(r.tags)};
-        for (const QString& v : r.customValues)
-            cells.push_back(to_utf8(v));
+        const ServerRecord& s = *r.record;
+        std::vector<std::string> cells{s.name, s.ip_address, s.environment, s.status, s.purpose, join_tags(s.tags)};
+        cells.insert(cells.end(), s.custom_values.begin(), s.custom_values.end());
         out.push_back({std::move(cells), r.id});
     }
     return out;

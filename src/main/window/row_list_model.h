@@ -10,6 +10,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <algorithm>
+#include <concepts>
 #include <span>
 #include <vector>
 #include <type_traits>
@@ -28,9 +29,33 @@ struct RowField {
     RowMember<Row> member;
 };
 
-// Each row type specialises this with `static std::span<const RowField<Row>> fields()`.
+// Each row type specialises this with `static std::span<const RowField<Row>> fields()`,
+// or, for rows whose values are made when a view asks (ComputedRoles), with
+// `roles()` (the role names in order), `value(row, i)` and `same(a, b, i)`.
 template <class Row>
 struct RowTraits;
+
+template <class Row>
+concept ComputedRoles = requires(const Row& r) {
+    { RowTraits<Row>::roles() } -> std::convertible_to<std::span<const char* const>>;
+    { RowTraits<Row>::value(r, 0) } -> std::same_as<QVariant>;
+    { RowTraits<Row>::same(r, r, 0) } -> std::same_as<bool>;
+};
+
+// The role names of a row type, in role order.
+template <class Row>
+std::vector<const char*> row_role_names()
+{
+    std::vector<const char*> names;
+    if constexpr (ComputedRoles<Row>) {
+        for (const char* n : RowTraits<Row>::roles())
+            names.push_back(n);
+    } else {
+        for (const auto& f : RowTraits<Row>::fields())
+            names.push_back(f.role);
+    }
+    return names;
+}
 
 // What identifies a row across updates: its id, else its key, else its label.
 template <class Row>
@@ -164,19 +189,66 @@ public:
 
     QVariant data(const QModelIndex& ix, int role) const override
     {
-        const auto* field = fieldFor(ix, role);
-        if (!field)
+        const int field = fieldFor(ix, role);
+        if (field < 0)
             return {};
         const Row& row = m_rows.at(physical(ix.row()));
-        return std::visit([&](auto member) { return QVariant::fromValue(row.*member); }, field->member);
+        if constexpr (ComputedRoles<Row>) {
+            return RowTraits<Row>::value(row, field);
+        } else {
+            const auto& member = RowTraits<Row>::fields()[static_cast<std::size_t>(field)].member;
+            return std::visit([&](auto m) { return QVariant::fromValue(row.*m); }, member);
+        }
     }
 
     // QML delegates write editable lists (ticked choices) through here.
     bool setData(const QModelIndex& ix, const QVariant& value, int role) override
     {
-        const auto* field = fieldFor(ix, role);
-        if (!field)
+        if constexpr (ComputedRoles<Row>) {
             return false;
+        } else {
+            return setField(ix, value, role);
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& ix) const override
+    {
+        if (!ix.isValid())
+            return Qt::NoItemFlags;
+        if constexpr (ComputedRoles<Row>)
+            return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        else
+            return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+    }
+
+    QHash<int, QByteArray> roleNames() const override
+    {
+        QHash<int, QByteArray> names;
+        int role = kFirstRole;
+        for (const char* n : row_role_names<Row>())
+            names.insert(role++, QByteArray(n));
+        return names;
+    }
+
+    // The role number of a field, for tests and sort helpers; -1 if unknown.
+    static int roleOf(const char* name)
+    {
+        int role = kFirstRole;
+        for (const char* n : row_role_names<Row>()) {
+            if (qstrcmp(n, name) == 0)
+                return role;
+            ++role;
+        }
+        return -1;
+    }
+
+private:
+    bool setField(const QModelIndex& ix, const QVariant& value, int role)
+    {
+        const int i = fieldFor(ix, role);
+        if (i < 0)
+            return false;
+        const auto* field = &RowTraits<Row>::fields()[static_cast<std::size_t>(i)];
         Row& row = m_rows[physical(ix.row())];
         const bool changed = std::visit(
             [&](auto member) {
@@ -195,33 +267,6 @@ public:
         return changed;
     }
 
-    Qt::ItemFlags flags(const QModelIndex& ix) const override
-    {
-        return ix.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable : Qt::NoItemFlags;
-    }
-
-    QHash<int, QByteArray> roleNames() const override
-    {
-        QHash<int, QByteArray> names;
-        int role = kFirstRole;
-        for (const auto& f : RowTraits<Row>::fields())
-            names.insert(role++, QByteArray(f.role));
-        return names;
-    }
-
-    // The role number of a field, for tests and sort helpers; -1 if unknown.
-    static int roleOf(const char* name)
-    {
-        int role = kFirstRole;
-        for (const auto& f : RowTraits<Row>::fields()) {
-            if (qstrcmp(f.role, name) == 0)
-                return role;
-            ++role;
-        }
-        return -1;
-    }
-
-private:
     // While syncRows runs, m_rows holds a gap of m_gapLen unused rows at
     // m_gapStart, so that each row is moved once however many ranges come
     // and go; the rows a view sees are the ones around the gap.
@@ -322,11 +367,18 @@ private:
     {
         Row& current = m_rows[physical(i)];
         QList<int> changed;
-        int role = kFirstRole;
-        for (const auto& f : RowTraits<Row>::fields()) {
-            if (std::visit([&](auto member) { return !(current.*member == row.*member); }, f.member))
-                changed.append(role);
-            ++role;
+        if constexpr (ComputedRoles<Row>) {
+            const int n = static_cast<int>(RowTraits<Row>::roles().size());
+            for (int f = 0; f < n; ++f)
+                if (!RowTraits<Row>::same(current, row, f))
+                    changed.append(kFirstRole + f);
+        } else {
+            int role = kFirstRole;
+            for (const auto& f : RowTraits<Row>::fields()) {
+                if (std::visit([&](auto member) { return !(current.*member == row.*member); }, f.member))
+                    changed.append(role);
+                ++role;
+            }
         }
         if (changed.isEmpty())
             return;
@@ -335,15 +387,18 @@ private:
         emit dataChanged(ix, ix, changed);
     }
 
-    const RowField<Row>* fieldFor(const QModelIndex& ix, int role) const
+    // The field index of a role on a valid row, else -1.
+    int fieldFor(const QModelIndex& ix, int role) const
     {
         if (!ix.isValid() || ix.row() >= size())
-            return nullptr;
-        const auto fields = RowTraits<Row>::fields();
+            return -1;
+        std::size_t count = 0;
+        if constexpr (ComputedRoles<Row>)
+            count = RowTraits<Row>::roles().size();
+        else
+            count = RowTraits<Row>::fields().size();
         const int i = role - kFirstRole;
-        if (i < 0 || i >= static_cast<int>(fields.size()))
-            return nullptr;
-        return &fields[static_cast<std::size_t>(i)];
+        return i < 0 || i >= static_cast<int>(count) ? -1 : i;
     }
 
     QList<Row> m_rows;

@@ -7,6 +7,7 @@
 #include <array>
 #include <span>
 
+#include "main/servers/server_row.h"
 #include "main/window/row_list_model.h"
 
 // Row records of the window's lists. The controller builds them; QML reads
@@ -14,42 +15,6 @@
 // "rowId" (a QML delegate cannot declare a property named id).
 
 namespace pelvo {
-
-// One server of the server list.
-struct ServerRow {
-    int id = 0;
-    QString name;
-    QString ipAddress;
-    QString ports;
-    QString environment;
-    QString status;
-    QString purpose;
-    QString tags;  // joined with ", "
-    QStringList customValues;  // one per custom column, in the order of serverColumnTitles
-    int portCount = 0;
-    QStringList extraValues;  // always left empty by the controller
-};
-
-template <>
-struct RowTraits<ServerRow> {
-    static std::span<const RowField<ServerRow>> fields()
-    {
-        static const std::array<RowField<ServerRow>, 11> kFields{{
-            {"rowId", &ServerRow::id},
-            {"name", &ServerRow::name},
-            {"ipAddress", &ServerRow::ipAddress},
-            {"ports", &ServerRow::ports},
-            {"environment", &ServerRow::environment},
-            {"status", &ServerRow::status},
-            {"purpose", &ServerRow::purpose},
-            {"tags", &ServerRow::tags},
-            {"customValues", &ServerRow::customValues},
-            {"portCount", &ServerRow::portCount},
-            {"extraValues", &ServerRow::extraValues},
-        }};
-        return kFields;
-    }
-};
 
 // One web bookmark of the site list.
 struct SiteRow {
