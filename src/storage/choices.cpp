@@ -118,32 +118,31 @@ Result<std::vector<std::string>> load_tag_catalog(sqlite3* db)
     auto suggestions = list_managed_tags(db);
     if (!suggestions)
         return fail(suggestions.error());
-    std::vector<std::string> labels;
-    for (auto& t : *suggestions)
-        labels.push_back(std::move(t.label));
+
+    // Every active server's tags pass through here at start-up.
+    LabelCatalog catalog;
+    for (const auto& t : *suggestions)
+        catalog.add(t.label);
 
     auto st = db::Statement::prepare(db,
                                      "SELECT tags FROM server_records WHERE archived_at IS NULL\n"
                                      "                 UNION ALL SELECT tags FROM sites WHERE archived_at IS NULL");
     if (!st)
         return fail(st.error());
+    std::vector<std::string> tags;
     auto walked = db::for_each_row(*st, [&](const db::Statement& row) -> Status {
-        auto tags = db::get_text(row, 0);
-        if (!tags)
-            return fail(tags.error());
-        for (auto& t : split_stored_tags(*tags))
-            labels.push_back(std::move(t));
+        auto text = db::get_text(row, 0);
+        if (!text)
+            return fail(text.error());
+        assign_stored_tags(*text, tags);
+        for (const auto& t : tags)
+            catalog.add(t);
         return {};
     });
     if (!walked)
         return fail(walked.error());
 
-    sort_labels_ignoring_case(labels);
-    std::vector<std::string> catalog;
-    for (auto& l : labels)
-        if (catalog.empty() || !text::ascii_iequal(catalog.back(), l))
-            catalog.push_back(std::move(l));
-    return catalog;
+    return catalog.take();
 }
 
 }  // namespace pelvo

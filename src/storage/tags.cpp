@@ -80,4 +80,28 @@ void sort_labels_ignoring_case(std::vector<std::string>& labels)
     labels = std::move(sorted);
 }
 
+void LabelCatalog::add(std::string_view label)
+{
+    auto [at, added] = m_groupOf.try_emplace(text::unicode_lower(label), m_groups.size());
+    if (added)
+        m_groups.emplace_back(at->first, std::vector<std::string>{});
+    auto& labels = m_groups[at->second].second;
+    // Labels of one group are equal ignoring case, so the one kept before
+    // this label in the whole catalog is the group's last.
+    if (labels.empty() || !text::ascii_iequal(labels.back(), label))
+        labels.emplace_back(label);
+}
+
+std::vector<std::string> LabelCatalog::take()
+{
+    std::sort(m_groups.begin(), m_groups.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> out;
+    for (auto& g : m_groups)
+        for (auto& l : g.second)
+            out.push_back(std::move(l));
+    m_groups.clear();
+    m_groupOf.clear();
+    return out;
+}
+
 }  // namespace pelvo

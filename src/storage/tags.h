@@ -5,6 +5,8 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace pelvo {
@@ -20,5 +22,18 @@ std::string join_tags(const std::vector<std::string>& tags);
 // Label order: ascending by the Unicode lower-case form compared by code
 // point; a stable sort, so case variants keep their arrival order.
 void sort_labels_ignoring_case(std::vector<std::string>& labels);
+
+// Labels in that order with each case repeat dropped: a label goes when the
+// one kept before it is the same with ASCII case ignored. Labels are
+// grouped as they come, so many labels with few distinct ones cost no sort.
+class LabelCatalog {
+public:
+    void add(std::string_view label);
+    [[nodiscard]] std::vector<std::string> take();
+
+private:
+    std::unordered_map<std::string, std::size_t> m_groupOf;              // lower-cased form -> group
+    std::vector<std::pair<std::string, std::vector<std::string>>> m_groups;  // form, labels in order met
+};
 
 }  // namespace pelvo

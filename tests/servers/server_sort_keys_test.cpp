@@ -73,6 +73,10 @@ TEST(ServerSortKeys, PortCountAndTagChips)
     const Case cases[] = {
         {"label order, first form kept", {"web", "Backup", "backup", "Ärger", "api", "Web"}, {"api", "Backup", "web", "Ärger"}},
         {"non-ascii case variants both stay", {"äpfel", "Äpfel"}, {"äpfel", "Äpfel"}},
+        // ASCII repeats go however far apart they arrive; a non-ASCII variant
+        // in between keeps the next repeat, as the one kept before it differs.
+        {"repeats far apart", {"db", "web", "DB", "x", "Db", "web"}, {"db", "web", "x"}},
+        {"variants in turn", {"Äpfel", "äpfel", "Äpfel", "ÄPFEL"}, {"Äpfel", "äpfel", "Äpfel"}},
         {"none", {}, {}},
     };
     for (const auto& c : cases) {

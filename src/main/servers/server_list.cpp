@@ -277,10 +277,11 @@ std::vector<std::size_t> filter_server_rows(const ServerListSource& source, cons
 
 std::vector<std::string> server_tag_chips(const std::vector<ServerRecord>& servers)
 {
-    std::vector<std::string> tags;
+    LabelCatalog chips;
     for (const auto& s : servers)
-        tags.insert(tags.end(), s.tags.begin(), s.tags.end());
-    return build_tag_chips(std::move(tags));
+        for (const auto& t : s.tags)
+            chips.add(t);
+    return chips.take();
 }
 
 ServerListView build_server_list_view(std::vector<ServerRecord> active, std::vector<ServerRecord> hidden,

@@ -85,12 +85,10 @@ std::int32_t count_ports(std::string_view ports)
 
 std::vector<std::string> build_tag_chips(std::vector<std::string> tags)
 {
-    sort_labels_ignoring_case(tags);
-    std::vector<std::string> chips;
-    for (auto& t : tags)
-        if (chips.empty() || !text::ascii_iequal(chips.back(), t))
-            chips.push_back(std::move(t));
-    return chips;
+    LabelCatalog chips;
+    for (const auto& t : tags)
+        chips.add(t);
+    return chips.take();
 }
 
 }  // namespace pelvo
