@@ -17,7 +17,8 @@ bool tracing()
     return on;
 }
 
-// The process's start, in the kernel's boot-time clock ticks.
+// When the process started, in milliseconds of the boot-time clock (to the
+// kernel's clock tick).
 double process_start_ms()
 {
     std::FILE* f = std::fopen("/proc/self/stat", "r");
