@@ -5,9 +5,9 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 
-#include <future>
-
 #include "main/startup/startup.h"
+#include "main/startup/startup_trace.h"
+#include "main/startup/workspace_opening.h"
 #include "main/startup_guard.h"
 #include "main/window/window_view.h"
 #include "storage/workspace.h"
@@ -16,18 +16,17 @@ namespace pelvo {
 
 int run_app(int argc, char** argv)
 {
+    startup_mark("main");
     auto dir = choose_data_directory(process_environment());
     if (!dir) {
         StartupGuard::report(dir.error().debug());
         return 1;
     }
-    // The workspace opens (created, upgraded) on a thread of its own while
-    // the toolkit starts and reads the window's modules; the session takes
-    // it over once both are done. The check of its stored values then runs
-    // beside the session's reading and is said with the other notes.
-    std::future<Result<Workspace>> opening = std::async(
-        std::launch::async, [path = *dir] { return open_workspace_in(path, ValueCheck::Later); });
-    std::future<StoredValueCheck> checking;
+    // The workspace opens (created, upgraded) while the toolkit starts and
+    // reads the window's modules; the session takes it over once both are
+    // done. The check of its stored values runs beside the session's reading
+    // and is said with the other notes.
+    WorkspaceOpening opening(*dir);
 
     std::unique_ptr<QGuiApplication> app;
     std::unique_ptr<AppSession> session;
@@ -40,41 +39,47 @@ int run_app(int argc, char** argv)
         QGuiApplication::setApplicationName("pelvo");
         QGuiApplication::setApplicationDisplayName("PELVO - IT Resource Workspace");
         QQuickStyle::setStyle("Basic");
+        startup_mark("toolkit");
         engine = std::make_unique<QQmlApplicationEngine>();
         preload_app_window(*engine);
+        startup_mark("engine");
 
-        auto workspace = opening.get();
+        auto workspace = opening.workspace();
         if (!workspace) {
             StartupGuard::report(workspace.error().debug());
             return 1;
         }
-        if (workspace->path)
-            checking = std::async(std::launch::async, [file = *workspace->path] { return check_stored_values(file); });
-        auto started = start_session(std::move(*workspace), [&checking](WorkspaceNotes& notes) {
-            if (checking.valid())
-                note_stored_values(notes, checking.get());
+        startup_mark("workspace opened");
+        auto started = start_session(std::move(*workspace), [&opening](WorkspaceNotes& notes) {
+            note_stored_values(notes, opening.storedValues());
         });
         if (!started) {
             StartupGuard::report(started.error().debug());
             return 1;
         }
         session = std::move(*started);
+        startup_mark("session");
 
         QQuickWindow* view = load_app_window(*engine, *session->window);
         if (!view) {
             StartupGuard::report("Toolkit(\"the main window could not be created\")");
             return 1;
         }
+        startup_mark("window loaded");
         view->show();
         // Start-up measurements run the program until its first frame.
         if (qEnvironmentVariableIsSet("PELVO_EXIT_AFTER_FIRST_FRAME"))
             QObject::connect(view, &QQuickWindow::frameSwapped, app.get(), &QCoreApplication::quit,
                              Qt::QueuedConnection);
+        QObject::connect(view, &QQuickWindow::frameSwapped, app.get(), [] { startup_mark("first frame"); },
+                         Qt::SingleShotConnection);
     }
     const int rc = QGuiApplication::exec();
     // Closing needs no save: every change was committed when made.
+    startup_mark("event loop left");
     engine.reset();
     session.reset();
+    startup_mark("closed");
     return rc == 0 ? 0 : 1;
 }
 

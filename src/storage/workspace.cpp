@@ -114,7 +114,10 @@ Result<db::Connection> open_memory_database() { return open_with_flags(":memory:
 
 Status apply_connection_settings(sqlite3* db)
 {
-    return db::exec(db, "PRAGMA foreign_keys = ON; PRAGMA busy_timeout = 5000;");
+    // A small page cache (256 KiB): reads are mostly whole-table walks, which
+    // the file system's cache serves as fast, and a large one only raises the
+    // memory each connection holds.
+    return db::exec(db, "PRAGMA foreign_keys = ON; PRAGMA busy_timeout = 5000; PRAGMA cache_size = -256;");
 }
 
 namespace {

@@ -17,6 +17,25 @@ public:
     Q_INVOKABLE void setStatusMessageForTest(const QString& text) { status()->setStatusMessage(text); }
     Q_INVOKABLE void setStatusErrorForTest(bool isError) { status()->setStatusIsError(isError); }
     Q_INVOKABLE void setCopyFeedbackForTest(const QString& text) { status()->setCopyFeedback(text); }
+    // A controller's request for a file to save; the answer, once given, is
+    // the chosen path or "cancelled".
+    Q_PROPERTY(QString fileAnswerForTest MEMBER m_fileAnswer NOTIFY fileAnswerForTestChanged)
+    Q_INVOKABLE void chooseFileForTest(const QString& title, const QString& suggestedName)
+    {
+        m_fileAnswer.clear();
+        pelvo::platform::FileRequest request;
+        request.title = title.toStdString();
+        request.filter_name = "Markdown";
+        request.filter_extension = "md";
+        request.suggested_name = suggestedName.toStdString();
+        fileChooser()->choose(request, [this](std::optional<std::filesystem::path> chosen) {
+            m_fileAnswer = chosen ? QString::fromStdString(chosen->string()) : QStringLiteral("cancelled");
+            emit fileAnswerForTestChanged();
+        });
+    }
+
+signals:
+    void fileAnswerForTestChanged();
 
 protected:
     TestWindowInterface(QObject* parent, const Makers& make) : pelvo::AppWindowInterface(parent, make)
@@ -25,6 +44,8 @@ protected:
     }
 
 private:
+    QString m_fileAnswer;
+
     void setUp()
     {
         if (auto ws = pelvo::open_demo_database())

@@ -386,4 +386,38 @@ TestCase {
         verify(!WidgetPalette.darkScheme)
         compare(find("headerRule").color, "#16715e")
     }
+
+    // The file dialog is made on a controller's first request, not with the
+    // window: it shows the request, takes the keyboard and gives the answer;
+    // the next request gets a fresh dialog.
+    function test_file_dialog_made_on_first_request() {
+        const host = find("fileChooserHost")
+        compare(host.item, null)
+        api.chooseFileForTest("Save handover document", "handover.md")
+        tryVerify(() => host.item !== null)
+        const dialog = host.item
+        compare(dialog.title, "Save handover document")
+        compare(dialog.acceptLabel, "Save")
+        compare(dialog.nameFilters.length, 1)
+        tryVerify(() => dialog.visible)
+        tryVerify(() => win.activeFocusItem !== null && !isInside(win.activeFocusItem, find("rootArea")))
+        dialog.reject()
+        tryCompare(api, "fileAnswerForTest", "cancelled")
+        tryVerify(() => host.item === null)
+        verify(isInside(win.activeFocusItem, win.contentItem))
+
+        api.chooseFileForTest("Save again", "")
+        tryVerify(() => host.item !== null)
+        verify(host.item !== dialog)
+        compare(host.item.title, "Save again")
+        host.item.reject()
+        tryCompare(api, "fileAnswerForTest", "cancelled")
+    }
+
+    function isInside(item, ancestor) {
+        for (let at = item; at; at = at.parent)
+            if (at === ancestor)
+                return true
+        return false
+    }
 }

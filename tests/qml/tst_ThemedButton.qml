@@ -258,6 +258,30 @@ Item {
             compare(clicked.count, 4)
         }
 
+        // The bubble is made the first time the tooltip shows, with its text
+        // inside it, padded; the text is in no scene before.
+        function test_tooltip_bubble_made_on_first_show() {
+            const copy = createTemporaryObject(copyComponent, root, { title: "Host" })
+            const caption = findChild(copy, "toolTipText")
+            compare(copy.toolTip.bubble, null)
+            compare(caption.parent, null)
+            mouseMove(copy, 12, 12)
+            tryVerify(() => copy.toolTip.shown, 2000)
+            const bubble = copy.toolTip.bubble
+            compare(bubble.contentItem, caption)
+            verify(caption.visible)
+            compare(caption.text, "Copy column: Host (displayed rows)")
+            compare(bubble.width, caption.width + 18)
+            compare(caption.x, 9)
+            mouseMove(root, 5, 290)
+            tryVerify(() => !copy.toolTip.shown)
+            mouseMove(copy, 14, 14)
+            tryVerify(() => copy.toolTip.shown, 2000)
+            compare(copy.toolTip.bubble, bubble)
+            mouseMove(root, 5, 290)
+            tryVerify(() => !copy.toolTip.shown)
+        }
+
         function test_copy_column_tooltip_delay() {
             const copy = createTemporaryObject(copyComponent, root)
             const other = createTemporaryObject(copyComponent, root, { x: 300 })

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QIcon>
 #include <QSignalSpy>
+#include <QWindow>
 
 #include <functional>
 #include <string>
@@ -358,4 +360,18 @@ TEST(WindowShell, TimersFollowTheirConditions)
     EXPECT_FALSE(timers->port(ShellTimer::PeriodicRefresh).active());
     f.window->records()->setShowAccountFields(false);
     EXPECT_FALSE(timers->port(ShellTimer::AccountFieldsHide).active());
+}
+
+// The key window gets the program's icon, read from the module's resources.
+TEST(WindowShell, KeyWindowGetsTheProgramIcon)
+{
+    ShellFixture f;
+    QWindow window;
+    ASSERT_TRUE(window.icon().isNull());
+    f.shell.setKeyWindow(&window);
+    const QIcon icon = window.icon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(256, 256)));
+    EXPECT_FALSE(icon.pixmap(QSize(32, 32)).isNull());
+    f.shell.setKeyWindow(nullptr);
 }

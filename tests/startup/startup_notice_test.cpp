@@ -1,8 +1,9 @@
 // What opening the workspace found reaches the status line once, and a
 // value no list can read does not keep the window from starting.
 
-#include <future>
+#include <fstream>
 
+#include "main/startup/workspace_opening.h"
 #include "support/fakes.h"
 #include "support/session_fixture.h"
 
@@ -30,8 +31,9 @@ TEST_F(SessionTest, AnUnreadableServerNameStartsAndIsNamed)
               "2 stored values are shown empty; the first: server_records.name of row 7 cannot be read as text.");
 }
 
-// The program checks the stored values on another thread while the session
-// reads its lists; the notice says the same as when opening checks them.
+// The program opens the workspace and checks its stored values on threads of
+// their own while the toolkit starts and the session reads its lists; the
+// notice says the same as when opening checks them.
 TEST_F(SessionTest, ACheckFinishedBesideTheSessionIsSaidTheSame)
 {
     {
@@ -40,16 +42,37 @@ TEST_F(SessionTest, ACheckFinishedBesideTheSessionIsSaidTheSame)
                                       "VALUES (7, x'776562', 'web', '10.0.0.7', '22');")
                         .has_value());
     }
-    auto ws = open_workspace_in(m_dir.path() / "data", ValueCheck::Later);
+    WorkspaceOpening opening(m_dir.path() / "data");
+    auto ws = opening.workspace();
     ASSERT_TRUE(ws.has_value()) << ws.error().debug();
     ASSERT_TRUE(ws->path.has_value());
-    auto checking = std::async(std::launch::async, [file = *ws->path] { return check_stored_values(file); });
     auto started = start_session(std::move(*ws),
-                                 [&checking](WorkspaceNotes& notes) { note_stored_values(notes, checking.get()); });
+                                 [&opening](WorkspaceNotes& notes) { note_stored_values(notes, opening.storedValues()); });
     ASSERT_TRUE(started.has_value()) << started.error().debug();
     session = std::move(*started);
     EXPECT_EQ(window().servers()->serverRows().rows().size(), 1);
     EXPECT_TRUE(window().status()->statusIsError());
     EXPECT_EQ(status_text(window()),
               "A stored value is shown empty: server_records.name of row 7 cannot be read as text.");
+}
+
+// A workspace that does not open is never checked, and however far start-up
+// got, ending it waits for both threads instead of hanging on the check.
+TEST_F(SessionTest, AnOpeningThatFailsEndsTheCheckToo)
+{
+    const auto not_a_folder = m_dir.path() / "file";
+    std::ofstream(not_a_folder) << "x";
+    {
+        WorkspaceOpening opening(not_a_folder);
+        auto ws = opening.workspace();
+        ASSERT_FALSE(ws.has_value());
+        EXPECT_EQ(ws.error().debug().rfind("CreateDataDirectory", 0), 0u) << ws.error().debug();
+        const auto found = opening.storedValues();
+        EXPECT_EQ(found.count, 0u);
+        EXPECT_TRUE(found.unreadable.empty());
+    }
+    // Ended before anyone asked: the file opens, is checked and closes.
+    { WorkspaceOpening unused(m_dir.path() / "data"); }
+    { WorkspaceOpening unused(not_a_folder); }
+    EXPECT_TRUE(std::filesystem::exists(m_dir.path() / "data" / "pelvo.db"));
 }

@@ -4,13 +4,15 @@ import Pelvo
 
 // A hover tooltip over its parent: shown after the pointer has rested for
 // `delay` ms, 8 px below the pointer; hidden when the pointer leaves. Clicks do
-// not open or close it. The text is always plain.
+// not open or close it. The text is always plain. The bubble is made the
+// first time it shows: a table header holds many tooltips and shows one.
 Item {
     id: root
 
     property string text: ""
     property int delay: 500
-    readonly property bool shown: bubble.visible
+    readonly property bool shown: bubble !== null && bubble.visible
+    property Popup bubble: null
 
     anchors.fill: parent
 
@@ -21,7 +23,8 @@ Item {
                 timer.restart()
             } else {
                 timer.stop()
-                bubble.close()
+                if (root.bubble)
+                    root.bubble.close()
             }
         }
     }
@@ -32,32 +35,41 @@ Item {
         onTriggered: {
             if (!hover.hovered)
                 return
-            bubble.close()
-            bubble.x = hover.point.position.x
-            bubble.y = hover.point.position.y + 8
-            bubble.open()
+            if (!root.bubble)
+                root.bubble = bubbleComponent.createObject(root) as Popup
+            root.bubble.close()
+            root.bubble.x = hover.point.position.x
+            root.bubble.y = hover.point.position.y + 8
+            root.bubble.open()
         }
     }
 
-    Popup {
-        id: bubble
-        objectName: "toolTipBubble"
-        closePolicy: Popup.NoAutoClose
-        leftPadding: 9
-        rightPadding: 9
-        topPadding: 6
-        bottomPadding: 6
-        background: Rectangle {
-            radius: 4
-            color: WidgetPalette.toolTipBackground
-            border.width: 1
-            border.color: WidgetPalette.toolTipFrame
-        }
-        contentItem: PlainText {
-            objectName: "toolTipText"
-            text: root.text
-            color: WidgetPalette.toolTipText
-            font.pixelSize: Theme.baseFontSize - 1
+    // The bubble's text, made with the tooltip but outside the scene until
+    // the bubble takes it in.
+    readonly property Item caption: PlainText {
+        objectName: "toolTipText"
+        text: root.text
+        color: WidgetPalette.toolTipText
+        font.pixelSize: Theme.baseFontSize - 1
+    }
+
+    Component {
+        id: bubbleComponent
+
+        Popup {
+            objectName: "toolTipBubble"
+            closePolicy: Popup.NoAutoClose
+            leftPadding: 9
+            rightPadding: 9
+            topPadding: 6
+            bottomPadding: 6
+            background: Rectangle {
+                radius: 4
+                color: WidgetPalette.toolTipBackground
+                border.width: 1
+                border.color: WidgetPalette.toolTipFrame
+            }
+            contentItem: root.caption
         }
     }
 }

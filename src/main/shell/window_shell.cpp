@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QWindow>
 
 #include "main/window/app_window.h"
@@ -46,8 +48,13 @@ void WindowShell::setKeyWindow(QObject* window)
     m_keyWindow = window;
     if (m_keyWindow)
         m_keyWindow->installEventFilter(this);
-    if (auto* w = qobject_cast<QWindow*>(window))
-        w->setIcon(QIcon(QStringLiteral(":/qt/qml/Pelvo/shell/pelvo-icon.png")));
+    if (auto* w = qobject_cast<QWindow*>(window)) {
+        // Read as PNG only: guessing the format would load every image
+        // format plugin to ask each one.
+        QImageReader icon(QStringLiteral(":/qt/qml/Pelvo/shell/pelvo-icon.png"), "png");
+        icon.setAutoDetectImageFormat(false);
+        w->setIcon(QIcon(QPixmap::fromImage(icon.read())));
+    }
     emit keyWindowChanged();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "main/startup/load_steps.h"
+#include "main/startup/startup_trace.h"
 #include "main/window/status_line.h"
 #include "storage/workspace_page.h"
 
@@ -69,9 +70,11 @@ Result<std::unique_ptr<AppSession>> start_session(Workspace workspace,
     session->window = new_app_window();
     AppWindowInterface& w = *session->window;
     attach_controllers(w, cells, session->services);
+    startup_mark("controllers attached");
     w.navigation()->setCurrentPage(read_workspace_page(db));
 
     step_load_preferences(w, db);
+    startup_mark("preferences");
     if (auto r = step_load_server_column_widths(w, db); !r)
         return fail(r.error());
     if (auto r = step_load_projects_and_options(w, db); !r)
@@ -79,14 +82,19 @@ Result<std::unique_ptr<AppSession>> start_session(Workspace workspace,
     if (auto r = step_refresh_work_list(w, db, *cells.work_list); !r)
         return fail(r.error());
     w.work()->refreshWork();
+    startup_mark("work");
     if (auto r = step_refresh_server_list(w); !r)
         return fail(r.error());
+    startup_mark("server list");
     if (auto r = step_refresh_site_list(w); !r)
         return fail(r.error());
+    startup_mark("site list");
     if (auto r = step_refresh_managed_choices(w, db); !r)
         return fail(r.error());
+    startup_mark("managed choices");
     if (auto r = step_refresh_discovery_inbox(w, db); !r)
         return fail(r.error());
+    startup_mark("discovery inbox");
     if (w.preferences()->fitColumnsOnOpen())
         step_fit_server_columns(w, db);
 
@@ -97,11 +105,13 @@ Result<std::unique_ptr<AppSession>> start_session(Workspace workspace,
     w.navigation()->setGuideOpen(!w.directory()->workspaceHasAssets() && w.sites()->siteRowCount() == 0);
 
     w.navigation()->openPage(w.navigation()->currentPage());
+    startup_mark("page opened");
 
     // What opening the workspace found (read-only file, unreadable values,
     // ports the upgrade left without a service), said once and last.
     if (finishNotes)
         finishNotes(cells.workspace->notes);
+    startup_mark("stored values checked");
     if (auto notice = startup_notice(cells.workspace->notes)) {
         if (notice->is_error)
             show_error_message(w, notice->text);

@@ -1,0 +1,70 @@
+#include "main/startup/startup_trace.h"
+
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace pelvo {
+
+namespace {
+
+bool tracing()
+{
+    static const bool on = std::getenv("PELVO_STARTUP_TRACE") != nullptr;
+    return on;
+}
+
+// When the process started, in milliseconds of the boot-time clock (to the
+// kernel's clock tick).
+double process_start_ms()
+{
+    std::FILE* f = std::fopen("/proc/self/stat", "r");
+    if (!f)
+        return 0;
+    char buf[1024] = {};
+    const std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    buf[n] = '\0';
+    // Field 22 (start time) counts from the one after the command's ')'.
+    const char* p = std::strrchr(buf, ')');
+    for (int field = 2; p && field < 22; ++field)
+        p = std::strchr(p + 1, ' ');
+    return p ? std::strtod(p + 1, nullptr) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK)) : 0;
+}
+
+long status_kib(const char* key)
+{
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return -1;
+    char line[256];
+    long value = -1;
+    const std::size_t len = std::strlen(key);
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::strncmp(line, key, len) == 0) {
+            value = std::strtol(line + len, nullptr, 10);
+            break;
+        }
+    }
+    std::fclose(f);
+    return value;
+}
+
+}  // namespace
+
+void startup_mark(const char* what)
+{
+    if (!tracing())
+        return;
+    static const double start = process_start_ms();
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double ms = static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6 - start;
+    std::fprintf(stderr, "startup %8.1f ms rss %6ld KiB peak %6ld KiB  %s\n", ms, status_kib("VmRSS:"),
+                 status_kib("VmHWM:"), what);
+}
+
+}  // namespace pelvo

@@ -1,0 +1,29 @@
+import QtQuick
+import QtQuick.Dialogs
+import Pelvo
+
+// The file dialog of one request of the controllers' file chooser, which
+// gets the chosen file or the cancel. Existing files are not confirmed: the
+// handover is never written over one, and a full backup replaces the chosen
+// file only once the copy is good.
+FileDialog {
+    id: dialog
+
+    required property FileChooserBridge chooser
+
+    title: chooser.chooserTitle
+    fileMode: chooser.saveMode ? FileDialog.SaveFile : FileDialog.OpenFile
+    nameFilters: chooser.nameFilters
+    defaultSuffix: chooser.defaultSuffix
+    acceptLabel: chooser.saveMode ? "Save" : "Open"
+    currentFolder: chooser.startFolder
+    // Qt 6.4's type description lacks the options.
+    options: FileDialog.DontConfirmOverwrite // qmllint disable
+    onAccepted: chooser.accept(selectedFile)
+    onRejected: chooser.cancel()
+    Component.onCompleted: {
+        if (String(chooser.suggestedFile) !== "")
+            selectedFile = chooser.suggestedFile
+        open()
+    }
+}
