@@ -25,7 +25,7 @@ int run_app(int argc, char** argv)
     // The workspace opens (created, upgraded) while the toolkit starts and
     // reads the window's modules; the session takes it over once both are
     // done. The check of its stored values runs beside the session's reading
-    // and is said with the other notes.
+    // and the window's loading, and is said with the other notes.
     WorkspaceOpening opening(*dir);
 
     std::unique_ptr<QGuiApplication> app;
@@ -50,9 +50,7 @@ int run_app(int argc, char** argv)
             return 1;
         }
         startup_mark("workspace opened");
-        auto started = start_session(std::move(*workspace), [&opening](WorkspaceNotes& notes) {
-            note_stored_values(notes, opening.storedValues());
-        });
+        auto started = open_session(std::move(*workspace));
         if (!started) {
             StartupGuard::report(started.error().debug());
             return 1;
@@ -66,6 +64,12 @@ int run_app(int argc, char** argv)
             return 1;
         }
         startup_mark("window loaded");
+        // The check of stored values ran beside the session and the window's
+        // loading; what it found is said with the other notes, once, before
+        // the window first shows.
+        say_workspace_notes(*session, [&opening](WorkspaceNotes& notes) {
+            note_stored_values(notes, opening.storedValues());
+        });
         view->show();
         // Start-up measurements run the program until its first frame.
         if (qEnvironmentVariableIsSet("PELVO_EXIT_AFTER_FIRST_FRAME"))

@@ -46,11 +46,14 @@ TEST_F(SessionTest, ACheckFinishedBesideTheSessionIsSaidTheSame)
     auto ws = opening.workspace();
     ASSERT_TRUE(ws.has_value()) << ws.error().debug();
     ASSERT_TRUE(ws->path.has_value());
-    auto started = start_session(std::move(*ws),
-                                 [&opening](WorkspaceNotes& notes) { note_stored_values(notes, opening.storedValues()); });
+    // As the program starts: the session, then (the window loaded) the notes.
+    auto started = open_session(std::move(*ws));
     ASSERT_TRUE(started.has_value()) << started.error().debug();
     session = std::move(*started);
     EXPECT_EQ(window().servers()->serverRows().rows().size(), 1);
+    EXPECT_EQ(status_text(window()), "");
+    say_workspace_notes(*session,
+                        [&opening](WorkspaceNotes& notes) { note_stored_values(notes, opening.storedValues()); });
     EXPECT_TRUE(window().status()->statusIsError());
     EXPECT_EQ(status_text(window()),
               "A stored value is shown empty: server_records.name of row 7 cannot be read as text.");

@@ -61,6 +61,14 @@ void attach_controllers(AppWindowInterface& w, const AppCells& cells, const Plat
 Result<std::unique_ptr<AppSession>> start_session(Workspace workspace,
                                                   const std::function<void(WorkspaceNotes&)>& finishNotes)
 {
+    auto session = open_session(std::move(workspace));
+    if (session)
+        say_workspace_notes(**session, finishNotes);
+    return session;
+}
+
+Result<std::unique_ptr<AppSession>> open_session(Workspace workspace)
+{
     auto session = std::make_unique<AppSession>();
     session->services = system_platform_services();
     AppCells& cells = session->cells;
@@ -107,18 +115,22 @@ Result<std::unique_ptr<AppSession>> start_session(Workspace workspace,
     w.navigation()->openPage(w.navigation()->currentPage());
     startup_mark("page opened");
 
-    // What opening the workspace found (read-only file, unreadable values,
-    // ports the upgrade left without a service), said once and last.
+    return session;
+}
+
+void say_workspace_notes(AppSession& session, const std::function<void(WorkspaceNotes&)>& finishNotes)
+{
+    WorkspaceNotes& notes = session.cells.workspace->notes;
     if (finishNotes)
-        finishNotes(cells.workspace->notes);
+        finishNotes(notes);
     startup_mark("stored values checked");
-    if (auto notice = startup_notice(cells.workspace->notes)) {
+    if (auto notice = startup_notice(notes)) {
+        AppWindowInterface& w = *session.window;
         if (notice->is_error)
             show_error_message(w, notice->text);
         else
             show_status(w, notice->text);
     }
-    return session;
 }
 
 }  // namespace pelvo

@@ -33,6 +33,13 @@ struct AppSession {
 // another thread) just before the start-up notice is made of them.
 Result<std::unique_ptr<AppSession>> start_session(Workspace workspace,
                                                   const std::function<void(WorkspaceNotes&)>& finishNotes = {});
+// The same in two parts, so that the window can load while a check of the
+// workspace still runs: the session without the notice, then the notice.
+Result<std::unique_ptr<AppSession>> open_session(Workspace workspace);
+// What opening the workspace found (read-only file, unreadable values, ports
+// the upgrade left without a service), completed by `finishNotes` and said
+// once on the status line.
+void say_workspace_notes(AppSession& session, const std::function<void(WorkspaceNotes&)>& finishNotes = {});
 
 // "appimage" for an AppImage installation, else the empty text.
 std::string detect_package_format();
