@@ -1,7 +1,8 @@
 // The server table as the servers page shows it, with 50 and with 5000
 // servers (8 custom columns): time to the first frame of the page and to
 // scroll one page down. The rows are virtualised, so both sizes should stay
-// close. Also counts the Qt Quick items of one shown row (aim: at most 40).
+// close. Also counts the Qt Quick items of one shown row (aim: at most 40) and
+// the rows made for the first frame.
 
 #include <benchmark/benchmark.h>
 
@@ -59,6 +60,10 @@ void BM_ServerTableFirstFrame(benchmark::State& state)
     if (rows && QMetaObject::invokeMethod(rows, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, first), Q_ARG(int, 0)) &&
         first)
         state.counters["items_per_row"] = pelvo::bench::count_items(first);
+    // Rows made for the first frame: the shown ones only, none ahead.
+    if (rows)
+        if (auto* content = rows->property("contentItem").value<QQuickItem*>())
+            state.counters["rows_made"] = static_cast<double>(content->childItems().size());
 }
 BENCHMARK(BM_ServerTableFirstFrame)->Arg(50)->Arg(5000)->Unit(benchmark::kMillisecond);
 

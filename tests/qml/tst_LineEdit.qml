@@ -146,17 +146,19 @@ Item {
             compare(edit.contextMenu.y, 0)
         }
 
+        // The menu is made when it first opens, so a disabled edit has none.
         function test_disabled_edit_has_no_menu() {
             const edit = make({ text: "abc", enabled: false })
-            const shown = spyOn(edit.contextMenu, "visibleChanged")
+            compare(edit.contextMenu, null)
             mouseClick(edit, 50, 10, Qt.RightButton)
+            keyClick(Qt.Key_Menu)
             // An enabled edit clicked after it has its menu open: by then the
             // disabled one would have shown its menu too.
             const other = make({ text: "abc", y: 80 })
+            compare(other.contextMenu, null)
             mouseClick(other, 50, 10, Qt.RightButton)
-            tryVerify(() => other.contextMenu.opened)
-            compare(shown.count, 0)
-            verify(!edit.contextMenu.visible)
+            tryVerify(() => other.contextMenu !== null && other.contextMenu.opened)
+            compare(edit.contextMenu, null)
         }
 
         function test_menu_select_all_then_cut() {

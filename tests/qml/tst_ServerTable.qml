@@ -187,23 +187,51 @@ Item {
                           "edit-cell 7 7 R1", "edit-cell 7 0 web-01", "copy-cell 10.0.0.7 | IP address"])
         }
 
+        // Only the cell under the pointer is marked hovered, and only a
+        // copy-on-click cell lights up; leaving a cell drops its decoration.
+        function test_pointer_marks_the_cell_under_it() {
+            const row = createRow({})
+            const cells = [0, 1, 3, 4, 5, 6].map(slot => find(row, "cell" + slot))
+            const steps = [
+                { at: 20, hovered: "cell0", lit: false },
+                { at: 200, hovered: "cell1", lit: true },
+                { at: 320, hovered: "cell3", lit: false },
+                { at: 170, hovered: "cell1", lit: true },
+                { at: 1000, hovered: "", lit: false },   // the actions area
+            ]
+            for (const step of steps) {
+                mouseMove(row, step.at, 10)
+                for (const cell of cells) {
+                    const on = cell.objectName === step.hovered
+                    compare(cell.hovered, on, step.at + ": " + cell.objectName)
+                    // A decoration goes once the event loop runs.
+                    tryVerify(() => (findChild(cell, "highlight") !== null) === on, 1000,
+                              step.at + ": " + cell.objectName)
+                    if (on)
+                        compare(find(cell, "highlight").visible, step.lit, step.at + ": " + cell.objectName)
+                }
+            }
+            mouseMove(root, 5, 390)
+            verify(cells.every(cell => !cell.hovered))
+        }
+
         function test_cut_off_cells_offer_the_full_text() {
             const longName = "a-very-long-server-name-that-does-not-fit-in-its-column"
             const row = createRow({ name: longName, purpose: longName, nameTooltips: false })
             const name = find(row, "cell0")
             const purpose = find(row, "cell5")
-            verify(name.naturalWidth > name.width - 38)
-            compare(name.cutOff, false)
-            compare(purpose.cutOff, true)
-            compare(find(row, "cell6").cutOff, false)
+            verify(name.naturalWidth() > name.width - 38)
+            compare(name.cutOff(), false)
+            compare(purpose.cutOff(), true)
+            compare(find(row, "cell6").cutOff(), false)
             row.nameTooltips = true
-            compare(name.cutOff, true)
+            compare(name.cutOff(), true)
 
             // The threshold is the text area, width - 38.
-            name.width = name.naturalWidth + 38
-            compare(name.cutOff, false)
-            name.width = name.naturalWidth + 37
-            compare(name.cutOff, true)
+            name.width = name.naturalWidth() + 38
+            compare(name.cutOff(), false)
+            name.width = name.naturalWidth() + 37
+            compare(name.cutOff(), true)
 
             // Resting on the cell shows the whole value below the pointer; leaving hides it.
             name.width = 160

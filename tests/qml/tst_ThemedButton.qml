@@ -241,7 +241,6 @@ Item {
             compare(copy.toolTip.text, "Copy column:  (displayed rows)")
             copy.title = "<b>Host</b>"
             compare(copy.toolTip.text, "Copy column: <b>Host</b> (displayed rows)")
-            compare(findChild(copy, "toolTipText").textFormat, Text.PlainText)
         }
 
         function test_copy_column_button_keys_and_click() {
@@ -258,19 +257,20 @@ Item {
             compare(clicked.count, 4)
         }
 
-        // The bubble is made the first time the tooltip shows, with its text
-        // inside it, padded; the text is in no scene before.
+        // The bubble and its text are made the first time the tooltip shows:
+        // the text plain, inside the bubble, padded.
         function test_tooltip_bubble_made_on_first_show() {
-            const copy = createTemporaryObject(copyComponent, root, { title: "Host" })
-            const caption = findChild(copy, "toolTipText")
+            const copy = createTemporaryObject(copyComponent, root, { title: "<b>Host</b>" })
             compare(copy.toolTip.bubble, null)
-            compare(caption.parent, null)
+            compare(findChild(copy, "toolTipText"), null)
             mouseMove(copy, 12, 12)
             tryVerify(() => copy.toolTip.shown, 2000)
             const bubble = copy.toolTip.bubble
-            compare(bubble.contentItem, caption)
+            const caption = bubble.contentItem
+            compare(caption.objectName, "toolTipText")
+            compare(caption.textFormat, Text.PlainText)
             verify(caption.visible)
-            compare(caption.text, "Copy column: Host (displayed rows)")
+            compare(caption.text, "Copy column: <b>Host</b> (displayed rows)")
             compare(bubble.width, caption.width + 18)
             compare(caption.x, 9)
             mouseMove(root, 5, 290)

@@ -66,11 +66,11 @@ Item {
     Loader {
         objectName: "tooltipArea"
         anchors.fill: parent
-        active: root.cell.cutOff && root.cell.hovered
+        active: root.cell.hovered && root.cell.cutOff()
         sourceComponent: CellTooltip {
             text: root.cell.text
             fontSize: root.cell.fontSize
-            naturalWidth: root.cell.naturalWidth
+            naturalWidth: root.cell.naturalWidth()
             hovered: root.cell.hovered
             pointer: root.cell.pointer
         }

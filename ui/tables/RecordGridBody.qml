@@ -18,7 +18,7 @@ PlainText {
     property real fontSize: Theme.baseFontSize - 2
     // Set by the row: whether the pointer is on the cell, and where.
     property bool hovered: false
-    property point pointer: Qt.point(0, 0)
+    property point pointer
     // What the cell shows while hovered or focused (a CellDecoration).
     property Component decoration: null
 
@@ -26,11 +26,18 @@ PlainText {
     signal editRequested(int rowId, int columnIndex, string text)
 
     readonly property bool focused: activeFocus
-    // The value's natural width: unelided, on one line, without the padding.
-    readonly property real naturalWidth: implicitWidth - leftPadding - rightPadding
-    readonly property bool cutOff: showTooltip && naturalWidth > width - 38
     readonly property bool decorated: hovered || activeFocus
     property Item decorationItem: null
+
+    // The value's natural width: unelided, on one line, without the padding.
+    // Asked for only while the pointer rests on the cell: measuring it lays
+    // the text out a second time.
+    function naturalWidth(): real {
+        return implicitWidth - leftPadding - rightPadding
+    }
+    function cutOff(): bool {
+        return showTooltip && naturalWidth() > width - 38
+    }
 
     function copy() {
         copyRequested(text, columnLabel)

@@ -39,6 +39,9 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         boundsMovement: Flickable.StopAtBounds
         flickableDirection: Flickable.AutoFlickIfNeeded
+        // No rows made ahead of the view: they cost start-up time and memory,
+        // and a scroll makes the rows it shows in about the same time.
+        cacheBuffer: 0
         contentWidth: Math.max(width, root.tableWidth)
 
         Accessible.role: Accessible.List

@@ -53,7 +53,14 @@ Rectangle {
         const cell = pointer.containsMouse ? cellAt(at) : null
         if (cell !== null)
             cell.pointer = Qt.point(at.x - cell.x, at.y - cell.y)
-        hoveredCell = cell
+        // Set by hand rather than bound in every cell: only two cells change.
+        if (hoveredCell !== cell) {
+            if (hoveredCell !== null)
+                hoveredCell.hovered = false
+            hoveredCell = cell
+            if (cell !== null)
+                cell.hovered = true
+        }
     }
 
     // One pointer area for all the cells: they stay single items and the
@@ -103,7 +110,6 @@ Rectangle {
         Repeater {
             model: root.cells.length
             RecordGridBody {
-                id: cell
                 required property int index
                 readonly property var cellData: root.cells[index] ?? ({})
                 objectName: "cell" + cellData.slot
@@ -116,7 +122,6 @@ Rectangle {
                 fontSize: root.cellFontSize
                 copyOnClick: cellData.copyOnClick === true
                 showTooltip: cellData.slot === 0 ? root.nameTooltips : true
-                hovered: root.hoveredCell === cell
                 decoration: cellDecoration
                 onCopyRequested: (text, label) => root.copyCell(text, label)
                 onEditRequested: (id, column, value) => root.editCell(id, column, value)

@@ -89,19 +89,27 @@ Item {
         }
     }
 
-    Repeater {
-        model: [[9, 6], [12, 10]]
-        Rectangle {
-            required property var modelData
-            x: modelData[0]
-            y: modelData[1]
-            width: 11
-            height: 13
-            radius: 1
-            color: Theme.tintedSurface
-            border.width: 1
-            border.color: Theme.mainText
-            Accessible.ignored: true
-        }
+    // The icon: two overlapping sheets.
+    Rectangle {
+        x: 9
+        y: 6
+        width: 11
+        height: 13
+        radius: 1
+        color: Theme.tintedSurface
+        border.width: 1
+        border.color: Theme.mainText
+        Accessible.ignored: true
+    }
+    Rectangle {
+        x: 12
+        y: 10
+        width: 11
+        height: 13
+        radius: 1
+        color: Theme.tintedSurface
+        border.width: 1
+        border.color: Theme.mainText
+        Accessible.ignored: true
     }
 }

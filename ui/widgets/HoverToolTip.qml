@@ -44,15 +44,6 @@ Item {
         }
     }
 
-    // The bubble's text, made with the tooltip but outside the scene until
-    // the bubble takes it in.
-    readonly property Item caption: PlainText {
-        objectName: "toolTipText"
-        text: root.text
-        color: WidgetPalette.toolTipText
-        font.pixelSize: Theme.baseFontSize - 1
-    }
-
     Component {
         id: bubbleComponent
 
@@ -69,7 +60,14 @@ Item {
                 border.width: 1
                 border.color: WidgetPalette.toolTipFrame
             }
-            contentItem: root.caption
+            // Made with the bubble: laying out every tooltip's text up front
+            // costs a header with many columns at start-up.
+            contentItem: PlainText {
+                objectName: "toolTipText"
+                text: root.text
+                color: WidgetPalette.toolTipText
+                font.pixelSize: Theme.baseFontSize - 1
+            }
         }
     }
 }

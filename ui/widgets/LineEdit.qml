@@ -22,7 +22,10 @@ Item {
     readonly property bool password: inputType === "password"
     readonly property bool focused: field.activeFocus
     readonly property alias field: field
-    readonly property alias contextMenu: menu
+    // The context menu, made the first time it opens: most inputs never
+    // show one. Null until then.
+    readonly property PopupMenu contextMenu: menu
+    property PopupMenu menu: null
 
     signal edited(string text)
     signal accepted(string text)
@@ -36,6 +39,8 @@ Item {
     function openContextMenu(px, py) {
         if (!enabled)
             return
+        if (menu === null)
+            menu = menuComponent.createObject(root) as PopupMenu
         menu.entries = menuEntries()
         menu.x = px
         menu.y = py
@@ -162,7 +167,7 @@ Item {
         }
         onAccepted: root.accepted(field.text)
         onActiveFocusChanged: {
-            if (!activeFocus && !menu.visible)
+            if (!activeFocus && !(root.menu !== null && root.menu.visible))
                 root.revealed = false
         }
 
@@ -244,9 +249,12 @@ Item {
     KitAccessible.editable: root.password
     KitAccessible.onReplaceTextAction: (start, end, text) => root.replaceText(start, end, text)
 
-    PopupMenu {
-        id: menu
-        onActivated: entry => root.runMenuEntry(entry)
-        onCloseRequested: menu.close()
+    Component {
+        id: menuComponent
+        PopupMenu {
+            id: popup
+            onActivated: entry => root.runMenuEntry(entry)
+            onCloseRequested: popup.close()
+        }
     }
 }
