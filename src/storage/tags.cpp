@@ -1,7 +1,6 @@
 #include "storage/tags.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "storage/text.h"
 
@@ -59,25 +58,6 @@ std::string join_tags(const std::vector<std::string>& tags)
         out += t;
     }
     return out;
-}
-
-void sort_labels_ignoring_case(std::vector<std::string>& labels)
-{
-    if (labels.size() < 2)
-        return;
-    // Lower-case each label once; comparing the keys as bytes is a total order.
-    std::vector<std::string> keys;
-    keys.reserve(labels.size());
-    for (const auto& l : labels)
-        keys.push_back(text::unicode_lower(l));
-    std::vector<std::size_t> order(labels.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-    std::vector<std::string> sorted;
-    sorted.reserve(labels.size());
-    for (auto i : order)
-        sorted.push_back(std::move(labels[i]));
-    labels = std::move(sorted);
 }
 
 void LabelCatalog::add(std::string_view label)

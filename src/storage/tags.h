@@ -19,13 +19,11 @@ std::vector<std::string> split_stored_tags(std::string_view text);
 void assign_stored_tags(std::string_view text, std::vector<std::string>& tags);
 std::string join_tags(const std::vector<std::string>& tags);
 
-// Label order: ascending by the Unicode lower-case form compared by code
-// point; a stable sort, so case variants keep their arrival order.
-void sort_labels_ignoring_case(std::vector<std::string>& labels);
-
-// Labels in that order with each case repeat dropped: a label goes when the
-// one kept before it is the same with ASCII case ignored. Labels are
-// grouped as they come, so many labels with few distinct ones cost no sort.
+// Labels in label order (ascending by the Unicode lower-case form compared
+// by code point; case variants keep their arrival order) with each case
+// repeat dropped: a label goes when the one kept before it is the same with
+// ASCII case ignored. Labels are grouped as they come, so many labels with
+// few distinct ones cost no sort.
 class LabelCatalog {
 public:
     void add(std::string_view label);

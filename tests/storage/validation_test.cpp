@@ -279,10 +279,13 @@ TEST(StoredTags, SplitJoinAndLabelOrder)
     EXPECT_EQ(split_stored_tags("x\xEF\xBC\x8Cy"), std::vector<std::string>{"x\xEF\xBC\x8Cy"});
     EXPECT_EQ(split_at_ascii_commas("a,,b "), (std::vector<std::string>{"a", "", "b "}));
 
-    std::vector<std::string> labels{"web", "Backup", "backup", "Ärger", "api", "Web"};
-    sort_labels_ignoring_case(labels);
-    EXPECT_EQ(labels, (std::vector<std::string>{"api", "Backup", "backup", "web", "Web", "Ärger"}));
-    std::vector<std::string> with_empty{"b", "", "a"};
-    sort_labels_ignoring_case(with_empty);
-    EXPECT_EQ(with_empty, (std::vector<std::string>{"", "a", "b"}));
+    const auto catalog = [](std::vector<std::string> labels) {
+        LabelCatalog c;
+        for (const auto& l : labels)
+            c.add(l);
+        return c.take();
+    };
+    EXPECT_EQ(catalog({"web", "Backup", "backup", "Ärger", "api", "Web"}),
+              (std::vector<std::string>{"api", "Backup", "web", "Ärger"}));
+    EXPECT_EQ(catalog({"b", "", "a"}), (std::vector<std::string>{"", "a", "b"}));
 }
