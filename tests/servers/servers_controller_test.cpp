@@ -375,3 +375,23 @@ TEST_F(ServerHandlers, RowsShowTheReadAndReportOnlyWhatARefreshChanged)
     EXPECT_EQ(value("tags"), "a");
     EXPECT_EQ(removed.count(), 0);
 }
+
+// A row's values as the view gets them, made from the record: the id kept
+// within the view's integer, ports counted past blank pieces, tags joined.
+TEST(ServerRowValues, MadeFromTheRecord)
+{
+    ServerRecord r;
+    r.id = 5'000'000'000LL;
+    r.name = "big";
+    r.ports = " 22, ,443 ,";
+    r.tags = {"a", "b"};
+    r.custom_values = {"x", "y"};
+    const auto record = std::make_shared<const ServerRecord>(r);
+    const ServerRow row = server_row(record, *record);
+    const auto value = [&](RowTraits<ServerRow>::Field f) { return RowTraits<ServerRow>::value(row, f); };
+    EXPECT_EQ(value(RowTraits<ServerRow>::RowId), 2147483647);
+    EXPECT_EQ(value(RowTraits<ServerRow>::PortCount), 2);
+    EXPECT_EQ(value(RowTraits<ServerRow>::Ports), " 22, ,443 ,");
+    EXPECT_EQ(value(RowTraits<ServerRow>::Tags), "a, b");
+    EXPECT_EQ(value(RowTraits<ServerRow>::CustomValues), (QStringList{"x", "y"}));
+}

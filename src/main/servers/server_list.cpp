@@ -1,6 +1,5 @@
 #include "main/servers/server_list.h"
 
-#include "main/tables/grid_rows.h"
 #include "main/tables/merge_sort.h"
 #include "main/servers/server_sort_keys.h"
 #include "storage/sort_orders.h"
@@ -22,11 +21,6 @@ SearchTerms terms_of(const ServerListState& state)
     return {text::trim(state.tag_filter), text::unicode_lower(text::trim(state.query))};
 }
 
-bool contains_lower(const std::string& field, const std::string& lowered_query)
-{
-    return text::unicode_lower(field).find(lowered_query) != std::string::npos;
-}
-
 bool passes_tag(const ServerRecord& r, const std::string& tag)
 {
     if (tag.empty())
@@ -35,34 +29,6 @@ bool passes_tag(const ServerRecord& r, const std::string& tag)
         if (text::ascii_iequal(t, tag))
             return true;
     return false;
-}
-
-bool passes_query(const ServerRecord& r, const std::string& q)
-{
-    if (q.empty())
-        return true;
-    if (contains_lower(r.name, q))
-        return true;
-    for (const auto& t : r.tags)
-        if (contains_lower(t, q))
-            return true;
-    if (contains_lower(r.ip_address, q) || contains_lower(r.ports, q) || contains_lower(r.environment, q) ||
-        contains_lower(r.status, q) || contains_lower(r.purpose, q))
-        return true;
-    for (const auto& v : r.custom_values)
-        if (contains_lower(v, q))
-            return true;
-    return false;
-}
-
-bool matches(const ServerRecord& r, const SearchTerms& terms, const ServerContactTexts& contexts)
-{
-    if (!passes_tag(r, terms.tag))
-        return false;
-    if (passes_query(r, terms.query))
-        return true;
-    auto it = contexts.find(r.id);
-    return it != contexts.end() && it->second.find(terms.query) != std::string::npos;
 }
 
 // Sort keys of one server, computed once.
@@ -81,34 +47,6 @@ std::string_view custom_at(const ServerRecord& r, std::size_t c)
 }
 
 }  // namespace
-
-ServerRowData server_row_from_record(const ServerRecord& r)
-{
-    ServerRowData row;
-    row.id = clamp_row_id(r.id);
-    row.name = r.name;
-    row.ip_address = r.ip_address;
-    row.ports = r.ports;
-    row.port_count = count_ports(r.ports);
-    row.environment = r.environment;
-    row.status = r.status;
-    row.purpose = r.purpose;
-    row.tags = join_tags(r.tags);
-    row.custom_values = r.custom_values;
-    return row;
-}
-
-bool server_matches_filters(const ServerRecord& record, const ServerListState& state)
-{
-    SearchTerms terms = terms_of(state);
-    return passes_tag(record, terms.tag) && passes_query(record, terms.query);
-}
-
-bool server_matches_search(const ServerRecord& record, const ServerListState& state,
-                           const ServerContactTexts& contexts)
-{
-    return matches(record, terms_of(state), contexts);
-}
 
 std::vector<std::size_t> server_sort_order(const std::vector<ServerRecord>& servers, std::int64_t sort,
                                            std::size_t custom_count)
@@ -174,18 +112,6 @@ std::vector<std::size_t> server_sort_order(const std::vector<ServerRecord>& serv
     for (std::size_t i = 0; i < keys.size(); ++i)
         order[i] = keys[i].index;
     return order;
-}
-
-void sort_servers(std::vector<ServerRecord>& servers, std::int64_t sort, std::size_t custom_count)
-{
-    if (servers.size() < 2)
-        return;
-    const std::vector<std::size_t> order = server_sort_order(servers, sort, custom_count);
-    std::vector<ServerRecord> sorted;
-    sorted.reserve(servers.size());
-    for (std::size_t i : order)
-        sorted.push_back(std::move(servers[i]));
-    servers = std::move(sorted);
 }
 
 ServerSearchText::ServerSearchText(const ServerRecord& r)
@@ -298,7 +224,7 @@ ServerListView build_server_list_view(std::vector<ServerRecord> active, std::vec
     const auto order = server_sort_order(list, state.sort, source.custom_column_names.size());
     view.sort = state.sort;
     for (std::size_t i : filter_server_rows(source, order, state))
-        view.rows.push_back(server_row_from_record(list[i]));
+        view.row_ids.push_back(list[i].id);
     view.custom_column_names = source.custom_column_names;
     return view;
 }

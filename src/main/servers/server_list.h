@@ -24,39 +24,13 @@ struct ServerListState {
 
 using ServerListStateCell = std::shared_ptr<ServerListState>;
 
-struct ServerRowData {
-    std::int32_t id = 0;
-    std::string name;
-    std::string ip_address;
-    std::string ports;
-    std::int32_t port_count = 0;
-    std::string environment;
-    std::string status;
-    std::string purpose;
-    std::string tags;  // joined with ", "
-    std::vector<std::string> custom_values;
-
-    bool operator==(const ServerRowData&) const = default;
-};
-
 // Lower-cased contact search texts of the servers that have a stored
 // responsibility context, by server id.
 using ServerContactTexts = std::unordered_map<std::int64_t, std::string>;
 
-ServerRowData server_row_from_record(const ServerRecord& record);
-
-// The tag filter (trimmed, ASCII case ignored, whole tag) and the text search
-// over the server's own fields.
-bool server_matches_filters(const ServerRecord& record, const ServerListState& state);
-// The same, or else the tag filter together with a search of the server's
-// responsibility context.
-bool server_matches_search(const ServerRecord& record, const ServerListState& state,
-                           const ServerContactTexts& contexts);
-
-// Stable sort by the sort choice; ties by id ascending in both directions. A custom
-// column beyond `custom_count` leaves the rows in id order.
-void sort_servers(std::vector<ServerRecord>& servers, std::int64_t sort, std::size_t custom_count);
-// The same order as indices into `servers`, which stay where they are.
+// Indices into `servers` in the order of the sort choice (column = sort / 2,
+// descending when odd), which stay where they are; ties by id ascending in
+// both directions. A custom column beyond `custom_count` leaves id order.
 std::vector<std::size_t> server_sort_order(const std::vector<ServerRecord>& servers, std::int64_t sort,
                                            std::size_t custom_count);
 
@@ -106,7 +80,7 @@ std::vector<std::string> server_tag_chips(const std::vector<ServerRecord>& serve
 struct ServerListView {
     bool has_servers = false;
     std::int64_t sort = 0;
-    std::vector<ServerRowData> rows;
+    std::vector<std::int64_t> row_ids;  // the servers shown, in order
     std::int64_t hidden_count = 0;
     std::vector<std::string> tag_chips;
     std::vector<std::string> custom_column_names;
