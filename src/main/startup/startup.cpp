@@ -58,12 +58,11 @@ void attach_controllers(AppWindowInterface& w, const AppCells& cells, const Plat
 
 }  // namespace
 
-Result<std::unique_ptr<AppSession>> start_session(Workspace workspace,
-                                                  const std::function<void(WorkspaceNotes&)>& finishNotes)
+Result<std::unique_ptr<AppSession>> start_session(Workspace workspace)
 {
     auto session = open_session(std::move(workspace));
     if (session)
-        say_workspace_notes(**session, finishNotes);
+        say_workspace_notes(**session);
     return session;
 }
 

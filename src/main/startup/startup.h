@@ -29,10 +29,8 @@ struct AppSession {
 // openPage. A failing load step returns its error; the window is then
 // released unseen.
 // The platform services are the system's (clipboard, browser, timers).
-// `finishNotes` completes the workspace's notes (a check still running on
-// another thread) just before the start-up notice is made of them.
-Result<std::unique_ptr<AppSession>> start_session(Workspace workspace,
-                                                  const std::function<void(WorkspaceNotes&)>& finishNotes = {});
+// What opening the workspace found is said last.
+Result<std::unique_ptr<AppSession>> start_session(Workspace workspace);
 // The same in two parts, so that the window can load while a check of the
 // workspace still runs: the session without the notice, then the notice.
 Result<std::unique_ptr<AppSession>> open_session(Workspace workspace);
