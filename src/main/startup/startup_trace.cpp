@@ -63,8 +63,8 @@ void startup_mark(const char* what)
     timespec now{};
     clock_gettime(CLOCK_BOOTTIME, &now);
     const double ms = static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6 - start;
-    std::fprintf(stderr, "startup %8.1f ms rss %6ld KiB peak %6ld KiB  %s\n", ms, status_kib("VmRSS:"),
-                 status_kib("VmHWM:"), what);
+    std::fprintf(stderr, "startup %8.1f ms rss %6ld KiB (anon %6ld file %6ld) peak %6ld KiB  %s\n", ms,
+                 status_kib("VmRSS:"), status_kib("RssAnon:"), status_kib("RssFile:"), status_kib("VmHWM:"), what);
 }
 
 }  // namespace pelvo
