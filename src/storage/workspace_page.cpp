@@ -43,11 +43,20 @@ Status save_workspace_page(sqlite3* db, int page)
 {
     if (!is_restorable_page(page))
         return {};
+    const std::string text = std::to_string(page);
+    // Every start restores the stored page. A write that changes nothing
+    // still takes the file's exclusive lock in rollback-journal mode and
+    // waits for every reader, so the stored page is left alone.
+    auto stored = db::query_text(db, "SELECT value FROM app_settings WHERE key='workspace_page'");
+    if (!stored)
+        return fail(stored.error());
+    if (*stored == text)
+        return {};
     return db::execute(db,
                        "INSERT INTO app_settings(key,value) VALUES('workspace_page',?1) "
                        "ON CONFLICT(key) DO UPDATE SET value=excluded.value,updated_at=CURRENT_TIMESTAMP "
                        "WHERE value<>excluded.value",
-                       std::to_string(page));
+                       text);
 }
 
 }  // namespace pelvo

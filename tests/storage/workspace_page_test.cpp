@@ -3,6 +3,9 @@
 #include "storage/sqlite.h"
 #include "storage/workspace.h"
 #include "storage/workspace_page.h"
+#include "support/temp_dir.h"
+
+#include <sqlite3.h>
 
 using namespace pelvo;
 
@@ -72,6 +75,32 @@ TEST(WorkspacePage, SavingRewritesTheRowOnlyWhenThePageChanges)
     EXPECT_EQ(db::query_text(db, "SELECT value FROM app_settings WHERE key='workspace_page'").value(), "12");
     EXPECT_NE(db::query_text(db, "SELECT updated_at FROM app_settings WHERE key='workspace_page'").value(),
               "2000-01-01 00:00:00");
+}
+
+// Restoring the stored page at start-up writes nothing: a reader on another
+// connection (the start-up's own checks) never holds it up.
+TEST(WorkspacePage, SavingTheStoredPageTakesNoWriteLock)
+{
+    test::TempDir dir;
+    auto writer = open_database_file(dir.path() / "w.db");
+    ASSERT_TRUE(writer.has_value());
+    sqlite3* db = writer->get();
+    ASSERT_TRUE(db::exec(db, "CREATE TABLE app_settings(key TEXT PRIMARY KEY, value TEXT NOT NULL, "
+                             "updated_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP)")
+                    .has_value());
+    ASSERT_TRUE(save_workspace_page(db, 5).has_value());
+
+    auto reader = open_read_only_database(dir.path() / "w.db");
+    ASSERT_TRUE(reader.has_value());
+    ASSERT_TRUE(db::exec(reader->get(), "BEGIN; SELECT count(*) FROM app_settings;").has_value());
+    ASSERT_EQ(sqlite3_busy_timeout(db, 0), SQLITE_OK);
+
+    EXPECT_TRUE(save_workspace_page(db, 5).has_value());
+    // A changed page does need the lock: the reader's open read refuses it.
+    EXPECT_FALSE(save_workspace_page(db, 12).has_value());
+    ASSERT_TRUE(db::exec(reader->get(), "COMMIT;").has_value());
+    EXPECT_TRUE(save_workspace_page(db, 12).has_value());
+    EXPECT_EQ(read_workspace_page(db), 12);
 }
 
 TEST(WorkspacePage, PagesThatAreNeverRestoredAreNotStored)
