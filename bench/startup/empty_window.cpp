@@ -7,6 +7,8 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 
+#include "main/startup/startup_trace.h"
+
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
@@ -19,6 +21,8 @@ int main(int argc, char** argv)
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
     if (!window)
         return 1;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] { pelvo::tell_first_frame(); },
+                     Qt::SingleShotConnection);
     QObject::connect(window, &QQuickWindow::frameSwapped, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     return QGuiApplication::exec();
 }

@@ -2,14 +2,17 @@
 // program on a workspace of 5000 servers with 8 custom columns that opens on
 // the server list, against an empty Qt Quick Controls window measured the
 // same way (both offscreen, both ended right after their first frame). The
-// two run in turn and each pair gives one ratio, so a drift of the machine's
-// speed affects both sides alike; the medians are printed.
+// time runs from the fork until the process says its first frame was shown
+// (one byte on a pipe); the time until it has ended is printed beside it.
+// The two run in turn and each pair gives one ratio, so a drift of the
+// machine's speed affects both sides alike; the medians are printed.
 //
 // Usage: pelvo_startup_bench PROGRAM EMPTY_WINDOW [ROUNDS]
 // Aims: time at most 2x, peak memory at most 1.5x the empty window's.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,18 +27,26 @@
 namespace {
 
 struct Run {
-    double seconds = 0;
+    double frame_seconds = 0;  // until the first frame; 0 when none was told
+    double seconds = 0;        // until the process ended
     double peak_mib = 0;
     int status = 0;
 };
 
 Run run_once(const std::string& program, const std::string& data_dir)
 {
+    int frame_pipe[2];
+    if (pipe2(frame_pipe, O_CLOEXEC) != 0)
+        std::abort();
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid < 0)
         std::abort();
     if (pid == 0) {
+        // The write end as descriptor 9, kept across exec.
+        if (dup2(frame_pipe[1], 9) != 9)
+            _exit(125);
+        setenv("PELVO_FIRST_FRAME_FD", "9", 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("PELVO_DATA_DIR", data_dir.c_str(), 1);
         setenv("PELVO_EXIT_AFTER_FIRST_FRAME", "1", 1);
@@ -44,11 +55,17 @@ Run run_once(const std::string& program, const std::string& data_dir)
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
+    close(frame_pipe[1]);
+    Run r;
+    char byte = 0;
+    // Ends with the byte, or with nothing once the process has gone.
+    if (read(frame_pipe[0], &byte, 1) == 1)
+        r.frame_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    close(frame_pipe[0]);
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid)
         std::abort();
-    Run r;
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     r.peak_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes
     r.status = status;
@@ -86,14 +103,18 @@ int main(int argc, char** argv)
         data_dir = seeded.dir.string();
     }
 
-    std::vector<double> a_time, b_time, time_ratio, a_peak, b_peak, peak_ratio;
+    std::vector<double> a_frame, b_frame, frame_ratio, a_time, b_time, time_ratio, a_peak, b_peak, peak_ratio;
     run_once(program, data_dir);  // warm-up: file cache, font cache
     run_once(empty, data_dir);
     for (int i = 0; i < rounds; ++i) {
         const Run a = run_once(program, data_dir);
         const Run b = run_once(empty, data_dir);
-        if (a.status != 0 || b.status != 0)
-            std::fprintf(stderr, "round %d: exit status %d / %d\n", i, a.status, b.status);
+        if (a.status != 0 || b.status != 0 || a.frame_seconds <= 0 || b.frame_seconds <= 0)
+            std::fprintf(stderr, "round %d: exit status %d / %d, first frame %s / %s\n", i, a.status, b.status,
+                         a.frame_seconds > 0 ? "told" : "not told", b.frame_seconds > 0 ? "told" : "not told");
+        a_frame.push_back(a.frame_seconds);
+        b_frame.push_back(b.frame_seconds);
+        frame_ratio.push_back(b.frame_seconds > 0 ? a.frame_seconds / b.frame_seconds : 0);
         a_time.push_back(a.seconds);
         b_time.push_back(b.seconds);
         time_ratio.push_back(a.seconds / b.seconds);
@@ -103,7 +124,9 @@ int main(int argc, char** argv)
     }
     std::printf("rounds %d (medians)\n", rounds);
     std::printf("first frame: program %.0f ms, empty window %.0f ms, ratio %.2f (aim <= 2)\n",
-                median(a_time) * 1000, median(b_time) * 1000, median(time_ratio));
+                median(a_frame) * 1000, median(b_frame) * 1000, median(frame_ratio));
+    std::printf("process ended: program %.0f ms, empty window %.0f ms, ratio %.2f\n", median(a_time) * 1000,
+                median(b_time) * 1000, median(time_ratio));
     std::printf("peak memory: program %.1f MiB, empty window %.1f MiB, ratio %.2f (aim <= 1.5)\n", median(a_peak),
                 median(b_peak), median(peak_ratio));
     std::error_code ec;

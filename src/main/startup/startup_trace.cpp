@@ -67,4 +67,19 @@ void startup_mark(const char* what)
                  status_kib("VmRSS:"), status_kib("RssAnon:"), status_kib("RssFile:"), status_kib("VmHWM:"), what);
 }
 
+void tell_first_frame()
+{
+    const char* fd_text = std::getenv("PELVO_FIRST_FRAME_FD");
+    if (!fd_text)
+        return;
+    char* end = nullptr;
+    const long fd = std::strtol(fd_text, &end, 10);
+    // Never the standard streams: only a descriptor the measurement opened.
+    if (end == fd_text || *end != '\0' || fd < 3 || fd > 1024)
+        return;
+    const char byte = 'F';
+    (void)!::write(static_cast<int>(fd), &byte, 1);
+    ::close(static_cast<int>(fd));
+}
+
 }  // namespace pelvo

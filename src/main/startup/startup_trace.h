@@ -8,4 +8,8 @@ namespace pelvo {
 // the name); without it a mark does nothing.
 void startup_mark(const char* what);
 
+// For a measurement from outside: with PELVO_FIRST_FRAME_FD naming an open
+// file descriptor, writes one byte to it and closes it; else nothing.
+void tell_first_frame();
+
 }  // namespace pelvo
