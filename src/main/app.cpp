@@ -50,7 +50,7 @@ int run_app(int argc, char** argv)
             return 1;
         }
         startup_mark("workspace opened");
-        auto started = open_session(std::move(*workspace));
+        auto started = open_session(std::move(*workspace), ServerListTiming::Later);
         if (!started) {
             StartupGuard::report(started.error().debug());
             return 1;
@@ -58,6 +58,14 @@ int run_app(int argc, char** argv)
         session = std::move(*started);
         startup_mark("session");
 
+        // The server list was read beside the session; the window's types
+        // were read meanwhile too.
+        await_app_window_types(*engine);
+        startup_mark("window types read");
+        if (auto taken = take_early_server_list(*session, opening.serverList()); !taken) {
+            StartupGuard::report(taken.error().debug());
+            return 1;
+        }
         QQuickWindow* view = load_app_window(*engine, *session->window);
         if (!view) {
             StartupGuard::report("Toolkit(\"the main window could not be created\")");
@@ -75,8 +83,13 @@ int run_app(int argc, char** argv)
         if (qEnvironmentVariableIsSet("PELVO_EXIT_AFTER_FIRST_FRAME"))
             QObject::connect(view, &QQuickWindow::frameSwapped, app.get(), &QCoreApplication::quit,
                              Qt::QueuedConnection);
-        QObject::connect(view, &QQuickWindow::frameSwapped, app.get(), [] { startup_mark("first frame"); },
-                         Qt::SingleShotConnection);
+        QObject::connect(
+            view, &QQuickWindow::frameSwapped, app.get(),
+            [] {
+                startup_mark("first frame");
+                tell_first_frame();
+            },
+            Qt::SingleShotConnection);
     }
     const int rc = QGuiApplication::exec();
     // Closing needs no save: every change was committed when made.

@@ -199,14 +199,24 @@ void note_stored_values(WorkspaceNotes& notes, StoredValueCheck found)
     notes.unreadable = std::move(found.unreadable);
 }
 
+Result<db::Connection> open_read_only_database(const fs::path& file)
+{
+    const auto name = sqlite_file_name(file);
+    if (!name)
+        return fail(AppError::database(SQLITE_CANTOPEN, "path contains a NUL byte"));
+    auto conn = open_with_flags(name->c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+    if (!conn)
+        return fail(conn.error());
+    if (auto r = apply_connection_settings(conn->get()); !r)
+        return fail(r.error());
+    return conn;
+}
+
 StoredValueCheck check_stored_values(const fs::path& file)
 {
     // Read-only and never creating: the workspace's own connection made it.
-    const auto name = sqlite_file_name(file);
-    if (!name)
-        return {};
-    auto conn = open_with_flags(name->c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
-    if (!conn || !apply_connection_settings(conn->get()))
+    auto conn = open_read_only_database(file);
+    if (!conn)
         return {};
     return check_stored_values(conn->get());
 }

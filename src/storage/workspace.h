@@ -63,6 +63,9 @@ Result<db::Connection> open_memory_database();
 
 // "PRAGMA foreign_keys = ON; PRAGMA busy_timeout = 5000;"
 Status apply_connection_settings(sqlite3* db);
+// A read-only connection with those settings to a file that exists; it is
+// never created.
+Result<db::Connection> open_read_only_database(const std::filesystem::path& file);
 
 // Directory, open, migrate: the whole sequence, from the process environment.
 Result<Workspace> open_workspace();

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "main/servers/server_list_fetch.h"
 #include "storage/sqlite.h"
 #include "support/list_fixture.h"
 
@@ -394,4 +395,88 @@ TEST(ServerRowValues, MadeFromTheRecord)
     EXPECT_EQ(value(RowTraits<ServerRow>::Ports), " 22, ,443 ,");
     EXPECT_EQ(value(RowTraits<ServerRow>::Tags), "a, b");
     EXPECT_EQ(value(RowTraits<ServerRow>::CustomValues), (QStringList{"x", "y"}));
+}
+
+// Start-up reads the list on a connection of its own while the window loads.
+// That read stands for the workspace only while nothing was written since its
+// counters were taken; otherwise, or without one, the list is read again.
+TEST(ServerListEarly, TakenOnlyWhileTheWorkspaceIsUnchanged)
+{
+    struct Case {
+        const char* name;
+        bool have_early;
+        bool write_after_counters;
+        std::vector<std::string> shown;  // names, in list order
+    };
+    const Case cases[] = {
+        // The early read is shown as it is: its record was renamed to tell it apart.
+        {"unchanged", true, false, {"early alpha"}},
+        {"written since", true, true, {"alpha", "bravo"}},
+        {"no early read", false, false, {"alpha"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto workspace = std::make_shared<Workspace>(test::memory_workspace());
+        auto window = new_app_window();
+        auto* s = window->servers();
+        s->attach(workspace, nullptr);
+        const auto add = [&](const char* name) {
+            ServerInput in{
+                .name = name, .ip_address = "10.0.0.1", .ports = "22", .environment = "production", .status = "active"};
+            ASSERT_TRUE(save_server(workspace->db(), false, 0, in, std::nullopt).has_value());
+        };
+        add("alpha");
+        s->awaitEarlyList();
+        EXPECT_TRUE(s->serverListLoading());
+
+        std::optional<EarlyServerList> early;
+        if (c.have_early) {
+            auto counters = read_change_counters(workspace->db());
+            auto fetched = fetch_server_list(workspace->db());
+            ASSERT_TRUE(counters && fetched);
+            fetched->read.active.at(0).name = "early alpha";
+            early = EarlyServerList{*counters, std::move(*fetched)};
+        }
+        if (c.write_after_counters)
+            add("bravo");
+        ASSERT_TRUE(s->takeEarlyList(std::move(early)).has_value());
+        EXPECT_FALSE(s->serverListLoading());
+        std::vector<std::string> shown;
+        for (const auto& r : s->serverRows().rows())
+            shown.push_back(r.record->name);
+        EXPECT_EQ(shown, c.shown);
+        // Taken once: a later call changes nothing.
+        ASSERT_TRUE(s->takeEarlyList(std::nullopt).has_value());
+        EXPECT_EQ(s->serverRows().size(), static_cast<int>(c.shown.size()));
+    }
+}
+
+// A fit asked while the list loads waits for the rows: fitted to the captions
+// alone it would store widths that fit nothing.
+TEST_F(ServerHandlers, FitsAskedWhileTheListLoadsWaitForTheRows)
+{
+    add_server(std::string(60, 'n'));
+    auto* s = w().servers();
+    ASSERT_TRUE(s->refresh());
+    const std::vector<float> fitted = s->fitWidths();
+    const QList<qreal> before = s->serverColumnWidths();
+    ASSERT_NE(static_cast<qreal>(fitted.at(0)), before.at(0));
+
+    for (const bool store : {false, true}) {
+        SCOPED_TRACE(store ? "fit from the page" : "fit at start-up");
+        s->applyColumnWidths(std::vector<float>(before.begin(), before.end()));
+        ASSERT_TRUE(db::exec(db(), "DELETE FROM app_settings WHERE key='column_widths'"));
+        s->awaitEarlyList();
+        if (store)
+            s->fitServerColumns();
+        else
+            s->fitColumnsWhenLoaded();
+        EXPECT_EQ(s->serverColumnWidths(), before);
+        EXPECT_EQ(db::query_int64(db(), "SELECT COUNT(*) FROM app_settings WHERE key='column_widths'").value(), 0);
+
+        ASSERT_TRUE(s->takeEarlyList(std::nullopt).has_value());
+        EXPECT_EQ(s->serverColumnWidths().at(0), static_cast<qreal>(fitted.at(0)));
+        EXPECT_EQ(db::query_int64(db(), "SELECT COUNT(*) FROM app_settings WHERE key='column_widths'").value(),
+                  store ? 1 : 0);
+    }
 }

@@ -31,9 +31,10 @@ TEST_F(SessionTest, AnUnreadableServerNameStartsAndIsNamed)
               "2 stored values are shown empty; the first: server_records.name of row 7 cannot be read as text.");
 }
 
-// The program opens the workspace and checks its stored values on threads of
-// their own while the toolkit starts and the session reads its lists; the
-// notice says the same as when opening checks them.
+// The program opens the workspace, checks its stored values and reads the
+// server list on threads of their own while the toolkit starts, the session
+// reads its other lists and the window loads; the list and the notice are
+// the same as when the session reads and opening checks them.
 TEST_F(SessionTest, ACheckFinishedBesideTheSessionIsSaidTheSame)
 {
     {
@@ -46,11 +47,17 @@ TEST_F(SessionTest, ACheckFinishedBesideTheSessionIsSaidTheSame)
     auto ws = opening.workspace();
     ASSERT_TRUE(ws.has_value()) << ws.error().debug();
     ASSERT_TRUE(ws->path.has_value());
-    // As the program starts: the session, then (the window loaded) the notes.
-    auto started = open_session(std::move(*ws));
+    // As the program starts: the session, then (the window loaded) the
+    // server list and the notes.
+    auto started = open_session(std::move(*ws), ServerListTiming::Later);
     ASSERT_TRUE(started.has_value()) << started.error().debug();
     session = std::move(*started);
-    EXPECT_EQ(window().servers()->serverRows().rows().size(), 1);
+    EXPECT_TRUE(window().servers()->serverListLoading());
+    EXPECT_EQ(window().servers()->serverRows().rows().size(), 0);
+    ASSERT_TRUE(take_early_server_list(*session, opening.serverList()).has_value());
+    EXPECT_FALSE(window().servers()->serverListLoading());
+    ASSERT_EQ(window().servers()->serverRows().rows().size(), 1);
+    EXPECT_EQ(window().servers()->serverRows().rows().front().record->ip_address, "10.0.0.7");
     EXPECT_EQ(status_text(window()), "");
     say_workspace_notes(*session,
                         [&opening](WorkspaceNotes& notes) { note_stored_values(notes, opening.storedValues()); });
@@ -73,6 +80,7 @@ TEST_F(SessionTest, AnOpeningThatFailsEndsTheCheckToo)
         const auto found = opening.storedValues();
         EXPECT_EQ(found.count, 0u);
         EXPECT_TRUE(found.unreadable.empty());
+        EXPECT_FALSE(opening.serverList().has_value());
     }
     // Ended before anyone asked: the file opens, is checked and closes.
     { WorkspaceOpening unused(m_dir.path() / "data"); }

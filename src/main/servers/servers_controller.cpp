@@ -1,9 +1,11 @@
 #include "main/servers/servers_controller.h"
 
 #include <optional>
+#include <utility>
 
 #include "main/responsibility/responsibility_info.h"
 #include "main/servers/server_contact_texts.h"
+#include "main/servers/server_list_fetch.h"
 #include "main/tables/column_widths.h"
 #include "main/tables/grid_rows.h"
 #include "main/window/app_window.h"
@@ -37,32 +39,81 @@ Status ServersController::refresh(ListChange change)
     if (!counters)
         return fail(counters.error());
     // The read goes into the memory of the last read the list did not keep.
-    ServerListRead read = std::move(m_spareRead);
+    ServerListRead spare = std::move(m_spareRead);
     m_spareRead = {};
-    if (auto r = read_server_list_into(db, read); !r)
-        return fail(r.error());
-    auto contexts = load_server_contact_texts(db);
-    if (!contexts)
-        return fail(contexts.error());
+    auto fetched = fetch_server_list(db, std::move(spare));
+    if (!fetched)
+        return fail(fetched.error());
+    adopt(*counters, std::move(*fetched), change);
+    finishLoading();
+    return {};
+}
 
+void ServersController::adopt(const ChangeCounters& counters, ServerListFetch fetched, ListChange change)
+{
+    sqlite3* db = this->db();
     // A read that finds what the list already holds keeps it, with its sort
     // order, chips and search texts: the rows need no change.
-    if (m_source && m_source->db == db && m_source->servers->holds(read, *contexts)) {
-        m_source->counters = *counters;
-        m_spareRead = std::move(read);
+    if (m_source && m_source->db == db && m_source->servers->holds(fetched.read, fetched.contexts)) {
+        m_source->counters = counters;
+        m_spareRead = std::move(fetched.read);
         applySource(change);
-        return {};
+        return;
     }
     Source source;
     source.db = db;
-    source.counters = *counters;
-    source.servers =
-        std::make_shared<const ServerListSource>(make_server_list_source(std::move(read), std::move(*contexts)));
+    source.counters = counters;
+    source.servers = std::make_shared<const ServerListSource>(
+        make_server_list_source(std::move(fetched.read), std::move(fetched.contexts)));
     // The rows shown so far point into the previous read, which they keep
     // alive until the model lets them go.
     m_source = std::move(source);
     applySource(change);
-    return {};
+}
+
+void ServersController::awaitEarlyList()
+{
+    m_serverListLoading = true;
+}
+
+Status ServersController::takeEarlyList(std::optional<EarlyServerList> early)
+{
+    if (!m_serverListLoading)
+        return {};
+    if (early) {
+        auto now = read_change_counters(db());
+        if (!now)
+            return fail(now.error());
+        if (*now == early->counters) {
+            adopt(*now, std::move(early->fetched), ListChange::NewView);
+            finishLoading();
+            return {};
+        }
+    }
+    // Not read, or the workspace changed since: read it here.
+    return refresh(ListChange::NewView);
+}
+
+void ServersController::fitColumnsWhenLoaded()
+{
+    if (m_serverListLoading) {
+        if (m_pendingFit == PendingFit::None)
+            m_pendingFit = PendingFit::Apply;
+        return;
+    }
+    applyColumnWidths(fitWidths());
+}
+
+void ServersController::finishLoading()
+{
+    if (!m_serverListLoading)
+        return;
+    const PendingFit fit = std::exchange(m_pendingFit, PendingFit::None);
+    m_serverListLoading = false;
+    if (fit == PendingFit::Save)
+        fitServerColumns();
+    else if (fit == PendingFit::Apply)
+        applyColumnWidths(fitWidths());
 }
 
 void ServersController::showViewChoices()
@@ -323,6 +374,11 @@ void ServersController::saveServerCell(int serverId, int column, const QString& 
 
 void ServersController::fitServerColumns()
 {
+    // Fitted to rows that are not there yet would store the captions' widths.
+    if (m_serverListLoading) {
+        m_pendingFit = PendingFit::Save;
+        return;
+    }
     const std::vector<float> widths = fitWidths();
     applyColumnWidths(widths);
     setServerTableScroll(0);

@@ -44,7 +44,7 @@ Status step_refresh_discovery_inbox(AppWindowInterface& /*window*/, sqlite3* /*d
 void step_fit_server_columns(AppWindowInterface& window, sqlite3* /*db*/)
 {
     // Fitted for this run only; the stored widths stay as they are.
-    window.servers()->applyColumnWidths(window.servers()->fitWidths());
+    window.servers()->fitColumnsWhenLoaded();
 }
 
 }  // namespace pelvo

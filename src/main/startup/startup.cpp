@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "main/servers/servers_controller.h"
 #include "main/startup/load_steps.h"
 #include "main/startup/startup_trace.h"
 #include "main/window/status_line.h"
@@ -66,7 +67,7 @@ Result<std::unique_ptr<AppSession>> start_session(Workspace workspace)
     return session;
 }
 
-Result<std::unique_ptr<AppSession>> open_session(Workspace workspace)
+Result<std::unique_ptr<AppSession>> open_session(Workspace workspace, ServerListTiming servers)
 {
     auto session = std::make_unique<AppSession>();
     session->services = system_platform_services();
@@ -90,9 +91,13 @@ Result<std::unique_ptr<AppSession>> open_session(Workspace workspace)
         return fail(r.error());
     w.work()->refreshWork();
     startup_mark("work");
-    if (auto r = step_refresh_server_list(w); !r)
-        return fail(r.error());
-    startup_mark("server list");
+    if (servers == ServerListTiming::Later) {
+        w.servers()->awaitEarlyList();
+    } else {
+        if (auto r = step_refresh_server_list(w); !r)
+            return fail(r.error());
+        startup_mark("server list");
+    }
     if (auto r = step_refresh_site_list(w); !r)
         return fail(r.error());
     startup_mark("site list");
@@ -115,6 +120,13 @@ Result<std::unique_ptr<AppSession>> open_session(Workspace workspace)
     startup_mark("page opened");
 
     return session;
+}
+
+Status take_early_server_list(AppSession& session, std::optional<EarlyServerList> early)
+{
+    auto taken = session.window->servers()->takeEarlyList(std::move(early));
+    startup_mark("server list");
+    return taken;
 }
 
 void say_workspace_notes(AppSession& session, const std::function<void(WorkspaceNotes&)>& finishNotes)

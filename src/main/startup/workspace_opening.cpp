@@ -25,13 +25,37 @@ WorkspaceOpening::WorkspaceOpening(std::filesystem::path dir)
         startup_mark("stored values read");
         return found;
     });
+    m_listing = std::async(std::launch::async,
+                           [opened = m_openedForList.get_future()]() mutable -> std::optional<EarlyServerList> {
+                               std::optional<Opened> at;
+                               try {
+                                   at = opened.get();
+                               } catch (const std::future_error&) {
+                                   return std::nullopt;
+                               }
+                               if (!at)
+                                   return std::nullopt;
+                               auto list = read_early_server_list(at->file, at->counters);
+                               startup_mark("server list read early");
+                               return list;
+                           });
     m_opening = std::async(std::launch::async, [this, dir = std::move(dir)]() -> Result<Workspace> {
         std::optional<std::filesystem::path> file;
-        // The check waits for this however the opening ends.
-        const auto tell = qScopeGuard([&] { m_openedFile.set_value(file); });
+        std::optional<Opened> for_list;
+        // The check and the list wait for this however the opening ends.
+        const auto tell = qScopeGuard([&] {
+            m_openedFile.set_value(file);
+            m_openedForList.set_value(std::move(for_list));
+        });
         auto opened = open_workspace_in(dir, ValueCheck::Later);
-        if (opened)
+        if (opened) {
             file = opened->path;
+            // Read before the list's own read begins: the session takes that
+            // read only while the workspace still shows these counters.
+            auto counters = read_change_counters(opened->db());
+            if (file && counters)
+                for_list = Opened{*file, *counters};
+        }
         return opened;
     });
 }

@@ -4,15 +4,17 @@
 #include <future>
 #include <optional>
 
+#include "main/servers/server_list_fetch.h"
 #include "storage/workspace.h"
 
 namespace pelvo {
 
 // Opening the workspace in a data directory on a thread of its own while
-// the toolkit starts, and checking its stored values on another: that one
-// builds its yardstick (this build's schema) meanwhile and reads the file on
-// a read-only connection of its own as soon as the opening is done with it.
-// Destroying it waits for both threads.
+// the toolkit starts, checking its stored values on another and reading its
+// server list on a third: the check builds its yardstick (this build's
+// schema) meanwhile; both read the file on read-only connections of their
+// own as soon as the opening is done with it, while the session starts and
+// the window loads. Destroying it waits for every thread.
 class WorkspaceOpening {
 public:
     explicit WorkspaceOpening(std::filesystem::path dir);
@@ -25,11 +27,21 @@ public:
     Result<Workspace> workspace() { return m_opening.get(); }
     // What the check found; nothing for a workspace that did not open. Once.
     StoredValueCheck storedValues() { return m_checking.get(); }
+    // The server list read early; nothing when it could not be read. Once.
+    std::optional<EarlyServerList> serverList() { return m_listing.get(); }
 
 private:
-    // Declared first, destroyed last: both threads are done with it by then.
+    // The opened file, and the workspace connection's change counters
+    // taken before anything else read it.
+    struct Opened {
+        std::filesystem::path file;
+        ChangeCounters counters;
+    };
+    // Declared first, destroyed last: every thread is done with them by then.
     std::promise<std::optional<std::filesystem::path>> m_openedFile;
+    std::promise<std::optional<Opened>> m_openedForList;
     std::future<StoredValueCheck> m_checking;
+    std::future<std::optional<EarlyServerList>> m_listing;
     std::future<Result<Workspace>> m_opening;
 };
 

@@ -16,6 +16,13 @@ void preload_app_window(QQmlApplicationEngine& engine)
     new QQmlComponent(&engine, QUrl(kAppWindowUrl), QQmlComponent::Asynchronous, &engine);
 }
 
+void await_app_window_types(QQmlApplicationEngine& engine)
+{
+    // A synchronous request for a file the loading thread is reading waits
+    // for that reading; the loaded types stay with the engine.
+    QQmlComponent ready(&engine, QUrl(kAppWindowUrl), QQmlComponent::PreferSynchronous);
+}
+
 QQuickWindow* load_app_window(QQmlApplicationEngine& engine, AppWindowInterface& window)
 {
     engine.addImportPath("qrc:/qt/qml");

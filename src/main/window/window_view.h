@@ -14,6 +14,10 @@ inline constexpr const char* kAppWindowUrl = "qrc:/qt/qml/Pelvo/shell/AppWindow.
 // `load_app_window`, which then finds them ready.
 void preload_app_window(QQmlApplicationEngine& engine);
 
+// Waits until what `preload_app_window` started is read: what start-up
+// still waits for can be taken meanwhile, before the window is made.
+void await_app_window_types(QQmlApplicationEngine& engine);
+
 // Loads AppWindow.qml with `window` as its required `app`. The window is
 // created hidden; null when the component or its window cannot be made.
 QQuickWindow* load_app_window(QQmlApplicationEngine& engine, AppWindowInterface& window);

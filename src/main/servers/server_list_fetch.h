@@ -1,0 +1,39 @@
+#pragma once
+
+// What one refresh of the server list reads, and the same read made early
+// on a connection of its own, so that start-up can read the list while the
+// window loads.
+
+#include <filesystem>
+
+#include "main/servers/server_list.h"
+#include "storage/app_error.h"
+#include "storage/servers.h"
+#include "workspace/change_polling.h"
+
+struct sqlite3;
+
+namespace pelvo {
+
+struct ServerListFetch {
+    ServerListRead read;
+    ServerContactTexts contexts;
+};
+
+// The servers with their contact texts; `spare` lends the memory of an
+// earlier read.
+Result<ServerListFetch> fetch_server_list(sqlite3* db, ServerListRead spare = {});
+
+// The list read on a read-only connection of its own. It stands for the
+// workspace's list only while the workspace's connection still reads
+// `counters`, taken there before this read began: nothing was written since.
+struct EarlyServerList {
+    ChangeCounters counters;
+    ServerListFetch fetched;
+};
+// Nothing when the file cannot be opened or read; the list is then read on
+// the workspace's connection as usual.
+std::optional<EarlyServerList> read_early_server_list(const std::filesystem::path& file,
+                                                      const ChangeCounters& counters);
+
+}  // namespace pelvo
