@@ -147,6 +147,8 @@ std::optional<std::string> read_only_reason(sqlite3* db, const fs::path& file, c
     return std::nullopt;
 }
 
+}  // namespace
+
 StoredValueCheck check_stored_values(sqlite3* db)
 {
     // Only a note: a scan that fails never keeps the workspace from opening.
@@ -160,8 +162,6 @@ StoredValueCheck check_stored_values(sqlite3* db)
     out.unreadable = std::move(*found);
     return out;
 }
-
-}  // namespace
 
 std::optional<StartupNotice> startup_notice(const WorkspaceNotes& notes)
 {

@@ -85,6 +85,8 @@ struct StoredValueCheck {
 };
 // On a read-only connection of its own.
 StoredValueCheck check_stored_values(const std::filesystem::path& file);
+// The same on a connection the caller opened (read-only will do).
+StoredValueCheck check_stored_values(sqlite3* db);
 void note_stored_values(WorkspaceNotes& notes, StoredValueCheck found);
 Result<Workspace> open_demo_database();
 

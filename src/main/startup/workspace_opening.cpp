@@ -3,50 +3,47 @@
 #include <QScopeGuard>
 
 #include "main/startup/startup_trace.h"
-#include "storage/schema_reference.h"
 
 namespace pelvo {
 
 WorkspaceOpening::WorkspaceOpening(std::filesystem::path dir)
 {
-    m_checking = std::async(std::launch::async, [opened = m_openedFile.get_future()]() mutable -> StoredValueCheck {
-        // Made while the file opens; only a note depends on it.
-        (void)reference_schema();
-        startup_mark("schema yardstick made");
-        std::optional<std::filesystem::path> file;
+    m_listing = m_listRead.get_future();
+    // One reader beside the session, on one read-only connection: the server
+    // list first (the window waits for it), then the check (only a note
+    // depends on it), whose yardstick is made once the list is out.
+    m_checking = std::async(std::launch::async, [this, opened = m_openedForList.get_future()]() mutable {
+        std::optional<EarlyServerList> list;
+        bool told = false;
+        const auto tell = qScopeGuard([&] {
+            if (!told)
+                m_listRead.set_value(std::move(list));
+        });
+        std::optional<Opened> at;
         try {
-            file = opened.get();
+            at = opened.get();
         } catch (const std::future_error&) {
-            return {};
+            return StoredValueCheck{};
         }
-        if (!file)
-            return {};
-        auto found = check_stored_values(*file);
+        if (!at)
+            return StoredValueCheck{};
+        auto conn = open_read_only_database(at->file);
+        if (!conn)
+            return StoredValueCheck{};
+        if (auto fetched = fetch_server_list(conn->get()))
+            list = EarlyServerList{at->counters, std::move(*fetched)};
+        startup_mark("server list read early");
+        m_listRead.set_value(std::move(list));
+        told = true;
+        auto found = check_stored_values(conn->get());
         startup_mark("stored values read");
         return found;
     });
-    m_listing = std::async(std::launch::async,
-                           [opened = m_openedForList.get_future()]() mutable -> std::optional<EarlyServerList> {
-                               std::optional<Opened> at;
-                               try {
-                                   at = opened.get();
-                               } catch (const std::future_error&) {
-                                   return std::nullopt;
-                               }
-                               if (!at)
-                                   return std::nullopt;
-                               auto list = read_early_server_list(at->file, at->counters);
-                               startup_mark("server list read early");
-                               return list;
-                           });
     m_opening = std::async(std::launch::async, [this, dir = std::move(dir)]() -> Result<Workspace> {
         std::optional<std::filesystem::path> file;
         std::optional<Opened> for_list;
-        // The check and the list wait for this however the opening ends.
-        const auto tell = qScopeGuard([&] {
-            m_openedFile.set_value(file);
-            m_openedForList.set_value(std::move(for_list));
-        });
+        // The reader waits for this however the opening ends.
+        const auto tell = qScopeGuard([&] { m_openedForList.set_value(std::move(for_list)); });
         auto opened = open_workspace_in(dir, ValueCheck::Later);
         if (opened) {
             file = opened->path;

@@ -10,11 +10,10 @@
 namespace pelvo {
 
 // Opening the workspace in a data directory on a thread of its own while
-// the toolkit starts, checking its stored values on another and reading its
-// server list on a third: the check builds its yardstick (this build's
-// schema) meanwhile; both read the file on read-only connections of their
-// own as soon as the opening is done with it, while the session starts and
-// the window loads. Destroying it waits for every thread.
+// the toolkit starts, then reading it on another, on a read-only connection
+// of its own, while the session starts and the window loads: first the
+// server list, then the check of its stored values. Destroying it waits for
+// both threads.
 class WorkspaceOpening {
 public:
     explicit WorkspaceOpening(std::filesystem::path dir);
@@ -37,11 +36,11 @@ private:
         std::filesystem::path file;
         ChangeCounters counters;
     };
-    // Declared first, destroyed last: every thread is done with them by then.
-    std::promise<std::optional<std::filesystem::path>> m_openedFile;
+    // Declared first, destroyed last: both threads are done with them by then.
     std::promise<std::optional<Opened>> m_openedForList;
-    std::future<StoredValueCheck> m_checking;
+    std::promise<std::optional<EarlyServerList>> m_listRead;
     std::future<std::optional<EarlyServerList>> m_listing;
+    std::future<StoredValueCheck> m_checking;
     std::future<Result<Workspace>> m_opening;
 };
 
