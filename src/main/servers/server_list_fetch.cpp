@@ -1,7 +1,6 @@
 #include "main/servers/server_list_fetch.h"
 
 #include "main/servers/server_contact_texts.h"
-#include "storage/workspace.h"
 
 namespace pelvo {
 
@@ -16,18 +15,6 @@ Result<ServerListFetch> fetch_server_list(sqlite3* db, ServerListRead spare)
         return fail(contexts.error());
     fetched.contexts = std::move(*contexts);
     return fetched;
-}
-
-std::optional<EarlyServerList> read_early_server_list(const std::filesystem::path& file,
-                                                      const ChangeCounters& counters)
-{
-    auto conn = open_read_only_database(file);
-    if (!conn)
-        return std::nullopt;
-    auto fetched = fetch_server_list(conn->get());
-    if (!fetched)
-        return std::nullopt;
-    return EarlyServerList{counters, std::move(*fetched)};
 }
 
 }  // namespace pelvo

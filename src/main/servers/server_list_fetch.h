@@ -1,10 +1,8 @@
 #pragma once
 
 // What one refresh of the server list reads, and the same read made early
-// on a connection of its own, so that start-up can read the list while the
-// window loads.
-
-#include <filesystem>
+// on a connection of its own, so that start-up can read the list beside the
+// session.
 
 #include "main/servers/server_list.h"
 #include "storage/app_error.h"
@@ -31,9 +29,5 @@ struct EarlyServerList {
     ChangeCounters counters;
     ServerListFetch fetched;
 };
-// Nothing when the file cannot be opened or read; the list is then read on
-// the workspace's connection as usual.
-std::optional<EarlyServerList> read_early_server_list(const std::filesystem::path& file,
-                                                      const ChangeCounters& counters);
 
 }  // namespace pelvo
