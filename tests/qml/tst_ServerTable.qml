@@ -127,6 +127,30 @@ Item {
             compare(actions.width, 188)
         }
 
+        // A sortable header explains its next sort once the pointer rests on
+        // it; the actions column explains nothing.
+        function test_header_tooltips_tell_the_next_sort() {
+            const header = createHeader({ columnWidths: [160, 140, 0, 130, 110, 220, 170], columnsWidth: 930,
+                                          tableWidth: 1118, currentSort: -1 })
+            const bubbleOf = name => findChild(find(find(header, name), "clickArea"), "toolTipBubble")
+            const name = find(header, "header0")
+            compare(bubbleOf("header0"), null)
+            mouseMove(name, 30, 17)
+            tryVerify(() => bubbleOf("header0") !== null && bubbleOf("header0").visible, 2000)
+            const text = find(bubbleOf("header0"), "toolTipText")
+            compare(text.text, TableRules.sortHint(-1, 0, 1))
+            header.currentSort = 0
+            compare(text.text, TableRules.sortHint(0, 0, 1))
+            verify(text.text !== TableRules.sortHint(-1, 0, 1))
+            mouseMove(root, 5, 390)
+            tryVerify(() => !bubbleOf("header0").visible)
+
+            mouseMove(find(header, "actionsHeader"), 50, 17)
+            mouseMove(find(header, "actionsHeader"), 52, 17)
+            wait(800)
+            compare(bubbleOf("actionsHeader"), null)
+        }
+
         function test_header_keys_toggle_the_sort() {
             const header = createHeader({ columnWidths: [160, 140, 0, 130, 110, 220, 170], columnsWidth: 930,
                                           tableWidth: 1118, currentSort: 8 })

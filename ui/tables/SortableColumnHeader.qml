@@ -98,10 +98,9 @@ Rectangle {
         onClicked: root.activate()
 
         // The actions column explains nothing on hover: it cannot be sorted.
-        Loader {
-            anchors.fill: parent
-            active: root.sortable
-            sourceComponent: HoverToolTip { text: root.hint }
+        HoverToolTip {
+            enabled: root.sortable
+            text: root.hint
         }
     }
 
