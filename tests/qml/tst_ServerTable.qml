@@ -81,7 +81,7 @@ Item {
                 header.currentSort = c.asc
                 mouseClick(cell, 30, 17)
                 header.currentSort = -5
-                mouseClick(find(cell, "copyColumn").item)
+                mouseClick(find(cell, "copyColumn"))
                 const handle = find(cell, "resizeDrag")
                 mousePress(handle, 7, 17)
                 mouseMove(handle, 32, 17)
@@ -105,9 +105,9 @@ Item {
             verify(!AccessibilityProbe.states(find(header, "header1")).disabled)
             verify(Qt.colorEqual(actions.color, find(header, "header1").color))
             verify(Qt.colorEqual(find(actions, "caption").color, find(find(header, "header1"), "caption").color))
-            compare(find(actions, "sortIndicator").active, false)
-            compare(find(actions, "resizeHandle").active, false)
-            compare(find(actions, "copyColumn").active, false)
+            for (const part of ["sortIndicator", "resizeHandle", "copyColumn", "clickArea", "focusScope"])
+                compare(findChild(actions, part), null, part)
+            compare(find(actions, "caption").width, 188 - 16)
             mouseClick(actions, 50, 17)
             compare(log, [])
 
@@ -132,9 +132,10 @@ Item {
         function test_header_tooltips_tell_the_next_sort() {
             const header = createHeader({ columnWidths: [160, 140, 0, 130, 110, 220, 170], columnsWidth: 930,
                                           tableWidth: 1118, currentSort: -1 })
-            const bubbleOf = name => findChild(find(find(header, name), "clickArea"), "toolTipBubble")
+            const bubbleOf = name => findChild(find(header, name), "toolTipBubble")
             const name = find(header, "header0")
             compare(bubbleOf("header0"), null)
+            compare(bubbleOf("header1"), null)
             mouseMove(name, 30, 17)
             tryVerify(() => bubbleOf("header0") !== null && bubbleOf("header0").visible, 2000)
             const text = find(bubbleOf("header0"), "toolTipText")
@@ -145,10 +146,7 @@ Item {
             mouseMove(root, 5, 390)
             tryVerify(() => !bubbleOf("header0").visible)
 
-            mouseMove(find(header, "actionsHeader"), 50, 17)
-            mouseMove(find(header, "actionsHeader"), 52, 17)
-            wait(800)
-            compare(bubbleOf("actionsHeader"), null)
+            compare(bubbleOf("header1"), null, "only the header rested on makes a bubble")
         }
 
         function test_header_keys_toggle_the_sort() {
@@ -164,9 +162,10 @@ Item {
         function test_row_actions_follow_the_view() {
             const row = createRow({ rowHeight: 50 })
             const edit = find(row, "editButton")
-            compare(edit.parent.x, 5)
+            compare(edit.x, 5)
             compare(edit.width, 44)
-            compare(edit.parent.y, 11)
+            compare(edit.y, 11)
+            compare(edit.Accessible.name, "Edit")
             compare(find(row, "hideButton").parent.x, 53)
             compare(find(row, "copyRowButton").x, 116)
             compare(find(row, "actions").x, 930)
@@ -178,8 +177,9 @@ Item {
             row.showHidden = true
             tryVerify(() => findChild(row, "editButton") === null && findChild(row, "hideButton") === null)
             const restore = find(row, "restoreButton")
-            compare(restore.parent.x, 9)
+            compare(restore.x, 9)
             compare(restore.width, 98)
+            compare(restore.Accessible.name, "Restore")
             restore.Accessible.pressAction()
             compare(log, ["edit-row", "hide-row", "copy-row", "restore-row"])
         }
