@@ -149,6 +149,31 @@ Item {
             compare(bubbleOf("header1"), null, "only the header rested on makes a bubble")
         }
 
+        // What a screen reader finds in a header row and a row, in order:
+        // each header a button holding its caption and copy button (the
+        // actions column only its caption), each cell a button, then the
+        // row's buttons. Captions, marks and icons drawn inside add nothing.
+        function test_screen_reader_tree() {
+            const role = r => r === Accessible.Button ? "button " : "text "
+            const b = role(Accessible.Button), t = role(Accessible.StaticText)
+            const window = root.Window.window
+            const header = createHeader({ columnWidths: [160, 140, 0, 130, 110, 220, 170], columnsWidth: 930,
+                                          tableWidth: 1118, currentSort: -1 })
+            const named = tree => tree.map(entry => entry.replace(/\b(\d+) /g, (all, r) => role(Number(r))))
+            const headers = ["NAME", "IP ADDRESS", "ENVIRONMENT", "STATUS", "PURPOSE", "TAGS"]
+                .map(c => b + c + ", not sorted [" + t + c + ", " + b + "Copy column " + c + "]")
+            compare(named(AccessibilityProbe.tree(window)), headers.concat([b + "ACTIONS, not sorted [" + t + "ACTIONS]"]))
+            header.destroy()
+            wait(0)
+
+            const row = createRow({})
+            const cells = ["Name: web-01", "IP address: 10.0.0.7", "Environment: Production", "Status: Active",
+                           "Purpose: empty", "Tags: web"].map(n => b + n)
+            compare(named(AccessibilityProbe.tree(window)), cells.concat([b + "Edit", b + "Hide", b + "Copy row"]))
+            row.showHidden = true
+            compare(named(AccessibilityProbe.tree(window)), cells.concat([b + "Restore", b + "Copy row"]))
+        }
+
         function test_header_keys_toggle_the_sort() {
             const header = createHeader({ columnWidths: [160, 140, 0, 130, 110, 220, 170], columnsWidth: 930,
                                           tableWidth: 1118, currentSort: 8 })

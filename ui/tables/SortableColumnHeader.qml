@@ -68,7 +68,8 @@ Rectangle {
         elide: Text.ElideRight
     }
 
-    PlainText {
+    // Plain text that the header's name already tells: no accessible item.
+    Text {
         objectName: "sortIndicator"
         visible: root.sortable
         x: root.copyable ? root.width - 78 : root.width - 34
@@ -81,7 +82,7 @@ Rectangle {
         color: root.sorted ? Theme.teal : Theme.secondaryText
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        Accessible.ignored: true
+        textFormat: Text.PlainText
     }
 
     MouseArea {
