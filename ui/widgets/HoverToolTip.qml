@@ -36,5 +36,4 @@ HoverHandler {
                 bubble.close()
         }
     }
-    Component.onDestruction: ToolTipClock.stop(root)
 }

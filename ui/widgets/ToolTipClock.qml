@@ -33,7 +33,8 @@ QtObject {
         onTriggered: {
             const tip = clock.pending
             clock.pending = null
-            if (tip !== null)
+            // A tooltip destroyed while waiting has no function left to call.
+            if (tip && typeof tip.showBubble === "function")
                 tip.showBubble()
         }
     }
