@@ -90,6 +90,32 @@ public:
                 {"focused", bool(s.focused)}};
     }
 
+    // What a screen reader finds under an item: "role name" of each child,
+    // with the children's own children in brackets.
+    Q_INVOKABLE QStringList tree(QObject* item) const
+    {
+        QStringList out;
+        if (QAccessibleInterface* a = iface(item)) {
+            for (int i = 0; i < a->childCount(); ++i)
+                out.append(describe(a->child(i)));
+        }
+        return out;
+    }
+
 private:
+    static QString describe(QAccessibleInterface* a)
+    {
+        if (!a)
+            return QStringLiteral("?");
+        QString s = QString::number(int(a->role())) + QLatin1Char(' ') + a->text(QAccessible::Name);
+        if (a->childCount() > 0) {
+            QStringList parts;
+            for (int i = 0; i < a->childCount(); ++i)
+                parts.append(describe(a->child(i)));
+            s += QStringLiteral(" [") + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+        }
+        return s;
+    }
+
     static QAccessibleInterface* iface(QObject* item) { return item ? QAccessible::queryAccessibleInterface(item) : nullptr; }
 };

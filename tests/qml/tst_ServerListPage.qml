@@ -199,7 +199,7 @@ Item {
             mouseClick(environment, 30, 17)
             mouseClick(find("header0"), 30, 17)
             mouseClick(find("actionsHeader"), 30, 17)
-            mouseClick(find("copyColumn", environment).item)
+            mouseClick(find("copyColumn", environment))
             compare(api.calls, ["sort-servers 7", "sort-servers 0", "copy-table-cells 5 -1 2"])
         }
 

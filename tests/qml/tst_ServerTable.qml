@@ -81,7 +81,7 @@ Item {
                 header.currentSort = c.asc
                 mouseClick(cell, 30, 17)
                 header.currentSort = -5
-                mouseClick(find(cell, "copyColumn").item)
+                mouseClick(find(cell, "copyColumn"))
                 const handle = find(cell, "resizeDrag")
                 mousePress(handle, 7, 17)
                 mouseMove(handle, 32, 17)
@@ -105,9 +105,9 @@ Item {
             verify(!AccessibilityProbe.states(find(header, "header1")).disabled)
             verify(Qt.colorEqual(actions.color, find(header, "header1").color))
             verify(Qt.colorEqual(find(actions, "caption").color, find(find(header, "header1"), "caption").color))
-            compare(find(actions, "sortIndicator").active, false)
-            compare(find(actions, "resizeHandle").active, false)
-            compare(find(actions, "copyColumn").active, false)
+            for (const part of ["sortIndicator", "resizeHandle", "copyColumn", "clickArea", "focusScope"])
+                compare(findChild(actions, part), null, part)
+            compare(find(actions, "caption").width, 188 - 16)
             mouseClick(actions, 50, 17)
             compare(log, [])
 
@@ -127,6 +127,53 @@ Item {
             compare(actions.width, 188)
         }
 
+        // A sortable header explains its next sort once the pointer rests on
+        // it; the actions column explains nothing.
+        function test_header_tooltips_tell_the_next_sort() {
+            const header = createHeader({ columnWidths: [160, 140, 0, 130, 110, 220, 170], columnsWidth: 930,
+                                          tableWidth: 1118, currentSort: -1 })
+            const bubbleOf = name => findChild(find(header, name), "toolTipBubble")
+            const name = find(header, "header0")
+            compare(bubbleOf("header0"), null)
+            compare(bubbleOf("header1"), null)
+            mouseMove(name, 30, 17)
+            tryVerify(() => bubbleOf("header0") !== null && bubbleOf("header0").visible, 2000)
+            const text = find(bubbleOf("header0"), "toolTipText")
+            compare(text.text, TableRules.sortHint(-1, 0, 1))
+            header.currentSort = 0
+            compare(text.text, TableRules.sortHint(0, 0, 1))
+            verify(text.text !== TableRules.sortHint(-1, 0, 1))
+            mouseMove(root, 5, 390)
+            tryVerify(() => !bubbleOf("header0").visible)
+
+            compare(bubbleOf("header1"), null, "only the header rested on makes a bubble")
+        }
+
+        // What a screen reader finds in a header row and a row, in order:
+        // each header a button holding its caption and copy button (the
+        // actions column only its caption), each cell a button, then the
+        // row's buttons. Captions, marks and icons drawn inside add nothing.
+        function test_screen_reader_tree() {
+            const role = r => r === Accessible.Button ? "button " : "text "
+            const b = role(Accessible.Button), t = role(Accessible.StaticText)
+            const window = root.Window.window
+            const header = createHeader({ columnWidths: [160, 140, 0, 130, 110, 220, 170], columnsWidth: 930,
+                                          tableWidth: 1118, currentSort: -1 })
+            const named = tree => tree.map(entry => entry.replace(/\b(\d+) /g, (all, r) => role(Number(r))))
+            const headers = ["NAME", "IP ADDRESS", "ENVIRONMENT", "STATUS", "PURPOSE", "TAGS"]
+                .map(c => b + c + ", not sorted [" + t + c + ", " + b + "Copy column " + c + "]")
+            compare(named(AccessibilityProbe.tree(window)), headers.concat([b + "ACTIONS, not sorted [" + t + "ACTIONS]"]))
+            header.destroy()
+            wait(0)
+
+            const row = createRow({})
+            const cells = ["Name: web-01", "IP address: 10.0.0.7", "Environment: Production", "Status: Active",
+                           "Purpose: empty", "Tags: web"].map(n => b + n)
+            compare(named(AccessibilityProbe.tree(window)), cells.concat([b + "Edit", b + "Hide", b + "Copy row"]))
+            row.showHidden = true
+            compare(named(AccessibilityProbe.tree(window)), cells.concat([b + "Restore", b + "Copy row"]))
+        }
+
         function test_header_keys_toggle_the_sort() {
             const header = createHeader({ columnWidths: [160, 140, 0, 130, 110, 220, 170], columnsWidth: 930,
                                           tableWidth: 1118, currentSort: 8 })
@@ -140,9 +187,10 @@ Item {
         function test_row_actions_follow_the_view() {
             const row = createRow({ rowHeight: 50 })
             const edit = find(row, "editButton")
-            compare(edit.parent.x, 5)
+            compare(edit.x, 5)
             compare(edit.width, 44)
-            compare(edit.parent.y, 11)
+            compare(edit.y, 11)
+            compare(edit.Accessible.name, "Edit")
             compare(find(row, "hideButton").parent.x, 53)
             compare(find(row, "copyRowButton").x, 116)
             compare(find(row, "actions").x, 930)
@@ -154,8 +202,9 @@ Item {
             row.showHidden = true
             tryVerify(() => findChild(row, "editButton") === null && findChild(row, "hideButton") === null)
             const restore = find(row, "restoreButton")
-            compare(restore.parent.x, 9)
+            compare(restore.x, 9)
             compare(restore.width, 98)
+            compare(restore.Accessible.name, "Restore")
             restore.Accessible.pressAction()
             compare(log, ["edit-row", "hide-row", "copy-row", "restore-row"])
         }

@@ -24,6 +24,11 @@ TestCase {
     }
 
     Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+
+    Component {
         id: fieldComponent
         TextField { x: 300; y: 300; width: 200; height: 36 }
     }
@@ -183,16 +188,18 @@ TestCase {
             const popup = findPopup(name)
             verify(popup !== null, name)
             verify(!popup.opened, name)
+            compare(popup.popup, null, name + " is made on its first showing")
             set(true)
             set(true)
             tryVerify(() => popup.opened, 1000, name + " opens")
+            verify(popup.dialog !== null, name)
             if (popup.componentUrl.toString() === "") {
                 // Not built yet: the stand-in names the dialog and can close it.
-                compare(findChild(popup.contentItem, "standInTitle").text, popup.title)
+                compare(findChild(popup.dialog, "standInTitle").text, popup.title)
                 verify(popup.title !== "")
             }
             set(false)
-            tryVerify(() => !popup.visible, 1000, name + " closes")
+            tryVerify(() => !popup.popupVisible, 1000, name + " closes")
         }
     }
 
@@ -212,7 +219,7 @@ TestCase {
         mouseClick(win.contentItem, 5, win.height - 5)
         verify(popup.opened)
         keyClick(Qt.Key_Escape)
-        tryVerify(() => !popup.visible)
+        tryVerify(() => !popup.popupVisible)
         verify(!api.directory.searchOpen)
         verify(api.handover.handoverDialogOpen)
         verify(api.directory.assetDetailsOpen)
@@ -224,11 +231,11 @@ TestCase {
             skip("the guide is built")
         api.navigation.guideOpen = true
         tryVerify(() => popup.opened)
-        const close = findChild(popup.contentItem, "standInClose")
+        const close = findChild(popup.dialog, "standInClose")
         tryVerify(() => close.focused, 1000, "default button focused")
         keyClick(Qt.Key_Return)
         verify(!api.navigation.guideOpen)
-        tryVerify(() => !popup.visible)
+        tryVerify(() => !popup.popupVisible)
     }
 
     function test_closing_the_ports_dialog_or_guide_focuses_the_first_text_field_data() {
@@ -254,7 +261,7 @@ TestCase {
         tryVerify(() => popup.opened)
         tryVerify(() => !search.field.activeFocus && win.activeFocusItem !== null)
         data.close()
-        tryVerify(() => !popup.visible)
+        tryVerify(() => !popup.popupVisible)
         tryVerify(() => search.field.activeFocus, 1000, "the search field has the focus")
     }
 
@@ -264,7 +271,7 @@ TestCase {
         api.navigation.guideOpen = true
         tryVerify(() => popup.opened)
         api.navigation.guideOpen = false
-        tryVerify(() => !popup.visible)
+        tryVerify(() => !popup.popupVisible)
         tryVerify(() => find("rootArea").activeFocus)
     }
 
@@ -272,10 +279,26 @@ TestCase {
         const popup = findPopup("expiryReviewPopup")
         api.directory.expiryReviewKey = "domain:1"
         tryVerify(() => popup.opened)
-        const first = popup.contentItem.children[0].item
+        const first = popup.dialog
         api.directory.expiryReviewKey = "domain:2"
         tryVerify(() => popup.opened)
-        verify(popup.contentItem.children[0].item !== first)
+        verify(popup.dialog !== first)
+    }
+
+    function test_popup_is_made_once_and_says_closed_only_after_showing() {
+        const layer = findPopup("guidePopup")
+        const spy = createTemporaryObject(spyComponent, testCase, { target: layer, signalName: "closed" })
+        api.navigation.guideOpen = true
+        tryVerify(() => layer.opened)
+        const popup = layer.popup
+        compare(spy.count, 0, "opening says nothing about closing")
+        api.navigation.guideOpen = false
+        tryVerify(() => !layer.popupVisible)
+        tryCompare(spy, "count", 1)
+        api.navigation.guideOpen = true
+        tryVerify(() => layer.opened)
+        compare(layer.popup, popup, "the popup is kept for the next showing")
+        compare(spy.count, 1)
     }
 
     function test_escape_closes_handover_then_details() {

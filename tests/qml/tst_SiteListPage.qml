@@ -200,7 +200,7 @@ Item {
             compare(url.Accessible.name, "URL, sorted ascending")
             mouseClick(url, 30, 17)
             mouseClick(find("actionsHeader"), 30, 17)
-            mouseClick(find("copyColumn", find("header5")).item)
+            mouseClick(find("copyColumn", find("header5")))
             const handle = find("resizeDrag", url)
             mouseDrag(handle, 2, 10, 40, 0)
             compare(api.calls.slice(0, 3), ["sort-sites 2", "sort-sites 3", "copy-table-cells 6 -1 5"])

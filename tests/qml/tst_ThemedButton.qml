@@ -282,6 +282,20 @@ Item {
             tryVerify(() => !copy.toolTip.shown)
         }
 
+        // The delay is shared: a tooltip that goes while it waits leaves the
+        // clock quietly, and the next one still shows.
+        function test_tooltip_gone_while_waiting() {
+            const copy = createTemporaryObject(copyComponent, root)
+            mouseMove(copy, 10, 10)
+            copy.destroy()
+            wait(700)
+            const other = createTemporaryObject(copyComponent, root, { x: 300 })
+            mouseMove(other, 10, 10)
+            tryVerify(() => other.toolTip.shown, 2000)
+            mouseMove(root, 5, 290)
+            tryVerify(() => !other.toolTip.shown)
+        }
+
         function test_copy_column_tooltip_delay() {
             const copy = createTemporaryObject(copyComponent, root)
             const other = createTemporaryObject(copyComponent, root, { x: 300 })

@@ -38,13 +38,17 @@ ApplicationWindow {
     // first text field of the window (the servers page's search field), or
     // the window itself when the page shown has none.
     function focusFirstTextField() {
-        let item = rootArea.nextItemInFocusChain(true)
+        // The chain is a ring that need not pass through rootArea: one round.
+        const first = rootArea.nextItemInFocusChain(true)
+        let item = first
         for (let visited = 0; item && item !== rootArea && visited < 1000; ++visited) {
             if (item instanceof TextInput && item.visible && item.enabled) {
                 item.forceActiveFocus(Qt.OtherFocusReason)
                 return
             }
             item = item.nextItemInFocusChain(true)
+            if (item === first)
+                break
         }
         rootArea.forceActiveFocus(Qt.OtherFocusReason)
     }

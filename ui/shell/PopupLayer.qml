@@ -1,14 +1,12 @@
 import QtQuick
-import QtQuick.Controls
 import Pelvo
 
 // A dialog of another part of the program shown as a layer above the whole
-// window. It opens when `shown` becomes true and closes when it turns false;
-// nothing else closes it (outside clicks do not). Escape asks to close it
-// through `closeRequested`, so only the popup that has the focus reacts.
-// While `shown` stays true, a change of `reopenKey` builds a fresh one.
-Popup {
-    id: popupLayer
+// window (see LayerPopup). The popup and its dialog are made the first time
+// the dialog shows and kept afterwards: the window holds one layer per popup
+// dialog and most are never opened in a session.
+Item {
+    id: layer
 
     required property AppWindowInterface app
     required property WindowShell shell
@@ -19,106 +17,38 @@ Popup {
     // Move the focus to the dialog's default button once it shows.
     property bool focusDefaultButton: false
 
-    signal closeRequested()
-
+    // The popup, null until the dialog first shows.
+    property LayerPopup popup: null
+    readonly property bool opened: popup !== null && popup.opened
+    readonly property bool popupVisible: popup !== null && popup.visible
+    readonly property Item dialog: popup ? popup.dialog : null
     readonly property url componentUrl: shell.componentUrl(path)
 
-    function reopen() {
-        close()
-        if (String(content.source) === "" && !content.sourceComponent) {
-            if (String(componentUrl) !== "")
-                content.setSource(componentUrl, { app: popupLayer.app, shell: popupLayer.shell })
-            else
-                content.sourceComponent = missing
-        }
-        content.active = false
-        content.active = true
-        open()
+    signal closeRequested()
+    // The popup has closed (after it was shown).
+    signal closed()
+
+    function makePopup() {
+        if (shown && !popup)
+            popup = popupComponent.createObject(layer) as LayerPopup
     }
 
-    parent: Overlay.overlay
-    x: 0
-    y: 0
-    width: parent ? parent.width : 0
-    height: parent ? parent.height : 0
-    padding: 0
-    modal: true
-    dim: false
-    focus: true
-    closePolicy: Popup.NoAutoClose
-    background: null
+    onShownChanged: makePopup()
+    Component.onCompleted: makePopup()
 
-    onShownChanged: shown ? reopen() : close()
-    onReopenKeyChanged: if (shown) reopen()
-    Component.onCompleted: if (shown) reopen()
-    onOpened: {
-        const item = content.item
-        if (!item)
-            return
-        if (focusDefaultButton && typeof item.focusDefaultButton === "function")
-            item.focusDefaultButton()
-        else
-            item.forceActiveFocus(Qt.PopupFocusReason)
-    }
-
-    contentItem: FocusScope {
-        focus: true
-        Keys.onEscapePressed: event => {
-            event.accepted = true
-            popupLayer.closeRequested()
-        }
-
-        Loader {
-            id: content
-            anchors.fill: parent
-            focus: true
-            active: false
-        }
-    }
-
-    // Stands in for a dialog that is not part of this build.
     Component {
-        id: missing
-        FocusScope {
-            function focusDefaultButton() { closeButton.takeFocus() }
+        id: popupComponent
 
-            Rectangle {
-                anchors.fill: parent
-                color: "#66000000"
-            }
-            Rectangle {
-                anchors.centerIn: parent
-                width: 360
-                height: 132
-                radius: 8
-                color: Theme.cardSurface
-                border.color: Theme.strongBorder
-
-                Text {
-                    objectName: "standInTitle"
-                    x: 20
-                    y: 20
-                    width: parent.width - 40
-                    text: popupLayer.title
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    font.pixelSize: Theme.baseFontSize + 2
-                    font.weight: 700
-                    color: Theme.mainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                }
-                ThemedButton {
-                    id: closeButton
-                    objectName: "standInClose"
-                    x: parent.width - width - 20
-                    y: parent.height - height - 20
-                    width: 96
-                    height: 36
-                    text: "Close"
-                    onClicked: popupLayer.closeRequested()
-                }
-            }
+        LayerPopup {
+            app: layer.app
+            shell: layer.shell
+            path: layer.path
+            title: layer.title
+            shown: layer.shown
+            reopenKey: layer.reopenKey
+            focusDefaultButton: layer.focusDefaultButton
+            onCloseRequested: layer.closeRequested()
+            onClosed: layer.closed()
         }
     }
 }

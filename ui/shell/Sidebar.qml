@@ -17,7 +17,6 @@ Rectangle {
     radius: 8
     color: Theme.cardSurface
     border.width: 0
-    Accessible.ignored: true
 
     NavItem {
         objectName: "navOverview"

@@ -14,7 +14,6 @@ Rectangle {
 
     height: 56
     color: Theme.deepSurface
-    Accessible.ignored: true
 
     Rectangle {
         objectName: "headerRule"

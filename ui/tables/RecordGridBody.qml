@@ -2,9 +2,9 @@ import QtQuick
 import Pelvo
 
 // One data cell of the server and bookmark tables: the value on one line,
-// elided, in a single item. Space copies, Return asks for the cell editor;
-// the row turns clicks on it into the same requests (a double click edits, a
-// click copies where `copyOnClick`). The highlight, focus frame, copy glyph
+// elided, in a single item. The row turns keys and clicks on it into its
+// requests: Space copies, Return asks for the cell editor, a double click
+// edits, a click copies where `copyOnClick`. The highlight, focus frame, copy glyph
 // and full-text bubble are made only while the pointer rests on the cell or
 // it has the focus: a long table shows many cells and points at one.
 PlainText {
@@ -62,17 +62,6 @@ PlainText {
     elide: Text.ElideRight
 
     activeFocusOnTab: true
-    Keys.onPressed: event => {
-        if (event.key === Qt.Key_Space) {
-            event.accepted = true
-            root.copy()
-        } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-            event.accepted = true
-            root.edit()
-        } else {
-            event.accepted = false
-        }
-    }
 
     Accessible.role: Accessible.Button
     Accessible.name: TableRules.cellLabel(columnLabel, text)

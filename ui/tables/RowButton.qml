@@ -81,7 +81,8 @@ Rectangle {
         onTapped: root.activate()
     }
 
-    PlainText {
+    // Plain text that the button's name already tells: no accessible item.
+    Text {
         objectName: "caption"
         x: 5
         y: root.pressed ? 1 : 0
@@ -94,6 +95,6 @@ Rectangle {
         font.pixelSize: root.fontSize
         font.weight: 600
         color: !root.enabled ? (Theme.dark ? "#9caebf" : "#68756b") : Theme.mainText
-        Accessible.ignored: true
+        textFormat: Text.PlainText
     }
 }

@@ -3,8 +3,9 @@ import Pelvo
 
 // One column header of the server and bookmark tables: shows the caption and
 // the sort state, asks its host to sort (click, Space, Return), to resize the
-// column (drag the right edge) and to copy the column. A header without sort
-// codes (the actions column) is an inert caption.
+// column (drag the right edge) and to copy the column. Its sort mark, resize
+// handle and copy button are made with it, hidden without sort codes or
+// copying; the actions column is an ActionsColumnHeader.
 Rectangle {
     id: root
 
@@ -67,22 +68,21 @@ Rectangle {
         elide: Text.ElideRight
     }
 
-    Loader {
+    // Plain text that the header's name already tells: no accessible item.
+    Text {
         objectName: "sortIndicator"
-        active: root.sortable
+        visible: root.sortable
         x: root.copyable ? root.width - 78 : root.width - 34
         width: 20
         height: root.height
-        sourceComponent: PlainText {
-            text: root.sortState === TableRules.SortedAscending ? "\u2191"
-                : root.sortState === TableRules.SortedDescending ? "\u2193" : "\u2195"
-            font.pixelSize: Theme.baseFontSize + 3
-            font.weight: 700
-            color: root.sorted ? Theme.teal : Theme.secondaryText
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            Accessible.ignored: true
-        }
+        text: root.sortState === TableRules.SortedAscending ? "\u2191"
+            : root.sortState === TableRules.SortedDescending ? "\u2193" : "\u2195"
+        font.pixelSize: Theme.baseFontSize + 3
+        font.weight: 700
+        color: root.sorted ? Theme.teal : Theme.secondaryText
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        textFormat: Text.PlainText
     }
 
     MouseArea {
@@ -98,22 +98,19 @@ Rectangle {
         onClicked: root.activate()
 
         // The actions column explains nothing on hover: it cannot be sorted.
-        Loader {
-            anchors.fill: parent
-            active: root.sortable
-            sourceComponent: HoverToolTip { text: root.hint }
+        HoverToolTip {
+            enabled: root.sortable
+            text: root.hint
         }
     }
 
-    Loader {
+    CopyColumnButton {
         objectName: "copyColumn"
-        active: root.copyable
+        visible: root.copyable
         x: root.width - 46
         y: (root.height - 30) / 2
-        sourceComponent: CopyColumnButton {
-            title: root.caption
-            onClicked: root.copyColumnRequested()
-        }
+        title: root.caption
+        onClicked: root.copyColumnRequested()
     }
 
     Item {
@@ -136,36 +133,34 @@ Rectangle {
         }
     }
 
-    Loader {
+    Rectangle {
         objectName: "resizeHandle"
-        active: root.sortable
+        visible: root.sortable
+        readonly property bool lit: drag.containsMouse || drag.pressed
         x: root.width - 14
         width: 14
         height: root.height
-        sourceComponent: Rectangle {
-            readonly property bool lit: drag.containsMouse || drag.pressed
-            color: lit ? Theme.strongBorder : "transparent"
+        color: lit ? Theme.strongBorder : "transparent"
 
-            Rectangle {
-                x: 11
-                y: 6
-                width: 2
-                height: parent.height - 12
-                color: parent.lit ? Theme.teal : Theme.strongBorder
-            }
+        Rectangle {
+            x: 11
+            y: 6
+            width: 2
+            height: parent.height - 12
+            color: parent.lit ? Theme.teal : Theme.strongBorder
+        }
 
-            MouseArea {
-                id: drag
-                objectName: "resizeDrag"
-                anchors.fill: parent
-                hoverEnabled: true
-                cursorShape: Qt.SizeHorCursor
-                property real pressX: 0
-                onPressed: mouse => pressX = mouse.x
-                onPositionChanged: mouse => {
-                    if (pressed)
-                        root.resizeRequested(root.width + mouse.x - pressX)
-                }
+        MouseArea {
+            id: drag
+            objectName: "resizeDrag"
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.SizeHorCursor
+            property real pressX: 0
+            onPressed: mouse => pressX = mouse.x
+            onPositionChanged: mouse => {
+                if (pressed)
+                    root.resizeRequested(root.width + mouse.x - pressX)
             }
         }
     }

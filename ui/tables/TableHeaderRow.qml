@@ -57,7 +57,7 @@ Rectangle {
             }
         }
 
-        SortableColumnHeader {
+        ActionsColumnHeader {
             id: actionsHeader
             objectName: "actionsHeader"
             width: 188

@@ -44,9 +44,34 @@ Rectangle {
         return item !== null && item.objectName.startsWith("cell") ? item as RecordGridBody : null
     }
 
+    // The cell with the keyboard focus, or null.
+    function focusedCell(): RecordGridBody {
+        const items = cellsRow.children
+        for (let i = 0; i < items.length; ++i) {
+            if (items[i].activeFocus && items[i].objectName.startsWith("cell"))
+                return items[i] as RecordGridBody
+        }
+        return null
+    }
+
     width: tableWidth
     height: rowHeight
     color: Theme.cardSurface
+
+    // Keys its focused cell passes on: Space copies it, Return asks to edit
+    // it. One handler for the row instead of one in every cell.
+    Keys.onPressed: event => {
+        const cell = root.focusedCell()
+        if (cell !== null && event.key === Qt.Key_Space) {
+            event.accepted = true
+            cell.copy()
+        } else if (cell !== null && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)) {
+            event.accepted = true
+            cell.edit()
+        } else {
+            event.accepted = false
+        }
+    }
 
     function followPointer() {
         const at = Qt.point(pointer.mouseX, pointer.mouseY)
@@ -134,17 +159,15 @@ Rectangle {
             width: 188
             height: root.rowHeight
 
-            Loader {
-                active: !root.showHidden
-                x: 5
+            // Edit, or Restore in the hidden list: one button that changes.
+            RowButton {
+                objectName: root.showHidden ? "restoreButton" : "editButton"
+                x: root.showHidden ? 9 : 5
                 y: root.buttonY
-                width: 44
+                width: root.showHidden ? 98 : 44
                 height: 28
-                sourceComponent: RowButton {
-                    objectName: "editButton"
-                    text: "Edit"
-                    onClicked: root.editRow()
-                }
+                text: root.showHidden ? "Restore" : "Edit"
+                onClicked: root.showHidden ? root.restoreRow() : root.editRow()
             }
             Loader {
                 active: !root.showHidden
@@ -156,18 +179,6 @@ Rectangle {
                     objectName: "hideButton"
                     text: "Hide"
                     onClicked: root.hideRow()
-                }
-            }
-            Loader {
-                active: root.showHidden
-                x: 9
-                y: root.buttonY
-                width: 98
-                height: 28
-                sourceComponent: RowButton {
-                    objectName: "restoreButton"
-                    text: "Restore"
-                    onClicked: root.restoreRow()
                 }
             }
             RowButton {

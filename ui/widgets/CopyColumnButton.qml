@@ -99,7 +99,6 @@ Item {
         color: Theme.tintedSurface
         border.width: 1
         border.color: Theme.mainText
-        Accessible.ignored: true
     }
     Rectangle {
         x: 12
@@ -110,6 +109,5 @@ Item {
         color: Theme.tintedSurface
         border.width: 1
         border.color: Theme.mainText
-        Accessible.ignored: true
     }
 }

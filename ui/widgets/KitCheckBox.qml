@@ -68,7 +68,6 @@ Item {
             y: (18 - 8.7) / 2
             width: 12
             height: 8.7
-            Accessible.ignored: true
             ShapePath {
                 strokeColor: "#ffffff"
                 strokeWidth: 2

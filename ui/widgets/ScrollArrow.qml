@@ -29,7 +29,6 @@ MouseArea {
         y: (arrow.height - glyph.h) / 2
         width: glyph.w
         height: glyph.h
-        Accessible.ignored: true
 
         ShapePath {
             strokeWidth: 0

@@ -11,7 +11,6 @@ Shape {
 
     width: 16
     height: 16
-    Accessible.ignored: true
 
     ShapePath {
         strokeColor: cross ? colour : "transparent"

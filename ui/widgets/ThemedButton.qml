@@ -121,7 +121,8 @@ Rectangle {
         border.color: root.checked ? "#dce8df" : Theme.buttonFrame
     }
 
-    PlainText {
+    // Plain text that the button's name already tells: no accessible item.
+    Text {
         objectName: "caption"
         x: 5
         y: root.captionTop
@@ -134,7 +135,7 @@ Rectangle {
         font.pixelSize: root.fontSize
         font.weight: 600
         color: root.captionColour
-        Accessible.ignored: true
+        textFormat: Text.PlainText
     }
 
     MouseArea {

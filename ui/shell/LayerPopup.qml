@@ -1,0 +1,135 @@
+import QtQuick
+import QtQuick.Controls
+import Pelvo
+
+// The popup of a PopupLayer: a dialog of another part of the program above
+// the whole window. It opens when `shown` becomes true and closes when it
+// turns false; nothing else closes it (outside clicks do not). Escape asks to
+// close it through `closeRequested`, so only the popup that has the focus
+// reacts. While `shown` stays true, a change of `reopenKey` builds a fresh one.
+Popup {
+    id: popupLayer
+
+    required property AppWindowInterface app
+    required property WindowShell shell
+    required property string path
+    required property string title
+    property bool shown: false
+    property string reopenKey: ""
+    // Move the focus to the dialog's default button once it shows.
+    property bool focusDefaultButton: false
+
+    signal closeRequested()
+
+    readonly property url componentUrl: shell.componentUrl(path)
+    // The dialog shown, or null before the first opening.
+    readonly property Item dialog: content.item as Item
+
+    function reopen() {
+        // Closing a popup that is not open would still say `closed`.
+        if (visible)
+            close()
+        if (String(content.source) === "" && !content.sourceComponent) {
+            if (String(componentUrl) !== "")
+                content.setSource(componentUrl, { app: popupLayer.app, shell: popupLayer.shell })
+            else
+                content.sourceComponent = missing
+        }
+        content.active = false
+        content.active = true
+        open()
+    }
+
+    parent: Overlay.overlay
+    x: 0
+    y: 0
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+    padding: 0
+    modal: true
+    dim: false
+    focus: true
+    closePolicy: Popup.NoAutoClose
+    background: null
+
+    // Bindings set while the popup is made report changes too: the popup
+    // follows `shown` once it is complete, so the dialog is built once.
+    property bool complete: false
+    onShownChanged: if (complete) shown ? reopen() : close()
+    onReopenKeyChanged: if (complete && shown) reopen()
+    Component.onCompleted: {
+        complete = true
+        if (shown)
+            reopen()
+    }
+    onOpened: {
+        const item = content.item
+        if (!item)
+            return
+        if (focusDefaultButton && typeof item.focusDefaultButton === "function")
+            item.focusDefaultButton()
+        else
+            item.forceActiveFocus(Qt.PopupFocusReason)
+    }
+
+    contentItem: FocusScope {
+        focus: true
+        Keys.onEscapePressed: event => {
+            event.accepted = true
+            popupLayer.closeRequested()
+        }
+
+        Loader {
+            id: content
+            anchors.fill: parent
+            focus: true
+            active: false
+        }
+    }
+
+    // Stands in for a dialog that is not part of this build.
+    Component {
+        id: missing
+        FocusScope {
+            function focusDefaultButton() { closeButton.takeFocus() }
+
+            Rectangle {
+                anchors.fill: parent
+                color: "#66000000"
+            }
+            Rectangle {
+                anchors.centerIn: parent
+                width: 360
+                height: 132
+                radius: 8
+                color: Theme.cardSurface
+                border.color: Theme.strongBorder
+
+                Text {
+                    objectName: "standInTitle"
+                    x: 20
+                    y: 20
+                    width: parent.width - 40
+                    text: popupLayer.title
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font.pixelSize: Theme.baseFontSize + 2
+                    font.weight: 700
+                    color: Theme.mainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+                ThemedButton {
+                    id: closeButton
+                    objectName: "standInClose"
+                    x: parent.width - width - 20
+                    y: parent.height - height - 20
+                    width: 96
+                    height: 36
+                    text: "Close"
+                    onClicked: popupLayer.closeRequested()
+                }
+            }
+        }
+    }
+}
