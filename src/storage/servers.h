@@ -10,26 +10,12 @@
 
 #include "storage/app_error.h"
 #include "storage/asset_context.h"
+#include "storage/server_record.h"
 #include "storage/validation.h"
 
 struct sqlite3;
 
 namespace pelvo {
-
-struct ServerRecord {
-    std::int64_t id = 0;
-    std::string name;
-    std::vector<std::string> tags;
-    std::string ip_address;
-    std::string ports;
-    std::string environment;
-    std::string status;
-    std::string purpose;
-    // One entry per visible custom column, in column order; "" when unset.
-    std::vector<std::string> custom_values;
-
-    bool operator==(const ServerRecord&) const = default;
-};
 
 inline constexpr const char* kServerGoneText = "Server is hidden or no longer exists";
 
