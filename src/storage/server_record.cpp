@@ -7,22 +7,6 @@
 
 namespace pelvo {
 
-namespace server_block {
-
-std::size_t size(const char* b)
-{
-    if (!b)
-        return 0;
-    if (wide(b)) {
-        const std::size_t n = kFields + load32(b + 4) + load32(b + 8);
-        return 12 + 4 * n + load32(b + 12 + 4 * (n - 1));
-    }
-    const std::size_t n = kFields + load16(b) + load16(b + 2);
-    return 4 + 2 * n + load16(b + 4 + 2 * (n - 1));
-}
-
-}  // namespace server_block
-
 namespace {
 
 using server_block::kFields;
@@ -59,11 +43,19 @@ struct Shape {
     std::size_t size = 0;  // the whole block
 };
 
-Shape shape_of(const ServerTexts& t)
+// `block` is the record's own block, `block_size` bytes: texts in it cannot
+// be written over it.
+Shape shape_of(const ServerTexts& t, const char* block, std::size_t block_size, bool& in_block)
 {
     Shape s;
     s.count = kFields + t.tags.size() + t.custom_values.size();
-    for_each_text(t, [&](std::string_view x) { s.text_bytes += x.size(); });
+    const auto lo = reinterpret_cast<std::uintptr_t>(block);
+    in_block = false;
+    for_each_text(t, [&](std::string_view x) {
+        s.text_bytes += x.size();
+        const auto p = reinterpret_cast<std::uintptr_t>(x.data());
+        in_block = in_block || (!x.empty() && p >= lo && p - lo < block_size);
+    });
     if (s.text_bytes > std::numeric_limits<std::uint32_t>::max() ||
         s.count > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("server texts too long");
@@ -104,18 +96,6 @@ void write(char* b, const ServerTexts& t, const Shape& s)
             store16(ends, end);
         ends += width;
     });
-}
-
-// Whether a text to write lies in the given block (then the block cannot take it).
-bool points_into(const ServerTexts& t, const char* b, std::size_t size)
-{
-    const auto lo = reinterpret_cast<std::uintptr_t>(b);
-    bool hit = false;
-    for_each_text(t, [&](std::string_view x) {
-        const auto p = reinterpret_cast<std::uintptr_t>(x.data());
-        hit = hit || (!x.empty() && p >= lo && p - lo < size);
-    });
-    return hit;
 }
 
 char* copy_of(const char* b)
@@ -163,13 +143,14 @@ ServerRecord& ServerRecord::operator=(ServerRecord&& other) noexcept
 
 void ServerRecord::assign(std::int64_t new_id, const ServerTexts& texts)
 {
-    const Shape s = shape_of(texts);
+    const std::size_t had = server_block::size(m_block);
+    bool in_block = false;
+    const Shape s = shape_of(texts, m_block, had, in_block);
     char* b = nullptr;
     if (!all_empty(texts, s)) {
         // A block much larger than needed is let go, so that a record does
         // not keep the size of an old read for good.
-        const std::size_t had = server_block::size(m_block);
-        const bool reuse = m_block && s.size <= had && s.size * 2 >= had && !points_into(texts, m_block, had);
+        const bool reuse = m_block && s.size <= had && s.size * 2 >= had && !in_block;
         b = reuse ? m_block : new char[s.size];
         write(b, texts, s);
     }

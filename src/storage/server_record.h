@@ -71,7 +71,17 @@ inline std::string_view text(const char* b, std::size_t i)
 }
 
 // Bytes the block uses.
-std::size_t size(const char* b);
+inline std::size_t size(const char* b)
+{
+    if (!b)
+        return 0;
+    if (wide(b)) {
+        const std::size_t n = kFields + load32(b + 4) + load32(b + 8);
+        return 12 + 4 * n + load32(b + 12 + 4 * (n - 1));
+    }
+    const std::size_t n = kFields + load16(b) + load16(b + 2);
+    return 4 + 2 * n + load16(b + 4 + 2 * (n - 1));
+}
 
 }  // namespace server_block
 

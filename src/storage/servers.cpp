@@ -16,8 +16,8 @@ namespace {
 
 // Custom values of a read, kept until their servers are read: the values
 // come first so that each record is written once, whole. Server ids are
-// usually dense, so a table by id finds a server's values; scattered ids
-// use a sorted list.
+// usually close together, so the values are counted into order by id; ids
+// far apart are sorted.
 class StagedValues {
 public:
     void reserve(std::size_t values, std::size_t bytes)
@@ -29,7 +29,7 @@ public:
     Status add(std::int64_t server, std::size_t column, std::string_view text)
     {
         if (m_texts.size() + text.size() > std::numeric_limits<std::uint32_t>::max() ||
-            m_values.size() >= kNone)
+            m_values.size() >= std::numeric_limits<std::uint32_t>::max())
             return fail(AppError::database(SQLITE_TOOBIG, "too many custom values to list"));
         m_texts.append(text);
         m_values.push_back(
@@ -37,7 +37,7 @@ public:
         return {};
     }
 
-    // Call once, after the last value.
+    // Call once, after the last value: lists the values server by server.
     void index()
     {
         if (m_values.empty())
@@ -46,19 +46,21 @@ public:
                                                   [](const Value& a, const Value& b) { return a.server < b.server; });
         m_min = lo->server;
         const auto span = static_cast<std::uint64_t>(hi->server) - static_cast<std::uint64_t>(lo->server);
+        m_order.resize(m_values.size());
         if (span <= 4 * m_values.size() + 1024) {
-            m_last.assign(static_cast<std::size_t>(span) + 1, kNone);
-            m_before.resize(m_values.size());
-            for (std::uint32_t v = 0; v < m_values.size(); ++v) {
-                auto& last = m_last[static_cast<std::size_t>(m_values[v].server - m_min)];
-                m_before[v] = last;
-                last = v;
-            }
-        } else {
-            m_sorted.resize(m_values.size());
+            // Counted by id: m_start[i] is where server m_min + i begins in m_order.
+            m_start.assign(static_cast<std::size_t>(span) + 2, 0);
+            for (const Value& v : m_values)
+                ++m_start[static_cast<std::size_t>(v.server - m_min) + 1];
+            for (std::size_t i = 1; i < m_start.size(); ++i)
+                m_start[i] += m_start[i - 1];
+            std::vector<std::uint32_t> next(m_start.begin(), m_start.end() - 1);
             for (std::uint32_t v = 0; v < m_values.size(); ++v)
-                m_sorted[v] = v;
-            std::stable_sort(m_sorted.begin(), m_sorted.end(),
+                m_order[next[static_cast<std::size_t>(m_values[v].server - m_min)]++] = v;
+        } else {
+            for (std::uint32_t v = 0; v < m_values.size(); ++v)
+                m_order[v] = v;
+            std::stable_sort(m_order.begin(), m_order.end(),
                              [&](std::uint32_t a, std::uint32_t b) { return m_values[a].server < m_values[b].server; });
         }
     }
@@ -66,25 +68,24 @@ public:
     // Puts a server's values at their columns of `out`, as views into this stage.
     void place(std::int64_t server, std::vector<std::string_view>& out) const
     {
-        if (!m_last.empty()) {
+        if (!m_start.empty()) {
             if (server < m_min)
                 return;
             const auto at = static_cast<std::uint64_t>(server) - static_cast<std::uint64_t>(m_min);
-            if (at >= m_last.size())
+            if (at + 1 >= m_start.size())
                 return;
-            for (std::uint32_t v = m_last[static_cast<std::size_t>(at)]; v != kNone; v = m_before[v])
-                put(v, out);
+            for (std::uint32_t k = m_start[static_cast<std::size_t>(at)]; k < m_start[static_cast<std::size_t>(at) + 1];
+                 ++k)
+                put(m_order[k], out);
             return;
         }
-        auto it = std::lower_bound(m_sorted.begin(), m_sorted.end(), server,
+        auto it = std::lower_bound(m_order.begin(), m_order.end(), server,
                                    [&](std::uint32_t v, std::int64_t id) { return m_values[v].server < id; });
-        for (; it != m_sorted.end() && m_values[*it].server == server; ++it)
+        for (; it != m_order.end() && m_values[*it].server == server; ++it)
             put(*it, out);
     }
 
 private:
-    static constexpr std::uint32_t kNone = ~std::uint32_t{0};
-
     void put(std::uint32_t v, std::vector<std::string_view>& out) const
     {
         const std::uint32_t begin = v == 0 ? 0 : m_values[v - 1].end;
@@ -98,10 +99,9 @@ private:
     };
     std::string m_texts;
     std::vector<Value> m_values;
+    std::vector<std::uint32_t> m_order;  // the values in server order
     std::int64_t m_min = 0;
-    std::vector<std::uint32_t> m_last;    // by server id - m_min: its last value, or kNone
-    std::vector<std::uint32_t> m_before;  // by value: the same server's value before it, or kNone
-    std::vector<std::uint32_t> m_sorted;  // scattered ids: the values in server order
+    std::vector<std::uint32_t> m_start;  // close ids: by id - m_min, the server's first place in m_order
 };
 
 // What an earlier read held of custom values: room for as much again.
