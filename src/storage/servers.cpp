@@ -129,11 +129,10 @@ void fit(std::vector<ServerRecord>& list, std::size_t n)
         list.shrink_to_fit();
 }
 
-// The server list reads every server and value on each refresh: columns go
-// straight into their fields, checked as the row reader checks them. One
-// call fetches a column's value; reading it through the value is safe as
-// each connection serves one thread.
-// The view is valid until the statement steps on.
+// The server list reads every server and value on each refresh: columns are
+// taken as views, checked as the row reader checks them, and a view is valid
+// until the statement steps on. One call fetches a column's value; reading
+// it through the value is safe as each connection serves one thread.
 Status text_view(const db::Statement& st, int col, std::string_view& out)
 {
     sqlite3_value* v = sqlite3_column_value(st.get(), col);

@@ -144,7 +144,17 @@ TEST(ServerRecord, WrittenOverAnEarlierRecordIsANewRecord)
             EXPECT_EQ(r, ServerRecord(2, after.texts.views()));
         }
 
+    // Texts as long as before are written into the memory the record has.
     ServerRecord r(3, all[1].texts.views());
+    const char* memory = r.name().data();
+    Owned same_size = all[1].texts;
+    same_size.name = "web-2";
+    same_size.custom[0] = "X";
+    r.assign(4, same_size.views());
+    EXPECT_EQ(r.name().data(), memory);
+    expect_holds(r, 4, same_size);
+
+    r.assign(3, all[1].texts.views());
     r.assign(3, r.texts());
     expect_holds(r, 3, all[1].texts);
     r.set_name(r.purpose());

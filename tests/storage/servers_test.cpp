@@ -281,6 +281,12 @@ TEST_F(Servers, ReadIntoAnEarlierReadGivesAFreshRead)
         SCOPED_TRACE(step++);
         run_sql(db(), sql);
         ASSERT_TRUE(read_server_list_into(db(), reused).has_value());
+        // The same servers read again stay where they are.
+        const char* first = reused.active.empty() ? nullptr : reused.active[0].name().data();
+        ASSERT_TRUE(read_server_list_into(db(), reused).has_value());
+        if (first) {
+            EXPECT_EQ(reused.active[0].name().data(), first);
+        }
         auto fresh = read_server_list(db());
         ASSERT_TRUE(fresh.has_value());
         EXPECT_EQ(reused.column_names, fresh->column_names);
