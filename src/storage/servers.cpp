@@ -31,6 +31,8 @@ public:
         if (m_texts.size() + text.size() > std::numeric_limits<std::uint32_t>::max() ||
             m_values.size() >= std::numeric_limits<std::uint32_t>::max())
             return fail(AppError::database(SQLITE_TOOBIG, "too many custom values to list"));
+        m_min = m_values.empty() ? server : std::min(m_min, server);
+        m_max = m_values.empty() ? server : std::max(m_max, server);
         m_texts.append(text);
         m_values.push_back(
             {server, static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(m_texts.size())});
@@ -42,10 +44,7 @@ public:
     {
         if (m_values.empty())
             return;
-        const auto [lo, hi] = std::minmax_element(m_values.begin(), m_values.end(),
-                                                  [](const Value& a, const Value& b) { return a.server < b.server; });
-        m_min = lo->server;
-        const auto span = static_cast<std::uint64_t>(hi->server) - static_cast<std::uint64_t>(lo->server);
+        const auto span = static_cast<std::uint64_t>(m_max) - static_cast<std::uint64_t>(m_min);
         m_order.resize(m_values.size());
         if (span <= 4 * m_values.size() + 1024) {
             // Counted by id: m_start[i] is where server m_min + i begins in m_order.
@@ -100,7 +99,7 @@ private:
     std::string m_texts;
     std::vector<Value> m_values;
     std::vector<std::uint32_t> m_order;  // the values in server order
-    std::int64_t m_min = 0;
+    std::int64_t m_min = 0, m_max = 0;  // server ids
     std::vector<std::uint32_t> m_start;  // close ids: by id - m_min, the server's first place in m_order
 };
 
