@@ -52,9 +52,9 @@ Result<InventoryCsv> build_inventory_csv(sqlite3* db, const InventoryFilter& fil
     auto contexts = list_asset_contexts(db, "now");
     if (!contexts)
         return fail(contexts.error());
-    std::unordered_map<std::int64_t, const std::string*> server_names;
+    std::unordered_map<std::int64_t, std::string_view> server_names;
     for (const auto& s : *servers)
-        server_names.emplace(s.id, &s.name);
+        server_names.emplace(s.id, s.name());
     const std::string query = inventory_query(filter.search);
     const bool services = filter.kind == kServiceKind;
 
@@ -74,7 +74,7 @@ Result<InventoryCsv> build_inventory_csv(sqlite3* db, const InventoryFilter& fil
                 continue;
             if (!servers_text.empty())
                 servers_text += ", ";
-            servers_text += *it->second;
+            servers_text += it->second;
         }
         auto context = context_of(*contexts, r);
         auto json = serialize_details(r.details);

@@ -1,7 +1,8 @@
 #include "storage/servers.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <limits>
+#include <string_view>
 
 #include "storage/custom_columns.h"
 #include "storage/row_reader.h"
@@ -13,72 +14,132 @@ namespace pelvo {
 
 namespace {
 
-// Where each server of a read landed: its list and its index there. Ids are
-// usually dense, so a table by id serves; scattered ids use a hash map.
-class ServerSlots {
+// Custom values of a read, kept until their servers are read: the values
+// come first so that each record is written once, whole. Server ids are
+// usually close together, so the values are counted into order by id; ids
+// far apart are sorted.
+class StagedValues {
 public:
-    void add(std::int64_t id, bool hidden, std::size_t index) { m_entries.push_back({id, slot(hidden, index)}); }
-
-    void build()
+    void reserve(std::size_t values, std::size_t bytes)
     {
-        if (m_entries.empty())
+        m_values.reserve(values);
+        m_texts.reserve(bytes);
+    }
+
+    Status add(std::int64_t server, std::size_t column, std::string_view text)
+    {
+        if (m_texts.size() + text.size() > std::numeric_limits<std::uint32_t>::max() ||
+            m_values.size() >= std::numeric_limits<std::uint32_t>::max())
+            return fail(AppError::database(SQLITE_TOOBIG, "too many custom values to list"));
+        m_min = m_values.empty() ? server : std::min(m_min, server);
+        m_max = m_values.empty() ? server : std::max(m_max, server);
+        m_texts.append(text);
+        m_values.push_back(
+            {server, static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(m_texts.size())});
+        return {};
+    }
+
+    // Call once, after the last value: lists the values server by server.
+    void index()
+    {
+        if (m_values.empty())
             return;
-        auto [lo, hi] = std::minmax_element(m_entries.begin(), m_entries.end(),
-                                            [](const Entry& a, const Entry& b) { return a.id < b.id; });
-        m_min = lo->id;
-        const auto span = static_cast<std::uint64_t>(hi->id) - static_cast<std::uint64_t>(lo->id);
-        if (span <= 4 * m_entries.size() + 1024) {
-            m_dense.assign(static_cast<std::size_t>(span) + 1, kNone);
-            for (const auto& e : m_entries)
-                m_dense[static_cast<std::size_t>(e.id - m_min)] = e.slot;
+        const auto span = static_cast<std::uint64_t>(m_max) - static_cast<std::uint64_t>(m_min);
+        m_order.resize(m_values.size());
+        if (span <= 4 * m_values.size() + 1024) {
+            // Counted by id: m_start[i] is where server m_min + i begins in m_order.
+            m_start.assign(static_cast<std::size_t>(span) + 2, 0);
+            for (const Value& v : m_values)
+                ++m_start[static_cast<std::size_t>(v.server - m_min) + 1];
+            for (std::size_t i = 1; i < m_start.size(); ++i)
+                m_start[i] += m_start[i - 1];
+            std::vector<std::uint32_t> next(m_start.begin(), m_start.end() - 1);
+            for (std::uint32_t v = 0; v < m_values.size(); ++v)
+                m_order[next[static_cast<std::size_t>(m_values[v].server - m_min)]++] = v;
         } else {
-            m_sparse.reserve(m_entries.size());
-            for (const auto& e : m_entries)
-                m_sparse.emplace(e.id, e.slot);
+            for (std::uint32_t v = 0; v < m_values.size(); ++v)
+                m_order[v] = v;
+            std::stable_sort(m_order.begin(), m_order.end(),
+                             [&](std::uint32_t a, std::uint32_t b) { return m_values[a].server < m_values[b].server; });
         }
-        m_entries = {};
     }
 
-    // The slot of a server id, or kNone.
-    [[nodiscard]] std::uint64_t find(std::int64_t id) const
+    // Puts a server's values at their columns of `out`, as views into this stage.
+    void place(std::int64_t server, std::vector<std::string_view>& out) const
     {
-        if (!m_dense.empty()) {
-            if (id < m_min)
-                return kNone;
-            const auto at = static_cast<std::uint64_t>(id) - static_cast<std::uint64_t>(m_min);
-            return at < m_dense.size() ? m_dense[static_cast<std::size_t>(at)] : kNone;
+        if (!m_start.empty()) {
+            if (server < m_min)
+                return;
+            const auto at = static_cast<std::uint64_t>(server) - static_cast<std::uint64_t>(m_min);
+            if (at + 1 >= m_start.size())
+                return;
+            for (std::uint32_t k = m_start[static_cast<std::size_t>(at)]; k < m_start[static_cast<std::size_t>(at) + 1];
+                 ++k)
+                put(m_order[k], out);
+            return;
         }
-        auto it = m_sparse.find(id);
-        return it == m_sparse.end() ? kNone : it->second;
+        auto it = std::lower_bound(m_order.begin(), m_order.end(), server,
+                                   [&](std::uint32_t v, std::int64_t id) { return m_values[v].server < id; });
+        for (; it != m_order.end() && m_values[*it].server == server; ++it)
+            put(*it, out);
     }
-
-    static constexpr std::uint64_t kNone = ~std::uint64_t{0};
-    static std::uint64_t slot(bool hidden, std::size_t index) { return (std::uint64_t{index} << 1) | (hidden ? 1 : 0); }
 
 private:
-    struct Entry {
-        std::int64_t id;
-        std::uint64_t slot;
+    void put(std::uint32_t v, std::vector<std::string_view>& out) const
+    {
+        const std::uint32_t begin = v == 0 ? 0 : m_values[v - 1].end;
+        out[m_values[v].column] = std::string_view(m_texts).substr(begin, m_values[v].end - begin);
+    }
+
+    struct Value {
+        std::int64_t server;
+        std::uint32_t column;
+        std::uint32_t end;  // in m_texts; the value starts where the one before it ends
     };
-    std::vector<Entry> m_entries;
-    std::int64_t m_min = 0;
-    std::vector<std::uint64_t> m_dense;
-    std::unordered_map<std::int64_t, std::uint64_t> m_sparse;
+    std::string m_texts;
+    std::vector<Value> m_values;
+    std::vector<std::uint32_t> m_order;  // the values in server order
+    std::int64_t m_min = 0, m_max = 0;  // server ids
+    std::vector<std::uint32_t> m_start;  // close ids: by id - m_min, the server's first place in m_order
 };
 
-// The server list reads every server and value on each refresh: columns go
-// straight into their fields, checked as the row reader checks them. One
-// call fetches a column's value; reading it through the value is safe as
-// each connection serves one thread.
-Status text_into(const db::Statement& st, int col, std::string& out)
+// What an earlier read held of custom values: room for as much again.
+void reserve_like(StagedValues& values, const ServerListRead& earlier)
+{
+    std::size_t count = 0, bytes = 0;
+    for (const auto* list : {&earlier.active, &earlier.hidden})
+        for (const ServerRecord& r : *list) {
+            const auto custom = r.custom_values();
+            if (custom.empty())
+                continue;
+            const std::string_view last = custom[custom.size() - 1];
+            count += custom.size();
+            bytes += static_cast<std::size_t>(last.data() + last.size() - custom[0].data());
+        }
+    values.reserve(count, bytes);
+}
+
+// A list read into records of an earlier read: the records beyond it go, as
+// does room far beyond it.
+void fit(std::vector<ServerRecord>& list, std::size_t n)
+{
+    list.resize(n);
+    if (list.capacity() > n + n / 4 + 16)
+        list.shrink_to_fit();
+}
+
+// The server list reads every server and value on each refresh: columns are
+// taken as views, checked as the row reader checks them, and a view is valid
+// until the statement steps on. One call fetches a column's value; reading
+// it through the value is safe as each connection serves one thread.
+Status text_view(const db::Statement& st, int col, std::string_view& out)
 {
     sqlite3_value* v = sqlite3_column_value(st.get(), col);
     switch (sqlite3_value_type(v)) {
     case SQLITE_TEXT:
-        out.assign(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                   static_cast<std::size_t>(sqlite3_value_bytes(v)));
+        out = {reinterpret_cast<const char*>(sqlite3_value_text(v)), static_cast<std::size_t>(sqlite3_value_bytes(v))};
         return {};
-    case SQLITE_BLOB: out.clear(); return {};
+    case SQLITE_BLOB: out = {}; return {};
     default: return fail(db::column_error(col, "text"));
     }
 }
@@ -112,84 +173,88 @@ Status read_server_list_into(sqlite3* db, ServerListRead& read)
         std::size_t n = 0;
         auto walked = db::for_each_row(*st, [&](db::Statement& row) -> Status {
             std::int64_t id = 0;
-            if (n == read.column_names.size())
-                read.column_names.emplace_back();
+            std::string_view name;
             if (auto r = int_into(row, 0, id); !r)
                 return r;
+            if (auto r = text_view(row, 1, name); !r)
+                return r;
             column_ids.push_back(id);
-            return text_into(row, 1, read.column_names[n++]);
+            if (n == read.column_names.size())
+                read.column_names.emplace_back();
+            read.column_names[n++].assign(name);
+            return {};
         });
         if (!walked)
             return fail(walked.error());
         read.column_names.resize(n);
     }
 
-    ServerSlots slots;
-    {
-        auto st = db::Statement::prepare(db, kServerListServersSql);
+    StagedValues values;
+    if (!column_ids.empty()) {
+        // Column ids are few: a sorted table of (id, position) finds them.
+        std::vector<std::pair<std::int64_t, std::size_t>> columns;
+        columns.reserve(column_ids.size());
+        for (std::size_t i = 0; i < column_ids.size(); ++i)
+            columns.emplace_back(column_ids[i], i);
+        std::sort(columns.begin(), columns.end());
+        reserve_like(values, read);
+
+        auto st = db::Statement::prepare(db, kServerListValuesSql);
         if (!st)
             return fail(st.error());
-        std::string tags;
-        std::size_t count[2] = {0, 0};  // active, hidden
         auto walked = db::for_each_row(*st, [&](db::Statement& row) -> Status {
-            std::int64_t hidden = 0;
-            if (auto r = int_into(row, 8, hidden); !r)
+            std::int64_t server_id = 0, column_id = 0;
+            std::string_view value;
+            if (auto r = int_into(row, 0, server_id); !r)
                 return r;
-            auto& list = hidden != 0 ? read.hidden : read.active;
-            std::size_t& n = count[hidden != 0 ? 1 : 0];
-            if (n == list.size())
-                list.emplace_back();
-            ServerRecord& s = list[n];
-            Status r = int_into(row, 0, s.id);
-            int col = 1;
-            for (std::string* field : {&s.name, &tags, &s.ip_address, &s.ports, &s.environment, &s.status, &s.purpose})
-                if (r)
-                    r = text_into(row, col++, *field);
-            if (!r)
+            if (auto r = int_into(row, 1, column_id); !r)
                 return r;
-            assign_stored_tags(tags, s.tags);
-            s.custom_values.resize(column_ids.size());
-            for (auto& v : s.custom_values)
-                v.clear();
-            slots.add(s.id, hidden != 0, n++);
-            return {};
+            const auto column =
+                std::lower_bound(columns.begin(), columns.end(), std::pair{column_id, std::size_t{0}});
+            if (column == columns.end() || column->first != column_id)
+                return {};  // a hidden column
+            if (auto r = text_view(row, 2, value); !r)
+                return r;
+            return values.add(server_id, column->second, value);
         });
         if (!walked)
             return fail(walked.error());
-        read.active.resize(count[0]);
-        read.hidden.resize(count[1]);
+        values.index();
     }
-    if (column_ids.empty())
-        return {};
-    slots.build();
 
-    // Column ids are few: a sorted table of (id, position) finds them.
-    std::vector<std::pair<std::int64_t, std::size_t>> columns;
-    columns.reserve(column_ids.size());
-    for (std::size_t i = 0; i < column_ids.size(); ++i)
-        columns.emplace_back(column_ids[i], i);
-    std::sort(columns.begin(), columns.end());
-
-    auto st = db::Statement::prepare(db, kServerListValuesSql);
+    auto st = db::Statement::prepare(db, kServerListServersSql);
     if (!st)
         return fail(st.error());
+    ServerTexts texts;
+    std::string_view tags;
+    std::size_t count[2] = {0, 0};  // active, hidden
     auto walked = db::for_each_row(*st, [&](db::Statement& row) -> Status {
-        std::int64_t server_id = 0, column_id = 0;
-        if (auto r = int_into(row, 0, server_id); !r)
+        std::int64_t hidden = 0, id = 0;
+        if (auto r = int_into(row, 8, hidden); !r)
             return r;
-        if (auto r = int_into(row, 1, column_id); !r)
+        Status r = int_into(row, 0, id);
+        int col = 1;
+        for (std::string_view* field : {&texts.name, &tags, &texts.ip_address, &texts.ports, &texts.environment,
+                                        &texts.status, &texts.purpose})
+            if (r)
+                r = text_view(row, col++, *field);
+        if (!r)
             return r;
-        const auto column = std::lower_bound(columns.begin(), columns.end(), std::pair{column_id, std::size_t{0}});
-        if (column == columns.end() || column->first != column_id)
-            return {};  // a hidden column
-        const std::uint64_t slot = slots.find(server_id);
-        if (slot == ServerSlots::kNone)
-            return {};
-        auto& list = (slot & 1) ? read.hidden : read.active;
-        return text_into(row, 2, list[static_cast<std::size_t>(slot >> 1)].custom_values[column->second]);
+        assign_stored_tags(tags, texts.tags);
+        texts.custom_values.assign(column_ids.size(), std::string_view());
+        if (!column_ids.empty())
+            values.place(id, texts.custom_values);
+        auto& list = hidden != 0 ? read.hidden : read.active;
+        std::size_t& n = count[hidden != 0 ? 1 : 0];
+        if (n == list.size())
+            list.emplace_back();
+        list[n++].assign(id, texts);
+        return {};
     });
     if (!walked)
         return fail(walked.error());
+    fit(read.active, count[0]);
+    fit(read.hidden, count[1]);
     return {};
 }
 

@@ -10,26 +10,12 @@
 
 #include "storage/app_error.h"
 #include "storage/asset_context.h"
+#include "storage/server_record.h"
 #include "storage/validation.h"
 
 struct sqlite3;
 
 namespace pelvo {
-
-struct ServerRecord {
-    std::int64_t id = 0;
-    std::string name;
-    std::vector<std::string> tags;
-    std::string ip_address;
-    std::string ports;
-    std::string environment;
-    std::string status;
-    std::string purpose;
-    // One entry per visible custom column, in column order; "" when unset.
-    std::vector<std::string> custom_values;
-
-    bool operator==(const ServerRecord&) const = default;
-};
 
 inline constexpr const char* kServerGoneText = "Server is hidden or no longer exists";
 
@@ -44,8 +30,8 @@ struct ServerListRead {
     std::vector<ServerRecord> hidden;
 };
 Result<ServerListRead> read_server_list(sqlite3* db);
-// The same into `read`, whose records and strings take the new values so
-// that a repeated read allocates little. On failure `read` holds part of a read.
+// The same into `read`, whose records and names take the new values in the
+// memory they have, so that a repeated read allocates little. On failure `read` holds part of a read.
 Status read_server_list_into(sqlite3* db, ServerListRead& read);
 
 // The statements `read_server_list` runs, in order; each row's columns are

@@ -28,36 +28,43 @@ std::vector<std::string> split_stored_tags(std::string_view text)
     return tags;
 }
 
-void assign_stored_tags(std::string_view text, std::vector<std::string>& tags)
+namespace {
+
+// Calls `piece` with each stored tag of `text`: cut at ASCII commas, trimmed, empty ones dropped.
+template <class F>
+void for_each_stored_tag(std::string_view text, F&& piece)
 {
-    // Every server read splits its tags: the strings already there take the new pieces.
-    std::size_t n = 0;
     for (std::size_t start = 0; start <= text.size();) {
         auto comma = text.find(',', start);
         if (comma == std::string_view::npos)
             comma = text.size();
         const auto t = text::trim_view(text.substr(start, comma - start));
-        if (!t.empty()) {
-            if (n < tags.size())
-                tags[n].assign(t);
-            else
-                tags.emplace_back(t);
-            ++n;
-        }
+        if (!t.empty())
+            piece(t);
         start = comma + 1;
     }
+}
+
+}  // namespace
+
+void assign_stored_tags(std::string_view text, std::vector<std::string>& tags)
+{
+    // Every read of tags splits them: the strings already there take the new pieces.
+    std::size_t n = 0;
+    for_each_stored_tag(text, [&](std::string_view t) {
+        if (n < tags.size())
+            tags[n].assign(t);
+        else
+            tags.emplace_back(t);
+        ++n;
+    });
     tags.resize(n);
 }
 
-std::string join_tags(const std::vector<std::string>& tags)
+void assign_stored_tags(std::string_view text, std::vector<std::string_view>& tags)
 {
-    std::string out;
-    for (const auto& t : tags) {
-        if (!out.empty())
-            out += ", ";
-        out += t;
-    }
-    return out;
+    tags.clear();
+    for_each_stored_tag(text, [&](std::string_view t) { tags.push_back(t); });
 }
 
 void LabelCatalog::add(std::string_view label)

@@ -17,7 +17,21 @@ std::vector<std::string> split_at_ascii_commas(std::string_view text);
 std::vector<std::string> split_stored_tags(std::string_view text);
 // The same into `tags`, whose strings are reused.
 void assign_stored_tags(std::string_view text, std::vector<std::string>& tags);
-std::string join_tags(const std::vector<std::string>& tags);
+// The same as views into `text`.
+void assign_stored_tags(std::string_view text, std::vector<std::string_view>& tags);
+
+// Tags (strings or views) joined with ", ".
+template <class Tags>
+std::string join_tags(const Tags& tags)
+{
+    std::string out;
+    for (const auto& t : tags) {
+        if (!out.empty())
+            out += ", ";
+        out += t;
+    }
+    return out;
+}
 
 // Labels in label order (ascending by the Unicode lower-case form compared
 // by code point; case variants keep their arrival order) with each case

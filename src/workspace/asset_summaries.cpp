@@ -3,23 +3,13 @@
 #include <charconv>
 
 #include "storage/sqlite.h"
+#include "storage/tags.h"
 #include "topology/topology_lists.h"
 #include "workspace/server_summaries.h"
 
 namespace pelvo {
 
 namespace {
-
-std::string join_tags(const std::vector<std::string>& tags)
-{
-    std::string out;
-    for (std::size_t i = 0; i < tags.size(); ++i) {
-        if (i)
-            out += ", ";
-        out += tags[i];
-    }
-    return out;
-}
 
 // Fills owner, environment and check time from the asset's context.
 void apply_context(AssetSummary& s, const AssetContextMap& contexts)
@@ -85,7 +75,7 @@ std::string service_protocol_line(const InventoryRecord& record,
         if (it == servers.end())
             continue;
         line += first ? " · " : ", ";
-        line += it->second->name;
+        line += it->second->name();
         first = false;
     }
     return line;
@@ -124,11 +114,11 @@ std::vector<AssetSummary> build_asset_summaries(const AssetSources& sources)
         AssetSummary s;
         s.resource_type = "server";
         s.resource_id = server.id;
-        s.name = server.name;
-        s.address = server.ip_address;
-        s.purpose = server.purpose;
-        s.tags = join_tags(server.tags);
-        s.environment = server.environment;
+        s.name = server.name();
+        s.address = server.ip_address();
+        s.purpose = server.purpose();
+        s.tags = join_tags(server.tags());
+        s.environment = server.environment();
         apply_context(s, sources.contexts);
         out.push_back(std::move(s));
     }

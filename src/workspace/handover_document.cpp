@@ -71,8 +71,8 @@ void type_block(std::string& out, const AssetSummary& s, const HandoverData& dat
         auto it = data.servers.find(s.resource_id);
         if (it == data.servers.end())
             return;
-        field(out, "Status", escaped(it->second->status));
-        field(out, "Server purpose", data.options.include_notes ? escaped(it->second->purpose) : kOmittedFromExportText);
+        field(out, "Status", escaped(it->second->status()));
+        field(out, "Server purpose", data.options.include_notes ? escaped(it->second->purpose()) : kOmittedFromExportText);
         return;
     }
     if (s.resource_type != "service" && s.resource_type != "domain")
@@ -226,7 +226,7 @@ Result<std::string> build_handover_markdown(sqlite3* db, const HandoverOptions& 
         data.inventory.emplace(record.id, &record);
     for (const ServerRecord& server : sources->servers) {
         data.servers.emplace(server.id, &server);
-        data.server_names.emplace(server.id, server.name);
+        data.server_names.emplace(server.id, server.name());
     }
 
     std::string out;

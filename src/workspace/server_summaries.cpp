@@ -8,7 +8,7 @@ namespace pelvo {
 
 namespace {
 
-bool is_note_column(const std::string& name)
+bool is_note_column(std::string_view name)
 {
     auto n = text::unicode_lower(text::trim(name));
     return n == "note" || n == "notes" || n == "\xE5\xA4\x87\xE6\xB3\xA8" || n == "\xE8\xAF\xB4\xE6\x98\x8E";
@@ -24,33 +24,34 @@ std::string ascii_upper(std::string s)
 
 bool is_usable_name(const ServerRecord& server)
 {
-    const auto& name = server.name;
-    return !text::trim(name).empty() && !text::ascii_iequal(name, "imported") && name != server.ip_address;
+    const std::string_view name = server.name();
+    return !text::trim_view(name).empty() && !text::ascii_iequal(name, "imported") && name != server.ip_address();
 }
 
 }  // namespace
 
 std::string server_name_without_notes(const ServerRecord& server)
 {
-    return is_usable_name(server) ? server.name : server.ip_address;
+    return std::string(is_usable_name(server) ? server.name() : server.ip_address());
 }
 
 std::string server_display_name(const ServerRecord& server, const std::vector<std::string>& column_names)
 {
     if (is_usable_name(server))
-        return server.name;
-    std::size_t n = std::min(column_names.size(), server.custom_values.size());
+        return std::string(server.name());
+    const auto custom = server.custom_values();
+    std::size_t n = std::min(column_names.size(), custom.size());
     for (std::size_t i = 0; i < n; ++i) {
         if (!is_note_column(column_names[i]))
             continue;
-        auto value = text::trim(server.custom_values[i]);
+        auto value = text::trim(custom[i]);
         if (!value.empty())
             return value;
     }
-    auto purpose = text::trim(server.purpose);
-    if (!purpose.empty() && !text::ascii_iequal(purpose, "imported") && purpose != server.ip_address)
+    auto purpose = text::trim(server.purpose());
+    if (!purpose.empty() && !text::ascii_iequal(purpose, "imported") && purpose != server.ip_address())
         return purpose;
-    return server.ip_address;
+    return std::string(server.ip_address());
 }
 
 Result<std::vector<ServerRecord>> list_server_summaries(sqlite3* db, bool archived, ServerNaming naming)
@@ -65,7 +66,7 @@ Result<std::vector<ServerRecord>> list_server_summaries(sqlite3* db, bool archiv
     if (!servers)
         return fail(servers.error());
     for (auto& s : *servers)
-        s.name = naming == ServerNaming::Display ? server_display_name(s, names) : server_name_without_notes(s);
+        s.set_name(naming == ServerNaming::Display ? server_display_name(s, names) : server_name_without_notes(s));
     return servers;
 }
 
@@ -84,8 +85,8 @@ std::string service_display_name(const InventoryRecord& record, const std::vecto
         return d.name;
     auto protocol = ascii_upper(text::trim(d.protocol));
     std::string label = protocol.empty() ? "Port " + d.ports : protocol;
-    if (text::ascii_iequal(d.name, "imported - " + label) || d.name == server->ip_address + " - " + label)
-        return server->name + " - " + label;
+    if (text::ascii_iequal(d.name, "imported - " + label) || d.name == std::string(server->ip_address()) + " - " + label)
+        return std::string(server->name()) + " - " + label;
     return d.name;
 }
 

@@ -44,18 +44,22 @@ public:
         for (const QVariant& v : rows) {
             const QVariantMap m = v.toMap();
             auto text = [&m](const char* key) { return m.value(key).toString().toStdString(); };
-            pelvo::ServerRecord r;
-            r.id = m.value("id").toInt();
-            r.name = text("name");
-            r.ip_address = text("ipAddress");
-            r.ports = text("ports");
-            r.environment = text("environment");
-            r.status = text("status");
-            r.purpose = text("purpose");
-            r.tags = pelvo::split_stored_tags(text("tags"));
+            const std::string name = text("name"), ip = text("ipAddress"), ports = text("ports"),
+                              environment = text("environment"), status = text("status"), purpose = text("purpose");
+            const std::vector<std::string> tags = pelvo::split_stored_tags(text("tags"));
+            std::vector<std::string> custom;
             for (const QString& v : m.value("customValues").toStringList())
-                r.custom_values.push_back(v.toStdString());
-            list.append({static_cast<int>(r.id), std::make_shared<const pelvo::ServerRecord>(std::move(r))});
+                custom.push_back(v.toStdString());
+            const int id = m.value("id").toInt();
+            list.append({id, std::make_shared<const pelvo::ServerRecord>(
+                                 id, pelvo::ServerTexts{.name = name,
+                                                        .tags = {tags.begin(), tags.end()},
+                                                        .ip_address = ip,
+                                                        .ports = ports,
+                                                        .environment = environment,
+                                                        .status = status,
+                                                        .purpose = purpose,
+                                                        .custom_values = {custom.begin(), custom.end()}})});
         }
         if (byId)
             servers()->serverRows().syncRows(list);

@@ -16,16 +16,15 @@ namespace {
 
 ServerRow row(int id, const char* name, std::vector<std::string> tags)
 {
-    ServerRecord r;
-    r.id = id;
-    r.name = name;
-    r.ip_address = "10.0.0." + std::to_string(id);
-    r.ports = "22, 443";
-    r.environment = "Staging";
-    r.status = "Active";
-    r.purpose = "purpose " + std::to_string(id);
-    r.tags = std::move(tags);
-    return {id, std::make_shared<const ServerRecord>(std::move(r))};
+    const std::string ip = "10.0.0." + std::to_string(id);
+    const std::string purpose = "purpose " + std::to_string(id);
+    return {id, std::make_shared<const ServerRecord>(id, ServerTexts{.name = name,
+                                                                     .tags = {tags.begin(), tags.end()},
+                                                                     .ip_address = ip,
+                                                                     .ports = "22, 443",
+                                                                     .environment = "Staging",
+                                                                     .status = "Active",
+                                                                     .purpose = purpose})};
 }
 
 // The servers area with the calls the page makes replaced by hooks.

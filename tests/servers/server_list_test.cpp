@@ -18,17 +18,14 @@ struct S {
 
 ServerRecord rec(const S& s)
 {
-    ServerRecord r;
-    r.id = s.id;
-    r.name = s.name;
-    r.ip_address = s.ip;
-    r.ports = s.ports;
-    r.tags = s.tags;
-    r.custom_values = s.custom;
-    r.environment = "production";
-    r.status = "active";
-    r.purpose = s.purpose;
-    return r;
+    return ServerRecord(s.id, {.name = s.name,
+                               .tags = {s.tags.begin(), s.tags.end()},
+                               .ip_address = s.ip,
+                               .ports = s.ports,
+                               .environment = "production",
+                               .status = "active",
+                               .purpose = s.purpose,
+                               .custom_values = {s.custom.begin(), s.custom.end()}});
 }
 
 std::vector<ServerRecord> recs(std::initializer_list<S> list)

@@ -158,7 +158,7 @@ TEST_F(ServerHandlers, CellEditsAndTheirRefusals)
     cell->saveServerCell(static_cast<int>(a), 0, "renamed");
     EXPECT_EQ(status_text(w()), "Cell saved");
     EXPECT_EQ(cell->editCellColumn(), -1);
-    EXPECT_EQ(w().servers()->serverRows().at(0).record->name, "renamed");
+    EXPECT_EQ(w().servers()->serverRows().at(0).record->name(), "renamed");
 
     // The dialog's closed marker must never rename a server.
     cell->setEditCellColumn(3);
@@ -210,7 +210,7 @@ TEST_F(ServerHandlers, RefreshNormalisesWidthsAndEmptiesRowsFirst)
     EXPECT_FLOAT_EQ(s->serverTableWidth(), 1654);
     EXPECT_EQ(s->serverColumnTitles(), (QStringList{"Rack", "Cost"}));
     EXPECT_EQ(s->serverCustomColumnCount(), 2);
-    EXPECT_EQ(s->serverRows().at(0).record->custom_values, (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(s->serverRows().at(0).record->custom_values().strings(), (std::vector<std::string>{"", ""}));
 }
 
 TEST(ServerListEmpty, EmptyWorkspace)
@@ -278,7 +278,7 @@ TEST_F(ServerHandlers, ViewChoicesChangeRowsNotTheWholeList)
     const auto names = [&] {
         std::vector<std::string> out;
         for (const auto& r : model.rows())
-            out.push_back(r.record->name);
+            out.emplace_back(r.record->name());
         return out;
     };
 
@@ -317,7 +317,7 @@ TEST_F(ServerHandlers, ViewChoicesSeeChangesMadeElsewhere)
     ASSERT_TRUE(db::exec(db(), "UPDATE server_records SET name='renamed' WHERE id=" + std::to_string(a)));
     s->searchServers("renamed");
     EXPECT_EQ(server_ids(), std::vector<int>{static_cast<int>(a)});
-    EXPECT_EQ(s->serverRows().at(0).record->name, "renamed");
+    EXPECT_EQ(s->serverRows().at(0).record->name(), "renamed");
 }
 
 // The rows hold the records as read; a view gets each role made from them.
@@ -381,12 +381,8 @@ TEST_F(ServerHandlers, RowsShowTheReadAndReportOnlyWhatARefreshChanged)
 // within the view's integer, ports counted past blank pieces, tags joined.
 TEST(ServerRowValues, MadeFromTheRecord)
 {
-    ServerRecord r;
-    r.id = 5'000'000'000LL;
-    r.name = "big";
-    r.ports = " 22, ,443 ,";
-    r.tags = {"a", "b"};
-    r.custom_values = {"x", "y"};
+    const ServerRecord r(5'000'000'000LL,
+                         {.name = "big", .tags = {"a", "b"}, .ports = " 22, ,443 ,", .custom_values = {"x", "y"}});
     const auto record = std::make_shared<const ServerRecord>(r);
     const ServerRow row = server_row(record, *record);
     const auto value = [&](RowTraits<ServerRow>::Field f) { return RowTraits<ServerRow>::value(row, f); };

@@ -25,7 +25,7 @@ TEST_F(SessionTest, AnUnreadableServerNameStartsAndIsNamed)
     const auto rows = window().servers()->serverRows().rows();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.front().id, 7);
-    EXPECT_EQ(rows.front().record->ip_address, "10.0.0.7");
+    EXPECT_EQ(rows.front().record->ip_address(), "10.0.0.7");
     EXPECT_TRUE(window().status()->statusIsError());
     EXPECT_EQ(status_text(window()),
               "2 stored values are shown empty; the first: server_records.name of row 7 cannot be read as text.");

@@ -76,8 +76,8 @@ TEST_F(Servers, NewServerGetsPortsDefaultsAndPendingSshInOneSave)
     auto list = list_servers_with_custom_values(db(), false);
     ASSERT_TRUE(list.has_value());
     ASSERT_EQ(list->size(), 1u);
-    EXPECT_EQ((*list)[0].custom_values, (Rows{"ops", ""}));
-    EXPECT_EQ((*list)[0].tags, (Rows{"web", "db"}));
+    EXPECT_EQ((*list)[0].custom_values().strings(), (Rows{"ops", ""}));
+    EXPECT_EQ((*list)[0].tags().strings(), (Rows{"web", "db"}));
 }
 
 TEST_F(Servers, PositionsKeepGrowingPastHiddenServers)
@@ -93,7 +93,7 @@ TEST_F(Servers, PositionsKeepGrowingPastHiddenServers)
     auto hidden = list_servers_with_custom_values(db(), true);
     ASSERT_TRUE(active && hidden);
     ASSERT_EQ(hidden->size(), 1u);
-    EXPECT_EQ((*hidden)[0].name, "b");
+    EXPECT_EQ((*hidden)[0].name(), "b");
     ASSERT_EQ(active->size(), 2u);
     EXPECT_EQ((*active)[0].id, a);
 }
@@ -122,7 +122,7 @@ TEST_F(Servers, EachListCarriesItsOwnServersCustomValues)
         ASSERT_TRUE(list.has_value());
         ASSERT_EQ(list->size(), 1u);
         EXPECT_EQ((*list)[0].id, c.id);
-        EXPECT_EQ((*list)[0].custom_values, c.values);
+        EXPECT_EQ((*list)[0].custom_values().strings(), c.values);
     }
 }
 
@@ -266,6 +266,12 @@ TEST_F(Servers, ReadIntoAnEarlierReadGivesAFreshRead)
         "UPDATE server_records SET archived_at=NULL;"
         "INSERT INTO server_records(name, tags, position, purpose, ip_address, ports) VALUES "
         "('d','p, q',3,'p','10.0.0.4','22'), ('e','',4,'p','10.0.0.5','22'), ('f','r',5,'p','10.0.0.6','22');",
+        // a far id, longer and multibyte texts, values of one column after another
+        "INSERT INTO server_records(id, name, tags, position, purpose, ip_address, ports) VALUES "
+        "(1000000000000,'\xE6\x9C\x8D\xE5\x8A\xA1 g',' caf\xC3\xA9 , x ',6,'a purpose longer than before','10.0.0.7','22');"
+        "INSERT OR REPLACE INTO server_custom_values(server_id, column_id, value) "
+        "SELECT s.id, c.id, '\xE2\x82\xAC ' || s.id || c.name FROM server_custom_columns c, server_records s "
+        "WHERE s.name <> 'e' ORDER BY c.id, s.id;",
         // no columns, no servers
         "DELETE FROM server_custom_columns; DELETE FROM server_records;",
     };
@@ -275,10 +281,61 @@ TEST_F(Servers, ReadIntoAnEarlierReadGivesAFreshRead)
         SCOPED_TRACE(step++);
         run_sql(db(), sql);
         ASSERT_TRUE(read_server_list_into(db(), reused).has_value());
+        // The same servers read again stay where they are.
+        const char* first = reused.active.empty() ? nullptr : reused.active[0].name().data();
+        ASSERT_TRUE(read_server_list_into(db(), reused).has_value());
+        if (first) {
+            EXPECT_EQ(reused.active[0].name().data(), first);
+        }
         auto fresh = read_server_list(db());
         ASSERT_TRUE(fresh.has_value());
         EXPECT_EQ(reused.column_names, fresh->column_names);
         EXPECT_EQ(reused.active, fresh->active);
         EXPECT_EQ(reused.hidden, fresh->hidden);
+    }
+}
+
+// Custom values land with their servers and columns however the values were
+// stored: by server, by column, for ids close together or far apart.
+TEST_F(Servers, CustomValuesLandWithTheirServersInAnyStoredOrder)
+{
+    struct Case {
+        const char* name;
+        const char* ids;    // server ids, in list order
+        const char* order;  // of the stored values
+    };
+    const Case cases[] = {
+        {"close ids, by server", "(1),(2),(3)", "s.id, c.id"},
+        {"close ids, by column", "(1),(2),(3)", "c.id, s.id"},
+        {"close ids, backwards", "(1),(2),(3)", "c.id DESC, s.id DESC"},
+        {"far ids, by column", "(-5),(7),(1000000000000)", "c.id, s.id"},
+        {"far ids, by server", "(9000000000000000000),(-9000000000000000000),(3)", "s.id DESC, c.id"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run_sql(db(), std::string("DELETE FROM server_custom_columns; DELETE FROM server_records;"
+                                  "INSERT INTO server_custom_columns(id, name, value_type, position) VALUES "
+                                  "(20,'B','text',1), (10,'A','text',0), (30,'Gone','text',2);"
+                                  "UPDATE server_custom_columns SET hidden_at=CURRENT_TIMESTAMP WHERE id=30;"
+                                  "WITH ids(id) AS (VALUES ") +
+                          c.ids +
+                          ") INSERT INTO server_records(id, name, position, purpose, ip_address, ports) "
+                          "SELECT id, 's' || id, 0, 'p', '10.0.0.1', '22' FROM ids;"
+                          "INSERT INTO server_custom_values(server_id, column_id, value) "
+                          "SELECT s.id, c.id, c.name || s.id FROM server_records s, server_custom_columns c "
+                          "WHERE NOT (c.id = 20 AND s.id = (SELECT MAX(id) FROM server_records)) ORDER BY " +
+                          c.order + ";");
+        auto read = read_server_list(db());
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->column_names, (Rows{"A", "B"}));
+        ASSERT_EQ(read->active.size(), 3u);
+        std::int64_t max_id = read->active[0].id;
+        for (const auto& r : read->active)
+            max_id = std::max(max_id, r.id);
+        for (const auto& r : read->active) {
+            const std::string id = std::to_string(r.id);
+            EXPECT_EQ(r.name(), "s" + id);
+            EXPECT_EQ(r.custom_values().strings(), (Rows{"A" + id, r.id == max_id ? "" : "B" + id}));
+        }
     }
 }

@@ -33,15 +33,13 @@ protected:
 
 ServerRow server_row(int id, std::string name, std::vector<std::string> custom = {})
 {
-    ServerRecord r;
-    r.id = id;
-    r.name = std::move(name);
-    r.ip_address = "10.0.0.1";
-    r.environment = "production";
-    r.status = "active";
-    r.tags = {"a", "b"};
-    r.custom_values = std::move(custom);
-    return {id, std::make_shared<const ServerRecord>(std::move(r))};
+    const std::vector<std::string_view> custom_views(custom.begin(), custom.end());
+    return {id, std::make_shared<const ServerRecord>(id, ServerTexts{.name = name,
+                                                                     .tags = {"a", "b"},
+                                                                     .ip_address = "10.0.0.1",
+                                                                     .environment = "production",
+                                                                     .status = "active",
+                                                                     .custom_values = custom_views})};
 }
 
 QList<qreal> qreals(std::initializer_list<qreal> v) { return QList<qreal>(v); }

@@ -209,8 +209,10 @@ std::vector<float> ServersController::fitWidths() const
     for (const ServerRow& r : m_serverRows.rows()) {
         const ServerRecord& s = *r.record;
         ServerWidthRow w;
-        w.fixed = {s.name, s.ip_address, s.ports, s.environment, s.status, s.purpose, join_tags(s.tags)};
-        w.custom = s.custom_values;
+        w.fixed = {std::string(s.name()), std::string(s.ip_address()), std::string(s.ports()),
+                   std::string(s.environment()), std::string(s.status()), std::string(s.purpose()),
+                   join_tags(s.tags())};
+        w.custom = s.custom_values().strings();
         rows.push_back(std::move(w));
     }
     return compute_server_fit_widths(to_utf8_list(m_serverColumnTitles), rows);

@@ -29,6 +29,17 @@ inline QStringList to_qstring_list(const std::vector<std::string>& v)
     return out;
 }
 
+// The same from any sized range of texts, views included.
+template <class Texts>
+QStringList to_qstring_list(const Texts& v)
+{
+    QStringList out;
+    out.reserve(static_cast<qsizetype>(v.size()));
+    for (std::string_view s : v)
+        out.append(to_qstring(s));
+    return out;
+}
+
 inline std::vector<std::string> to_utf8_list(const QStringList& v)
 {
     std::vector<std::string> out;
