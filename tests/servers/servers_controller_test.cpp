@@ -430,7 +430,7 @@ TEST(ServerListEarly, TakenOnlyWhileTheWorkspaceIsUnchanged)
             auto counters = read_change_counters(workspace->db());
             auto fetched = fetch_server_list(workspace->db());
             ASSERT_TRUE(counters && fetched);
-            fetched->read.active.at(0).name = "early alpha";
+            fetched->read.active.at(0).set_name("early alpha");
             early = EarlyServerList{*counters, std::move(*fetched)};
         }
         if (c.write_after_counters)
@@ -439,7 +439,7 @@ TEST(ServerListEarly, TakenOnlyWhileTheWorkspaceIsUnchanged)
         EXPECT_FALSE(s->serverListLoading());
         std::vector<std::string> shown;
         for (const auto& r : s->serverRows().rows())
-            shown.push_back(r.record->name);
+            shown.emplace_back(r.record->name());
         EXPECT_EQ(shown, c.shown);
         // Taken once: a later call changes nothing.
         ASSERT_TRUE(s->takeEarlyList(std::nullopt).has_value());

@@ -57,7 +57,7 @@ TEST_F(SessionTest, ACheckFinishedBesideTheSessionIsSaidTheSame)
     ASSERT_TRUE(take_early_server_list(*session, opening.serverList()).has_value());
     EXPECT_FALSE(window().servers()->serverListLoading());
     ASSERT_EQ(window().servers()->serverRows().rows().size(), 1);
-    EXPECT_EQ(window().servers()->serverRows().rows().front().record->ip_address, "10.0.0.7");
+    EXPECT_EQ(window().servers()->serverRows().rows().front().record->ip_address(), "10.0.0.7");
     EXPECT_EQ(status_text(window()), "");
     say_workspace_notes(*session,
                         [&opening](WorkspaceNotes& notes) { note_stored_values(notes, opening.storedValues()); });
