@@ -58,14 +58,14 @@ int run_app(int argc, char** argv)
         session = std::move(*started);
         startup_mark("session");
 
-        // The server list was read beside the session; the window's types
-        // were read meanwhile too.
-        await_app_window_types(*engine);
-        startup_mark("window types read");
+        // The server list was read beside the session and the window's types
+        // meanwhile: the list is taken while the types may still be read.
         if (auto taken = take_early_server_list(*session, opening.serverList()); !taken) {
             StartupGuard::report(taken.error().debug());
             return 1;
         }
+        await_app_window_types(*engine);
+        startup_mark("window types read");
         QQuickWindow* view = load_app_window(*engine, *session->window);
         if (!view) {
             StartupGuard::report("Toolkit(\"the main window could not be created\")");
