@@ -5,7 +5,10 @@
 // time runs from the fork until the process says its first frame was shown
 // (one byte on a pipe); the time until it has ended is printed beside it.
 // The two run in turn and each pair gives one ratio, so a drift of the
-// machine's speed affects both sides alike; the medians are printed.
+// machine's speed affects both sides alike; the medians are printed. For
+// reference, the empty window with one line of text runs in the same rounds
+// and its ratios are printed last (the empty window draws no text and so
+// loads no fonts).
 //
 // Usage: pelvo_startup_bench PROGRAM EMPTY_WINDOW [ROUNDS]
 // Aims: time at most 2x, peak memory at most 1.5x the empty window's.
@@ -33,7 +36,7 @@ struct Run {
     int status = 0;
 };
 
-Run run_once(const std::string& program, const std::string& data_dir)
+Run run_once(const std::string& program, const std::string& data_dir, const char* arg = nullptr)
 {
     int frame_pipe[2];
     if (pipe2(frame_pipe, O_CLOEXEC) != 0)
@@ -52,7 +55,7 @@ Run run_once(const std::string& program, const std::string& data_dir)
         setenv("PELVO_EXIT_AFTER_FIRST_FRAME", "1", 1);
         if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr))
             _exit(126);
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        execl(program.c_str(), program.c_str(), arg, static_cast<char*>(nullptr));
         _exit(127);
     }
     close(frame_pipe[1]);
@@ -104,8 +107,10 @@ int main(int argc, char** argv)
     }
 
     std::vector<double> a_frame, b_frame, frame_ratio, a_time, b_time, time_ratio, a_peak, b_peak, peak_ratio;
+    std::vector<double> text_frame_ratio, text_peak_ratio;
     run_once(program, data_dir);  // warm-up: file cache, font cache
     run_once(empty, data_dir);
+    run_once(empty, data_dir, "--text");
     for (int i = 0; i < rounds; ++i) {
         const Run a = run_once(program, data_dir);
         const Run b = run_once(empty, data_dir);
@@ -115,6 +120,9 @@ int main(int argc, char** argv)
         a_frame.push_back(a.frame_seconds);
         b_frame.push_back(b.frame_seconds);
         frame_ratio.push_back(b.frame_seconds > 0 ? a.frame_seconds / b.frame_seconds : 0);
+        const Run t = run_once(empty, data_dir, "--text");
+        text_frame_ratio.push_back(t.frame_seconds > 0 ? a.frame_seconds / t.frame_seconds : 0);
+        text_peak_ratio.push_back(a.peak_mib / t.peak_mib);
         a_time.push_back(a.seconds);
         b_time.push_back(b.seconds);
         time_ratio.push_back(a.seconds / b.seconds);
@@ -129,6 +137,9 @@ int main(int argc, char** argv)
                 median(b_time) * 1000, median(time_ratio));
     std::printf("peak memory: program %.1f MiB, empty window %.1f MiB, ratio %.2f (aim <= 1.5)\n", median(a_peak),
                 median(b_peak), median(peak_ratio));
+    std::printf("for reference, against the empty window with one line of text: first frame ratio %.2f, "
+                "peak memory ratio %.2f\n",
+                median(text_frame_ratio), median(text_peak_ratio));
     std::error_code ec;
     std::filesystem::remove_all(data_dir, ec);
     return 0;
