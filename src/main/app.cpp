@@ -50,7 +50,8 @@ int run_app(int argc, char** argv)
             return 1;
         }
         startup_mark("workspace opened");
-        auto started = open_session(std::move(*workspace), ServerListTiming::Later);
+        // The server list was read beside the session and is taken by it.
+        auto started = open_session(std::move(*workspace), [&opening] { return opening.serverList(); });
         if (!started) {
             StartupGuard::report(started.error().debug());
             return 1;
@@ -58,12 +59,7 @@ int run_app(int argc, char** argv)
         session = std::move(*started);
         startup_mark("session");
 
-        // The server list was read beside the session and the window's types
-        // meanwhile: the list is taken while the types may still be read.
-        if (auto taken = take_early_server_list(*session, opening.serverList()); !taken) {
-            StartupGuard::report(taken.error().debug());
-            return 1;
-        }
+        // The window's types were read beside the session too.
         await_app_window_types(*engine);
         startup_mark("window types read");
         QQuickWindow* view = load_app_window(*engine, *session->window);

@@ -422,8 +422,6 @@ TEST(ServerListEarly, TakenOnlyWhileTheWorkspaceIsUnchanged)
             ASSERT_TRUE(save_server(workspace->db(), false, 0, in, std::nullopt).has_value());
         };
         add("alpha");
-        s->awaitEarlyList();
-        EXPECT_TRUE(s->serverListLoading());
 
         std::optional<EarlyServerList> early;
         if (c.have_early) {
@@ -435,44 +433,10 @@ TEST(ServerListEarly, TakenOnlyWhileTheWorkspaceIsUnchanged)
         }
         if (c.write_after_counters)
             add("bravo");
-        ASSERT_TRUE(s->takeEarlyList(std::move(early)).has_value());
-        EXPECT_FALSE(s->serverListLoading());
+        ASSERT_TRUE(s->refreshFromEarlyRead(std::move(early)).has_value());
         std::vector<std::string> shown;
         for (const auto& r : s->serverRows().rows())
             shown.emplace_back(r.record->name());
         EXPECT_EQ(shown, c.shown);
-        // Taken once: a later call changes nothing.
-        ASSERT_TRUE(s->takeEarlyList(std::nullopt).has_value());
-        EXPECT_EQ(s->serverRows().size(), static_cast<int>(c.shown.size()));
-    }
-}
-
-// A fit asked while the list loads waits for the rows: fitted to the captions
-// alone it would store widths that fit nothing.
-TEST_F(ServerHandlers, FitsAskedWhileTheListLoadsWaitForTheRows)
-{
-    add_server(std::string(60, 'n'));
-    auto* s = w().servers();
-    ASSERT_TRUE(s->refresh());
-    const std::vector<float> fitted = s->fitWidths();
-    const QList<qreal> before = s->serverColumnWidths();
-    ASSERT_NE(static_cast<qreal>(fitted.at(0)), before.at(0));
-
-    for (const bool store : {false, true}) {
-        SCOPED_TRACE(store ? "fit from the page" : "fit at start-up");
-        s->applyColumnWidths(std::vector<float>(before.begin(), before.end()));
-        ASSERT_TRUE(db::exec(db(), "DELETE FROM app_settings WHERE key='column_widths'"));
-        s->awaitEarlyList();
-        if (store)
-            s->fitServerColumns();
-        else
-            s->fitColumnsWhenLoaded();
-        EXPECT_EQ(s->serverColumnWidths(), before);
-        EXPECT_EQ(db::query_int64(db(), "SELECT COUNT(*) FROM app_settings WHERE key='column_widths'").value(), 0);
-
-        ASSERT_TRUE(s->takeEarlyList(std::nullopt).has_value());
-        EXPECT_EQ(s->serverColumnWidths().at(0), static_cast<qreal>(fitted.at(0)));
-        EXPECT_EQ(db::query_int64(db(), "SELECT COUNT(*) FROM app_settings WHERE key='column_widths'").value(),
-                  store ? 1 : 0);
     }
 }

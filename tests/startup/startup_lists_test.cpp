@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "main/preferences/preferences.h"
+#include "main/startup/workspace_opening.h"
 #include "storage/servers.h"
 #include "storage/sites.h"
 #include "support/session_fixture.h"
@@ -46,18 +47,36 @@ TEST_F(SessionTest, StartUpShowsStoredListsAndPreferences)
     EXPECT_FALSE(w.preferences()->environmentChoices().isEmpty());
 }
 
+// Both ways of starting: the list read in place, and read beside the session
+// as the program does.
 TEST_F(SessionTest, FitColumnsOnOpenFitsWithoutStoring)
 {
-    Workspace ws = open_fresh();
-    ASSERT_TRUE(save_server(ws.db(), false, 0, server_named(std::string(40, 'n')), std::nullopt));
-    ASSERT_TRUE(db::exec(ws.db(), "INSERT OR REPLACE INTO app_settings(key,value) VALUES('fit_columns_on_open','1'),"
-                                  "('column_widths','[100.0,100.0,100.0,100.0,100.0,100.0,100.0]')"));
-    start(std::move(ws));
+    {
+        Workspace ws = open_fresh();
+        ASSERT_TRUE(save_server(ws.db(), false, 0, server_named(std::string(40, 'n')), std::nullopt));
+        ASSERT_TRUE(db::exec(ws.db(), "INSERT OR REPLACE INTO app_settings(key,value) VALUES('fit_columns_on_open','1'),"
+                                      "('column_widths','[100.0,100.0,100.0,100.0,100.0,100.0,100.0]')"));
+    }
+    for (const bool beside : {false, true}) {
+        SCOPED_TRACE(beside ? "list read beside the session" : "list read in place");
+        session.reset();
+        if (beside) {
+            WorkspaceOpening opening(m_dir.path() / "data");
+            auto ws = opening.workspace();
+            ASSERT_TRUE(ws.has_value()) << ws.error().debug();
+            auto started = open_session(std::move(*ws), [&opening] { return opening.serverList(); });
+            ASSERT_TRUE(started.has_value()) << started.error().debug();
+            session = std::move(*started);
+        } else {
+            start(open_fresh());
+        }
 
-    auto& w = window();
-    ASSERT_FALSE(w.servers()->serverColumnWidths().isEmpty());
-    EXPECT_FLOAT_EQ(w.servers()->serverColumnWidths().front(), 316);
-    EXPECT_EQ(w.servers()->serverColumnWidths()[2], 0);
-    EXPECT_GE(w.servers()->serverTableWidth(), 888);
-    EXPECT_EQ(read_setting(db(), "column_widths"), "[100.0,100.0,100.0,100.0,100.0,100.0,100.0]");
+        auto& w = window();
+        ASSERT_EQ(w.servers()->serverRows().size(), 1);
+        ASSERT_FALSE(w.servers()->serverColumnWidths().isEmpty());
+        EXPECT_FLOAT_EQ(w.servers()->serverColumnWidths().front(), 316);
+        EXPECT_EQ(w.servers()->serverColumnWidths()[2], 0);
+        EXPECT_GE(w.servers()->serverTableWidth(), 888);
+        EXPECT_EQ(read_setting(db(), "column_widths"), "[100.0,100.0,100.0,100.0,100.0,100.0,100.0]");
+    }
 }

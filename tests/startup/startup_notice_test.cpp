@@ -47,15 +47,11 @@ TEST_F(SessionTest, ACheckFinishedBesideTheSessionIsSaidTheSame)
     auto ws = opening.workspace();
     ASSERT_TRUE(ws.has_value()) << ws.error().debug();
     ASSERT_TRUE(ws->path.has_value());
-    // As the program starts: the session, then (the window loaded) the
-    // server list and the notes.
-    auto started = open_session(std::move(*ws), ServerListTiming::Later);
+    // As the program starts: the session with the list read beside it, then
+    // (the window loaded) the notes.
+    auto started = open_session(std::move(*ws), [&opening] { return opening.serverList(); });
     ASSERT_TRUE(started.has_value()) << started.error().debug();
     session = std::move(*started);
-    EXPECT_TRUE(window().servers()->serverListLoading());
-    EXPECT_EQ(window().servers()->serverRows().rows().size(), 0);
-    ASSERT_TRUE(take_early_server_list(*session, opening.serverList()).has_value());
-    EXPECT_FALSE(window().servers()->serverListLoading());
     ASSERT_EQ(window().servers()->serverRows().rows().size(), 1);
     EXPECT_EQ(window().servers()->serverRows().rows().front().record->ip_address(), "10.0.0.7");
     EXPECT_EQ(status_text(window()), "");

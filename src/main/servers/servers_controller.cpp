@@ -1,7 +1,6 @@
 #include "main/servers/servers_controller.h"
 
 #include <optional>
-#include <utility>
 
 #include "main/responsibility/responsibility_info.h"
 #include "main/servers/server_contact_texts.h"
@@ -45,7 +44,6 @@ Status ServersController::refresh(ListChange change)
     if (!fetched)
         return fail(fetched.error());
     adopt(*counters, std::move(*fetched), change);
-    finishLoading();
     return {};
 }
 
@@ -71,49 +69,19 @@ void ServersController::adopt(const ChangeCounters& counters, ServerListFetch fe
     applySource(change);
 }
 
-void ServersController::awaitEarlyList()
+Status ServersController::refreshFromEarlyRead(std::optional<EarlyServerList> early)
 {
-    m_serverListLoading = true;
-}
-
-Status ServersController::takeEarlyList(std::optional<EarlyServerList> early)
-{
-    if (!m_serverListLoading)
-        return {};
     if (early) {
         auto now = read_change_counters(db());
         if (!now)
             return fail(now.error());
         if (*now == early->counters) {
             adopt(*now, std::move(early->fetched), ListChange::NewView);
-            finishLoading();
             return {};
         }
     }
     // Not read, or the workspace changed since: read it here.
     return refresh(ListChange::NewView);
-}
-
-void ServersController::fitColumnsWhenLoaded()
-{
-    if (m_serverListLoading) {
-        if (m_pendingFit == PendingFit::None)
-            m_pendingFit = PendingFit::Apply;
-        return;
-    }
-    applyColumnWidths(fitWidths());
-}
-
-void ServersController::finishLoading()
-{
-    if (!m_serverListLoading)
-        return;
-    const PendingFit fit = std::exchange(m_pendingFit, PendingFit::None);
-    m_serverListLoading = false;
-    if (fit == PendingFit::Save)
-        fitServerColumns();
-    else if (fit == PendingFit::Apply)
-        applyColumnWidths(fitWidths());
 }
 
 void ServersController::showViewChoices()
@@ -376,11 +344,6 @@ void ServersController::saveServerCell(int serverId, int column, const QString& 
 
 void ServersController::fitServerColumns()
 {
-    // Fitted to rows that are not there yet would store the captions' widths.
-    if (m_serverListLoading) {
-        m_pendingFit = PendingFit::Save;
-        return;
-    }
     const std::vector<float> widths = fitWidths();
     applyColumnWidths(widths);
     setServerTableScroll(0);

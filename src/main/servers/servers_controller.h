@@ -82,15 +82,9 @@ public:
         NewView,   // a first load or another workspace: reset
     };
     Status refresh(ListChange change = ListChange::SameView);
-    // Start-up: the list is being read elsewhere; until `takeEarlyList`
-    // the list is loading and column fits wait for the rows.
-    void awaitEarlyList();
-    // The early read, when the workspace is unchanged since it began; else
-    // (or without one) a read here. Ends the loading either way, with any
-    // fit asked meanwhile.
-    Status takeEarlyList(std::optional<EarlyServerList> early);
-    // Fitted widths applied (not stored) now, or once the list has loaded.
-    void fitColumnsWhenLoaded();
+    // A first load from the read start-up made beside the session, when the
+    // workspace is unchanged since it began; else (or without one) a read here.
+    Status refreshFromEarlyRead(std::optional<EarlyServerList> early);
     // The widths with their sum and the table width.
     void applyColumnWidths(const std::vector<float>& widths);
     // Fitted widths from the rows and custom titles shown now.
@@ -132,8 +126,6 @@ public:
     [[nodiscard]] const QStringList& serverTagChoices() const { return m_serverTagChoices; }
     [[nodiscard]] bool showHiddenServers() const { return m_showHiddenServers; }
     [[nodiscard]] bool serverListHasRows() const { return m_serverListHasRows; }
-    // From `awaitEarlyList` until the list is taken.
-    [[nodiscard]] bool serverListLoading() const { return m_serverListLoading; }
     [[nodiscard]] int serverCount() const { return m_serverCount; }
     [[nodiscard]] int serverListCount() const { return m_serverListCount; }
     [[nodiscard]] int hiddenServerCount() const { return m_hiddenServerCount; }
@@ -201,8 +193,6 @@ private:
     // A read made into the list's source, kept as it is when it holds what
     // the list holds; then the list shown from it.
     void adopt(const ChangeCounters& counters, ServerListFetch fetched, ListChange change);
-    // The end of the start-up loading and the fit it held back.
-    void finishLoading();
     // The list, counts, chips and columns from the rows in memory.
     void applySource(ListChange change);
     // Empty fields, the first environment and status choices, no context.
@@ -239,9 +229,6 @@ private:
     QStringList m_serverTagChoices;
     bool m_showHiddenServers = false;
     bool m_serverListHasRows = false;
-    bool m_serverListLoading = false;
-    enum class PendingFit { None, Apply, Save };
-    PendingFit m_pendingFit = PendingFit::None;
     int m_serverCount = 0;
     int m_serverListCount = 0;
     int m_hiddenServerCount = 0;

@@ -27,9 +27,9 @@ Status step_load_projects_and_options(AppWindowInterface& window, sqlite3* db)
 
 Status step_refresh_work_list(AppWindowInterface& /*window*/, sqlite3* /*db*/, WorkListState& /*state*/) { return {}; }
 
-Status step_refresh_server_list(AppWindowInterface& window)
+Status step_refresh_server_list(AppWindowInterface& window, std::optional<EarlyServerList> early)
 {
-    return window.servers()->refresh(ServersController::ListChange::NewView);
+    return window.servers()->refreshFromEarlyRead(std::move(early));
 }
 
 Status step_refresh_site_list(AppWindowInterface& window)
@@ -44,7 +44,7 @@ Status step_refresh_discovery_inbox(AppWindowInterface& /*window*/, sqlite3* /*d
 void step_fit_server_columns(AppWindowInterface& window, sqlite3* /*db*/)
 {
     // Fitted for this run only; the stored widths stay as they are.
-    window.servers()->fitColumnsWhenLoaded();
+    window.servers()->applyColumnWidths(window.servers()->fitWidths());
 }
 
 }  // namespace pelvo

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include "main/servers/server_list_fetch.h"
 #include "storage/app_error.h"
 
 struct sqlite3;
@@ -25,8 +28,9 @@ Status step_load_server_column_widths(AppWindowInterface& window, sqlite3* db);
 Status step_load_projects_and_options(AppWindowInterface& window, sqlite3* db);
 // The work list.
 Status step_refresh_work_list(AppWindowInterface& window, sqlite3* db, WorkListState& state);
-// The server list, the site list, managed choices and tags.
-Status step_refresh_server_list(AppWindowInterface& window);
+// The server list (from a read made beside the session, when there is one and
+// it still stands for the workspace), the site list, managed choices and tags.
+Status step_refresh_server_list(AppWindowInterface& window, std::optional<EarlyServerList> early = std::nullopt);
 Status step_refresh_site_list(AppWindowInterface& window);
 Status step_refresh_managed_choices(AppWindowInterface& window, sqlite3* db);
 // The discovery inbox, at start-up and when the overview opens.

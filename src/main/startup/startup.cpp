@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 
-#include "main/servers/servers_controller.h"
 #include "main/startup/load_steps.h"
 #include "main/startup/startup_trace.h"
 #include "main/window/status_line.h"
@@ -67,7 +66,7 @@ Result<std::unique_ptr<AppSession>> start_session(Workspace workspace)
     return session;
 }
 
-Result<std::unique_ptr<AppSession>> open_session(Workspace workspace, ServerListTiming servers)
+Result<std::unique_ptr<AppSession>> open_session(Workspace workspace, const EarlyServerListSource& earlyServerList)
 {
     auto session = std::make_unique<AppSession>();
     session->services = system_platform_services();
@@ -91,13 +90,6 @@ Result<std::unique_ptr<AppSession>> open_session(Workspace workspace, ServerList
         return fail(r.error());
     w.work()->refreshWork();
     startup_mark("work");
-    if (servers == ServerListTiming::Later) {
-        w.servers()->awaitEarlyList();
-    } else {
-        if (auto r = step_refresh_server_list(w); !r)
-            return fail(r.error());
-        startup_mark("server list");
-    }
     if (auto r = step_refresh_site_list(w); !r)
         return fail(r.error());
     startup_mark("site list");
@@ -107,6 +99,10 @@ Result<std::unique_ptr<AppSession>> open_session(Workspace workspace, ServerList
     if (auto r = step_refresh_discovery_inbox(w, db); !r)
         return fail(r.error());
     startup_mark("discovery inbox");
+    // Last of the lists: a read beside the session has had the most time.
+    if (auto r = step_refresh_server_list(w, earlyServerList ? earlyServerList() : std::nullopt); !r)
+        return fail(r.error());
+    startup_mark("server list");
     if (w.preferences()->fitColumnsOnOpen())
         step_fit_server_columns(w, db);
 
@@ -120,13 +116,6 @@ Result<std::unique_ptr<AppSession>> open_session(Workspace workspace, ServerList
     startup_mark("page opened");
 
     return session;
-}
-
-Status take_early_server_list(AppSession& session, std::optional<EarlyServerList> early)
-{
-    auto taken = session.window->servers()->takeEarlyList(std::move(early));
-    startup_mark("server list");
-    return taken;
 }
 
 void say_workspace_notes(AppSession& session, const std::function<void(WorkspaceNotes&)>& finishNotes)

@@ -32,15 +32,12 @@ struct AppSession {
 // The platform services are the system's (clipboard, browser, timers).
 // What opening the workspace found is said last.
 Result<std::unique_ptr<AppSession>> start_session(Workspace workspace);
-// The same in parts, so that the window can load while a check of the
-// workspace still runs and the server list is read beside it: the session
-// without the notice (with the server list, or `Later`: loading until
-// `take_early_server_list`), then the notice.
-enum class ServerListTiming { Now, Later };
-Result<std::unique_ptr<AppSession>> open_session(Workspace workspace, ServerListTiming servers = ServerListTiming::Now);
-// The server list read early, or read now when that read cannot stand for
-// the workspace; an error when the list cannot be read at all.
-Status take_early_server_list(AppSession& session, std::optional<EarlyServerList> early);
+// The same in two parts, so that the window can load while a check of the
+// workspace still runs: the session without the notice, then the notice.
+// `earlyServerList`, when given, hands over the server list read beside the
+// session; it is asked for once the session's other lists are loaded.
+using EarlyServerListSource = std::function<std::optional<EarlyServerList>()>;
+Result<std::unique_ptr<AppSession>> open_session(Workspace workspace, const EarlyServerListSource& earlyServerList = {});
 // What opening the workspace found (read-only file, unreadable values, ports
 // the upgrade left without a service), completed by `finishNotes` and said
 // once on the status line.
