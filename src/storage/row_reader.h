@@ -13,6 +13,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -25,6 +26,13 @@ namespace pelvo::db {
 inline AppError column_error(int col, const char* what)
 {
     return AppError::database(SQLITE_MISMATCH, fmt::format("column {} cannot be read as {}", col, what));
+}
+
+// The column's value, fetched once; none past the last column. Read through
+// it directly: each connection serves one thread.
+inline sqlite3_value* column_value(const Statement& st, int col)
+{
+    return col >= 0 && col < sqlite3_column_count(st.get()) ? sqlite3_column_value(st.get(), col) : nullptr;
 }
 
 inline Result<std::string> get_text(const Statement& st, int col)
@@ -48,9 +56,10 @@ inline Result<std::optional<std::string>> get_optional_text(const Statement& st,
 
 inline Result<std::int64_t> get_int64(const Statement& st, int col)
 {
-    if (col >= st.column_count() || st.column_type(col) != SQLITE_INTEGER)
+    sqlite3_value* v = column_value(st, col);
+    if (!v || sqlite3_value_type(v) != SQLITE_INTEGER)
         return fail(column_error(col, "an integer"));
-    return st.int64(col);
+    return sqlite3_value_int64(v);
 }
 
 inline Result<std::optional<std::int64_t>> get_optional_int64(const Statement& st, int col)
@@ -89,6 +98,21 @@ inline Result<bool> get_bool(const Statement& st, int col)
 }
 
 // Column `col` into `out`, by the type of `out`.
+// Text as a view into the current row, by the rules of `get_text`: valid
+// until the statement steps on, for lists read in bulk without copies.
+inline Status read_column(const Statement& st, int col, std::string_view& out)
+{
+    sqlite3_value* v = column_value(st, col);
+    const int type = v ? sqlite3_value_type(v) : SQLITE_NULL;
+    if (type == SQLITE_BLOB) {
+        out = {};
+        return {};
+    }
+    if (type != SQLITE_TEXT)
+        return fail(column_error(col, "text"));
+    out = {reinterpret_cast<const char*>(sqlite3_value_text(v)), static_cast<std::size_t>(sqlite3_value_bytes(v))};
+    return {};
+}
 inline Status read_column(const Statement& st, int col, std::string& out)
 {
     auto v = get_text(st, col);

@@ -128,31 +128,6 @@ void fit(std::vector<ServerRecord>& list, std::size_t n)
         list.shrink_to_fit();
 }
 
-// The server list reads every server and value on each refresh: columns are
-// taken as views, checked as the row reader checks them, and a view is valid
-// until the statement steps on. One call fetches a column's value; reading
-// it through the value is safe as each connection serves one thread.
-Status text_view(const db::Statement& st, int col, std::string_view& out)
-{
-    sqlite3_value* v = sqlite3_column_value(st.get(), col);
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_TEXT:
-        out = {reinterpret_cast<const char*>(sqlite3_value_text(v)), static_cast<std::size_t>(sqlite3_value_bytes(v))};
-        return {};
-    case SQLITE_BLOB: out = {}; return {};
-    default: return fail(db::column_error(col, "text"));
-    }
-}
-
-Status int_into(const db::Statement& st, int col, std::int64_t& out)
-{
-    sqlite3_value* v = sqlite3_column_value(st.get(), col);
-    if (sqlite3_value_type(v) != SQLITE_INTEGER)
-        return fail(db::column_error(col, "an integer"));
-    out = sqlite3_value_int64(v);
-    return {};
-}
-
 }  // namespace
 
 Result<ServerListRead> read_server_list(sqlite3* db)
@@ -174,9 +149,9 @@ Status read_server_list_into(sqlite3* db, ServerListRead& read)
         auto walked = db::for_each_row(*st, [&](db::Statement& row) -> Status {
             std::int64_t id = 0;
             std::string_view name;
-            if (auto r = int_into(row, 0, id); !r)
+            if (auto r = db::read_column(row, 0, id); !r)
                 return r;
-            if (auto r = text_view(row, 1, name); !r)
+            if (auto r = db::read_column(row, 1, name); !r)
                 return r;
             column_ids.push_back(id);
             if (n == read.column_names.size())
@@ -205,15 +180,15 @@ Status read_server_list_into(sqlite3* db, ServerListRead& read)
         auto walked = db::for_each_row(*st, [&](db::Statement& row) -> Status {
             std::int64_t server_id = 0, column_id = 0;
             std::string_view value;
-            if (auto r = int_into(row, 0, server_id); !r)
+            if (auto r = db::read_column(row, 0, server_id); !r)
                 return r;
-            if (auto r = int_into(row, 1, column_id); !r)
+            if (auto r = db::read_column(row, 1, column_id); !r)
                 return r;
             const auto column =
                 std::lower_bound(columns.begin(), columns.end(), std::pair{column_id, std::size_t{0}});
             if (column == columns.end() || column->first != column_id)
                 return {};  // a hidden column
-            if (auto r = text_view(row, 2, value); !r)
+            if (auto r = db::read_column(row, 2, value); !r)
                 return r;
             return values.add(server_id, column->second, value);
         });
@@ -230,14 +205,14 @@ Status read_server_list_into(sqlite3* db, ServerListRead& read)
     std::size_t count[2] = {0, 0};  // active, hidden
     auto walked = db::for_each_row(*st, [&](db::Statement& row) -> Status {
         std::int64_t hidden = 0, id = 0;
-        if (auto r = int_into(row, 8, hidden); !r)
+        if (auto r = db::read_column(row, 8, hidden); !r)
             return r;
-        Status r = int_into(row, 0, id);
+        Status r = db::read_column(row, 0, id);
         int col = 1;
         for (std::string_view* field : {&texts.name, &tags, &texts.ip_address, &texts.ports, &texts.environment,
                                         &texts.status, &texts.purpose})
             if (r)
-                r = text_view(row, col++, *field);
+                r = db::read_column(row, col++, *field);
         if (!r)
             return r;
         assign_stored_tags(tags, texts.tags);
