@@ -8,6 +8,7 @@
 #include "call_log.h"
 #include "test_window.h"
 #include "storage/tags.h"
+#include "support/server_texts.h"
 
 // A window interface whose handlers only log the calls the list pages make
 // ("sort-servers 7"), so QML tests can check what a click asked for.
@@ -44,22 +45,17 @@ public:
         for (const QVariant& v : rows) {
             const QVariantMap m = v.toMap();
             auto text = [&m](const char* key) { return m.value(key).toString().toStdString(); };
-            const std::string name = text("name"), ip = text("ipAddress"), ports = text("ports"),
-                              environment = text("environment"), status = text("status"), purpose = text("purpose");
-            const std::vector<std::string> tags = pelvo::split_stored_tags(text("tags"));
-            std::vector<std::string> custom;
+            pelvo::test::OwnedServerTexts t{.name = text("name"),
+                                            .ip = text("ipAddress"),
+                                            .ports = text("ports"),
+                                            .environment = text("environment"),
+                                            .status = text("status"),
+                                            .purpose = text("purpose"),
+                                            .tags = pelvo::split_stored_tags(text("tags"))};
             for (const QString& v : m.value("customValues").toStringList())
-                custom.push_back(v.toStdString());
+                t.custom.push_back(v.toStdString());
             const int id = m.value("id").toInt();
-            list.append({id, std::make_shared<const pelvo::ServerRecord>(
-                                 id, pelvo::ServerTexts{.name = name,
-                                                        .tags = {tags.begin(), tags.end()},
-                                                        .ip_address = ip,
-                                                        .ports = ports,
-                                                        .environment = environment,
-                                                        .status = status,
-                                                        .purpose = purpose,
-                                                        .custom_values = {custom.begin(), custom.end()}})});
+            list.append({id, std::make_shared<const pelvo::ServerRecord>(id, t.views())});
         }
         if (byId)
             servers()->serverRows().syncRows(list);

@@ -8,28 +8,13 @@
 #include <vector>
 
 #include "storage/server_record.h"
+#include "support/server_texts.h"
 
 using namespace pelvo;
 
 namespace {
 
-// Owned texts, so that cases can be built from computed strings.
-struct Owned {
-    std::string name, ip, ports, environment, status, purpose;
-    std::vector<std::string> tags, custom;
-
-    ServerTexts views() const
-    {
-        return {.name = name,
-                .tags = {tags.begin(), tags.end()},
-                .ip_address = ip,
-                .ports = ports,
-                .environment = environment,
-                .status = status,
-                .purpose = purpose,
-                .custom_values = {custom.begin(), custom.end()}};
-    }
-};
+using Owned = test::OwnedServerTexts;
 
 void expect_holds(const ServerRecord& r, std::int64_t id, const Owned& o)
 {
