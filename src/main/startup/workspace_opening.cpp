@@ -12,46 +12,43 @@ WorkspaceOpening::WorkspaceOpening(std::filesystem::path dir)
     // One reader beside the session, on one read-only connection: the server
     // list first (the window waits for it), then the check (only a note
     // depends on it), whose yardstick is made once the list is out.
-    m_checking = std::async(std::launch::async, [this, opened = m_openedForList.get_future()]() mutable {
-        std::optional<EarlyServerList> list;
-        bool told = false;
-        const auto tell = qScopeGuard([&] {
-            if (!told)
-                m_listRead.set_value(std::move(list));
-        });
+    m_checking = std::async(std::launch::async, [this, opened = m_opened.get_future()]() mutable {
         std::optional<Opened> at;
         try {
             at = opened.get();
         } catch (const std::future_error&) {
-            return StoredValueCheck{};
         }
-        if (!at)
-            return StoredValueCheck{};
-        auto conn = open_read_only_database(at->file);
+        std::optional<db::Connection> conn;
+        {
+            std::optional<EarlyServerList> list;
+            // Said however the read ends: the session waits for it.
+            const auto tell = qScopeGuard([&] { m_listRead.set_value(std::move(list)); });
+            if (at) {
+                if (auto c = open_read_only_database(at->file))
+                    conn = std::move(*c);
+            }
+            if (conn) {
+                if (auto fetched = fetch_server_list(conn->get()))
+                    list = EarlyServerList{at->counters, std::move(*fetched)};
+                startup_mark("server list read early");
+            }
+        }
         if (!conn)
             return StoredValueCheck{};
-        if (auto fetched = fetch_server_list(conn->get()))
-            list = EarlyServerList{at->counters, std::move(*fetched)};
-        startup_mark("server list read early");
-        m_listRead.set_value(std::move(list));
-        told = true;
         auto found = check_stored_values(conn->get());
         startup_mark("stored values read");
         return found;
     });
     m_opening = std::async(std::launch::async, [this, dir = std::move(dir)]() -> Result<Workspace> {
-        std::optional<std::filesystem::path> file;
-        std::optional<Opened> for_list;
+        std::optional<Opened> for_reader;
         // The reader waits for this however the opening ends.
-        const auto tell = qScopeGuard([&] { m_openedForList.set_value(std::move(for_list)); });
+        const auto tell = qScopeGuard([&] { m_opened.set_value(std::move(for_reader)); });
         auto opened = open_workspace_in(dir, ValueCheck::Later);
-        if (opened) {
-            file = opened->path;
+        if (opened && opened->path) {
             // Read before the list's own read begins: the session takes that
             // read only while the workspace still shows these counters.
-            auto counters = read_change_counters(opened->db());
-            if (file && counters)
-                for_list = Opened{*file, *counters};
+            if (auto counters = read_change_counters(opened->db()))
+                for_reader = Opened{*opened->path, *counters};
         }
         return opened;
     });

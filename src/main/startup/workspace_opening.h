@@ -37,7 +37,7 @@ private:
         ChangeCounters counters;
     };
     // Declared first, destroyed last: both threads are done with them by then.
-    std::promise<std::optional<Opened>> m_openedForList;
+    std::promise<std::optional<Opened>> m_opened;
     std::promise<std::optional<EarlyServerList>> m_listRead;
     std::future<std::optional<EarlyServerList>> m_listing;
     std::future<StoredValueCheck> m_checking;
