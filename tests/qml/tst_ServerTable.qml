@@ -312,5 +312,59 @@ Item {
                 compare(headerFiller.x + headerFiller.width, c.table, c.name + ": header")
             }
         }
+
+        // A table wider than its view makes the cells and headers the view
+        // shows and one more; scrolling makes the rest, the actions stay
+        // where all the columns put them, and Tab walks every cell.
+        function test_columns_past_the_view_are_made_as_shown() {
+            const wide = { columnWidths: [160, 140, 0, 130, 110, 220, 170, 100, 100, 100], columnsWidth: 1230,
+                           tableWidth: 1418, customColumns: ["Rack", "Owner", "Room"] }
+            const made = (item, prefix) => [0, 1, 3, 4, 5, 6, 7, 8, 9].filter(
+                slot => findChild(item, prefix + slot) !== null).map(slot => prefix + slot)
+            const row = createRow(Object.assign({ customValues: ["r1", "o1", "m1"], viewWidth: 500 }, wide))
+            const header = createHeader(Object.assign({ currentSort: -1, viewWidth: 500 }, wide))
+            const views = [
+                { left: 0, made: [0, 1, 3, 4, 5] },
+                { left: 600, made: [0, 1, 3, 4, 5, 6, 7, 8, 9] },
+                { left: 0, made: [0, 1, 3, 4, 5] },
+                { left: 300, made: [0, 1, 3, 4, 5, 6, 7] },
+            ]
+            for (const v of views) {
+                row.viewLeft = v.left
+                header.viewLeft = v.left
+                compare(made(row, "cell"), v.made.map(slot => "cell" + slot), "cells at " + v.left)
+                compare(made(header, "header"), v.made.map(slot => "header" + slot), "headers at " + v.left)
+                // The rows lay out before the next frame.
+                tryCompare(find(row, "actions"), "x", 1230, 1000, "row actions at " + v.left)
+                tryCompare(find(header, "actionsHeader"), "x", 1230, 1000, "header actions at " + v.left)
+                tryCompare(find(row, "cell5"), "x", 540)
+            }
+            compare(find(row, "cell7").text, "r1")
+            compare(find(row, "cell7").Accessible.name, "Rack: r1")
+
+            row.viewLeft = 0
+            find(row, "cell0").forceActiveFocus()
+            const walked = []
+            for (let i = 0; i < 9; ++i) {
+                keyClick(Qt.Key_Tab)
+                walked.push(root.Window.activeFocusItem.objectName)
+            }
+            compare(walked, ["cell1", "cell3", "cell4", "cell5", "cell6", "cell7", "cell8", "cell9", "editButton"])
+            // The focused cell keeps its value while the view moves away from it.
+            find(row, "cell8").forceActiveFocus()
+            row.viewLeft = 0
+            compare(root.Window.activeFocusItem.objectName, "cell8")
+            compare(root.Window.activeFocusItem.text, "o1")
+            keyClick(Qt.Key_Space)
+            compare(log, ["copy-cell o1 | Owner"])
+
+            header.viewLeft = 0
+            find(find(header, "header5"), "copyColumn").takeFocus()
+            verify(findChild(header, "header6") !== null)
+            keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Tab)
+            verify(findChild(header, "header7") !== null)
+        }
     }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 #include "main/servers/server_list_rules.h"
 
 using namespace pelvo::servers;
@@ -109,4 +112,32 @@ TEST(ServerListRules, CellLabelNamesEmptyValues)
     EXPECT_EQ(cell_label("Tags", ""), "Tags: empty");
     EXPECT_EQ(cell_label("Purpose", "  "), "Purpose:   ");
     EXPECT_EQ(cell_label("", "x"), ": x");
+}
+
+TEST(ServerListRules, MadeCellsReachPastTheViewAndTheFocus)
+{
+    const std::vector<double> five(5, 100.0);
+    struct Case {
+        const char* what;
+        std::vector<double> widths;
+        double view_right;
+        int last_focused;
+        int made;
+    };
+    const Case cases[] = {
+        {"cells starting left of the edge, and one more", five, 250, -1, 4},
+        {"a cell starting at the edge is past it", five, 300, -1, 4},
+        {"nothing shown: the first cell only", five, 0, -1, 1},
+        {"a view past the row: every cell", five, 1000, -1, 5},
+        {"no edge: every cell", five, std::numeric_limits<double>::infinity(), -1, 5},
+        {"a focused cell past the view: one after it", five, 150, 3, 5},
+        {"a focused cell inside the view changes nothing", five, 250, 1, 4},
+        {"the last cell focused: no more than all", five, 150, 4, 5},
+        {"zero-width cells at the edge are past it", {100, 0, 0, 100}, 100, -1, 2},
+        {"no cells", {}, 500, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(made_cell_count(c.widths, c.view_right, c.last_focused), c.made);
+    }
 }

@@ -181,6 +181,8 @@ Item {
                     objectName: "header"
                     x: root.servers.serverTableScroll
                     y: 0.5
+                    viewLeft: -x
+                    viewWidth: parent.width
                     columnWidths: root.servers.serverColumnWidths
                     customColumns: logic.customColumnCaptions
                     columnsWidth: root.servers.serverColumnsWidth

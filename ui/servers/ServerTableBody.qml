@@ -45,6 +45,8 @@ TableBody {
     }
 
     delegate: ServerTableRow {
+        viewLeft: root.rows.contentX
+        viewWidth: root.rows.width
         columnWidths: root.servers.serverColumnWidths
         customColumns: root.customColumns
         columnsWidth: root.servers.serverColumnsWidth

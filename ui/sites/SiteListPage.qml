@@ -150,6 +150,8 @@ Item {
                     objectName: "header"
                     x: root.sites.siteTableScroll
                     y: 0.5
+                    viewLeft: -x
+                    viewWidth: parent.width
                     columnWidths: root.sites.siteColumnWidths
                     tableWidth: root.sites.siteTableWidth
                     currentSort: root.sites.siteSort

@@ -40,6 +40,8 @@ TableBody {
     }
 
     delegate: SiteTableRow {
+        viewLeft: root.rows.contentX
+        viewWidth: root.rows.width
         columnWidths: root.sites.siteColumnWidths
         tableWidth: root.sites.siteTableWidth
         rowHeight: root.rowHeight

@@ -25,6 +25,8 @@ Rectangle {
     readonly property bool sorted: sortState !== TableRules.NotSorted
     readonly property real clickAreaWidth: copyable ? width - 50 : width - 14
     readonly property bool focused: focusScope.activeFocus
+    // The sort key or the copy button has the focus.
+    readonly property bool holdsFocus: focused || copyButton.focused
     readonly property string hint: TableRules.sortHint(currentSort, ascendingSort, descendingSort)
 
     function activate() {
@@ -105,6 +107,7 @@ Rectangle {
     }
 
     CopyColumnButton {
+        id: copyButton
         objectName: "copyColumn"
         visible: root.copyable
         x: root.width - 46

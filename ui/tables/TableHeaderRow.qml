@@ -23,6 +23,16 @@ Rectangle {
     signal resizeColumn(int column, real width)
     signal copyColumnRequested(int column)
 
+    // As in the rows: the headers that start right of the view are not
+    // made, but the one after the last focused header is.
+    property real viewLeft: 0
+    property real viewWidth: Infinity
+    property int lastFocusedIndex: -1
+    readonly property var columnWidthList: columns.map(column => widthAt(column.slot))
+    readonly property int madeCount: viewWidth === Infinity ? columns.length
+        : TableRules.madeCellCount(columnWidthList, viewLeft + viewWidth, lastFocusedIndex)
+    readonly property real unmadeWidth: columnWidthList.slice(madeCount).reduce((sum, w) => sum + w, 0)
+
     function widthAt(slot) {
         const w = root.columnWidths[slot]
         return w === undefined ? 0 : w
@@ -39,9 +49,10 @@ Rectangle {
         height: 34
 
         Repeater {
-            model: root.columns
+            model: CountModel { count: root.madeCount }
             SortableColumnHeader {
-                required property var modelData
+                required property int index
+                readonly property var modelData: root.columns[index] ?? ({ caption: "", slot: -1, copy: -1 })
                 objectName: "header" + modelData.slot
                 width: root.widthAt(modelData.slot)
                 height: 34
@@ -54,7 +65,17 @@ Rectangle {
                 onSortRequested: sort => root.sortRequested(sort)
                 onResizeRequested: w => root.resizeColumn(modelData.slot, w)
                 onCopyColumnRequested: root.copyColumnRequested(modelData.copy)
+                onHoldsFocusChanged: {
+                    if (holdsFocus)
+                        root.lastFocusedIndex = index
+                }
             }
+        }
+
+        Item {
+            objectName: "unmadeHeaders"
+            width: root.unmadeWidth
+            height: 34
         }
 
         ActionsColumnHeader {

@@ -29,6 +29,21 @@ Rectangle {
     signal hideRow()
     signal restoreRow()
 
+    // The part of the row the table shows, in row coordinates. Cells that
+    // start right of it are not made: a wide table shows a few of its
+    // columns, and every cell costs start-up time and memory. By default the
+    // row makes every cell.
+    property real viewLeft: 0
+    property real viewWidth: Infinity
+    // The cell that last took the focus: the one after it is made too, so
+    // Tab reaches the cells beyond the view one by one.
+    property int lastFocusedIndex: -1
+    readonly property var cellWidths: cells.map(cell => widthAt(cell.slot))
+    readonly property int madeCount: viewWidth === Infinity ? cells.length
+        : TableRules.madeCellCount(cellWidths, viewLeft + viewWidth, lastFocusedIndex)
+    // What the cells not made would take: the actions stay where they are.
+    readonly property real unmadeWidth: cellWidths.slice(madeCount).reduce((sum, w) => sum + w, 0)
+
     readonly property real buttonY: (rowHeight - 28) / 2
     // The cell under the pointer, if any.
     property RecordGridBody hoveredCell: null
@@ -129,11 +144,11 @@ Rectangle {
         objectName: "cells"
         height: root.rowHeight
 
-        // Over the count, not the list: a row item handed another record (a
+        // Over a count, not the list: a row item handed another record (a
         // sort moves every row) rebinds the cells it has instead of making
-        // new ones.
+        // new ones, and a wider view adds cells after them.
         Repeater {
-            model: root.cells.length
+            model: CountModel { count: root.madeCount }
             RecordGridBody {
                 required property int index
                 readonly property var cellData: root.cells[index] ?? ({})
@@ -150,7 +165,19 @@ Rectangle {
                 decoration: cellDecoration
                 onCopyRequested: (text, label) => root.copyCell(text, label)
                 onEditRequested: (id, column, value) => root.editCell(id, column, value)
+                // Kept when the focus leaves: a cell losing it must not
+                // unmake the one taking it.
+                onActiveFocusChanged: {
+                    if (activeFocus)
+                        root.lastFocusedIndex = index
+                }
             }
+        }
+
+        Item {
+            objectName: "unmadeCells"
+            width: root.unmadeWidth
+            height: root.rowHeight
         }
 
         Item {

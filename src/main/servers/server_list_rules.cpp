@@ -105,4 +105,13 @@ std::string cell_label(std::string_view caption, std::string_view value)
     return fmt::format("{}: {}", caption, value.empty() ? std::string_view("empty") : value);
 }
 
+int made_cell_count(const std::vector<double>& widths, double view_right, int last_focused)
+{
+    const auto n = static_cast<int>(widths.size());
+    int starting_left = 0;
+    for (double x = 0; starting_left < n && x < view_right; ++starting_left)
+        x += widths[static_cast<std::size_t>(starting_left)];
+    return std::min(n, std::max(starting_left, last_focused + 1) + 1);
+}
+
 }  // namespace pelvo::servers

@@ -44,4 +44,11 @@ std::string header_description(bool sortable);
 // Accessible label of a table cell: "Caption: value", "empty" for no value.
 std::string cell_label(std::string_view caption, std::string_view value);
 
+// How many of a table row's cells, of these widths in display order, to
+// make when the table shows the row up to `view_right` (row coordinates):
+// those starting left of that edge and one more, or up to one past the cell
+// that last had the focus (-1: none) if that lies further, so Tab always
+// has a next cell to move to. At most all of them.
+int made_cell_count(const std::vector<double>& widths, double view_right, int last_focused);
+
 }  // namespace pelvo::servers

@@ -54,4 +54,9 @@ double TableRules::tagPopupHeight(int tagCount)
     return servers::tag_popup_height(tagCount);
 }
 
+int TableRules::madeCellCount(const QList<double>& widths, double viewRight, int lastFocused)
+{
+    return servers::made_cell_count(std::vector<double>(widths.cbegin(), widths.cend()), viewRight, lastFocused);
+}
+
 }  // namespace pelvo

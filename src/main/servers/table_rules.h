@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 #include <QString>
@@ -28,6 +29,8 @@ public:
     Q_INVOKABLE static QString headerDescription(int ascending);
     Q_INVOKABLE static QString cellLabel(const QString& caption, const QString& value);
     Q_INVOKABLE static double tagPopupHeight(int tagCount);
+    // How many cells of a row to make; see servers::made_cell_count.
+    Q_INVOKABLE static int madeCellCount(const QList<double>& widths, double viewRight, int lastFocused);
 };
 
 }  // namespace pelvo
