@@ -5,6 +5,8 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 
+#include <malloc.h>
+
 #include "main/startup/startup.h"
 #include "main/startup/startup_trace.h"
 #include "main/startup/workspace_opening.h"
@@ -74,6 +76,10 @@ int run_app(int argc, char** argv)
         say_workspace_notes(*session, [&opening](WorkspaceNotes& notes) {
             note_stored_values(notes, opening.storedValues());
         });
+        // Start-up's passing memory (the types' compilation, the session's
+        // and the check's reads) goes back to the system before the window
+        // draws: the allocator keeps freed pages otherwise.
+        malloc_trim(0);
         view->show();
         // Start-up measurements run the program until its first frame.
         if (qEnvironmentVariableIsSet("PELVO_EXIT_AFTER_FIRST_FRAME"))
