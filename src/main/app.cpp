@@ -61,7 +61,9 @@ int run_app(int argc, char** argv)
         session = std::move(*started);
         startup_mark("session");
 
-        // The window's types were read beside the session too.
+        // The window's types were read beside the session too; the fonts
+        // load while the last of them are read.
+        preload_window_fonts();
         await_app_window_types(*engine);
         startup_mark("window types read");
         QQuickWindow* view = load_app_window(*engine, *session->window);

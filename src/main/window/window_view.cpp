@@ -1,5 +1,8 @@
 #include "main/window/window_view.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickWindow>
@@ -14,6 +17,15 @@ void preload_app_window(QQmlApplicationEngine& engine)
     engine.addImportPath("qrc:/qt/qml");
     // Owned by the engine; only its loading matters.
     new QQmlComponent(&engine, QUrl(kAppWindowUrl), QQmlComponent::Asynchronous, &engine);
+}
+
+void preload_window_fonts()
+{
+    QFont font = QGuiApplication::font();
+    for (const QFont::Weight weight : {QFont::Normal, QFont::Bold}) {
+        font.setWeight(weight);
+        (void)QFontMetricsF(font).height();
+    }
 }
 
 void await_app_window_types(QQmlApplicationEngine& engine)

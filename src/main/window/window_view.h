@@ -14,6 +14,11 @@ inline constexpr const char* kAppWindowUrl = "qrc:/qt/qml/Pelvo/shell/AppWindow.
 // `load_app_window`, which then finds them ready.
 void preload_app_window(QQmlApplicationEngine& engine);
 
+// Loads the font list and the regular and bold faces of the window's font
+// on the calling (the toolkit's) thread, for start-up to do while it would
+// otherwise wait for the window's types.
+void preload_window_fonts();
+
 // Waits until what `preload_app_window` started is read: what start-up
 // still waits for can be taken meanwhile, before the window is made.
 void await_app_window_types(QQmlApplicationEngine& engine);
