@@ -314,6 +314,41 @@ Item {
             compare(api.servers.serverTableScroll, -(2588 - 1030))
         }
 
+        // The keyboard brings what it focuses into view: a cell or a header
+        // past the view's edge scrolls the table sideways, rows and header
+        // together, as little as shows it.
+        function test_focus_scrolls_the_table_to_what_it_reaches() {
+            api.servers.serverColumnWidths = [400, 400, 0, 400, 400, 400, 400]
+            api.servers.serverColumnsWidth = 2400
+            api.servers.serverTableWidth = 2588
+            api.setServerRowsForTest([server(4, "web-01", "")])
+            const rows = find("rows")
+            find("cell0").forceActiveFocus()
+            compare(rows.contentX, 0)
+            const steps = [
+                { key: Qt.Key_Tab, focused: "cell1", scroll: 0 },
+                { key: Qt.Key_Tab, focused: "cell3", scroll: 1200 - 1030 },
+                { key: Qt.Key_Tab, focused: "cell4", scroll: 1600 - 1030 },
+                { key: Qt.Key_Tab, focused: "cell5", scroll: 2000 - 1030 },
+                { key: Qt.Key_Tab, focused: "cell6", scroll: 2400 - 1030 },
+                { key: Qt.Key_Backtab, focused: "cell5", scroll: 2400 - 1030 },
+                { key: Qt.Key_Backtab, focused: "cell4", scroll: 1200 },
+                { key: Qt.Key_Backtab, focused: "cell3", scroll: 800 },
+            ]
+            for (const s of steps) {
+                keyClick(s.key)
+                compare(root.Window.activeFocusItem.objectName, s.focused)
+                compare(rows.contentX, s.scroll, s.focused)
+                compare(api.servers.serverTableScroll, -s.scroll, s.focused)
+                compare(find("header").x, -s.scroll, s.focused)
+            }
+
+            find("focusScope", find("header6")).forceActiveFocus()
+            compare(rows.contentX, 2400 - 1030)
+            find("focusScope", find("header0")).forceActiveFocus()
+            compare(rows.contentX, 0)
+        }
+
         // In the real window: the page while page 0 is shown, narrowed by the
         // editor, the hide confirmation over it while a server awaits hiding.
         function test_hosted_by_the_window() {

@@ -192,10 +192,12 @@ Item {
                     onSortRequested: sort => root.servers.sortServers(sort)
                     onResizeColumn: (column, width) => root.servers.resizeServerColumn(column, width)
                     onCopyColumnRequested: column => root.app.copyTableCells(5, -1, column)
+                    onColumnFocused: (left, width) => tableBody.reveal(left, width)
                 }
             }
 
             ServerTableBody {
+                id: tableBody
                 objectName: "tableScrollArea"
                 x: 1
                 y: 36

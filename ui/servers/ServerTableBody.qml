@@ -47,6 +47,7 @@ TableBody {
     delegate: ServerTableRow {
         viewLeft: root.rows.contentX
         viewWidth: root.rows.width
+        onCellFocused: (left, width) => root.reveal(left, width)
         columnWidths: root.servers.serverColumnWidths
         customColumns: root.customColumns
         columnsWidth: root.servers.serverColumnsWidth

@@ -159,10 +159,12 @@ Item {
                     onSortRequested: sort => root.sites.sortSites(sort)
                     onResizeColumn: (column, width) => root.sites.resizeSiteColumn(column, width)
                     onCopyColumnRequested: column => root.app.copyTableCells(6, -1, column)
+                    onColumnFocused: (left, width) => tableBody.reveal(left, width)
                 }
             }
 
             SiteTableBody {
+                id: tableBody
                 objectName: "tableScrollArea"
                 x: 1
                 y: 36

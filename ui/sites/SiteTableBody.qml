@@ -42,6 +42,7 @@ TableBody {
     delegate: SiteTableRow {
         viewLeft: root.rows.contentX
         viewWidth: root.rows.width
+        onCellFocused: (left, width) => root.reveal(left, width)
         columnWidths: root.sites.siteColumnWidths
         tableWidth: root.sites.siteTableWidth
         rowHeight: root.rowHeight

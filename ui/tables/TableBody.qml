@@ -22,6 +22,20 @@ Item {
 
     signal scrollOffsetEdited(real offset)
 
+    // Scrolls sideways as little as shows the part of the table from `left`
+    // (table coordinates) `width` wide, its start if it is wider than the view.
+    function reveal(left: real, width: real) {
+        const reach = Math.max(0, rows.contentWidth - rows.width)
+        let x = rows.contentX
+        if (left + width > x + rows.width)
+            x = left + width - rows.width
+        if (left < x)
+            x = left
+        x = Math.min(Math.max(x, 0), reach)
+        if (rows.contentX !== x)
+            rows.contentX = x
+    }
+
     function applyWindowOffset() {
         const reach = Math.max(0, rows.contentWidth - rows.width)
         const x = Math.min(Math.max(-root.scrollOffset, 0), reach)

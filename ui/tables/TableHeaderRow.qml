@@ -22,6 +22,8 @@ Rectangle {
     signal sortRequested(int sort)
     signal resizeColumn(int column, real width)
     signal copyColumnRequested(int column)
+    // A header or its copy button took the focus: where the column lies.
+    signal columnFocused(real left, real width)
 
     // As in the rows: the headers that start right of the view are not
     // made, but the one after the last focused header is.
@@ -66,8 +68,10 @@ Rectangle {
                 onResizeRequested: w => root.resizeColumn(modelData.slot, w)
                 onCopyColumnRequested: root.copyColumnRequested(modelData.copy)
                 onHoldsFocusChanged: {
-                    if (holdsFocus)
+                    if (holdsFocus) {
                         root.lastFocusedIndex = index
+                        root.columnFocused(root.columnWidthList.slice(0, index).reduce((sum, w) => sum + w, 0), width)
+                    }
                 }
             }
         }

@@ -28,6 +28,9 @@ Rectangle {
     signal editRow()
     signal hideRow()
     signal restoreRow()
+    // A cell took the focus: where it lies in the row, for the table to
+    // bring it into view.
+    signal cellFocused(real left, real width)
 
     // The part of the row the table shows, in row coordinates. Cells that
     // start right of it are not made: a wide table shows a few of its
@@ -43,6 +46,12 @@ Rectangle {
         : TableRules.madeCellCount(cellWidths, viewLeft + viewWidth, lastFocusedIndex)
     // What the cells not made would take: the actions stay where they are.
     readonly property real unmadeWidth: cellWidths.slice(madeCount).reduce((sum, w) => sum + w, 0)
+
+    // Where the cell at `index` starts, from the widths rather than the
+    // laid-out cells: a cell just made is not placed yet.
+    function cellLeft(index: int): real {
+        return cellWidths.slice(0, index).reduce((sum, w) => sum + w, 0)
+    }
 
     readonly property real buttonY: (rowHeight - 28) / 2
     // The cell under the pointer, if any.
@@ -168,8 +177,10 @@ Rectangle {
                 // Kept when the focus leaves: a cell losing it must not
                 // unmake the one taking it.
                 onActiveFocusChanged: {
-                    if (activeFocus)
+                    if (activeFocus) {
                         root.lastFocusedIndex = index
+                        root.cellFocused(root.cellLeft(index), width)
+                    }
                 }
             }
         }
