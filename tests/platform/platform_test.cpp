@@ -80,7 +80,8 @@ TEST(ChosenFile, LocalUrlsAndBarePathsBecomePaths)
         SCOPED_TRACE(c.name);
         const auto got = pelvo::platform::local_path(c.url);
         ASSERT_EQ(got.has_value(), c.path.has_value());
-        if (got)
+        if (got) {
             EXPECT_EQ(got->string(), *c.path);
+        }
     }
 }

@@ -47,7 +47,8 @@ TEST(RowReader, ViewsAndCopiesReadByTheSameRules)
             EXPECT_EQ(viewed.error().message(), copied.error().message());
         }
         ASSERT_EQ(counted.has_value(), c.number.has_value());
-        if (c.number)
+        if (c.number) {
             EXPECT_EQ(number, *c.number);
+        }
     }
 }
