@@ -35,6 +35,11 @@ Rectangle {
         : TableRules.madeCellCount(columnWidthList, viewLeft + viewWidth, lastFocusedIndex)
     readonly property real unmadeWidth: columnWidthList.slice(madeCount).reduce((sum, w) => sum + w, 0)
 
+    // Where the column at `index` starts, from the widths.
+    function columnLeft(index: int): real {
+        return columnWidthList.slice(0, index).reduce((sum, w) => sum + w, 0)
+    }
+
     function widthAt(slot) {
         const w = root.columnWidths[slot]
         return w === undefined ? 0 : w
@@ -70,7 +75,7 @@ Rectangle {
                 onHoldsFocusChanged: {
                     if (holdsFocus) {
                         root.lastFocusedIndex = index
-                        root.columnFocused(root.columnWidthList.slice(0, index).reduce((sum, w) => sum + w, 0), width)
+                        root.columnFocused(root.columnLeft(index), width)
                     }
                 }
             }
