@@ -45,6 +45,15 @@ struct AppError {
     std::string sqlite_message;    // Database; never shown to the user
     ValidationError validation;    // Validation
 
+    // Out of line: every Result that passes an error along would otherwise
+    // carry its own copy of these for seven strings.
+    AppError();
+    AppError(const AppError&);
+    AppError(AppError&&) noexcept;
+    AppError& operator=(const AppError&);
+    AppError& operator=(AppError&&) noexcept;
+    ~AppError();
+
     // Display form for the status line.
     [[nodiscard]] std::string message() const;
     // Structured form, used only by the start-up failure line.
