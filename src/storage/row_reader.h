@@ -163,7 +163,8 @@ Status read_row(const Statement& st, T&... targets)
 {
     Status result;
     int col = 0;
-    ((result = result ? read_column(st, col++, targets) : result), ...);
+    // Stops at the first failure without copying the status on the way.
+    (void)((result = read_column(st, col++, targets)).has_value() && ...);
     return result;
 }
 
