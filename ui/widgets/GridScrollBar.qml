@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Pelvo
 
 // An overlay scroll bar of the grid body: a thin thumb that thickens under

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Shapes
 import Pelvo
 
 // The check box: an 18 px square, filled with the palette's accent and a white
@@ -61,23 +60,16 @@ Item {
                             : (root.state_ === 3 || root.state_ === 2 ? WidgetPalette.alternateBase : WidgetPalette.base)
         Behavior on color { ColorAnimation { duration: 150 } }
 
-        Shape {
+        PathGlyph {
             objectName: "mark"
             visible: root.checked
             x: 3
-            y: (18 - 8.7) / 2
+            // The 8.7 px mark centred in the box: the item on whole pixels.
+            y: 4
             width: 12
-            height: 8.7
-            ShapePath {
-                strokeColor: "#ffffff"
-                strokeWidth: 2
-                fillColor: "transparent"
-                capStyle: ShapePath.RoundCap
-                joinStyle: ShapePath.RoundJoin
-                startX: 1; startY: 4.5
-                PathLine { x: 4.5; y: 7.7 }
-                PathLine { x: 11; y: 1 }
-            }
+            height: 10
+            shape: PathGlyph.Check
+            colour: "#ffffff"
         }
 
         Rectangle {

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Pelvo
 
 // One entry of a PopupMenu: a separator line, or a leading column (check mark
@@ -190,7 +189,7 @@ Item {
                 color: row.shortcutColour
             }
 
-            Shape {
+            PathGlyph {
                 objectName: "chevron"
                 visible: row.entry.hasSubmenu
                 x: row.innerWidth - row.horizontalPadding - row.iconSize
@@ -198,18 +197,8 @@ Item {
                 width: row.iconSize
                 height: 12
                 Accessible.ignored: true
-                ShapePath {
-                    strokeWidth: 0
-                    strokeColor: "transparent"
-                    fillColor: title.color
-                    startX: 3.5; startY: 1
-                    PathLine { x: 5; y: 0 }
-                    PathLine { x: 10; y: 6 }
-                    PathLine { x: 5; y: 12 }
-                    PathLine { x: 3.5; y: 11 }
-                    PathLine { x: 8; y: 6 }
-                    PathLine { x: 3.5; y: 1 }
-                }
+                shape: PathGlyph.Chevron
+                colour: title.color
             }
         }
 

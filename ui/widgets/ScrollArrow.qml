@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Pelvo
 
 // A step arrow of a scroll bar: a small triangle pointing along the bar.
@@ -21,7 +20,7 @@ MouseArea {
     opacity: visibleNow ? 1 : 0
     onClicked: step()
 
-    Shape {
+    PathGlyph {
         id: glyph
         readonly property real w: arrow.vertical ? (arrow.pressed ? 6 : 8) : (arrow.pressed ? 4 : 6)
         readonly property real h: arrow.vertical ? glyph.w * 6 / 8 : glyph.w * 8 / 6
@@ -29,25 +28,12 @@ MouseArea {
         y: (arrow.height - glyph.h) / 2
         width: glyph.w
         height: glyph.h
-
-        ShapePath {
-            strokeWidth: 0
-            strokeColor: "transparent"
-            fillColor: {
-                const alpha = arrow.state_ === 2 ? (arrow.dark ? 201 : 153) : (arrow.dark ? 20 : 115)
-                return arrow.dark ? Qt.rgba(1, 1, 1, alpha / 255) : Qt.rgba(0, 0, 0, alpha / 255)
-            }
-            // The apex points along the bar; the base lies on the opposite edge.
-            startX: arrow.vertical ? glyph.w / 2 : (arrow.towardsEnd ? glyph.w : 0)
-            startY: arrow.vertical ? (arrow.towardsEnd ? glyph.h : 0) : glyph.h / 2
-            PathLine {
-                x: arrow.vertical ? 0 : (arrow.towardsEnd ? 0 : glyph.w)
-                y: arrow.vertical ? (arrow.towardsEnd ? 0 : glyph.h) : 0
-            }
-            PathLine {
-                x: arrow.vertical ? glyph.w : (arrow.towardsEnd ? 0 : glyph.w)
-                y: arrow.vertical ? (arrow.towardsEnd ? 0 : glyph.h) : glyph.h
-            }
+        shape: PathGlyph.Arrow
+        vertical: arrow.vertical
+        towardsEnd: arrow.towardsEnd
+        colour: {
+            const alpha = arrow.state_ === 2 ? (arrow.dark ? 201 : 153) : (arrow.dark ? 20 : 115)
+            return arrow.dark ? Qt.rgba(1, 1, 1, alpha / 255) : Qt.rgba(0, 0, 0, alpha / 255)
         }
     }
 }
