@@ -6,6 +6,7 @@
 namespace pelvo {
 
 AppError::AppError() = default;
+AppError::AppError(AppErrorFields fields) : AppErrorFields(std::move(fields)) {}
 AppError::AppError(const AppError&) = default;
 AppError::AppError(AppError&&) noexcept = default;
 AppError& AppError::operator=(const AppError&) = default;
@@ -109,114 +110,51 @@ std::string AppError::debug() const
     return "Database";
 }
 
-AppError AppError::data_directory_unavailable()
-{
-    AppError e;
-    e.kind = ErrorKind::DataDirectoryUnavailable;
-    return e;
-}
+AppError AppError::data_directory_unavailable() { return AppError({.kind = ErrorKind::DataDirectoryUnavailable}); }
 AppError AppError::create_data_directory(std::string p, std::string s)
 {
-    AppError e;
-    e.kind = ErrorKind::CreateDataDirectory;
-    e.path = std::move(p);
-    e.source = std::move(s);
-    return e;
+    return AppError({.kind = ErrorKind::CreateDataDirectory, .path = std::move(p), .source = std::move(s)});
 }
 AppError AppError::unsupported_schema(std::int64_t f, std::int64_t s)
 {
-    AppError e;
-    e.kind = ErrorKind::UnsupportedSchema;
-    e.found = f;
-    e.supported = s;
-    return e;
+    return AppError({.kind = ErrorKind::UnsupportedSchema, .found = f, .supported = s});
 }
 AppError AppError::database(int code, std::string m)
 {
-    AppError e;
-    e.kind = ErrorKind::Database;
-    e.sqlite_code = code;
-    e.sqlite_message = std::move(m);
-    return e;
+    return AppError({.kind = ErrorKind::Database, .sqlite_code = code, .sqlite_message = std::move(m)});
 }
-AppError AppError::invalid(ValidationError v)
+AppError AppError::invalid(ValidationError e)
 {
-    AppError e;
-    e.kind = ErrorKind::Validation;
-    e.validation = std::move(v);
-    return e;
+    return AppError({.kind = ErrorKind::Validation, .validation = std::move(e)});
 }
-AppError AppError::conflict()
-{
-    AppError e;
-    e.kind = ErrorKind::Conflict;
-    return e;
-}
-AppError AppError::last_project()
-{
-    AppError e;
-    e.kind = ErrorKind::LastProject;
-    return e;
-}
+AppError AppError::conflict() { return AppError({.kind = ErrorKind::Conflict}); }
+AppError AppError::last_project() { return AppError({.kind = ErrorKind::LastProject}); }
 AppError AppError::file_operation(std::string op, std::string p, std::string s)
 {
-    AppError e;
-    e.kind = ErrorKind::FileOperation;
-    e.path = std::move(p);
-    e.source = std::move(s);
-    e.operation = std::move(op);
-    return e;
+    return AppError({.kind = ErrorKind::FileOperation, .path = std::move(p),
+                     .source = std::move(s), .operation = std::move(op)});
 }
-AppError AppError::json(std::string s)
-{
-    AppError e;
-    e.kind = ErrorKind::Json;
-    e.source = std::move(s);
-    return e;
-}
+AppError AppError::json(std::string s) { return AppError({.kind = ErrorKind::Json, .source = std::move(s)}); }
 AppError AppError::import_too_large(std::uint64_t mb)
 {
-    AppError e;
-    e.kind = ErrorKind::ImportTooLarge;
-    e.maximum_mb = mb;
-    return e;
+    return AppError({.kind = ErrorKind::ImportTooLarge, .maximum_mb = mb});
 }
 AppError AppError::unsupported_import_version(std::uint32_t f, std::uint32_t s)
 {
-    AppError e;
-    e.kind = ErrorKind::UnsupportedImportVersion;
-    e.found = f;
-    e.supported = s;
-    return e;
+    return AppError({.kind = ErrorKind::UnsupportedImportVersion, .found = f, .supported = s});
 }
 AppError AppError::invalid_import(std::string t)
 {
-    AppError e;
-    e.kind = ErrorKind::InvalidImport;
-    e.text = std::move(t);
-    return e;
+    return AppError({.kind = ErrorKind::InvalidImport, .text = std::move(t)});
 }
 AppError AppError::incompatible_backup(std::int64_t f, std::int64_t s)
 {
-    AppError e;
-    e.kind = ErrorKind::IncompatibleBackup;
-    e.found = f;
-    e.supported = s;
-    return e;
+    return AppError({.kind = ErrorKind::IncompatibleBackup, .found = f, .supported = s});
 }
 AppError AppError::invalid_backup(std::string t)
 {
-    AppError e;
-    e.kind = ErrorKind::InvalidBackup;
-    e.text = std::move(t);
-    return e;
+    return AppError({.kind = ErrorKind::InvalidBackup, .text = std::move(t)});
 }
-AppError AppError::refused(std::string t)
-{
-    AppError e;
-    e.kind = ErrorKind::Refused;
-    e.text = std::move(t);
-    return e;
-}
+AppError AppError::refused(std::string t) { return AppError({.kind = ErrorKind::Refused, .text = std::move(t)}); }
 
 }  // namespace pelvo

@@ -31,8 +31,8 @@ enum class ErrorKind {
     Refused,  // a refusal shown as its bare text
 };
 
-// The one application error. Only the fields of its kind are meaningful.
-struct AppError {
+// The fields of an error; only those of its kind are meaningful.
+struct AppErrorFields {
     ErrorKind kind = ErrorKind::Database;
     std::string path;        // CreateDataDirectory, FileOperation
     std::string source;      // OS error text (CreateDataDirectory, FileOperation), or the JSON error
@@ -44,10 +44,14 @@ struct AppError {
     int sqlite_code = 0;           // Database
     std::string sqlite_message;    // Database; never shown to the user
     ValidationError validation;    // Validation
+};
 
+// The one application error.
+struct AppError : AppErrorFields {
     // Out of line: every Result that passes an error along would otherwise
     // carry its own copy of these for seven strings.
     AppError();
+    explicit AppError(AppErrorFields fields);
     AppError(const AppError&);
     AppError(AppError&&) noexcept;
     AppError& operator=(const AppError&);
