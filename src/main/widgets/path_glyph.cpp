@@ -17,51 +17,11 @@ QPen stroke(const QColor& colour, qreal width, Qt::PenCapStyle cap, Qt::PenJoinS
 
 }  // namespace
 
-PathGlyph::PathGlyph(QQuickItem* parent) : QQuickPaintedItem(parent) {}
-
-void PathGlyph::setShape(Shape shape)
+PathGlyph::PathGlyph(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
-    if (m_shape == shape)
-        return;
-    m_shape = shape;
-    update();
-    emit shapeChanged();
-}
-
-void PathGlyph::setColour(const QColor& colour)
-{
-    if (m_colour == colour)
-        return;
-    m_colour = colour;
-    update();
-    emit colourChanged();
-}
-
-void PathGlyph::setCrossed(bool crossed)
-{
-    if (m_crossed == crossed)
-        return;
-    m_crossed = crossed;
-    update();
-    emit crossedChanged();
-}
-
-void PathGlyph::setVertical(bool vertical)
-{
-    if (m_vertical == vertical)
-        return;
-    m_vertical = vertical;
-    update();
-    emit verticalChanged();
-}
-
-void PathGlyph::setTowardsEnd(bool towardsEnd)
-{
-    if (m_towardsEnd == towardsEnd)
-        return;
-    m_towardsEnd = towardsEnd;
-    update();
-    emit towardsEndChanged();
+    for (auto changed : {&PathGlyph::shapeChanged, &PathGlyph::colourChanged, &PathGlyph::crossedChanged,
+                         &PathGlyph::verticalChanged, &PathGlyph::towardsEndChanged})
+        connect(this, changed, this, [this] { update(); });
 }
 
 void PathGlyph::paint(QPainter* painter)

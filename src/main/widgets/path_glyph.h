@@ -15,31 +15,21 @@ namespace pelvo::widgets {
 class PathGlyph : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(Shape shape READ shape WRITE setShape NOTIFY shapeChanged)
-    Q_PROPERTY(QColor colour READ colour WRITE setColour NOTIFY colourChanged)
+    Q_PROPERTY(Shape shape MEMBER m_shape NOTIFY shapeChanged)
+    Q_PROPERTY(QColor colour MEMBER m_colour NOTIFY colourChanged)
     // The eye crossed out.
-    Q_PROPERTY(bool crossed READ crossed WRITE setCrossed NOTIFY crossedChanged)
+    Q_PROPERTY(bool crossed MEMBER m_crossed NOTIFY crossedChanged)
     // The arrow: along a vertical bar (else horizontal), pointing to its end
     // (down or right; else up or left).
-    Q_PROPERTY(bool vertical READ vertical WRITE setVertical NOTIFY verticalChanged)
-    Q_PROPERTY(bool towardsEnd READ towardsEnd WRITE setTowardsEnd NOTIFY towardsEndChanged)
+    Q_PROPERTY(bool vertical MEMBER m_vertical NOTIFY verticalChanged)
+    Q_PROPERTY(bool towardsEnd MEMBER m_towardsEnd NOTIFY towardsEndChanged)
 
 public:
     enum Shape { None, Cross, Eye, Check, Arrow, Chevron };
     Q_ENUM(Shape)
 
+    // Any change of a property repaints it.
     explicit PathGlyph(QQuickItem* parent = nullptr);
-
-    Shape shape() const { return m_shape; }
-    void setShape(Shape shape);
-    QColor colour() const { return m_colour; }
-    void setColour(const QColor& colour);
-    bool crossed() const { return m_crossed; }
-    void setCrossed(bool crossed);
-    bool vertical() const { return m_vertical; }
-    void setVertical(bool vertical);
-    bool towardsEnd() const { return m_towardsEnd; }
-    void setTowardsEnd(bool towardsEnd);
 
     void paint(QPainter* painter) override;
 
