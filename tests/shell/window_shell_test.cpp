@@ -372,6 +372,10 @@ TEST(WindowShell, KeyWindowGetsTheProgramIcon)
     const QIcon icon = window.icon();
     ASSERT_FALSE(icon.isNull());
     EXPECT_TRUE(icon.availableSizes().contains(QSize(256, 256)));
-    EXPECT_FALSE(icon.pixmap(QSize(32, 32)).isNull());
+    EXPECT_EQ(icon.pixmap(QSize(32, 32)).size(), QSize(32, 32));
+    // Full size, the stored image itself.
+    const QImage stored(QStringLiteral(":/qt/qml/Pelvo/shell/pelvo-icon.png"));
+    ASSERT_EQ(stored.size(), QSize(256, 256));
+    EXPECT_EQ(icon.pixmap(QSize(256, 256)).toImage().convertToFormat(stored.format()), stored);
     f.shell.setKeyWindow(nullptr);
 }

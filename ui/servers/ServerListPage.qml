@@ -17,14 +17,15 @@ Item {
     readonly property real pageWidth: width - (servers.serverEditorOpen ? 444 : 0)
     readonly property real baseFontSize: Theme.baseFontSize
     readonly property real rowHeight: Theme.tableRowHeight
-    // The tag filter popup on screen, if any.
-    property TagFilterPopup openTagPopup: null
+    // The tag filter popup (a TagFilterPopup) on screen, if any. Its type is
+    // read the first time it opens.
+    property var openTagPopup: null
 
     function openTagFilter() {
-        const popup = tagPopupComponent.createObject(page) as TagFilterPopup
         closeTagFilter()
-        openTagPopup = popup
-        popup.open()
+        openTagPopup = Qt.createComponent("TagFilterPopup.qml").createObject(page, { app: root.app })
+        openTagPopup.chosen.connect(root.closeTagFilter)
+        openTagPopup.open()
     }
 
     function closeTagFilter() {
@@ -37,14 +38,6 @@ Item {
     ServerListLogic {
         id: logic
         app: root.app
-    }
-
-    Component {
-        id: tagPopupComponent
-        TagFilterPopup {
-            app: root.app
-            onChosen: root.closeTagFilter()
-        }
     }
 
     Item {

@@ -38,44 +38,19 @@ Rectangle {
     // row makes every cell.
     property real viewLeft: 0
     property real viewWidth: Infinity
-    // The cell that last took the focus: the one after it is made too, so
-    // Tab reaches the cells beyond the view one by one.
-    property int lastFocusedIndex: -1
-    readonly property var cellWidths: cells.map(cell => widthAt(cell.slot))
-    readonly property int madeCount: viewWidth === Infinity ? cells.length
-        : TableRules.madeCellCount(cellWidths, viewLeft + viewWidth, lastFocusedIndex)
-    // What the cells not made would take: the actions stay where they are.
-    readonly property real unmadeWidth: cellWidths.slice(madeCount).reduce((sum, w) => sum + w, 0)
-
-    // Where the cell at `index` starts, from the widths rather than the
-    // laid-out cells: a cell just made is not placed yet.
-    function cellLeft(index: int): real {
-        return cellWidths.slice(0, index).reduce((sum, w) => sum + w, 0)
-    }
 
     readonly property real buttonY: (rowHeight - 28) / 2
     // The cell under the pointer, if any.
     property RecordGridBody hoveredCell: null
 
-    function widthAt(slot) {
-        const w = root.columnWidths[slot]
-        return w === undefined ? 0 : w
-    }
-
     // The cell at a point of the row, or null (the actions, the filler).
     function cellAt(position: point): RecordGridBody {
-        const item = cellsRow.childAt(position.x, position.y)
-        return item !== null && item.objectName.startsWith("cell") ? item as RecordGridBody : null
+        return cellItems.cellAt(position)
     }
 
     // The cell with the keyboard focus, or null.
     function focusedCell(): RecordGridBody {
-        const items = cellsRow.children
-        for (let i = 0; i < items.length; ++i) {
-            if (items[i].activeFocus && items[i].objectName.startsWith("cell"))
-                return items[i] as RecordGridBody
-        }
-        return null
+        return cellItems.focusedCell()
     }
 
     width: tableWidth
@@ -135,11 +110,6 @@ Rectangle {
         }
     }
 
-    Component {
-        id: cellDecoration
-        CellDecoration {}
-    }
-
     Rectangle {
         objectName: "divider"
         y: root.rowHeight - 1
@@ -148,94 +118,70 @@ Rectangle {
         color: Theme.separatorColour
     }
 
-    Row {
-        id: cellsRow
+    // The cells; they keep to the view and take the focus one by one.
+    TableCells {
+        id: cellItems
         objectName: "cells"
+        cells: root.cells
+        columnWidths: root.columnWidths
+        rowId: root.rowId
+        rowHeight: root.rowHeight
+        fontSize: root.cellFontSize
+        textColour: Theme.mainText
+        nameTooltips: root.nameTooltips
+        viewLeft: root.viewLeft
+        viewWidth: root.viewWidth
+        onCopyCell: (text, label) => root.copyCell(text, label)
+        onEditCell: (id, column, value) => root.editCell(id, column, value)
+        onCellFocused: (left, width) => root.cellFocused(left, width)
+    }
+
+    Item {
+        id: actions
+        objectName: "actions"
+        x: cellItems.cellsWidth
+        width: 188
         height: root.rowHeight
 
-        // Over a count, not the list: a row item handed another record (a
-        // sort moves every row) rebinds the cells it has instead of making
-        // new ones, and a wider view adds cells after them.
-        Repeater {
-            model: CountModel { count: root.madeCount }
-            RecordGridBody {
-                required property int index
-                readonly property var cellData: root.cells[index] ?? ({})
-                objectName: "cell" + cellData.slot
-                width: root.widthAt(cellData.slot)
-                height: root.rowHeight
-                text: cellData.value ?? ""
-                columnLabel: cellData.label ?? ""
-                columnIndex: cellData.slot ?? 0
-                rowId: root.rowId
-                fontSize: root.cellFontSize
-                copyOnClick: cellData.copyOnClick === true
-                showTooltip: cellData.slot === 0 ? root.nameTooltips : true
-                decoration: cellDecoration
-                onCopyRequested: (text, label) => root.copyCell(text, label)
-                onEditRequested: (id, column, value) => root.editCell(id, column, value)
-                // Kept when the focus leaves: a cell losing it must not
-                // unmake the one taking it.
-                onActiveFocusChanged: {
-                    if (activeFocus) {
-                        root.lastFocusedIndex = index
-                        root.cellFocused(root.cellLeft(index), width)
-                    }
-                }
+        // Edit, or Restore in the hidden list: one button that changes.
+        RowButton {
+            objectName: root.showHidden ? "restoreButton" : "editButton"
+            x: root.showHidden ? 9 : 5
+            y: root.buttonY
+            width: root.showHidden ? 98 : 44
+            height: 28
+            text: root.showHidden ? "Restore" : "Edit"
+            onClicked: root.showHidden ? root.restoreRow() : root.editRow()
+        }
+        Loader {
+            active: !root.showHidden
+            x: 53
+            y: root.buttonY
+            width: 58
+            height: 28
+            sourceComponent: RowButton {
+                objectName: "hideButton"
+                text: "Hide"
+                onClicked: root.hideRow()
             }
         }
-
-        Item {
-            objectName: "unmadeCells"
-            width: root.unmadeWidth
-            height: root.rowHeight
+        RowButton {
+            objectName: "copyRowButton"
+            x: 116
+            y: root.buttonY
+            width: 66
+            height: 28
+            text: "Copy row"
+            flat: true
+            onClicked: root.copyRow()
         }
+    }
 
-        Item {
-            id: actions
-            objectName: "actions"
-            width: 188
-            height: root.rowHeight
-
-            // Edit, or Restore in the hidden list: one button that changes.
-            RowButton {
-                objectName: root.showHidden ? "restoreButton" : "editButton"
-                x: root.showHidden ? 9 : 5
-                y: root.buttonY
-                width: root.showHidden ? 98 : 44
-                height: 28
-                text: root.showHidden ? "Restore" : "Edit"
-                onClicked: root.showHidden ? root.restoreRow() : root.editRow()
-            }
-            Loader {
-                active: !root.showHidden
-                x: 53
-                y: root.buttonY
-                width: 58
-                height: 28
-                sourceComponent: RowButton {
-                    objectName: "hideButton"
-                    text: "Hide"
-                    onClicked: root.hideRow()
-                }
-            }
-            RowButton {
-                objectName: "copyRowButton"
-                x: 116
-                y: root.buttonY
-                width: 66
-                height: 28
-                text: "Copy row"
-                flat: true
-                onClicked: root.copyRow()
-            }
-        }
-
-        // Up to the table width, from wherever the cells and actions end.
-        Item {
-            objectName: "filler"
-            width: root.showFiller ? Math.max(0, root.tableWidth - actions.x - 188) : 0
-            height: root.rowHeight
-        }
+    // Up to the table width, from wherever the cells and actions end.
+    Item {
+        objectName: "filler"
+        x: actions.x + 188
+        width: root.showFiller ? Math.max(0, root.tableWidth - actions.x - 188) : 0
+        height: root.rowHeight
     }
 }

@@ -22,10 +22,10 @@ Item {
     readonly property bool password: inputType === "password"
     readonly property bool focused: field.activeFocus
     readonly property alias field: field
-    // The context menu, made the first time it opens: most inputs never
-    // show one. Null until then.
-    readonly property PopupMenu contextMenu: menu
-    property PopupMenu menu: null
+    // The context menu (a PopupMenu), made the first time it opens: most
+    // inputs never show one, so its type is read only then. Null until then.
+    readonly property var contextMenu: menu
+    property var menu: null
 
     signal edited(string text)
     signal accepted(string text)
@@ -39,8 +39,11 @@ Item {
     function openContextMenu(px, py) {
         if (!enabled)
             return
-        if (menu === null)
-            menu = menuComponent.createObject(root) as PopupMenu
+        if (menu === null) {
+            menu = Qt.createComponent("PopupMenu.qml").createObject(root)
+            menu.activated.connect(entry => root.runMenuEntry(entry))
+            menu.closeRequested.connect(() => root.menu.close())
+        }
         menu.entries = menuEntries()
         menu.x = px
         menu.y = py
@@ -248,13 +251,4 @@ Item {
     KitAccessible.value: "\u2022".repeat(field.length)
     KitAccessible.editable: root.password
     KitAccessible.onReplaceTextAction: (start, end, text) => root.replaceText(start, end, text)
-
-    Component {
-        id: menuComponent
-        PopupMenu {
-            id: popup
-            onActivated: entry => root.runMenuEntry(entry)
-            onCloseRequested: popup.close()
-        }
-    }
 }

@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QIcon>
+#include <QIconEngine>
 #include <QImageReader>
+#include <QPainter>
 #include <QPixmap>
 #include <QWindow>
 
@@ -13,6 +15,32 @@ namespace pelvo {
 namespace {
 
 const QString kModulePrefix = QStringLiteral("/qt/qml/Pelvo/");
+
+// The program's icon, read from the resources when a window system asks for
+// its pixels and not kept: most platforms read it once, some never.
+class ProgramIconEngine final : public QIconEngine {
+public:
+    static constexpr QSize kSize{256, 256};
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        // Read as PNG only: guessing the format would load every image
+        // format plugin to ask each one.
+        QImageReader reader(QStringLiteral(":/qt/qml/Pelvo/shell/pelvo-icon.png"), "png");
+        reader.setAutoDetectImageFormat(false);
+        if (size != kSize && size.isValid())
+            reader.setScaledSize(size);
+        return QPixmap::fromImage(reader.read());
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return kSize.boundedTo(size); }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {kSize}; }
+    QString key() const override { return QStringLiteral("pelvo-program"); }
+    QIconEngine* clone() const override { return new ProgramIconEngine; }
+};
 
 }  // namespace
 
@@ -49,11 +77,7 @@ void WindowShell::setKeyWindow(QObject* window)
     if (m_keyWindow)
         m_keyWindow->installEventFilter(this);
     if (auto* w = qobject_cast<QWindow*>(window)) {
-        // Read as PNG only: guessing the format would load every image
-        // format plugin to ask each one.
-        QImageReader icon(QStringLiteral(":/qt/qml/Pelvo/shell/pelvo-icon.png"), "png");
-        icon.setAutoDetectImageFormat(false);
-        w->setIcon(QIcon(QPixmap::fromImage(icon.read())));
+        w->setIcon(QIcon(new ProgramIconEngine));
     }
     emit keyWindowChanged();
 }

@@ -1,0 +1,391 @@
+#include "main/tables/table_cells.h"
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QtQuick/private/qquickaccessibleattached_p.h>
+
+#include <cmath>
+
+#include "main/servers/server_list_rules.h"
+#include "main/servers/table_rules.h"
+
+namespace pelvo {
+
+namespace {
+
+constexpr auto kDecorationUrl = "qrc:/qt/qml/Pelvo/tables/CellDecoration.qml";
+
+// One decoration component per engine, loaded the first time a cell is
+// hovered or focused: most starts never need it.
+QQmlComponent* decoration_component(QQmlEngine& engine)
+{
+    static constexpr auto kName = "pelvoCellDecoration";
+    if (auto* made = engine.findChild<QQmlComponent*>(QLatin1String(kName), Qt::FindDirectChildrenOnly))
+        return made;
+    auto* component = new QQmlComponent(&engine, QUrl(QLatin1String(kDecorationUrl)), QQmlComponent::PreferSynchronous,
+                                        &engine);
+    component->setObjectName(QLatin1String(kName));
+    return component;
+}
+
+}  // namespace
+
+RecordGridBody::RecordGridBody(TableCells* row) : QQuickText(row)
+{
+    setTextFormat(QQuickText::PlainText);
+    setElideMode(QQuickText::ElideRight);
+    setVAlign(QQuickText::AlignVCenter);
+    setLeftPadding(10);
+    setRightPadding(28);
+    setActiveFocusOnTab(true);
+
+    // By its function, not its type: the type lookup answers (and caches)
+    // nothing before an engine has read Qt Quick's types.
+    m_accessible = qobject_cast<QQuickAccessibleAttached*>(
+        qmlAttachedPropertiesObject(this, QQmlPrivate::attachedPropertiesFunc<QQuickAccessibleAttached>(), true));
+    if (m_accessible) {
+        m_accessible->setRole(QAccessible::Button);
+        m_accessible->setDescription(QStringLiteral("Press Space to copy. Press Enter to edit."));
+        m_accessible->set_focusable(true);
+        connect(m_accessible, &QQuickAccessibleAttached::pressAction, this,
+                [this] { m_copyOnClick ? copy() : edit(); });
+    }
+    connect(this, &QQuickItem::activeFocusChanged, this, &RecordGridBody::followFocus);
+}
+
+void RecordGridBody::show(const QString& value, const QString& label, int slot, bool copyOnClick, bool showTooltip)
+{
+    const bool named = value != text() || label != m_label;
+    setText(value);
+    if (label != m_label) {
+        m_label = label;
+        emit columnLabelChanged();
+    }
+    if (slot != m_slot) {
+        m_slot = slot;
+        setObjectName(QStringLiteral("cell%1").arg(slot));
+        emit columnIndexChanged();
+    } else if (objectName().isEmpty()) {
+        setObjectName(QStringLiteral("cell%1").arg(slot));
+    }
+    if (copyOnClick != m_copyOnClick) {
+        m_copyOnClick = copyOnClick;
+        emit copyOnClickChanged();
+    }
+    if (showTooltip != m_showTooltip) {
+        m_showTooltip = showTooltip;
+        emit showTooltipChanged();
+    }
+    if (m_accessible && (named || m_accessible->name().isEmpty()))
+        updateAccessibleName();
+}
+
+void RecordGridBody::setRowId(int rowId)
+{
+    if (rowId == m_rowId)
+        return;
+    m_rowId = rowId;
+    emit rowIdChanged();
+}
+
+void RecordGridBody::setFontSize(qreal size)
+{
+    if (size == m_fontSize)
+        return;
+    m_fontSize = size;
+    QFont f = font();
+    // As a QML binding of a number to the integer pixel size.
+    f.setPixelSize(static_cast<int>(size));
+    setFont(f);
+    emit fontSizeChanged();
+}
+
+void RecordGridBody::setHovered(bool hovered)
+{
+    if (hovered == m_hovered)
+        return;
+    m_hovered = hovered;
+    emit hoveredChanged();
+    updateDecoration();
+}
+
+void RecordGridBody::setPointer(QPointF pointer)
+{
+    if (pointer == m_pointer)
+        return;
+    m_pointer = pointer;
+    emit pointerChanged();
+}
+
+qreal RecordGridBody::naturalWidth()
+{
+    return implicitWidth() - leftPadding() - rightPadding();
+}
+
+bool RecordGridBody::cutOff()
+{
+    return m_showTooltip && naturalWidth() > width() - 38;
+}
+
+void RecordGridBody::copy()
+{
+    emit copyRequested(text(), m_label);
+}
+
+void RecordGridBody::edit()
+{
+    emit editRequested(m_rowId, m_slot, text());
+}
+
+void RecordGridBody::followFocus()
+{
+    const bool focused = hasActiveFocus();
+    emit focusedChanged();
+    if (m_accessible)
+        m_accessible->set_focused(focused);
+    updateDecoration();
+    if (focused) {
+        if (auto* row = qobject_cast<TableCells*>(parentItem()))
+            row->cellTookFocus(this);
+    }
+}
+
+void RecordGridBody::updateDecoration()
+{
+    const bool decorate = decorated();
+    if (decorate == m_decorated)
+        return;
+    m_decorated = decorate;
+    if (decorate && !m_decoration) {
+        QQmlEngine* engine = qmlEngine(parentItem());
+        if (engine) {
+            QQmlComponent* component = decoration_component(*engine);
+            if (QObject* made = component->beginCreate(engine->rootContext())) {
+                component->setInitialProperties(made, {{QStringLiteral("cell"), QVariant::fromValue(this)}});
+                if (auto* item = qobject_cast<QQuickItem*>(made)) {
+                    item->setParent(this);
+                    item->setParentItem(this);
+                    m_decoration = item;
+                }
+                component->completeCreate();
+                if (!m_decoration)
+                    delete made;
+            }
+        }
+    } else if (!decorate && m_decoration) {
+        m_decoration->deleteLater();
+        m_decoration = nullptr;
+    }
+    emit decoratedChanged();
+}
+
+void RecordGridBody::updateAccessibleName()
+{
+    if (m_accessible)
+        m_accessible->setName(TableRules::cellLabel(m_label, text()));
+}
+
+TableCells::TableCells(QQuickItem* parent) : QQuickItem(parent)
+{
+    setHeight(m_rowHeight);
+}
+
+void TableCells::setCells(const QVariantList& cells)
+{
+    m_cells = cells;
+    m_specs.clear();
+    m_specs.reserve(cells.size());
+    for (const QVariant& cell : cells) {
+        const QVariantMap map = cell.toMap();
+        m_specs.push_back({.value = map.value(QStringLiteral("value")).toString(),
+                           .label = map.value(QStringLiteral("label")).toString(),
+                           .slot = map.value(QStringLiteral("slot")).toInt(),
+                           .copyOnClick = map.value(QStringLiteral("copyOnClick")).toBool()});
+    }
+    relayout();
+    emit cellsChanged();
+}
+
+void TableCells::setColumnWidths(const QVariantList& widths)
+{
+    m_columnWidths = widths;
+    m_widths.clear();
+    m_widths.reserve(widths.size());
+    for (const QVariant& w : widths) {
+        bool ok = false;
+        const double value = w.toDouble(&ok);
+        m_widths.push_back(ok && std::isfinite(value) ? value : 0);
+    }
+    relayout();
+    emit columnWidthsChanged();
+}
+
+void TableCells::setRowId(int rowId)
+{
+    if (rowId == m_rowId)
+        return;
+    m_rowId = rowId;
+    for (RecordGridBody* cell : m_made)
+        cell->setRowId(rowId);
+    emit rowIdChanged();
+}
+
+void TableCells::setRowHeight(qreal height)
+{
+    if (height == m_rowHeight)
+        return;
+    m_rowHeight = height;
+    relayout();
+    emit rowHeightChanged();
+}
+
+void TableCells::setFontSize(qreal size)
+{
+    if (size == m_fontSize)
+        return;
+    m_fontSize = size;
+    for (RecordGridBody* cell : m_made)
+        cell->setFontSize(size);
+    emit fontSizeChanged();
+}
+
+void TableCells::setTextColour(const QColor& colour)
+{
+    if (colour == m_textColour)
+        return;
+    m_textColour = colour;
+    for (RecordGridBody* cell : m_made)
+        cell->setColor(colour);
+    emit textColourChanged();
+}
+
+void TableCells::setNameTooltips(bool on)
+{
+    if (on == m_nameTooltips)
+        return;
+    m_nameTooltips = on;
+    relayout();
+    emit nameTooltipsChanged();
+}
+
+void TableCells::setViewLeft(qreal left)
+{
+    if (left == m_viewLeft)
+        return;
+    m_viewLeft = left;
+    relayout();
+    emit viewChanged();
+}
+
+void TableCells::setViewWidth(qreal width)
+{
+    if (width == m_viewWidth)
+        return;
+    m_viewWidth = width;
+    relayout();
+    emit viewChanged();
+}
+
+RecordGridBody* TableCells::cellAt(QPointF position) const
+{
+    for (RecordGridBody* cell : m_made) {
+        if (position.x() >= cell->x() && position.x() < cell->x() + cell->width() && position.y() >= 0
+            && position.y() < height())
+            return cell;
+    }
+    return nullptr;
+}
+
+RecordGridBody* TableCells::focusedCell() const
+{
+    for (RecordGridBody* cell : m_made) {
+        if (cell->hasActiveFocus())
+            return cell;
+    }
+    return nullptr;
+}
+
+qreal TableCells::cellLeft(int index) const
+{
+    qreal left = 0;
+    for (int i = 0; i < index && i < static_cast<int>(m_specs.size()); ++i)
+        left += widthAt(m_specs[i].slot);
+    return left;
+}
+
+void TableCells::cellTookFocus(RecordGridBody* cell)
+{
+    for (std::size_t i = 0; i < m_made.size(); ++i) {
+        if (m_made[i] != cell)
+            continue;
+        // Kept when the focus leaves: a cell losing it must not unmake the
+        // one taking it.
+        m_lastFocused = static_cast<int>(i);
+        relayout();
+        emit cellFocused(cellLeft(static_cast<int>(i)), cell->width());
+        return;
+    }
+}
+
+qreal TableCells::widthAt(int slot) const
+{
+    return slot >= 0 && slot < static_cast<int>(m_widths.size()) ? m_widths[slot] : 0;
+}
+
+void TableCells::showCell(RecordGridBody* cell, std::size_t index) const
+{
+    const Spec& spec = m_specs[index];
+    cell->setRowId(m_rowId);
+    cell->setFontSize(m_fontSize);
+    cell->setColor(m_textColour);
+    cell->show(spec.value, spec.label, spec.slot, spec.copyOnClick, spec.slot == 0 ? m_nameTooltips : true);
+}
+
+void TableCells::relayout()
+{
+    std::vector<double> widths;
+    widths.reserve(m_specs.size());
+    for (const Spec& spec : m_specs)
+        widths.push_back(widthAt(spec.slot));
+    const std::size_t made = std::isinf(m_viewWidth)
+                                 ? m_specs.size()
+                                 : static_cast<std::size_t>(servers::made_cell_count(
+                                       widths, m_viewLeft + m_viewWidth, m_lastFocused));
+    const std::size_t before = m_made.size();
+    while (m_made.size() > made) {
+        RecordGridBody* cell = m_made.back();
+        m_made.pop_back();
+        cell->setParentItem(nullptr);
+        cell->setParent(nullptr);
+        cell->deleteLater();
+    }
+    while (m_made.size() < made) {
+        auto* cell = new RecordGridBody(this);
+        // Ours whatever QML does with it: a cell handed to QML by cellAt()
+        // would otherwise be the garbage collector's once unparented.
+        QQmlEngine::setObjectOwnership(cell, QQmlEngine::CppOwnership);
+        connect(cell, &RecordGridBody::copyRequested, this, &TableCells::copyCell);
+        connect(cell, &RecordGridBody::editRequested, this, &TableCells::editCell);
+        m_made.push_back(cell);
+    }
+    qreal x = 0;
+    for (std::size_t i = 0; i < m_specs.size(); ++i) {
+        if (i < m_made.size()) {
+            RecordGridBody* cell = m_made[i];
+            showCell(cell, i);
+            cell->setX(x);
+            cell->setSize({widths[i], m_rowHeight});
+        }
+        x += widths[i];
+    }
+    setSize({x, m_rowHeight});
+    if (m_made.size() != before)
+        emit madeCountChanged();
+    if (x != m_cellsWidth) {
+        m_cellsWidth = x;
+        emit cellsWidthChanged();
+    }
+}
+
+}  // namespace pelvo
