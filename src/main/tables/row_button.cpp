@@ -202,7 +202,11 @@ void RowButton::itemChange(ItemChange change, const ItemChangeData& value)
 {
     QQuickRectangle::itemChange(change, value);
     if (change == ItemEnabledHasChanged) {
-        if (!value.boolValue) {
+        // A disabled button neither answers the pointer nor shows the hand.
+        if (value.boolValue) {
+            setCursor(Qt::PointingHandCursor);
+        } else {
+            unsetCursor();
             setPressed(false);
             setHovered(false);
         }
