@@ -342,8 +342,18 @@ void TableCells::showCell(RecordGridBody* cell, std::size_t index) const
     cell->show(spec.value, spec.label, spec.slot, spec.copyOnClick, spec.slot == 0 ? m_nameTooltips : true);
 }
 
+void TableCells::componentComplete()
+{
+    QQuickItem::componentComplete();
+    relayout();
+}
+
 void TableCells::relayout()
 {
+    // QML sets the properties one by one: cells made for the first of them
+    // (every cell, before the view is known) would be unmade by the last.
+    if (!isComponentComplete())
+        return;
     std::vector<double> widths;
     widths.reserve(m_specs.size());
     for (const Spec& spec : m_specs)

@@ -163,6 +163,9 @@ public:
     // A cell took the focus.
     void cellTookFocus(RecordGridBody* cell);
 
+protected:
+    void componentComplete() override;
+
 signals:
     void cellsChanged();
     void columnWidthsChanged();
