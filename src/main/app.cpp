@@ -26,8 +26,8 @@ int run_app(int argc, char** argv)
     }
     // The workspace opens (created, upgraded) while the toolkit starts and
     // reads the window's modules; the session takes it over once both are
-    // done. The check of its stored values runs beside the session's reading
-    // and the window's loading, and is said with the other notes.
+    // done. The check of its stored values runs beside the session and the
+    // window's loading, and is said with the other notes.
     WorkspaceOpening opening(*dir);
 
     std::unique_ptr<QGuiApplication> app;
@@ -52,7 +52,14 @@ int run_app(int argc, char** argv)
             return 1;
         }
         startup_mark("workspace opened");
-        // The server list was read beside the session and is taken by it.
+        // The window's types are read before the session starts: the loading
+        // thread stops at each module it imports until this thread answers,
+        // which a thread busy with the session does not. The fonts load
+        // while the loading thread starts; the server list is read beside
+        // both and is ready by the time the session takes it.
+        preload_window_fonts();
+        await_app_window_types(*engine);
+        startup_mark("window types read");
         auto started = open_session(std::move(*workspace), [&opening] { return opening.serverList(); });
         if (!started) {
             StartupGuard::report(started.error().debug());
@@ -60,12 +67,6 @@ int run_app(int argc, char** argv)
         }
         session = std::move(*started);
         startup_mark("session");
-
-        // The window's types were read beside the session too; the fonts
-        // load while the last of them are read.
-        preload_window_fonts();
-        await_app_window_types(*engine);
-        startup_mark("window types read");
         QQuickWindow* view = load_app_window(*engine, *session->window);
         if (!view) {
             StartupGuard::report("Toolkit(\"the main window could not be created\")");
