@@ -11,7 +11,10 @@ inline constexpr const char* kAppWindowUrl = "qrc:/qt/qml/Pelvo/shell/AppWindow.
 
 // Starts reading AppWindow.qml and the modules it imports on the engine's
 // loading thread, so that work overlaps what start-up does before
-// `load_app_window`, which then finds them ready.
+// `await_app_window_types`. The loading thread stops at each module it
+// imports until the toolkit's thread answers, which it does while it waits
+// in `await_app_window_types`: start-up waits there before long work on
+// that thread rather than after it.
 void preload_app_window(QQmlApplicationEngine& engine);
 
 // Loads the font list and the regular and bold faces of the window's font
@@ -19,8 +22,8 @@ void preload_app_window(QQmlApplicationEngine& engine);
 // otherwise wait for the window's types.
 void preload_window_fonts();
 
-// Waits until what `preload_app_window` started is read: what start-up
-// still waits for can be taken meanwhile, before the window is made.
+// Waits until what `preload_app_window` started is read, answering the
+// loading thread meanwhile; `load_app_window` then finds the types ready.
 void await_app_window_types(QQmlApplicationEngine& engine);
 
 // Loads AppWindow.qml with `window` as its required `app`. The window is
