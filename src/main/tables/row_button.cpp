@@ -10,6 +10,8 @@
 
 #include <array>
 
+#include "main/window/property.h"
+
 namespace pelvo {
 
 namespace {
@@ -49,30 +51,23 @@ void RowButton::setText(const QString& text)
 {
     if (text == m_text)
         return;
-    m_text = text;
     m_caption->setText(text);
     if (m_accessible)
         m_accessible->setName(text);
-    emit textChanged();
+    assign_property(this, m_text, text, &RowButton::textChanged);
 }
 
 void RowButton::setFlat(bool flat)
 {
-    if (flat == m_flat)
-        return;
-    m_flat = flat;
-    restyle();
-    emit flatChanged();
+    if (assign_property(this, m_flat, flat, &RowButton::flatChanged))
+        restyle();
 }
 
 void RowButton::setFontSize(qreal size)
 {
     m_fontSizeSet = true;
-    if (size == m_fontSize)
-        return;
-    m_fontSize = size;
-    restyle();
-    emit fontSizeChanged();
+    if (assign_property(this, m_fontSize, size, &RowButton::fontSizeChanged))
+        restyle();
 }
 
 void RowButton::takeFocus()
@@ -216,20 +211,14 @@ void RowButton::itemChange(ItemChange change, const ItemChangeData& value)
 
 void RowButton::setPressed(bool pressed)
 {
-    if (pressed == m_pressed)
-        return;
-    m_pressed = pressed;
-    restyle();
-    emit pressedChanged();
+    if (assign_property(this, m_pressed, pressed, &RowButton::pressedChanged))
+        restyle();
 }
 
 void RowButton::setHovered(bool hovered)
 {
-    if (hovered == m_hovered)
-        return;
-    m_hovered = hovered;
-    restyle();
-    emit hoveredChanged();
+    if (assign_property(this, m_hovered, hovered, &RowButton::hoveredChanged))
+        restyle();
 }
 
 void RowButton::hoverEnterEvent(QHoverEvent*)

@@ -9,6 +9,7 @@
 
 #include "main/servers/server_list_rules.h"
 #include "main/servers/table_rules.h"
+#include "main/window/property.h"
 
 namespace pelvo {
 
@@ -56,66 +57,42 @@ RecordGridBody::RecordGridBody(TableCells* row) : QQuickText(row)
 
 void RecordGridBody::show(const QString& value, const QString& label, int slot, bool copyOnClick, bool showTooltip)
 {
-    const bool named = value != text() || label != m_label;
+    bool named = value != text();
     setText(value);
-    if (label != m_label) {
-        m_label = label;
-        emit columnLabelChanged();
-    }
-    if (slot != m_slot) {
-        m_slot = slot;
+    named |= assign_property(this, m_label, label, &RecordGridBody::columnLabelChanged);
+    if (assign_property(this, m_slot, slot, &RecordGridBody::columnIndexChanged) || objectName().isEmpty())
         setObjectName(QStringLiteral("cell%1").arg(slot));
-        emit columnIndexChanged();
-    } else if (objectName().isEmpty()) {
-        setObjectName(QStringLiteral("cell%1").arg(slot));
-    }
-    if (copyOnClick != m_copyOnClick) {
-        m_copyOnClick = copyOnClick;
-        emit copyOnClickChanged();
-    }
-    if (showTooltip != m_showTooltip) {
-        m_showTooltip = showTooltip;
-        emit showTooltipChanged();
-    }
+    assign_property(this, m_copyOnClick, copyOnClick, &RecordGridBody::copyOnClickChanged);
+    assign_property(this, m_showTooltip, showTooltip, &RecordGridBody::showTooltipChanged);
     if (m_accessible && (named || m_accessible->name().isEmpty()))
         updateAccessibleName();
 }
 
 void RecordGridBody::setRowId(int rowId)
 {
-    if (rowId == m_rowId)
-        return;
-    m_rowId = rowId;
-    emit rowIdChanged();
+    assign_property(this, m_rowId, rowId, &RecordGridBody::rowIdChanged);
 }
 
 void RecordGridBody::setFontSize(qreal size)
 {
     if (size == m_fontSize)
         return;
-    m_fontSize = size;
     QFont f = font();
     // As a QML binding of a number to the integer pixel size.
     f.setPixelSize(static_cast<int>(size));
     setFont(f);
-    emit fontSizeChanged();
+    assign_property(this, m_fontSize, size, &RecordGridBody::fontSizeChanged);
 }
 
 void RecordGridBody::setHovered(bool hovered)
 {
-    if (hovered == m_hovered)
-        return;
-    m_hovered = hovered;
-    emit hoveredChanged();
-    updateDecoration();
+    if (assign_property(this, m_hovered, hovered, &RecordGridBody::hoveredChanged))
+        updateDecoration();
 }
 
 void RecordGridBody::setPointer(QPointF pointer)
 {
-    if (pointer == m_pointer)
-        return;
-    m_pointer = pointer;
-    emit pointerChanged();
+    assign_property(this, m_pointer, pointer, &RecordGridBody::pointerChanged);
 }
 
 qreal RecordGridBody::naturalWidth()
@@ -221,70 +198,48 @@ void TableCells::setColumnWidths(const QVariantList& widths)
     emit columnWidthsChanged();
 }
 
+// The row's settings reach the cells it has through relayout(), which gives
+// every made cell the row's values.
 void TableCells::setRowId(int rowId)
 {
-    if (rowId == m_rowId)
-        return;
-    m_rowId = rowId;
-    for (RecordGridBody* cell : m_made)
-        cell->setRowId(rowId);
-    emit rowIdChanged();
+    if (assign_property(this, m_rowId, rowId, &TableCells::rowIdChanged))
+        relayout();
 }
 
 void TableCells::setRowHeight(qreal height)
 {
-    if (height == m_rowHeight)
-        return;
-    m_rowHeight = height;
-    relayout();
-    emit rowHeightChanged();
+    if (assign_property(this, m_rowHeight, height, &TableCells::rowHeightChanged))
+        relayout();
 }
 
 void TableCells::setFontSize(qreal size)
 {
-    if (size == m_fontSize)
-        return;
-    m_fontSize = size;
-    for (RecordGridBody* cell : m_made)
-        cell->setFontSize(size);
-    emit fontSizeChanged();
+    if (assign_property(this, m_fontSize, size, &TableCells::fontSizeChanged))
+        relayout();
 }
 
 void TableCells::setTextColour(const QColor& colour)
 {
-    if (colour == m_textColour)
-        return;
-    m_textColour = colour;
-    for (RecordGridBody* cell : m_made)
-        cell->setColor(colour);
-    emit textColourChanged();
+    if (assign_property(this, m_textColour, colour, &TableCells::textColourChanged))
+        relayout();
 }
 
 void TableCells::setNameTooltips(bool on)
 {
-    if (on == m_nameTooltips)
-        return;
-    m_nameTooltips = on;
-    relayout();
-    emit nameTooltipsChanged();
+    if (assign_property(this, m_nameTooltips, on, &TableCells::nameTooltipsChanged))
+        relayout();
 }
 
 void TableCells::setViewLeft(qreal left)
 {
-    if (left == m_viewLeft)
-        return;
-    m_viewLeft = left;
-    relayout();
-    emit viewChanged();
+    if (assign_property(this, m_viewLeft, left, &TableCells::viewChanged))
+        relayout();
 }
 
 void TableCells::setViewWidth(qreal width)
 {
-    if (width == m_viewWidth)
-        return;
-    m_viewWidth = width;
-    relayout();
-    emit viewChanged();
+    if (assign_property(this, m_viewWidth, width, &TableCells::viewChanged))
+        relayout();
 }
 
 RecordGridBody* TableCells::cellAt(QPointF position) const
