@@ -1,21 +1,39 @@
 #include "main/navigation/demo_workspace.h"
 
 #include "main/preferences/managed_choices.h"
+#include "main/startup/load_steps.h"
+#include "main/window/app_cells.h"
 #include "main/window/app_window.h"
 #include "main/window/status_line.h"
+#include "topology/demo_seed.h"
+#include "workspace/calendar_clock.h"
 
 namespace pelvo {
 
+DemoSeeder sample_data_seeder(std::shared_ptr<const CalendarClock> clock)
+{
+    if (!clock)
+        clock = std::make_shared<SystemCalendarClock>();
+    return [clock = std::move(clock)](Workspace& ws) -> Status { return seed_demo_workspace(ws.db(), *clock); };
+}
+
 bool demo_is_open(const DemoCells& cells) { return cells.stashed->has_value() && !cells.db->path.has_value(); }
 
-void reload_demo_views(AppWindowInterface& w, const DemoCells& cells,
-                       const std::function<void(AppWindowInterface&)>& reload_other, bool with_choices)
+void reload_workspace_views(AppWindowInterface& w, const DemoCells& cells,
+                            const std::function<void(AppWindowInterface&)>& reload_other)
 {
-    // A failed list stays as it was; the switch itself stands.
+    sqlite3* db = cells.db->db();
+    // A failed read leaves its view as it was; the switch itself stands.
+    w.directory()->refreshAssetDirectory();
+    w.directory()->checkWorkspaceHasAssets();
+    w.map()->reloadMap();
     (void)w.servers()->refresh(ServersController::ListChange::NewView);
     (void)w.sites()->refresh(SitesController::ListChange::NewView);
-    if (with_choices)
-        (void)refresh_managed_choices(w, cells.db->db());
+    // The seed rebuilds the custom columns, so the choices follow on a reset too.
+    (void)refresh_managed_choices(w, db);
+    (void)load_projects_and_options(w, db);
+    if (cells.work)
+        (void)step_refresh_work_list(w, db, *cells.work);
     w.records()->newRecord(0);
     w.records()->refreshRecords();
     w.discovery()->refreshDiscovery();

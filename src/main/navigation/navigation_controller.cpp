@@ -85,6 +85,12 @@ void NavigationController::openPage(int page)
     emit pageOpened(page);
 }
 
+void NavigationController::reloadWorkspaceViews()
+{
+    if (m_demo.db && m_demo.db->connection)
+        reload_workspace_views(m_app, m_demo, m_reloadOther);
+}
+
 void NavigationController::openDemoWorkspace()
 {
     AppWindowInterface& w = m_app;
@@ -109,9 +115,7 @@ void NavigationController::openDemoWorkspace()
     w.records()->clearAccountFields();
     setSampleMode(true);
     clear_workspace_selection(w);
-    w.directory()->refreshAssetDirectory();
-    w.map()->reloadMap();
-    reload_demo_views(w, m_demo, m_reloadOther, true);
+    reload_workspace_views(w, m_demo, m_reloadOther);
     setCurrentPage(Pages::Overview);
     show_status(w, "Demo workspace opened; real data is untouched");
 }
@@ -128,10 +132,8 @@ void NavigationController::returnToWorkspace()
     w.records()->clearAccountFields();
     setSampleMode(false);
     clear_workspace_selection(w);
-    w.directory()->refreshAssetDirectory();
-    w.map()->reloadMap();
     apply_preferences_to_window(w, load_preferences(m_demo.db->db()));
-    reload_demo_views(w, m_demo, m_reloadOther, true);
+    reload_workspace_views(w, m_demo, m_reloadOther);
     setCurrentPage(Pages::Settings);
     show_status(w, "Returned to your workspace");
     // `demo` closes here; its data is gone.
@@ -149,9 +151,7 @@ void NavigationController::resetDemoWorkspace()
         return;
     }
     clear_workspace_selection(w);
-    w.directory()->refreshAssetDirectory();
-    w.map()->reloadMap();
-    reload_demo_views(w, m_demo, m_reloadOther, false);
+    reload_workspace_views(w, m_demo, m_reloadOther);
     show_status(w, "Demo reset");
 }
 

@@ -52,6 +52,10 @@ public:
     // elsewhere after a switch and may be empty.
     void attachDemo(DemoCells cells, DemoSeeder seed, std::function<void(AppWindowInterface&)> reloadOther = {});
 
+    // Reads every view of workspace data again (after the workspace's content
+    // was replaced underneath them). Does nothing before attachDemo.
+    void reloadWorkspaceViews();
+
     // Parks the real workspace and opens an in-memory one with sample data.
     Q_INVOKABLE virtual void openDemoWorkspace();
     // Closes the demo (its data is gone) and brings the real workspace back.

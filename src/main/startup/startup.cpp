@@ -51,8 +51,9 @@ void attach_controllers(AppWindowInterface& w, const AppCells& cells, const Plat
     w.preferences()->attach(cells.workspace);
     w.updates()->attach(cells.workspace);
     load_update_settings(w, cells.workspace->db());
-    // No demo seed exists yet: opening the demo says so on the status line.
-    w.navigation()->attachDemo(DemoCells{cells.workspace, cells.stashed, cells.server_list, cells.site_list}, {});
+    w.navigation()->attachDemo(
+        DemoCells{cells.workspace, cells.stashed, cells.server_list, cells.site_list, cells.work_list},
+        sample_data_seeder());
     w.updates()->setUpdatePackageIsAppimage(detect_package_format() == "appimage");
 }
 
