@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "main/navigation/demo_workspace.h"
 #include "main/restore/restore_controller.h"
 #include "main/window/app_window.h"
 #include "storage/sqlite.h"
@@ -154,6 +155,25 @@ TEST_F(BackupAndRestore, ASuccessfulRestoreSaysSoAndQuits)
     EXPECT_EQ(sites_named("After"), 0);
     EXPECT_EQ(sites_named("Before"), 1);
     EXPECT_TRUE(fs::exists(data() / "backups" / "pre-restore.db"));
+}
+
+TEST_F(BackupAndRestore, TheWindowShowsTheRestoredDataUntilItCloses)
+{
+    DemoCells cells{workspace, std::make_shared<std::optional<Workspace>>(), std::make_shared<ServerListState>(),
+                    std::make_shared<SiteListState>()};
+    window->sites()->attach(workspace, cells.sites);
+    window->servers()->attach(workspace, cells.servers);
+    window->records()->attach(workspace, {});
+    window->navigation()->attachDemo(cells, {});
+    const fs::path saved = backup_then_change();
+    ASSERT_TRUE(window->sites()->refresh());
+    ASSERT_EQ(window->sites()->siteRowCount(), 2);
+
+    choose(saved);
+    restore()->confirmRestoreBackup();
+    ASSERT_EQ(quits, 1);
+    EXPECT_EQ(window->sites()->siteRowCount(), 1);
+    EXPECT_EQ(status(), restore_done_text(saved));
 }
 
 TEST_F(BackupAndRestore, RefusalsCloseTheConfirmationAndForgetThePath)

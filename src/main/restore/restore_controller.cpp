@@ -100,6 +100,8 @@ void RestoreController::confirmRestoreBackup()
     const bool busy = m_workersBusy && m_workersBusy();
     RestoreOutcome outcome = confirm_restore_backup(*m_db, *m_heldPath, busy);
     if (outcome.quit) {
+        // Until the program closes, the window shows the restored data.
+        m_app.navigation()->reloadWorkspaceViews();
         // The confirmation goes so the status line with the message shows.
         setRestoreConfirmOpen(false);
         setRestoreBackupPath({});
