@@ -7,6 +7,7 @@
 #include "main/navigation/demo_workspace.h"
 #include "main/platform/platform_services.h"
 #include "main/window/app_window.h"
+#include "storage/options.h"
 #include "storage/servers.h"
 #include "storage/sites.h"
 #include "support/fakes.h"
@@ -29,6 +30,7 @@ protected:
         ServerInput input{.name = "real-web", .tags = {}, .ip_address = "10.1.1.1", .ports = "22",
                           .environment = "production", .status = "active", .purpose = ""};
         ASSERT_TRUE(save_server(ws.db(), false, 0, input, std::nullopt).has_value());
+        ASSERT_TRUE(add_priority_option(ws.db(), "P9 real", "#126a57").has_value());
         file = *ws.path;
         start(std::move(ws));
 
@@ -84,6 +86,7 @@ TEST_F(SampleWorkspace, OpenResetReturnShowsSampleDataAndLeavesTheFileAsItWas)
     const std::string before = file_bytes();
     const QStringList real_servers = server_names();
     ASSERT_EQ(real_servers, QStringList{"real-web"});
+    ASSERT_TRUE(window().preferences()->priorityOptions().contains("P9 real"));
 
     window().navigation()->openDemoWorkspace();
     ASSERT_EQ(status_text(window()), "Demo workspace opened; real data is untouched");
@@ -106,6 +109,7 @@ TEST_F(SampleWorkspace, OpenResetReturnShowsSampleDataAndLeavesTheFileAsItWas)
                   "('depends_on','replicates_to','fails_over_to','balances_to'))"),
               "Customer platform|3|4|5");
     EXPECT_GT(window().directory()->directoryBusinessRows().rows().size(), 0);
+    EXPECT_FALSE(window().preferences()->priorityOptions().contains("P9 real"));
 
     // Work in the sample, then reset it.
     window().servers()->saveServer(static_cast<int>(window().servers()->serverRows().rows().front().record->id), "renamed", "203.0.113.10",
@@ -121,6 +125,7 @@ TEST_F(SampleWorkspace, OpenResetReturnShowsSampleDataAndLeavesTheFileAsItWas)
     EXPECT_FALSE(window().navigation()->sampleMode());
     EXPECT_EQ(server_names(), real_servers);
     EXPECT_EQ(window().sites()->siteRowCount(), 0);
+    EXPECT_TRUE(window().preferences()->priorityOptions().contains("P9 real"));
     EXPECT_TRUE(reminder_titles().isEmpty());
     EXPECT_EQ(one("SELECT count(*) FROM businesses"), "0");
     EXPECT_EQ(file_bytes(), before);
