@@ -235,6 +235,15 @@ void add_records(DiscoveryReport& report, const ldns_pkt& answer, const RecordTy
 
 }  // namespace
 
+void add_dns_answer_records(DiscoveryReport& report, const ldns_pkt& answer, ldns_rr_type type, std::string_view owner,
+                            const DnsServer& server, const std::string& transport, std::string_view scope_domain)
+{
+    for (const auto& known : kRecordTypes) {
+        if (known.type == type)
+            return add_records(report, answer, known, owner, server, transport, scope_domain);
+    }
+}
+
 std::string DnsServer::text() const
 {
     const std::string port_text = std::to_string(port);

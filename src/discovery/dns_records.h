@@ -49,6 +49,11 @@ Collected<DnsServer> read_system_resolver();
 // Checks an answer against the query it should belong to.
 Collected<DnsPacket> match_dns_response(std::string_view answer, const ldns_pkt& query);
 
+// The dns-record observations of one answer to the question (owner, type),
+// following CNAME chains within the answer.
+void add_dns_answer_records(DiscoveryReport& report, const ldns_pkt& answer, ldns_rr_type type, std::string_view owner,
+                            const DnsServer& server, const std::string& transport, std::string_view scope_domain);
+
 Collected<DnsAnswer> exchange_dns_query(const DnsServer& server, std::string_view owner, ldns_rr_type type);
 
 // Adds dns-record observations for the eight record types of the run.
