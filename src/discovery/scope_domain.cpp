@@ -26,4 +26,12 @@ std::string scope_domain(std::string_view host)
     return registrable ? std::string(registrable) : name;
 }
 
+void add_discovery_scope_observation(DiscoveryReport& report)
+{
+    push_observation(report, new_report_observation("discovery-scope", scope_domain(report.host), "public-suffix-list",
+                                                    "Offline public/private suffix rules. Shared-hosting tenants stay "
+                                                    "separate. Scope does not establish ownership.",
+                                                    90));
+}
+
 }  // namespace pelvo

@@ -123,6 +123,14 @@ TEST(PublicScope, SameOrSubdomain)
     EXPECT_EQ(scope_domain("a.b.tenant.github.io"), "tenant.github.io");
     EXPECT_EQ(scope_domain("github.io"), "github.io");
     EXPECT_EQ(scope_domain("shop.example.com"), "example.com");
+
+    DiscoveryReport report;
+    report.host = "www.shop.example.co.uk";
+    add_discovery_scope_observation(report);
+    ASSERT_EQ(report.observations.size(), 1u);
+    EXPECT_EQ(report.observations[0].value, "example.co.uk");
+    EXPECT_EQ(report.observations[0].kind, "discovery-scope");
+    EXPECT_EQ(report.observations[0].confidence, 90);
 }
 
 TEST(PublicScope, CandidateNamesInAPageText)
