@@ -151,6 +151,13 @@ TEST_F(PrivateNetwork, FetchesArePinnedAndSplitByCurlsHeaderCount)
     EXPECT_EQ(plain->status, 301);  // not followed
     EXPECT_EQ(plain->certificates, "");
     EXPECT_EQ(http.requests(), std::vector<std::string>{"GET / shop.example.test"});
+
+    // An IPv6 pin is written in brackets, and curl connects there.
+    WebStandIn v6(ip(kSiteAddress6), 443, identity(), {{"/", http_response("200 OK", "", "over IPv6")}});
+    ASSERT_TRUE(v6.ok());
+    const auto six = run_discovery_curl("https://shop.example.test/", {ip(kSiteAddress6)}, system_curl_path());
+    ASSERT_TRUE(six) << six.error();
+    EXPECT_EQ(six->body, "over IPv6");
 }
 
 TEST_F(PrivateNetwork, ATrailingDotCannotLeaveThePin)
