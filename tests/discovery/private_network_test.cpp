@@ -41,14 +41,14 @@ const Pki& pki()
 {
     static const Pki made = [] {
         Pki p;
-        CertificateSpec ca;
+        CertificateShape ca;
         ca.subject_cn = "PELVO test CA";
         ca.ca = true;
         ca.san = false;
         ca.not_before = std::time(nullptr) - 3600;
         ca.not_after = std::time(nullptr) + 86400;
         p.ca = make_certificate(ca);
-        CertificateSpec leaf;
+        CertificateShape leaf;
         leaf.dns_names = {"shop.example.test", "www.example.test", "rebind.example.test", "ct.example.test",
                           "*.example.test"};
         leaf.subject_cn = "shop.example.test";

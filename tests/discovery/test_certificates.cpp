@@ -47,7 +47,7 @@ void add_extension(X509* certificate, X509* issuer, int nid, const std::string& 
 
 }  // namespace
 
-TestCertificate make_certificate(const CertificateSpec& spec, const TestCertificate* issuer)
+TestCertificate make_certificate(const CertificateShape& shape, const TestCertificate* issuer)
 {
     Key key(EVP_EC_gen("P-256"));
     check(key != nullptr, "key");
@@ -56,8 +56,8 @@ TestCertificate make_certificate(const CertificateSpec& spec, const TestCertific
 
     ASN1_INTEGER* serial = X509_get_serialNumber(certificate.get());
     // Content octets as given: a DER integer read back from its encoding.
-    std::string der = {0x02, static_cast<char>(spec.serial.size())};
-    der.append(spec.serial.begin(), spec.serial.end());
+    std::string der = {0x02, static_cast<char>(shape.serial.size())};
+    der.append(shape.serial.begin(), shape.serial.end());
     const auto* cursor = reinterpret_cast<const unsigned char*>(der.data());
     ASN1_INTEGER* parsed = d2i_ASN1_INTEGER(nullptr, &cursor, static_cast<long>(der.size()));
     check(parsed, "serial");
@@ -65,12 +65,12 @@ TestCertificate make_certificate(const CertificateSpec& spec, const TestCertific
     ASN1_INTEGER_free(parsed);
     (void)serial;
 
-    ASN1_TIME_set(X509_getm_notBefore(certificate.get()), spec.not_before);
-    ASN1_TIME_set(X509_getm_notAfter(certificate.get()), spec.not_after);
+    ASN1_TIME_set(X509_getm_notBefore(certificate.get()), shape.not_before);
+    ASN1_TIME_set(X509_getm_notAfter(certificate.get()), shape.not_after);
     X509_NAME* name = X509_get_subject_name(certificate.get());
-    if (!spec.subject_o.empty())
-        X509_NAME_add_entry_by_txt(name, "O", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(spec.subject_o.c_str()), -1, -1, 0);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(spec.subject_cn.c_str()), -1, -1, 0);
+    if (!shape.subject_o.empty())
+        X509_NAME_add_entry_by_txt(name, "O", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(shape.subject_o.c_str()), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(shape.subject_cn.c_str()), -1, -1, 0);
     X509_set_pubkey(certificate.get(), key.get());
 
     Cert issuer_certificate;
@@ -86,14 +86,14 @@ TestCertificate make_certificate(const CertificateSpec& spec, const TestCertific
         X509_set_issuer_name(certificate.get(), name);
     }
     X509* signer = issuer ? issuer_certificate.get() : certificate.get();
-    if (spec.ca) {
+    if (shape.ca) {
         add_extension(certificate.get(), signer, NID_basic_constraints, "critical,CA:TRUE");
         add_extension(certificate.get(), signer, NID_key_usage, "critical,keyCertSign,cRLSign");
         add_extension(certificate.get(), signer, NID_subject_key_identifier, "hash");
     } else if (issuer) {
         add_extension(certificate.get(), signer, NID_authority_key_identifier, "keyid");
     }
-    if (spec.san) {
+    if (shape.san) {
         std::string value;
         const auto add = [&](const char* type, const std::string& entry) {
             if (!value.empty())
@@ -102,15 +102,15 @@ TestCertificate make_certificate(const CertificateSpec& spec, const TestCertific
             value += ":";
             value += entry;
         };
-        for (const auto& dns : spec.dns_names)
+        for (const auto& dns : shape.dns_names)
             add("DNS", dns);
-        for (const auto& ip : spec.ip_names)
+        for (const auto& ip : shape.ip_names)
             add("IP", ip);
-        for (const auto& email : spec.emails)
+        for (const auto& email : shape.emails)
             add("email", email);
         if (!value.empty()) {
             add_extension(certificate.get(), signer, NID_subject_alt_name, value);
-            if (spec.duplicate_san)
+            if (shape.duplicate_san)
                 add_extension(certificate.get(), signer, NID_subject_alt_name, value);
         }
     }

@@ -10,7 +10,7 @@
 
 namespace pelvo::test {
 
-struct CertificateSpec {
+struct CertificateShape {
     std::string subject_cn = "shop.example.com";
     std::string subject_o;  // an extra attribute when set
     std::vector<std::string> dns_names;  // SAN DNS entries, as written
@@ -31,7 +31,7 @@ struct TestCertificate {
     std::string key_pem;
 };
 
-TestCertificate make_certificate(const CertificateSpec& spec, const TestCertificate* issuer = nullptr);
+TestCertificate make_certificate(const CertificateShape& shape, const TestCertificate* issuer = nullptr);
 
 // The DER bytes of the first certificate of a PEM text.
 std::string pem_to_der(const std::string& pem);

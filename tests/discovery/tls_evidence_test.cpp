@@ -58,16 +58,16 @@ TEST(Base64Strict, CanonicalOnly)
 
 TEST(TlsEvidence, SummaryOfALeaf)
 {
-    CertificateSpec spec;
-    spec.subject_o = "Shop Ltd";
-    spec.serial = {0x00, 0x8F};
+    CertificateShape shape;
+    shape.subject_o = "Shop Ltd";
+    shape.serial = {0x00, 0x8F};
     for (int i = 0; i < 12; ++i)
-        spec.dns_names.push_back("N" + std::to_string(i) + ".Example.com");
-    spec.dns_names.insert(spec.dns_names.begin(), {"*.Example.com", "*.example.com", "*", "a_b.example.com", "93.184.216.34"});
-    spec.ip_names = {"192.0.3.1"};
-    spec.emails = {"ops@example.com"};
-    const auto leaf = make_certificate(spec);
-    const auto intermediate = make_certificate(CertificateSpec{});
+        shape.dns_names.push_back("N" + std::to_string(i) + ".Example.com");
+    shape.dns_names.insert(shape.dns_names.begin(), {"*.Example.com", "*.example.com", "*", "a_b.example.com", "93.184.216.34"});
+    shape.ip_names = {"192.0.3.1"};
+    shape.emails = {"ops@example.com"};
+    const auto leaf = make_certificate(shape);
+    const auto intermediate = make_certificate(CertificateShape{});
     const auto report = run(leaf.certificate_pem + intermediate.certificate_pem);
 
     ASSERT_TRUE(report.warnings.empty()) << report.warnings[0];
@@ -104,12 +104,12 @@ TEST(TlsEvidence, SummaryOfALeaf)
 
 TEST(TlsEvidence, NamesPastThe64thEntryAndNoSan)
 {
-    CertificateSpec many;
+    CertificateShape many;
     for (int i = 0; i < 70; ++i)
         many.dns_names.push_back("h" + std::to_string(i) + ".example.com");
     EXPECT_EQ(summary_of(run(make_certificate(many).certificate_pem))["dns_names_observed"], 64);
 
-    CertificateSpec none;
+    CertificateShape none;
     none.san = false;
     const auto summary = summary_of(run(make_certificate(none).certificate_pem));
     EXPECT_EQ(summary["dns_names"], nlohmann::json::array());
@@ -118,10 +118,10 @@ TEST(TlsEvidence, NamesPastThe64thEntryAndNoSan)
 
 TEST(TlsEvidence, RefusedCertificateTexts)
 {
-    CertificateSpec duplicate;
+    CertificateShape duplicate;
     duplicate.dns_names = {"a.example.com"};
     duplicate.duplicate_san = true;
-    const std::string good = make_certificate(CertificateSpec{.dns_names = {"a.example.com"}}).certificate_pem;
+    const std::string good = make_certificate(CertificateShape{.dns_names = {"a.example.com"}}).certificate_pem;
     const std::string der = pem_to_der(good);
     const std::string body = good.substr(28, good.find("-----END") - 28);
 
