@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "discovery/page_evidence.h"
 
@@ -73,4 +76,42 @@ TEST(PageEvidence, CrawlAfterTheDeadlineFetchesNothing)
               std::vector<std::string>{"Sitemap request/deadline limit reached; remaining links were not fetched"});
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(posts, 0);
+}
+
+TEST(PageEvidence, CrawlSkipsForeignHostsAndSaysWhenNoLookupWasFree)
+{
+    for (int i = 0; i < 400 && DnsLookupSlots.load() != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(DnsLookupSlots.load(), 0u);
+    std::mutex lock;
+    std::condition_variable changed;
+    bool open = false;
+    const HostResolver stuck = [&](const std::string&) {
+        std::unique_lock guard(lock);
+        changed.wait(guard, [&] { return open; });
+        return std::vector<IpAddress>{};
+    };
+    for (int i = 0; i < 4; ++i)
+        resolve_host_with_timeout("stuck.example.com", std::chrono::milliseconds(10), stuck);
+
+    DnsAddressCache cache;
+    auto report = report_for("https://shop.example.com/");
+    std::vector<std::string> posts;
+    collect_tls_evidence(report,
+                         {page("https://shop.example.com/robots.txt", 200,
+                               "Sitemap: https://maps.other.test/a.xml\nSitemap: https://shop.example.com/b.xml\n")},
+                         cache, RunClock{}, [&](int percent, const std::string& text) {
+                             posts.push_back(std::to_string(percent) + " " + text);
+                         },
+                         "/nonexistent/curl");
+    // The foreign sitemap costs nothing; the busy lookup is not called a
+    // private address.
+    EXPECT_EQ(posts, std::vector<std::string>{"55 Reading sitemap 5 of 12..."});
+    EXPECT_EQ(report.warnings, std::vector<std::string>{"https://shop.example.com/b.xml: all host lookups were busy, "
+                                                        "so its addresses were not checked"});
+    {
+        std::lock_guard guard(lock);
+        open = true;
+    }
+    changed.notify_all();
 }
