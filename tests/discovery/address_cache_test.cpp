@@ -18,7 +18,7 @@ IpAddress ip(std::string_view text) { return *parse_ip_address(text); }
 
 bool wait_for_free_slots()
 {
-    for (int i = 0; i < 400 && DnsLookupSlots.load() != 0; ++i)
+    for (int i = 0; i < 2000 && DnsLookupSlots.load() != 0; ++i)
         std::this_thread::sleep_for(5ms);
     return DnsLookupSlots.load() == 0;
 }

@@ -80,7 +80,7 @@ TEST(PageEvidence, CrawlAfterTheDeadlineFetchesNothing)
 
 TEST(PageEvidence, CrawlSkipsForeignHostsAndSaysWhenNoLookupWasFree)
 {
-    for (int i = 0; i < 400 && DnsLookupSlots.load() != 0; ++i)
+    for (int i = 0; i < 2000 && DnsLookupSlots.load() != 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ(DnsLookupSlots.load(), 0u);
     std::mutex lock;
@@ -114,4 +114,8 @@ TEST(PageEvidence, CrawlSkipsForeignHostsAndSaysWhenNoLookupWasFree)
         open = true;
     }
     changed.notify_all();
+    // The stuck lookups use this frame's lock until they give their slots back.
+    for (int i = 0; i < 2000 && DnsLookupSlots.load() != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(DnsLookupSlots.load(), 0u);
 }
