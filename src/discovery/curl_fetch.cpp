@@ -45,8 +45,10 @@ Collected<std::string> run_collector(const std::string& program, const std::vect
     // One byte over the limit tells "exactly the limit" from "too much".
     const CommandOutput run = run_command_with_deadline(program, arguments, byte_limit + 1, deadline);
     using End = CommandOutput::End;
+    if (run.end == End::NotStarted && run.start_error == 0)
+        return std::unexpected("Collector wait failed");  // started, but its end could not be observed
     if (run.end == End::NotStarted)
-        return std::unexpected("Collector unavailable: " + std::string(std::strerror(run.start_error ? run.start_error : ENOENT)));
+        return std::unexpected("Collector unavailable: " + std::string(std::strerror(run.start_error)));
     if (run.capped || run.output.size() > byte_limit)
         return std::unexpected("Collector output exceeded its limit");
     if (run.end == End::Exited && run.exit_status != 0)
