@@ -23,6 +23,14 @@ packages=(
   libqt6svg6 fonts-dejavu-core
   # The port checks run the system curl; their tests make certificates with openssl.
   curl openssl
+  # Discovery reads DNS messages with ldns, certificates with OpenSSL and the
+  # registrable domain from Debian's public-suffix list through libpsl.
+  libldns-dev libssl-dev libpsl-dev publicsuffix
+  # The network tests enter a private namespace and set up loopback with ip.
+  iproute2
+  # Fuzz targets of the readers of outside bytes (-DPELVO_BUILD_FUZZ=ON):
+  # clang 16 is the first Debian clang that compiles libstdc++'s std::expected.
+  clang-16 libclang-rt-16-dev
   # The kit's accessibility layer builds on Qt Quick's own accessible item (private headers).
   qt6-base-private-dev qt6-declarative-private-dev
   # The end-to-end test: a virtual screen, buses, the accessibility bridge and X input.

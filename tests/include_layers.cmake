@@ -5,8 +5,10 @@
 cmake_minimum_required(VERSION 3.25)
 
 # One row per checked folder: the folders whose headers it may include.
-set(layers storage)
+set(layers storage discovery)
 set(allowed_storage storage)
+# Discovery builds on the bottom folders only.
+set(allowed_discovery discovery storage net process)
 
 if(NOT SRC)
   message(FATAL_ERROR "SRC is not set")

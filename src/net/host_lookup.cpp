@@ -97,8 +97,14 @@ bool take_lookup_slot()
 std::vector<IpAddress> resolve_host_with_timeout(const std::string& host, std::chrono::milliseconds limit,
                                                  HostResolver resolver, const std::atomic<bool>* stop)
 {
+    return resolve_host_or_busy(host, limit, std::move(resolver), stop).addresses;
+}
+
+HostLookup resolve_host_or_busy(const std::string& host, std::chrono::milliseconds limit, HostResolver resolver,
+                                const std::atomic<bool>* stop)
+{
     if (!take_lookup_slot())
-        return {};
+        return {{}, true};
     auto channel = std::make_shared<LookupChannel>();
     try {
         std::thread(resolve_host_worker, LookupJob{host, channel, std::move(resolver)}).detach();
@@ -121,7 +127,7 @@ std::vector<IpAddress> resolve_host_with_timeout(const std::string& host, std::c
     }
     if (!channel->message)
         return {};
-    return std::move(*channel->message);
+    return {std::move(*channel->message), false};
 }
 
 }  // namespace pelvo

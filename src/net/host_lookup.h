@@ -32,9 +32,18 @@ std::vector<IpAddress> collect_unique_addresses(std::vector<IpAddress> addresses
 // How often a waiting caller looks at its stop flag.
 inline constexpr std::chrono::milliseconds kLookupStopStep{25};
 
+struct HostLookup {
+    std::vector<IpAddress> addresses;
+    // Four lookups were already in flight: nothing was asked, so an empty
+    // list says nothing about the host.
+    bool no_free_slot = false;
+};
+
 // The host's addresses, or an empty list when the lookup fails, the time
 // limit passes, the optional stop flag is set or four lookups are already
 // in flight.
+HostLookup resolve_host_or_busy(const std::string& host, std::chrono::milliseconds limit,
+                                HostResolver resolver = system_resolve_host, const std::atomic<bool>* stop = nullptr);
 std::vector<IpAddress> resolve_host_with_timeout(const std::string& host, std::chrono::milliseconds limit,
                                                  HostResolver resolver = system_resolve_host,
                                                  const std::atomic<bool>* stop = nullptr);

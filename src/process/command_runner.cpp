@@ -117,14 +117,18 @@ CommandOutput run_command_with_deadline(const std::string& program, const std::v
     const auto started = Clock::now();
 
     int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0)
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        result.start_error = errno;
         return result;
+    }
     Fd read_end{ends[0]};
     Fd write_end{ends[1]};
 
     SpawnSetup setup;
-    if (!setup.ok)
+    if (!setup.ok) {
+        result.start_error = ENOMEM;
         return result;
+    }
     posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&setup.actions, write_end.fd, STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&setup.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
@@ -147,8 +151,11 @@ CommandOutput run_command_with_deadline(const std::string& program, const std::v
 
     auto child = std::make_shared<WatchedChild>();
     pid_t pid = -1;
-    if (posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes, argv.data(), environ) != 0)
+    if (const int failed = posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
+        failed != 0) {
+        result.start_error = failed;
         return result;
+    }
     write_end.reset();
     {
         std::lock_guard guard(child->lock);
@@ -161,6 +168,7 @@ CommandOutput run_command_with_deadline(const std::string& program, const std::v
         watchdog = std::thread(watch_command_deadline, WatchdogJob{done, child, deadline, stop});
     } catch (const std::system_error&) {
         // Without a watchdog nothing bounds the child: end it now.
+        result.start_error = EAGAIN;
         ::kill(pid, SIGKILL);
         while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
         }
@@ -170,6 +178,12 @@ CommandOutput run_command_with_deadline(const std::string& program, const std::v
     // After the watchdog's kill the pipe closes; the bound only covers a
     // grandchild that keeps it open.
     result.output = read_capped(read_end, output_cap, started + deadline + std::chrono::seconds(1), stop);
+    if (result.output.size() >= output_cap) {
+        result.capped = true;
+        std::lock_guard guard(child->lock);
+        if (!child->reaped)
+            ::kill(pid, SIGKILL);
+    }
 
     int status = 0;
     bool observed = false;

@@ -30,7 +30,11 @@ struct CommandOutput {
     };
     End end = End::NotStarted;
     int exit_status = -1;  // when Exited
-    std::string output;    // standard output, at most the cap
+    int start_error = 0;   // errno when it could not be started
+    // The output reached the cap: the child was killed at once rather than
+    // left to write into a closed pipe until its deadline.
+    bool capped = false;
+    std::string output;  // standard output, at most the cap
 };
 
 // The running child as the caller and the watchdog share it. Both touch it

@@ -113,6 +113,8 @@ TEST(HostLookup, AtMostFourInFlightAndSlotsHeldUntilTheResolverReturns)
     EXPECT_TRUE(fifth.empty());
     EXPECT_FALSE(asked);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 100ms);
+    // The caller can tell "no slot" from "no address".
+    EXPECT_TRUE(resolve_host_or_busy("web.test", 2s).no_free_slot);
 
     gate.release();
     ASSERT_TRUE(wait_for_free_slots(2s));
@@ -121,6 +123,10 @@ TEST(HostLookup, AtMostFourInFlightAndSlotsHeldUntilTheResolverReturns)
     });
     ASSERT_EQ(later.size(), 2u);
     EXPECT_EQ(later[0].text(), "127.0.0.1");
+    ASSERT_TRUE(wait_for_free_slots(2s));
+    const auto empty = resolve_host_or_busy("none.test", 2s, [](const std::string&) { return std::vector<IpAddress>{}; });
+    EXPECT_TRUE(empty.addresses.empty());
+    EXPECT_FALSE(empty.no_free_slot);
     EXPECT_TRUE(wait_for_free_slots(2s));
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -82,7 +84,9 @@ TEST(CommandRunner, ArgumentsReachTheProgramUntouched)
 TEST(CommandRunner, ExitStatusAndMissingProgram)
 {
     EXPECT_EQ(run_command_with_deadline("/bin/sh", {"-c", "exit 28"}, 64, 5s).exit_status, 28);
-    EXPECT_EQ(run_command_with_deadline("/nonexistent/curl", {}, 64, 5s).end, End::NotStarted);
+    const auto missing = run_command_with_deadline("/nonexistent/curl", {}, 64, 5s);
+    EXPECT_EQ(missing.end, End::NotStarted);
+    EXPECT_EQ(missing.start_error, ENOENT);
 }
 
 TEST(CommandRunner, OutputIsCappedAndAWriterDoesNotBlock)
@@ -94,7 +98,20 @@ TEST(CommandRunner, OutputIsCappedAndAWriterDoesNotBlock)
     ::signal(SIGPIPE, previous);
     EXPECT_EQ(run.output, "y\ny\ny\ny\ny\n");
     EXPECT_EQ(run.end, End::Signalled);  // SIGPIPE once the pipe was closed
+    EXPECT_TRUE(run.capped);
     EXPECT_LT(Clock::now() - started, 2s);
+
+    // A child that stops writing once over the cap is ended at once, not at its deadline.
+    const auto quiet = run_command_with_deadline("/bin/sh", {"-c", "printf 0123456789ab; exec sleep 30"}, 11, 20s);
+    EXPECT_EQ(quiet.output, "0123456789a");
+    EXPECT_TRUE(quiet.capped);
+    EXPECT_EQ(quiet.end, End::Signalled);
+    EXPECT_LT(Clock::now() - started, 10s);
+
+    // Exactly the cap less one byte is not capped.
+    const auto fits = run_command_with_deadline("/bin/sh", {"-c", "printf 0123456789"}, 11, 5s);
+    EXPECT_FALSE(fits.capped);
+    EXPECT_EQ(fits.end, End::Exited);
 }
 
 TEST(CommandRunner, WatchdogKillsAtTheDeadline)

@@ -1,0 +1,41 @@
+#pragma once
+
+// The optional certificate-transparency search: names of certificates
+// issued under the scope domain, from a public search service's JSON.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "discovery/curl_fetch.h"
+#include "discovery/discovery_report.h"
+
+namespace pelvo {
+
+inline constexpr std::size_t kMaxCtEntries = 1000;
+inline constexpr std::size_t kMaxCtLinesPerEntry = 64;
+inline constexpr std::size_t kMaxCtNames = 32;
+inline constexpr std::size_t kCtOutputLimit = 2097152;
+
+// The service is a setting: its host name and the short name the evidence
+// text shows.
+struct CtService {
+    std::string host = "crt.sh";
+    std::string display_name = "crt.sh";
+};
+
+// The command's arguments, or the failure text for a refused proxy or
+// service address.
+Collected<std::vector<std::string>> ct_search_arguments(const CtService& service, std::string_view scope_domain,
+                                                        const std::optional<std::string>& ct_proxy);
+
+// The in-scope names of a service answer (at most 32, byte order), or the
+// failure text.
+Collected<std::vector<std::string>> read_ct_names(std::string_view answer, std::string_view scope_domain);
+
+void search_certificate_transparency(DiscoveryReport& report, std::string_view scope_domain,
+                                     const std::optional<std::string>& ct_proxy, const CtService& service,
+                                     const std::string& curl);
+
+}  // namespace pelvo
