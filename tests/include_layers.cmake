@@ -1,22 +1,54 @@
-# Fails when a core folder includes a header of a folder above it, so the
-# lower layers build and test on their own. Run as
+# Fails when a core folder includes a header of a folder above it, so each
+# layer builds and tests on its own. Run as
 #   cmake -DSRC=<repo>/src -P include_layers.cmake
+#
+# The order, lowest first:
+# - storage, net and process are the bottom: each includes only itself;
+# - then the other core folders in the order of `layers`: each may include
+#   the bottom folders and the folders listed before it.
+# A core folder that is not listed yet counts as the topmost: it may include
+# every listed folder, and none of them may include it. To place a new one,
+# add it to `layers` above the folders it uses. `main` is the controller
+# layer, above the whole core.
 
 cmake_minimum_required(VERSION 3.25)
 
-# One row per checked folder: the folders whose headers it may include.
-set(layers storage discovery)
-set(allowed_storage storage)
-# Discovery builds on the bottom folders only.
-set(allowed_discovery discovery storage net process)
+set(bottom storage net process)
+set(layers operational workspace topology reminders port_checks)
+set(above_core main)
 
 if(NOT SRC)
   message(FATAL_ERROR "SRC is not set")
 endif()
-file(GLOB src_folders LIST_DIRECTORIES true RELATIVE ${SRC} ${SRC}/*)
+file(GLOB src_entries LIST_DIRECTORIES true RELATIVE ${SRC} ${SRC}/*)
+set(src_folders "")
+foreach(entry IN LISTS src_entries)
+  if(IS_DIRECTORY ${SRC}/${entry})
+    list(APPEND src_folders ${entry})
+  endif()
+endforeach()
+
+# What each folder may include.
+set(checked "")
+foreach(folder IN LISTS bottom)
+  set(allowed_${folder} ${folder})
+  list(APPEND checked ${folder})
+endforeach()
+set(below ${bottom})
+foreach(folder IN LISTS layers)
+  set(allowed_${folder} ${below} ${folder})
+  list(APPEND below ${folder})
+  list(APPEND checked ${folder})
+endforeach()
+foreach(folder IN LISTS src_folders)
+  if(NOT folder IN_LIST checked AND NOT folder IN_LIST above_core)
+    set(allowed_${folder} ${below} ${folder})
+    list(APPEND checked ${folder})
+  endif()
+endforeach()
 
 set(faults "")
-foreach(layer IN LISTS layers)
+foreach(layer IN LISTS checked)
   file(GLOB_RECURSE files ${SRC}/${layer}/*.h ${SRC}/${layer}/*.cpp)
   if(NOT files)
     message(FATAL_ERROR "no sources under ${SRC}/${layer}")

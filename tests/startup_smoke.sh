@@ -40,6 +40,12 @@ rc=$?
 check "no display exits 1" '[ $rc -eq 1 ]'
 check "no display line" '[ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -q "^Error: " "$tmp/err"'
 
+# Arguments are not options: the toolkit never sees them.
+env -i PATH="$PATH" PELVO_DATA_DIR="$tmp/args" QT_QPA_PLATFORM=offscreen PELVO_EXIT_AFTER_FIRST_FRAME=1 \
+  "$pelvo" -platform nosuch -style nosuch >"$tmp/out" 2>"$tmp/err"
+rc=$?
+check "toolkit options are ignored" '[ $rc -eq 0 ] && ! grep -q "^Error" "$tmp/err"'
+
 closed=1
 wait $closer && closed=0
 for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done

@@ -19,6 +19,11 @@ namespace pelvo {
 int run_app(int argc, char** argv)
 {
     startup_mark("main");
+    // The program takes no command-line options: the toolkit gets the
+    // program name only, so no argument can change its platform, style or
+    // plugins. It keeps a reference to the count for its whole life.
+    int toolkit_argc = argc > 0 ? 1 : 0;
+    char* toolkit_argv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
     auto dir = choose_data_directory(process_environment());
     if (!dir) {
         StartupGuard::report(dir.error().debug());
@@ -37,7 +42,7 @@ int run_app(int argc, char** argv)
         // A toolkit failure lets the workspace finish opening: its file is
         // never left halfway through an upgrade.
         StartupGuard guard([&opening] { opening.wait(); });
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        app = std::make_unique<QGuiApplication>(toolkit_argc, toolkit_argv);
         QGuiApplication::setApplicationName("pelvo");
         QGuiApplication::setApplicationDisplayName("PELVO - IT Resource Workspace");
         QQuickStyle::setStyle("Basic");

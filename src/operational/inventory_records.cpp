@@ -2,9 +2,9 @@
 
 #include <unordered_map>
 
+#include "operational/server_summaries.h"
 #include "storage/row_reader.h"
 #include "storage/sqlite.h"
-#include "workspace/server_summaries.h"
 
 namespace pelvo {
 

@@ -5,7 +5,7 @@
 #include "storage/tags.h"
 #include "storage/text.h"
 #include "storage/validation.h"
-#include "topology/dns_name.h"
+#include "storage/dns_name.h"
 
 namespace pelvo {
 

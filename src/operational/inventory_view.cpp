@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "operational/server_summaries.h"
 #include "storage/sort_orders.h"
 #include "storage/text.h"
-#include "workspace/server_summaries.h"
 
 namespace pelvo {
 

@@ -12,13 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include "operational/asset_context_list.h"
 #include "operational/inventory_records.h"
 #include "operational/service_relations.h"
 #include "storage/app_error.h"
 #include "storage/asset_context.h"
 #include "storage/grid_sort_key.h"
 #include "storage/servers.h"
-#include "workspace/asset_context_list.h"
 
 struct sqlite3;
 

@@ -142,7 +142,7 @@ RecordActionResult save_record(sqlite3* db, const SaveRecordInput& input)
     auto decision = decide_credential_change(input.account, input.form.kind);
     if (!decision.change) {
         auto r = error_result(decision.change.error());
-        r.clear_password = decision.clear_password;
+        r.drop_account_edit = decision.drop_account_edit;
         return r;
     }
     auto id = save_inventory_record(db, input.form.id, input.form.kind, details_of(input.form),

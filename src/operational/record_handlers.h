@@ -40,8 +40,9 @@ struct RecordActionResult {
     // area, clear the removal mark, set the relation target index to 0,
     // empty the relation notes and the host choices (rebuilt by the refresh).
     bool reset_form_inputs = false;
-    // Empty only the typed password (a refusal no retry can overcome).
-    bool clear_password = false;
+    // Empty the typed account and turn the account edit off (a refusal no
+    // retry can overcome; see CredentialDecision).
+    bool drop_account_edit = false;
     bool refresh = false;
 };
 

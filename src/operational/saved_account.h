@@ -30,9 +30,10 @@ struct AccountFields {
 // The form's account choice, before anything else of the form is read.
 struct CredentialDecision {
     Result<CredentialChange> change;
-    // The refusal can never be overcome by retrying, so the typed password
-    // is dropped with it (the user name stays).
-    bool clear_password = false;
+    // The refusal can never be overcome by retrying: the typed account is
+    // dropped and the account edit turned off with it, so that the next save
+    // stores the form's other fields and leaves the saved account as it is.
+    bool drop_account_edit = false;
 };
 
 // Remove when ticked (the texts are ignored); keep when both texts are

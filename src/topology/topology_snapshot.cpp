@@ -7,8 +7,8 @@
 #include "operational/inventory_records.h"
 #include "storage/sqlite.h"
 #include "topology/resource_ref.h"
-#include "topology/topology_lists.h"
-#include "workspace/server_summaries.h"
+#include "storage/topology_lists.h"
+#include "operational/server_summaries.h"
 
 namespace pelvo {
 

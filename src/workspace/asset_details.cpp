@@ -4,7 +4,7 @@
 
 #include "storage/resource_history.h"
 #include "storage/row_reader.h"
-#include "topology/topology_lists.h"
+#include "storage/topology_lists.h"
 #include "workspace/asset_directory.h"
 
 namespace pelvo {

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "operational/asset_context_list.h"
 #include "storage/app_error.h"
-#include "workspace/asset_context_list.h"
 #include "workspace/asset_summaries.h"
 
 struct sqlite3;

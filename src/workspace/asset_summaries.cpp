@@ -2,10 +2,10 @@
 
 #include <charconv>
 
+#include "operational/server_summaries.h"
 #include "storage/sqlite.h"
 #include "storage/tags.h"
-#include "topology/topology_lists.h"
-#include "workspace/server_summaries.h"
+#include "storage/topology_lists.h"
 
 namespace pelvo {
 

@@ -10,12 +10,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "operational/asset_context_list.h"
 #include "operational/inventory_records.h"
+#include "operational/server_summaries.h"
 #include "storage/app_error.h"
 #include "storage/row_records.h"
 #include "storage/servers.h"
-#include "workspace/asset_context_list.h"
-#include "workspace/server_summaries.h"
 
 struct sqlite3;
 

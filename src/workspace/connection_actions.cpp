@@ -1,8 +1,8 @@
 #include "workspace/connection_actions.h"
 
+#include "operational/server_summaries.h"
 #include "operational/service_connection.h"
 #include "storage/text.h"
-#include "workspace/server_summaries.h"
 
 namespace pelvo {
 

@@ -3,12 +3,12 @@
 #include <deque>
 #include <unordered_set>
 
+#include "operational/server_summaries.h"
 #include "storage/asset_context.h"
 #include "storage/resource_history.h"
-#include "topology/topology_lists.h"
+#include "storage/topology_lists.h"
 #include "workspace/asset_directory.h"
 #include "workspace/markdown_text.h"
-#include "workspace/server_summaries.h"
 
 namespace pelvo {
 

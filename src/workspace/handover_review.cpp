@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "topology/topology_lists.h"
+#include "storage/topology_lists.h"
 #include "workspace/asset_summaries.h"
 
 namespace pelvo {

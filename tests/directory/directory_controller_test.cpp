@@ -229,11 +229,12 @@ TEST_F(DirectoryControllerTest, DetailsShowFactsConnectionsAndGoBackThroughTheir
     EXPECT_EQ(dir()->selectedAssetKey(), shopKey);
     EXPECT_FALSE(dir()->assetCanGoBack());
 
-    // A vanished asset leaves the panel as it was and says why, in the panel too.
+    // A vanished asset leaves the panel as it was and says why on the status line.
     dir()->selectAsset("server:9999");
     EXPECT_EQ(dir()->selectedAssetKey(), shopKey);
     EXPECT_EQ(dir()->directoryError(), kAssetUnavailable);
     EXPECT_EQ(dir()->assetDetailsError(), kAssetUnavailable);
+    EXPECT_EQ(m_window->status()->statusMessage(), kAssetUnavailable);
     dir()->refreshAssetDetails();
     EXPECT_TRUE(dir()->assetDetailsError().isEmpty());
 
@@ -293,6 +294,8 @@ TEST_F(DirectoryControllerTest, ConnectionActionsRunOnlyWhatThePanelShowed)
     m_browser->failure = "no desktop";
     dir()->runConnectionAction(0);
     EXPECT_EQ(dir()->assetDetailsError(), "Could not open browser: no desktop");
+    EXPECT_EQ(m_window->status()->statusMessage(), "Could not open browser: no desktop");
+    EXPECT_TRUE(m_window->status()->statusIsError());
     m_browser->failure.reset();
 
     // The address changed behind the panel: the old button refuses.

@@ -286,6 +286,22 @@ class Session:
         for _ in range(clicks):
             self._xdotool("click", "4")
 
+    def close_guide(self, app, timeout=20):
+        """A new workspace greets with the guide, or, while the guide is not
+        part of the program, says so on the status line; closes the guide."""
+        unavailable = "The guide is not available in this version"
+
+        def lookup():
+            self.check_running()
+            closers = self.find_all(app, "push button", "Close")
+            if closers:
+                return closers[-1]
+            return "said" if self.find_all(app, "label", unavailable) else None
+        found = wait_for(lookup, timeout, "the guide or the word that it is not available", interval=0.1)
+        if found != "said":
+            self.click(found)
+            self.gone(app, "push button", "Close")
+
     def type_into(self, field, text, timeout=5):
         """Clicks the field, selects what it holds, types `text` over it and waits until the field shows it."""
         self.click(field)

@@ -66,8 +66,7 @@ def walk(s):
     app = s.application()
 
     # A new workspace greets with the guide; close it.
-    s.click(s.find(app, "push button", "Close"))
-    s.gone(app, "push button", "Close")
+    s.close_guide(app)
 
     # A server to run the service on.
     s.click(s.find(app, "page tab", "Assets"))
@@ -99,17 +98,25 @@ def walk(s):
     s.find(app, "check box", "Edit service relationships")
 
     # An access account cannot be kept here: said plainly, nothing stored,
-    # the typed password gone.
-    s.click(s.find(app, "check box", "Edit access account (optional)"))
-    s.find(app, "label", NO_STORE + ". Keep secrets in your password manager.")
+    # the typed account gone and the account edit closed.
+    edit_account = s.find(app, "check box", "Edit access account (optional)")
+    s.click(edit_account)
+    s.find(app, "label", NO_STORE + ": an account typed here is not stored. Keep secrets in your password manager.")
     # The copy buttons are off on this platform: the password is the next stop.
     tab_and_type_masked(s, s.find(app, "text", "Service username"), "dbadmin")
     password = s.find(app, "text", "Service password")
     tab_and_type_masked(s, password, "s3cret-pass")
     s.click(s.find(app, "push button", "Save record"))
     s.find(app, "label", NO_STORE)
-    wait_for(lambda: s.text_of(password) == "", 5, "the typed password to be cleared")
+    s.gone(app, "text", "Service password")
+    wait_for(lambda: not is_checked(edit_account), 5, "the account edit to be turned off")
     expect_service(s, [("5432", "POSTGRESQL", [SERVER], False)], "after the refused account")
+
+    # The next save is not refused again: the form's other edits are stored.
+    s.type_into(s.find(app, "text", "Service ports"), "5433")
+    s.click(s.find(app, "push button", "Save record"))
+    s.find(app, "label", "Inventory saved")
+    expect_service(s, [("5433", "POSTGRESQL", [SERVER], False)], "after the save that follows")
 
 
 if __name__ == "__main__":

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "operational/inventory_validation.h"
-#include "topology/dns_name.h"
+#include "storage/dns_name.h"
 
 using namespace pelvo;
 

@@ -146,7 +146,7 @@ TEST_F(View, FiltersAndSearch)
         SCOPED_TRACE(c.name);
         auto v = view(c.in);
         EXPECT_EQ(card_ids(v), c.expected);
-        EXPECT_EQ(row_ids(v), c.expected);  // unsorted spec keeps the building order
+        EXPECT_EQ(row_ids(v), c.expected);  // no sort key keeps the building order
     }
 }
 

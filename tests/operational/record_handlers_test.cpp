@@ -102,7 +102,7 @@ TEST_F(Handlers, SaveRefusalsKeepTheFormAndTheDatabase)
         const char* name;
         SaveRecordInput in;
         std::string status;
-        bool clear_password;
+        bool drop_account_edit;
     };
     auto with = [&](auto change) {
         auto in = service_input("api");
@@ -138,7 +138,7 @@ TEST_F(Handlers, SaveRefusalsKeepTheFormAndTheDatabase)
         auto r = save_record(db(), c.in);
         EXPECT_TRUE(r.is_error);
         EXPECT_EQ(r.status, c.status);
-        EXPECT_EQ(r.clear_password, c.clear_password);
+        EXPECT_EQ(r.drop_account_edit, c.drop_account_edit);
         EXPECT_FALSE(r.form.has_value());  // the user's input stays in the form
         EXPECT_FALSE(r.reset_form_inputs);
         EXPECT_EQ(snapshot(), before);

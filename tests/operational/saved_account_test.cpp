@@ -29,7 +29,7 @@ TEST(SavedAccount, DecisionTable)
         int kind;
         K change;               // when accepted
         std::string refusal;    // empty when accepted
-        bool clear_password;
+        bool drop_account_edit;
     };
     const Case cases[] = {
         {"nothing typed", false, "", "", 0, K::Keep, "", false},
@@ -53,7 +53,7 @@ TEST(SavedAccount, DecisionTable)
         SCOPED_TRACE(c.name);
         AccountFields f{.username = c.username, .password = c.password, .show_fields = true, .remove_saved = c.remove};
         auto d = decide_credential_change(f, c.kind);
-        EXPECT_EQ(d.clear_password, c.clear_password);
+        EXPECT_EQ(d.drop_account_edit, c.drop_account_edit);
         if (c.refusal.empty()) {
             ASSERT_TRUE(d.change.has_value()) << d.change.error().message();
             EXPECT_EQ(d.change->kind, c.change);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "store_fixture.h"
-#include "workspace/server_summaries.h"
+#include "operational/server_summaries.h"
 
 using namespace pelvo;
 using namespace pelvo::optest;

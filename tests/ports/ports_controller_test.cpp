@@ -119,6 +119,38 @@ TEST_F(PortsDialog, OpeningLoadsTheServerAndResetsTheForm)
     EXPECT_EQ(shown_rows(), (std::vector<std::string>{"[2001:db8::5]:443 Unspecified  [2001:db8::5]:443"}));
 }
 
+TEST_F(PortsDialog, EachProtocolsRowHasItsButtons)
+{
+    struct Case {
+        unsigned port;
+        const char* protocol;
+        bool browser;
+        bool ssh;
+    };
+    const Case cases[] = {
+        {80, "HTTP", true, false},  {443, "https", true, false}, {22, " ssh ", false, true},
+        {21, "FTP", false, false},  {8080, "", false, false},    {8443, "HTTPS-ALT", false, false},
+    };
+    ASSERT_TRUE(db::execute(db(), "DELETE FROM server_endpoints WHERE server_id=?1", web));
+    for (const auto& c : cases)
+        ASSERT_TRUE(db::execute(db(),
+                                "INSERT INTO server_endpoints(server_id,port,transport,protocol,purpose) "
+                                "VALUES(?1,?2,'TCP',?3,'')",
+                                web, static_cast<std::int64_t>(c.port), c.protocol));
+    ports()->openPortsDialog(static_cast<int>(web));
+    const auto& rows = ports()->endpointRows().rows();
+    ASSERT_EQ(rows.size(), std::size(cases));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.port) + " " + c.protocol);
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const EndpointRow& r) {
+            return r.port == QString::number(c.port);
+        });
+        ASSERT_NE(row, rows.end());
+        EXPECT_EQ(row->canOpenInBrowser, c.browser);
+        EXPECT_EQ(row->canCopySsh, c.ssh);
+    }
+}
+
 TEST_F(PortsDialog, OpeningRefreshesTheEditorsPortsOnlyForTheSameServer)
 {
     ASSERT_TRUE(db::execute(db(), "UPDATE server_records SET ports='22, 443, 8443' WHERE id=?1", web));

@@ -180,8 +180,11 @@ TEST(CommandRunner, WatchdogNeverSignalsAReapedOrFinishedChild)
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
 
-    // A quick command under a short deadline ends by itself.
-    const auto run = run_command_with_deadline("/bin/sh", {"-c", "exit 3"}, 64, 100ms);
+    // A quick command ends by itself, and its caller does not wait for the
+    // deadline's watchdog.
+    const auto started2 = Clock::now();
+    const auto run = run_command_with_deadline("/bin/sh", {"-c", "exit 3"}, 64, 60s);
     EXPECT_EQ(run.end, End::Exited);
     EXPECT_EQ(run.exit_status, 3);
+    EXPECT_LT(Clock::now() - started2, 60s);
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "main/directory/directory_controller.h"
 #include "main/ports/ports_controller.h"
 #include "main/preferences/preferences_controller.h"
 #include "main/records/records_controller.h"
@@ -176,6 +177,20 @@ public:
     {
         m_sink(call_log::entry("open-endpoint", address, protocol));
     }
+
+private:
+    call_log::Sink m_sink;
+};
+
+// The directory's asset selection logged instead of read from storage.
+class RecordingDirectory final : public pelvo::DirectoryController {
+public:
+    RecordingDirectory(pelvo::AppWindowInterface& app, call_log::Sink sink)
+        : DirectoryController(app), m_sink(std::move(sink))
+    {
+    }
+
+    void selectAsset(const QString& key) override { m_sink(call_log::entry("select-asset", key)); }
 
 private:
     call_log::Sink m_sink;

@@ -57,6 +57,21 @@ public:
         ports()->endpointRows().resetRows(list);
     }
 
+    // Replaces the record's relation rows: {summary, notes, id} objects.
+    Q_INVOKABLE void setRelationRowsForTest(const QVariantList& rows)
+    {
+        QList<pelvo::InventoryCardRow> list;
+        for (const QVariant& v : rows) {
+            const QVariantMap m = v.toMap();
+            pelvo::InventoryCardRow r;
+            r.title = r.summary = m.value("summary").toString();
+            r.notes = r.detail = m.value("notes").toString();
+            r.id = m.value("id").toLongLong();
+            list.append(r);
+        }
+        records()->serviceRelationRows().resetRows(list);
+    }
+
 signals:
     void callsChanged();
 
@@ -72,6 +87,9 @@ private:
         };
         make.records = [this](pelvo::AppWindowInterface& app) {
             return new RecordingRecords(app, [this](const QString& e) { record(e); });
+        };
+        make.directory = [this](pelvo::AppWindowInterface& app) {
+            return new RecordingDirectory(app, [this](const QString& e) { record(e); });
         };
         return make;
     }

@@ -5,6 +5,7 @@
 #include "accessibility_probe.h"
 #include "backup_window.h"
 #include "editor_window.h"
+#include "key_repeat.h"
 #include "overview_window.h"
 #include "port_check_window.h"
 #include "recording_window.h"
@@ -27,6 +28,8 @@ public slots:
         qmlRegisterType<OverviewTestWindow>("PelvoTest", 1, 0, "OverviewTestWindow");
         qmlRegisterSingletonType<AccessibilityProbe>("PelvoTest", 1, 0, "AccessibilityProbe",
                                                      [](QQmlEngine*, QJSEngine*) -> QObject* { return new AccessibilityProbe; });
+        qmlRegisterSingletonType<KeyRepeat>("PelvoTest", 1, 0, "KeyRepeat",
+                                            [](QQmlEngine*, QJSEngine*) -> QObject* { return new KeyRepeat; });
     }
     void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath("qrc:/qt/qml"); }
 };

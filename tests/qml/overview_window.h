@@ -10,6 +10,7 @@
 #include "main/navigation/navigation_controller.h"
 #include "main/platform/platform_services.h"
 #include "storage/servers.h"
+#include "storage/sqlite.h"
 #include "storage/workspace.h"
 #include "test_window.h"
 
@@ -69,6 +70,19 @@ public:
         if (!pelvo::save_server(m_db->db(), false, 0, in, std::nullopt))
             return false;
         return directory()->refresh(true).has_value();
+    }
+
+    // A business whose notes (its purpose) are `notes` exactly, texts the
+    // forms would trim included; its asset key, or "".
+    Q_INVOKABLE QString addBusinessWithNotesForTest(const QString& name, const QString& notes)
+    {
+        if (!m_db || !pelvo::db::execute(m_db->db(), "INSERT INTO businesses(name, notes) VALUES(?1, ?2)",
+                                         name.toStdString(), notes.toStdString()))
+            return {};
+        const qint64 id = sqlite3_last_insert_rowid(m_db->db());
+        if (!directory()->refresh(true))
+            return {};
+        return QStringLiteral("business:%1").arg(id);
     }
 
 signals:

@@ -18,6 +18,10 @@ Item {
             TestWindowInterface {}
         }
         Component {
+            id: overviewComponent
+            OverviewTestWindow {}
+        }
+        Component {
             id: shellComponent
             WindowShell {}
         }
@@ -130,7 +134,8 @@ Item {
         function test_details_panel_parts_follow_its_state() {
             page = create("workspace/AssetDetailsPanel.qml", { width: 530, height: 728 })
             verify(!shown("backButton"))
-            verify(!shown("panelError"))
+            // Errors go to the window's status line, not a line of the panel's own.
+            compare(findChild(page, "panelError"), null)
             verify(!shown("runbookButton"))
             verify(!shown("purposeNotes"))
             verify(shown("noConnections"))
@@ -141,6 +146,59 @@ Item {
             compare(toggle.text, "Hide history")
             verify(shown("history"))
             compare(find("title").textFormat, Text.PlainText)
+        }
+    
+        // The page's filters follow the directory after the user changed
+        // them: leaving the reminders resets their filter, "Review all
+        // handover gaps" sets the gaps filter, and the controls show it.
+        function test_filters_follow_the_directory_after_a_choice() {
+            api.navigation.currentPage = 13
+            page = create("workspace/AssetsPage.qml", { width: 1032, height: 696 })
+            const reminders = find("reminderFilter")
+            reminders.box.forceActiveFocus()
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Down)
+            compare(reminders.currentValue, "Postponed")
+            compare(api.directory.reminderFilter, 2)
+            api.directory.reminderFilter = 0
+            compare(reminders.currentValue, "Needs attention")
+
+            api.navigation.currentPage = 9
+            const kinds = find("assetKindFilter")
+            kinds.box.forceActiveFocus()
+            keyClick(Qt.Key_Down)
+            compare(api.directory.directoryKindFilter, 1)
+            api.directory.directoryKindFilter = 0
+            compare(kinds.currentValue, "All types")
+
+            const gaps = find("handoverGapsToggle")
+            mouseClick(gaps)
+            mouseClick(gaps)
+            verify(!api.directory.handoverGapsOnly)
+            api.directory.handoverGapsOnly = true
+            verify(gaps.checked)
+        }
+
+        // "Purpose & notes" shows for any purpose that is not empty, blanks too.
+        function test_details_panel_shows_a_purpose_of_blanks_data() {
+            return [
+                { tag: "text", purpose: "Billing API", shown: true },
+                { tag: "blanks", purpose: "   ", shown: true },
+                { tag: "empty", purpose: "", shown: false },
+            ]
+        }
+
+        function test_details_panel_shows_a_purpose_of_blanks(data) {
+            api.destroy()
+            shell.destroy()
+            api = overviewComponent.createObject(root)
+            shell = shellComponent.createObject(root, { app: api })
+            const key = api.addBusinessWithNotesForTest("Billing", data.purpose)
+            verify(key !== "")
+            api.directory.selectAsset(key)
+            compare(api.directory.assetDetailLine3, data.purpose)
+            page = create("workspace/AssetDetailsPanel.qml", { width: 530, height: 728 })
+            compare(shown("purposeNotes"), data.shown)
         }
     }
 }

@@ -340,6 +340,28 @@ Item {
             tryVerify(() => vbar.hovered)
             tryCompare(vbar, "thickness", 6)
             compare(findChild(vbar, "startArrow").opacity, 1)
+            // The arrows: white at 0.5442 fill opacity under a black tint of
+            // alpha 115, 153 under the pointer; the tint eases over 150 ms and
+            // a press narrows the icon by 2 px, also eased.
+            const arrow = findChild(vbar, "endArrow")
+            const glyph = arrow.glyph
+            const alphaOf = tint => 0.5442 * tint / 255
+            compare(glyph.colour.r, 0)
+            fuzzyCompare(glyph.colour.a, alphaOf(115), 0.01)
+            verify(glyph.tintBehavior.enabled && glyph.widthBehavior.enabled)
+            compare([glyph.tintAnimation.duration, glyph.widthAnimation.duration], [150, 150])
+            compare(glyph.widthAnimation.easing.bezierCurve, [0, 0, 0.58, 1, 1, 1])
+            mouseMove(arrow, 4, 3)
+            tryVerify(() => arrow.containsMouse)
+            // The hover tint goes through the animation to its end.
+            fuzzyCompare(glyph.tintBehavior.targetValue.a, alphaOf(153), 0.01)
+            tryVerify(() => Math.abs(glyph.colour.a - alphaOf(153)) < 0.01)
+            mousePress(arrow, 4, 3)
+            compare(glyph.widthBehavior.targetValue, 6)
+            tryCompare(glyph, "width", 6)
+            compare(glyph.height, 4.5)
+            mouseRelease(arrow, 4, 3)
+            tryCompare(glyph, "width", 8)
             // Dragging the thumb past the end pins the value at the maximum.
             mousePress(track, 7, 40)
             mouseMove(track, 7, 2000)

@@ -123,7 +123,7 @@ TestCase {
     function test_storage_decides_the_note_and_the_buttons_data() {
         return [
             { tag: "not available", storage: false,
-              note: "Credential storage is not available on this platform. Keep secrets in your password manager." },
+              note: "Credential storage is not available on this platform: an account typed here is not stored. Keep secrets in your password manager." },
             { tag: "available", storage: true,
               note: "Protected for this user. Device/profile changes require re-entering credentials. Metadata and notes are not encrypted." },
         ]

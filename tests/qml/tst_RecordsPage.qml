@@ -292,4 +292,55 @@ TestCase {
         verify(!present("recordsTableSlot"))
         tryCompare(findChild(page, "recordEditorSlot"), "width", 1100)
     }
+
+    // "View" in the active list closes the editor and shows the row's asset
+    // in the asset details panel; hidden records are restored instead.
+    function test_viewSelectsTheRowsAsset_data() {
+        return [
+            { tag: "services", page: 4, kind: 0, key: "service:7" },
+            { tag: "domains", page: 5, kind: 1, key: "domain:7" },
+        ]
+    }
+
+    function test_viewSelectsTheRowsAsset(data) {
+        // Wide enough to show the table beside the open editor.
+        page.width = 1200
+        api.navigation.currentPage = data.page
+        openView(data.kind, 3)
+        api.clearCalls()
+        const grid = findChild(page, "recordsGrid")
+        grid.rowAction(7)
+        compare(api.calls, ["select-asset \"" + data.key + "\""])
+        verify(!api.records.recordEditorOpen)
+
+        api.clearCalls()
+        api.records.setShowHiddenRecords(true)
+        api.clearCalls()
+        grid.rowAction(7)
+        compare(api.calls, ["set-record-hidden 7 false"])
+    }
+
+    // The view lists each relation of the record as a caption (its text)
+    // over a value (its notes), both plain text.
+    function test_relationRowsOfTheView() {
+        openView(0, 3)
+        api.setRelationRowsForTest([
+            { summary: "a → related to → <b>b</b> [hidden]", notes: "", id: 1 },
+            { summary: "c → fails over to → a", notes: "<img src='http://x'/>", id: 2 },
+        ])
+        const list = findChild(page, "relations")
+        const relationRows = () => Array.from(list.children).filter(c => c.objectName === "relationRow")
+        tryVerify(() => relationRows().length === 2)
+        const rows = relationRows()
+        const shown = rows.map(r => [findChild(r, "caption").text, findChild(r, "value").text])
+        compare(shown, [["a → related to → <b>b</b> [hidden]", "Not recorded"],
+                        ["c → fails over to → a", "<img src='http://x'/>"]])
+        for (const r of rows) {
+            compare(findChild(r, "caption").textFormat, Text.PlainText)
+            compare(findChild(r, "value").textFormat, Text.PlainText)
+        }
+        compare(rows[0].width, list.width)
+        api.setRelationRowsForTest([])
+        tryVerify(() => relationRows().length === 0)
+    }
 }

@@ -81,6 +81,10 @@ Item {
             compare(cancel.x, 0)
             // Layouts place on whole pixels.
             tryVerify(() => Math.abs(restore.x - (cancel.x + cancel.width + 12)) <= 1)
+            // In a window of normal size both are their text width + 28 px wide.
+            for (const button of [cancel, restore])
+                tryVerify(() => Math.abs(button.width - (button.captionWidth + 28)) <= 1,
+                          1000, button.text + " is " + button.width + " px wide")
         }
 
         function test_restore_hands_over_and_stays_open() {

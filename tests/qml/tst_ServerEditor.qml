@@ -262,6 +262,29 @@ TestCase {
         compare(find("editorForm").x, 18)
     }
 
+    // Closed and opened again, the editor shows the form where it was left.
+    function test_reopening_keeps_the_scroll_position() {
+        editor.height = 536
+        api.servers.editingServerId = 7
+        const form = find("editorForm")
+        waitForItemPolished(form)
+        const bar = find("verticalBar", find("editorBody"))
+        verify(bar.shown, "the form is taller than the editor")
+        tryVerify(() => editor.scrollRestored)
+        for (let i = 0; i < 3; ++i)
+            bar.step(1)
+        compare(find("editorBody").contentY, 30)
+        compare(api.servers.serverEditorScroll, 30)
+
+        editor.destroy()
+        editor = null
+        editor = createEditor()
+        editor.height = 536
+        tryVerify(() => editor.scrollRestored)
+        compare(find("editorBody").contentY, 30)
+        compare(api.servers.serverEditorScroll, 30)
+    }
+
     function test_responsibility_section_edits_the_server_context() {
         fillServer()
         api.servers.serverContext.owner = "Ops"

@@ -182,6 +182,10 @@ Item {
             keyClick(Qt.Key_Return)
             keyClick(Qt.Key_A)
             compare(log, ["sort 9", "sort 9"])
+            // A held key keeps toggling: every repeat sorts again.
+            KeyRepeat.hold(header, Qt.Key_Space, 2)
+            KeyRepeat.hold(header, Qt.Key_Return, 1)
+            compare(log, ["sort 9", "sort 9", "sort 9", "sort 9", "sort 9", "sort 9", "sort 9"])
         }
 
         function test_row_actions_follow_the_view() {

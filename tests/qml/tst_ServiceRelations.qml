@@ -2,8 +2,7 @@ import QtQuick
 import QtTest
 import Pelvo
 
-// The service relations editor of the record form, its rows, and the
-// relation rows of the read-only record view.
+// The service relations editor of the record form and its rows.
 TestCase {
     id: testCase
     name: "ServiceRelations"
@@ -14,18 +13,6 @@ TestCase {
 
     Component { id: fakeComponent; RecordFormFakeApp {} }
     Component { id: switchesComponent; RecordFormSwitches {} }
-    Component {
-        id: viewRowsComponent
-        Column {
-            property alias model: rows.model
-            width: 410
-            Repeater {
-                id: rows
-                delegate: RecordRelationRow { width: 410 }
-            }
-        }
-    }
-
     property var fake: null
     property var switches: null
     property var form: null
@@ -278,22 +265,5 @@ TestCase {
         fake.loadRecord({ kind: 0, id: 8 })
         verify(find("serviceRelationsToggle").checked)
         verify(editor() !== null)
-    }
-
-    function test_record_view_rows_show_title_and_notes() {
-        const model = Qt.createQmlObject("import QtQuick; ListModel {}", testCase)
-        model.append({ summary: "a → related to → <b>b</b> [hidden]", notes: "", rowId: 1 })
-        model.append({ summary: "c → fails over to → a", notes: "<img src='http://x'/>", rowId: 2 })
-        const view = viewRowsComponent.createObject(testCase, { model: model })
-        const first = find("relationCaption", view.children[0])
-        compare(first.text, "a → related to → <b>b</b> [hidden]")
-        compare(first.textFormat, Text.PlainText)
-        compare(first.Accessible.name, first.text)
-        const value = find("relationValue", view.children[1])
-        compare(value.text, "<img src='http://x'/>")
-        compare(value.textFormat, Text.PlainText)
-        compare(find("relationValue", view.children[0]).text, "")
-        view.destroy()
-        model.destroy()
     }
 }

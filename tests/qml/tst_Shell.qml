@@ -167,39 +167,152 @@ TestCase {
         verify(index("handoverDialogSlot") < index("copyFeedbackSlot"))
         verify(index("copyFeedbackSlot") < index("importDialogSlot"))
         verify(index("importDialogSlot") < index("editCellDialogSlot"))
+        // White text, two points below the base size and never cut, on the
+        // theme's deepest surface: a dark box in every theme.
+        const text = findChild(toast.item, "copyFeedbackText")
+        for (let theme = 0; theme <= 4; ++theme) {
+            api.preferences.themeIndex = theme
+            compare(String(toast.item.color), String(Theme.colour(4)), "theme " + theme)
+            verify(toast.item.color.hslLightness < 0.3, "a dark box in theme " + theme)
+            compare(String(text.color), "#ffffff", "theme " + theme)
+        }
+        api.preferences.themeIndex = 0
+        compare(text.font.pixelSize, Theme.baseFontSize - 2)
+        compare(text.elide, Text.ElideNone)
+        compare(text.width, 112)
         api.setCopyFeedbackForTest("")
         tryVerify(() => toast.item === null)
     }
 
-    function test_every_popup_opens_and_closes_by_its_flag() {
-        const popups = [
-            ["guidePopup", v => api.navigation.guideOpen = v],
-            ["portsDialogPopup", v => api.ports.portsDialogOpen = v],
-            ["portCheckPopup", v => api.portCheck.portCheckOpen = v],
-            ["collectionReviewPopup", v => api.collection.collectionReviewOpen = v],
-            ["hostingServerPopup", v => api.records.hostingServerDialogOpen = v],
-            ["restoreConfirmPopup", v => api.restore.restoreConfirmOpen = v],
-            ["updateDialogPopup", v => api.updates.updateDialogOpen = v],
-            ["expiryReviewPopup", v => api.directory.expiryReviewKey = v ? "domain:4" : ""],
-            ["searchPopup", v => api.directory.searchOpen = v],
-            ["appearancePopup", v => v ? api.preferences.showAppearance() : api.preferences.revertAppearance()],
+    // Every popup the window can open, with the flag that opens it.
+    function popupFlags() {
+        return [
+            ["guidePopup", v => api.navigation.guideOpen = v, () => api.navigation.guideOpen],
+            ["portsDialogPopup", v => api.ports.portsDialogOpen = v, () => api.ports.portsDialogOpen],
+            ["portCheckPopup", v => api.portCheck.portCheckOpen = v, () => api.portCheck.portCheckOpen],
+            ["collectionReviewPopup", v => api.collection.collectionReviewOpen = v,
+             () => api.collection.collectionReviewOpen],
+            ["hostingServerPopup", v => api.records.hostingServerDialogOpen = v,
+             () => api.records.hostingServerDialogOpen],
+            ["restoreConfirmPopup", v => api.restore.restoreConfirmOpen = v, () => api.restore.restoreConfirmOpen],
+            ["updateDialogPopup", v => api.updates.updateDialogOpen = v, () => api.updates.updateDialogOpen],
+            ["expiryReviewPopup", v => api.directory.expiryReviewKey = v ? "domain:4" : "",
+             () => api.directory.expiryReviewKey !== ""],
+            ["searchPopup", v => api.directory.searchOpen = v, () => api.directory.searchOpen],
+            ["appearancePopup", v => v ? api.preferences.showAppearance() : api.preferences.revertAppearance(),
+             () => api.preferences.appearanceOpen],
         ]
-        for (const [name, set] of popups) {
+    }
+
+    function unavailable(feature) {
+        return feature + " is not available in this version"
+    }
+
+    // The global search was not blocked: it opened, or said it is not built.
+    function searchAnswered() {
+        return api.directory.searchOpen || api.status.statusMessage === unavailable("Searching all assets")
+    }
+
+    function test_every_popup_opens_and_closes_by_its_flag() {
+        for (const [name, set, isSet] of popupFlags()) {
             const popup = findPopup(name)
             verify(popup !== null, name)
             verify(!popup.opened, name)
             compare(popup.popup, null, name + " is made on its first showing")
+            verify(popup.feature !== "", name + " names its feature")
+            if (popup.componentUrl.toString() === "") {
+                // Not built yet: nothing shows, the status line says so and
+                // the request is dropped.
+                api.setStatusMessageForTest("")
+                set(true)
+                tryCompare(api.status, "statusMessage", unavailable(popup.feature), 1000, name)
+                verify(api.status.statusIsError, name)
+                verify(!isSet(), name + " drops its flag")
+                compare(popup.popup, null, name + " makes no popup")
+                continue
+            }
             set(true)
             set(true)
             tryVerify(() => popup.opened, 1000, name + " opens")
             verify(popup.dialog !== null, name)
-            if (popup.componentUrl.toString() === "") {
-                // Not built yet: the stand-in names the dialog and can close it.
-                compare(findChild(popup.dialog, "standInTitle").text, popup.title)
-                verify(popup.title !== "")
-            }
             set(false)
             tryVerify(() => !popup.popupVisible, 1000, name + " closes")
+        }
+    }
+
+    // Every page and every part the window can show either loads or says on
+    // the status line that it is not available, and nothing it leaves
+    // behind keeps the global search from opening.
+    function test_every_page_and_popup_loads_or_says_so_and_search_opens_afterwards() {
+        const pageSlots = ["assetsPageSlot", "mapPageSlot", "recordsPageSlot", "serverListSlot", "siteListSlot",
+                           "settingsPageSlot", "projectsPanelSlot", "operationsPanelSlot", "workPageSlot"]
+        for (let page = 0; page <= 13; ++page) {
+            if (page === 3)
+                continue
+            api.setStatusMessageForTest("")
+            win.shell.openPageUnlessDialogOpen(page)
+            compare(api.navigation.currentPage, page)
+            const shown = pageSlots.map(find).filter(slot => slot.condition)
+            compare(shown.length, 1, "one page slot for page " + page)
+            const slot = shown[0]
+            if (slot.missing) {
+                tryCompare(api.status, "statusMessage", unavailable(slot.feature), 1000, "page " + page)
+                tryVerify(() => slot.item !== null)
+                compare(findChild(slot.item, "unavailableText").text, unavailable(slot.feature))
+            } else {
+                tryVerify(() => slot.status === Loader.Ready, 3000, "page " + page + " loads")
+            }
+            win.shell.openSearch()
+            tryVerify(searchAnswered, 1000, "search after page " + page)
+            api.directory.searchOpen = false
+            tryVerify(() => !findPopup("searchPopup").popupVisible)
+        }
+
+        const dialogs = [
+            ["checklistDialogSlot", v => api.work.checklistDialogOpen = v],
+            ["hideServerDialogSlot", v => api.servers.hideServerId = v ? 5 : 0],
+            ["hideSiteDialogSlot", v => api.sites.hideSiteId = v ? 3 : 0],
+            ["handoverDialogSlot", v => api.handover.handoverDialogOpen = v],
+            ["importDialogSlot", v => v ? api.tableImport.openServerImport() : api.tableImport.importDialogOpen = false],
+            ["editCellDialogSlot", v => api.cellEdit.editCellColumn = v ? 0 : -1],
+            ["assetDetailSlot", v => api.directory.assetDetailsOpen = v],
+        ]
+        for (const [name, set] of dialogs) {
+            const slot = find(name)
+            api.setStatusMessageForTest("")
+            set(true)
+            if (slot.missing) {
+                tryCompare(api.status, "statusMessage", unavailable(slot.feature), 1000, name)
+                verify(!slot.condition, name + " drops its request")
+            } else {
+                tryVerify(() => slot.status === Loader.Ready, 3000, name + " loads")
+                set(false)
+            }
+            win.shell.openSearch()
+            tryVerify(searchAnswered, 1000, "search after " + name)
+            api.directory.searchOpen = false
+            tryVerify(() => !findPopup("searchPopup").popupVisible)
+        }
+
+        for (const [name, set, isSet] of popupFlags()) {
+            if (name === "searchPopup")
+                continue
+            const popup = findPopup(name)
+            api.setStatusMessageForTest("")
+            set(true)
+            if (popup.missing) {
+                tryCompare(api.status, "statusMessage", unavailable(popup.feature), 1000, name)
+                verify(!isSet(), name + " drops its flag")
+            } else {
+                tryVerify(() => popup.opened, 1000, name + " opens")
+                set(false)
+                tryVerify(() => !popup.popupVisible)
+            }
+            api.setStatusMessageForTest("")
+            win.shell.openSearch()
+            tryVerify(searchAnswered, 1000, "search after " + name)
+            api.directory.searchOpen = false
+            tryVerify(() => !findPopup("searchPopup").popupVisible)
         }
     }
 
@@ -213,29 +326,16 @@ TestCase {
     function test_popup_ignores_outside_clicks_and_escape_closes_only_it() {
         api.handover.handoverDialogOpen = true
         api.directory.assetDetailsOpen = true
-        api.directory.searchOpen = true
-        const popup = findPopup("searchPopup")
+        api.restore.restoreConfirmOpen = true
+        const popup = findPopup("restoreConfirmPopup")
         tryVerify(() => popup.opened)
         mouseClick(win.contentItem, 5, win.height - 5)
         verify(popup.opened)
         keyClick(Qt.Key_Escape)
         tryVerify(() => !popup.popupVisible)
-        verify(!api.directory.searchOpen)
+        verify(!api.restore.restoreConfirmOpen)
         verify(api.handover.handoverDialogOpen)
         verify(api.directory.assetDetailsOpen)
-    }
-
-    function test_stand_in_focuses_its_button_and_closes_by_the_flag() {
-        const popup = findPopup("guidePopup")
-        if (popup.componentUrl.toString() !== "")
-            skip("the guide is built")
-        api.navigation.guideOpen = true
-        tryVerify(() => popup.opened)
-        const close = findChild(popup.dialog, "standInClose")
-        tryVerify(() => close.focused, 1000, "default button focused")
-        keyClick(Qt.Key_Return)
-        verify(!api.navigation.guideOpen)
-        tryVerify(() => !popup.popupVisible)
     }
 
     function test_closing_the_ports_dialog_or_guide_focuses_the_first_text_field_data() {
@@ -252,6 +352,8 @@ TestCase {
     }
 
     function test_closing_the_ports_dialog_or_guide_focuses_the_first_text_field(data) {
+        if (findPopup(data.popup).missing)
+            skip("not built")
         api.navigation.currentPage = 0
         const slot = find("serverListSlot")
         tryVerify(() => slot.item !== null)
@@ -265,18 +367,20 @@ TestCase {
         tryVerify(() => search.field.activeFocus, 1000, "the search field has the focus")
     }
 
-    function test_closing_the_guide_without_a_text_field_focuses_the_window() {
+    function test_closing_the_ports_dialog_without_a_text_field_focuses_the_window() {
         api.navigation.currentPage = 8
-        const popup = findPopup("guidePopup")
-        api.navigation.guideOpen = true
+        const popup = findPopup("portsDialogPopup")
+        api.ports.portsDialogOpen = true
         tryVerify(() => popup.opened)
-        api.navigation.guideOpen = false
+        api.ports.portsDialogOpen = false
         tryVerify(() => !popup.popupVisible)
         tryVerify(() => find("rootArea").activeFocus)
     }
 
     function test_expiry_review_reopens_for_a_new_key() {
         const popup = findPopup("expiryReviewPopup")
+        if (popup.missing)
+            skip("not built")
         api.directory.expiryReviewKey = "domain:1"
         tryVerify(() => popup.opened)
         const first = popup.dialog
@@ -286,16 +390,16 @@ TestCase {
     }
 
     function test_popup_is_made_once_and_says_closed_only_after_showing() {
-        const layer = findPopup("guidePopup")
+        const layer = findPopup("restoreConfirmPopup")
         const spy = createTemporaryObject(spyComponent, testCase, { target: layer, signalName: "closed" })
-        api.navigation.guideOpen = true
+        api.restore.restoreConfirmOpen = true
         tryVerify(() => layer.opened)
         const popup = layer.popup
         compare(spy.count, 0, "opening says nothing about closing")
-        api.navigation.guideOpen = false
+        api.restore.restoreConfirmOpen = false
         tryVerify(() => !layer.popupVisible)
         tryCompare(spy, "count", 1)
-        api.navigation.guideOpen = true
+        api.restore.restoreConfirmOpen = true
         tryVerify(() => layer.opened)
         compare(layer.popup, popup, "the popup is kept for the next showing")
         compare(spy.count, 1)
@@ -319,7 +423,7 @@ TestCase {
         field.forceActiveFocus()
         field.cursorPosition = 2
         keyClick(Qt.Key_K, Qt.ControlModifier)
-        verify(api.directory.searchOpen)
+        verify(searchAnswered())
         compare(field.text, "db-01 primary")
         api.directory.searchOpen = false
         field.destroy()

@@ -9,6 +9,8 @@ Item {
     height: 500
 
     property string environment: "Production"
+    property int chosenIndex: 0
+    property bool flag: false
 
     Component {
         id: checkComponent
@@ -28,6 +30,26 @@ Item {
             model: ["Production", "Staging", "Test"]
             currentValue: root.environment
             onSelected: v => root.environment = v
+        }
+    }
+
+    // Owners that bind the state and take the user's choice into their own value.
+    Component {
+        id: followingCheckComponent
+        KitCheckBox {
+            x: 20; y: 20; width: 200; height: 24; text: "Only open"
+            checked: root.flag
+            onToggled: root.flag = checked
+        }
+    }
+
+    Component {
+        id: followingIndexComboComponent
+        KitComboBox {
+            x: 20; y: 60; width: 200; height: 32
+            model: ["Production", "Staging", "Test"]
+            currentIndex: root.chosenIndex
+            onSelected: root.chosenIndex = currentIndex
         }
     }
 
@@ -73,6 +95,8 @@ Item {
         function init() {
             failOnWarning(/.*/)
             root.environment = "Production"
+            root.chosenIndex = 0
+            root.flag = false
         }
 
         function spyOn(target, signalName) {
@@ -172,6 +196,39 @@ Item {
             compare(selected.signalArguments[0][0], "Staging")
             combo.choose(1)
             compare(selected.count, 2)
+        }
+
+        // A user's choice keeps the owner's binding: when the owner's value
+        // changes afterwards (a reset elsewhere), the control follows it.
+        function test_bound_controls_follow_their_owner_after_a_choice_data() {
+            return [
+                { tag: "check box", component: followingCheckComponent, shown: c => c.checked,
+                  choose: c => mouseClick(c), chosen: true, reset: () => root.flag = false, after: false },
+                { tag: "check box, key", component: followingCheckComponent, shown: c => c.checked,
+                  choose: c => { c.takeFocus(); keyClick(Qt.Key_Space) }, chosen: true,
+                  reset: () => root.flag = false, after: false },
+                { tag: "combo box by index", component: followingIndexComboComponent,
+                  shown: c => c.currentValue + "/" + c.currentIndex,
+                  choose: c => { c.box.forceActiveFocus(); keyClick(Qt.Key_Down); keyClick(Qt.Key_Down) },
+                  chosen: "Test/2", reset: () => root.chosenIndex = 0, after: "Production/0" },
+                { tag: "combo box by value", component: boundComboComponent,
+                  shown: c => c.currentValue + "/" + c.currentIndex,
+                  choose: c => c.choose(2), chosen: "Test/2",
+                  reset: () => root.environment = "Staging", after: "Staging/1" },
+            ]
+        }
+
+        function test_bound_controls_follow_their_owner_after_a_choice(data) {
+            const control = createTemporaryObject(data.component, root)
+            data.choose(control)
+            compare(data.shown(control), data.chosen)
+            data.reset()
+            compare(data.shown(control), data.after)
+            // And again: the binding outlives more than one choice.
+            data.choose(control)
+            compare(data.shown(control), data.chosen)
+            data.reset()
+            compare(data.shown(control), data.after)
         }
 
         // Scrolling a form over a drop-down moves the form, never the choice.

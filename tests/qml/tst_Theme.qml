@@ -30,6 +30,11 @@ Item {
             }
         }
 
+        Component {
+            id: previewComponent
+            AppearancePreview { width: 360; height: 160 }
+        }
+
         function init() {
             failOnWarning(/.*/)
             Theme.themeIndex = 0
@@ -163,6 +168,27 @@ Item {
             compare(labels.page.textFormat, Text.PlainText)
             compare(labels.hint.textFormat, Text.PlainText)
             compare(labels.page.Accessible.name, labels.page.text)
+        }
+
+        // The appearance preview's sample rows: one text each, at the base
+        // size, over a line in the strong border colour.
+        function test_preview_sample_rows_are_one_text_each() {
+            const preview = createTemporaryObject(previewComponent, root, { rowHeight: 50 })
+            const table = findChild(preview, "sampleTable")
+            const rows = Array.from(table.children).filter(c => c.objectName === "sampleRow")
+            compare(rows.length, 2)
+            const texts = rows.map(r => Array.from(r.children).filter(c => c instanceof Text))
+            compare(texts.map(t => t.length), [1, 1])
+            compare(texts.map(t => t[0].text), ["app-01     Production     Active", "db-01     Production     Active"])
+            compare(texts[0][0].x, 12)
+            compare(texts[0][0].width, 360 - 24)
+            compare(rows[1].y, 36 + 50)
+            compare(rows[0].height, 50)
+            Theme.fontSizeStep = 4
+            compare(texts[0][0].font.pixelSize, 17)
+            Theme.themeIndex = 4
+            verify(Qt.colorEqual(texts[0][0].color, Theme.mainText))
+            verify(Qt.colorEqual(Array.from(rows[0].children).filter(c => !(c instanceof Text))[0].color, Theme.strongBorder))
         }
     }
 }

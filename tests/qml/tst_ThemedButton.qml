@@ -288,7 +288,9 @@ Item {
             const copy = createTemporaryObject(copyComponent, root)
             mouseMove(copy, 10, 10)
             copy.destroy()
-            wait(700)
+            // The clock's delay runs out with no tooltip to show.
+            tryVerify(() => !ToolTipClock.timer.running, 2000)
+            compare(ToolTipClock.pending, null)
             const other = createTemporaryObject(copyComponent, root, { x: 300 })
             mouseMove(other, 10, 10)
             tryVerify(() => other.toolTip.shown, 2000)

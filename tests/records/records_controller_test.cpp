@@ -385,8 +385,8 @@ TEST_F(Records, AccountRulesOnSave)
          "admin", ""},
         {"password only", 0, false, "", "pw", "Enter both username and password to replace the saved account", "",
          "pw"},
-        {"no store: the password goes, the name stays", 0, false, "admin", "pw",
-         "Credential storage is not available on this platform", "admin", ""},
+        {"no store: the typed account goes", 0, false, "admin", "pw",
+         "Credential storage is not available on this platform", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -399,6 +399,32 @@ TEST_F(Records, AccountRulesOnSave)
         EXPECT_EQ(qstd(rec()->accountUsername()), c.user_after);
         EXPECT_EQ(qstd(rec()->accountPassword()), c.password_after);
     }
+    EXPECT_EQ(count("SELECT count(*) FROM operational_inventory WHERE id=?1 AND credentials IS NOT NULL", api), 0);
+}
+
+TEST_F(Records, AnAccountThatCannotBeStoredDoesNotHoldBackTheNextSave)
+{
+    const qint64 api = save_new(0, "api");
+    window->navigation()->setCurrentPage(4);
+    rec()->openRecord(api);
+    rec()->setEditAccessAccount(true);
+    rec()->setShowAccountFields(true);
+    rec()->recordForm()->setNotes("edge proxy");
+    rec()->setAccountUsername("admin");
+    rec()->setAccountPassword("pw");
+    rec()->saveRecord();
+    EXPECT_EQ(status(), "Credential storage is not available on this platform");
+    EXPECT_EQ(count("SELECT count(*) FROM operational_inventory WHERE id=?1 AND instr(data, 'edge proxy') > 0", api), 0);
+    // Nothing of the account is left to refuse again, and the form keeps the rest.
+    EXPECT_FALSE(rec()->editAccessAccount());
+    EXPECT_FALSE(rec()->showAccountFields());
+    EXPECT_EQ(qstd(rec()->accountUsername()), "");
+    EXPECT_EQ(qstd(rec()->accountPassword()), "");
+    EXPECT_EQ(qstd(rec()->recordForm()->notes()), "edge proxy");
+
+    rec()->saveRecord();
+    EXPECT_EQ(status(), "Inventory saved");
+    EXPECT_EQ(count("SELECT count(*) FROM operational_inventory WHERE id=?1 AND instr(data, 'edge proxy') > 0", api), 1);
     EXPECT_EQ(count("SELECT count(*) FROM operational_inventory WHERE id=?1 AND credentials IS NOT NULL", api), 0);
 }
 

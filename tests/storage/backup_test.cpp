@@ -164,6 +164,24 @@ TEST_F(Backups, FullBackupCreatesMissingFoldersPrivately)
     EXPECT_EQ(count_rows(copy->get(), "SELECT count(*) FROM sites"), 1);
 }
 
+TEST_F(Backups, CopiesOverAReadableFileArePrivateAgain)
+{
+    // A recovery copy and a full backup written over a file others can read
+    // leave it readable by the owner only.
+    ASSERT_TRUE(copy_database_for_recovery(m_ws, "pre-restore.db").has_value());
+    const fs::path recovery = backups() / "pre-restore.db";
+    const fs::path full = m_tmp.path() / "full.db";
+    ASSERT_TRUE(backup_database_to_file(m_ws, full).has_value());
+    for (const auto& file : {recovery, full}) {
+        SCOPED_TRACE(file.string());
+        ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    }
+    ASSERT_TRUE(copy_database_for_recovery(m_ws, "pre-restore.db").has_value());
+    ASSERT_TRUE(backup_database_to_file(m_ws, full).has_value());
+    EXPECT_EQ(mode_of(recovery), 0600u);
+    EXPECT_EQ(mode_of(full), 0600u);
+}
+
 TEST_F(Backups, BackupFailingValidationStaysOnDisk)
 {
     run_sql(m_ws.db(), "UPDATE projects SET archived_at = CURRENT_TIMESTAMP;");

@@ -116,6 +116,8 @@ FocusScope {
                 ThemedButton {
                     id: cancelButton
                     objectName: "cancelButton"
+                    // Grows to its widest (text + 28 px) while the row has room.
+                    Layout.fillWidth: true
                     Layout.fillHeight: true
                     Layout.minimumHeight: 28
                     fitToText: true
@@ -124,6 +126,8 @@ FocusScope {
                 }
                 ThemedButton {
                     objectName: "restoreButton"
+                    // Grows to its widest (text + 28 px) while the row has room.
+                    Layout.fillWidth: true
                     Layout.fillHeight: true
                     Layout.minimumHeight: 28
                     fitToText: true

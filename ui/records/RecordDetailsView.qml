@@ -239,12 +239,8 @@ ColumnLayout {
         Layout.fillWidth: true
         Repeater {
             model: view.records.serviceRelationRows
-            delegate: RecordDetailField {
-                required property string title
-                required property string notes
+            delegate: RecordRelationRow {
                 width: parent ? parent.width : 0
-                caption: title
-                value: notes
             }
         }
     }

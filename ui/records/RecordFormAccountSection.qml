@@ -29,7 +29,7 @@ ColumnLayout {
         objectName: "platformNote"
         text: root.storage
               ? "Protected for this user. Device/profile changes require re-entering credentials. Metadata and notes are not encrypted."
-              : "Credential storage is not available on this platform. Keep secrets in your password manager."
+              : "Credential storage is not available on this platform: an account typed here is not stored. Keep secrets in your password manager."
         fontSize: Theme.baseFontSize - 2
         Layout.fillWidth: true
     }

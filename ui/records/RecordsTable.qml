@@ -189,10 +189,11 @@ ColumnLayout {
                 table.records.setRecordHidden(rowId, false)
                 return
             }
-            // The record's details in the editor's view mode.
-            table.pageState.recordEditing = false
-            table.records.openRecord(rowId)
-            table.records.recordEditorOpen = true
+            // The record as an asset, in the asset details panel; an open
+            // editor closes first.
+            table.records.recordEditorOpen = false
+            const kind = table.app.navigation.currentPage === Pages.Services ? "service:" : "domain:"
+            table.app.directory.selectAsset(kind + rowId)
         }
         onLinkClicked: (rowId, column) => table.records.viewRecord(rowId)
         onCopyCells: (tableNumber, rowId, column) => table.app.copyTableCells(tableNumber, rowId, column)

@@ -47,6 +47,23 @@ Rectangle {
         body.contentY = Math.max(0, Math.min(offset, body.contentHeight - body.height))
     }
 
+    // The window keeps the scroll position while the editor is closed: it
+    // comes back once the editor has its size and the form its height (the
+    // body clamps any position set before), and is followed from then on.
+    property bool scrollRestored: false
+    function restoreScroll() {
+        form.ensurePolished()
+        const saved = servers.serverEditorScroll
+        body.contentY = Math.max(0, Math.min(saved, body.contentHeight - body.height))
+        scrollRestored = true
+    }
+    Component.onCompleted: restoreLater.start()
+    Timer {
+        id: restoreLater
+        interval: 0
+        onTriggered: root.restoreScroll()
+    }
+
     // Once the handlers that set the message have finished.
     Timer {
         id: revealLater
@@ -79,6 +96,7 @@ Rectangle {
         // never widens the panel.
         contentWidth: 422
         contentHeight: Math.max(height, form.implicitHeight + 36)
+        onContentYChanged: if (root.scrollRestored) root.servers.serverEditorScroll = contentY
 
         ColumnLayout {
             id: form

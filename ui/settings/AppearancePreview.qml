@@ -50,31 +50,27 @@ Item {
         }
         Repeater {
             model: ["app-01", "db-01"]
+            // A sample row: one text, the name and its environment and status.
             Item {
                 required property int index
                 required property string modelData
+                objectName: "sampleRow"
                 y: 36 + index * preview.rowHeight
                 width: preview.width
                 height: preview.rowHeight
-                Row {
+                PlainText {
+                    objectName: "sampleText"
                     x: 12
+                    width: parent.width - 24
                     height: parent.height
-                    Repeater {
-                        model: [modelData, "Production", "Active"]
-                        PlainText {
-                            required property string modelData
-                            width: (preview.width - 24) / 3
-                            height: preview.rowHeight
-                            verticalAlignment: Text.AlignVCenter
-                            text: modelData
-                        }
-                    }
+                    verticalAlignment: Text.AlignVCenter
+                    text: modelData + "     Production     Active"
                 }
                 Rectangle {
                     y: parent.height - 1
                     width: parent.width
                     height: 1
-                    color: Theme.tintedSurface
+                    color: Theme.strongBorder
                 }
             }
         }

@@ -104,6 +104,8 @@ ApplicationWindow {
         }
         HostSlot {
             objectName: "assetsPageSlot"
+            feature: "The overview and asset lists"
+            showsNotice: true
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "shell/AssetsPageHost.qml"
@@ -112,6 +114,8 @@ ApplicationWindow {
         }
         HostSlot {
             objectName: "mapPageSlot"
+            feature: root.app.navigation.currentPage === Pages.Businesses ? "The businesses page" : "The asset map"
+            showsNotice: true
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "shell/MapPageHost.qml"
@@ -119,6 +123,8 @@ ApplicationWindow {
         }
         HostSlot {
             objectName: "recordsPageSlot"
+            feature: "The services and domains pages"
+            showsNotice: true
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "shell/RecordsPageHost.qml"
@@ -126,6 +132,8 @@ ApplicationWindow {
         }
         HostSlot {
             objectName: "serverListSlot"
+            feature: "The servers page"
+            showsNotice: true
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "servers/ServerListPage.qml"
@@ -133,6 +141,8 @@ ApplicationWindow {
         }
         HostSlot {
             objectName: "serverEditorSlot"
+            feature: "The server editor"
+            onCloseRequested: root.app.servers.serverEditorOpen = false
             x: root.width - 452; y: pageArea.y; width: 424; height: pageArea.height
             app: root.app; shell: windowShell
             path: "servers/ServerEditor.qml"
@@ -140,6 +150,8 @@ ApplicationWindow {
         }
         HostSlot {
             objectName: "siteListSlot"
+            feature: "The bookmarks page"
+            showsNotice: true
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "sites/SiteListPage.qml"
@@ -147,6 +159,8 @@ ApplicationWindow {
         }
         HostSlot {
             objectName: "siteEditorSlot"
+            feature: "The bookmark editor"
+            onCloseRequested: root.app.sites.siteEditorOpen = false
             x: root.width - 356; y: 138; width: 328; height: root.height - 162
             app: root.app; shell: windowShell
             path: "sites/SiteEditor.qml"
@@ -154,6 +168,8 @@ ApplicationWindow {
         }
         HostSlot {
             objectName: "settingsPageSlot"
+            feature: "The settings page"
+            showsNotice: true
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "settings/SettingsPage.qml"
@@ -161,6 +177,8 @@ ApplicationWindow {
         }
         HostSlot {
             objectName: "projectsPanelSlot"
+            feature: "The projects page"
+            showsNotice: true
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "work/ProjectsPanel.qml"
@@ -168,6 +186,8 @@ ApplicationWindow {
         }
         HostSlot {
             objectName: "operationsPanelSlot"
+            feature: "The operations page"
+            showsNotice: true
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "work/OperationsPanel.qml"
@@ -175,6 +195,8 @@ ApplicationWindow {
         }
         HostSlot {
             objectName: "workPageSlot"
+            feature: "The work page"
+            showsNotice: true
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "work/WorkPage.qml"
@@ -182,6 +204,8 @@ ApplicationWindow {
         }
         HostSlot {
             objectName: "assetDetailSlot"
+            feature: "The asset details"
+            onCloseRequested: root.app.directory.assetDetailsOpen = false
             x: Math.max(root.width - 530, Theme.pageLeft); y: 64
             width: Math.min(root.width - Theme.pageLeft, 530); height: root.height - 72
             app: root.app; shell: windowShell
@@ -193,6 +217,8 @@ ApplicationWindow {
         ModalSlot {
             id: checklistSlot
             objectName: "checklistDialogSlot"
+            feature: "The work checklist"
+            onCloseRequested: root.app.work.checklistDialogOpen = false
             app: root.app; shell: windowShell
             path: "work/WorkChecklistDialog.qml"
             condition: root.app.work.checklistDialogOpen
@@ -200,6 +226,8 @@ ApplicationWindow {
         ModalSlot {
             id: hideServerSlot
             objectName: "hideServerDialogSlot"
+            feature: "Hiding a server"
+            onCloseRequested: root.app.servers.hideServerId = 0
             app: root.app; shell: windowShell
             path: "dialogs/HideServerDialog.qml"
             condition: root.app.servers.hideServerId !== 0
@@ -207,6 +235,8 @@ ApplicationWindow {
         ModalSlot {
             id: hideSiteSlot
             objectName: "hideSiteDialogSlot"
+            feature: "Hiding a bookmark"
+            onCloseRequested: root.app.sites.hideSiteId = 0
             app: root.app; shell: windowShell
             path: "dialogs/HideSiteDialog.qml"
             condition: root.app.sites.hideSiteId !== 0
@@ -214,6 +244,8 @@ ApplicationWindow {
         ModalSlot {
             id: handoverSlot
             objectName: "handoverDialogSlot"
+            feature: "The handover review"
+            onCloseRequested: root.app.handover.handoverDialogOpen = false
             app: root.app; shell: windowShell
             path: "workspace/HandoverReviewDialog.qml"
             condition: root.app.handover.handoverDialogOpen
@@ -227,6 +259,8 @@ ApplicationWindow {
         ModalSlot {
             id: importSlot
             objectName: "importDialogSlot"
+            feature: "Importing a table"
+            onCloseRequested: root.app.tableImport.importDialogOpen = false
             app: root.app; shell: windowShell
             path: "import/ImportDialog.qml"
             condition: root.app.tableImport.importDialogOpen
@@ -234,6 +268,8 @@ ApplicationWindow {
         ModalSlot {
             id: editCellSlot
             objectName: "editCellDialogSlot"
+            feature: "Editing a cell"
+            onCloseRequested: root.app.cellEdit.editCellColumn = -1
             app: root.app; shell: windowShell
             path: "import/EditCellDialog.qml"
             condition: root.app.cellEdit.editCellColumn >= 0
@@ -241,8 +277,11 @@ ApplicationWindow {
     }
 
     // Popup dialogs: one layer each, opened and closed by their window flag.
+    // A part above or a dialog here that is not part of the program says so
+    // on the status line and drops its flag (HostSlot, PopupLayer).
     PopupLayer {
         objectName: "guidePopup"
+        feature: "The guide"
         app: root.app; shell: windowShell
         path: "workspace/OnboardingGuide.qml"; title: "Guide"
         shown: root.app.navigation.guideOpen
@@ -252,6 +291,7 @@ ApplicationWindow {
     }
     PopupLayer {
         objectName: "portsDialogPopup"
+        feature: "The ports dialog"
         app: root.app; shell: windowShell
         path: "servers/PortsDialog.qml"; title: "Ports"
         shown: root.app.ports.portsDialogOpen
@@ -261,6 +301,7 @@ ApplicationWindow {
     }
     PopupLayer {
         objectName: "portCheckPopup"
+        feature: "Checking ports"
         app: root.app; shell: windowShell
         path: "servers/PortCheckDialog.qml"; title: "Port check"
         shown: root.app.portCheck.portCheckOpen
@@ -268,6 +309,7 @@ ApplicationWindow {
     }
     PopupLayer {
         objectName: "collectionReviewPopup"
+        feature: "Importing a host collection"
         app: root.app; shell: windowShell
         path: "servers/CollectionReviewDialog.qml"; title: "Review collected hosts"
         shown: root.app.collection.collectionReviewOpen
@@ -275,6 +317,7 @@ ApplicationWindow {
     }
     PopupLayer {
         objectName: "hostingServerPopup"
+        feature: "Choosing a hosting server"
         app: root.app; shell: windowShell
         path: "servers/HostingServerDialog.qml"; title: "Hosting servers"
         shown: root.app.records.hostingServerDialogOpen
@@ -283,6 +326,7 @@ ApplicationWindow {
     }
     PopupLayer {
         objectName: "restoreConfirmPopup"
+        feature: "Restoring a backup"
         app: root.app; shell: windowShell
         path: "dialogs/RestoreConfirmDialog.qml"; title: "Restore backup"
         shown: root.app.restore.restoreConfirmOpen
@@ -291,6 +335,7 @@ ApplicationWindow {
     }
     PopupLayer {
         objectName: "updateDialogPopup"
+        feature: "Updating PELVO"
         app: root.app; shell: windowShell
         path: "dialogs/UpdateDialog.qml"; title: "Update"
         shown: root.app.updates.updateDialogOpen
@@ -298,6 +343,7 @@ ApplicationWindow {
     }
     PopupLayer {
         objectName: "expiryReviewPopup"
+        feature: "Reviewing an expiry"
         app: root.app; shell: windowShell
         path: "dialogs/ExpiryReviewDialog.qml"; title: "Review expiry"
         shown: root.app.directory.expiryReviewKey !== ""
@@ -307,6 +353,7 @@ ApplicationWindow {
     }
     PopupLayer {
         objectName: "searchPopup"
+        feature: "Searching all assets"
         app: root.app; shell: windowShell
         path: "dialogs/SearchPopup.qml"; title: "Search all assets"
         shown: root.app.directory.searchOpen
@@ -314,6 +361,7 @@ ApplicationWindow {
     }
     PopupLayer {
         objectName: "appearancePopup"
+        feature: "The appearance dialog"
         app: root.app; shell: windowShell
         path: "settings/AppearanceDialog.qml"; title: "Appearance"
         shown: root.app.preferences.appearanceOpen

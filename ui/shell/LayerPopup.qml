@@ -20,6 +20,8 @@ Popup {
     property bool focusDefaultButton: false
 
     signal closeRequested()
+    // The dialog's component did not load; the popup stays closed.
+    signal loadFailed()
 
     readonly property url componentUrl: shell.componentUrl(path)
     // The dialog shown, or null before the first opening.
@@ -29,15 +31,14 @@ Popup {
         // Closing a popup that is not open would still say `closed`.
         if (visible)
             close()
-        if (String(content.source) === "" && !content.sourceComponent) {
-            if (String(componentUrl) !== "")
-                content.setSource(componentUrl, { app: popupLayer.app, shell: popupLayer.shell })
-            else
-                content.sourceComponent = missing
-        }
+        if (String(content.source) === "")
+            content.setSource(componentUrl, { app: popupLayer.app, shell: popupLayer.shell })
         content.active = false
         content.active = true
-        open()
+        if (content.status === Loader.Error)
+            loadFailed()
+        else
+            open()
     }
 
     parent: Overlay.overlay
@@ -84,52 +85,6 @@ Popup {
             anchors.fill: parent
             focus: true
             active: false
-        }
-    }
-
-    // Stands in for a dialog that is not part of this build.
-    Component {
-        id: missing
-        FocusScope {
-            function focusDefaultButton() { closeButton.takeFocus() }
-
-            Rectangle {
-                anchors.fill: parent
-                color: "#66000000"
-            }
-            Rectangle {
-                anchors.centerIn: parent
-                width: 360
-                height: 132
-                radius: 8
-                color: Theme.cardSurface
-                border.color: Theme.strongBorder
-
-                Text {
-                    objectName: "standInTitle"
-                    x: 20
-                    y: 20
-                    width: parent.width - 40
-                    text: popupLayer.title
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    font.pixelSize: Theme.baseFontSize + 2
-                    font.weight: 700
-                    color: Theme.mainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                }
-                ThemedButton {
-                    id: closeButton
-                    objectName: "standInClose"
-                    x: parent.width - width - 20
-                    y: parent.height - height - 20
-                    width: 96
-                    height: 36
-                    text: "Close"
-                    onClicked: popupLayer.closeRequested()
-                }
-            }
         }
     }
 }

@@ -12,5 +12,5 @@ HostSlot {
     height: parent ? parent.height : 0
     focus: status === Loader.Ready
 
-    onLoaded: (item as Item).forceActiveFocus(Qt.OtherFocusReason)
+    onLoaded: if (item) (item as Item).forceActiveFocus(Qt.OtherFocusReason)
 }

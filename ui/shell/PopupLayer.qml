@@ -5,6 +5,10 @@ import Pelvo
 // window (see LayerPopup). The popup and its dialog are made the first time
 // the dialog shows and kept afterwards: the window holds one layer per popup
 // dialog and most are never opened in a session.
+//
+// A dialog that is not part of the program, or fails to load, shows nothing:
+// the status line says that `feature` is not available in this version and
+// `closeRequested` drops the request, so nothing stays blocked by it.
 Item {
     id: layer
 
@@ -12,6 +16,8 @@ Item {
     required property WindowShell shell
     required property string path
     required property string title
+    // What the user asked for, as the status line names it ("Searching all assets").
+    property string feature: ""
     property bool shown: false
     property string reopenKey: ""
     // Move the focus to the dialog's default button once it shows.
@@ -23,14 +29,36 @@ Item {
     readonly property bool popupVisible: popup !== null && popup.visible
     readonly property Item dialog: popup ? popup.dialog : null
     readonly property url componentUrl: shell.componentUrl(path)
+    property bool loadFailed: false
+    readonly property bool missing: String(componentUrl) === "" || loadFailed
 
     signal closeRequested()
     // The popup has closed (after it was shown).
     signal closed()
 
     function makePopup() {
-        if (shown && !popup)
+        if (!shown)
+            return
+        if (missing)
+            sayUnavailable()
+        else if (!popup)
             popup = popupComponent.createObject(layer) as LayerPopup
+    }
+
+    // Later: the request is still being made when `shown` turns.
+    function sayUnavailable() {
+        unavailableLater.restart()
+    }
+
+    Timer {
+        id: unavailableLater
+        interval: 0
+        onTriggered: {
+            if (!layer.shown || !layer.missing)
+                return
+            layer.shell.sayUnavailable(layer.feature)
+            layer.closeRequested()
+        }
     }
 
     onShownChanged: makePopup()
@@ -49,6 +77,10 @@ Item {
             focusDefaultButton: layer.focusDefaultButton
             onCloseRequested: layer.closeRequested()
             onClosed: layer.closed()
+            onLoadFailed: {
+                layer.loadFailed = true
+                layer.sayUnavailable()
+            }
         }
     }
 }

@@ -111,15 +111,11 @@ Rectangle {
                 objectName: "environmentBox"
                 model: root.app.preferences.environmentChoices
                 valueBound: true
+                currentValue: root.sites.siteEnvironment
                 // Whatever the box holds (a choice, or a kept unknown value) is the field.
                 onCurrentValueChanged: if (root.sites.siteEnvironment !== currentValue) root.sites.siteEnvironment = currentValue
                 Layout.fillWidth: true
                 Layout.preferredHeight: root.controlHeight
-            }
-            Binding {
-                target: environmentBox
-                property: "currentValue"
-                value: root.sites.siteEnvironment
             }
 
             FieldLabel { text: "Status"; fontSize: root.captionSize; Layout.fillWidth: true }
@@ -128,15 +124,11 @@ Rectangle {
                 objectName: "statusBox"
                 model: root.app.preferences.statusChoices
                 valueBound: true
+                currentValue: root.sites.siteStatus
                 // Whatever the box holds (a choice, or a kept unknown value) is the field.
                 onCurrentValueChanged: if (root.sites.siteStatus !== currentValue) root.sites.siteStatus = currentValue
                 Layout.fillWidth: true
                 Layout.preferredHeight: root.controlHeight
-            }
-            Binding {
-                target: statusBox
-                property: "currentValue"
-                value: root.sites.siteStatus
             }
 
             FieldLabel { text: "Purpose"; fontSize: root.captionSize; Layout.fillWidth: true }

@@ -91,6 +91,8 @@ Item {
                 id: autoFit
                 objectName: "autoFitCheckBox"
                 text: "Auto-fit on open"
+                // Follows the preference; ticking it writes the preference.
+                checked: root.preferences.siteFitColumnsOnOpen
                 Layout.preferredWidth: implicitWidth
                 Layout.preferredHeight: Math.max(36, implicitHeight)
                 // Only the bookmarks' own preference changes; the server
@@ -107,12 +109,6 @@ Item {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 0
             }
-        }
-        // The check box follows the preference; ticking it writes the preference.
-        Binding {
-            target: autoFit
-            property: "checked"
-            value: root.preferences.siteFitColumnsOnOpen
         }
 
         LineEdit {

@@ -127,9 +127,8 @@ Rectangle {
         Keys.onPressed: event => {
             if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
                 event.accepted = true
-                // Holding the key sorts once, not on every repeat.
-                if (!event.isAutoRepeat)
-                    root.activate()
+                // A held key keeps toggling, as repeated presses do.
+                root.activate()
             } else {
                 event.accepted = false
             }

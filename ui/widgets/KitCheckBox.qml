@@ -4,7 +4,8 @@ import Pelvo
 
 // The check box: an 18 px square, filled with the palette's accent and a white
 // mark while checked, and its label 12 px to the right. A click, Space, Return
-// or the accessibility default action inverts `checked`, then `toggled` runs.
+// or the accessibility default action inverts `checked`, then `toggled` runs;
+// a binding the owner gave `checked` stays and takes over at its next change.
 Item {
     id: root
 
@@ -27,7 +28,7 @@ Item {
     function activate() {
         if (!enabled)
             return
-        checked = !checked
+        KitProperty.write(root, "checked", !checked)
         toggled()
     }
 

@@ -11,6 +11,10 @@ import Pelvo
 // With `valueBound` (editors that bind the value rather than the index) a
 // value that is not among the choices is kept instead of being cleared, and a
 // new model keeps the chosen value where it can.
+//
+// The box changes `currentIndex` and `currentValue` itself without dropping
+// a binding its owner gave them: a bound box shows the user's choice at once
+// and follows the owner's value again at its next change.
 Item {
     id: root
 
@@ -40,6 +44,15 @@ Item {
         return -1
     }
 
+    // The box's own writes (see above).
+    function setIndex(i) {
+        KitProperty.write(root, "currentIndex", i)
+    }
+
+    function setValue(v) {
+        KitProperty.write(root, "currentValue", v)
+    }
+
     property bool aligning: false
     property string lastRejected: ""
 
@@ -53,16 +66,16 @@ Item {
         const found = indexOfText(currentValue)
         aligning = true
         if (found >= 0) {
-            currentIndex = found
+            setIndex(found)
         } else if (currentValue !== "") {
             lastRejected = currentValue
             if (valueBound) {
                 console.warn("KitComboBox: \"" + currentValue + "\" is not among the choices; it is kept as it is")
-                currentIndex = -1
+                setIndex(-1)
             } else {
                 console.warn("KitComboBox: \"" + currentValue + "\" is not among the choices; the selection was cleared")
-                currentIndex = -1
-                currentValue = ""
+                setIndex(-1)
+                setValue("")
             }
         }
         aligning = false
@@ -74,14 +87,14 @@ Item {
         if (valueBound && currentIndex < 0)
             return
         aligning = true
-        currentValue = textAt(currentIndex)
+        setValue(textAt(currentIndex))
         aligning = false
     }
 
     function applyModel() {
         if (valueBound && currentValue !== "" && indexOfText(currentValue) >= 0) {
             aligning = true
-            currentIndex = indexOfText(currentValue)
+            setIndex(indexOfText(currentValue))
             aligning = false
             return
         }
@@ -89,15 +102,15 @@ Item {
             return
         aligning = true
         const n = size()
-        currentIndex = n === 0 ? 0 : Math.min(Math.max(currentIndex, 0), n - 1)
+        setIndex(n === 0 ? 0 : Math.min(Math.max(currentIndex, 0), n - 1))
         aligning = false
         applyIndex()
     }
 
     function choose(index) {
         aligning = true
-        currentIndex = index
-        currentValue = textAt(index)
+        setIndex(index)
+        setValue(textAt(index))
         aligning = false
         selected(currentValue)
     }

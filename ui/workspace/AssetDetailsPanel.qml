@@ -4,7 +4,7 @@ import Pelvo
 
 // The floating details of one asset: facts, connection actions, connected
 // assets and history, with Back through the assets shown before. Errors of
-// its own actions show here, where the user looks.
+// its actions go to the window's status line.
 Rectangle {
     id: panel
 
@@ -13,8 +13,8 @@ Rectangle {
 
     readonly property DirectoryController directory: app.directory
     // The facts already carry what the details text says; only the purpose
-    // gets its own section.
-    readonly property string purposeNotes: directory.assetDetailLine3.trim()
+    // gets its own section (also a purpose of blanks: something was recorded).
+    readonly property string purposeNotes: directory.assetDetailLine3
     property bool showHistory: false
 
     color: Theme.cardSurface
@@ -56,15 +56,6 @@ Rectangle {
                     panel.shell.searchButtonFocusRequested()
                 }
             }
-        }
-
-        PlainText {
-            objectName: "panelError"
-            visible: panel.directory.assetDetailsError !== ""
-            Layout.fillWidth: true
-            text: panel.directory.assetDetailsError
-            wrapMode: Text.WordWrap
-            color: Theme.errorColour
         }
 
         ScrollArea {

@@ -174,8 +174,12 @@ void DirectoryController::showResult(const Status& outcome, From from)
 {
     const QString text = outcome ? QString() : to_qstring(outcome.error().message());
     assign_property(this, m_directoryError, text, &DirectoryController::directoryErrorChanged);
-    if (from == From::Panel)
+    if (from == From::Panel) {
         assign_property(this, m_assetDetailsError, text, &DirectoryController::assetDetailsErrorChanged);
+        // The panel has no error line of its own: the window's status line says it.
+        if (!outcome)
+            show_error_status(m_app, outcome.error());
+    }
 }
 
 void DirectoryController::refreshAssetDirectory()

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "operational/inventory_records.h"
-#include "workspace/server_summaries.h"
+#include "operational/server_summaries.h"
 
 namespace pelvo {
 

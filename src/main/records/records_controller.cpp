@@ -172,8 +172,10 @@ void RecordsController::apply(const RecordActionResult& result, ListChange chang
 {
     if (result.reset_form_inputs)
         resetFormInputs();
-    if (result.clear_password)
-        setAccountPassword({});
+    if (result.drop_account_edit) {
+        clearAccountFields();
+        setEditAccessAccount(false);
+    }
     const bool kind_changed = result.form && result.form->kind != m_recordForm.kind();
     if (result.form)
         m_recordForm.assign(*result.form);

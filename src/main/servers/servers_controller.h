@@ -50,6 +50,8 @@ class ServersController : public QObject {
     Q_PROPERTY(double serverColumnsWidth MEMBER m_serverColumnsWidth NOTIFY serverColumnsWidthChanged)
     Q_PROPERTY(double serverTableWidth MEMBER m_serverTableWidth NOTIFY serverTableWidthChanged)
     Q_PROPERTY(double serverTableScroll MEMBER m_serverTableScroll NOTIFY serverTableScrollChanged)
+    // The editor's vertical scroll position, kept while the editor is closed.
+    Q_PROPERTY(double serverEditorScroll MEMBER m_serverEditorScroll NOTIFY serverEditorScrollChanged)
     // The editor and the hide confirmation (0: none asked).
     Q_PROPERTY(bool serverEditorOpen MEMBER m_serverEditorOpen NOTIFY serverEditorOpenChanged)
     Q_PROPERTY(int editingServerId MEMBER m_editingServerId NOTIFY editingServerIdChanged)
@@ -135,6 +137,7 @@ public:
     [[nodiscard]] double serverColumnsWidth() const { return m_serverColumnsWidth; }
     [[nodiscard]] double serverTableWidth() const { return m_serverTableWidth; }
     [[nodiscard]] double serverTableScroll() const { return m_serverTableScroll; }
+    [[nodiscard]] double serverEditorScroll() const { return m_serverEditorScroll; }
     [[nodiscard]] bool serverEditorOpen() const { return m_serverEditorOpen; }
     [[nodiscard]] int editingServerId() const { return m_editingServerId; }
     [[nodiscard]] const QString& serverName() const { return m_serverName; }
@@ -173,6 +176,7 @@ signals:
     void serverColumnsWidthChanged();
     void serverTableWidthChanged();
     void serverTableScrollChanged();
+    void serverEditorScrollChanged();
     void serverEditorOpenChanged();
     void editingServerIdChanged();
     void serverNameChanged();
@@ -238,6 +242,7 @@ private:
     double m_serverColumnsWidth = 1040.0;
     double m_serverTableWidth = 816.0;
     double m_serverTableScroll = 0.0;
+    double m_serverEditorScroll = 0.0;
     bool m_serverEditorOpen = false;
     int m_editingServerId = 0;
     QString m_serverName;

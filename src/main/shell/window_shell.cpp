@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "main/window/app_window.h"
+#include "main/window/status_line.h"
 
 namespace pelvo {
 
@@ -242,6 +243,17 @@ QUrl WindowShell::componentUrl(const QString& path) const
     if (!QFile::exists(QLatin1Char(':') + resource))
         return {};
     return QUrl(QStringLiteral("qrc:") + resource);
+}
+
+void WindowShell::sayUnavailable(const QString& what)
+{
+    if (m_app)
+        show_unavailable(*m_app, what.toStdString());
+}
+
+QString WindowShell::unavailableText(const QString& what) const
+{
+    return QString::fromStdString(unavailable_text(what.toStdString()));
 }
 
 }  // namespace pelvo

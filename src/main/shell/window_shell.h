@@ -80,6 +80,12 @@ public:
     // qrc URL of a component of the program's QML module ("servers/X.qml"),
     // or an empty URL while that component is not part of the program.
     Q_INVOKABLE QUrl componentUrl(const QString& path) const;
+    // A part of the window asked for whose component is not part of the
+    // program (or did not load): the status line says that `what` is not
+    // available in this version.
+    Q_INVOKABLE void sayUnavailable(const QString& what);
+    // The same wording, for a page that shows it in place.
+    Q_INVOKABLE QString unavailableText(const QString& what) const;
 
     // The timers, for tests.
     [[nodiscard]] const shell::WindowTimers* timers() const { return m_timers.get(); }

@@ -171,11 +171,11 @@ TableCells::TableCells(QQuickItem* parent) : QQuickItem(parent)
 void TableCells::setCells(const QVariantList& cells)
 {
     m_cells = cells;
-    m_specs.clear();
-    m_specs.reserve(cells.size());
+    m_layouts.clear();
+    m_layouts.reserve(cells.size());
     for (const QVariant& cell : cells) {
         const QVariantMap map = cell.toMap();
-        m_specs.push_back({.value = map.value(QStringLiteral("value")).toString(),
+        m_layouts.push_back({.value = map.value(QStringLiteral("value")).toString(),
                            .label = map.value(QStringLiteral("label")).toString(),
                            .slot = map.value(QStringLiteral("slot")).toInt(),
                            .copyOnClick = map.value(QStringLiteral("copyOnClick")).toBool()});
@@ -264,8 +264,8 @@ RecordGridBody* TableCells::focusedCell() const
 qreal TableCells::cellLeft(int index) const
 {
     qreal left = 0;
-    for (int i = 0; i < index && i < static_cast<int>(m_specs.size()); ++i)
-        left += widthAt(m_specs[i].slot);
+    for (int i = 0; i < index && i < static_cast<int>(m_layouts.size()); ++i)
+        left += widthAt(m_layouts[i].slot);
     return left;
 }
 
@@ -290,11 +290,11 @@ qreal TableCells::widthAt(int slot) const
 
 void TableCells::showCell(RecordGridBody* cell, std::size_t index) const
 {
-    const Spec& spec = m_specs[index];
+    const CellLayout& layout = m_layouts[index];
     cell->setRowId(m_rowId);
     cell->setFontSize(m_fontSize);
     cell->setColor(m_textColour);
-    cell->show(spec.value, spec.label, spec.slot, spec.copyOnClick, spec.slot == 0 ? m_nameTooltips : true);
+    cell->show(layout.value, layout.label, layout.slot, layout.copyOnClick, layout.slot == 0 ? m_nameTooltips : true);
 }
 
 void TableCells::componentComplete()
@@ -310,11 +310,11 @@ void TableCells::relayout()
     if (!isComponentComplete())
         return;
     std::vector<double> widths;
-    widths.reserve(m_specs.size());
-    for (const Spec& spec : m_specs)
-        widths.push_back(widthAt(spec.slot));
+    widths.reserve(m_layouts.size());
+    for (const CellLayout& layout : m_layouts)
+        widths.push_back(widthAt(layout.slot));
     const std::size_t made = std::isinf(m_viewWidth)
-                                 ? m_specs.size()
+                                 ? m_layouts.size()
                                  : static_cast<std::size_t>(servers::made_cell_count(
                                        widths, m_viewLeft + m_viewWidth, m_lastFocused));
     const std::size_t before = m_made.size();
@@ -335,7 +335,7 @@ void TableCells::relayout()
         m_made.push_back(cell);
     }
     qreal x = 0;
-    for (std::size_t i = 0; i < m_specs.size(); ++i) {
+    for (std::size_t i = 0; i < m_layouts.size(); ++i) {
         if (i < m_made.size()) {
             RecordGridBody* cell = m_made[i];
             showCell(cell, i);

@@ -184,7 +184,7 @@ signals:
     void cellFocused(qreal left, qreal width);
 
 private:
-    struct Spec {
+    struct CellLayout {
         QString value;
         QString label;
         int slot = 0;
@@ -198,7 +198,7 @@ private:
     void showCell(RecordGridBody* cell, std::size_t index) const;
 
     QVariantList m_cells;
-    std::vector<Spec> m_specs;
+    std::vector<CellLayout> m_layouts;
     QVariantList m_columnWidths;
     std::vector<qreal> m_widths;
     int m_rowId = 0;

@@ -26,9 +26,11 @@ void show_error_status(AppWindowInterface& window, const ValidationError& error)
 
 void show_error_message(AppWindowInterface& window, std::string_view text) { write_status(window, text, true); }
 
+std::string unavailable_text(std::string_view what) { return std::string(what) + " is not available in this version"; }
+
 void show_unavailable(AppWindowInterface& window, std::string_view what)
 {
-    write_status(window, std::string(what) + " is not available in this version", true);
+    write_status(window, unavailable_text(what), true);
 }
 
 }  // namespace pelvo

@@ -2,6 +2,7 @@
 
 // The two writers of the window's status line: message first, then the flag.
 
+#include <string>
 #include <string_view>
 
 #include "storage/app_error.h"
@@ -18,5 +19,7 @@ void show_error_message(AppWindowInterface& window, std::string_view text);
 // A call whose feature is not built yet says so instead of doing nothing:
 // "<what> is not available in this version".
 void show_unavailable(AppWindowInterface& window, std::string_view what);
+// That wording, for a place that shows it (a page not built yet).
+std::string unavailable_text(std::string_view what);
 
 }  // namespace pelvo

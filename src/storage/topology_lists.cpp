@@ -1,4 +1,4 @@
-#include "topology/topology_lists.h"
+#include "storage/topology_lists.h"
 
 #include "storage/row_reader.h"
 

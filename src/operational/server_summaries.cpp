@@ -1,4 +1,4 @@
-#include "workspace/server_summaries.h"
+#include "operational/server_summaries.h"
 
 #include "operational/inventory_records.h"
 #include "storage/custom_columns.h"

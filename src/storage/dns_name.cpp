@@ -1,4 +1,4 @@
-#include "topology/dns_name.h"
+#include "storage/dns_name.h"
 
 namespace pelvo {
 

@@ -1,4 +1,4 @@
-#include "workspace/asset_context_list.h"
+#include "operational/asset_context_list.h"
 
 #include "storage/row_reader.h"
 
