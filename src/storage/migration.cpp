@@ -2,7 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
 #include "storage/backup.h"
+#include "storage/row_reader.h"
+#include "storage/schema_reference.h"
 #include "storage/schema_steps.h"
 #include "storage/sqlite.h"
 #include "storage/workspace.h"
@@ -37,16 +44,81 @@ AppError name_copy(AppError e, std::int64_t from, const std::optional<std::files
     return e;
 }
 
-// Tables that are not ours and no workspace schema: another program's
-// database, which must stay exactly as it is.
+// The tables the ladder has made by `version`, except those of the step to
+// version 20, which earlier releases may have laid out differently. Built
+// once per version in memory.
+Result<std::vector<std::string>> expected_tables(std::int64_t version)
+{
+    auto skipped = [](const std::string& name) {
+        return name == "businesses" || name == "resource_links" || name == "resource_history";
+    };
+    if (version == kSchemaVersion) {
+        // The start-up's check of stored values builds this one anyway.
+        auto reference = reference_schema();
+        if (!reference)
+            return fail(reference.error());
+        std::vector<std::string> names;
+        for (const auto& table : (*reference)->tables) {
+            if (!skipped(table.name))
+                names.push_back(table.name);
+        }
+        return names;
+    }
+    static std::mutex mutex;
+    static std::map<std::int64_t, std::vector<std::string>> cache;
+    std::lock_guard lock(mutex);
+    if (auto it = cache.find(version); it != cache.end())
+        return it->second;
+    auto conn = open_memory_database();
+    if (!conn)
+        return fail(conn.error());
+    if (auto r = migrate_schema_until(conn->get(), std::nullopt, version); !r)
+        return fail(r.error());
+    auto st = db::Statement::prepare(conn->get(), "SELECT name FROM sqlite_schema WHERE type = 'table' "
+                                                  "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                                                  "AND name NOT IN ('businesses', 'resource_links', 'resource_history') "
+                                                  "ORDER BY name");
+    if (!st)
+        return fail(st.error());
+    std::vector<std::string> names;
+    auto walked = db::for_each_row(*st, [&](const db::Statement& row) { names.push_back(row.text(0)); });
+    if (!walked)
+        return fail(walked.error());
+    cache.emplace(version, names);
+    return names;
+}
+
+// Another program's database, which must stay exactly as it is: at version
+// 0 any schema object at all, at a later version a table the ladder has made
+// by then that is missing. Checked before any step or first-run row.
 Status refuse_foreign_database(sqlite3* db, std::int64_t version, const std::optional<std::filesystem::path>& file)
 {
-    auto count = version == 0
-                     ? db::query_int64(db, "SELECT COUNT(*) FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")
-                     : db::query_int64(db, "SELECT COUNT(*) = 0 FROM sqlite_schema WHERE type = 'table' AND name = 'projects'");
-    if (!count)
-        return fail(count.error());
-    if (count->value_or(0) == 0)
+    bool foreign = false;
+    if (version == 0) {
+        auto count = db::query_int64(db, "SELECT COUNT(*) FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+        if (!count)
+            return fail(count.error());
+        foreign = count->value_or(0) != 0;
+    } else {
+        auto expected = expected_tables(version);
+        if (!expected)
+            return fail(expected.error());
+        auto present = db::Statement::prepare(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1");
+        if (!present)
+            return fail(present.error());
+        for (const auto& table : *expected) {
+            (void)present->reset();
+            present->bind(1, table);
+            auto row = present->step();
+            if (!row)
+                return fail(row.error());
+            if (!*row) {
+                foreign = true;
+                break;
+            }
+        }
+    }
+    if (!foreign)
         return {};
     return fail(AppError::refused(file ? fmt::format("{}: {}", kNotAWorkspaceText, file->string())
                                        : std::string(kNotAWorkspaceText)));
@@ -78,8 +150,11 @@ Status climb(sqlite3* db, const std::optional<std::filesystem::path>& file, std:
     MigrationReport step;
     if (auto r = run_in_transaction(db, from, &step); !r)
         return fail(name_step(r.error(), from, copy));
-    if (report)
+    if (report) {
         report->ports_without_service += step.ports_without_service;
+        for (auto& unread : step.unread_ports)
+            report->unread_ports.push_back(std::move(unread));
+    }
     return {};
 }
 
