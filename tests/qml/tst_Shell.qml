@@ -453,7 +453,7 @@ TestCase {
         compare(path.text, "/etc/passwd")
         compare(path.textFormat, Text.PlainText)
         tryVerify(() => isInside(win.activeFocusItem, question.item))
-        mouseClick(findChild(question.item, "cancelButton"))
+        findChild(question.item, "cancelButton").clicked()
         tryVerify(() => question.item === null)
         tryVerify(() => host.item !== null)
         verify(host.item !== first)
@@ -461,7 +461,7 @@ TestCase {
 
         api.fileChooser.accept("file:///etc/passwd")
         tryVerify(() => question.item !== null)
-        mouseClick(findChild(question.item, "replaceButton"))
+        findChild(question.item, "replaceButton").clicked()
         tryCompare(api, "fileAnswerForTest", "/etc/passwd")
         tryVerify(() => question.item === null && host.item === null)
     }
