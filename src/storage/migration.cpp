@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -9,7 +10,6 @@
 
 #include "storage/backup.h"
 #include "storage/row_reader.h"
-#include "storage/schema_reference.h"
 #include "storage/schema_steps.h"
 #include "storage/sqlite.h"
 #include "storage/workspace.h"
@@ -44,25 +44,27 @@ AppError name_copy(AppError e, std::int64_t from, const std::optional<std::files
     return e;
 }
 
+constexpr const char* kCurrentTables[] = {
+    "app_settings", "asset_context", "asset_tags", "assets", "checklist_items", "discovery_asset_links",
+    "discovery_observations", "discovery_reviews", "discovery_runs", "discovery_warnings", "managed_tags",
+    "media_options", "operational_hosts", "operational_inventory", "operational_relations", "operations",
+    "priority_options", "project_plans", "projects", "relationships", "reminder_activity", "reminder_reviews",
+    "resource_options", "server_custom_columns", "server_custom_values", "server_endpoints", "server_records",
+    "sites", "tags", "work_item_assets", "work_item_impact_reviews", "work_item_projects", "work_item_servers",
+    "work_items",
+};
+
+}  // namespace
+
 // The tables the ladder has made by `version`, except those of the step to
 // version 20, which earlier releases may have laid out differently. Built
 // once per version in memory.
 Result<std::vector<std::string>> expected_tables(std::int64_t version)
 {
-    auto skipped = [](const std::string& name) {
-        return name == "businesses" || name == "resource_links" || name == "resource_history";
-    };
     if (version == kSchemaVersion) {
-        // The start-up's check of stored values builds this one anyway.
-        auto reference = reference_schema();
-        if (!reference)
-            return fail(reference.error());
-        std::vector<std::string> names;
-        for (const auto& table : (*reference)->tables) {
-            if (!skipped(table.name))
-                names.push_back(table.name);
-        }
-        return names;
+        // Every start asks for this one: named here rather than built in
+        // memory (a test holds the two equal).
+        return std::vector<std::string>(std::begin(kCurrentTables), std::end(kCurrentTables));
     }
     static std::mutex mutex;
     static std::map<std::int64_t, std::vector<std::string>> cache;
@@ -87,6 +89,8 @@ Result<std::vector<std::string>> expected_tables(std::int64_t version)
     cache.emplace(version, names);
     return names;
 }
+
+namespace {
 
 // Another program's database, which must stay exactly as it is: at version
 // 0 any schema object at all, at a later version a table the ladder has made

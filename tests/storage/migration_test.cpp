@@ -269,6 +269,19 @@ TEST(LadderSteps, APortTextItCannotFullyReadNeverStopsTheUpgrade)
         << notice->text;
 }
 
+TEST(Ladder, TheTablesAWorkspaceMustHoldAreTheLaddersOwn)
+{
+    for (std::int64_t version : {1, 12, 19, 20, 24, 25}) {
+        SCOPED_TRACE(version);
+        auto db = memory_database_at(version);
+        auto expected = expected_tables(version);
+        ASSERT_TRUE(expected.has_value());
+        EXPECT_EQ(*expected, read_texts(db.get(), "SELECT name FROM sqlite_schema WHERE type = 'table' "
+                                                  "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND name NOT IN "
+                                                  "('businesses', 'resource_links', 'resource_history') ORDER BY name"));
+    }
+}
+
 TEST(LadderSteps, ServersGetPendingServicesForTheirPorts)
 {
     auto db = memory_database_at(18);
