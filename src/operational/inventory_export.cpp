@@ -9,6 +9,8 @@
 #include <unordered_map>
 
 #include "storage/servers.h"
+#include "storage/unfinished_file.h"
+#include "storage/write_destination.h"
 
 namespace pelvo {
 
@@ -126,42 +128,33 @@ Result<InventoryCsv> build_inventory_csv(sqlite3* db, const InventoryFilter& fil
 
 Status write_file_atomically(const std::filesystem::path& path, std::string_view text)
 {
+    // The rename below would put the text in place of the workspace itself.
+    if (auto r = check_write_destination(path); !r)
+        return r;
     std::filesystem::path dir = path.parent_path();
     if (dir.empty())
         dir = ".";
-    std::string temp = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
-    // mkstemp creates the file 0600, so the export is never readable by
-    // others, not even while it is being written.
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return fail(write_error(errno));
-    auto abandon = [&](int error) {
-        ::close(fd);
-        ::unlink(temp.c_str());
+    // Private (0600) from the first byte, and named for what it is should the
+    // program be killed before the rename.
+    int error = 0;
+    auto unfinished = UnfinishedFile::create(dir, path.filename().native(), &error);
+    if (!unfinished)
         return fail(write_error(error));
-    };
+    const int fd = unfinished->fd();
     std::size_t done = 0;
     while (done < text.size()) {
         ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return abandon(errno);
+            return fail(write_error(errno));
         }
         done += static_cast<std::size_t>(n);
     }
     if (::fsync(fd) != 0)
-        return abandon(errno);
-    if (::close(fd) != 0) {
-        int error = errno;
-        ::unlink(temp.c_str());
+        return fail(write_error(errno));
+    if (auto r = unfinished->put_in_place(path, &error); !r)
         return fail(write_error(error));
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        int error = errno;
-        ::unlink(temp.c_str());
-        return fail(write_error(error));
-    }
     return {};
 }
 

@@ -41,6 +41,7 @@ std::string inventory_export_status(std::int64_t records);
 std::string csv_field(std::string_view value);
 
 // Replaces the file with the text in one step; the file is created 0600.
+// A path reaching the workspace's own files is refused first.
 // A failure is refused with "Could not write CSV export: " and the reason.
 Status write_file_atomically(const std::filesystem::path& path, std::string_view text);
 

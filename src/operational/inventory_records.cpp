@@ -69,13 +69,11 @@ Result<std::vector<InventoryRecord>> list_inventory_records(sqlite3* db)
     std::vector<InventoryRecord> records;
     records.reserve(rows->size());
     for (auto& raw : *rows) {
+        // One unreadable document must not hide all the others; the start-up
+        // notice names it.
         auto details = parse_details(raw.data);
-        if (!details) {
-            // Say which record, so one bad row can be found and repaired.
-            AppError e = details.error();
-            e.text = std::string(inventory_type_text(raw.record.kind)) + " record " + std::to_string(raw.record.id);
-            return fail(std::move(e));
-        }
+        if (!details)
+            continue;
         InventoryRecord r = std::move(raw.record);
         r.details = std::move(*details);
         if (auto it = host_map.find(r.id); it != host_map.end())

@@ -15,8 +15,6 @@ struct sqlite3;
 
 namespace pelvo {
 
-inline constexpr std::int64_t kMaxInventoryRecords = 5000;
-
 struct InventoryRecord {
     std::int64_t id = 0;
     std::int32_t kind = kServiceKind;
@@ -30,7 +28,8 @@ struct InventoryRecord {
 };
 
 // Every record, hidden ones included, newest first. More than 5000 records
-// is refused; an unreadable `data` text fails the whole listing with `Json`.
+// is refused; a record whose `data` text cannot be read is left out (the
+// start-up check of stored values names it).
 Result<std::vector<InventoryRecord>> list_inventory_records(sqlite3* db);
 
 Result<std::int64_t> count_inventory_records(sqlite3* db);

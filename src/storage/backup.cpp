@@ -17,6 +17,8 @@
 
 #include "storage/restore.h"
 #include "storage/sqlite.h"
+#include "storage/unfinished_file.h"
+#include "storage/write_destination.h"
 
 namespace fs = std::filesystem;
 
@@ -25,7 +27,6 @@ namespace pelvo {
 namespace {
 
 constexpr int kPagesPerStep = 100;
-constexpr const char* kOutsideDatabaseText = "Choose a valid file path outside the current database";
 
 std::vector<std::string> components(const fs::path& p)
 {
@@ -350,8 +351,16 @@ Result<fs::path> create_automatic_backup(const Workspace& ws, std::uint64_t rete
     if (since_epoch.count() < 0)
         return fail(AppError::refused("second time provided was later than self"));
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
-    const fs::path file = folder / fmt::format("{}{}.db", kAutomaticBackupPrefix, seconds);
-    if (auto r = backup_database_to_file(ws, file); !r)
+    const std::string name = fmt::format("{}{}.db", kAutomaticBackupPrefix, seconds);
+    const fs::path file = folder / name;
+    // Written and checked under a name retention never counts; one that
+    // fails its checks goes with the unfinished file.
+    auto unfinished = UnfinishedFile::create(folder, name);
+    if (!unfinished)
+        return fail(unfinished.error());
+    if (auto r = backup_database_to_file(ws, unfinished->path()); !r)
+        return fail(r.error());
+    if (auto r = unfinished->put_in_place(file); !r)
         return fail(r.error());
 
     std::error_code ec;

@@ -61,7 +61,9 @@ Status backup_database_to_file(const Workspace& ws, const std::filesystem::path&
 
 // Writes pelvo-backup-<unix seconds>.db into `backups` and, once it is
 // written and valid, prunes the oldest complete automatic backups beyond the
-// retention count (0 keeps 1, above 30 keeps 30).
+// retention count (0 keeps 1, above 30 keeps 30). The copy is made under an
+// unfinished name and takes its own only once it passed the checks; one that
+// fails them is removed.
 Result<std::filesystem::path> create_automatic_backup(const Workspace& ws, std::uint64_t retention);
 
 // True for names that count as automatic backups (the only files pruned).

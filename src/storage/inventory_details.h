@@ -12,6 +12,8 @@ namespace pelvo {
 
 inline constexpr int kServiceKind = 0;
 inline constexpr int kDomainKind = 1;
+// The most services and domains together that a workspace holds.
+inline constexpr std::int64_t kMaxInventoryRecords = 5000;
 
 // "service" for kind 0, "domain" for any other kind.
 std::string_view inventory_type_text(int kind);

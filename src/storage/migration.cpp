@@ -2,7 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
 #include "storage/backup.h"
+#include "storage/row_reader.h"
 #include "storage/schema_steps.h"
 #include "storage/sqlite.h"
 #include "storage/workspace.h"
@@ -37,16 +44,85 @@ AppError name_copy(AppError e, std::int64_t from, const std::optional<std::files
     return e;
 }
 
-// Tables that are not ours and no workspace schema: another program's
-// database, which must stay exactly as it is.
+constexpr const char* kCurrentTables[] = {
+    "app_settings", "asset_context", "asset_tags", "assets", "checklist_items", "discovery_asset_links",
+    "discovery_observations", "discovery_reviews", "discovery_runs", "discovery_warnings", "managed_tags",
+    "media_options", "operational_hosts", "operational_inventory", "operational_relations", "operations",
+    "priority_options", "project_plans", "projects", "relationships", "reminder_activity", "reminder_reviews",
+    "resource_options", "server_custom_columns", "server_custom_values", "server_endpoints", "server_records",
+    "sites", "tags", "work_item_assets", "work_item_impact_reviews", "work_item_projects", "work_item_servers",
+    "work_items",
+};
+
+}  // namespace
+
+// The tables the ladder has made by `version`, except those of the step to
+// version 20, which earlier releases may have laid out differently. Built
+// once per version in memory.
+Result<std::vector<std::string>> expected_tables(std::int64_t version)
+{
+    if (version == kSchemaVersion) {
+        // Every start asks for this one: named here rather than built in
+        // memory (a test holds the two equal).
+        return std::vector<std::string>(std::begin(kCurrentTables), std::end(kCurrentTables));
+    }
+    static std::mutex mutex;
+    static std::map<std::int64_t, std::vector<std::string>> cache;
+    std::lock_guard lock(mutex);
+    if (auto it = cache.find(version); it != cache.end())
+        return it->second;
+    auto conn = open_memory_database();
+    if (!conn)
+        return fail(conn.error());
+    if (auto r = migrate_schema_until(conn->get(), std::nullopt, version); !r)
+        return fail(r.error());
+    auto st = db::Statement::prepare(conn->get(), "SELECT name FROM sqlite_schema WHERE type = 'table' "
+                                                  "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                                                  "AND name NOT IN ('businesses', 'resource_links', 'resource_history') "
+                                                  "ORDER BY name");
+    if (!st)
+        return fail(st.error());
+    std::vector<std::string> names;
+    auto walked = db::for_each_row(*st, [&](const db::Statement& row) { names.push_back(row.text(0)); });
+    if (!walked)
+        return fail(walked.error());
+    cache.emplace(version, names);
+    return names;
+}
+
+namespace {
+
+// Another program's database, which must stay exactly as it is: at version
+// 0 any schema object at all, at a later version a table the ladder has made
+// by then that is missing. Checked before any step or first-run row.
 Status refuse_foreign_database(sqlite3* db, std::int64_t version, const std::optional<std::filesystem::path>& file)
 {
-    auto count = version == 0
-                     ? db::query_int64(db, "SELECT COUNT(*) FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")
-                     : db::query_int64(db, "SELECT COUNT(*) = 0 FROM sqlite_schema WHERE type = 'table' AND name = 'projects'");
-    if (!count)
-        return fail(count.error());
-    if (count->value_or(0) == 0)
+    bool foreign = false;
+    if (version == 0) {
+        auto count = db::query_int64(db, "SELECT COUNT(*) FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+        if (!count)
+            return fail(count.error());
+        foreign = count->value_or(0) != 0;
+    } else {
+        auto expected = expected_tables(version);
+        if (!expected)
+            return fail(expected.error());
+        auto present = db::Statement::prepare(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1");
+        if (!present)
+            return fail(present.error());
+        for (const auto& table : *expected) {
+            (void)present->reset();
+            present->bind(1, table);
+            auto row = present->step();
+            if (!row)
+                return fail(row.error());
+            if (!*row) {
+                foreign = true;
+                break;
+            }
+        }
+    }
+    if (!foreign)
         return {};
     return fail(AppError::refused(file ? fmt::format("{}: {}", kNotAWorkspaceText, file->string())
                                        : std::string(kNotAWorkspaceText)));
@@ -78,8 +154,11 @@ Status climb(sqlite3* db, const std::optional<std::filesystem::path>& file, std:
     MigrationReport step;
     if (auto r = run_in_transaction(db, from, &step); !r)
         return fail(name_step(r.error(), from, copy));
-    if (report)
+    if (report) {
         report->ports_without_service += step.ports_without_service;
+        for (auto& unread : step.unread_ports)
+            report->unread_ports.push_back(std::move(unread));
+    }
     return {};
 }
 

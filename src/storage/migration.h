@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "storage/app_error.h"
 #include "storage/schema_steps.h"
@@ -30,5 +32,10 @@ Status migrate_schema(sqlite3* db, const std::optional<std::filesystem::path>& f
 // never goes down). Builds older workspaces for upgrade tests and tools.
 Status migrate_schema_until(sqlite3* db, const std::optional<std::filesystem::path>& file,
                             std::int64_t stop_version, MigrationReport* report = nullptr);
+
+// The tables a workspace at `version` must hold (those the ladder has made
+// by then, less the ones of the step to version 20); any missing marks
+// another program's file.
+Result<std::vector<std::string>> expected_tables(std::int64_t version);
 
 }  // namespace pelvo

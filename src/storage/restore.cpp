@@ -4,10 +4,15 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -15,10 +20,12 @@
 #include <vector>
 
 #include "storage/backup.h"
+#include "storage/inventory_details.h"
 #include "storage/migration.h"
 #include "storage/schema_reference.h"
 #include "storage/sqlite.h"
 #include "storage/stored_values.h"
+#include "storage/unfinished_file.h"
 
 namespace fs = std::filesystem;
 
@@ -41,39 +48,47 @@ public:
             ::close(m_fd);
     }
     [[nodiscard]] int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
 
 private:
     int m_fd;
 };
 
-// A copy of the chosen file that only this process knows, removed with its
-// journal files when it goes.
-struct PrivateCopy {
-    fs::path path;
-    db::Connection connection;
+// File systems whose files are made up by the kernel: a read can wait for
+// ever (/proc/kmsg) or never end.
+bool is_pseudo_file_system(long type)
+{
+    constexpr long kPseudo[] = {
+        0x9fa0,      // proc
+        0x62656572,  // sysfs
+        0x64626720,  // debugfs
+        0x74726163,  // tracefs
+        0x73636673,  // securityfs
+        0x27e0eb,    // cgroup
+        0x63677270,  // cgroup2
+        0x6165676c,  // pstore
+        0xcafe4a11,  // bpf
+        0x62656570,  // configfs
+        0xde5e81e4,  // efivarfs
+        0x65735543,  // fusectl
+        0x1cd1,      // devpts
+        0x19800202,  // mqueue
+    };
+    for (long t : kPseudo) {
+        if (type == t)
+            return true;
+    }
+    return false;
+}
 
-    PrivateCopy() = default;
-    PrivateCopy(const PrivateCopy&) = delete;
-    PrivateCopy& operator=(const PrivateCopy&) = delete;
-    PrivateCopy(PrivateCopy&& other) noexcept
-        : path(std::exchange(other.path, {})), connection(std::move(other.connection))
-    {
-    }
-    PrivateCopy& operator=(PrivateCopy&&) = delete;
-    ~PrivateCopy()
-    {
-        connection.reset();
-        if (path.empty())
-            return;
-        std::error_code ec;
-        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-            fs::remove(fs::path(path.native() + suffix), ec);
-    }
-};
+AppError not_a_backup_file(const fs::path& source, const std::string& why)
+{
+    return AppError::refused(fmt::format("Choose a backup file: {} {}", source.string(), why));
+}
 
 // Opens the source without following it into a device or a pipe: the
 // descriptor decides, so a name swapped after the check cannot matter.
-Result<int> open_source(const fs::path& source)
+Result<int> open_source(const fs::path& source, std::uint64_t& size)
 {
     const std::string& name = source.native();
     if (name.find('\0') != std::string::npos)
@@ -83,26 +98,52 @@ Result<int> open_source(const fs::path& source)
     const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return fail(AppError::database(SQLITE_CANTOPEN, errno_text(errno)));
+    FileDescriptor guard(fd);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return fail(AppError::refused(fmt::format("Choose a backup file: {} is not a regular file", source.string())));
-    }
-    return fd;
+    if (::fstat(guard.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return fail(not_a_backup_file(source, "is not a regular file"));
+    struct statfs fsinfo {};
+    if (::fstatfs(guard.get(), &fsinfo) == 0 && is_pseudo_file_system(static_cast<long>(fsinfo.f_type)))
+        return fail(not_a_backup_file(source, "is not on a disk file system"));
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxRestoreSourceBytes)
+        return fail(not_a_backup_file(
+            source, fmt::format("holds {} MiB; a workspace backup is never larger than {} MiB",
+                                static_cast<std::uint64_t>(st.st_size) >> 20, kMaxRestoreSourceBytes >> 20)));
+    size = static_cast<std::uint64_t>(st.st_size);
+    return guard.release();
 }
 
-Status copy_bytes(int from, int to, const fs::path& target)
+// Copies until the end of the source, at most the size cap, reporting as it
+// goes. A source that gives nothing for kStallLimit is given up.
+Status copy_bytes(int from, int to, const fs::path& source, const fs::path& target, std::uint64_t size,
+                  const CopyProgress& progress)
 {
     std::vector<char> buffer(1 << 20);
+    std::uint64_t copied = 0;
+    auto last_progress = std::chrono::steady_clock::now();
     for (;;) {
+        if (progress.cancel && progress.cancel->load())
+            return fail(AppError::refused(kRestoreCancelledText));
         const ssize_t got = ::read(from, buffer.data(), buffer.size());
         if (got < 0) {
-            if (errno == EINTR || errno == EAGAIN)
+            if (errno == EINTR)
                 continue;
+            if (errno == EAGAIN) {
+                if (std::chrono::steady_clock::now() - last_progress > kRestoreStallLimit)
+                    return fail(not_a_backup_file(source, "gives no data"));
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                continue;
+            }
             return fail(AppError::database(SQLITE_IOERR_READ, errno_text(errno)));
         }
         if (got == 0)
             return {};
+        last_progress = std::chrono::steady_clock::now();
+        copied += static_cast<std::uint64_t>(got);
+        if (copied > kMaxRestoreSourceBytes)
+            return fail(not_a_backup_file(
+                source, fmt::format("is larger than {} MiB, more than any workspace backup holds",
+                                    kMaxRestoreSourceBytes >> 20)));
         ssize_t done = 0;
         while (done < got) {
             const ssize_t put = ::write(to, buffer.data() + done, static_cast<std::size_t>(got - done));
@@ -116,31 +157,48 @@ Status copy_bytes(int from, int to, const fs::path& target)
             }
             done += put;
         }
+        if (progress.report)
+            progress.report(copied, std::max(size, copied));
     }
 }
 
+}  // namespace
+
+// A copy of the chosen file that only this process knows, removed with its
+// journals when it goes (the connection first, then the file).
+struct PreparedRestore::Copy {
+    UnfinishedFile file;
+    db::Connection connection;
+};
+
+PreparedRestore::PreparedRestore() = default;
+PreparedRestore::PreparedRestore(PreparedRestore&&) noexcept = default;
+PreparedRestore& PreparedRestore::operator=(PreparedRestore&&) noexcept = default;
+PreparedRestore::~PreparedRestore() = default;
+
+namespace {
+
 // The chosen file, copied by descriptor into `folder` and opened writable.
-Result<PrivateCopy> private_copy_of(const fs::path& source, const fs::path& folder)
+Result<std::unique_ptr<PreparedRestore::Copy>> private_copy_of(const fs::path& source, const fs::path& folder,
+                                                               const CopyProgress& progress)
 {
-    auto fd = open_source(source);
+    std::uint64_t size = 0;
+    auto fd = open_source(source, size);
     if (!fd)
         return fail(fd.error());
     FileDescriptor in(*fd);
 
-    PrivateCopy copy;
-    std::string pattern = (folder / ".restore-XXXXXX").native();
-    const int out_fd = ::mkstemp(pattern.data());  // 0600, created exclusively
-    if (out_fd < 0)
-        return fail(AppError::refused(
-            fmt::format("The folder {} cannot be written: {}", folder.string(), std::strerror(errno))));
-    FileDescriptor out(out_fd);
-    copy.path = pattern;
-    if (auto r = copy_bytes(in.get(), out.get(), copy.path); !r)
+    auto file = UnfinishedFile::create(folder, "restore-source.db");
+    if (!file)
+        return fail(file.error());
+    auto copy = std::make_unique<PreparedRestore::Copy>();
+    copy->file = std::move(*file);
+    if (auto r = copy_bytes(in.get(), copy->file.fd(), source, copy->file.path(), size, progress); !r)
         return fail(r.error());
-    auto conn = open_database_file(copy.path);
+    auto conn = open_database_file(copy->file.path());
     if (!conn)
         return fail(conn.error());
-    copy.connection = std::move(*conn);
+    copy->connection = std::move(*conn);
     return copy;
 }
 
@@ -155,20 +213,17 @@ fs::path scratch_or_temp(const fs::path& scratch)
 
 // An in-memory or WAL-mode live database cannot change its page size
 // during a copy, so the copy takes the live one's.
-Status match_page_size(sqlite3* copy, sqlite3* live)
+Status match_page_size(sqlite3* copy, std::int64_t live_size)
 {
-    auto live_size = db::query_int64(live, "PRAGMA page_size");
     auto copy_size = db::query_int64(copy, "PRAGMA page_size");
-    if (!live_size)
-        return fail(live_size.error());
     if (!copy_size)
         return fail(copy_size.error());
-    if (live_size->value_or(4096) != copy_size->value_or(4096)) {
+    if (live_size != copy_size->value_or(4096)) {
         // VACUUM fails on a connection that does not trust its schema; by now
         // the schema is this build's own. The page size is a number from
         // SQLite, not text from the file.
         sqlite3_db_config(copy, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 1, nullptr);
-        auto r = db::exec(copy, fmt::format("PRAGMA page_size = {}; VACUUM;", live_size->value_or(4096)));
+        auto r = db::exec(copy, fmt::format("PRAGMA page_size = {}; VACUUM;", live_size));
         sqlite3_db_config(copy, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
         if (!r)
             return r;
@@ -180,7 +235,7 @@ Status match_page_size(sqlite3* copy, sqlite3* live)
 // The copy takes the live file's journal mode and page size, and this
 // build's own triggers and views, so that no trigger body of the file ever
 // runs in the workspace.
-Status prepare_for_live(sqlite3* copy, sqlite3* live)
+Status prepare_for_live(sqlite3* copy, std::int64_t live_page_size)
 {
     auto mode = db::query_text(copy, "PRAGMA journal_mode");
     if (!mode)
@@ -215,7 +270,7 @@ Status prepare_for_live(sqlite3* copy, sqlite3* live)
     if (*rows != (*reference)->rows)
         return fail(AppError::invalid_backup(
             "Its tables, indexes or triggers differ from the workspace schema of this version"));
-    return match_page_size(copy, live);
+    return match_page_size(copy, live_page_size);
 }
 
 // Brings the live connection back to `snapshot` after a failed restore.
@@ -301,6 +356,15 @@ Status check_backup_content(sqlite3* db)
         return fail(AppError::invalid_backup(
             "Its tables, indexes or triggers differ from the workspace schema of this version"));
 
+    // The lists refuse an inventory past its limit.
+    auto records = db::query_int64(db, "SELECT COUNT(*) FROM operational_inventory");
+    if (!records)
+        return fail(records.error());
+    if (records->value_or(0) > kMaxInventoryRecords)
+        return fail(AppError::invalid_backup(fmt::format(
+            "The table operational_inventory holds {} records; a workspace holds at most {} services and domains",
+            records->value_or(0), kMaxInventoryRecords)));
+
     // A value no reader can read would stop every later start.
     auto unreadable = find_unreadable_values(db, 1);
     if (!unreadable)
@@ -312,17 +376,29 @@ Status check_backup_content(sqlite3* db)
 
 Status validate_backup(const fs::path& path, const fs::path& scratch_folder)
 {
-    auto copy = private_copy_of(path, scratch_or_temp(scratch_folder));
+    auto copy = private_copy_of(path, scratch_or_temp(scratch_folder), {});
     if (!copy)
         return fail(copy.error());
-    return check_backup_content(copy->connection.get());
+    return check_backup_content((*copy)->connection.get());
 }
 
-Status restore_backup(Workspace& ws, const fs::path& source)
+Result<RestoreTarget> restore_target(const Workspace& ws)
 {
-    if (auto r = check_path_outside_database(ws, source); !r)
-        return r;
-    const auto recovery_point = recovery_copy_path(ws, kRecoveryPointName);
+    RestoreTarget target;
+    target.database = ws.path;
+    auto page_size = db::query_int64(ws.db(), "PRAGMA page_size");
+    if (!page_size)
+        return fail(page_size.error());
+    target.page_size = page_size->value_or(4096);
+    return target;
+}
+
+Result<PreparedRestore> prepare_restore(const RestoreTarget& target, const fs::path& source,
+                                        const CopyProgress& progress)
+{
+    if (auto r = check_path_outside_database(target.database, source); !r)
+        return fail(r.error());
+    const auto recovery_point = recovery_copy_path(target.database, kRecoveryPointName);
     if (recovery_point && names_same_file(source, *recovery_point))
         return fail(AppError::refused(kRecoveryPointText));
 
@@ -330,15 +406,28 @@ Status restore_backup(Workspace& ws, const fs::path& source)
     if (recovery_point) {
         scratch = recovery_point->parent_path();
         if (auto r = create_backups_folder(scratch); !r)
-            return r;
+            return fail(r.error());
     }
-    auto copy = private_copy_of(source, scratch_or_temp(scratch));
+    auto copy = private_copy_of(source, scratch_or_temp(scratch), progress);
     if (!copy)
         return fail(copy.error());
-    if (auto r = check_backup_content(copy->connection.get()); !r)
-        return r;
-    if (auto r = prepare_for_live(copy->connection.get(), ws.db()); !r)
-        return r;
+    if (progress.cancel && progress.cancel->load())
+        return fail(AppError::refused(kRestoreCancelledText));
+    if (auto r = check_backup_content((*copy)->connection.get()); !r)
+        return fail(r.error());
+    if (auto r = prepare_for_live((*copy)->connection.get(), target.page_size); !r)
+        return fail(r.error());
+    PreparedRestore prepared;
+    prepared.m_copy = std::move(*copy);
+    prepared.m_database = target.database;
+    return prepared;
+}
+
+Status apply_restore(Workspace& ws, PreparedRestore prepared)
+{
+    if (!prepared.m_copy || prepared.m_database != ws.path)
+        return fail(AppError::refused("The workspace changed while the backup was checked; restore it again"));
+    const auto recovery_point = recovery_copy_path(ws, kRecoveryPointName);
 
     // The state before the restore: pre-restore.db for a file workspace, a
     // snapshot in memory for the demo workspace (which writes no files).
@@ -355,7 +444,7 @@ Status restore_backup(Workspace& ws, const fs::path& source)
         snapshot = std::move(*mem);
     }
 
-    if (auto r = online_copy(copy->connection.get(), ws.db(), BusyPolicy::WaitTwice); !r)
+    if (auto r = online_copy(prepared.m_copy->connection.get(), ws.db(), BusyPolicy::WaitTwice); !r)
         return r;  // an incomplete copy is rolled back; the live content stays
     if (auto r = finish_restore(ws.db()); !r) {
         if (snapshot) {
@@ -366,6 +455,17 @@ Status restore_backup(Workspace& ws, const fs::path& source)
         return r;
     }
     return {};
+}
+
+Status restore_backup(Workspace& ws, const fs::path& source)
+{
+    auto target = restore_target(ws);
+    if (!target)
+        return fail(target.error());
+    auto prepared = prepare_restore(*target, source);
+    if (!prepared)
+        return fail(prepared.error());
+    return apply_restore(ws, std::move(*prepared));
 }
 
 }  // namespace pelvo

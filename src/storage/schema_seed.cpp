@@ -164,13 +164,6 @@ INSERT OR IGNORE INTO app_settings(key, value) VALUES
     ('backup_retention', '7');
 )SQL";
 
-const char* const kFillEndpoints = R"SQL(
-INSERT INTO server_endpoints(server_id, port)
-SELECT s.id, CAST(j.value AS INTEGER)
-FROM server_records s, json_each('[' || replace(s.ports, ' ', '') || ']') AS j
-ORDER BY s.id, j.key;
-)SQL";
-
 const char* const kParentDomains = R"SQL(
 UPDATE operational_inventory
 SET parent_domain_id = (

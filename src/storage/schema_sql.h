@@ -53,7 +53,6 @@ extern const char* const kOperationsToWork;       // 7 to 8
 extern const char* const kMoveCustomFields;       // 13 to 14
 extern const char* const kManagedChoices;         // 14 to 15
 extern const char* const kSettingsDefaults;       // 14 to 15
-extern const char* const kFillEndpoints;          // 17 to 18
 extern const char* const kParentDomains;          // 19 to 20
 extern const char* const kFillResourceLinks;      // 19 to 20
 extern const char* const kHistoryBaseline;        // 19 to 20

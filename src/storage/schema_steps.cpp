@@ -2,11 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <vector>
 
 #include "storage/inventory_columns.h"
+#include "storage/row_reader.h"
 #include "storage/schema_sql.h"
 #include "storage/server_services.h"
 #include "storage/sqlite.h"
@@ -61,6 +63,32 @@ Status sync_all_server_services(sqlite3* db, StepReport* report)
     return {};
 }
 
+// One endpoint per readable port of every server, hidden ones too. An entry
+// that cannot be read stays in the server's port text and is reported with
+// the server's name, rather than stopping the upgrade of the whole file.
+Status fill_endpoints(sqlite3* db, StepReport* report)
+{
+    auto servers = db::Statement::prepare(db, "SELECT id, name, ports FROM server_records ORDER BY id");
+    if (!servers)
+        return fail(servers.error());
+    auto insert = db::Statement::prepare(db, "INSERT INTO server_endpoints(server_id, port) VALUES (?1, ?2)");
+    if (!insert)
+        return fail(insert.error());
+    return db::for_each_row(*servers, [&](const db::Statement& row) -> Status {
+        const std::int64_t id = row.int64(0);
+        const PortTextReading reading = read_port_text(row.text(2));
+        for (int port : reading.ports) {
+            (void)insert->reset();
+            insert->bind_all(id, port);
+            if (auto r = insert->run(); !r)
+                return r;
+        }
+        if (!reading.unread.empty() && report)
+            report->unread_ports.push_back({row.text(1), reading.unread});
+        return {};
+    });
+}
+
 Status businesses_links_and_history(sqlite3* db)
 {
     auto has_columns = has_inventory_created_at_column(db);
@@ -73,6 +101,39 @@ Status businesses_links_and_history(sqlite3* db)
 }
 
 }  // namespace
+
+PortTextReading read_port_text(const std::string& text)
+{
+    PortTextReading out;
+    std::string entry;
+    auto take = [&] {
+        std::string trimmed;
+        for (char c : entry) {
+            if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+                trimmed += c;
+        }
+        entry.clear();
+        if (trimmed.empty())
+            return;
+        int value = 0;
+        const auto [end, ec] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
+        const bool digits = trimmed.find_first_not_of("0123456789") == std::string::npos;
+        if (!digits || ec != std::errc() || end != trimmed.data() + trimmed.size() || value < 1 || value > 65535) {
+            out.unread.push_back(std::move(trimmed));
+            return;
+        }
+        if (std::find(out.ports.begin(), out.ports.end(), value) == out.ports.end())
+            out.ports.push_back(value);
+    };
+    for (char c : text) {
+        if (c == ',')
+            take();
+        else
+            entry += c;
+    }
+    take();
+    return out;
+}
 
 std::optional<std::string> rewritten_column_widths(const std::string& stored)
 {
@@ -142,7 +203,11 @@ Status run_step(sqlite3* db, std::int64_t from, StepReport* report)
     case 16:
         return run_all(db, {kInventoryVerified});
     case 17:
-        return run_all(db, {kCreateEndpoints, kFillEndpoints, kEndpointTriggers});
+        if (auto r = run_all(db, {kCreateEndpoints}); !r)
+            return r;
+        if (auto r = fill_endpoints(db, report); !r)
+            return r;
+        return run_all(db, {kEndpointTriggers});
     case 18:
         return sync_all_server_services(db, report);
     case 19:

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "storage/app_error.h"
 
@@ -10,12 +11,31 @@ struct sqlite3;
 
 namespace pelvo::schema {
 
+// A server whose port text held entries the upgrade to version 18 could not
+// turn into endpoints; they stay in its port text.
+struct UnreadPorts {
+    std::string server;
+    std::vector<std::string> entries;
+
+    bool operator==(const UnreadPorts&) const = default;
+};
+
 // What a climb tells the user afterwards.
 struct StepReport {
     // Ports of the upgrade to version 19 left without a pending service
     // record because the inventory was full.
     std::int64_t ports_without_service = 0;
+    std::vector<UnreadPorts> unread_ports;
 };
+
+// The ports of a port text as the upgrade to version 18 reads it: blanks
+// ignored, entries split at commas, each a whole number from 1 to 65535
+// taken once in the order given; anything else is returned as unread.
+struct PortTextReading {
+    std::vector<int> ports;
+    std::vector<std::string> unread;
+};
+PortTextReading read_port_text(const std::string& text);
 
 // The work of the ladder step `from` to `from + 1`, run inside the caller's
 // transaction; the caller writes the new version and commits.

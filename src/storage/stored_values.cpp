@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "storage/asset_context.h"
+#include "storage/inventory_details.h"
 #include "storage/row_reader.h"
 #include "storage/schema_reference.h"
 #include "storage/sqlite.h"
@@ -75,6 +76,27 @@ Status scan_contexts(sqlite3* db, std::size_t limit, std::vector<UnreadableValue
     return {};
 }
 
+// Service and domain documents, through the reader the lists use.
+Status scan_records(sqlite3* db, std::size_t limit, std::vector<UnreadableValue>& out)
+{
+    if (out.size() >= limit)
+        return {};
+    auto st = db::Statement::prepare(db, "SELECT rowid, kind, data FROM operational_inventory "
+                                         "WHERE typeof(data) = 'text' ORDER BY rowid");
+    if (!st)
+        return fail(st.error());
+    auto walked = db::for_each_row(*st, [&](const db::Statement& row) {
+        if (!parse_details(row.text(2))) {
+            const std::string what = row.int64(1) == kServiceKind ? "a service record" : "a domain record";
+            out.push_back({"operational_inventory", "data", row.int64(0), what});
+        }
+        return out.size() < limit ? db::Walk::next : db::Walk::stop;
+    });
+    if (!walked)
+        return fail(walked.error());
+    return {};
+}
+
 }  // namespace
 
 std::string describe(const UnreadableValue& v)
@@ -100,6 +122,8 @@ Result<std::vector<UnreadableValue>> find_unreadable_values(sqlite3* db, std::si
         if (auto r = scan_contexts(db, limit, out); !r)
             return fail(r.error());
     }
+    if (auto r = scan_records(db, limit, out); !r)
+        return fail(r.error());
     return out;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // Stored values the program cannot read: a BLOB where text belongs, text
-// where a number belongs, or a responsibility context that is not a valid
-// record. Another tool, or a hand-edited backup, can leave such values.
+// where a number belongs, or a responsibility context or service or domain
+// document that is not a valid record. Another tool, or a hand-edited backup, can leave such values.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +19,7 @@ struct UnreadableValue {
     std::string table;
     std::string column;
     std::int64_t row_id = 0;
-    std::string expected;  // "text", "an integer" or "a context record"
+    std::string expected;  // "text", "an integer", "a context record", "a service record", ...
 
     bool operator==(const UnreadableValue&) const = default;
 };
@@ -27,8 +27,8 @@ struct UnreadableValue {
 // "server_records.name of row 3 cannot be read as text"
 std::string describe(const UnreadableValue& value);
 
-// Scans every table of this build's schema, column by declared type, and
-// every stored context; stops after `limit` findings. The database must have
+// Scans every table of this build's schema, column by declared type, every
+// stored context and every service and domain document; stops after `limit` findings. The database must have
 // this build's tables (a validated backup or a migrated workspace).
 Result<std::vector<UnreadableValue>> find_unreadable_values(sqlite3* db, std::size_t limit);
 

@@ -10,6 +10,8 @@
 
 #include "storage/migration.h"
 #include "storage/sql_functions.h"
+#include "storage/unfinished_file.h"
+#include "storage/write_destination.h"
 
 namespace fs = std::filesystem;
 
@@ -147,6 +149,28 @@ std::optional<std::string> read_only_reason(sqlite3* db, const fs::path& file, c
     return std::nullopt;
 }
 
+// Says which file could not be opened and why; SQLite's own text names
+// neither.
+AppError cannot_open_workspace(const fs::path& file, const fs::path& dir, const AppError& error)
+{
+    std::string why;
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) {
+        if (::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+            const int err = errno;
+            why = err == EROFS ? fmt::format("the folder {} is on a read-only file system, so it cannot be created",
+                                             dir.string())
+                               : fmt::format("the folder {} cannot be written ({}), so it cannot be created",
+                                             dir.string(), std::strerror(err));
+        }
+    } else if (::faccessat(AT_FDCWD, file.c_str(), R_OK, AT_EACCESS) != 0) {
+        why = fmt::format("it cannot be read ({})", std::strerror(errno));
+    }
+    if (why.empty())
+        why = error.message();
+    return AppError::refused(fmt::format("The workspace {} cannot be opened: {}", file.string(), why));
+}
+
 }  // namespace
 
 StoredValueCheck check_stored_values(sqlite3* db)
@@ -178,9 +202,10 @@ std::optional<StartupNotice> startup_notice(const WorkspaceNotes& notes)
     if (!notes.unreadable.empty()) {
         const std::string first = describe(notes.unreadable.front());
         if (notes.unreadable_count <= 1)
-            add(fmt::format("A stored value is shown empty: {}.", first));
+            add(fmt::format("A stored value is shown empty or left out of the lists: {}.", first));
         else
-            add(fmt::format("{}{} stored values are shown empty; the first: {}.", notes.unreadable_count,
+            add(fmt::format("{}{} stored values are shown empty or left out of the lists; the first: {}.",
+                            notes.unreadable_count,
                             notes.unreadable_count >= kUnreadableScanLimit ? " or more" : "", first));
         notice.is_error = true;
     }
@@ -188,6 +213,23 @@ std::optional<StartupNotice> startup_notice(const WorkspaceNotes& notes)
         add(fmt::format("The upgrade left {} port{} without a pending service record because the inventory is "
                         "limited to 5000 records; the ports are kept on their servers.",
                         notes.ports_without_service, notes.ports_without_service == 1 ? "" : "s"));
+    if (!notes.unread_ports.empty()) {
+        constexpr std::size_t kNamed = 5;
+        std::string servers;
+        for (std::size_t i = 0; i < notes.unread_ports.size() && i < kNamed; ++i) {
+            const auto& s = notes.unread_ports[i];
+            std::string entries;
+            for (const auto& e : s.entries)
+                entries += (entries.empty() ? "" : ", ") + e;
+            servers += fmt::format("{}\"{}\" ({})", i == 0 ? "" : "; ", s.server, entries);
+        }
+        if (notes.unread_ports.size() > kNamed)
+            servers += fmt::format(" and {} more", notes.unread_ports.size() - kNamed);
+        add(fmt::format("The upgrade could not read every port of {} server{}; what it could not read stays in "
+                        "their port text: {}.",
+                        notes.unread_ports.size(), notes.unread_ports.size() == 1 ? "" : "s", servers));
+        notice.is_error = true;
+    }
     if (notice.text.empty())
         return std::nullopt;
     return notice;
@@ -228,8 +270,12 @@ Result<Workspace> open_workspace_in(const fs::path& dir, ValueCheck check)
     fs::path file = dir / kDatabaseFileName;
     auto conn = open_database_file(file);
     if (!conn)
-        return fail(conn.error());
+        return fail(cannot_open_workspace(file, dir, conn.error()));
     Workspace ws{file, std::move(*conn)};
+    // From now on no chosen destination may reach this file.
+    protect_workspace_file(file);
+    // Copies a killed program left half-made; a running one holds its own.
+    remove_unfinished_leftovers(dir / "backups");
     ws.notes.read_only_reason = read_only_reason(ws.db(), file, dir);
     MigrationReport report;
     if (auto r = migrate_schema(ws.db(), ws.path, &report); !r) {
@@ -242,6 +288,7 @@ Result<Workspace> open_workspace_in(const fs::path& dir, ValueCheck check)
         return fail(r.error());
     }
     ws.notes.ports_without_service = report.ports_without_service;
+    ws.notes.unread_ports = std::move(report.unread_ports);
     if (check == ValueCheck::WhileOpening)
         note_stored_values(ws.notes, check_stored_values(ws.db()));
     return ws;

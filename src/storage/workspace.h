@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "storage/app_error.h"
+#include "storage/schema_steps.h"
 #include "storage/sqlite.h"
 #include "storage/stored_values.h"
 
@@ -18,12 +19,15 @@ namespace pelvo {
 struct WorkspaceNotes {
     // Why changes cannot be saved, when they cannot.
     std::optional<std::string> read_only_reason;
-    // Stored values that are shown empty (the first few of them) and how
+    // Stored values that are shown empty or left out of the lists (the
+    // first few of them) and how
     // many there are in all, up to the scan's limit.
     std::vector<UnreadableValue> unreadable;
     std::size_t unreadable_count = 0;
     // Ports the upgrade left without a pending service record.
     std::int64_t ports_without_service = 0;
+    // Port entries the upgrade could not read, by server; kept in the text.
+    std::vector<schema::UnreadPorts> unread_ports;
 };
 
 // An open workspace database. No path marks the in-memory demo workspace.

@@ -27,10 +27,11 @@ std::string path_display_text(const std::filesystem::path& path);
 // "Full backup saved: {path}. Store it securely; it is not an encrypted container."
 std::string full_backup_saved_text(const std::filesystem::path& destination);
 
-// Copies the live database to a private temporary file beside `destination`,
-// validates it and only then renames it into place (0600). A destination
-// naming the live database is refused with its bare text; any later failure
-// removes the temporary file and says "Full backup not saved: {reason}".
+// Copies the live database to a private file beside `destination` named
+// "<name>.unfinished-XXXXXX", validates it and only then renames it into
+// place (0600). A destination reaching the workspace's own files is refused
+// with its bare text; any later failure removes the unfinished file and says
+// "Full backup not saved: {reason}".
 Status save_full_backup(const Workspace& ws, const std::filesystem::path& destination);
 
 // What the window does after a confirmed restore.

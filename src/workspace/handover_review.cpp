@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "storage/topology_lists.h"
+#include "storage/write_destination.h"
 #include "workspace/asset_summaries.h"
 
 namespace pelvo {
@@ -71,6 +72,9 @@ std::string handover_gap_count_line(int shown, int gap_count)
 
 Status write_new_document(const std::filesystem::path& path, std::string_view text)
 {
+    // A new file can still be a journal SQLite would read back.
+    if (auto r = check_write_destination(path); !r)
+        return r;
     // Private: the document holds contacts and, when chosen, notes and links.
     int fd = -1;
     do {

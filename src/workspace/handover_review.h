@@ -48,7 +48,8 @@ std::string handover_gap_count_line(int shown, int gap_count);
 
 // Creates `path` as a new private file (never replacing one) and writes
 // `text`. A file this call created is removed again when writing fails.
-// Refusal: "Choose a new filename: " and the system's description.
+// Refusal: "Choose a new filename: " and the system's description; a path
+// reaching the workspace's own files is refused by the shared check.
 Status write_new_document(const std::filesystem::path& path, std::string_view text);
 
 }  // namespace pelvo

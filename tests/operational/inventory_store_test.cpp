@@ -86,9 +86,14 @@ TEST_F(Inventory, ListsNewestFirstWithHostsAndDueState)
 
 TEST_F(Inventory, ListingRefusals)
 {
+    // A record that cannot be read is left out; the others still list.
     auto id = add_record(0, "svc");
+    add_record(0, "kept");
     run("UPDATE operational_inventory SET data = json_remove(data, '$.notes') WHERE id = " + std::to_string(id));
-    EXPECT_EQ(list_inventory_records(db()).error().kind, ErrorKind::Json);
+    auto readable = list_inventory_records(db());
+    ASSERT_TRUE(readable.has_value());
+    ASSERT_EQ(readable->size(), 1u);
+    EXPECT_EQ(readable->front().details.name, "kept");
     run("DELETE FROM operational_inventory");
 
     // Defaults for the optional members.

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "operational/inventory_export.h"
 #include "operational/inventory_view.h"
+#include "storage/stored_values.h"
 #include "storage/sqlite.h"
 #include "store_fixture.h"
 
@@ -333,16 +335,27 @@ TEST_F(View, RelationTargetsRowsAndFilterLabel)
     EXPECT_EQ(view(filter(0, "", old)).server_filter_label, "Selected server");
 }
 
-TEST_F(View, UnreadableRowsNameThemselves)
+TEST_F(View, UnreadableRowsDoNotHideTheOthers)
 {
     // An unreadable context lists as empty (opening the workspace names it).
     run("UPDATE asset_context SET data = '[1]' WHERE resource_id = " + std::to_string(cache));
     auto v = refresh_inventory_view(db(), filter(0));
     ASSERT_TRUE(v.has_value()) << v.error().message();
+    const auto services = v->cards.size();
 
+    // An unreadable record is left out; the others list and export.
     run("DELETE FROM asset_context");
-    run("UPDATE operational_inventory SET data = '{}' WHERE id = " + std::to_string(domain));
+    run("UPDATE operational_inventory SET data = '{\"name\":5}' WHERE id = " + std::to_string(domain));
     v = refresh_inventory_view(db(), filter(0));
-    ASSERT_FALSE(v.has_value());
-    EXPECT_EQ(v.error().message(), "JSON data is invalid: domain record " + std::to_string(domain));
+    ASSERT_TRUE(v.has_value()) << v.error().message();
+    EXPECT_EQ(v->cards.size(), services);
+    v = refresh_inventory_view(db(), filter(1));
+    ASSERT_TRUE(v.has_value()) << v.error().message();
+    EXPECT_TRUE(v->cards.empty());
+    auto csv = build_inventory_csv(db(), filter(0).filter);
+    ASSERT_TRUE(csv.has_value()) << csv.error().message();
+    EXPECT_EQ(csv->records, static_cast<std::int64_t>(services));
+    auto found = find_unreadable_values(db(), 10);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(*found, std::vector<UnreadableValue>({{"operational_inventory", "data", domain, "a domain record"}}));
 }

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
 #include "main/platform/clipboard.h"
 #include "main/platform/file_chooser.h"
 #include "main/platform/url_opener.h"
+#include "support/temp_dir.h"
 
 using namespace pelvo::platform;
 
@@ -83,5 +87,78 @@ TEST(ChosenFile, LocalUrlsAndBarePathsBecomePaths)
         if (got) {
             EXPECT_EQ(got->string(), *c.path);
         }
+    }
+}
+
+namespace {
+
+// Runs the bridge's queued answers.
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+TEST(ChosenFile, ASaveOverAnExistingFileAsksFirst)
+{
+    pelvo::test::TempDir tmp;
+    const auto existing = tmp.path() / "pelvo-inventory.csv";
+    std::ofstream(existing) << "earlier export";
+    std::filesystem::create_symlink(tmp.path() / "missing.csv", tmp.path() / "link.csv");
+
+    pelvo::FileChooserBridge bridge(nullptr);
+    struct Case {
+        const char* name;
+        std::filesystem::path file;
+        bool confirm_replace;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"new file", tmp.path() / "new.csv", true, false},
+        {"existing file", existing, true, true},
+        {"link, even a dangling one", tmp.path() / "link.csv", true, true},
+        {"writer that never replaces", existing, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<std::filesystem::path> chosen;
+        int answers = 0;
+        pelvo::platform::FileRequest request;
+        request.confirm_replace = c.confirm_replace;
+        bridge.choose(request, [&](std::optional<std::filesystem::path> p) {
+            chosen = std::move(p);
+            ++answers;
+        });
+        const int serial = bridge.requestSerial();
+        bridge.accept(QUrl::fromLocalFile(QString::fromStdString(c.file.string())));
+        settle();
+        EXPECT_EQ(bridge.replaceQuestionOpen(), c.asks);
+        if (!c.asks) {
+            EXPECT_EQ(answers, 1);
+            EXPECT_EQ(chosen, c.file);
+            continue;
+        }
+        EXPECT_EQ(answers, 0);
+        EXPECT_TRUE(bridge.chooserOpen());
+        EXPECT_EQ(bridge.replaceFilePath().toStdString(), c.file.string());
+        // "Cancel" goes back to a fresh dialog; the request stays open.
+        bridge.declineReplace();
+        settle();
+        EXPECT_FALSE(bridge.replaceQuestionOpen());
+        EXPECT_TRUE(bridge.chooserOpen());
+        EXPECT_GT(bridge.requestSerial(), serial);
+        EXPECT_EQ(answers, 0);
+        // Chosen again and replaced.
+        bridge.accept(QUrl::fromLocalFile(QString::fromStdString(c.file.string())));
+        settle();
+        ASSERT_TRUE(bridge.replaceQuestionOpen());
+        bridge.confirmReplace();
+        settle();
+        EXPECT_EQ(answers, 1);
+        EXPECT_EQ(chosen, c.file);
+        EXPECT_FALSE(bridge.chooserOpen());
+        EXPECT_FALSE(bridge.replaceQuestionOpen());
     }
 }

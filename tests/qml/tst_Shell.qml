@@ -541,6 +541,35 @@ TestCase {
         tryCompare(api, "fileAnswerForTest", "cancelled")
     }
 
+    // A save to a file that exists asks first: "Cancel" goes back to a
+    // fresh dialog, "Replace" gives the file; the path shows as plain text.
+    function test_replacing_a_file_asks_first() {
+        const host = find("fileChooserHost")
+        api.chooseFileForTest("Export CSV", "pelvo-inventory.csv")
+        tryVerify(() => host.item !== null)
+        const first = host.item
+        api.fileChooser.accept("file:///etc/passwd")
+        const question = find("replaceQuestion")
+        tryVerify(() => question.item !== null)
+        tryCompare(host, "item", null)
+        compare(api.fileAnswerForTest, "")
+        const path = findChild(question.item, "filePath")
+        compare(path.text, "/etc/passwd")
+        compare(path.textFormat, Text.PlainText)
+        tryVerify(() => isInside(win.activeFocusItem, question.item))
+        findChild(question.item, "cancelButton").clicked()
+        tryVerify(() => question.item === null)
+        tryVerify(() => host.item !== null)
+        verify(host.item !== first)
+        compare(api.fileAnswerForTest, "")
+
+        api.fileChooser.accept("file:///etc/passwd")
+        tryVerify(() => question.item !== null)
+        findChild(question.item, "replaceButton").clicked()
+        tryCompare(api, "fileAnswerForTest", "/etc/passwd")
+        tryVerify(() => question.item === null && host.item === null)
+    }
+
     function isInside(item, ancestor) {
         for (let at = item; at; at = at.parent)
             if (at === ancestor)

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <sstream>
 
 #include "main/navigation/demo_workspace.h"
@@ -59,6 +63,18 @@ protected:
         EXPECT_TRUE(save_full_backup(*workspace, saved).has_value());
         add_site("After");
         return saved;
+    }
+    // Confirms and waits for the copy and checks on their worker thread.
+    void confirm()
+    {
+        restore()->confirmRestoreBackup();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (restore()->restoreBusy() && std::chrono::steady_clock::now() < until)
+        {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_FALSE(restore()->restoreBusy());
     }
     void choose(const fs::path& path)
     {
@@ -138,7 +154,7 @@ TEST_F(BackupAndRestore, APathThatIsNotUtf8IsKeptByteForByte)
     ASSERT_TRUE(restore()->heldBackupPath().has_value());
     EXPECT_EQ(*restore()->heldBackupPath(), saved);
 
-    restore()->confirmRestoreBackup();
+    confirm();
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(sites_named("After"), 0);
 }
@@ -147,7 +163,7 @@ TEST_F(BackupAndRestore, ASuccessfulRestoreSaysSoAndQuits)
 {
     const fs::path saved = backup_then_change();
     choose(saved);
-    restore()->confirmRestoreBackup();
+    confirm();
 
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(status(), restore_done_text(saved));
@@ -196,7 +212,7 @@ TEST_F(BackupAndRestore, RefusalsCloseTheConfirmationAndForgetThePath)
         busy = c.busy;
         const std::string live_before = bytes_of(*workspace->path);
         choose(c.valid_file ? saved : tmp.path() / "notes.db");
-        restore()->confirmRestoreBackup();
+        confirm();
 
         EXPECT_EQ(quits, 0);
         EXPECT_FALSE(restore()->restoreConfirmOpen());
@@ -212,14 +228,14 @@ TEST_F(BackupAndRestore, RefusalsCloseTheConfirmationAndForgetThePath)
 TEST_F(BackupAndRestore, ConfirmingNeedsAnOpenConfirmationAndAPath)
 {
     const fs::path saved = backup_then_change();
-    restore()->confirmRestoreBackup();  // nothing chosen
+    confirm();  // nothing chosen
     choose(saved);
     restore()->setRestoreConfirmOpen(false);
-    restore()->confirmRestoreBackup();  // closed by Escape
+    confirm();  // closed by Escape
     choose(saved);
     restore()->setRestoreBackupPath({});  // "Cancel" forgets the file
     EXPECT_FALSE(restore()->heldBackupPath().has_value());
-    restore()->confirmRestoreBackup();
+    confirm();
 
     EXPECT_EQ(quits, 0);
     EXPECT_EQ(sites_named("After"), 1);
@@ -244,11 +260,58 @@ TEST_F(BackupAndRestore, TheSampleWorkspaceDoesNothing)
     chooser.answer = tmp.path() / "sample.db";
     restore()->saveFullBackup();
     restore()->chooseRestoreBackup();
-    restore()->confirmRestoreBackup();
+    confirm();
 
     EXPECT_EQ(chooser.requests.size(), 1u);  // only the choice made before
     EXPECT_FALSE(fs::exists(tmp.path() / "sample.db"));
     EXPECT_EQ(quits, 0);
     EXPECT_EQ(sites_named("After"), 1);
     EXPECT_EQ(status(), "");
+}
+
+TEST_F(BackupAndRestore, TheCopyRunsOffTheWindowAndCancelStopsIt)
+{
+    const fs::path saved = backup_then_change();
+    choose(saved);
+    restore()->confirmRestoreBackup();
+    // The handler returned at once; the confirmation stays open and says how
+    // far the copy has come.
+    EXPECT_TRUE(restore()->restoreBusy());
+    EXPECT_TRUE(restore()->restoreConfirmOpen());
+    EXPECT_FALSE(restore()->restoreProgressText().isEmpty());
+    restore()->setRestoreConfirmOpen(false);
+    restore()->setRestoreBackupPath({});  // "Cancel"
+    EXPECT_FALSE(restore()->restoreBusy());
+    // The worker's late answer changes nothing, and its copy goes.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    auto leftovers = [&] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(data() / "backups"))
+            n += e.path().filename().string().find(".unfinished-") != std::string::npos;
+        return n;
+    };
+    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while ((leftovers() > 0 || std::chrono::steady_clock::now() < settled) && std::chrono::steady_clock::now() < until) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(leftovers(), 0);
+    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(sites_named("After"), 1);
+    EXPECT_FALSE(restore()->restoreConfirmOpen());
+}
+
+TEST_F(BackupAndRestore, AHugeSourceIsRefusedWithoutACopy)
+{
+    const fs::path huge = tmp.path() / "huge.db";
+    std::ofstream(huge).flush();
+    fs::resize_file(huge, std::uintmax_t(4) << 30);
+    choose(huge);
+    confirm();
+    EXPECT_EQ(status(), "Choose a backup file: " + huge.string() +
+                            " holds 4096 MiB; a workspace backup is never larger than 2048 MiB");
+    EXPECT_TRUE(status_is_error());
+    EXPECT_FALSE(restore()->restoreConfirmOpen());
+    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(sites_named("Before"), 1);
 }

@@ -28,7 +28,7 @@ TEST_F(SessionTest, AnUnreadableServerNameStartsAndIsNamed)
     EXPECT_EQ(rows.front().record->ip_address(), "10.0.0.7");
     EXPECT_TRUE(window().status()->statusIsError());
     EXPECT_EQ(status_text(window()),
-              "2 stored values are shown empty; the first: server_records.name of row 7 cannot be read as text.");
+              "2 stored values are shown empty or left out of the lists; the first: server_records.name of row 7 cannot be read as text.");
 }
 
 // The program opens the workspace, checks its stored values and reads the
@@ -59,7 +59,7 @@ TEST_F(SessionTest, ACheckFinishedBesideTheSessionIsSaidTheSame)
                         [&opening](WorkspaceNotes& notes) { note_stored_values(notes, opening.storedValues()); });
     EXPECT_TRUE(window().status()->statusIsError());
     EXPECT_EQ(status_text(window()),
-              "A stored value is shown empty: server_records.name of row 7 cannot be read as text.");
+              "A stored value is shown empty or left out of the lists: server_records.name of row 7 cannot be read as text.");
 }
 
 // A workspace that does not open is never checked, and however far start-up

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <future>
@@ -169,12 +170,33 @@ TEST_F(Hardening, ValuesNoReaderCanReadAreRefusedByName)
         {"context with a number for a text",
          "UPDATE asset_context SET data = '{\"owner\":5}' WHERE resource_id = 1;",
          "asset_context.data of row 1 cannot be read as a context record"},
+        {"service record of the wrong shape",
+         "INSERT INTO operational_inventory(id, kind, data) VALUES (7, 0, '{\"name\":5}');",
+         "operational_inventory.data of row 7 cannot be read as a service record"},
+        {"domain record that is no record",
+         "INSERT INTO operational_inventory(id, kind, data) VALUES (8, 1, '[\"a\",\"b\"]');",
+         "operational_inventory.data of row 8 cannot be read as a domain record"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         expect_refused(crafted_file(outside() / "crafted.db", c.change), kInvalid + "The value in " + c.named);
         fs::remove(outside() / "crafted.db");
     }
+}
+
+TEST_F(Hardening, AnInventoryPastItsLimitIsRefused)
+{
+    const std::string record = "{\"name\":\"s\",\"address\":\"\",\"version\":\"\",\"ports\":\"\",\"parent\":\"\","
+                               "\"registrar\":\"\",\"registered\":\"\",\"expires\":\"\",\"cdn\":\"\",\"tags\":\"\","
+                               "\"notes\":\"\",\"pending_confirmation\":false}";
+    auto fill = [&](int n) {
+        return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(n) +
+               ") INSERT INTO operational_inventory(kind, data) SELECT 0, '" + record + "' FROM n;";
+    };
+    expect_refused(crafted_file(outside() / "full.db", fill(5001)),
+                   kInvalid + "The table operational_inventory holds 5001 records; a workspace holds at most 5000 "
+                              "services and domains");
+    EXPECT_TRUE(validate_backup(crafted_file(outside() / "at-limit.db", fill(5000))).has_value());
 }
 
 TEST_F(Hardening, AnUnreadableValueInTheLiveFileIsListedAndNamed)
@@ -196,7 +218,7 @@ TEST_F(Hardening, AnUnreadableValueInTheLiveFileIsListedAndNamed)
     auto notice = startup_notice(ws->notes);
     ASSERT_TRUE(notice.has_value());
     EXPECT_TRUE(notice->is_error);
-    EXPECT_NE(notice->text.find("3 stored values are shown empty"), std::string::npos) << notice->text;
+    EXPECT_NE(notice->text.find("3 stored values are shown empty or left out"), std::string::npos) << notice->text;
 
     // Listed with what can be read.
     auto servers = list_servers_with_custom_values(ws->db(), false);
@@ -250,7 +272,7 @@ TEST_F(Hardening, TheLaterCheckFindsWhatOpeningFinds)
     note_stored_values(ws->notes, std::move(later));
     auto notice = startup_notice(ws->notes);
     ASSERT_TRUE(notice.has_value());
-    EXPECT_NE(notice->text.find("2 stored values are shown empty"), std::string::npos) << notice->text;
+    EXPECT_NE(notice->text.find("2 stored values are shown empty or left out"), std::string::npos) << notice->text;
 
     // A file that is not there is not made by the check, which finds nothing.
     StoredValueCheck missing = check_stored_values(m_tmp.path() / "missing.db");
@@ -275,6 +297,32 @@ TEST_F(Hardening, ABackupIsGoodOnlyWhenARestoreWouldTakeIt)
     expect_refused(crafted_file(outside() / "crafted.db", "PRAGMA ignore_check_constraints = 1; "
                                                           "UPDATE assets SET health = 'bogus' WHERE id = 1;"),
                    failed);
+}
+
+TEST_F(Hardening, AnAutomaticBackupThatFailsItsChecksNeverCounts)
+{
+    fs::create_directories(backups());
+    const std::vector<std::string> good = {"pelvo-backup-1600000000.db", "pelvo-backup-1600000001.db",
+                                           "pelvo-backup-1600000002.db"};
+    for (const auto& name : good)
+        fs::copy_file(*m_ws.path, backups() / name);
+    run_sql(m_ws.db(), "PRAGMA ignore_check_constraints = 1; UPDATE assets SET health = 'bogus' WHERE id = 1;"
+                       "PRAGMA ignore_check_constraints = 0;");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(create_automatic_backup(m_ws, 3).has_value());
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(backups()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, good);
+
+    run_sql(m_ws.db(), "UPDATE assets SET health = 'healthy' WHERE id = 1;");
+    auto made = create_automatic_backup(m_ws, 3);
+    ASSERT_TRUE(made.has_value()) << made.error().debug();
+    EXPECT_FALSE(fs::exists(backups() / good[0]));
+    EXPECT_TRUE(fs::exists(backups() / good[1]));
+    EXPECT_TRUE(fs::exists(backups() / good[2]));
+    EXPECT_TRUE(validate_backup(*made).has_value());
 }
 
 TEST_F(Hardening, AFullDiskKeepsTheGoodBackups)
@@ -393,6 +441,15 @@ TEST(ForeignDatabases, AreRefusedAndLeftAsTheyWere)
                                                   "INSERT INTO notes(body) VALUES ('keep me');",
          "Refused(\"This file is not a PELVO workspace: "},
         {"another program's tables at version 7", "CREATE TABLE notes(body TEXT); PRAGMA user_version = 7;",
+         "Refused(\"This file is not a PELVO workspace: "},
+        {"a projects table at version 12", "CREATE TABLE projects(id INTEGER PRIMARY KEY, name TEXT);"
+                                           "INSERT INTO projects(name) VALUES ('theirs'); PRAGMA user_version = 12;",
+         "Refused(\"This file is not a PELVO workspace: "},
+        {"a projects table at version 16", "CREATE TABLE projects(id INTEGER PRIMARY KEY, name TEXT);"
+                                           "PRAGMA user_version = 16;",
+         "Refused(\"This file is not a PELVO workspace: "},
+        {"a projects table at version 25", "CREATE TABLE projects(id INTEGER PRIMARY KEY, name TEXT);"
+                                           "PRAGMA user_version = 25;",
          "Refused(\"This file is not a PELVO workspace: "},
         {"a negative version", "CREATE TABLE notes(body TEXT); PRAGMA user_version = -3;",
          "UnsupportedSchema { found: -3, supported: 25 }"},

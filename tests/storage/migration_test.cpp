@@ -212,8 +212,9 @@ TEST(LadderSteps, AFailingStepLeavesThePreviousVersionAndItsCopy)
     TempDir tmp;
     {
         auto db = file_database_at(tmp.path(), 17);
-        // Accepted by the CHECK, but not a list of numbers.
-        run_sql(db.get(), "INSERT INTO server_records(purpose, ip_address, ports) VALUES ('web', '10.0.0.1', '22;443');");
+        run_sql(db.get(), "INSERT INTO server_records(purpose, ip_address, ports) VALUES ('web', '10.0.0.1', '22, 443');"
+                          // A table of that name, left by another tool, stops the step.
+                          "CREATE TABLE server_endpoints(note TEXT);");
     }
     auto ws = open_workspace_in(tmp.path());
     ASSERT_FALSE(ws.has_value());
@@ -223,12 +224,62 @@ TEST(LadderSteps, AFailingStepLeavesThePreviousVersionAndItsCopy)
     auto db = open_database_file(tmp.path() / "pelvo.db");
     ASSERT_TRUE(db.has_value());
     EXPECT_EQ(count_rows(db->get(), "PRAGMA user_version"), 17);
-    EXPECT_EQ(count_rows(db->get(), "SELECT count(*) FROM sqlite_schema WHERE name='server_endpoints'"), 0);
+    EXPECT_EQ(count_rows(db->get(), "SELECT count(*) FROM sqlite_schema WHERE type='trigger' AND tbl_name='server_records'"), 0);
     EXPECT_EQ(copies_in(tmp.path() / "backups"), (Rows{"pre-schema-18.db"}));
     auto copy = open_database_file(tmp.path() / "backups" / "pre-schema-18.db");
     ASSERT_TRUE(copy.has_value());
     EXPECT_EQ(count_rows(copy->get(), "PRAGMA user_version"), 17);
     EXPECT_EQ(count_rows(copy->get(), "SELECT count(*) FROM server_records"), 1);
+}
+
+TEST(LadderSteps, APortTextItCannotFullyReadNeverStopsTheUpgrade)
+{
+    TempDir tmp;
+    {
+        auto db = file_database_at(tmp.path(), 15);
+        run_sql(db.get(), "INSERT INTO server_records(id, name, purpose, ip_address, ports) VALUES "
+                          "(1, 'twice', 'web', '10.0.0.1', '22, 22'),"
+                          "(2, 'zero', 'web', '10.0.0.2', '0'),"
+                          "(3, 'too high', 'web', '10.0.0.3', '99999'),"
+                          "(4, 'with transport', 'web', '10.0.0.4', '443/udp'),"
+                          "(5, 'semicolon', 'web', '10.0.0.5', '22;443'),"
+                          "(6, 'half', 'web', '10.0.0.6', '22, abc'),"
+                          "(7, 'fine', 'web', '10.0.0.7', ' 80 ,443,, 8080 ');");
+    }
+    auto ws = open_workspace_in(tmp.path());
+    ASSERT_TRUE(ws.has_value()) << ws.error().debug();
+    EXPECT_EQ(count_rows(ws->db(), "PRAGMA user_version"), 25);
+    EXPECT_EQ(read_texts(ws->db(), "SELECT server_id, port FROM server_endpoints ORDER BY server_id, id"),
+              (Rows{"1|22", "6|22", "7|80", "7|443", "7|8080"}));
+    // The port texts stay as they were.
+    EXPECT_EQ(read_texts(ws->db(), "SELECT ports FROM server_records ORDER BY id"),
+              (Rows{"22, 22", "0", "99999", "443/udp", "22;443", "22, abc", " 80 ,443,, 8080 "}));
+    const std::vector<schema::UnreadPorts> unread = {{"zero", {"0"}},
+                                                     {"too high", {"99999"}},
+                                                     {"with transport", {"443/udp"}},
+                                                     {"semicolon", {"22;443"}},
+                                                     {"half", {"abc"}}};
+    EXPECT_EQ(ws->notes.unread_ports, unread);
+    auto notice = startup_notice(ws->notes);
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_NE(notice->text.find("could not read every port of 5 servers; what it could not read stays in their port "
+                                "text: \"zero\" (0); \"too high\" (99999); \"with transport\" (443/udp); "
+                                "\"semicolon\" (22;443); \"half\" (abc)."),
+              std::string::npos)
+        << notice->text;
+}
+
+TEST(Ladder, TheTablesAWorkspaceMustHoldAreTheLaddersOwn)
+{
+    for (std::int64_t version : {1, 12, 19, 20, 24, 25}) {
+        SCOPED_TRACE(version);
+        auto db = memory_database_at(version);
+        auto expected = expected_tables(version);
+        ASSERT_TRUE(expected.has_value());
+        EXPECT_EQ(*expected, read_texts(db.get(), "SELECT name FROM sqlite_schema WHERE type = 'table' "
+                                                  "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND name NOT IN "
+                                                  "('businesses', 'resource_links', 'resource_history') ORDER BY name"));
+    }
 }
 
 TEST(LadderSteps, ServersGetPendingServicesForTheirPorts)
@@ -249,7 +300,9 @@ TEST(LadderSteps, InventoryLimitLeavesPortsWithoutServicesAndTheUpgradeCompletes
     {
         auto db = file_database_at(tmp.path(), 18);
         run_sql(db.get(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4999) "
-                          "INSERT INTO operational_inventory(kind, data) SELECT 1, '{}' FROM n;"
+                          "INSERT INTO operational_inventory(kind, data) SELECT 1, '{\"name\":\"d\",\"address\":\"\","
+                          "\"version\":\"\",\"ports\":\"\",\"parent\":\"\",\"registrar\":\"\",\"registered\":\"\","
+                          "\"expires\":\"\",\"cdn\":\"\",\"tags\":\"\",\"notes\":\"\"}' FROM n;"
                           "INSERT INTO server_records(purpose, ip_address, ports) VALUES ('web', '10.0.0.1', '80, 443');");
         ASSERT_EQ(count_rows(db.get(), "SELECT count(*) FROM server_endpoints"), 2);
     }

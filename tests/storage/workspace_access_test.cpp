@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -150,4 +152,52 @@ TEST(WorkspaceAccess, ABackupsFolderTheUserCannotWriteIsNamed)
         return made ? std::string("made") : made.error().message();
     });
     EXPECT_EQ(said, "The folder " + (dir / "backups").string() + " cannot be written: Permission denied");
+}
+
+TEST(WorkspaceAccess, AnEmptyFolderThatCannotHoldTheWorkspaceIsNamedWithTheReason)
+{
+    TempDir tmp;
+    // A folder the user may not write.
+    const fs::path locked = tmp.path() / "locked";
+    fs::create_directories(locked);
+    ::chmod(tmp.path().c_str(), 0755);
+    ::chmod(locked.c_str(), 0555);
+    std::string said = unprivileged([&] {
+        auto ws = open_workspace_in(locked);
+        return ws ? std::string("opened") : ws.error().message();
+    });
+    EXPECT_EQ(said, "The workspace " + (locked / "pelvo.db").string() + " cannot be opened: the folder " +
+                        locked.string() + " cannot be written (Permission denied), so it cannot be created");
+
+    const fs::path dir = tmp.path() / "ro";
+    fs::create_directories(dir);
+    // A read-only mount in a private mount namespace of a child process.
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(out[0]);
+        std::string result = "skip";
+        if (::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+            ::mount("tmpfs", dir.c_str(), "tmpfs", MS_RDONLY, nullptr) == 0) {
+            auto ws = open_workspace_in(dir);
+            result = ws ? "opened" : ws.error().message();
+        }
+        (void)!::write(out[1], result.data(), result.size());
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    said.clear();
+    char buf[4096];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
+        said.append(buf, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (said == "skip")
+        GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(said, "The workspace " + (dir / "pelvo.db").string() + " cannot be opened: the folder " + dir.string() +
+                        " is on a read-only file system, so it cannot be created");
+
 }

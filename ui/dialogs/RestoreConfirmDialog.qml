@@ -103,6 +103,18 @@ FocusScope {
                         color: Theme.secondaryText
                         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                     }
+                    // While the file is copied and checked; "Cancel" stops it.
+                    PlainText {
+                        objectName: "restoreProgress"
+                        width: bodyColumn.width
+                        visible: root.restore.restoreBusy
+                        text: root.restore.restoreProgressText
+                        font.pixelSize: root.baseFontSize
+                        color: Theme.mainText
+                        wrapMode: Text.WordWrap
+                        Accessible.role: Accessible.StatusBar
+                        Accessible.name: text
+                    }
                 }
             }
             RowLayout {
@@ -132,6 +144,7 @@ FocusScope {
                     Layout.minimumHeight: 28
                     fitToText: true
                     primary: true
+                    enabled: !root.restore.restoreBusy
                     text: "Restore and close"
                     onClicked: root.restore.confirmRestoreBackup()
                 }

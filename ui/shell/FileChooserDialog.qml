@@ -3,9 +3,9 @@ import QtQuick.Dialogs
 import Pelvo
 
 // The file dialog of one request of the controllers' file chooser, which
-// gets the chosen file or the cancel. Existing files are not confirmed: the
-// handover is never written over one, and a full backup replaces the chosen
-// file only once the copy is good.
+// gets the chosen file or the cancel. The chooser itself asks before an
+// existing file is replaced (every platform's dialog the same way), so the
+// dialog's own question stays off.
 FileDialog {
     id: dialog
 

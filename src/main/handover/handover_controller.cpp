@@ -69,6 +69,8 @@ void HandoverController::saveHandoverDocument()
     request.filter_name = kHandoverFilterName;
     request.filter_extension = kHandoverFilterExtension;
     request.suggested_name = kHandoverSuggestedName;
+    // The document is only ever written to a new file.
+    request.confirm_replace = false;
     m_files->choose(request, [self = QPointer<HandoverController>(this)](std::optional<std::filesystem::path> path) {
         if (self && path)
             self->writeDocument(*path);

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 #include <utility>
 
 #include "main/window/qt_text.h"
@@ -33,6 +35,7 @@ void FileChooserBridge::choose(const platform::FileRequest& request, platform::F
 {
     if (m_done)
         finish(std::nullopt);
+    m_replacePath.reset();
     m_request = request;
     m_done = std::move(done);
     ++m_serial;
@@ -44,9 +47,47 @@ void FileChooserBridge::choose(const platform::FileRequest& request, platform::F
 void FileChooserBridge::accept(const QUrl& url)
 {
     QTimer::singleShot(0, this, [this, serial = m_serial, path = platform::local_path(url)] {
-        if (serial == m_serial)
-            finish(path);
+        if (serial != m_serial)
+            return;
+        // A link counts as there too: the write would replace what it names.
+        struct stat st {};
+        if (path && saveMode() && m_request.confirm_replace && ::lstat(path->c_str(), &st) == 0) {
+            m_replacePath = path;
+            emit requestChanged();
+            return;
+        }
+        finish(path);
     });
+}
+
+void FileChooserBridge::confirmReplace()
+{
+    QTimer::singleShot(0, this, [this, serial = m_serial] {
+        if (serial == m_serial && m_replacePath)
+            finish(std::exchange(m_replacePath, std::nullopt));
+    });
+}
+
+void FileChooserBridge::declineReplace()
+{
+    QTimer::singleShot(0, this, [this, serial = m_serial] {
+        if (serial != m_serial || !m_replacePath)
+            return;
+        // Back to the dialog, a fresh one, for another name.
+        m_replacePath.reset();
+        ++m_serial;
+        emit requestChanged();
+    });
+}
+
+QString FileChooserBridge::replaceFileName() const
+{
+    return m_replacePath ? QFile::decodeName(QByteArray::fromStdString(m_replacePath->filename().native())) : QString();
+}
+
+QString FileChooserBridge::replaceFilePath() const
+{
+    return m_replacePath ? QFile::decodeName(QByteArray::fromStdString(m_replacePath->native())) : QString();
 }
 
 void FileChooserBridge::cancel()
@@ -63,6 +104,7 @@ void FileChooserBridge::finish(std::optional<std::filesystem::path> chosen)
         return;
     // The request is over before its answer runs, which may ask again.
     platform::FileChosen done = std::exchange(m_done, {});
+    m_replacePath.reset();
     emit requestChanged();
     done(std::move(chosen));
 }

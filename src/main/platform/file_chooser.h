@@ -25,6 +25,9 @@ struct FileRequest {
     std::string filter_name;       // "Markdown"
     std::string filter_extension;  // "md", without the dot
     std::string suggested_name;    // empty: none
+    // A save to a file that exists asks first; off for writers that never
+    // replace a file.
+    bool confirm_replace = true;
 };
 
 // The chosen file, or none when the user cancelled.
@@ -61,6 +64,10 @@ class FileChooserBridge final : public QObject, public platform::FileChooser {
     Q_PROPERTY(QUrl suggestedFile READ suggestedFile NOTIFY requestChanged)
     // Bumped with every request, so the dialog host builds a fresh dialog.
     Q_PROPERTY(int requestSerial READ requestSerial NOTIFY requestChanged)
+    // The chosen file exists: the window asks before it is replaced.
+    Q_PROPERTY(bool replaceQuestionOpen READ replaceQuestionOpen NOTIFY requestChanged)
+    Q_PROPERTY(QString replaceFileName READ replaceFileName NOTIFY requestChanged)
+    Q_PROPERTY(QString replaceFilePath READ replaceFilePath NOTIFY requestChanged)
 
 public:
     explicit FileChooserBridge(QObject* parent) : QObject(parent) {}
@@ -71,6 +78,9 @@ public:
     // The dialog's answers.
     Q_INVOKABLE void accept(const QUrl& url);
     Q_INVOKABLE void cancel();
+    // The answers to the replace question: replace the file, or choose again.
+    Q_INVOKABLE void confirmReplace();
+    Q_INVOKABLE void declineReplace();
 
     [[nodiscard]] bool chooserOpen() const { return static_cast<bool>(m_done); }
     [[nodiscard]] bool saveMode() const { return m_request.mode == platform::FileRequest::Mode::Save; }
@@ -80,6 +90,9 @@ public:
     [[nodiscard]] QUrl startFolder() const;
     [[nodiscard]] QUrl suggestedFile() const;
     [[nodiscard]] int requestSerial() const { return m_serial; }
+    [[nodiscard]] bool replaceQuestionOpen() const { return m_replacePath.has_value(); }
+    [[nodiscard]] QString replaceFileName() const;
+    [[nodiscard]] QString replaceFilePath() const;
 
 signals:
     void requestChanged();
@@ -90,6 +103,7 @@ private:
 
     platform::FileRequest m_request;
     platform::FileChosen m_done;
+    std::optional<std::filesystem::path> m_replacePath;
     int m_serial = 0;
 };
 

@@ -4,6 +4,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "main/platform/file_chooser.h"
@@ -18,15 +21,37 @@ namespace {
 
 // Long enough to read the message that the program is about to close.
 constexpr int kQuitDelayMs = 2500;
+// How often the confirmation checks that the copy still moves.
+constexpr int kWatchIntervalMs = 1000;
+
+std::int64_t steady_ms()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 }  // namespace
 
+// One restore being prepared on its worker thread. The worker keeps its own
+// reference, so a job the window dropped ends quietly.
+struct RestoreController::Job {
+    std::atomic<bool> cancel{false};
+    std::atomic<std::int64_t> last_progress_ms{steady_ms()};
+    std::atomic<bool> copying{true};
+    std::filesystem::path source;
+    int shown_percent = -1;  // UI thread only
+};
+
 RestoreController::RestoreController(AppWindowInterface& app) : QObject(&app), m_app(app)
 {
-    // "Cancel" and Escape empty the text: the kept path goes with it.
+    connect(&m_watchdog, &QTimer::timeout, this, [this] { watchProgress(); });
+    // "Cancel" and Escape empty the text: the kept path goes with it, and a
+    // copy in progress stops.
     connect(this, &RestoreController::restoreBackupPathChanged, this, [this] {
-        if (m_restoreBackupPath.isEmpty())
+        if (m_restoreBackupPath.isEmpty()) {
             m_heldPath.reset();
+            dropJob();
+        }
     });
 }
 
@@ -93,30 +118,133 @@ void RestoreController::keepBackup(const std::filesystem::path& path)
 
 void RestoreController::confirmRestoreBackup()
 {
-    if (sampleMode() || !m_db)
+    if (sampleMode() || !m_db || m_job)
         return;
     if (!m_restoreConfirmOpen || m_restoreBackupPath.isEmpty() || !m_heldPath)
         return;
-    const bool busy = m_workersBusy && m_workersBusy();
-    RestoreOutcome outcome = confirm_restore_backup(*m_db, *m_heldPath, busy);
-    if (outcome.quit) {
-        // Until the program closes, the window shows the restored data.
-        m_app.navigation()->reloadWorkspaceViews();
-        // The confirmation goes so the status line with the message shows.
-        setRestoreConfirmOpen(false);
-        setRestoreBackupPath({});
-        show_status(m_app, outcome.message);
-        // Queued, so the window paints the message before the loop ends.
-        if (m_quit) {
-            m_quit();
-        } else {
-            QTimer::singleShot(kQuitDelayMs, QCoreApplication::instance(), [] { QCoreApplication::quit(); });
-        }
+    if (m_workersBusy && m_workersBusy()) {
+        refuse(kRestoreWhileBusyText);
         return;
     }
+    auto target = restore_target(*m_db);
+    if (!target) {
+        refuse(target.error().message());
+        return;
+    }
+
+    // The copy and its checks take as long as the file is large: a worker
+    // does them, and only the replacement itself runs here.
+    auto job = std::make_shared<Job>();
+    job->source = *m_heldPath;
+    m_job = job;
+    emit restoreBusyChanged();
+    showProgress(job, 0);
+    m_watchdog.start(kWatchIntervalMs);
+
+    QPointer<RestoreController> self(this);
+    std::thread([job, target = *target, self] {
+        CopyProgress progress;
+        progress.cancel = &job->cancel;
+        progress.report = [job, self](std::uint64_t copied, std::uint64_t total) {
+            job->last_progress_ms = steady_ms();
+            const int percent = total == 0 ? 100 : static_cast<int>(copied * 100 / total);
+            if (copied >= total)
+                job->copying = false;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [job, self, percent] {
+                    if (self)
+                        self->showProgress(job, percent);
+                },
+                Qt::QueuedConnection);
+        };
+        auto prepared = std::make_shared<Result<PreparedRestore>>(prepare_restore(target, job->source, progress));
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [job, self, prepared] {
+                if (self)
+                    self->finishRestore(job, std::move(*prepared));
+            },
+            Qt::QueuedConnection);
+    }).detach();
+}
+
+void RestoreController::showProgress(const std::shared_ptr<Job>& job, int percent)
+{
+    if (job != m_job || percent == job->shown_percent)
+        return;
+    job->shown_percent = percent;
+    const QString text = percent < 100 ? QStringLiteral("Copying the backup file: %1%").arg(percent)
+                                       : QStringLiteral("Checking the backup file…");
+    assign_property(this, m_restoreProgressText, text, &RestoreController::restoreProgressTextChanged);
+}
+
+void RestoreController::watchProgress()
+{
+    // A read that never returns gives no error; the copy standing still does.
+    if (!m_job || !m_job->copying)
+        return;
+    const auto still = std::chrono::milliseconds(steady_ms() - m_job->last_progress_ms.load());
+    if (still <= kRestoreStallLimit)
+        return;
+    const std::string source = path_display_text(m_job->source);
+    refuse("Choose a backup file: " + source + " gives no data");
+}
+
+void RestoreController::dropJob()
+{
+    if (!m_job)
+        return;
+    m_job->cancel = true;
+    m_watchdog.stop();
+    m_job.reset();
+    emit restoreBusyChanged();
+    assign_property(this, m_restoreProgressText, QString(), &RestoreController::restoreProgressTextChanged);
+}
+
+void RestoreController::refuse(const std::string& message)
+{
+    dropJob();
     setRestoreConfirmOpen(false);
     setRestoreBackupPath({});
-    show_error_message(m_app, outcome.message);
+    show_error_message(m_app, message);
+}
+
+void RestoreController::finishRestore(const std::shared_ptr<Job>& job, Result<PreparedRestore> prepared)
+{
+    if (job != m_job)
+        return;  // cancelled or given up; its copy goes with `prepared`
+    dropJob();
+    if (!prepared) {
+        refuse(prepared.error().message());
+        return;
+    }
+    // The sample workspace may have opened, or a worker started, meanwhile.
+    if (sampleMode() || !m_db) {
+        refuse(kRestoreCancelledText);
+        return;
+    }
+    if (m_workersBusy && m_workersBusy()) {
+        refuse(kRestoreWhileBusyText);
+        return;
+    }
+    const std::filesystem::path source = job->source;
+    if (auto r = apply_restore(*m_db, std::move(*prepared)); !r) {
+        refuse(r.error().message());
+        return;
+    }
+    // Until the program closes, the window shows the restored data.
+    m_app.navigation()->reloadWorkspaceViews();
+    // The confirmation goes so the status line with the message shows.
+    setRestoreConfirmOpen(false);
+    setRestoreBackupPath({});
+    show_status(m_app, restore_done_text(source));
+    // Queued, so the window paints the message before the loop ends.
+    if (m_quit) {
+        m_quit();
+    } else {
+        QTimer::singleShot(kQuitDelayMs, QCoreApplication::instance(), [] { QCoreApplication::quit(); });
+    }
 }
 
 }  // namespace pelvo

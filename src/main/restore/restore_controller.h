@@ -7,11 +7,15 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
+
+#include "storage/restore.h"
 
 #include "main/window/property.h"
 #include "main/window/workspace_cells.h"
@@ -31,6 +35,10 @@ class RestoreController : public QObject {
     // The chosen backup as the user reads it. The file itself is reached
     // through the path kept beside it; emptying this text forgets both.
     Q_PROPERTY(QString restoreBackupPath MEMBER m_restoreBackupPath NOTIFY restoreBackupPathChanged)
+    // The chosen file is being copied and checked on a worker thread; the
+    // confirmation stays open and shows how far it has come. "Cancel" stops it.
+    Q_PROPERTY(bool restoreBusy READ restoreBusy NOTIFY restoreBusyChanged)
+    Q_PROPERTY(QString restoreProgressText READ restoreProgressText NOTIFY restoreProgressTextChanged)
 
 public:
     explicit RestoreController(AppWindowInterface& app);
@@ -48,12 +56,15 @@ public:
     Q_INVOKABLE virtual void saveFullBackup();
     // Asks for the backup file, keeps it and opens the confirmation.
     Q_INVOKABLE virtual void chooseRestoreBackup();
-    // Restores the kept file; success ends the program.
+    // Copies and checks the kept file off the UI thread, then restores it;
+    // success ends the program.
     Q_INVOKABLE virtual void confirmRestoreBackup();
 
     [[nodiscard]] bool restoreConfirmOpen() const { return m_restoreConfirmOpen; }
     [[nodiscard]] const QString& restoreBackupPath() const { return m_restoreBackupPath; }
     [[nodiscard]] const std::optional<std::filesystem::path>& heldBackupPath() const { return m_heldPath; }
+    [[nodiscard]] bool restoreBusy() const { return static_cast<bool>(m_job); }
+    [[nodiscard]] const QString& restoreProgressText() const { return m_restoreProgressText; }
 
     void setRestoreConfirmOpen(bool v) { assign_property(this, m_restoreConfirmOpen, v, &RestoreController::restoreConfirmOpenChanged); }
     void setRestoreBackupPath(const QString& v) { assign_property(this, m_restoreBackupPath, v, &RestoreController::restoreBackupPathChanged); }
@@ -61,11 +72,21 @@ public:
 signals:
     void restoreConfirmOpenChanged();
     void restoreBackupPathChanged();
+    void restoreBusyChanged();
+    void restoreProgressTextChanged();
 
 private:
+    struct Job;
+
     [[nodiscard]] bool sampleMode() const;
     void keepBackup(const std::filesystem::path& path);
     void writeBackup(const std::filesystem::path& path);
+    void showProgress(const std::shared_ptr<Job>& job, int percent);
+    void watchProgress();
+    void finishRestore(const std::shared_ptr<Job>& job, Result<PreparedRestore> prepared);
+    // Ends the job in hand, if any; its late answer is then ignored.
+    void dropJob();
+    void refuse(const std::string& message);
 
     AppWindowInterface& m_app;
     WorkspaceDb m_db;
@@ -76,6 +97,9 @@ private:
     bool m_restoreConfirmOpen = false;
     QString m_restoreBackupPath;
     std::optional<std::filesystem::path> m_heldPath;
+    std::shared_ptr<Job> m_job;
+    QTimer m_watchdog;
+    QString m_restoreProgressText;
 };
 
 }  // namespace pelvo

@@ -1,0 +1,110 @@
+import QtQuick
+import QtQuick.Layouts
+import Pelvo
+
+// "Replace this file?": the chosen save file exists. "Replace" writes over it;
+// "Cancel" (the default, also Escape) goes back to the file dialog.
+FocusScope {
+    id: root
+
+    required property FileChooserBridge chooser
+
+    readonly property real baseFontSize: Theme.baseFontSize
+    readonly property real cardWidth: Math.min(width - 48, 460)
+
+    onActiveFocusChanged: {
+        if (activeFocus && !cancelButton.focused && !replaceButton.focused)
+            cancelButton.takeFocus()
+    }
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Escape) {
+            event.accepted = true
+            root.chooser.declineReplace()
+            return
+        }
+        event.accepted = event.key !== Qt.Key_Tab && event.key !== Qt.Key_Backtab
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#66000000"
+    }
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.AllButtons
+        onWheel: wheel => wheel.accepted = true
+    }
+
+    Rectangle {
+        id: card
+        objectName: "card"
+        x: (root.width - width) / 2
+        y: (root.height - height) / 2
+        width: root.cardWidth
+        height: column.implicitHeight + 48
+        radius: 8
+        color: Theme.cardSurface
+        border.width: 1
+        border.color: Theme.strongBorder
+
+        ColumnLayout {
+            id: column
+            x: 24
+            y: 24
+            width: Math.max(card.width - 48, 0)
+            spacing: 12
+
+            PlainText {
+                objectName: "title"
+                Layout.fillWidth: true
+                text: "Replace this file?"
+                font.pixelSize: root.baseFontSize + 5
+                font.weight: 700
+                color: Theme.mainText
+            }
+            PlainText {
+                objectName: "message"
+                Layout.fillWidth: true
+                text: "A file with this name already exists. Replacing it overwrites everything it holds."
+                font.pixelSize: root.baseFontSize
+                color: Theme.mainText
+                wrapMode: Text.WordWrap
+            }
+            PlainText {
+                objectName: "filePath"
+                Layout.fillWidth: true
+                text: root.chooser.replaceFilePath
+                font.pixelSize: root.baseFontSize
+                color: Theme.secondaryText
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.topMargin: 4
+                spacing: 12
+
+                Item {
+                    Layout.fillWidth: true
+                }
+                ThemedButton {
+                    id: cancelButton
+                    objectName: "cancelButton"
+                    Layout.preferredHeight: 36
+                    fitToText: true
+                    text: "Cancel"
+                    onClicked: root.chooser.declineReplace()
+                }
+                ThemedButton {
+                    id: replaceButton
+                    objectName: "replaceButton"
+                    Layout.preferredHeight: 36
+                    fitToText: true
+                    primary: true
+                    text: "Replace"
+                    onClicked: root.chooser.confirmReplace()
+                }
+            }
+        }
+    }
+}
