@@ -99,10 +99,11 @@ TEST(WindowProperties, EveryPropertyNotifiesOnARealChangeOnly)
     // and its column weights gave way to its widths; its account section
     // has a switch of its own. The preferences keep the value type of the
     // custom field being added; the overview's discovery flag joined the
-    // navigation. The map, discovery and work areas keep only what something
-    // built uses (27, 15 and 17 fewer). The records grids' sort keys change
-    // only through sortRecords.
-    EXPECT_EQ(checked, 306 - 4 - 32 + 3 * 9 + 19 - 4 - 30 + 16 - 1 + 1 - 1 - 4 - 1 + 1 + 1 + 1 - 27 - 15 - 17 - 2);
+    // navigation. The map and discovery areas keep only what something
+    // built uses (27 and 15 fewer); the work page keeps its view, search,
+    // filters and scroll offset with the editor (7 more). The records grids'
+    // sort keys change only through sortRecords.
+    EXPECT_EQ(checked, 306 - 4 - 32 + 3 * 9 + 19 - 4 - 30 + 16 - 1 + 1 - 1 - 4 - 1 + 1 + 1 + 1 - 27 - 15 + 7 - 2);
 }
 
 TEST(WindowProperties, StartingValues)
