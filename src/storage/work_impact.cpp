@@ -348,11 +348,19 @@ Status save_work_impact_preferences(sqlite3* db, std::int64_t work_item_id, std:
     constexpr std::string_view kUpsert =
         "INSERT INTO app_settings (key,value,updated_at) VALUES (?1,?2,CURRENT_TIMESTAMP) "
         "ON CONFLICT(key) DO UPDATE SET value=excluded.value,updated_at=CURRENT_TIMESTAMP";
+    // Both keys or neither: a half-saved pair would restore a depth with another filter.
+    auto tx = db::Transaction::begin(db);
+    if (!tx)
+        return fail(tx.error());
     if (auto r = db::execute(db, kUpsert, preference_key(work_item_id, "depth"),
                              std::to_string(normalize_impact_depth(depth)));
         !r)
         return r;
-    return db::execute(db, kUpsert, preference_key(work_item_id, "filter"), std::to_string(clamp_impact_filter(filter)));
+    if (auto r = db::execute(db, kUpsert, preference_key(work_item_id, "filter"),
+                             std::to_string(clamp_impact_filter(filter)));
+        !r)
+        return r;
+    return tx->commit();
 }
 
 Result<WorkImpactPreferences> load_work_impact_preferences(sqlite3* db, std::int64_t work_item_id)

@@ -171,15 +171,11 @@ Result<std::vector<WorkItemRecord>> list_work_items(sqlite3* db)
     return rows;
 }
 
-Result<std::int64_t> save_work_item(sqlite3* db, bool existing, std::int64_t id, const WorkItemInput& input)
+Result<std::int64_t> work_detail::store_work_item(sqlite3* db, bool existing, std::int64_t id, const WorkItemInput& input)
 {
     auto clean = clean_names(input);
     if (!clean)
         return fail(clean.error());
-
-    auto tx = db::Transaction::begin(db);
-    if (!tx)
-        return fail(tx.error());
 
     if (input.status == WorkStatus::Done) {
         if (!existing)
@@ -190,16 +186,22 @@ Result<std::int64_t> save_work_item(sqlite3* db, bool existing, std::int64_t id,
     if (!details_fit(*clean))
         return fail(AppError::refused(kWorkDetailsTooLong));
 
-    std::int64_t saved = id;
     if (existing) {
         if (auto r = update_item(db, id, *clean, input); !r)
             return fail(r.error());
-    } else {
-        auto inserted = insert_item(db, *clean, input);
-        if (!inserted)
-            return fail(inserted.error());
-        saved = *inserted;
+        return id;
     }
+    return insert_item(db, *clean, input);
+}
+
+Result<std::int64_t> save_work_item(sqlite3* db, bool existing, std::int64_t id, const WorkItemInput& input)
+{
+    auto tx = db::Transaction::begin(db);
+    if (!tx)
+        return fail(tx.error());
+    auto saved = work_detail::store_work_item(db, existing, id, input);
+    if (!saved)
+        return fail(saved.error());
     if (auto r = tx->commit(); !r)
         return fail(r.error());
     return saved;

@@ -5,6 +5,7 @@
 
 #include "storage/row_reader.h"
 #include "storage/sqlite.h"
+#include "storage/work_common.h"
 
 namespace pelvo {
 
@@ -94,12 +95,10 @@ Result<std::vector<AssetScopeChoice>> list_work_asset_choices(sqlite3* db, std::
     return out;
 }
 
-Status save_work_projects_and_servers(sqlite3* db, std::int64_t work_item_id, const std::vector<std::int64_t>& project_ids,
-                                      const std::vector<std::int64_t>& server_ids)
+Status work_detail::store_project_and_server_links(sqlite3* db, std::int64_t work_item_id,
+                                                   const std::vector<std::int64_t>& project_ids,
+                                                   const std::vector<std::int64_t>& server_ids)
 {
-    auto tx = db::Transaction::begin(db);
-    if (!tx)
-        return fail(tx.error());
     if (auto r = db::execute(db, "DELETE FROM work_item_projects WHERE work_item_id=?1", work_item_id); !r)
         return r;
     if (auto r = db::execute(db, "DELETE FROM work_item_servers WHERE work_item_id=?1", work_item_id); !r)
@@ -112,17 +111,22 @@ Status save_work_projects_and_servers(sqlite3* db, std::int64_t work_item_id, co
                               server_ids);
         !r)
         return r;
-    if (auto r = touch_work_item(db, work_item_id); !r)
-        return r;
-    return tx->commit();
+    return touch_work_item(db, work_item_id);
 }
 
-Status save_work_assets(sqlite3* db, std::int64_t work_item_id, const std::vector<std::int64_t>& asset_ids)
+Status save_work_projects_and_servers(sqlite3* db, std::int64_t work_item_id, const std::vector<std::int64_t>& project_ids,
+                                      const std::vector<std::int64_t>& server_ids)
 {
     auto tx = db::Transaction::begin(db);
     if (!tx)
         return fail(tx.error());
+    if (auto r = work_detail::store_project_and_server_links(db, work_item_id, project_ids, server_ids); !r)
+        return r;
+    return tx->commit();
+}
 
+Status work_detail::store_asset_links(sqlite3* db, std::int64_t work_item_id, const std::vector<std::int64_t>& asset_ids)
+{
     std::map<std::int64_t, std::string> origins;
     {
         auto st = db::Statement::prepare(db, "SELECT asset_id,origin FROM work_item_assets WHERE work_item_id=?1");
@@ -150,7 +154,15 @@ Status save_work_assets(sqlite3* db, std::int64_t work_item_id, const std::vecto
         if (auto r = clear_exclusion(db, work_item_id, asset_id); !r)
             return r;
     }
-    if (auto r = touch_work_item(db, work_item_id); !r)
+    return touch_work_item(db, work_item_id);
+}
+
+Status save_work_assets(sqlite3* db, std::int64_t work_item_id, const std::vector<std::int64_t>& asset_ids)
+{
+    auto tx = db::Transaction::begin(db);
+    if (!tx)
+        return fail(tx.error());
+    if (auto r = work_detail::store_asset_links(db, work_item_id, asset_ids); !r)
         return r;
     return tx->commit();
 }

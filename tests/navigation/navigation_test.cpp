@@ -1,5 +1,6 @@
 #include <map>
 
+#include "storage/sqlite.h"
 #include "storage/workspace_page.h"
 #include "support/session_fixture.h"
 #include "workspace/asset_details.h"
@@ -16,8 +17,11 @@ struct Invoked {
     void attach(AppWindowInterface& w)
     {
         auto note = [this](std::string s) { calls.push_back(std::move(s)); };
-        QObject::connect(w.work(), &WorkController::requested, w.work(),
-                         [note](const QString& call) { note(call.toStdString()); });
+        // An item loaded into the work editor.
+        QObject::connect(w.work(), &WorkController::selectedWorkIdChanged, w.work(), [note, work = w.work()] {
+            if (work->selectedWorkId() != 0)
+                note("selectWork " + std::to_string(work->selectedWorkId()));
+        });
         // A selected asset that does not exist says so on the page.
         QObject::connect(w.directory(), &DirectoryController::directoryErrorChanged, w.directory(),
                          [note, d = w.directory()] { note("directory-error " + d->directoryError().toStdString()); });
@@ -112,7 +116,7 @@ TEST_F(SessionTest, SearchResultsOpenWorkOrSelectTheDomain)
     };
     const Case cases[] = {
         {"work:42", {"selectWork 42"}, 12, ""},
-        {"work:-3", {"selectWork -3"}, 12, ""},
+        {"work:-3", {}, 12, ""},
         {"work:", {}, 8, ""},
         {"work:4x", {}, 8, ""},
         {"work:99999999999", {}, 8, ""},
@@ -121,8 +125,10 @@ TEST_F(SessionTest, SearchResultsOpenWorkOrSelectTheDomain)
         {"domain:a:b:c", {}, 8, ""},
         {"server:7", {}, 8, ""},
     };
+    ASSERT_TRUE(db::execute(db(), "INSERT INTO work_items(id,title,kind,status,position) VALUES(42,'Renew','task','inbox',0)"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
+        w.work()->refreshWork();
         w.navigation()->setCurrentPage(8);
         w.directory()->setExpiryReviewKey("");
         inv.calls.clear();
@@ -222,17 +228,19 @@ TEST_F(SessionTest, RefreshWorkEmptiesTheWorkEditor)
     start(open_fresh());
     auto* work = window().work();
     work->setSelectedWorkId(5);
-    work->setWorkTitle("Rotate certificates");
-    work->writeWorkStatus("blocked");
+    work->setProperty("workTitle", "Rotate certificates");
+    work->setProperty("workStatus", "blocked");
     work->workProjectChoices().resetRows({{"Alpha", 1, true}});
-    work->setWorkProjectSelectedCount(1);
+    work->setProperty("workProjectSelectedCount", 1);
     work->checklistRows().resetRows({{"Step", 1, false}});
-    work->setScopeHintVisible(false);
+    work->setProperty("scopeHintVisible", false);
     work->refreshWork();
     EXPECT_EQ(work->selectedWorkId(), 0);
     EXPECT_TRUE(work->workTitle().isEmpty());
     EXPECT_EQ(work->workStatus(), "inbox");
-    EXPECT_EQ(work->workProjectChoices().size(), 0);
+    // The workspace's projects are offered again, none of them ticked.
+    for (const auto& choice : work->workProjectChoices().rows())
+        EXPECT_FALSE(choice.selected);
     EXPECT_EQ(work->workProjectSelectedCount(), 0);
     EXPECT_EQ(work->checklistRows().size(), 0);
     EXPECT_TRUE(work->scopeHintVisible());

@@ -11,6 +11,7 @@
 #include "recording_window.h"
 #include "settings_window.h"
 #include "test_window.h"
+#include "work_window.h"
 
 // Makes the program's QML module visible to every tst_*.qml.
 class Setup : public QObject {
@@ -26,6 +27,7 @@ public slots:
         qmlRegisterType<SettingsTestWindow>("PelvoTest", 1, 0, "SettingsTestWindow");
         qmlRegisterType<PortCheckTestWindow>("PelvoTest", 1, 0, "PortCheckTestWindow");
         qmlRegisterType<OverviewTestWindow>("PelvoTest", 1, 0, "OverviewTestWindow");
+        qmlRegisterType<WorkTestWindow>("PelvoTest", 1, 0, "WorkTestWindow");
         qmlRegisterSingletonType<AccessibilityProbe>("PelvoTest", 1, 0, "AccessibilityProbe",
                                                      [](QQmlEngine*, QJSEngine*) -> QObject* { return new AccessibilityProbe; });
         qmlRegisterSingletonType<KeyRepeat>("PelvoTest", 1, 0, "KeyRepeat",

@@ -69,8 +69,6 @@ TEST(WindowCalls, CallsOfFeaturesNotBuiltSaySoOnTheStatusLine)
          "The asset map is not available in this version"},
         {"focusMapResource", [](AppWindowInterface& w) { w.map()->focusMapResource(6, "domain:3"); },
          "The asset map is not available in this version"},
-        {"selectWork", [](AppWindowInterface& w) { w.work()->selectWork(4); },
-         "The work page is not available in this version"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.call);

@@ -367,8 +367,8 @@ TEST_F(HandlerTest, WorkChoiceTogglesByIdAndRecount)
     auto* work = w().work();
     work->workAssetChoices().resetRows({{"Web", "", 11, false}, {"DB", "manual", 12, false}, {"Cert", "direct", 13, true}});
     work->workProjectChoices().resetRows({{"Alpha", 1, false}, {"Beta", 2, true}});
-    work->setWorkProjectSelectedCount(1);
-    work->setWorkAssetSelectedCount(1);
+    work->setProperty("workProjectSelectedCount", 1);
+    work->setProperty("workAssetSelectedCount", 1);
 
     work->toggleWorkAsset(11, true);
     EXPECT_EQ(work->workAssetChoices().at(0).origin, "direct");
@@ -379,7 +379,7 @@ TEST_F(HandlerTest, WorkChoiceTogglesByIdAndRecount)
     EXPECT_EQ(work->workAssetChoices().at(2).origin, "direct");
     EXPECT_EQ(work->workAssetSelectedCount(), 2);
 
-    work->setWorkProjectSelectedCount(9);  // stale on purpose: an unknown id must not rewrite it
+    work->setProperty("workProjectSelectedCount", 9);  // stale on purpose: an unknown id must not rewrite it
     work->toggleWorkProject(99, true);
     EXPECT_EQ(work->workProjectSelectedCount(), 9);
     work->toggleWorkProject(2, true);

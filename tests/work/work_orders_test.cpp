@@ -77,7 +77,7 @@ TEST(WorkRow, LabelsAndComposedTexts)
     r.asset_count = 3;
     r.due_state = DueState::Soon;
     WorkRowData row = work_row_data_from_record(r);
-    EXPECT_EQ(row, (WorkRowData{2147483647, "Renew cert", "Renewal", "In progress", "P1", "Ana", "2025-03-01",
+    EXPECT_EQ(row, (WorkRowData{5'000'000'000LL, "Renew cert", "Renewal", "In progress", "P1", "Ana", "2025-03-01",
                                 "Due soon", "2/5 checked", "1P | 0S | 3A"}));
 
     WorkItemRecord empty = item(1, "x");

@@ -380,10 +380,8 @@ void DirectoryController::startQuickAction(int action)
         break;
     case 5: {
         nav->openPage(Pages::Work);
-        // The work page opens with the default view; a failed read keeps its rows.
-        WorkListState fresh;
-        if (m_db)
-            (void)step_refresh_work_list(m_app, db(), fresh);
+        // A failed read keeps the rows the page had.
+        (void)step_refresh_work_list(m_app);
         break;
     }
     case 6:

@@ -82,6 +82,8 @@ void clear_workspace_selection(AppWindowInterface& window)
     work->workRows().clear();
     work->workGridRows().clear();
     work->refreshWork();
+    // The rows of the workspace now active; a failed read leaves the list empty.
+    (void)work->refreshList();
 }
 
 }  // namespace pelvo

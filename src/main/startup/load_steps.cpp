@@ -25,7 +25,7 @@ Status step_load_projects_and_options(AppWindowInterface& window, sqlite3* db)
     return load_projects_and_options(window, db);
 }
 
-Status step_refresh_work_list(AppWindowInterface& /*window*/, sqlite3* /*db*/, WorkListState& /*state*/) { return {}; }
+Status step_refresh_work_list(AppWindowInterface& window) { return window.work()->refreshList(); }
 
 Status step_refresh_server_list(AppWindowInterface& window, std::optional<EarlyServerList> early)
 {

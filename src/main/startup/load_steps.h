@@ -11,7 +11,6 @@ namespace pelvo {
 
 class AppWindowInterface;
 struct AppCells;
-struct WorkListState;
 struct ServerListState;
 struct SiteListState;
 
@@ -26,8 +25,8 @@ void step_load_preferences(AppWindowInterface& window, sqlite3* db);
 Status step_load_server_column_widths(AppWindowInterface& window, sqlite3* db);
 // Projects, operations, priority and media values.
 Status step_load_projects_and_options(AppWindowInterface& window, sqlite3* db);
-// The work list.
-Status step_refresh_work_list(AppWindowInterface& window, sqlite3* db, WorkListState& state);
+// The work list, as its list state asks.
+Status step_refresh_work_list(AppWindowInterface& window);
 // The server list (from a read made beside the session, when there is one and
 // it still stands for the workspace), the site list, managed choices and tags.
 Status step_refresh_server_list(AppWindowInterface& window, std::optional<EarlyServerList> early = std::nullopt);

@@ -47,6 +47,7 @@ void attach_controllers(AppWindowInterface& w, const AppCells& cells, const Plat
         return window != nullptr && (window->portCheck()->portCheckRunning() || window->discovery()->discoveryRunning());
     });
     w.ports()->attach(cells.workspace, platform);
+    w.work()->attach(cells.workspace, cells.work_list);
     w.navigation()->attach(cells.workspace);
     w.preferences()->attach(cells.workspace);
     w.updates()->attach(cells.workspace);
@@ -87,7 +88,7 @@ Result<std::unique_ptr<AppSession>> open_session(Workspace workspace, const Earl
         return fail(r.error());
     if (auto r = step_load_projects_and_options(w, db); !r)
         return fail(r.error());
-    if (auto r = step_refresh_work_list(w, db, *cells.work_list); !r)
+    if (auto r = step_refresh_work_list(w); !r)
         return fail(r.error());
     w.work()->refreshWork();
     startup_mark("work");

@@ -8,7 +8,7 @@ namespace pelvo {
 
 GridRow grid_row(std::int64_t id, const std::vector<std::string>& cells)
 {
-    return GridRow{clamp_row_id(id), to_qstring_list(cells)};
+    return GridRow{id, to_qstring_list(cells)};
 }
 
 QList<GridRow> sort_grid_rows(QList<GridRow> rows, GridSortKey key)

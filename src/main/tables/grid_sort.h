@@ -13,7 +13,7 @@
 
 namespace pelvo {
 
-// A window grid row from an id (clamped to 32 bits) and its cell texts.
+// A window grid row from an id and its cell texts.
 GridRow grid_row(std::int64_t id, const std::vector<std::string>& cells);
 // The rows in the key's order.
 QList<GridRow> sort_grid_rows(QList<GridRow> rows, GridSortKey key);

@@ -7,6 +7,7 @@
 #include "main/window/copy_delays.h"
 #include "main/window/qt_text.h"
 #include "main/window/status_line.h"
+#include "main/work/work_rows.h"
 #include "storage/asset_context.h"
 #include "storage/tags.h"
 
@@ -124,6 +125,9 @@ void AppWindowInterface::sortTable(int table, int column, bool descending)
         records()->sortRecords(table, key.column, key.descending);
         return;
     case 3:
+        // A column the work rows do not have is no order.
+        if (column >= kWorkGridColumns)
+            return;
         work()->setWorkGridSortColumn(grid_sort_choice(key));
         model = &work()->workGridRows();
         break;

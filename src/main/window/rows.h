@@ -46,7 +46,7 @@ struct RowTraits<SiteRow> {
 
 // One row of a generic grid: one text per column.
 struct GridRow {
-    int id = 0;
+    qint64 id = 0;
     QStringList cells;
 };
 
@@ -65,7 +65,7 @@ struct RowTraits<GridRow> {
 // A project offered by the work editor.
 struct WorkProjectChoice {
     QString label;
-    int id = 0;
+    qint64 id = 0;
     bool selected = false;
 };
 
@@ -85,7 +85,7 @@ struct RowTraits<WorkProjectChoice> {
 // A server offered by the work editor (tags, " · ", address).
 struct WorkServerChoice {
     QString label;
-    int id = 0;
+    qint64 id = 0;
     bool selected = false;
 };
 
@@ -106,7 +106,7 @@ struct RowTraits<WorkServerChoice> {
 struct WorkAssetChoice {
     QString label;
     QString origin;  // "direct", "manual" or empty
-    int id = 0;
+    qint64 id = 0;
     bool selected = false;
 };
 
@@ -126,7 +126,7 @@ struct RowTraits<WorkAssetChoice> {
 
 // One row of the work inbox list.
 struct WorkRow {
-    int id = 0;
+    qint64 id = 0;
     QString title;
     QString kind;
     QString status;
@@ -153,6 +153,28 @@ struct RowTraits<WorkRow> {
             {"dueState", &WorkRow::dueState},
             {"checklist", &WorkRow::checklist},
             {"scope", &WorkRow::scope},
+        }};
+        return kFields;
+    }
+};
+
+// One resource the work item may affect but does not have in its scope.
+struct ImpactRow {
+    qint64 id = 0;  // the resource's id
+    QString kind;   // "Domain", "Certificate", ... or "Resource"
+    QString label;  // "{project} · {name} ({stored kind})"
+    QString reach;  // "within 1 relationship hop"
+};
+
+template <>
+struct RowTraits<ImpactRow> {
+    static std::span<const RowField<ImpactRow>> fields()
+    {
+        static const std::array<RowField<ImpactRow>, 4> kFields{{
+            {"rowId", &ImpactRow::id},
+            {"kind", &ImpactRow::kind},
+            {"label", &ImpactRow::label},
+            {"reach", &ImpactRow::reach},
         }};
         return kFields;
     }
@@ -257,7 +279,7 @@ struct RowTraits<ImportPreviewRow> {
 // One checklist step of the selected work item.
 struct ChecklistRow {
     QString title;
-    int id = 0;
+    qint64 id = 0;
     bool done = false;
 };
 

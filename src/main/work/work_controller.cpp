@@ -1,18 +1,36 @@
 #include "main/work/work_controller.h"
 
-#include <optional>
+#include <fmt/format.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "main/tables/grid_rows.h"
+#include "main/tables/grid_sort.h"
 #include "main/window/app_window.h"
+#include "main/window/qt_text.h"
 #include "main/window/status_line.h"
+#include "main/work/work_orders.h"
+#include "main/work/work_rows.h"
+#include "storage/work_checklist.h"
+#include "storage/work_impact.h"
+#include "storage/work_items.h"
+#include "storage/work_readiness.h"
+#include "storage/work_save.h"
+#include "storage/work_scope.h"
 
 namespace pelvo {
 
 namespace {
 
+constexpr const char* kNewItemHint = "Add a project or resource scope";
+constexpr const char* kReviewScope = "Review scope";
+
 // Ticks the first entry with the id and returns the new number of ticked
 // entries; nothing when no entry has the id.
 template <class Choice>
-std::optional<int> toggle_choice(RowListModel<Choice>& model, int id, bool checked)
+std::optional<int> toggle_choice(RowListModel<Choice>& model, qint64 id, bool checked)
 {
     for (int i = 0; i < model.size(); ++i) {
         if (model.at(i).id != id)
@@ -34,53 +52,478 @@ std::optional<int> toggle_choice(RowListModel<Choice>& model, int id, bool check
     return std::nullopt;
 }
 
+template <class Choice>
+std::vector<std::int64_t> ticked_ids(const RowListModel<Choice>& model)
+{
+    std::vector<std::int64_t> ids;
+    for (const Choice& c : model.rows())
+        if (c.selected)
+            ids.push_back(c.id);
+    return ids;
+}
+
+template <class Choice>
+int ticked_count(const QList<Choice>& rows)
+{
+    int n = 0;
+    for (const Choice& c : rows)
+        n += c.selected ? 1 : 0;
+    return n;
+}
+
+QString next_step_label(ReadinessStep step)
+{
+    switch (step) {
+    case ReadinessStep::Scope: return QString::fromLatin1(kReviewScope);
+    case ReadinessStep::Impact: return QStringLiteral("Review impact");
+    case ReadinessStep::Owner: return QStringLiteral("Add owner");
+    case ReadinessStep::DueDate: return QStringLiteral("Add due date");
+    case ReadinessStep::None: break;
+    }
+    return {};
+}
+
+int next_step_code(ReadinessStep step)
+{
+    switch (step) {
+    case ReadinessStep::Scope: return 1;
+    case ReadinessStep::Impact: return 2;
+    case ReadinessStep::Owner: return 3;
+    case ReadinessStep::DueDate: return 4;
+    case ReadinessStep::None: break;
+    }
+    return 0;
+}
+
+int as_int(std::int64_t n) { return static_cast<int>(std::min<std::int64_t>(n, 2147483647)); }
+
 }  // namespace
 
 WorkController::WorkController(AppWindowInterface& app) : QObject(&app), m_app(app) {}
 
+void WorkController::attach(WorkspaceDb db, std::shared_ptr<WorkListState> list)
+{
+    m_db = std::move(db);
+    if (list)
+        m_list = std::move(list);
+}
+
+sqlite3* WorkController::db() const { return m_db->db(); }
+
+Status WorkController::refreshList()
+{
+    if (!attached())
+        return {};
+    auto items = list_work_items(db());
+    if (!items)
+        return fail(items.error());
+    std::vector<WorkItemRecord> shown =
+        filter_work_items(std::move(*items), m_list->query, m_list->kind_filter, m_list->status_filter);
+    sort_work_rows(shown, m_list->sort_mode);
+
+    QList<WorkRow> rows;
+    QList<GridRow> grid;
+    rows.reserve(static_cast<qsizetype>(shown.size()));
+    grid.reserve(static_cast<qsizetype>(shown.size()));
+    for (const WorkItemRecord& item : shown) {
+        WorkRow row = work_row_from_record(item);
+        grid.append(GridRow{row.id, {row.title, row.kind, row.owner, row.status, row.priority, row.dueAt}});
+        rows.append(std::move(row));
+    }
+    if (auto key = grid_sort_key(m_workGridSortColumn))
+        grid = sort_grid_rows(std::move(grid), *key);
+    m_workRows.syncRows(std::move(rows));
+    m_workGridRows.syncRows(std::move(grid));
+    return {};
+}
+
+void WorkController::filterWork(const QString& text, int kindFilter, int statusFilter, int sort)
+{
+    m_list->query = to_utf8(text);
+    m_list->kind_filter = kindFilter;
+    m_list->status_filter = statusFilter;
+    m_list->sort_mode = sort;
+    if (auto r = refreshList(); !r)
+        show_error_status(m_app, r.error());
+}
+
 void WorkController::refreshWork()
 {
     setSelectedWorkId(0);
-    writeWorkStatus(QStringLiteral("inbox"));
-    setWorkKind(QStringLiteral("change"));
-    setWorkPriority(QStringLiteral("P2"));
-    setWorkTitle(QString());
-    m_workProjectChoices.clear();
-    m_workServerChoices.clear();
-    m_workAssetChoices.clear();
-    setWorkProjectSelectedCount(0);
-    setWorkServerSelectedCount(0);
-    setWorkAssetSelectedCount(0);
+    set(m_workTitle, QString(), &WorkController::workTitleChanged);
+    set(m_workKind, QStringLiteral("change"), &WorkController::workKindChanged);
+    set(m_workKindIndex, 0, &WorkController::workKindIndexChanged);
+    set(m_workStatus, QStringLiteral("inbox"), &WorkController::workStatusChanged);
+    set(m_workStatusIndex, 0, &WorkController::workStatusIndexChanged);
+    set(m_workPriority, QStringLiteral("P2"), &WorkController::workPriorityChanged);
+    set(m_workOwner, QString(), &WorkController::workOwnerChanged);
+    set(m_workStart, QString(), &WorkController::workStartChanged);
+    set(m_workDue, QString(), &WorkController::workDueChanged);
+    set(m_workNotes, QString(), &WorkController::workNotesChanged);
     m_checklistRows.clear();
+    set(m_newChecklistItem, QString(), &WorkController::newChecklistItemChanged);
     setChecklistDialogOpen(false);
-    setScopeHintText(QStringLiteral("Add a project or resource scope"));
-    setScopeHintVisible(true);
-    setScopeHintLevel(1);
-    setScopeHintAction(QStringLiteral("Review scope"));
+    // Nothing of the item shown before carries over: its ticks would be
+    // saved with the new item, its impact would offer actions on nothing.
+    if (!attached() || !loadScope(0)) {
+        m_workProjectChoices.clear();
+        m_workServerChoices.clear();
+        m_workAssetChoices.clear();
+        set(m_workProjectSelectedCount, 0, &WorkController::workProjectSelectedCountChanged);
+        set(m_workServerSelectedCount, 0, &WorkController::workServerSelectedCountChanged);
+        set(m_workAssetSelectedCount, 0, &WorkController::workAssetSelectedCountChanged);
+        clearImpacts();
+    }
+    set(m_scopeHintText, QString::fromLatin1(kNewItemHint), &WorkController::scopeHintTextChanged);
+    set(m_scopeHintVisible, true, &WorkController::scopeHintVisibleChanged);
+    set(m_scopeHintLevel, 1, &WorkController::scopeHintLevelChanged);
+    set(m_scopeHintAction, QString::fromLatin1(kReviewScope), &WorkController::scopeHintActionChanged);
 }
 
-void WorkController::selectWork(int workId)
+void WorkController::showInEditor(const WorkItemRecord& item)
 {
-    emit requested(QStringLiteral("selectWork %1").arg(workId));
-    show_unavailable(m_app, "The work page");
+    setSelectedWorkId(item.id);
+    set(m_workTitle, to_qstring(item.title), &WorkController::workTitleChanged);
+    set(m_workKind, to_qstring(work_kind_text(item.kind)), &WorkController::workKindChanged);
+    set(m_workKindIndex, static_cast<int>(item.kind), &WorkController::workKindIndexChanged);
+    set(m_workStatus, to_qstring(work_status_text(item.status)), &WorkController::workStatusChanged);
+    set(m_workStatusIndex, static_cast<int>(item.status), &WorkController::workStatusIndexChanged);
+    set(m_workPriority, to_qstring(item.priority), &WorkController::workPriorityChanged);
+    set(m_workOwner, to_qstring(item.owner), &WorkController::workOwnerChanged);
+    set(m_workStart, to_qstring(item.start_at), &WorkController::workStartChanged);
+    set(m_workDue, to_qstring(item.due_at), &WorkController::workDueChanged);
+    set(m_workNotes, to_qstring(item.notes), &WorkController::workNotesChanged);
+    set(m_workProjectSelectedCount, as_int(item.project_count), &WorkController::workProjectSelectedCountChanged);
+    set(m_workServerSelectedCount, as_int(item.server_count), &WorkController::workServerSelectedCountChanged);
+    set(m_workAssetSelectedCount, as_int(item.asset_count), &WorkController::workAssetSelectedCountChanged);
 }
 
-void WorkController::toggleWorkProject(int id, bool checked)
+Status WorkController::loadScope(qint64 workId)
+{
+    auto choices = list_work_scope_choices(db(), workId);
+    if (!choices)
+        return fail(choices.error());
+    WorkImpactPreferences prefs;
+    if (workId > 0) {
+        auto stored = load_work_impact_preferences(db(), workId);
+        if (!stored)
+            return fail(stored.error());
+        prefs = *stored;
+    }
+    auto assets = list_work_asset_choices(db(), workId);
+    if (!assets)
+        return fail(assets.error());
+    set(m_impactDepth, prefs.depth, &WorkController::impactDepthChanged);
+    set(m_impactFilter, prefs.filter, &WorkController::impactFilterChanged);
+
+    QList<WorkProjectChoice> projects;
+    for (const auto& c : choices->projects)
+        projects.append({to_qstring(c.label), c.id, c.selected});
+    QList<WorkServerChoice> servers;
+    for (const auto& c : choices->servers)
+        servers.append({to_qstring(c.label), c.id, c.selected});
+    QList<WorkAssetChoice> resources;
+    for (const auto& c : *assets)
+        resources.append({to_qstring(c.label), to_qstring(c.origin), c.id, c.selected});
+    set(m_workProjectSelectedCount, ticked_count(projects), &WorkController::workProjectSelectedCountChanged);
+    set(m_workServerSelectedCount, ticked_count(servers), &WorkController::workServerSelectedCountChanged);
+    set(m_workAssetSelectedCount, ticked_count(resources), &WorkController::workAssetSelectedCountChanged);
+    m_workProjectChoices.resetRows(std::move(projects));
+    m_workServerChoices.resetRows(std::move(servers));
+    m_workAssetChoices.resetRows(std::move(resources));
+
+    if (workId <= 0) {
+        clearImpacts();
+        return {};
+    }
+    if (auto r = refreshImpacts(workId, prefs.depth); !r)
+        return r;
+    auto readiness = assess_work_readiness(db(), workId);
+    if (!readiness)
+        return fail(readiness.error());
+    std::string text = "Scope looks ready for review";
+    if (!readiness->warnings.empty()) {
+        text.clear();
+        for (const auto& w : readiness->warnings)
+            text += (text.empty() ? "" : " · ") + w;
+    }
+    set(m_scopeHintText, to_qstring(text), &WorkController::scopeHintTextChanged);
+    set(m_scopeHintVisible, !readiness->warnings.empty(), &WorkController::scopeHintVisibleChanged);
+    set(m_scopeHintLevel, next_step_code(readiness->next_step), &WorkController::scopeHintLevelChanged);
+    set(m_scopeHintAction, next_step_label(readiness->next_step), &WorkController::scopeHintActionChanged);
+    return {};
+}
+
+Status WorkController::refreshImpacts(qint64 workId, int depth)
+{
+    auto shown = list_work_impact_candidates(db(), workId, depth);
+    if (!shown)
+        return fail(shown.error());
+    auto total = count_unreviewed_impact(db(), workId, depth);
+    if (!total)
+        return fail(total.error());
+    auto ignored = count_excluded_impact(db(), workId);
+    if (!ignored)
+        return fail(ignored.error());
+
+    QList<ImpactRow> rows;
+    int domains = 0, certificates = 0, websites = 0, services = 0, servers = 0;
+    for (const ImpactCandidate& c : *shown) {
+        domains += c.kind_label == "Domain";
+        certificates += c.kind_label == "Certificate";
+        websites += c.kind_label == "Website";
+        services += c.kind_label == "Service";
+        servers += c.kind_label == "Server";
+        rows.append({c.asset_id, to_qstring(c.kind_label), to_qstring(c.label), to_qstring(c.reason)});
+    }
+    const int count = static_cast<int>(rows.size());
+    set(m_impactIgnoredCount, as_int(*ignored), &WorkController::impactIgnoredCountChanged);
+    set(m_impactDomainCount, domains, &WorkController::impactDomainCountChanged);
+    set(m_impactCertificateCount, certificates, &WorkController::impactCertificateCountChanged);
+    set(m_impactWebsiteCount, websites, &WorkController::impactWebsiteCountChanged);
+    set(m_impactServiceCount, services, &WorkController::impactServiceCountChanged);
+    set(m_impactServerCount, servers, &WorkController::impactServerCountChanged);
+    set(m_impactTotalCount, as_int(*total), &WorkController::impactTotalCountChanged);
+    set(m_impactShownCount, count, &WorkController::impactShownCountChanged);
+    set(m_impactTruncated, count < *total, &WorkController::impactTruncatedChanged);
+    m_impactRows.resetRows(std::move(rows));
+    return {};
+}
+
+void WorkController::clearImpacts()
+{
+    m_impactRows.clear();
+    set(m_impactIgnoredCount, 0, &WorkController::impactIgnoredCountChanged);
+    set(m_impactDomainCount, 0, &WorkController::impactDomainCountChanged);
+    set(m_impactCertificateCount, 0, &WorkController::impactCertificateCountChanged);
+    set(m_impactWebsiteCount, 0, &WorkController::impactWebsiteCountChanged);
+    set(m_impactServiceCount, 0, &WorkController::impactServiceCountChanged);
+    set(m_impactServerCount, 0, &WorkController::impactServerCountChanged);
+    set(m_impactTotalCount, 0, &WorkController::impactTotalCountChanged);
+    set(m_impactShownCount, 0, &WorkController::impactShownCountChanged);
+    set(m_impactTruncated, false, &WorkController::impactTruncatedChanged);
+}
+
+Status WorkController::refreshChecklist(qint64 workId)
+{
+    auto items = list_checklist_items(db(), workId);
+    if (!items)
+        return fail(items.error());
+    QList<ChecklistRow> rows;
+    for (const ChecklistItem& item : *items)
+        rows.append({to_qstring(item.title), item.id, item.completed});
+    m_checklistRows.resetRows(std::move(rows));
+    return {};
+}
+
+bool WorkController::reloadItem(qint64 workId, bool withChecklist)
+{
+    auto items = list_work_items(db());
+    if (!items)
+        return false;
+    for (const WorkItemRecord& item : *items) {
+        if (item.id != workId)
+            continue;
+        showInEditor(item);
+        (void)loadScope(workId);
+        if (withChecklist)
+            (void)refreshChecklist(workId);
+        return true;
+    }
+    return false;
+}
+
+void WorkController::selectWork(qint64 workId)
+{
+    if (!attached() || workId <= 0)
+        return;
+    (void)reloadItem(workId, true);
+}
+
+void WorkController::saveWork(qint64 id, const QString& title, const QString& kind, const QString& status,
+                              const QString& priority, const QString& owner, const QString& start, const QString& due,
+                              const QString& notes)
+{
+    if (!attached())
+        return;
+    auto parsed_kind = parse_work_kind(to_utf8(kind.trimmed()));
+    if (!parsed_kind) {
+        show_error_message(m_app, "Type must be change, task, renewal, incident, migration, launch, or maintenance");
+        return;
+    }
+    auto parsed_status = parse_work_status(to_utf8(status.trimmed()));
+    if (!parsed_status) {
+        show_error_message(m_app, "Status must be inbox, planned, ready, in_progress, blocked, done, or cancelled");
+        return;
+    }
+    WorkItemInput input;
+    input.title = to_utf8(title);
+    input.priority = to_utf8(priority);
+    input.owner = to_utf8(owner);
+    input.start_at = to_utf8(start);
+    input.due_at = to_utf8(due);
+    input.notes = to_utf8(notes);
+    input.kind = *parsed_kind;
+    input.status = *parsed_status;
+    const WorkScopeSelection scope{ticked_ids(m_workProjectChoices), ticked_ids(m_workServerChoices),
+                                   ticked_ids(m_workAssetChoices)};
+    auto saved = save_work_with_scope(db(), id > 0, id, input, scope);
+    if (!saved) {
+        show_error_status(m_app, saved.error());
+        return;
+    }
+    (void)refreshList();
+    (void)reloadItem(*saved, true);
+    show_status(m_app, "Work saved");
+}
+
+void WorkController::archiveWork(qint64 workId)
+{
+    if (!attached())
+        return;
+    if (auto r = archive_work_item(db(), workId); !r) {
+        show_error_status(m_app, r.error());
+        return;
+    }
+    (void)refreshList();
+    refreshWork();
+    show_status(m_app, "Work archived");
+}
+
+void WorkController::openChecklist()
+{
+    if (m_selectedWorkId <= 0)
+        return;
+    // The checklist dialog is not built yet: the flag would open nothing.
+    show_unavailable(m_app, "The checklist");
+}
+
+void WorkController::setWorkStatus(qint64 workId, const QString& status)
+{
+    if (!attached())
+        return;
+    auto parsed = parse_work_status(to_utf8(status));
+    if (!parsed) {
+        show_error_message(m_app, "Unknown Work status");
+        return;
+    }
+    if (auto r = set_work_status(db(), workId, *parsed); !r) {
+        show_error_status(m_app, r.error());
+        return;
+    }
+    (void)refreshList();
+    if (m_selectedWorkId == workId)
+        (void)reloadItem(workId, false);
+    show_status(m_app, fmt::format("Work marked {}", work_status_label(*parsed)));
+}
+
+void WorkController::toggleWorkProject(qint64 id, bool checked)
 {
     if (auto n = toggle_choice(m_workProjectChoices, id, checked))
-        setWorkProjectSelectedCount(*n);
+        set(m_workProjectSelectedCount, *n, &WorkController::workProjectSelectedCountChanged);
 }
 
-void WorkController::toggleWorkServer(int id, bool checked)
+void WorkController::toggleWorkServer(qint64 id, bool checked)
 {
     if (auto n = toggle_choice(m_workServerChoices, id, checked))
-        setWorkServerSelectedCount(*n);
+        set(m_workServerSelectedCount, *n, &WorkController::workServerSelectedCountChanged);
 }
 
-void WorkController::toggleWorkAsset(int id, bool checked)
+void WorkController::toggleWorkAsset(qint64 id, bool checked)
 {
     if (auto n = toggle_choice(m_workAssetChoices, id, checked))
-        setWorkAssetSelectedCount(*n);
+        set(m_workAssetSelectedCount, *n, &WorkController::workAssetSelectedCountChanged);
+}
+
+void WorkController::setImpactDepth(int depth)
+{
+    if (!attached() || m_selectedWorkId <= 0)
+        return;
+    // The page writes the depth first; a caller that did not still sees the
+    // depth it asked for.
+    set(m_impactDepth, normalize_impact_depth(depth), &WorkController::impactDepthChanged);
+    (void)save_work_impact_preferences(db(), m_selectedWorkId, depth, m_impactFilter);
+    (void)refreshImpacts(m_selectedWorkId, m_impactDepth);
+}
+
+void WorkController::setImpactFilter(int filter)
+{
+    if (!attached() || m_selectedWorkId <= 0)
+        return;
+    set(m_impactFilter, clamp_impact_filter(filter), &WorkController::impactFilterChanged);
+    (void)save_work_impact_preferences(db(), m_selectedWorkId, m_impactDepth, filter);
+}
+
+void WorkController::showAllImpactSuggestions(int step)
+{
+    if (m_selectedWorkId <= 0) {
+        show_status(m_app, "Select projects, servers, or resources below");
+        return;
+    }
+    if (step == 1) {
+        show_status(m_app, "Review the project, server, and resource scope below");
+        return;
+    }
+    if (step != 2 || !attached())
+        return;
+    set(m_impactDepth, 1, &WorkController::impactDepthChanged);
+    set(m_impactFilter, 0, &WorkController::impactFilterChanged);
+    (void)save_work_impact_preferences(db(), m_selectedWorkId, 1, 0);
+    (void)refreshImpacts(m_selectedWorkId, 1);
+    show_status(m_app, "Showing all direct impact suggestions");
+}
+
+void WorkController::ignoreImpact(qint64 assetId)
+{
+    if (!attached() || m_selectedWorkId <= 0)
+        return;
+    if (auto r = exclude_impact_asset(db(), m_selectedWorkId, assetId); !r) {
+        show_error_status(m_app, r.error());
+        return;
+    }
+    (void)loadScope(m_selectedWorkId);
+    show_status(m_app, "Impact reviewed and ignored");
+}
+
+void WorkController::addImpactToScope(qint64 assetId)
+{
+    if (!attached() || m_selectedWorkId <= 0)
+        return;
+    if (auto r = add_asset_to_work_scope(db(), m_selectedWorkId, assetId); !r) {
+        // The resource was archived or removed since the list was read.
+        if (r.error().kind == ErrorKind::Conflict)
+            show_error_message(m_app, "This resource is no longer active");
+        else
+            show_error_status(m_app, r.error());
+        return;
+    }
+    (void)loadScope(m_selectedWorkId);
+    show_status(m_app, "Impact added to scope");
+}
+
+void WorkController::addImpactsToScope(int depth, int filter)
+{
+    if (!attached() || m_selectedWorkId <= 0)
+        return;
+    auto added = add_impact_candidates_to_scope(db(), m_selectedWorkId, depth, impact_filter_kind_label(filter));
+    if (!added) {
+        show_error_status(m_app, added.error());
+        return;
+    }
+    (void)loadScope(m_selectedWorkId);
+    show_status(m_app, fmt::format("Added {} impact(s) to scope", *added));
+}
+
+void WorkController::restoreIgnoredImpacts()
+{
+    if (!attached() || m_selectedWorkId <= 0)
+        return;
+    if (auto r = restore_excluded_impacts(db(), m_selectedWorkId); !r) {
+        show_error_status(m_app, r.error());
+        return;
+    }
+    (void)loadScope(m_selectedWorkId);
+    show_status(m_app, "Ignored impacts restored for review");
 }
 
 }  // namespace pelvo

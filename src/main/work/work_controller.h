@@ -1,156 +1,292 @@
 #pragma once
 
+// The work page: the work list in its two views, the editor of one work item
+// with its scope and the review of its potential impact. The invokable
+// methods are the handlers (`app.work.saveWork(...)`); they are virtual so
+// that the QML tests can record them. Record ids cross to QML as 64-bit
+// numbers and come back unchanged.
+
 #include <QObject>
-
-#include "main/window/property.h"
-#include <QtQml/qqmlregistration.h>
 #include <QString>
-#include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
+#include "main/window/app_cells.h"
+#include "main/window/property.h"
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
+#include "main/window/workspace_cells.h"
+#include "storage/app_error.h"
+
+struct sqlite3;
 
 namespace pelvo {
 
 class AppWindowInterface;
+struct WorkItemRecord;
 
-// The work list and its editor.
 class WorkController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by the window")
-    Q_PROPERTY(bool checklistDialogOpen READ checklistDialogOpen WRITE setChecklistDialogOpen NOTIFY checklistDialogOpenChanged)
-    Q_PROPERTY(pelvo::RowListModelBase* checklistRows READ checklistRowsModel CONSTANT)
-    Q_PROPERTY(int selectedWorkId READ selectedWorkId WRITE setSelectedWorkId NOTIFY selectedWorkIdChanged)
-    Q_PROPERTY(int workAssetSelectedCount READ workAssetSelectedCount WRITE setWorkAssetSelectedCount NOTIFY workAssetSelectedCountChanged)
-    Q_PROPERTY(pelvo::RowListModelBase* workAssetChoices READ workAssetChoicesModel CONSTANT)
+    // What the page shows and how it filters; kept here so that it outlives the page.
+    Q_PROPERTY(bool workTableView MEMBER m_workTableView NOTIFY workTableViewChanged)
+    Q_PROPERTY(QString workSearchText MEMBER m_workSearchText NOTIFY workSearchTextChanged)
+    Q_PROPERTY(int workKindFilter MEMBER m_workKindFilter NOTIFY workKindFilterChanged)
+    Q_PROPERTY(int workStatusFilter MEMBER m_workStatusFilter NOTIFY workStatusFilterChanged)
+    Q_PROPERTY(int workSort MEMBER m_workSort NOTIFY workSortChanged)
+    Q_PROPERTY(double workInboxScrollY MEMBER m_workInboxScrollY NOTIFY workInboxScrollYChanged)
+    Q_PROPERTY(bool workScrollResetPending MEMBER m_workScrollResetPending NOTIFY workScrollResetPendingChanged)
+    // The lists.
+    Q_PROPERTY(pelvo::RowListModelBase* workRows READ workRowsModel CONSTANT)
     Q_PROPERTY(pelvo::RowListModelBase* workGridRows READ workGridRowsModel CONSTANT)
     Q_PROPERTY(int workGridSortColumn READ workGridSortColumn WRITE setWorkGridSortColumn NOTIFY workGridSortColumnChanged)
-    Q_PROPERTY(int scopeHintLevel READ scopeHintLevel WRITE setScopeHintLevel NOTIFY scopeHintLevelChanged)
-    Q_PROPERTY(QString scopeHintAction READ scopeHintAction WRITE setScopeHintAction NOTIFY scopeHintActionChanged)
-    Q_PROPERTY(bool scopeHintVisible READ scopeHintVisible WRITE setScopeHintVisible NOTIFY scopeHintVisibleChanged)
-    Q_PROPERTY(QString scopeHintText READ scopeHintText WRITE setScopeHintText NOTIFY scopeHintTextChanged)
-    Q_PROPERTY(int impactDepth READ impactDepth WRITE writeImpactDepth NOTIFY impactDepthChanged)
-    Q_PROPERTY(pelvo::RowListModelBase* workRows READ workRowsModel CONSTANT)
-    Q_PROPERTY(QString workKind READ workKind WRITE setWorkKind NOTIFY workKindChanged)
-    Q_PROPERTY(QString workPriority READ workPriority WRITE setWorkPriority NOTIFY workPriorityChanged)
-    Q_PROPERTY(int workProjectSelectedCount READ workProjectSelectedCount WRITE setWorkProjectSelectedCount NOTIFY workProjectSelectedCountChanged)
+    // The editor.
+    Q_PROPERTY(qint64 selectedWorkId READ selectedWorkId WRITE setSelectedWorkId NOTIFY selectedWorkIdChanged)
+    Q_PROPERTY(QString workTitle MEMBER m_workTitle NOTIFY workTitleChanged)
+    Q_PROPERTY(QString workKind MEMBER m_workKind NOTIFY workKindChanged)
+    Q_PROPERTY(int workKindIndex MEMBER m_workKindIndex NOTIFY workKindIndexChanged)
+    Q_PROPERTY(QString workStatus MEMBER m_workStatus NOTIFY workStatusChanged)
+    Q_PROPERTY(int workStatusIndex MEMBER m_workStatusIndex NOTIFY workStatusIndexChanged)
+    Q_PROPERTY(QString workPriority MEMBER m_workPriority NOTIFY workPriorityChanged)
+    Q_PROPERTY(QString workOwner MEMBER m_workOwner NOTIFY workOwnerChanged)
+    Q_PROPERTY(QString workStart MEMBER m_workStart NOTIFY workStartChanged)
+    Q_PROPERTY(QString workDue MEMBER m_workDue NOTIFY workDueChanged)
+    Q_PROPERTY(QString workNotes MEMBER m_workNotes NOTIFY workNotesChanged)
     Q_PROPERTY(pelvo::RowListModelBase* workProjectChoices READ workProjectChoicesModel CONSTANT)
-    Q_PROPERTY(int workServerSelectedCount READ workServerSelectedCount WRITE setWorkServerSelectedCount NOTIFY workServerSelectedCountChanged)
     Q_PROPERTY(pelvo::RowListModelBase* workServerChoices READ workServerChoicesModel CONSTANT)
-    Q_PROPERTY(QString workStatus READ workStatus WRITE writeWorkStatus NOTIFY workStatusChanged)
-    Q_PROPERTY(QString workTitle READ workTitle WRITE setWorkTitle NOTIFY workTitleChanged)
+    Q_PROPERTY(pelvo::RowListModelBase* workAssetChoices READ workAssetChoicesModel CONSTANT)
+    Q_PROPERTY(int workProjectSelectedCount MEMBER m_workProjectSelectedCount NOTIFY workProjectSelectedCountChanged)
+    Q_PROPERTY(int workServerSelectedCount MEMBER m_workServerSelectedCount NOTIFY workServerSelectedCountChanged)
+    Q_PROPERTY(int workAssetSelectedCount MEMBER m_workAssetSelectedCount NOTIFY workAssetSelectedCountChanged)
+    Q_PROPERTY(bool checklistDialogOpen READ checklistDialogOpen WRITE setChecklistDialogOpen NOTIFY checklistDialogOpenChanged)
+    Q_PROPERTY(pelvo::RowListModelBase* checklistRows READ checklistRowsModel CONSTANT)
+    Q_PROPERTY(QString newChecklistItem MEMBER m_newChecklistItem NOTIFY newChecklistItemChanged)
+    // Readiness: the warnings (or the all-clear), whether there are any, and
+    // the suggested next step (1 scope, 2 impact, 3 owner, 4 due date, 0 none).
+    Q_PROPERTY(QString scopeHintText MEMBER m_scopeHintText NOTIFY scopeHintTextChanged)
+    Q_PROPERTY(bool scopeHintVisible MEMBER m_scopeHintVisible NOTIFY scopeHintVisibleChanged)
+    Q_PROPERTY(int scopeHintLevel MEMBER m_scopeHintLevel NOTIFY scopeHintLevelChanged)
+    Q_PROPERTY(QString scopeHintAction MEMBER m_scopeHintAction NOTIFY scopeHintActionChanged)
+    // Potential impact.
+    Q_PROPERTY(pelvo::RowListModelBase* impactRows READ impactRowsModel CONSTANT)
+    Q_PROPERTY(int impactTotalCount MEMBER m_impactTotalCount NOTIFY impactTotalCountChanged)
+    Q_PROPERTY(int impactShownCount MEMBER m_impactShownCount NOTIFY impactShownCountChanged)
+    Q_PROPERTY(bool impactTruncated MEMBER m_impactTruncated NOTIFY impactTruncatedChanged)
+    Q_PROPERTY(int impactDomainCount MEMBER m_impactDomainCount NOTIFY impactDomainCountChanged)
+    Q_PROPERTY(int impactCertificateCount MEMBER m_impactCertificateCount NOTIFY impactCertificateCountChanged)
+    Q_PROPERTY(int impactWebsiteCount MEMBER m_impactWebsiteCount NOTIFY impactWebsiteCountChanged)
+    Q_PROPERTY(int impactServiceCount MEMBER m_impactServiceCount NOTIFY impactServiceCountChanged)
+    Q_PROPERTY(int impactServerCount MEMBER m_impactServerCount NOTIFY impactServerCountChanged)
+    Q_PROPERTY(int impactIgnoredCount MEMBER m_impactIgnoredCount NOTIFY impactIgnoredCountChanged)
+    Q_PROPERTY(int impactDepth MEMBER m_impactDepth NOTIFY impactDepthChanged)
+    Q_PROPERTY(int impactFilter MEMBER m_impactFilter NOTIFY impactFilterChanged)
 
 public:
     explicit WorkController(AppWindowInterface& app);
     Q_DISABLE_COPY_MOVE(WorkController)
 
-    [[nodiscard]] bool checklistDialogOpen() const { return m_checklistDialogOpen; }
-    void setChecklistDialogOpen(bool value) { assign_property(this, m_checklistDialogOpen, value, &WorkController::checklistDialogOpenChanged); }
-    [[nodiscard]] RowListModel<ChecklistRow>& checklistRows() { return m_checklistRows; }
-    [[nodiscard]] RowListModelBase* checklistRowsModel() { return &m_checklistRows; }
-    [[nodiscard]] int selectedWorkId() const { return m_selectedWorkId; }
-    void setSelectedWorkId(int value) { assign_property(this, m_selectedWorkId, value, &WorkController::selectedWorkIdChanged); }
-    [[nodiscard]] int workAssetSelectedCount() const { return m_workAssetSelectedCount; }
-    void setWorkAssetSelectedCount(int value) { assign_property(this, m_workAssetSelectedCount, value, &WorkController::workAssetSelectedCountChanged); }
-    [[nodiscard]] RowListModel<WorkAssetChoice>& workAssetChoices() { return m_workAssetChoices; }
-    [[nodiscard]] RowListModelBase* workAssetChoicesModel() { return &m_workAssetChoices; }
+    void attach(WorkspaceDb db, std::shared_ptr<WorkListState> list);
+
+    // Reads the work items again into both lists, as the list state asks.
+    // A failed read leaves both lists as they were.
+    Status refreshList();
+
+    [[nodiscard]] RowListModel<WorkRow>& workRows() { return m_workRows; }
+    [[nodiscard]] RowListModelBase* workRowsModel() { return &m_workRows; }
     [[nodiscard]] RowListModel<GridRow>& workGridRows() { return m_workGridRows; }
     [[nodiscard]] RowListModelBase* workGridRowsModel() { return &m_workGridRows; }
     [[nodiscard]] int workGridSortColumn() const { return m_workGridSortColumn; }
     void setWorkGridSortColumn(int value) { assign_property(this, m_workGridSortColumn, value, &WorkController::workGridSortColumnChanged); }
-    [[nodiscard]] int scopeHintLevel() const { return m_scopeHintLevel; }
-    void setScopeHintLevel(int value) { assign_property(this, m_scopeHintLevel, value, &WorkController::scopeHintLevelChanged); }
-    [[nodiscard]] const QString& scopeHintAction() const { return m_scopeHintAction; }
-    void setScopeHintAction(const QString& value) { assign_property(this, m_scopeHintAction, value, &WorkController::scopeHintActionChanged); }
-    [[nodiscard]] bool scopeHintVisible() const { return m_scopeHintVisible; }
-    void setScopeHintVisible(bool value) { assign_property(this, m_scopeHintVisible, value, &WorkController::scopeHintVisibleChanged); }
-    [[nodiscard]] const QString& scopeHintText() const { return m_scopeHintText; }
-    void setScopeHintText(const QString& value) { assign_property(this, m_scopeHintText, value, &WorkController::scopeHintTextChanged); }
-    [[nodiscard]] int impactDepth() const { return m_impactDepth; }
-    void writeImpactDepth(int value)
-    {
-        if (m_impactDepth == value)
-            return;
-        m_impactDepth = value;
-        emit impactDepthChanged();
-    }
-    [[nodiscard]] RowListModel<WorkRow>& workRows() { return m_workRows; }
-    [[nodiscard]] RowListModelBase* workRowsModel() { return &m_workRows; }
-    [[nodiscard]] const QString& workKind() const { return m_workKind; }
-    void setWorkKind(const QString& value) { assign_property(this, m_workKind, value, &WorkController::workKindChanged); }
-    [[nodiscard]] const QString& workPriority() const { return m_workPriority; }
-    void setWorkPriority(const QString& value) { assign_property(this, m_workPriority, value, &WorkController::workPriorityChanged); }
-    [[nodiscard]] int workProjectSelectedCount() const { return m_workProjectSelectedCount; }
-    void setWorkProjectSelectedCount(int value) { assign_property(this, m_workProjectSelectedCount, value, &WorkController::workProjectSelectedCountChanged); }
+    [[nodiscard]] qint64 selectedWorkId() const { return m_selectedWorkId; }
+    void setSelectedWorkId(qint64 value) { assign_property(this, m_selectedWorkId, value, &WorkController::selectedWorkIdChanged); }
+    [[nodiscard]] bool checklistDialogOpen() const { return m_checklistDialogOpen; }
+    void setChecklistDialogOpen(bool value) { assign_property(this, m_checklistDialogOpen, value, &WorkController::checklistDialogOpenChanged); }
+    [[nodiscard]] RowListModel<ChecklistRow>& checklistRows() { return m_checklistRows; }
+    [[nodiscard]] RowListModelBase* checklistRowsModel() { return &m_checklistRows; }
     [[nodiscard]] RowListModel<WorkProjectChoice>& workProjectChoices() { return m_workProjectChoices; }
     [[nodiscard]] RowListModelBase* workProjectChoicesModel() { return &m_workProjectChoices; }
-    [[nodiscard]] int workServerSelectedCount() const { return m_workServerSelectedCount; }
-    void setWorkServerSelectedCount(int value) { assign_property(this, m_workServerSelectedCount, value, &WorkController::workServerSelectedCountChanged); }
     [[nodiscard]] RowListModel<WorkServerChoice>& workServerChoices() { return m_workServerChoices; }
     [[nodiscard]] RowListModelBase* workServerChoicesModel() { return &m_workServerChoices; }
-    [[nodiscard]] const QString& workStatus() const { return m_workStatus; }
-    void writeWorkStatus(const QString& value)
-    {
-        if (m_workStatus == value)
-            return;
-        m_workStatus = value;
-        emit workStatusChanged();
-    }
+    [[nodiscard]] RowListModel<WorkAssetChoice>& workAssetChoices() { return m_workAssetChoices; }
+    [[nodiscard]] RowListModelBase* workAssetChoicesModel() { return &m_workAssetChoices; }
+    [[nodiscard]] RowListModel<ImpactRow>& impactRows() { return m_impactRows; }
+    [[nodiscard]] RowListModelBase* impactRowsModel() { return &m_impactRows; }
+
+    // Reads of the plain properties, for start-up and the tests.
+    [[nodiscard]] bool workTableView() const { return m_workTableView; }
     [[nodiscard]] const QString& workTitle() const { return m_workTitle; }
-    void setWorkTitle(const QString& value) { assign_property(this, m_workTitle, value, &WorkController::workTitleChanged); }
-    // Empties the work editor: a new item, nothing in scope.
-    Q_INVOKABLE void refreshWork();
-    // The work page is not built yet: announced through `requested` and
-    // refused on the status line.
-    Q_INVOKABLE void selectWork(int workId);
-    // Ticks a project, server or resource of the editor's scope by id.
-    Q_INVOKABLE void toggleWorkProject(int id, bool checked);
-    Q_INVOKABLE void toggleWorkServer(int id, bool checked);
-    Q_INVOKABLE void toggleWorkAsset(int id, bool checked);
+    [[nodiscard]] const QString& workKind() const { return m_workKind; }
+    [[nodiscard]] int workKindIndex() const { return m_workKindIndex; }
+    [[nodiscard]] const QString& workStatus() const { return m_workStatus; }
+    [[nodiscard]] int workStatusIndex() const { return m_workStatusIndex; }
+    [[nodiscard]] const QString& workPriority() const { return m_workPriority; }
+    [[nodiscard]] const QString& workOwner() const { return m_workOwner; }
+    [[nodiscard]] const QString& workStart() const { return m_workStart; }
+    [[nodiscard]] const QString& workDue() const { return m_workDue; }
+    [[nodiscard]] const QString& workNotes() const { return m_workNotes; }
+    [[nodiscard]] int workProjectSelectedCount() const { return m_workProjectSelectedCount; }
+    [[nodiscard]] int workServerSelectedCount() const { return m_workServerSelectedCount; }
+    [[nodiscard]] int workAssetSelectedCount() const { return m_workAssetSelectedCount; }
+    [[nodiscard]] const QString& scopeHintText() const { return m_scopeHintText; }
+    [[nodiscard]] bool scopeHintVisible() const { return m_scopeHintVisible; }
+    [[nodiscard]] int scopeHintLevel() const { return m_scopeHintLevel; }
+    [[nodiscard]] const QString& scopeHintAction() const { return m_scopeHintAction; }
+    [[nodiscard]] int impactTotalCount() const { return m_impactTotalCount; }
+    [[nodiscard]] int impactShownCount() const { return m_impactShownCount; }
+    [[nodiscard]] bool impactTruncated() const { return m_impactTruncated; }
+    [[nodiscard]] int impactDomainCount() const { return m_impactDomainCount; }
+    [[nodiscard]] int impactServiceCount() const { return m_impactServiceCount; }
+    [[nodiscard]] int impactIgnoredCount() const { return m_impactIgnoredCount; }
+    [[nodiscard]] int impactDepth() const { return m_impactDepth; }
+    [[nodiscard]] int impactFilter() const { return m_impactFilter; }
+
+    // "+  New work": an empty editor whose scope offers every choice unticked
+    // and shows no impact; the lists and filters stay.
+    Q_INVOKABLE virtual void refreshWork();
+    // Every edit of the search or choice of a filter or order, with all four.
+    Q_INVOKABLE virtual void filterWork(const QString& text, int kindFilter, int statusFilter, int sort);
+    // Loads an active item into the editor; another id changes nothing.
+    Q_INVOKABLE virtual void selectWork(qint64 workId);
+    // Stores the editor (id below 1: a new item) with its ticked scope.
+    Q_INVOKABLE virtual void saveWork(qint64 id, const QString& title, const QString& kind, const QString& status,
+                                      const QString& priority, const QString& owner, const QString& start,
+                                      const QString& due, const QString& notes);
+    Q_INVOKABLE virtual void archiveWork(qint64 workId);
+    // "Checklist": the checklist of the selected, stored item.
+    Q_INVOKABLE virtual void openChecklist();
+    // A status word ("in_progress") for one item, from its row.
+    Q_INVOKABLE virtual void setWorkStatus(qint64 workId, const QString& status);
+    // Ticks a project, server or resource of the editor's scope by id;
+    // nothing is stored until the item is saved.
+    Q_INVOKABLE virtual void toggleWorkProject(qint64 id, bool checked);
+    Q_INVOKABLE virtual void toggleWorkServer(qint64 id, bool checked);
+    Q_INVOKABLE virtual void toggleWorkAsset(qint64 id, bool checked);
+    // The impact review of the selected item: its reach, the kind shown, and
+    // the decisions on single suggestions or all shown ones.
+    Q_INVOKABLE virtual void setImpactDepth(int depth);
+    Q_INVOKABLE virtual void setImpactFilter(int filter);
+    Q_INVOKABLE virtual void showAllImpactSuggestions(int step);
+    Q_INVOKABLE virtual void ignoreImpact(qint64 assetId);
+    Q_INVOKABLE virtual void addImpactToScope(qint64 assetId);
+    Q_INVOKABLE virtual void addImpactsToScope(int depth, int filter);
+    Q_INVOKABLE virtual void restoreIgnoredImpacts();
 
 signals:
-    // A call of the work page, as "selectWork 42".
-    void requested(const QString& call);
-    void checklistDialogOpenChanged();
-    void selectedWorkIdChanged();
-    void workAssetSelectedCountChanged();
+    void workTableViewChanged();
+    void workSearchTextChanged();
+    void workKindFilterChanged();
+    void workStatusFilterChanged();
+    void workSortChanged();
+    void workInboxScrollYChanged();
+    void workScrollResetPendingChanged();
     void workGridSortColumnChanged();
-    void scopeHintLevelChanged();
-    void scopeHintActionChanged();
-    void scopeHintVisibleChanged();
-    void scopeHintTextChanged();
-    void impactDepthChanged();
+    void selectedWorkIdChanged();
+    void workTitleChanged();
     void workKindChanged();
+    void workKindIndexChanged();
+    void workStatusChanged();
+    void workStatusIndexChanged();
     void workPriorityChanged();
+    void workOwnerChanged();
+    void workStartChanged();
+    void workDueChanged();
+    void workNotesChanged();
     void workProjectSelectedCountChanged();
     void workServerSelectedCountChanged();
-    void workStatusChanged();
-    void workTitleChanged();
+    void workAssetSelectedCountChanged();
+    void checklistDialogOpenChanged();
+    void newChecklistItemChanged();
+    void scopeHintTextChanged();
+    void scopeHintVisibleChanged();
+    void scopeHintLevelChanged();
+    void scopeHintActionChanged();
+    void impactTotalCountChanged();
+    void impactShownCountChanged();
+    void impactTruncatedChanged();
+    void impactDomainCountChanged();
+    void impactCertificateCountChanged();
+    void impactWebsiteCountChanged();
+    void impactServiceCountChanged();
+    void impactServerCountChanged();
+    void impactIgnoredCountChanged();
+    void impactDepthChanged();
+    void impactFilterChanged();
 
 private:
+    template <class T, class U>
+    void set(T& member, U&& value, void (WorkController::*changed)())
+    {
+        assign_property(this, member, std::forward<U>(value), changed);
+    }
+    [[nodiscard]] sqlite3* db() const;
+    [[nodiscard]] bool attached() const { return m_db != nullptr; }
+    // The editor's fields from a stored item.
+    void showInEditor(const WorkItemRecord& item);
+    // Choice lists, impact settings and review, and readiness of an item
+    // (0: a new item, nothing ticked, no impact).
+    Status loadScope(qint64 workId);
+    Status refreshImpacts(qint64 workId, int depth);
+    void clearImpacts();
+    Status refreshChecklist(qint64 workId);
+    // Loads an active item into the editor; false when there is none.
+    bool reloadItem(qint64 workId, bool withChecklist);
+
     AppWindowInterface& m_app;
-    bool m_checklistDialogOpen{false};
-    RowListModel<ChecklistRow> m_checklistRows{this};
-    int m_selectedWorkId{0};
-    int m_workAssetSelectedCount{0};
-    RowListModel<WorkAssetChoice> m_workAssetChoices{this};
+    WorkspaceDb m_db;
+    std::shared_ptr<WorkListState> m_list = std::make_shared<WorkListState>();
+
+    bool m_workTableView{true};
+    QString m_workSearchText;
+    int m_workKindFilter{0};
+    int m_workStatusFilter{0};
+    int m_workSort{0};
+    double m_workInboxScrollY{0.0};
+    bool m_workScrollResetPending{false};
+
+    RowListModel<WorkRow> m_workRows{this};
     RowListModel<GridRow> m_workGridRows{this};
     int m_workGridSortColumn{-1};
-    int m_scopeHintLevel{0};
-    QString m_scopeHintAction;
-    bool m_scopeHintVisible{false};
-    QString m_scopeHintText;
-    int m_impactDepth{1};
-    RowListModel<WorkRow> m_workRows{this};
-    QString m_workKind{QStringLiteral("change")};
-    QString m_workPriority{QStringLiteral("P2")};
-    int m_workProjectSelectedCount{0};
-    RowListModel<WorkProjectChoice> m_workProjectChoices{this};
-    int m_workServerSelectedCount{0};
-    RowListModel<WorkServerChoice> m_workServerChoices{this};
-    QString m_workStatus{QStringLiteral("inbox")};
+
+    qint64 m_selectedWorkId{0};
     QString m_workTitle;
+    QString m_workKind{QStringLiteral("change")};
+    int m_workKindIndex{0};
+    QString m_workStatus{QStringLiteral("inbox")};
+    int m_workStatusIndex{0};
+    QString m_workPriority{QStringLiteral("P2")};
+    QString m_workOwner;
+    QString m_workStart;
+    QString m_workDue;
+    QString m_workNotes;
+    RowListModel<WorkProjectChoice> m_workProjectChoices{this};
+    RowListModel<WorkServerChoice> m_workServerChoices{this};
+    RowListModel<WorkAssetChoice> m_workAssetChoices{this};
+    int m_workProjectSelectedCount{0};
+    int m_workServerSelectedCount{0};
+    int m_workAssetSelectedCount{0};
+    bool m_checklistDialogOpen{false};
+    RowListModel<ChecklistRow> m_checklistRows{this};
+    QString m_newChecklistItem;
+
+    QString m_scopeHintText{QStringLiteral("Add a project or resource scope")};
+    bool m_scopeHintVisible{true};
+    int m_scopeHintLevel{1};
+    QString m_scopeHintAction{QStringLiteral("Review scope")};
+
+    RowListModel<ImpactRow> m_impactRows{this};
+    int m_impactTotalCount{0};
+    int m_impactShownCount{0};
+    bool m_impactTruncated{false};
+    int m_impactDomainCount{0};
+    int m_impactCertificateCount{0};
+    int m_impactWebsiteCount{0};
+    int m_impactServiceCount{0};
+    int m_impactServerCount{0};
+    int m_impactIgnoredCount{0};
+    int m_impactDepth{1};
+    int m_impactFilter{0};
 };
 
 }  // namespace pelvo

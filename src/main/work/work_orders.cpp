@@ -4,7 +4,6 @@
 
 #include <tuple>
 
-#include "main/tables/grid_rows.h"
 #include "main/tables/merge_sort.h"
 #include "storage/text.h"
 
@@ -23,6 +22,26 @@ struct Keyed {
 };
 
 }  // namespace
+
+std::vector<WorkItemRecord> filter_work_items(std::vector<WorkItemRecord> rows, std::string_view query,
+                                              std::int32_t kind_filter, std::int32_t status_filter)
+{
+    const std::string needle = text::unicode_lower(text::trim(query));
+    auto keep = [&](const WorkItemRecord& r) {
+        if (kind_filter != 0 && kind_filter != static_cast<std::int32_t>(r.kind) + 1)
+            return false;
+        if (status_filter != 0 && status_filter != static_cast<std::int32_t>(r.status) + 1)
+            return false;
+        if (needle.empty())
+            return true;
+        // Plain text, not a pattern: "%" or "_" in the search are themselves.
+        return text::unicode_lower(r.title).find(needle) != std::string::npos ||
+               text::unicode_lower(r.owner).find(needle) != std::string::npos ||
+               text::unicode_lower(r.notes).find(needle) != std::string::npos;
+    };
+    std::erase_if(rows, [&](const WorkItemRecord& r) { return !keep(r); });
+    return rows;
+}
 
 void sort_work_rows(std::vector<WorkItemRecord>& rows, std::int32_t mode)
 {
@@ -110,7 +129,7 @@ std::string_view due_state_label(DueState state)
 WorkRowData work_row_data_from_record(const WorkItemRecord& r)
 {
     WorkRowData row;
-    row.id = clamp_row_id(r.id);
+    row.id = r.id;
     row.title = r.title;
     row.kind = work_kind_label(r.kind);
     row.status = work_status_label(r.status);

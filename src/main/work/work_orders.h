@@ -4,11 +4,19 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "storage/work_items.h"
 
 namespace pelvo {
+
+// The items a search and the kind and status filters let through, in the
+// given order. The search is trimmed and matched, ignoring case, as plain text
+// inside the title, owner or notes; a filter of 0 lets every kind or status
+// through, k the (k-1)th.
+std::vector<WorkItemRecord> filter_work_items(std::vector<WorkItemRecord> rows, std::string_view query,
+                                              std::int32_t kind_filter, std::int32_t status_filter);
 
 // 1 priority, 2 due date, 3 status, 4 title; any other mode keeps the
 // storage order.
@@ -21,7 +29,7 @@ std::string_view due_state_label(DueState state);
 
 // The texts of one work row, in window field order.
 struct WorkRowData {
-    std::int32_t id = 0;
+    std::int64_t id = 0;
     std::string title;
     std::string kind;
     std::string status;

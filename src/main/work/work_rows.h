@@ -7,6 +7,9 @@
 
 namespace pelvo {
 
+// The work table: title, type, owner, status, priority, due date.
+inline constexpr int kWorkGridColumns = 6;
+
 // Labels and composed texts of one item (see work_row_data_from_record).
 WorkRow work_row_from_record(const WorkItemRecord& record);
 

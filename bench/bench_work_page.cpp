@@ -1,0 +1,190 @@
+// The work page over 5000 work items, 5000 servers, 5000 resources with
+// 20,000 relationships (offscreen, software rendering), each step until the
+// next frame is drawn, run in turn with a baseline (the same window drawing a
+// single text) so that the ratio, not the machine's speed, is the figure:
+// - opening the page on the inbox view; aim: median at most 50 ms;
+// - a keystroke in the search; aim: median at most 50 ms;
+// - selecting an item (editor, scope lists, impact at its depth, readiness);
+//   aim: median at most 50 ms.
+// The impact read at depth 2 alone is BM_ImpactCandidatesDepth2
+// (bench_work.cpp); aim: under 20 ms.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "main/window/app_window.h"
+#include "quick_page.h"
+#include "storage/sqlite.h"
+#include "storage/workspace.h"
+
+namespace {
+
+constexpr int kItems = 5000;
+
+pelvo::Workspace& seeded()
+{
+    static pelvo::Workspace ws = [] {
+        auto opened = pelvo::open_demo_database();
+        if (!opened)
+            std::abort();
+        const std::string n5000 =
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<5000) ";
+        const std::string sql =
+            "BEGIN;"
+            "DELETE FROM work_items; DELETE FROM relationships; DELETE FROM assets;"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<20) "
+            "INSERT INTO projects(name,position) SELECT 'Bench '||i,100+i FROM n;" +
+            n5000 +
+            "INSERT INTO assets(project_id,kind,name,position) SELECT "
+            "(SELECT id FROM projects WHERE name='Bench '||(1+i%20)),"
+            "CASE i%5 WHEN 0 THEN 'website' WHEN 1 THEN 'domain' WHEN 2 THEN 'certificate' WHEN 3 THEN 'server' "
+            "ELSE 'service' END,'resource-'||i,i FROM n;" +
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<20000) "
+            "INSERT OR IGNORE INTO relationships(source_asset_id,target_asset_id,kind) "
+            "SELECT f.first+(i*7919)%5000,f.first+(i*104729+13)%5000,'depends_on' "
+            "FROM n, (SELECT MIN(id) AS first FROM assets) f WHERE (i*7919)%5000<>(i*104729+13)%5000;" +
+            n5000 +
+            "INSERT INTO server_records(name,purpose,ip_address,ports,tags,position) "
+            "SELECT 'srv-'||i,'app','10.'||(i/65536)||'.'||((i/256)%256)||'.'||(i%256),'22','team-'||(i%40),i FROM n;" +
+            n5000 +
+            "INSERT INTO work_items(title,kind,status,priority,owner,due_at,notes,position) "
+            "SELECT 'Work item '||i,CASE i%3 WHEN 0 THEN 'change' WHEN 1 THEN 'task' ELSE 'renewal' END,"
+            "CASE i%4 WHEN 0 THEN 'inbox' WHEN 1 THEN 'planned' WHEN 2 THEN 'ready' ELSE 'blocked' END,"
+            "'P'||(i%4),'owner '||(i%50),'2030-01-'||(10+i%19),'notes for '||i,i FROM n;"
+            "INSERT INTO work_item_assets(work_item_id,asset_id,origin) "
+            "SELECT w.id,f.first+(w.position*3)%5000,'direct' FROM work_items w, (SELECT MIN(id) AS first FROM assets) f;"
+            "INSERT OR IGNORE INTO work_item_assets(work_item_id,asset_id,origin) "
+            "SELECT w.id,f.first+(w.position*11+1)%5000,'direct' FROM work_items w, (SELECT MIN(id) AS first FROM assets) f;"
+            "INSERT INTO work_item_servers(work_item_id,server_id) "
+            "SELECT w.id,(SELECT MIN(id) FROM server_records)+w.position%5000 FROM work_items w;"
+            "COMMIT;";
+        if (auto r = pelvo::db::exec(opened->db(), sql); !r) {
+            std::fprintf(stderr, "seeding failed: %s\n", r.error().debug().c_str());
+            std::abort();
+        }
+        return std::move(*opened);
+    }();
+    return ws;
+}
+
+// The window's interface on the seeded workspace, its work list read.
+struct WorkWindow {
+    std::unique_ptr<pelvo::AppWindowInterface> app = pelvo::new_app_window();
+
+    WorkWindow()
+    {
+        pelvo::bench::ensure_gui();
+        // The workspace stays the fixture's: the window only borrows it.
+        app->work()->attach(std::shared_ptr<pelvo::Workspace>(&seeded(), [](pelvo::Workspace*) {}),
+                            std::make_shared<pelvo::WorkListState>());
+        if (!app->work()->refreshList())
+            std::abort();
+        app->work()->setProperty("workTableView", false);
+        app->work()->refreshWork();
+    }
+    pelvo::WorkController* work() { return app->work(); }
+};
+
+std::unique_ptr<pelvo::bench::PageWindow> open_page(pelvo::AppWindowInterface* app)
+{
+    return std::make_unique<pelvo::bench::PageWindow>("qrc:/qt/qml/Pelvo/work/WorkPage.qml",
+                                                      QVariantMap{{"app", QVariant::fromValue(app)}}, 1192, 896);
+}
+
+// What any frame of this window costs: one text, drawn.
+std::unique_ptr<pelvo::bench::PageWindow> baseline_page()
+{
+    return std::make_unique<pelvo::bench::PageWindow>("qrc:/qt/qml/Pelvo/widgets/PlainText.qml", QVariantMap{},
+                                                      1192, 896);
+}
+
+double timed_frame(pelvo::bench::PageWindow& page, const std::function<void()>& step)
+{
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    page.render();
+    return pelvo::bench::ms_since(start);
+}
+
+void report(benchmark::State& state, const std::vector<double>& base, const std::vector<double>& ms)
+{
+    const double b = pelvo::bench::median_of(base), m = pelvo::bench::median_of(ms);
+    state.counters["baseline_ms"] = b;
+    state.counters["median_ms"] = m;
+    state.counters["ratio"] = b > 0 ? m / b : 0;
+}
+
+void BM_OpenWorkPageToFrame(benchmark::State& state)
+{
+    WorkWindow w;
+    std::vector<double> base, ms;
+    for (auto _ : state) {
+        std::unique_ptr<pelvo::bench::PageWindow> b, page;
+        auto start = std::chrono::steady_clock::now();
+        b = baseline_page();
+        b->render();
+        base.push_back(pelvo::bench::ms_since(start));
+        start = std::chrono::steady_clock::now();
+        page = open_page(w.app.get());
+        page->render();
+        ms.push_back(pelvo::bench::ms_since(start));
+    }
+    report(state, base, ms);
+}
+BENCHMARK(BM_OpenWorkPageToFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_FilterKeystrokeToFrame(benchmark::State& state)
+{
+    WorkWindow w;
+    auto page = open_page(w.app.get());
+    auto base = baseline_page();
+    page->render();
+    std::vector<QString> typed;
+    for (const char* word : {"work item 42", "owner 7"}) {
+        const QString t = QString::fromLatin1(word);
+        for (qsizetype n = 1; n <= t.size(); ++n)
+            typed.push_back(t.left(n));
+        for (qsizetype n = t.size() - 1; n >= 0; --n)
+            typed.push_back(t.left(n));
+    }
+    std::vector<double> b, ms;
+    std::size_t k = 0;
+    for (auto _ : state) {
+        b.push_back(timed_frame(*base, [] {}));
+        const QString text = typed[k++ % typed.size()];
+        ms.push_back(timed_frame(*page, [&] { w.work()->filterWork(text, 0, 0, 0); }));
+    }
+    report(state, b, ms);
+}
+BENCHMARK(BM_FilterKeystrokeToFrame)->Unit(benchmark::kMillisecond)->Iterations(46);
+
+void BM_SelectItemToFrame(benchmark::State& state)
+{
+    WorkWindow w;
+    auto page = open_page(w.app.get());
+    auto base = baseline_page();
+    page->render();
+    std::vector<qint64> ids;
+    for (const auto& row : w.work()->workRows().rows())
+        ids.push_back(row.id);
+    std::vector<double> b, ms;
+    std::size_t k = 0;
+    for (auto _ : state) {
+        b.push_back(timed_frame(*base, [] {}));
+        const qint64 id = ids[(k++ * 997) % ids.size()];
+        ms.push_back(timed_frame(*page, [&] { w.work()->selectWork(id); }));
+    }
+    report(state, b, ms);
+    state.counters["items"] = static_cast<double>(ids.size());
+    (void)kItems;
+}
+BENCHMARK(BM_SelectItemToFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+}  // namespace

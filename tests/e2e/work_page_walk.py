@@ -1,0 +1,163 @@
+#!/usr/bin/python3
+"""The work page as a user would try it: create a change with an owner, dates,
+a project, a server and a resource in scope; review its potential impact,
+ignore one suggestion and add another; try to mark it Ready while impact
+remains (refused), add the rest and mark it Ready; filter, sort, see it in
+the table; archive it. The workspace holds exactly that after each step.
+
+Run as: work_page_walk.py build/pelvo (ctest does so as e2e_work_page).
+"""
+
+import os
+import sqlite3
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop import Failure, run, wait_for  # noqa: E402
+
+TITLE = "Cut over the shop api"
+REFUSED = "This work still has potential impact. Review it and use Add or Add all before marking Ready."
+
+
+def seed(database):
+    """A project with four resources around an api, and a server (nothing on the page makes these yet)."""
+    with sqlite3.connect(database, timeout=10) as db:
+        db.execute("INSERT INTO projects(name, position) VALUES('Shop', -1)")
+        project = db.execute("SELECT id FROM projects WHERE name = 'Shop'").fetchone()[0]
+        ids = {}
+        for kind, name in (("service", "api"), ("domain", "shop.example"), ("certificate", "tls"), ("service", "db")):
+            cur = db.execute("INSERT INTO assets(project_id, kind, name, position) VALUES(?, ?, ?, ?)",
+                             (project, kind, name, len(ids)))
+            ids[name] = cur.lastrowid
+        for other in ("shop.example", "tls", "db"):
+            db.execute("INSERT INTO relationships(source_asset_id, target_asset_id, kind) VALUES(?, ?, 'depends_on')",
+                       (ids["api"], ids[other]))
+        db.execute("INSERT INTO server_records(name, purpose, ip_address, ports, tags) "
+                   "VALUES('web-1', 'app', '192.0.2.9', '22', 'web')")
+    return ids
+
+
+def work_state(database):
+    """(title, status, owner, start, due, archived, projects, servers, resources with their origin)."""
+    with sqlite3.connect(database, timeout=10) as db:
+        rows = db.execute("SELECT id, title, status, owner, start_at, due_at, archived_at IS NOT NULL "
+                          "FROM work_items WHERE title = ?", (TITLE,)).fetchall()
+        out = []
+        for work_id, title, status, owner, start, due, archived in rows:
+            projects = [n for (n,) in db.execute("SELECT p.name FROM work_item_projects w JOIN projects p "
+                                                 "ON p.id = w.project_id WHERE w.work_item_id = ?", (work_id,))]
+            servers = [n for (n,) in db.execute("SELECT s.name FROM work_item_servers w JOIN server_records s "
+                                                "ON s.id = w.server_id WHERE w.work_item_id = ?", (work_id,))]
+            resources = sorted(db.execute("SELECT a.name, w.origin FROM work_item_assets w JOIN assets a "
+                                          "ON a.id = w.asset_id WHERE w.work_item_id = ?", (work_id,)).fetchall())
+            out.append((title, status, owner, start, due, bool(archived), projects, servers, resources))
+        return out
+
+
+def ignored(database):
+    with sqlite3.connect(database, timeout=10) as db:
+        return sorted(n for (n,) in db.execute("SELECT a.name FROM work_item_impact_reviews r JOIN assets a "
+                                                "ON a.id = r.asset_id WHERE r.decision = 'excluded'"))
+
+
+def expect(s, expected, what):
+    got = work_state(s.database)
+    if got != expected:
+        raise Failure(f"{what}: the workspace holds {got}, expected {expected}")
+
+
+def status_line(s, app, text):
+    s.find(app, "label", text)
+
+
+def wheel_down_over(s, node, clicks=10):
+    box = s.extents(node)
+    s._xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2))
+    for _ in range(clicks):
+        s._xdotool("click", "5")
+
+
+def choose(s, combo, steps, entry):
+    """Opens the list and moves `steps` entries down with the keyboard."""
+    s.click(combo)
+    for _ in range(steps):
+        s._xdotool("key", "Down")
+    s._xdotool("key", "Return")
+    wait_for(lambda: s.text_of(combo) == entry, 5, f"the list to show {entry!r} (it shows {s.text_of(combo)!r})")
+
+
+def walk(s):
+    app = s.application()
+    s.click(s.find(app, "push button", "Close"))
+    s.gone(app, "push button", "Close")
+    seed(s.database)
+
+    # The work inbox from the reminders view, then a new item.
+    s.click(s.find(app, "page tab", "Reminders"))
+    s.click(s.find(app, "push button", "Work inbox"))
+    s.click(s.find(app, "push button", "+  New work"))
+    s.find(app, "label", "New work")
+    s.type_into(s.find(app, "text", "Title"), TITLE)
+    s.type_into(s.find(app, "text", "Owner"), "Ana")
+    s.type_into(s.find(app, "text", "Due date"), "2030-05-01")
+    s.type_into(s.find(app, "text", "Start date"), "2030-04-20")
+    s.click(s.find(app, "check box", "Shop"))
+    s.click(s.find(app, "check box", "web · 192.0.2.9"))
+    wheel_down_over(s, s.find(app, "label", "PROJECTS"))
+    s.click(s.find(app, "check box", "Shop · api (service)"))
+    s.find(app, "check box", "[Direct] Shop · api (service)")
+    expect(s, [], "before creating")
+    s.click(s.find(app, "push button", "Create work"))
+    status_line(s, app, "Work saved")
+    s.find(app, "label", "Work details")
+    expect(s, [(TITLE, "inbox", "Ana", "2030-04-20", "2030-05-01", False, ["Shop"], ["web-1"],
+                [("api", "direct")])], "after creating")
+
+    # Its potential impact: ignore the certificate, add the domain.
+    wheel_down_over(s, s.find(app, "label", "PROJECTS"))
+    s.find(app, "label", "Potential impact: 3 · 1 domains · 1 certificates · 0 websites · 1 services · 0 servers")
+    s.click(s.find(app, "push button", "Ignore Shop · tls (certificate)"))
+    status_line(s, app, "Impact reviewed and ignored")
+    s.click(s.find(app, "push button", "Add Shop · shop.example (domain)"))
+    status_line(s, app, "Impact added to scope")
+    if ignored(s.database) != ["tls"]:
+        raise Failure(f"ignored impacts: {ignored(s.database)}")
+
+    # Ready is refused while the database is still a suggestion.
+    choose(s, s.find(app, "combo box", "Status"), 2, "Ready")
+    s.click(s.find(app, "push button", "Save work"))
+    status_line(s, app, REFUSED)
+    expect(s, [(TITLE, "inbox", "Ana", "2030-04-20", "2030-05-01", False, ["Shop"], ["web-1"],
+                [("api", "direct"), ("shop.example", "manual")])], "after the refused Ready")
+    wheel_down_over(s, s.find(app, "label", "PROJECTS"))
+    s.click(s.find(app, "push button", "Add all"))
+    status_line(s, app, "Added 1 impact(s) to scope")
+    s.find(app, "label", "No inferred neighbors")
+    s.click(s.find(app, "push button", "Save work"))
+    status_line(s, app, "Work saved")
+    expect(s, [(TITLE, "ready", "Ana", "2030-04-20", "2030-05-01", False, ["Shop"], ["web-1"],
+                [("api", "direct"), ("db", "manual"), ("shop.example", "manual")])], "after marking it Ready")
+
+    # Filter and sort; the table shows it too.
+    s.type_into(s.find(app, "text", "Search work"), "shop API")
+    s.find(app, "list item", f"{TITLE}, Ready, Scheduled")
+    choose(s, s.find(app, "combo box", "Sort work"), 4, "Title")
+    s.click(s.find(app, "check box", "Table view"))
+    s.find(app, "push button", f"Open {TITLE}")
+    s.type_into(s.find(app, "text", "Search work"), "nothing like it")
+    s.find(app, "label", "0 records")
+    s.type_into(s.find(app, "text", "Search work"), "shop")
+    s.click(s.find(app, "push button", f"Open {TITLE}"))
+    s.find(app, "label", "Work details")
+
+    # Archive: gone from the list, kept in the workspace.
+    s.scroll_up_over(s.find(app, "label", "PROJECTS"))
+    s.click(s.find(app, "push button", "Archive"))
+    status_line(s, app, "Work archived")
+    s.find(app, "label", "No work matches the current filters.")
+    expect(s, [(TITLE, "ready", "Ana", "2030-04-20", "2030-05-01", True, ["Shop"], ["web-1"],
+                [("api", "direct"), ("db", "manual"), ("shop.example", "manual")])], "after archiving")
+
+
+if __name__ == "__main__":
+    sys.exit(run(walk))

@@ -1,0 +1,282 @@
+import QtQuick
+import QtTest
+import Pelvo
+import PelvoTest
+
+Item {
+    id: root
+    width: 1400
+    height: 1000
+
+    TestCase {
+        id: testCase
+        name: "WorkPage"
+        when: windowShown
+
+        Component {
+            id: interfaceComponent
+            WorkTestWindow {}
+        }
+
+        property var api: null
+        property var page: null
+
+        function init() {
+            failOnWarning(/.*/)
+            api = interfaceComponent.createObject(root)
+        }
+
+        function cleanup() {
+            if (page)
+                page.destroy()
+            page = null
+            api.destroy()
+            api = null
+        }
+
+        // The page as the window places it: (W - 208) x (H - 104).
+        function createPage(windowWidth, windowHeight) {
+            const component = Qt.createComponent("qrc:/qt/qml/Pelvo/work/WorkPage.qml")
+            compare(component.status, Component.Ready, component.errorString())
+            page = component.createObject(root, { app: api, x: 0, y: 0, width: windowWidth - 208,
+                                                  height: windowHeight - 104 })
+            verify(page !== null)
+            return page
+        }
+
+        function find(name, from) {
+            const item = findChild(from === undefined ? page : from, name)
+            verify(item !== null, "no " + name)
+            return item
+        }
+
+        function inbox() {
+            api.work.workTableView = false
+            return find("inboxViewSlot").item
+        }
+
+        function bandPos(name) {
+            const item = find(name)
+            return item.mapToItem(find("contentBand"), 0, 0)
+        }
+
+        function test_filtersSendTheWholeStateAndTheViewSwitchSendsNothing() {
+            createPage(1240, 800)
+            verify(find("tableViewSlot").item !== null)
+            compare(find("inboxViewSlot").item, null)
+            api.work.workKindFilter = 3
+            const search = find("searchField")
+            search.takeFocus()
+            keyClick(Qt.Key_D)
+            keyClick(Qt.Key_N)
+            compare(api.calls, ['filter-work "d" 3 0 0', 'filter-work "dn" 3 0 0'])
+            compare(find("kindFilter").currentIndex, 3)
+
+            api.clearCalls()
+            find("sortList").choose(4)
+            compare(api.calls, ['filter-work "dn" 3 0 4'])
+            compare(api.work.workSort, 4)
+
+            api.clearCalls()
+            find("tableViewCheckBox").activate()
+            compare(api.work.workTableView, false)
+            verify(find("inboxViewSlot").item !== null)
+            compare(find("tableViewSlot").item, null)
+            compare(api.calls, [])
+        }
+
+        function test_newWorkOpensAnEmptyEditorAndKeepsTheFilters() {
+            createPage(1240, 800)
+            api.work.workSearchText = "dns"
+            api.work.selectedWorkId = 7
+            api.work.workTitle = "Old"
+            find("newWorkButton").activate()
+            compare(api.calls, ["refresh-work"])
+            compare(api.work.workTableView, false)
+            compare(api.work.selectedWorkId, 0)
+            compare(api.work.workSearchText, "dns")
+            compare(find("heading").text, "New work")
+            compare(find("saveButton").text, "Create work")
+            compare(find("titleField").text, "")
+        }
+
+        function test_tableOpensARowInTheEditorAndSortsByColumn() {
+            createPage(1240, 800)
+            api.setWorkRowsForTest([{ id: 5000000000, title: "Renew", kind: "Renewal", status: "Inbox" }])
+            const grid = find("workGrid")
+            grid.rowAction(5000000000)
+            compare(api.calls, ["select-work 5000000000"])
+            compare(api.work.workTableView, false)
+
+            api.work.workTableView = true
+            api.clearCalls()
+            find("workGrid").copyCells(3, 5000000000, -1)
+            find("workGrid").sortRequested(5, true)
+            compare(api.calls, ["copy-table-cells 3 5000000000 -1", "sort-table 3 5 true"])
+        }
+
+        function test_geometryFollowsTheWindow_data() {
+            return [
+                { tag: "1208 x 956", w: 1208, h: 956, l: 502, m: 220, bandY: 0, contentHeight: 744 },
+                { tag: "1240 x 800, scrolls", w: 1240, h: 800, l: 516.72, m: 228.64, bandY: 0, contentHeight: 744 },
+                { tag: "1400 x 1000, centred", w: 1400, h: 1000, l: 590.32, m: 271.84, bandY: 22, contentHeight: 788 },
+            ]
+        }
+
+        function test_geometryFollowsTheWindow(data) {
+            createPage(data.w, data.h)
+            inbox()
+            const p = data.w - 208
+            fuzzyCompare(find("contentBand").y, data.bandY, 0.01)
+            fuzzyCompare(find("inboxScroll").contentHeight, data.contentHeight, 0.01)
+            fuzzyCompare(bandPos("titleField").x, data.l, 0.01)
+            fuzzyCompare(find("titleField").width, 0.54 * p - 84, 0.01)
+            fuzzyCompare(bandPos("serverScopeList").x, data.l + data.m + 12, 0.01)
+            fuzzyCompare(find("projectScopeList").width, data.m, 0.01)
+            fuzzyCompare(bandPos("archiveButton").x, p - 132, 0.01)
+            // "Add all" stands between the type and the depth button.
+            api.setImpactRowsForTest([{ id: 9, kind: "Domain", label: "Shop · shop.example (domain)" }])
+            const add = bandPos("addImpactsButton")
+            fuzzyCompare(add.x, p - 274, 0.01)
+            verify(add.x >= bandPos("impactFilterButton").x + 112)
+            verify(add.x + 112 <= bandPos("impactDepthButton").x)
+        }
+
+        function test_theFocusScrollsTheLowerEditorIntoSight() {
+            createPage(1000, 640)
+            inbox()
+            const scroll = find("inboxScroll")
+            compare(scroll.contentY, 0)
+            find("impactDepthButton").takeFocus()
+            const pos = find("impactDepthButton").mapToItem(scroll, 0, 0)
+            verify(pos.y >= 0 && pos.y + 26 <= scroll.height, "depth button at " + pos.y)
+            verify(api.work.workInboxScrollY > 0)
+        }
+
+        function test_editorStatesAndSave() {
+            createPage(1240, 800)
+            inbox()
+            find("archiveButton").activate()
+            find("checklistButton").activate()
+            compare(api.calls, [])
+            compare(find("heading").text, "New work")
+
+            api.work.selectedWorkId = 5000000000
+            api.work.workTitle = "Move DNS"
+            api.work.workKind = "migration"
+            api.work.workKindIndex = 4
+            api.work.workStatus = "blocked"
+            api.work.workStatusIndex = 4
+            api.work.workOwner = "Ana"
+            api.work.workStart = "2030-01-01"
+            api.work.workDue = "2030-02-01"
+            compare(find("heading").text, "Work details")
+            compare(find("kindField").currentIndex, 4)
+            find("statusField").choose(6)
+            compare(api.work.workStatus, "cancelled")
+            find("saveButton").activate()
+            find("archiveButton").activate()
+            compare(api.calls, ['save-work 5000000000 "Move DNS" "migration" "cancelled" "P2" "Ana" "2030-01-01" '
+                                + '"2030-02-01" ""', "archive-work 5000000000"])
+        }
+
+        function test_scopeSummaryAndChips() {
+            createPage(1400, 1000)
+            inbox()
+            api.work.workProjectSelectedCount = 1
+            api.work.workServerSelectedCount = 2
+            compare(find("scopeSummary").text, "Scope: 1 projects \u00b7 2 servers \u00b7 0 resources")
+            api.setProjectChoicesForTest([{ id: 4, label: "Shop", selected: false }])
+            api.setAssetChoicesForTest([{ id: 8, label: "Shop · api (service)", origin: "manual", selected: true },
+                                        { id: 9, label: "Shop · <b>db</b> (service)", origin: "", selected: false }])
+            wait(0)
+            const chip = findChild(find("projectScopeList"), "list").itemAtIndex(0)
+            chip.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            const assets = findChild(find("resourceScopeList"), "list")
+            compare(assets.itemAtIndex(0).text, "[Manual] Shop · api (service)")
+            mouseClick(assets.itemAtIndex(1))
+            compare(api.calls, ["toggle-work-project 4 true", "toggle-work-asset 9 true"])
+        }
+
+        function test_impactBand() {
+            createPage(1240, 800)
+            inbox()
+            api.work.selectedWorkId = 3
+            compare(find("impactCaption").text, "No inferred neighbors")
+            compare(find("impactSummary").text, "No inferred neighbors")
+            api.work.impactTotalCount = 73
+            api.work.impactShownCount = 50
+            api.work.impactTruncated = true
+            api.work.impactDomainCount = 3
+            api.setImpactRowsForTest([{ id: 1, kind: "Certificate", label: "a" }, { id: 2, kind: "Domain", label: "b" },
+                                      { id: 3, kind: "Server", label: "c" }])
+            compare(find("impactSummary").text, "Showing 50 of 73 potential impacts \u00b7 3 domains \u00b7 "
+                    + "0 certificates \u00b7 0 websites \u00b7 0 services \u00b7 0 servers")
+            compare(find("impactCaption").text, "POTENTIAL IMPACT \u00b7 SHOWING UP TO 50 \u00b7 REVIEW BEFORE READY")
+            compare(find("addImpactsButton").text, "Add shown")
+
+            const depth = find("impactDepthButton")
+            compare(depth.text, "Depth 1")
+            depth.activate()
+            compare(depth.text, "Depth 2")
+            depth.activate()
+            const filter = find("impactFilterButton")
+            filter.activate()
+            compare(filter.text, "Domains")
+            compare(api.calls, ["set-impact-depth 2", "set-impact-depth 1", "set-impact-filter 1"])
+
+            // Filtered to domains, the other cards keep their places.
+            const cards = find("impactRepeater")
+            compare(cards.itemAt(0).shown, false)
+            compare(cards.itemAt(1).shown, true)
+            tryCompare(cards.itemAt(1), "x", 392)
+            compare(cards.itemAt(2).shown, false)
+            // The last card scrolls into sight when it takes the focus.
+            api.work.impactFilter = 0
+            findChild(cards.itemAt(2), "addButton").takeFocus()
+            const strip = find("impactList")
+            verify(strip.contentX > 0)
+            fuzzyCompare(strip.contentX + strip.width, 3 * 390 + 2 * 2, 0.5)
+
+            api.clearCalls()
+            cards.itemAt(1).addClicked(2)
+            find("addImpactsButton").activate()
+            compare(api.calls, ["add-impact-to-scope 2", "add-impacts-to-scope 1 0"])
+        }
+
+        function test_nextStepGoesToTheFieldOrTheReview() {
+            createPage(1240, 800)
+            inbox()
+            const next = find("nextActionButton")
+            compare(next.text, "Review scope")
+            next.activate()
+            api.work.scopeHintLevel = 3
+            api.work.scopeHintAction = "Add owner"
+            next.activate()
+            verify(find("ownerField").focused)
+            api.work.scopeHintLevel = 0
+            compare(next.visible, false)
+            compare(api.calls, ["show-all-impact-suggestions 1"])
+        }
+
+        function test_storedTextsShowAsPlainText() {
+            createPage(1240, 800)
+            inbox()
+            api.setWorkRowsForTest([{ id: 1, title: "<b>bold</b><img src='http://x/y.png'>", kind: "Task",
+                                      status: "Inbox" }])
+            wait(0)
+            const row = find("workList").itemAtIndex(0)
+            const title = findChild(row, "title")
+            compare(title.textFormat, Text.PlainText)
+            compare(title.text, "<b>bold</b><img src='http://x/y.png'>")
+            compare(find("emptyState").visible, false)
+            api.setWorkRowsForTest([])
+            compare(find("emptyState").visible, true)
+            compare(find("emptyState").text,
+                    "No work yet. Create a change, task, or renewal to keep the next action visible.")
+            api.work.workStatusFilter = 2
+            compare(find("emptyState").text, "No work matches the current filters.")
+        }
+    }
+}

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include "call_log.h"
+#include "main/work/work_controller.h"
+#include "test_window.h"
+
+// The work area with every call of the work page logged instead of carried
+// out, except "+  New work", which still empties the editor.
+class RecordingWork final : public pelvo::WorkController {
+public:
+    RecordingWork(pelvo::AppWindowInterface& app, call_log::Sink sink) : WorkController(app), m_sink(std::move(sink)) {}
+
+    void refreshWork() override
+    {
+        log("refresh-work");
+        WorkController::refreshWork();
+    }
+    void filterWork(const QString& text, int kind, int status, int sort) override
+    {
+        log("filter-work", text, kind, status, sort);
+    }
+    void selectWork(qint64 id) override { log("select-work", id); }
+    void saveWork(qint64 id, const QString& title, const QString& kind, const QString& status, const QString& priority,
+                  const QString& owner, const QString& start, const QString& due, const QString& notes) override
+    {
+        log("save-work", id, title, kind, status, priority, owner, start, due, notes);
+    }
+    void archiveWork(qint64 id) override { log("archive-work", id); }
+    void openChecklist() override { log("open-checklist"); }
+    void setWorkStatus(qint64 id, const QString& status) override { log("set-work-status", id, status); }
+    void toggleWorkProject(qint64 id, bool checked) override { log("toggle-work-project", id, checked); }
+    void toggleWorkServer(qint64 id, bool checked) override { log("toggle-work-server", id, checked); }
+    void toggleWorkAsset(qint64 id, bool checked) override { log("toggle-work-asset", id, checked); }
+    void setImpactDepth(int depth) override { log("set-impact-depth", depth); }
+    void setImpactFilter(int filter) override { log("set-impact-filter", filter); }
+    void showAllImpactSuggestions(int step) override { log("show-all-impact-suggestions", step); }
+    void ignoreImpact(qint64 id) override { log("ignore-impact", id); }
+    void addImpactToScope(qint64 id) override { log("add-impact-to-scope", id); }
+    void addImpactsToScope(int depth, int filter) override { log("add-impacts-to-scope", depth, filter); }
+    void restoreIgnoredImpacts() override { log("restore-ignored-impacts"); }
+
+private:
+    template <class... Args>
+    void log(const char* name, const Args&... args)
+    {
+        m_sink(call_log::entry(name, args...));
+    }
+    call_log::Sink m_sink;
+};
+
+// A window whose work area records the page's calls; the lists are filled
+// from plain objects.
+class WorkTestWindow : public TestWindowInterface {
+    Q_OBJECT
+    Q_PROPERTY(QStringList calls READ calls NOTIFY callsChanged)
+
+public:
+    explicit WorkTestWindow(QObject* parent = nullptr) : TestWindowInterface(parent, recorders()) {}
+
+    void copyTableCells(int table, qint64 row, int column) override
+    {
+        m_calls.append(call_log::entry("copy-table-cells", table, row, column));
+        emit callsChanged();
+    }
+    void sortTable(int table, int column, bool descending) override
+    {
+        m_calls.append(call_log::entry("sort-table", table, column, descending));
+        emit callsChanged();
+    }
+
+    [[nodiscard]] const QStringList& calls() const { return m_calls; }
+    Q_INVOKABLE void clearCalls()
+    {
+        m_calls.clear();
+        emit callsChanged();
+    }
+    Q_INVOKABLE void setWorkRowsForTest(const QVariantList& rows)
+    {
+        QList<pelvo::WorkRow> list;
+        QList<pelvo::GridRow> grid;
+        for (const QVariant& v : rows) {
+            const QVariantMap m = v.toMap();
+            pelvo::WorkRow r{m.value("id").toLongLong(), m.value("title").toString(), m.value("kind").toString(),
+                             m.value("status").toString(),  m.value("priority").toString(), m.value("owner").toString(),
+                             m.value("due").toString(),     m.value("dueState").toString(), "0/3 checked",
+                             "0P | 0S | 0A"};
+            grid.append({r.id, {r.title, r.kind, r.owner, r.status, r.priority, r.dueAt}});
+            list.append(r);
+        }
+        work()->workRows().resetRows(list);
+        work()->workGridRows().resetRows(grid);
+    }
+    Q_INVOKABLE void setImpactRowsForTest(const QVariantList& rows)
+    {
+        QList<pelvo::ImpactRow> list;
+        for (const QVariant& v : rows) {
+            const QVariantMap m = v.toMap();
+            list.append({m.value("id").toLongLong(), m.value("kind").toString(), m.value("label").toString(),
+                         "within 1 relationship hop"});
+        }
+        work()->impactRows().resetRows(list);
+    }
+    Q_INVOKABLE void setAssetChoicesForTest(const QVariantList& rows)
+    {
+        QList<pelvo::WorkAssetChoice> list;
+        for (const QVariant& v : rows) {
+            const QVariantMap m = v.toMap();
+            list.append({m.value("label").toString(), m.value("origin").toString(), m.value("id").toLongLong(),
+                         m.value("selected").toBool()});
+        }
+        work()->workAssetChoices().resetRows(list);
+    }
+    Q_INVOKABLE void setProjectChoicesForTest(const QVariantList& rows)
+    {
+        QList<pelvo::WorkProjectChoice> list;
+        for (const QVariant& v : rows) {
+            const QVariantMap m = v.toMap();
+            list.append({m.value("label").toString(), m.value("id").toLongLong(), m.value("selected").toBool()});
+        }
+        work()->workProjectChoices().resetRows(list);
+    }
+
+signals:
+    void callsChanged();
+
+private:
+    Makers recorders()
+    {
+        Makers make;
+        make.work = [this](pelvo::AppWindowInterface& app) {
+            return new RecordingWork(app, [this](const QString& e) {
+                m_calls.append(e);
+                emit callsChanged();
+            });
+        };
+        return make;
+    }
+
+    QStringList m_calls;
+};

@@ -1,0 +1,383 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+
+#include "main/work/work_orders.h"
+#include "storage/sqlite.h"
+#include "storage/work_impact.h"
+#include "support/list_fixture.h"
+
+using namespace pelvo;
+using test::status_text;
+
+namespace {
+
+class WorkHandlers : public test::ListFixture {
+protected:
+    WorkHandlers()
+    {
+        run("DELETE FROM work_items; DELETE FROM relationships; DELETE FROM assets; DELETE FROM server_records;"
+            "UPDATE projects SET archived_at=CURRENT_TIMESTAMP;");
+        work().attach(workspace, list);
+        for (QAbstractItemModel* m : {work().workRowsModel(), work().workGridRowsModel(), work().impactRowsModel(),
+                                      work().workAssetChoicesModel(), work().workProjectChoicesModel()})
+            testers.push_back(std::make_unique<QAbstractItemModelTester>(
+                m, QAbstractItemModelTester::FailureReportingMode::Fatal));
+    }
+
+    WorkController& work() { return *w().work(); }
+
+    void run(const std::string& sql) { ASSERT_TRUE(db::exec(db(), sql)); }
+
+    template <class... A>
+    std::int64_t insert(std::string_view sql, const A&... args)
+    {
+        EXPECT_TRUE(db::execute(db(), sql, args...));
+        return sqlite3_last_insert_rowid(db());
+    }
+
+    template <class... A>
+    std::int64_t int_of(std::string_view sql, const A&... args)
+    {
+        auto r = db::query_int64(db(), sql, args...);
+        return r && *r ? **r : -1;
+    }
+
+    std::int64_t project(std::string_view name)
+    {
+        return insert("INSERT INTO projects(name,position) VALUES(?1,0)", name);
+    }
+    std::int64_t asset(std::int64_t project_id, std::string_view kind, std::string_view name)
+    {
+        return insert("INSERT INTO assets(project_id,kind,name,position) VALUES(?1,?2,?3,0)", project_id, kind, name);
+    }
+    void relate(std::int64_t a, std::int64_t b)
+    {
+        insert("INSERT INTO relationships(source_asset_id,target_asset_id,kind) VALUES(?1,?2,'depends_on')", a, b);
+    }
+    std::int64_t item(std::string_view title, std::string_view owner = "", std::string_view notes = "",
+                      std::string_view kind = "task", std::string_view status = "inbox")
+    {
+        return insert("INSERT INTO work_items(title,kind,status,owner,notes,position) VALUES(?1,?2,?3,?4,?5,0)", title,
+                      kind, status, owner, notes);
+    }
+
+    void save(qint64 id, const QString& title, const QString& status = "inbox")
+    {
+        work().saveWork(id, title, "change", status, "P2", "Ana", "", "2030-01-01", "");
+    }
+
+    template <class Row>
+    static std::vector<qint64> ids(const RowListModel<Row>& model)
+    {
+        std::vector<qint64> out;
+        for (const Row& r : model.rows())
+            out.push_back(r.id);
+        return out;
+    }
+
+    template <class Row>
+    static std::vector<qint64> ticked(const RowListModel<Row>& model)
+    {
+        std::vector<qint64> out;
+        for (const Row& r : model.rows())
+            if (r.selected)
+                out.push_back(r.id);
+        return out;
+    }
+
+    std::shared_ptr<WorkListState> list = std::make_shared<WorkListState>();
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+};
+
+WorkItemRecord record(std::int64_t id, std::string title, std::string owner = "", std::string notes = "",
+                      WorkKind kind = WorkKind::Task, WorkStatus status = WorkStatus::Inbox)
+{
+    WorkItemRecord r;
+    r.id = id;
+    r.title = std::move(title);
+    r.owner = std::move(owner);
+    r.notes = std::move(notes);
+    r.kind = kind;
+    r.status = status;
+    return r;
+}
+
+}  // namespace
+
+TEST(WorkFilter, SearchAndFilters)
+{
+    const std::vector<WorkItemRecord> rows{
+        record(1, "Renew ÉCOLE certificate", "Ana", "", WorkKind::Renewal),
+        record(2, "Move DNS", "Bo", "check 100% of records", WorkKind::Migration, WorkStatus::Done),
+        record(3, "Patch db_1", "", "", WorkKind::Task, WorkStatus::Blocked),
+        record(4, "Plain", "ana maria"),
+    };
+    struct Case {
+        const char* name;
+        const char* query;
+        std::int32_t kind;
+        std::int32_t status;
+        std::vector<std::int64_t> expected;
+    };
+    const Case cases[] = {
+        {"empty matches all", "", 0, 0, {1, 2, 3, 4}},
+        {"blanks match all", "   ", 0, 0, {1, 2, 3, 4}},
+        {"trimmed, any case, title", "  école ", 0, 0, {1}},
+        {"owner", "ANA", 0, 0, {1, 4}},
+        {"notes", "100%", 0, 0, {2}},
+        {"percent is no wildcard", "%", 0, 0, {2}},
+        {"underscore is no wildcard", "b_1", 0, 0, {3}},
+        {"underscore alone", "_", 0, 0, {3}},
+        {"kind k is kind k-1", "", 3, 0, {1}},
+        {"status k is status k-1", "", 0, 6, {2}},
+        {"kind and search", "ana", 1, 0, {}},
+        {"filter beyond the list shows nothing", "", 8, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::int64_t> got;
+        for (const auto& r : filter_work_items(rows, c.query, c.kind, c.status))
+            got.push_back(r.id);
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+TEST_F(WorkHandlers, FilterRebuildsBothListsAndTheTableKeepsItsColumnOrder)
+{
+    const auto a = item("beta", "Ana");
+    const auto b = item("Alpha");
+    const auto c = item("gamma", "ana");
+    work().filterWork("ANA", 0, 0, 4);
+    EXPECT_EQ(list->query, "ANA");
+    EXPECT_EQ(ids(work().workRows()), (std::vector<qint64>{a, c}));
+    EXPECT_EQ(ids(work().workGridRows()), (std::vector<qint64>{a, c}));
+
+    // Sorted by the title column descending, the table keeps that order
+    // whatever the list's own order.
+    w().sortTable(3, 0, true);
+    EXPECT_EQ(ids(work().workGridRows()), (std::vector<qint64>{c, a}));
+    work().filterWork("", 0, 0, 4);
+    EXPECT_EQ(ids(work().workRows()), (std::vector<qint64>{b, a, c}));
+    EXPECT_EQ(ids(work().workGridRows()), (std::vector<qint64>{c, a, b}));
+    EXPECT_EQ(work().workGridSortColumn(), 1);
+
+    // The table has six columns: a seventh is no order.
+    for (int column : {6, 8, 9, -1}) {
+        SCOPED_TRACE(column);
+        w().sortTable(3, column, false);
+        EXPECT_EQ(work().workGridSortColumn(), 1);
+    }
+}
+
+TEST_F(WorkHandlers, CreateWithScopeThenANewItemStartsWithNothingOfIt)
+{
+    const auto shop = project("Shop");
+    const auto api = asset(shop, "service", "api");
+    const auto store = asset(shop, "domain", "shop.example");
+    const auto srv = insert("INSERT INTO server_records(purpose,ip_address,ports,tags,name,position) "
+                            "VALUES('app','10.0.0.9','22','web','srv',0)");
+    work().refreshWork();
+    ASSERT_EQ(ids(work().workAssetChoices()), (std::vector<qint64>{api, store}));
+    EXPECT_TRUE(ticked(work().workAssetChoices()).empty());
+    work().toggleWorkProject(shop, true);
+    work().toggleWorkServer(srv, true);
+    work().toggleWorkAsset(api, true);
+    EXPECT_EQ(work().workAssetSelectedCount(), 1);
+
+    save(0, "Move api");
+    EXPECT_EQ(status_text(w()), "Work saved");
+    const std::int64_t id = work().selectedWorkId();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(int_of("SELECT COUNT(*) FROM work_items"), 1);
+    EXPECT_EQ(ids(work().workRows()), (std::vector<qint64>{id}));
+    EXPECT_EQ(work().workRows().at(0).scope, "1P | 1S | 1A");
+    EXPECT_EQ(work().checklistRows().size(), 3);
+    EXPECT_EQ(ticked(work().workAssetChoices()), (std::vector<qint64>{api}));
+    EXPECT_EQ(work().workAssetChoices().at(0).origin, "direct");
+    // The domain one hop away is the item's potential impact.
+    EXPECT_EQ(work().impactRows().size(), 0);
+    relate(api, store);
+    work().selectWork(id);
+    ASSERT_EQ(ids(work().impactRows()), (std::vector<qint64>{store}));
+    EXPECT_EQ(work().impactDomainCount(), 1);
+    EXPECT_EQ(work().scopeHintLevel(), 2);
+
+    // "+  New work": nothing of the item above is ticked, shown or saved.
+    work().refreshWork();
+    EXPECT_EQ(work().selectedWorkId(), 0);
+    EXPECT_EQ(work().workTitle(), "");
+    EXPECT_EQ(work().workPriority(), "P2");
+    EXPECT_TRUE(ticked(work().workProjectChoices()).empty());
+    EXPECT_TRUE(ticked(work().workServerChoices()).empty());
+    EXPECT_TRUE(ticked(work().workAssetChoices()).empty());
+    EXPECT_EQ(work().workAssetChoices().size(), 2);
+    EXPECT_EQ(work().impactRows().size(), 0);
+    EXPECT_EQ(work().impactTotalCount(), 0);
+    EXPECT_EQ(work().checklistRows().size(), 0);
+    EXPECT_EQ(work().scopeHintText(), "Add a project or resource scope");
+    save(0, "Second");
+    const std::int64_t second = work().selectedWorkId();
+    EXPECT_NE(second, id);
+    EXPECT_EQ(int_of("SELECT COUNT(*) FROM work_item_assets WHERE work_item_id=?1", second), 0);
+    EXPECT_EQ(int_of("SELECT COUNT(*) FROM work_item_projects WHERE work_item_id=?1", second), 0);
+}
+
+TEST_F(WorkHandlers, ReadyWaitsForTheImpactReviewAndRefusalsKeepTheEditor)
+{
+    const auto shop = project("Shop");
+    const auto api = asset(shop, "service", "api");
+    const auto cert = asset(shop, "certificate", "tls");
+    const auto db_ = asset(shop, "service", "db");
+    relate(api, cert);
+    relate(api, db_);
+    work().refreshWork();
+    work().toggleWorkAsset(api, true);
+
+    struct Refusal {
+        const char* kind;
+        const char* status;
+        const char* message;
+    };
+    const Refusal refusals[] = {
+        {"Renewal", "inbox", "Type must be change, task, renewal, incident, migration, launch, or maintenance"},
+        {"change", "In progress", "Status must be inbox, planned, ready, in_progress, blocked, done, or cancelled"},
+        {"change", "ready", "This work still has potential impact. Review it and use Add or Add all before marking Ready."},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.message);
+        work().saveWork(0, "Cut over", r.kind, r.status, "P2", "Ana", "", "2030-01-01", "");
+        EXPECT_EQ(status_text(w()), r.message);
+        EXPECT_TRUE(w().status()->statusIsError());
+        EXPECT_EQ(work().selectedWorkId(), 0);
+        EXPECT_EQ(int_of("SELECT COUNT(*) FROM work_items"), 0);
+        EXPECT_EQ(ticked(work().workAssetChoices()), (std::vector<qint64>{api}));
+    }
+
+    // Blanks around the words are no fault.
+    work().saveWork(0, "Cut over", " renewal ", "inbox", "P2", "Ana", "", "2030-01-01", "");
+    const std::int64_t id = work().selectedWorkId();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(work().workKind(), "renewal");
+    EXPECT_EQ(work().impactShownCount(), 2);
+    work().ignoreImpact(db_);
+    EXPECT_EQ(status_text(w()), "Impact reviewed and ignored");
+    EXPECT_EQ(work().impactIgnoredCount(), 1);
+    EXPECT_EQ(ids(work().impactRows()), (std::vector<qint64>{cert}));
+    save(id, "Cut over", "ready");
+    EXPECT_EQ(status_text(w()), "This work still has potential impact. Review it and use Add or Add all before marking Ready.");
+    work().addImpactToScope(cert);
+    EXPECT_EQ(status_text(w()), "Impact added to scope");
+    EXPECT_EQ(work().workAssetChoices().at(1).origin, "manual");
+    EXPECT_TRUE(work().workAssetChoices().at(1).selected);
+    save(id, "Cut over", "ready");
+    EXPECT_EQ(status_text(w()), "Work saved");
+    EXPECT_EQ(work().workStatus(), "ready");
+    EXPECT_EQ(int_of("SELECT COUNT(*) FROM work_items WHERE status='ready'"), 1);
+
+    work().restoreIgnoredImpacts();
+    EXPECT_EQ(status_text(w()), "Ignored impacts restored for review");
+    EXPECT_EQ(work().impactIgnoredCount(), 0);
+    EXPECT_EQ(ids(work().impactRows()), (std::vector<qint64>{db_}));
+}
+
+TEST_F(WorkHandlers, AddAllOfOneKindAndTheReviewSettingsOfEachItem)
+{
+    const auto shop = project("Shop");
+    const auto api = asset(shop, "service", "api");
+    const auto d1 = asset(shop, "domain", "a.example");
+    const auto d2 = asset(shop, "domain", "b.example");
+    const auto cert = asset(shop, "certificate", "tls");
+    const auto far = asset(shop, "server", "far");
+    relate(api, d1);
+    relate(api, d2);
+    relate(api, cert);
+    relate(cert, far);
+    const auto id = item("Renew");
+    insert("INSERT INTO work_item_assets(work_item_id,asset_id,origin) VALUES(?1,?2,'direct')", id, api);
+    work().selectWork(id);
+    EXPECT_EQ(work().impactDepth(), 1);
+    EXPECT_EQ(ids(work().impactRows()), (std::vector<qint64>{cert, d1, d2}));
+
+    work().setImpactDepth(2);
+    EXPECT_EQ(ids(work().impactRows()), (std::vector<qint64>{cert, d1, d2, far}));
+    EXPECT_EQ(work().impactRows().at(3).reach, "within 2 relationship hops");
+    work().setImpactFilter(1);
+    auto prefs = load_work_impact_preferences(db(), id);
+    ASSERT_TRUE(prefs);
+    EXPECT_EQ(prefs->depth, 2);
+    EXPECT_EQ(prefs->filter, 1);
+
+    work().addImpactsToScope(2, 1);
+    EXPECT_EQ(status_text(w()), "Added 2 impact(s) to scope");
+    EXPECT_EQ(ids(work().impactRows()), (std::vector<qint64>{cert, far}));
+    EXPECT_EQ(int_of("SELECT COUNT(*) FROM work_item_assets WHERE work_item_id=?1 AND origin='manual'", id), 2);
+
+    // Another item, then this one again: its own settings come back.
+    const auto other = item("Other");
+    work().selectWork(other);
+    EXPECT_EQ(work().impactDepth(), 1);
+    EXPECT_EQ(work().impactFilter(), 0);
+    work().selectWork(id);
+    EXPECT_EQ(work().impactDepth(), 2);
+    EXPECT_EQ(work().impactFilter(), 1);
+
+    work().showAllImpactSuggestions(2);
+    EXPECT_EQ(status_text(w()), "Showing all direct impact suggestions");
+    EXPECT_EQ(work().impactDepth(), 1);
+    EXPECT_EQ(work().impactFilter(), 0);
+    EXPECT_EQ(ids(work().impactRows()), (std::vector<qint64>{cert}));
+    prefs = load_work_impact_preferences(db(), id);
+    EXPECT_EQ(prefs->depth, 1);
+    EXPECT_EQ(prefs->filter, 0);
+}
+
+TEST_F(WorkHandlers, WithoutASelectedItemTheImpactActionsDoNothing)
+{
+    const auto shop = project("Shop");
+    const auto api = asset(shop, "service", "api");
+    work().refreshWork();
+    w().status()->setStatusMessage("before");
+    work().ignoreImpact(api);
+    work().addImpactToScope(api);
+    work().addImpactsToScope(1, 0);
+    work().restoreIgnoredImpacts();
+    work().setImpactDepth(2);
+    EXPECT_EQ(status_text(w()), "before");
+    EXPECT_EQ(int_of("SELECT COUNT(*) FROM work_item_impact_reviews"), 0);
+    EXPECT_EQ(int_of("SELECT COUNT(*) FROM app_settings WHERE key LIKE 'work%'"), 0);
+    work().showAllImpactSuggestions(2);
+    EXPECT_EQ(status_text(w()), "Select projects, servers, or resources below");
+    EXPECT_FALSE(w().status()->statusIsError());
+}
+
+TEST_F(WorkHandlers, StatusArchiveAndIdsBeyond32Bits)
+{
+    const std::int64_t big = 5'000'000'000LL;
+    insert("INSERT INTO work_items(id,title,kind,status,position) VALUES(?1,'Big','task','inbox',0)", big);
+    const auto clamped = insert("INSERT INTO work_items(id,title,kind,status,position) VALUES(2147483647,'Other','task','inbox',1)");
+    ASSERT_TRUE(work().refreshList());
+    EXPECT_EQ(ids(work().workRows()), (std::vector<qint64>{big, clamped}));
+    EXPECT_EQ(work().workGridRows().at(0).id, big);
+
+    work().selectWork(big);
+    EXPECT_EQ(work().selectedWorkId(), big);
+    EXPECT_EQ(work().workTitle(), "Big");
+
+    work().setWorkStatus(big, "in progress");
+    EXPECT_EQ(status_text(w()), "Unknown Work status");
+    work().setWorkStatus(big, "in_progress");
+    EXPECT_EQ(status_text(w()), "Work marked In progress");
+    EXPECT_EQ(work().workStatusIndex(), 3);
+    EXPECT_EQ(work().workRows().at(0).status, "In progress");
+
+    work().archiveWork(big);
+    EXPECT_EQ(status_text(w()), "Work archived");
+    EXPECT_EQ(ids(work().workRows()), (std::vector<qint64>{clamped}));
+    EXPECT_EQ(work().selectedWorkId(), 0);
+    EXPECT_EQ(int_of("SELECT COUNT(*) FROM work_items WHERE archived_at IS NULL AND id=2147483647"), 1);
+
+    // An archived item is no longer selected by its id.
+    work().selectWork(big);
+    EXPECT_EQ(work().selectedWorkId(), 0);
+}

@@ -1,0 +1,59 @@
+import QtQuick
+import Pelvo
+
+// One choice of a scope list: highlighted while chosen or under the pointer,
+// a teal frame while it has the keyboard focus. A click, Space or Return
+// asks for the choice to flip; assistive technology sees a check box.
+Rectangle {
+    id: chip
+
+    property string text: ""
+    property bool selected: false
+
+    signal clicked()
+
+    readonly property bool focused: activeFocus
+
+    radius: 4
+    color: selected || touch.containsMouse ? Theme.colour(9) : "transparent"
+    border.width: focused ? 2 : 0
+    border.color: Theme.focusColour
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: text
+    Accessible.checkable: true
+    Accessible.checked: selected
+    Accessible.focusable: true
+    Accessible.onPressAction: chip.clicked()
+
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            event.accepted = true
+            chip.clicked()
+        }
+    }
+
+    PlainText {
+        x: 8
+        width: chip.width - 16
+        height: chip.height
+        text: chip.text
+        font.pixelSize: Theme.baseFontSize - 1
+        color: Theme.mainText
+        elide: Text.ElideRight
+        verticalAlignment: Text.AlignVCenter
+        Accessible.ignored: true
+    }
+
+    MouseArea {
+        id: touch
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: {
+            chip.forceActiveFocus(Qt.MouseFocusReason)
+            chip.clicked()
+        }
+    }
+}

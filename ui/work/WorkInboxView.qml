@@ -1,0 +1,531 @@
+import QtQuick
+import Pelvo
+
+// The inbox view: the work list on the left, the editor of one item on the
+// right with its scope and the review of its potential impact. Everything
+// sits on a 744 px band at places that follow the page width; a view lower
+// than the band scrolls, and the keyboard focus scrolls into sight.
+Item {
+    id: view
+
+    required property AppWindowInterface app
+    readonly property WorkController work: app.work
+
+    // P: the view's width, L: the editor's left edge, M: a scope list's width.
+    readonly property real pw: width
+    readonly property real ll: 0.46 * pw + 42
+    readonly property real mm: (0.54 * pw - 100) * 0.5
+    readonly property real fullWidth: 0.54 * pw - 84
+    readonly property real base: Theme.baseFontSize
+    readonly property color warningRed: Theme.dark ? "#ffb4ac" : "#a33a32"
+    readonly property color readyGreen: Theme.dark ? "#8bdcc7" : "#16715e"
+    readonly property color impactAmber: Theme.dark ? "#f4cf8e" : "#76501d"
+    readonly property bool hasCandidates: work.impactRows.count > 0
+    // The selected item's id is 64-bit and reads as a number; this Qt's
+    // linter knows no 64-bit property type.
+    readonly property real selectedId: work.selectedWorkId // qmllint disable type
+    readonly property var kindWords: ["change", "task", "renewal", "incident", "migration", "launch", "maintenance"]
+    readonly property var statusWords: ["inbox", "planned", "ready", "in_progress", "blocked", "done", "cancelled"]
+
+    function save() {
+        work.saveWork(selectedId, work.workTitle, work.workKind, work.workStatus, work.workPriority,
+                      work.workOwner, work.workStart, work.workDue, work.workNotes)
+    }
+
+    // Scrolls the band so that the focused control is in sight.
+    function revealFocus() {
+        const item = view.Window.activeFocusItem
+        if (!item)
+            return
+        let p = item
+        while (p && p !== band)
+            p = p.parent
+        if (!p)
+            return
+        // A card's button brings the whole card into the strip's sight.
+        let card = item
+        while (card && card.parent !== impactCards)
+            card = card.parent
+        if (card) {
+            const strip = impactScroll.flickable
+            if (card.x < strip.contentX)
+                strip.contentX = card.x
+            else if (card.x + card.width > strip.contentX + impactScroll.width)
+                strip.contentX = Math.min(strip.contentWidth - impactScroll.width, card.x + card.width - impactScroll.width)
+        }
+        const top = item.mapToItem(band, 0, 0).y + band.y
+        const flick = outer.flickable
+        if (top < flick.contentY)
+            flick.contentY = Math.max(0, top - 8)
+        else if (top + item.height > flick.contentY + outer.height)
+            flick.contentY = Math.min(flick.contentHeight - outer.height, top + item.height - outer.height + 8)
+    }
+
+    Connections {
+        target: view.Window.window
+        function onActiveFocusItemChanged() { view.revealFocus() }
+    }
+
+    // The window's request to start from the top again, carried out once.
+    Timer {
+        objectName: "inboxResetTimer"
+        interval: 50
+        repeat: true
+        running: view.work.workScrollResetPending
+        onTriggered: {
+            outer.flickable.contentY = 0
+            view.work.workInboxScrollY = 0
+            view.work.workScrollResetPending = false
+        }
+    }
+
+    ScrollArea {
+        id: outer
+        objectName: "inboxScroll"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(height, 744)
+
+        Item {
+            id: band
+            objectName: "contentBand"
+            x: 0
+            y: Math.max(0, (outer.height - 744) * 0.5)
+            width: view.pw
+            height: 744
+
+            // The work list.
+            Rectangle {
+                objectName: "listCard"
+                x: 0
+                y: 0
+                width: 0.46 * view.pw
+                height: 744
+                color: Theme.cardSurface
+                border.width: 1
+                border.color: Theme.strongBorder
+            }
+            Item {
+                x: 1
+                y: 52
+                width: 0.46 * view.pw - 2
+                height: 691
+
+                ListView {
+                    id: workList
+                    objectName: "workList"
+                    anchors.fill: parent
+                    clip: true
+                    model: view.work.workRows
+                    boundsBehavior: Flickable.StopAtBounds
+                    Accessible.role: Accessible.List
+                    Accessible.name: "Work items"
+                    delegate: WorkListRow {
+                        required property int index
+                        width: workList.width
+                        onActivated: workId => view.work.selectWork(workId)
+                        onActiveFocusChanged: {
+                            if (activeFocus)
+                                workList.positionViewAtIndex(index, ListView.Contain)
+                        }
+                    }
+                }
+                GridScrollBar {
+                    vertical: true
+                    flickable: workList
+                }
+            }
+            PlainText {
+                objectName: "emptyState"
+                x: 28
+                y: 86
+                width: 0.38 * view.pw
+                visible: view.work.workRows.count === 0
+                wrapMode: Text.WordWrap
+                color: Theme.secondaryText
+                text: view.work.workSearchText !== "" || view.work.workKindFilter !== 0 || view.work.workStatusFilter !== 0
+                      ? "No work matches the current filters."
+                      : "No work yet. Create a change, task, or renewal to keep the next action visible."
+            }
+
+            // The editor.
+            Rectangle {
+                objectName: "detailsCard"
+                x: 0.46 * view.pw + 18
+                y: 0
+                width: 0.54 * view.pw - 18
+                height: 744
+                radius: 6
+                color: Theme.cardSurface
+                border.width: 1
+                border.color: Theme.strongBorder
+            }
+            PanelTitle {
+                objectName: "heading"
+                x: view.ll
+                y: 22
+                fontSize: view.base + 5
+                text: view.selectedId !== 0 ? "Work details" : "New work"
+            }
+            ThemedButton {
+                objectName: "checklistButton"
+                x: view.pw - 244
+                y: 14
+                width: 104
+                height: 30
+                text: "Checklist"
+                enabled: view.selectedId !== 0
+                onClicked: view.work.openChecklist()
+            }
+            ThemedButton {
+                objectName: "archiveButton"
+                x: view.pw - 132
+                y: 14
+                width: 100
+                height: 30
+                text: "Archive"
+                enabled: view.selectedId !== 0
+                onClicked: view.work.archiveWork(view.selectedId)
+            }
+            FieldLabel {
+                x: view.ll
+                y: 62
+                fontSize: view.base - 1
+                text: "TITLE"
+            }
+            LineEdit {
+                objectName: "titleField"
+                x: view.ll
+                y: 80
+                width: view.fullWidth
+                height: 36
+                placeholderText: "Renew production API certificate"
+                accessibleLabel: "Title"
+                text: view.work.workTitle
+                onEdited: value => view.work.workTitle = value
+            }
+            FieldLabel {
+                x: view.ll
+                y: 130
+                fontSize: view.base - 1
+                text: "TYPE / STATUS / PRIORITY"
+            }
+            KitComboBox {
+                id: kindBox
+                objectName: "kindField"
+                x: view.ll
+                y: 148
+                width: 118
+                height: 34
+                accessibleLabel: "Type"
+                model: ["Change", "Task", "Renewal", "Incident", "Migration", "Launch", "Maintenance"]
+                onSelected: {
+                    view.work.workKindIndex = currentIndex
+                    view.work.workKind = view.kindWords[currentIndex] ?? "maintenance"
+                }
+            }
+            Binding { target: kindBox; property: "currentIndex"; value: view.work.workKindIndex }
+            KitComboBox {
+                id: statusBox
+                objectName: "statusField"
+                x: view.ll + 126
+                y: 148
+                width: 136
+                height: 34
+                accessibleLabel: "Status"
+                model: ["Inbox", "Planned", "Ready", "In progress", "Blocked", "Done", "Cancelled"]
+                onSelected: {
+                    view.work.workStatusIndex = currentIndex
+                    view.work.workStatus = view.statusWords[currentIndex] ?? "cancelled"
+                }
+            }
+            Binding { target: statusBox; property: "currentIndex"; value: view.work.workStatusIndex }
+            LineEdit {
+                objectName: "priorityField"
+                x: view.ll + 270
+                y: 148
+                width: 92
+                height: 34
+                placeholderText: "P2"
+                accessibleLabel: "Priority"
+                text: view.work.workPriority
+                onEdited: value => view.work.workPriority = value
+            }
+            FieldLabel {
+                x: view.ll
+                y: 196
+                fontSize: view.base - 1
+                text: "OWNER / DATES"
+            }
+            LineEdit {
+                id: ownerField
+                objectName: "ownerField"
+                x: view.ll
+                y: 214
+                width: 150
+                height: 34
+                placeholderText: "Owner"
+                accessibleLabel: "Owner"
+                text: view.work.workOwner
+                onEdited: value => view.work.workOwner = value
+            }
+            LineEdit {
+                id: dueField
+                objectName: "dueField"
+                x: view.ll + 162
+                y: 214
+                width: 150
+                height: 34
+                placeholderText: "Due date or window"
+                accessibleLabel: "Due date"
+                text: view.work.workDue
+                onEdited: value => view.work.workDue = value
+            }
+            LineEdit {
+                objectName: "startField"
+                x: view.ll + 324
+                y: 214
+                width: 150
+                height: 34
+                placeholderText: "Start date"
+                accessibleLabel: "Start date"
+                text: view.work.workStart
+                onEdited: value => view.work.workStart = value
+            }
+            FieldLabel {
+                x: view.ll
+                y: 262
+                fontSize: view.base - 1
+                text: "NOTES"
+            }
+            LineEdit {
+                objectName: "notesField"
+                x: view.ll
+                y: 280
+                width: view.fullWidth
+                height: 70
+                placeholderText: "What must be true when this work is done?"
+                accessibleLabel: "Notes"
+                text: view.work.workNotes
+                onEdited: value => view.work.workNotes = value
+            }
+            ThemedButton {
+                objectName: "saveButton"
+                x: view.ll
+                y: 368
+                width: 160
+                height: 36
+                primary: true
+                text: view.selectedId !== 0 ? "Save work" : "Create work"
+                onClicked: view.save()
+            }
+            PlainText {
+                objectName: "scopeSummary"
+                x: view.ll + 178
+                y: 378
+                width: Math.max(0, 0.54 * view.pw - 262)
+                wrapMode: Text.WordWrap
+                font.pixelSize: view.base - 1
+                color: view.readyGreen
+                text: "Scope: " + view.work.workProjectSelectedCount + " projects \u00b7 "
+                      + view.work.workServerSelectedCount + " servers \u00b7 "
+                      + view.work.workAssetSelectedCount + " resources"
+            }
+
+            // Scope.
+            FieldLabel {
+                x: view.ll
+                y: 422
+                fontSize: view.base - 1
+                text: "PROJECTS"
+            }
+            ScopeList {
+                objectName: "projectScopeList"
+                x: view.ll
+                y: 440
+                width: Math.max(0, view.mm)
+                height: 112
+                model: view.work.workProjectChoices
+                onToggled: (id, checked) => view.work.toggleWorkProject(id, checked)
+            }
+            FieldLabel {
+                x: view.ll + view.mm + 12
+                y: 422
+                fontSize: view.base - 1
+                text: "SERVERS"
+            }
+            ScopeList {
+                objectName: "serverScopeList"
+                x: view.ll + view.mm + 12
+                y: 440
+                width: Math.max(0, view.mm)
+                height: 112
+                model: view.work.workServerChoices
+                onToggled: (id, checked) => view.work.toggleWorkServer(id, checked)
+            }
+            FieldLabel {
+                x: view.ll
+                y: 562
+                fontSize: view.base - 1
+                text: "RESOURCES"
+            }
+            ScopeList {
+                objectName: "resourceScopeList"
+                x: view.ll
+                y: 580
+                width: Math.max(0, view.fullWidth)
+                height: 74
+                horizontal: true
+                model: view.work.workAssetChoices
+                onToggled: (id, checked) => view.work.toggleWorkAsset(id, checked)
+            }
+
+            // Readiness and potential impact.
+            PlainText {
+                objectName: "scopeReview"
+                x: view.ll
+                y: 612
+                width: Math.max(0, 0.54 * view.pw - 210)
+                elide: Text.ElideRight
+                font.pixelSize: view.base - 1
+                font.weight: 700
+                color: view.work.scopeHintVisible ? view.warningRed : view.readyGreen
+                text: view.work.scopeHintText
+            }
+            ThemedButton {
+                objectName: "nextActionButton"
+                x: view.pw - 168
+                y: 604
+                width: 126
+                height: 26
+                visible: view.work.scopeHintLevel > 0
+                text: view.work.scopeHintAction
+                onClicked: {
+                    if (view.work.scopeHintLevel === 3)
+                        ownerField.takeFocus()
+                    else if (view.work.scopeHintLevel === 4)
+                        dueField.takeFocus()
+                    else
+                        view.work.showAllImpactSuggestions(view.work.scopeHintLevel)
+                }
+            }
+            PlainText {
+                objectName: "impactSummary"
+                x: view.ll
+                y: 636
+                // Cut before "Reset ignored" rather than run under it.
+                width: Math.max(0, view.work.impactIgnoredCount > 0 ? Math.min(view.pw - 560, view.pw - 162 - view.ll)
+                                                                    : view.pw - 560)
+                elide: Text.ElideRight
+                font.pixelSize: view.base - 1
+                font.weight: 700
+                color: view.work.impactTotalCount === 0 ? Theme.secondaryText : view.impactAmber
+                readonly property string counts: " \u00b7 " + view.work.impactDomainCount + " domains \u00b7 "
+                                                 + view.work.impactCertificateCount + " certificates \u00b7 "
+                                                 + view.work.impactWebsiteCount + " websites \u00b7 "
+                                                 + view.work.impactServiceCount + " services \u00b7 "
+                                                 + view.work.impactServerCount + " servers"
+                text: view.work.impactTotalCount === 0 ? "No inferred neighbors"
+                      : view.work.impactTruncated
+                        ? "Showing " + view.work.impactShownCount + " of " + view.work.impactTotalCount
+                          + " potential impacts" + counts
+                        : "Potential impact: " + view.work.impactTotalCount + counts
+            }
+            ThemedButton {
+                objectName: "resetIgnoredButton"
+                x: view.pw - 154
+                y: 632
+                width: 112
+                height: 24
+                visible: view.work.impactIgnoredCount > 0
+                text: "Reset ignored " + view.work.impactIgnoredCount
+                onClicked: view.work.restoreIgnoredImpacts()
+            }
+            SectionLabel {
+                objectName: "impactCaption"
+                x: view.ll
+                y: 666
+                // Cut before the type button rather than run under it.
+                width: Math.max(0, Math.min(implicitWidth, view.pw - 418 - view.ll))
+                elide: Text.ElideRight
+                fontSize: view.base - 1
+                color: view.hasCandidates ? view.impactAmber : Theme.secondaryText
+                text: !view.hasCandidates ? "No inferred neighbors"
+                      : view.work.impactTruncated ? "POTENTIAL IMPACT \u00b7 SHOWING UP TO 50 \u00b7 REVIEW BEFORE READY"
+                      : "POTENTIAL IMPACT \u00b7 REVIEW BEFORE READY"
+                Accessible.name: text
+            }
+            ThemedButton {
+                objectName: "impactFilterButton"
+                x: view.pw - 410
+                y: 660
+                width: 112
+                height: 26
+                text: ["All types", "Domains", "Certificates", "Websites", "Services"][view.work.impactFilter] ?? "Servers"
+                onClicked: {
+                    view.work.impactFilter = view.work.impactFilter === 5 ? 0 : view.work.impactFilter + 1
+                    view.work.setImpactFilter(view.work.impactFilter)
+                }
+            }
+            // In the free space between the type and the depth button, so
+            // neither covers the other.
+            ThemedButton {
+                objectName: "addImpactsButton"
+                x: view.pw - 274
+                y: 660
+                width: 112
+                height: 26
+                visible: view.hasCandidates
+                text: view.work.impactTruncated ? "Add shown" : "Add all"
+                onClicked: view.work.addImpactsToScope(view.work.impactDepth, view.work.impactFilter)
+            }
+            ThemedButton {
+                objectName: "impactDepthButton"
+                x: view.pw - 150
+                y: 660
+                width: 112
+                height: 26
+                text: view.work.impactDepth === 1 ? "Depth 1" : "Depth 2"
+                onClicked: {
+                    view.work.impactDepth = view.work.impactDepth === 1 ? 2 : 1
+                    view.work.setImpactDepth(view.work.impactDepth)
+                }
+            }
+            // At most 50 cards: all of them exist, so Tab reaches each.
+            ScrollArea {
+                id: impactScroll
+                objectName: "impactList"
+                x: view.ll
+                y: 684
+                width: Math.max(0, view.fullWidth)
+                height: 48
+                contentWidth: Math.max(width, impactCards.implicitWidth)
+                contentHeight: height
+
+                Row {
+                    id: impactCards
+                    objectName: "impactCards"
+                    spacing: 2
+
+                    Repeater {
+                        id: impactRepeater
+                        objectName: "impactRepeater"
+                        model: view.work.impactRows
+                        delegate: ImpactCandidateRow {
+                            filter: view.work.impactFilter
+                            onIgnoreClicked: assetId => view.work.ignoreImpact(assetId)
+                            onAddClicked: assetId => view.work.addImpactToScope(assetId)
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // The view's own offset outlives it in the work area.
+    Component.onCompleted: outer.flickable.contentY = Math.min(view.work.workInboxScrollY,
+                                                               Math.max(0, outer.contentHeight - outer.height))
+    Connections {
+        target: outer.flickable
+        function onContentYChanged() { view.work.workInboxScrollY = outer.flickable.contentY }
+    }
+}

@@ -1,0 +1,156 @@
+import QtQuick
+import Pelvo
+
+// The work page: its title, the switch between the table and the inbox view,
+// "+  New work", the search and the type, status and sort lists. What it
+// shows and filters lives in the work area, so it outlives the page; every
+// change of the filters goes to the work area with all four values.
+Item {
+    id: page
+
+    required property AppWindowInterface app
+    property WindowShell shell: null
+    readonly property WorkController work: app.work
+    // Page width and height.
+    readonly property real pw: width
+    readonly property real ph: height
+    readonly property int step: Theme.fontSizeStep
+
+    function filter() {
+        work.filterWork(work.workSearchText, work.workKindFilter, work.workStatusFilter, work.workSort)
+    }
+
+    PageTitle {
+        objectName: "pageTitle"
+        x: 0
+        y: 0
+        text: "Work inbox"
+        fontSize: page.step <= 2 ? 3 * page.step + 22 : 2 * page.step + 24
+    }
+
+    KitCheckBox {
+        id: tableViewBox
+        objectName: "tableViewCheckBox"
+        x: 0
+        y: 34
+        width: implicitWidth
+        height: implicitHeight
+        text: "Table view"
+        onToggled: page.work.workTableView = checked
+    }
+    Binding { target: tableViewBox; property: "checked"; value: page.work.workTableView }
+
+    // The window has no status line of its own: what the work handlers say
+    // (a refusal above all) shows here, beside the view switch.
+    PlainText {
+        objectName: "statusLine"
+        x: Math.max(tableViewBox.width + 24, 140)
+        y: 34
+        width: Math.max(0, page.pw - x - 16)
+        height: Math.max(18, implicitHeight)
+        elide: Text.ElideRight
+        verticalAlignment: Text.AlignVCenter
+        font.pixelSize: Theme.baseFontSize - 1
+        font.weight: 700
+        color: page.app.status.statusIsError ? Theme.errorColour : Theme.successColour
+        text: page.app.status.statusMessage
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
+    ThemedButton {
+        objectName: "newWorkButton"
+        x: page.pw - 132
+        y: -4
+        width: 132
+        height: 32
+        text: "+  New work"
+        onClicked: {
+            page.work.workTableView = false
+            page.work.refreshWork()
+        }
+    }
+
+    LineEdit {
+        objectName: "searchField"
+        x: 10
+        y: 68
+        width: Math.max(page.pw - 330, 110)
+        height: 32
+        placeholderText: "Search work"
+        accessibleLabel: "Search work"
+        text: page.work.workSearchText
+        onEdited: value => {
+            page.work.workSearchText = value
+            page.filter()
+        }
+    }
+
+    KitComboBox {
+        id: kindList
+        objectName: "kindFilter"
+        x: page.pw - 300
+        y: 68
+        width: 90
+        height: 32
+        accessibleLabel: "Type filter"
+        model: ["All types", "Change", "Task", "Renewal", "Incident", "Migration", "Launch", "Maintenance"]
+        onSelected: {
+            page.work.workKindFilter = currentIndex
+            page.filter()
+        }
+    }
+    Binding { target: kindList; property: "currentIndex"; value: page.work.workKindFilter }
+
+    KitComboBox {
+        id: statusList
+        objectName: "statusFilter"
+        x: page.pw - 204
+        y: 68
+        width: 90
+        height: 32
+        accessibleLabel: "Status filter"
+        model: ["All status", "Inbox", "Planned", "Ready", "In progress", "Blocked", "Done", "Cancelled"]
+        onSelected: {
+            page.work.workStatusFilter = currentIndex
+            page.filter()
+        }
+    }
+    Binding { target: statusList; property: "currentIndex"; value: page.work.workStatusFilter }
+
+    KitComboBox {
+        id: sortList
+        objectName: "sortList"
+        x: page.pw - 108
+        y: 68
+        width: 92
+        height: 32
+        accessibleLabel: "Sort work"
+        model: ["Default", "Priority", "Due date", "Status", "Title"]
+        onSelected: {
+            page.work.workSort = currentIndex
+            page.filter()
+        }
+    }
+    Binding { target: sortList; property: "currentIndex"; value: page.work.workSort }
+
+    // One view at a time, made afresh on every switch.
+    Loader {
+        objectName: "tableViewSlot"
+        x: 0
+        y: 108
+        width: page.pw
+        height: page.ph - 108
+        active: page.work.workTableView
+        sourceComponent: WorkTableView { app: page.app }
+    }
+    Loader {
+        objectName: "inboxViewSlot"
+        x: 0
+        y: 108
+        width: page.pw
+        height: page.ph - 108
+        active: !page.work.workTableView
+        sourceComponent: WorkInboxView { app: page.app }
+    }
+}
