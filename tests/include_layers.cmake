@@ -5,8 +5,9 @@
 cmake_minimum_required(VERSION 3.25)
 
 # One row per checked folder: the folders whose headers it may include.
-set(layers storage)
+set(layers storage table_import)
 set(allowed_storage storage)
+set(allowed_table_import storage table_import)
 
 if(NOT SRC)
   message(FATAL_ERROR "SRC is not set")
