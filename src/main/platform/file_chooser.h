@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pelvo::platform {
 
@@ -25,6 +26,7 @@ struct FileRequest {
     std::string filter_name;       // "Markdown"
     std::string filter_extension;  // "md", without the dot
     std::string suggested_name;    // empty: none
+    std::vector<std::string> more_extensions;  // further ones of the filter
 };
 
 // The chosen file, or none when the user cancelled.
