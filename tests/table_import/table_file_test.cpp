@@ -21,7 +21,7 @@ using Rows = std::vector<std::vector<std::string>>;
 
 std::filesystem::path fixture(const std::string& name) { return std::filesystem::path(PELVO_TABLE_FIXTURES) / name; }
 
-const std::vector<std::string> kWorkbookFormats = {"xlsx", "ods"};
+const std::vector<std::string> kWorkbookFormats = {"xlsx", "ods", "xls"};
 
 TEST(TableFile, TypicalInventoryReadsAlikeInEveryWorkbookFormat)
 {
@@ -60,6 +60,11 @@ TEST(TableFile, CellsBecomeTheTextTheFileStores)
           {"d e", "-7", "100000000000000000000", "2024-01-01T12:00:00", "false", "#N/A", "xy"},
           // Calc stores its own code for this error in OpenDocument.
           {"0.1+0.2", "42", "0.3", "", "", "Err:502", "0.333333333333333"}}},
+        // Legacy Excel keeps the computed doubles whole.
+        {"xls",
+         {{"abc", "42", "0.5", "45292", "true", "#DIV/0!", "5"},
+          {"d e", "-7", "100000000000000000000", "45292.5", "false", "#N/A", "xy"},
+          {"0.1+0.2", "42", "0.30000000000000004", "", "", "#VALUE!", "0.3333333333333333"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ext);
@@ -77,12 +82,17 @@ TEST(TableFile, LimitsHoldJustUnderAndJustOver)
         auto cols100 = import_table_file(fixture("cols100." + ext));
         ASSERT_TRUE(cols100) << cols100.error().detail;
         EXPECT_EQ(cols100->headers.size(), 100u);
-        auto rows10000 = import_table_file(fixture("rows10000." + ext));
-        ASSERT_TRUE(rows10000) << rows10000.error().detail;
-        EXPECT_EQ(rows10000->rows.size(), 10'000u);
         auto cols101 = import_table_file(fixture("cols101." + ext));
         ASSERT_FALSE(cols101);
         EXPECT_EQ(cols101.error().message(), "The import can contain at most 100 columns");
+    }
+    // The row limit is the same code for every workbook format; legacy Excel
+    // files of that size are left out of the fixtures.
+    for (const std::string ext : {"xlsx", "ods"}) {
+        SCOPED_TRACE(ext);
+        auto rows10000 = import_table_file(fixture("rows10000." + ext));
+        ASSERT_TRUE(rows10000) << rows10000.error().detail;
+        EXPECT_EQ(rows10000->rows.size(), 10'000u);
         auto rows10001 = import_table_file(fixture("rows10001." + ext));
         ASSERT_FALSE(rows10001);
         EXPECT_EQ(rows10001.error().message(), "The import can contain at most 10,000 rows");
@@ -218,6 +228,8 @@ TEST(TableFile, HostileFilesEndQuicklyInBoundedMemory)
         {"outside.xlsx", "Cannot parse the spreadsheet"},      // target above the root
         {"bad_index.xlsx", "Cannot parse the spreadsheet"},    // shared string past the end
         {"deep.xlsx", "Cannot parse the spreadsheet"},         // nesting
+        {"loop_chain.xls", "Cannot parse the spreadsheet"},     // a sector chain that loops
+        {"outside_chain.xls", "Cannot parse the spreadsheet"},  // a chain that starts past the file
         {"repeat_rows.ods", "The import can contain at most 10,000 rows"},
         {"repeat_columns.ods", "The import can contain at most 100 columns"},
         {"repeat_empty.ods", ""},  // a billion empty rows and cells cost nothing
