@@ -53,7 +53,10 @@ public:
         const unsigned mini_shift = le16(h + 32);
         if (mini_shift != 6)
             return damaged("bad mini sector size");
-        cf.m_sectors = (file.size() - 512 + cf.m_sector - 1) / cf.m_sector;
+        // The header fills the first sector-sized block; sector 0 follows it.
+        if (file.size() < cf.m_sector)
+            return damaged("file shorter than its header");
+        cf.m_sectors = (file.size() + cf.m_sector - 1) / cf.m_sector - 1;
         const std::uint32_t fat_sectors = le32(h + 44);
         cf.m_dir_start = le32(h + 48);
         cf.m_mini_cutoff = le32(h + 56);
@@ -66,9 +69,9 @@ public:
             fat_list.push_back(le32(h + 76 + 4 * i));
         const std::size_t per_difat = cf.m_sector / 4 - 1;
         for (std::uint32_t n = 0; n < difat_count && fat_list.size() < fat_sectors; ++n) {
-            if (difat >= cf.m_sectors || n > cf.m_sectors)
+            if (!cf.whole_sector(difat) || n > cf.m_sectors)
                 return damaged("bad DIFAT chain");
-            const auto* d = cf.bytes(512 + std::size_t(difat) * cf.m_sector);
+            const auto* d = cf.bytes(cf.offset(difat));
             for (std::size_t i = 0; i < per_difat && fat_list.size() < fat_sectors; ++i)
                 fat_list.push_back(le32(d + 4 * i));
             difat = le32(d + 4 * per_difat);
@@ -76,9 +79,9 @@ public:
         if (fat_list.size() < fat_sectors || fat_sectors > cf.m_sectors)
             return damaged("FAT incomplete");
         for (auto s : fat_list) {
-            if (s >= cf.m_sectors)
+            if (!cf.whole_sector(s))
                 return damaged("FAT sector past the file");
-            const auto* f = cf.bytes(512 + std::size_t(s) * cf.m_sector);
+            const auto* f = cf.bytes(cf.offset(s));
             for (std::size_t i = 0; i < cf.m_sector / 4; ++i)
                 cf.m_fat.push_back(le32(f + 4 * i));
         }
@@ -89,7 +92,7 @@ public:
     TableResult<std::string> chain(std::uint32_t start, std::uint64_t size) const
     {
         return follow(start, size, m_fat, m_sector, [&](std::uint32_t s) -> const unsigned char* {
-            return s < m_sectors ? bytes(512 + std::size_t(s) * m_sector) : nullptr;
+            return s < m_sectors ? bytes(offset(s)) : nullptr;
         });
     }
 
@@ -126,6 +129,13 @@ public:
 
 private:
     explicit CompoundFile(std::string_view file) : m_file(file) {}
+
+    [[nodiscard]] std::size_t offset(std::uint32_t s) const { return (std::size_t(s) + 1) * m_sector; }
+    // A sector that lies wholly inside the file (the last one may be cut).
+    [[nodiscard]] bool whole_sector(std::uint32_t s) const
+    {
+        return s < m_sectors && offset(s) + m_sector <= m_file.size();
+    }
 
     const unsigned char* bytes(std::size_t off) const
     {

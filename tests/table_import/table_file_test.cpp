@@ -230,6 +230,7 @@ TEST(TableFile, HostileFilesEndQuicklyInBoundedMemory)
         {"deep.xlsx", "Cannot parse the spreadsheet"},         // nesting
         {"loop_chain.xls", "Cannot parse the spreadsheet"},     // a sector chain that loops
         {"outside_chain.xls", "Cannot parse the spreadsheet"},  // a chain that starts past the file
+        {"fuzz_cut_fat_sector.xls", "Cannot parse the spreadsheet"},  // a FAT sector cut by the file's end
         {"repeat_rows.ods", "The import can contain at most 10,000 rows"},
         {"repeat_columns.ods", "The import can contain at most 100 columns"},
         {"repeat_empty.ods", ""},  // a billion empty rows and cells cost nothing
