@@ -134,11 +134,13 @@ void inflate_all(const std::filesystem::path& path)
 
 void BM_CsvBaselineReadBytes(benchmark::State& state)
 {
+    files();  // made before the clock runs
     for (auto _ : state)
         benchmark::DoNotOptimize(pelvo::read_file_bytes(files().csv, 64u << 20));
 }
 void BM_CsvReadTable(benchmark::State& state)
 {
+    files();  // made before the clock runs
     for (auto _ : state) {
         auto t = pelvo::import_table_file(files().csv);
         report(state, t);
@@ -147,11 +149,13 @@ void BM_CsvReadTable(benchmark::State& state)
 }
 void BM_XlsxBaselineInflate(benchmark::State& state)
 {
+    files();  // made before the clock runs
     for (auto _ : state)
         inflate_all(files().xlsx);
 }
 void BM_XlsxReadTable(benchmark::State& state)
 {
+    files();  // made before the clock runs
     for (auto _ : state) {
         auto t = pelvo::import_table_file(files().xlsx);
         report(state, t);
@@ -160,11 +164,13 @@ void BM_XlsxReadTable(benchmark::State& state)
 }
 void BM_OdsBaselineInflate(benchmark::State& state)
 {
+    files();  // made before the clock runs
     for (auto _ : state)
         inflate_all(files().ods);
 }
 void BM_OdsReadTable(benchmark::State& state)
 {
+    files();  // made before the clock runs
     for (auto _ : state) {
         auto t = pelvo::import_table_file(files().ods);
         report(state, t);
@@ -172,10 +178,15 @@ void BM_OdsReadTable(benchmark::State& state)
     }
 }
 
+// Every new server gets a pending SSH service, and the inventory holds at
+// most 5000 records: an import of 10,000 new servers is refused by that
+// limit, so the import is measured on 4,000.
+constexpr int kImportRows = 4'000;
+
 pelvo::ImportTable server_table()
 {
     pelvo::ImportTable t{{"Name", "IP", "Ports", "Environment", "Status", "Purpose", "Tags"}, {}};
-    for (int r = 0; r < kRows; ++r)
+    for (int r = 0; r < kImportRows; ++r)
         t.rows.push_back({"srv-" + std::to_string(r), "10." + std::to_string(r / 65536) + "." +
                                                           std::to_string((r / 256) % 256) + "." + std::to_string(r % 256),
                           "22", "Production", "Active", "bench", "a,b"});
