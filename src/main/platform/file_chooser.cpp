@@ -115,7 +115,10 @@ QStringList FileChooserBridge::nameFilters() const
 {
     if (m_request.filter_extension.empty())
         return {};
-    return {to_qstring(m_request.filter_name + " (*." + m_request.filter_extension + ")")};
+    std::string patterns = "*." + m_request.filter_extension;
+    for (const auto& e : m_request.more_extensions)
+        patterns += " *." + e;
+    return {to_qstring(m_request.filter_name + " (" + patterns + ")")};
 }
 
 QString FileChooserBridge::defaultSuffix() const { return to_qstring(m_request.filter_extension); }

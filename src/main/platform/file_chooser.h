@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pelvo::platform {
 
@@ -28,6 +29,7 @@ struct FileRequest {
     // A save to a file that exists asks first; off for writers that never
     // replace a file.
     bool confirm_replace = true;
+    std::vector<std::string> more_extensions;  // further ones of the filter
 };
 
 // The chosen file, or none when the user cancelled.

@@ -40,6 +40,7 @@ void attach_controllers(AppWindowInterface& w, const AppCells& cells, const Plat
     w.directory()->attach(cells.workspace, platform);
     w.handover()->attach(cells.workspace, w.fileChooser());
     w.restore()->attach(cells.workspace, w.fileChooser());
+    w.tableImport()->attach(cells.workspace, w.fileChooser(), cells.server_import, cells.site_import);
     // A running port check or discovery commits from its worker thread; a
     // restore must not land underneath it.
     w.restore()->setWorkersBusy([weak = downgrade_app_window(w)] {

@@ -7,19 +7,26 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <vector>
+
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
+#include "main/window/app_cells.h"
 
 namespace pelvo {
 
 class AppWindowInterface;
+namespace platform {
+class FileChooser;
+}
 
 // The table import dialog for servers and bookmarks.
 class TableImportController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by the window")
-    Q_PROPERTY(pelvo::RowListModelBase* importPreviewRows READ importPreviewRowsModel CONSTANT)
+    Q_PROPERTY(pelvo::RowListModelBase* importMappingRows READ importMappingRowsModel CONSTANT)
     Q_PROPERTY(QString importDefaultEnvironment READ importDefaultEnvironment WRITE setImportDefaultEnvironment NOTIFY importDefaultEnvironmentChanged)
     Q_PROPERTY(QString importDefaultIpAddress READ importDefaultIpAddress WRITE setImportDefaultIpAddress NOTIFY importDefaultIpAddressChanged)
     Q_PROPERTY(QString importDefaultName READ importDefaultName WRITE setImportDefaultName NOTIFY importDefaultNameChanged)
@@ -39,8 +46,13 @@ public:
     explicit TableImportController(AppWindowInterface& app);
     Q_DISABLE_COPY_MOVE(TableImportController)
 
-    [[nodiscard]] RowListModel<ImportPreviewRow>& importPreviewRows() { return m_importPreviewRows; }
-    [[nodiscard]] RowListModelBase* importPreviewRowsModel() { return &m_importPreviewRows; }
+    void attach(WorkspaceDb db, platform::FileChooser* files, std::shared_ptr<ServerImportState> server,
+                std::shared_ptr<SiteImportState> site);
+
+    [[nodiscard]] RowListModel<ImportColumnRow>& importMappingRows() { return m_importMappingRows; }
+    [[nodiscard]] RowListModelBase* importMappingRowsModel() { return &m_importMappingRows; }
+    [[nodiscard]] const ServerImportState& serverImportState() const { return *m_server; }
+    [[nodiscard]] const SiteImportState& siteImportState() const { return *m_site; }
     [[nodiscard]] const QString& importDefaultEnvironment() const { return m_importDefaultEnvironment; }
     void setImportDefaultEnvironment(const QString& value) { assign_property(this, m_importDefaultEnvironment, value, &TableImportController::importDefaultEnvironmentChanged); }
     [[nodiscard]] const QString& importDefaultIpAddress() const { return m_importDefaultIpAddress; }
@@ -73,14 +85,20 @@ public:
     Q_INVOKABLE virtual void openServerImport();
     Q_INVOKABLE virtual void openSiteImport();
     void openImport(bool sites);
-    // Reading, mapping and applying a table are not built yet and say so on
-    // the status line.
-    Q_INVOKABLE void chooseImportFile();
-    Q_INVOKABLE void loadImportFile(const QString& path);
-    Q_INVOKABLE void suggestImportMapping();
-    Q_INVOKABLE void setImportMapping(int sourceColumn, int field);
-    Q_INVOKABLE void applyImport();
-    Q_INVOKABLE void saveCsvTemplate();
+    // "Browse": the chosen path goes into the path field.
+    Q_INVOKABLE virtual void chooseImportFile();
+    // "Load file": reads the table and suggests a field for every column. A
+    // failed load leaves nothing loaded, so "Import" never applies an
+    // earlier file than the one named.
+    Q_INVOKABLE virtual void loadImportFile(const QString& path);
+    // "Auto match": the suggestion again, from the stored table.
+    Q_INVOKABLE virtual void suggestImportMapping();
+    // One row's choice; the row shows what will be applied.
+    Q_INVOKABLE virtual void setImportMapping(int sourceColumn, int field);
+    // "Import": every row or none. A committed import is never applied
+    // twice: the state is emptied before the lists are read again.
+    Q_INVOKABLE virtual void applyImport();
+    Q_INVOKABLE virtual void saveCsvTemplate();
 
 signals:
     void importDefaultEnvironmentChanged();
@@ -99,8 +117,19 @@ signals:
     void importSitesChanged();
 
 private:
+    void applyServerImport();
+    void applySiteImport();
+    // Drops the current target's table after a failed load.
+    void unload();
+    void showMapping(const std::vector<unsigned>& mapping, const ImportTable& table);
+
     AppWindowInterface& m_app;
-    RowListModel<ImportPreviewRow> m_importPreviewRows{this};
+    WorkspaceDb m_db;
+    platform::FileChooser* m_files = nullptr;
+    // Empty states until attached, so every handler has one to read.
+    std::shared_ptr<ServerImportState> m_server = std::make_shared<ServerImportState>();
+    std::shared_ptr<SiteImportState> m_site = std::make_shared<SiteImportState>();
+    RowListModel<ImportColumnRow> m_importMappingRows{this};
     QString m_importDefaultEnvironment{QStringLiteral("Production")};
     QString m_importDefaultIpAddress;
     QString m_importDefaultName;

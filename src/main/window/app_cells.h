@@ -10,17 +10,22 @@
 #include "main/sites/site_list.h"
 #include "main/window/workspace_cells.h"
 #include "storage/workspace.h"
+#include "table_import/import_mapping.h"
+#include "table_import/import_table.h"
 
 namespace pelvo {
 
-// Column mapping of a table import; the import reader adds its loaded table.
+// The loaded table of a server import with its mapping and the custom
+// columns its index space was built on.
 struct ServerImportState {
-    std::vector<int> mapping;
-    std::vector<std::int64_t> custom_targets;
+    std::vector<unsigned> mapping;
+    ImportCustomColumns custom_columns;
+    std::optional<ImportTable> table;
 };
 
 struct SiteImportState {
-    std::vector<int> mapping;
+    std::vector<unsigned> mapping;
+    std::optional<ImportTable> table;
 };
 
 struct WorkListState {

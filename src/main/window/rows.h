@@ -260,17 +260,26 @@ struct RowTraits<EndpointRow> {
     }
 };
 
-// One row of the loaded import table, cells as text.
-struct ImportPreviewRow {
-    QStringList cells;
+// One source column of the loaded import table: its header, a few sample
+// values and the target field chosen for it.
+struct ImportColumnRow {
+    QString header;
+    QString sample;
+    int column = 0;
+    int field = 0;
+    int id = 0;  // the column again: rows are matched by it
 };
 
 template <>
-struct RowTraits<ImportPreviewRow> {
-    static std::span<const RowField<ImportPreviewRow>> fields()
+struct RowTraits<ImportColumnRow> {
+    static std::span<const RowField<ImportColumnRow>> fields()
     {
-        static const std::array<RowField<ImportPreviewRow>, 1> kFields{{
-            {"cells", &ImportPreviewRow::cells},
+        static const std::array<RowField<ImportColumnRow>, 5> kFields{{
+            {"header", &ImportColumnRow::header},
+            {"sample", &ImportColumnRow::sample},
+            {"column", &ImportColumnRow::column},
+            {"field", &ImportColumnRow::field},
+            {"rowId", &ImportColumnRow::id},
         }};
         return kFields;
     }

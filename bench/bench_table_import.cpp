@@ -1,0 +1,244 @@
+// Table import: reading a 10,000-row x 20-column file beside a baseline run
+// side by side, and applying a 10,000-row server import beside bare prepared
+// inserts. Aims: xlsx and ods within 3x of inflating the file's parts with
+// libzip alone; csv within 2x of reading its bytes; the import within 1.5x of
+// the bare inserts. Each reader run reports the table's cell bytes and the
+// process's peak resident size, for the memory aim (4x the cell bytes).
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <zip.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "storage/sqlite.h"
+#include "storage/workspace.h"
+#include "table_import/file_bytes.h"
+#include "table_import/table_apply.h"
+#include "table_import/table_file.h"
+
+namespace {
+
+constexpr int kRows = 10'000;
+constexpr int kColumns = 20;
+
+std::string cell_text(int r, int c) { return "cell-" + std::to_string(r) + "-" + std::to_string(c); }
+
+struct Files {
+    std::filesystem::path dir;
+    std::filesystem::path csv, xlsx, ods;
+
+    Files()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pelvo-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            std::abort();
+        dir = pattern;
+        csv = dir / "t.csv";
+        xlsx = dir / "t.xlsx";
+        ods = dir / "t.ods";
+        std::string text;
+        for (int r = 0; r <= kRows; ++r) {
+            for (int c = 0; c < kColumns; ++c)
+                text += (c ? "," : "") + (r == 0 ? "H" + std::to_string(c) : cell_text(r, c));
+            text += "\n";
+        }
+        std::ofstream(csv, std::ios::binary) << text;
+        std::string sheet = R"(<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)";
+        std::string content = R"(<?xml version="1.0" encoding="UTF-8"?><office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body><office:spreadsheet><table:table table:name="S">)";
+        for (int r = 0; r <= kRows; ++r) {
+            sheet += "<row r=\"" + std::to_string(r + 1) + "\">";
+            content += "<table:table-row>";
+            for (int c = 0; c < kColumns; ++c) {
+                const std::string t = r == 0 ? "H" + std::to_string(c) : cell_text(r, c);
+                sheet += "<c t=\"inlineStr\"><is><t>" + t + "</t></is></c>";
+                content += "<table:table-cell office:value-type=\"string\"><text:p>" + t + "</text:p></table:table-cell>";
+            }
+            sheet += "</row>";
+            content += "</table:table-row>";
+        }
+        sheet += "</sheetData></worksheet>";
+        content += "</table:table></office:spreadsheet></office:body></office:document-content>";
+        write_zip(xlsx, {{"_rels/.rels", R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
+                         {"xl/workbook.xml", R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+                         {"xl/_rels/workbook.xml.rels", R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
+                         {"xl/worksheets/sheet1.xml", sheet}});
+        write_zip(ods, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", content}});
+    }
+    ~Files() { std::filesystem::remove_all(dir); }
+
+    static void write_zip(const std::filesystem::path& path, const std::vector<std::pair<std::string, std::string>>& parts)
+    {
+        int err = 0;
+        zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        if (!z)
+            std::abort();
+        for (const auto& [name, body] : parts) {
+            auto* copy = static_cast<char*>(std::malloc(body.size()));
+            std::memcpy(copy, body.data(), body.size());
+            zip_source_t* src = zip_source_buffer(z, copy, body.size(), 1);
+            if (!src || zip_file_add(z, name.c_str(), src, ZIP_FL_OVERWRITE) < 0)
+                std::abort();
+        }
+        if (zip_close(z) != 0)
+            std::abort();
+    }
+};
+
+Files& files()
+{
+    static Files f;
+    return f;
+}
+
+void report(benchmark::State& state, const pelvo::TableResult<pelvo::ImportTable>& t)
+{
+    if (!t) {
+        state.SkipWithError("read failed");
+        return;
+    }
+    std::size_t bytes = 0;
+    for (const auto& row : t->rows)
+        for (const auto& c : row)
+            bytes += c.size();
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    state.counters["cell_bytes"] = static_cast<double>(bytes);
+    state.counters["peak_rss_bytes"] = static_cast<double>(u.ru_maxrss) * 1024;
+}
+
+// Baseline: inflate every part of the package, keeping nothing.
+void inflate_all(const std::filesystem::path& path)
+{
+    auto bytes = pelvo::read_file_bytes(path, 64u << 20);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* src = zip_source_buffer_create(bytes->data(), bytes->size(), 0, &error);
+    zip_t* z = zip_open_from_source(src, ZIP_RDONLY, &error);
+    std::vector<char> buf(64 * 1024);
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
+        while (zip_fread(f, buf.data(), buf.size()) > 0) {
+        }
+        zip_fclose(f);
+    }
+    zip_discard(z);
+    zip_error_fini(&error);
+}
+
+void BM_CsvBaselineReadBytes(benchmark::State& state)
+{
+    files();  // made before the clock runs
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pelvo::read_file_bytes(files().csv, 64u << 20));
+}
+void BM_CsvReadTable(benchmark::State& state)
+{
+    files();  // made before the clock runs
+    for (auto _ : state) {
+        auto t = pelvo::import_table_file(files().csv);
+        report(state, t);
+        benchmark::DoNotOptimize(t);
+    }
+}
+void BM_XlsxBaselineInflate(benchmark::State& state)
+{
+    files();  // made before the clock runs
+    for (auto _ : state)
+        inflate_all(files().xlsx);
+}
+void BM_XlsxReadTable(benchmark::State& state)
+{
+    files();  // made before the clock runs
+    for (auto _ : state) {
+        auto t = pelvo::import_table_file(files().xlsx);
+        report(state, t);
+        benchmark::DoNotOptimize(t);
+    }
+}
+void BM_OdsBaselineInflate(benchmark::State& state)
+{
+    files();  // made before the clock runs
+    for (auto _ : state)
+        inflate_all(files().ods);
+}
+void BM_OdsReadTable(benchmark::State& state)
+{
+    files();  // made before the clock runs
+    for (auto _ : state) {
+        auto t = pelvo::import_table_file(files().ods);
+        report(state, t);
+        benchmark::DoNotOptimize(t);
+    }
+}
+
+// Every new server gets a pending SSH service, and the inventory holds at
+// most 5000 records: an import of 10,000 new servers is refused by that
+// limit, so the import is measured on 4,000.
+constexpr int kImportRows = 4'000;
+
+pelvo::ImportTable server_table()
+{
+    pelvo::ImportTable t{{"Name", "IP", "Ports", "Environment", "Status", "Purpose", "Tags"}, {}};
+    for (int r = 0; r < kImportRows; ++r)
+        t.rows.push_back({"srv-" + std::to_string(r), "10." + std::to_string(r / 65536) + "." +
+                                                          std::to_string((r / 256) % 256) + "." + std::to_string(r % 256),
+                          "22", "Production", "Active", "bench", "a,b"});
+    return t;
+}
+
+// Baseline: the same rows through bare prepared inserts in one transaction.
+void BM_ServerImportBaselineInserts(benchmark::State& state)
+{
+    const auto table = server_table();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ws = pelvo::open_demo_database();
+        state.ResumeTiming();
+        sqlite3* db = ws->db();
+        auto tx = pelvo::db::Transaction::begin(db);
+        auto st = pelvo::db::Statement::prepare(db, "INSERT INTO server_records (name,purpose,tags,ip_address,ports,"
+                                                    "environment,status,position) VALUES (?1,?2,?3,?4,?5,?6,?7,?8)");
+        int pos = 0;
+        for (const auto& r : table.rows) {
+            st->reset();
+            st->bind_all(r[0], r[5], r[6], r[1], r[2], r[3], r[4], pos++);
+            (void)st->run();
+        }
+        (void)tx->commit();
+    }
+}
+
+void BM_ServerImportApply(benchmark::State& state)
+{
+    const auto table = server_table();
+    // Name, IP, Ports, Environment, Status, Purpose, Tags in column order.
+    const std::vector<pelvo::ServerImportField> targets = {pelvo::ImportStandardField{1}, pelvo::ImportStandardField{2}, pelvo::ImportStandardField{3},
+               pelvo::ImportStandardField{4}, pelvo::ImportStandardField{5}, pelvo::ImportStandardField{6},
+               pelvo::ImportStandardField{7}};
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ws = pelvo::open_demo_database();
+        state.ResumeTiming();
+        auto n = pelvo::apply_server_import(ws->db(), table, targets, {});
+        if (!n)
+            state.SkipWithError(n.error().message().c_str());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_CsvBaselineReadBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CsvReadTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XlsxBaselineInflate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XlsxReadTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OdsBaselineInflate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OdsReadTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServerImportBaselineInserts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServerImportApply)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,127 @@
+#include "table_import/csv_reader.h"
+
+#include <cstring>
+
+#include "table_import/file_bytes.h"
+#include "table_import/table_text.h"
+
+namespace pelvo {
+
+namespace {
+
+class RecordReader {
+public:
+    RecordReader(std::string_view bytes, char delimiter) : m_in(bytes), m_delim(delimiter)
+    {
+        if (m_in.starts_with("\xEF\xBB\xBF"))
+            m_pos = 3;
+    }
+
+    // Reads the next record into `fields`; false at the end of the input.
+    // Blank lines hold no record and are passed over. `valid` tells whether
+    // the record's bytes are UTF-8.
+    bool next(std::vector<std::string>& fields, bool& valid)
+    {
+        fields.clear();
+        while (m_pos < m_in.size() && (m_in[m_pos] == '\r' || m_in[m_pos] == '\n'))
+            ++m_pos;
+        if (m_pos >= m_in.size())
+            return false;
+        const std::size_t start = m_pos;
+        for (;;) {
+            fields.emplace_back();
+            std::string& field = fields.back();
+            if (m_pos < m_in.size() && m_in[m_pos] == '"') {
+                ++m_pos;
+                for (;;) {
+                    const char* base = m_in.data() + m_pos;
+                    const void* q = std::memchr(base, '"', m_in.size() - m_pos);
+                    if (!q) {  // unterminated: the field runs to the end
+                        field.append(base, m_in.size() - m_pos);
+                        m_pos = m_in.size();
+                        break;
+                    }
+                    const std::size_t n = static_cast<const char*>(q) - base;
+                    field.append(base, n);
+                    m_pos += n + 1;
+                    if (m_pos < m_in.size() && m_in[m_pos] == '"') {
+                        field.push_back('"');
+                        ++m_pos;
+                        continue;
+                    }
+                    break;
+                }
+            }
+            // Unquoted text, or what follows a closing quote, up to the end
+            // of the field.
+            std::size_t end = m_pos;
+            while (end < m_in.size()) {
+                const char c = m_in[end];
+                if (c == m_delim || c == '\r' || c == '\n')
+                    break;
+                ++end;
+            }
+            field.append(m_in.data() + m_pos, end - m_pos);
+            m_pos = end;
+            if (m_pos < m_in.size() && m_in[m_pos] == m_delim) {
+                ++m_pos;
+                continue;
+            }
+            break;
+        }
+        const std::size_t stop = m_pos;
+        if (m_pos < m_in.size() && m_in[m_pos] == '\r')
+            ++m_pos;
+        if (m_pos < m_in.size() && m_in[m_pos] == '\n')
+            ++m_pos;
+        valid = is_valid_utf8(m_in.substr(start, stop - start));
+        return true;
+    }
+
+private:
+    std::string_view m_in;
+    char m_delim;
+    std::size_t m_pos = 0;
+};
+
+}  // namespace
+
+TableResult<ImportTable> parse_delimited_table(std::string_view bytes, char delimiter, const ReadLimits& limits)
+{
+    RecordReader reader(bytes, delimiter);
+    std::vector<std::string> fields;
+    bool valid = true;
+    if (!reader.next(fields, valid))
+        return table_error(ImportFileErrorKind::MissingData, "empty file");
+    if (!valid)
+        return table_error(ImportFileErrorKind::Csv, "header is not UTF-8");
+    if (fields.size() > limits.max_columns)
+        return table_error(ImportFileErrorKind::TooManyColumns);
+    ImportTable table;
+    table.headers = unique_headers(fields);
+    const std::size_t width = table.headers.size();
+    while (reader.next(fields, valid)) {
+        if (table.rows.size() >= limits.max_rows)
+            return table_error(ImportFileErrorKind::TooManyRows);
+        if (!valid)
+            return table_error(ImportFileErrorKind::Csv, "record is not UTF-8");
+        fields.resize(width);
+        table.rows.push_back(std::move(fields));
+        fields = {};
+    }
+    if (table.rows.empty())
+        return table_error(ImportFileErrorKind::MissingData, "no data row");
+    return table;
+}
+
+TableResult<ImportTable> read_csv_table(const std::filesystem::path& path, char delimiter, const ReadLimits& limits)
+{
+    auto bytes = read_file_bytes(path, limits.max_file_bytes);
+    if (!bytes)
+        return table_error(bytes.error().kind == ImportFileErrorKind::TooLarge ? ImportFileErrorKind::TooLarge
+                                                                                 : ImportFileErrorKind::Csv,
+                           bytes.error().detail);
+    return parse_delimited_table(*bytes, delimiter, limits);
+}
+
+}  // namespace pelvo

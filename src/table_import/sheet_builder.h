@@ -1,0 +1,48 @@
+#pragma once
+
+// Collects the cells of a spreadsheet's first sheet as a streaming reader
+// meets them and turns the used area into an ImportTable. The row and column
+// limits are checked as the cells arrive, so a reader stops at the first row
+// past the limit; repeated rows and cells are counted, not copied, and empty
+// ones cost nothing.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "table_import/import_table.h"
+
+namespace pelvo {
+
+class SheetBuilder {
+public:
+    explicit SheetBuilder(const ReadLimits& limits) : m_limits(limits) {}
+
+    // Columns count from 0 within the row. A cell without a value is not
+    // given at all; a value given here is used, even an empty text.
+    TableResult<void> cell(std::uint64_t column, std::string text, std::uint64_t repeat = 1);
+    // Ends the row of the cells given since the last call; `repeat` copies of
+    // it follow one another.
+    TableResult<void> end_row(std::uint64_t repeat = 1);
+
+    TableResult<ImportTable> finish();
+
+private:
+    struct StoredRow {
+        std::vector<std::pair<std::uint64_t, std::string>> cells;
+        std::uint64_t repeat = 1;
+    };
+
+    const ReadLimits& m_limits;
+    std::vector<std::pair<std::uint64_t, std::string>> m_row;
+    bool m_row_has_content = false;
+    bool m_have_header = false;
+    std::vector<std::pair<std::uint64_t, std::string>> m_header;
+    std::vector<StoredRow> m_kept;
+    std::uint64_t m_kept_count = 0;
+    std::uint64_t m_min_column = UINT64_MAX;
+    std::uint64_t m_max_column = 0;
+};
+
+}  // namespace pelvo

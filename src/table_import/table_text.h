@@ -1,0 +1,30 @@
+#pragma once
+
+// Cell and header texts shared by every reader.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelvo {
+
+// The shortest decimal form that reads back as the same double, never with an
+// exponent and without a fraction for whole values; negative zero is "0".
+std::string number_text(double value);
+
+// A stored numeric text (an XML attribute or element) as its number text;
+// nullopt when it is not a finite number.
+std::optional<std::string> stored_number_text(std::string_view stored);
+
+// Header names: trimmed, a blank one named "Column N", then made unique
+// without regard to ASCII case by appending " (2)", " (3)", ...
+std::vector<std::string> unique_headers(const std::vector<std::string>& cells);
+
+// True when the text has something besides Unicode white space.
+bool has_content(std::string_view text);
+
+// True when the bytes are well-formed UTF-8.
+bool is_valid_utf8(std::string_view bytes);
+
+}  // namespace pelvo

@@ -1,0 +1,299 @@
+#include "table_import/xlsx_reader.h"
+
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "table_import/package_parts.h"
+#include "table_import/sheet_builder.h"
+#include "table_import/table_text.h"
+#include "table_import/xml_stream.h"
+#include "table_import/zip_package.h"
+
+namespace pelvo {
+
+namespace {
+
+// One cell's text may not grow past this (Excel itself stops at 32,767
+// characters).
+constexpr std::size_t kMaxCellBytes = 1024 * 1024;
+
+TableResult<void> append_text(std::string& to, std::string_view piece)
+{
+    if (to.size() + piece.size() > kMaxCellBytes)
+        return table_error(ImportFileErrorKind::Spreadsheet, "cell text too long");
+    to.append(piece);
+    return {};
+}
+
+// The relationship id attribute of a <sheet>, in the transitional or the
+// strict namespace.
+const char* relationship_id(const XmlAttributes& a)
+{
+    for (const char** p = a.pairs; p && *p; p += 2) {
+        std::string_view n = *p;
+        if (local_name(n) == "id" && n.find('|') != std::string_view::npos
+            && n.find("relationships") != std::string_view::npos)
+            return p[1];
+    }
+    return nullptr;
+}
+
+class WorkbookHandler final : public XmlHandler {
+public:
+    std::size_t sheets = 0;
+    std::optional<std::string> first_sheet_rel;
+
+    TableResult<void> start(std::string_view name, const XmlAttributes& a) override
+    {
+        if (local_name(name) != "sheet")
+            return {};
+        if (++sheets == 1) {
+            if (const char* id = relationship_id(a))
+                first_sheet_rel = id;
+        }
+        return {};
+    }
+    TableResult<void> end(std::string_view) override { return {}; }
+};
+
+class SharedStringsHandler final : public XmlHandler {
+public:
+    explicit SharedStringsHandler(const ReadLimits& limits) : m_limits(limits) {}
+    std::vector<std::string> strings;
+
+    TableResult<void> start(std::string_view name, const XmlAttributes&) override
+    {
+        const auto local = local_name(name);
+        if (local == "si") {
+            if (strings.size() >= m_limits.max_shared_strings)
+                return table_error(ImportFileErrorKind::Spreadsheet, "too many shared strings");
+            m_in_item = true;
+            m_current.clear();
+        } else if (local == "rPh") {
+            ++m_in_phonetic;
+        } else if (local == "t" && m_in_item && m_in_phonetic == 0) {
+            m_in_text = true;
+        }
+        return {};
+    }
+    TableResult<void> end(std::string_view name) override
+    {
+        const auto local = local_name(name);
+        if (local == "si") {
+            m_in_item = false;
+            m_bytes += m_current.size();
+            if (m_bytes > m_limits.max_shared_string_bytes)
+                return table_error(ImportFileErrorKind::Spreadsheet, "shared strings too large");
+            strings.push_back(std::move(m_current));
+            m_current = {};
+        } else if (local == "rPh") {
+            if (m_in_phonetic > 0)
+                --m_in_phonetic;
+        } else if (local == "t") {
+            m_in_text = false;
+        }
+        return {};
+    }
+    TableResult<void> text(std::string_view s) override
+    {
+        if (m_in_text)
+            return append_text(m_current, s);
+        return {};
+    }
+
+private:
+    const ReadLimits& m_limits;
+    bool m_in_item = false;
+    bool m_in_text = false;
+    int m_in_phonetic = 0;
+    std::string m_current;
+    std::uint64_t m_bytes = 0;
+};
+
+// "BC12" -> column 54 (from 0); nullopt without letters.
+std::optional<std::uint64_t> column_of_reference(std::string_view ref)
+{
+    std::uint64_t col = 0;
+    std::size_t i = 0;
+    for (; i < ref.size(); ++i) {
+        char c = ref[i];
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        if (c < 'A' || c > 'Z')
+            break;
+        if (i >= 7)
+            return std::nullopt;
+        col = col * 26 + static_cast<std::uint64_t>(c - 'A' + 1);
+    }
+    if (i == 0)
+        return std::nullopt;
+    return col - 1;
+}
+
+class SheetHandler final : public XmlHandler {
+public:
+    SheetHandler(SheetBuilder& builder, const std::vector<std::string>& shared) : m_builder(builder), m_shared(shared)
+    {
+    }
+
+    TableResult<void> start(std::string_view name, const XmlAttributes& a) override
+    {
+        const auto local = local_name(name);
+        if (local == "sheetData") {
+            m_in_data = true;
+        } else if (!m_in_data) {
+            return {};
+        } else if (local == "row") {
+            m_next_column = 0;
+        } else if (local == "c") {
+            m_in_cell = true;
+            m_has_value = false;
+            m_value.clear();
+            const char* t = a.find("t");
+            m_type = t ? t : "n";
+            m_column = m_next_column;
+            if (const char* r = a.find("r")) {
+                auto col = column_of_reference(r);
+                if (!col)
+                    return table_error(ImportFileErrorKind::Spreadsheet, "bad cell reference");
+                m_column = *col;
+            }
+            m_next_column = m_column + 1;
+        } else if (m_in_cell && local == "v") {
+            m_in_value = true;
+            m_has_value = true;
+        } else if (m_in_cell && local == "is") {
+            m_in_inline = true;
+            m_has_value = true;
+        } else if (m_in_inline && local == "rPh") {
+            ++m_in_phonetic;
+        } else if (m_in_inline && local == "t" && m_in_phonetic == 0) {
+            m_in_value = true;
+        }
+        return {};
+    }
+
+    TableResult<void> end(std::string_view name) override
+    {
+        const auto local = local_name(name);
+        if (local == "sheetData") {
+            m_in_data = false;
+        } else if (!m_in_data) {
+            return {};
+        } else if (local == "row") {
+            return m_builder.end_row();
+        } else if (local == "c") {
+            m_in_cell = false;
+            if (!m_has_value)
+                return {};
+            auto text = cell_text();
+            if (!text)
+                return std::unexpected(text.error());
+            return m_builder.cell(m_column, std::move(*text));
+        } else if (local == "v" || local == "t") {
+            m_in_value = false;
+        } else if (local == "is") {
+            m_in_inline = false;
+        } else if (local == "rPh") {
+            if (m_in_phonetic > 0)
+                --m_in_phonetic;
+        }
+        return {};
+    }
+
+    TableResult<void> text(std::string_view s) override
+    {
+        if (m_in_value)
+            return append_text(m_value, s);
+        return {};
+    }
+
+private:
+    TableResult<std::string> cell_text()
+    {
+        if (m_type == "s") {
+            std::uint64_t index = 0;
+            const auto* b = m_value.data();
+            const auto* e = b + m_value.size();
+            auto [p, ec] = std::from_chars(b, e, index);
+            if (ec != std::errc{} || p != e || index >= m_shared.size())
+                return table_error(ImportFileErrorKind::Spreadsheet, "shared string out of range");
+            return m_shared[index];
+        }
+        if (m_type == "b") {
+            if (m_value == "1" || m_value == "true")
+                return std::string("true");
+            if (m_value == "0" || m_value == "false")
+                return std::string("false");
+            return m_value;
+        }
+        if (m_type == "n") {
+            if (auto n = stored_number_text(m_value))
+                return std::move(*n);
+            return m_value;
+        }
+        // "str" (a formula's text), "inlineStr", "e" (an error code), "d"
+        // (an ISO date text): as stored.
+        return m_value;
+    }
+
+    SheetBuilder& m_builder;
+    const std::vector<std::string>& m_shared;
+    bool m_in_data = false;
+    bool m_in_cell = false;
+    bool m_in_value = false;
+    bool m_in_inline = false;
+    bool m_has_value = false;
+    int m_in_phonetic = 0;
+    std::string m_type;
+    std::string m_value;
+    std::uint64_t m_column = 0;
+    std::uint64_t m_next_column = 0;
+};
+
+}  // namespace
+
+TableResult<ImportTable> parse_xlsx_table(std::string_view bytes, const ReadLimits& limits)
+{
+    auto package = ZipPackage::open(bytes, limits);
+    if (!package)
+        return std::unexpected(package.error());
+    auto workbook = workbook_part(*package, "xl/workbook.xml", limits);
+    if (!workbook)
+        return std::unexpected(workbook.error());
+    if (workbook->empty())
+        return table_error(ImportFileErrorKind::Spreadsheet, "workbook outside the package");
+    WorkbookHandler book;
+    if (auto r = parse_xml_part(*package, *workbook, book, limits); !r)
+        return std::unexpected(r.error());
+    if (book.sheets == 0)
+        return table_error(ImportFileErrorKind::MissingData, "no sheet");
+    if (!book.first_sheet_rel)
+        return table_error(ImportFileErrorKind::Spreadsheet, "sheet without relationship");
+    auto rels = read_relationships(*package, *workbook, limits);
+    if (!rels)
+        return std::unexpected(rels.error());
+    const auto* sheet = find_relationship_id(*rels, *book.first_sheet_rel);
+    if (!sheet || sheet->target.empty() || sheet->target == *workbook)
+        return table_error(ImportFileErrorKind::Spreadsheet, "first sheet not found");
+
+    std::vector<std::string> shared;
+    if (const auto* strings = find_relationship(*rels, "sharedStrings")) {
+        if (strings->target.empty())
+            return table_error(ImportFileErrorKind::Spreadsheet, "shared strings outside the package");
+        SharedStringsHandler handler(limits);
+        if (auto r = parse_xml_part(*package, strings->target, handler, limits); !r)
+            return std::unexpected(r.error());
+        shared = std::move(handler.strings);
+    }
+
+    SheetBuilder builder(limits);
+    SheetHandler handler(builder, shared);
+    if (auto r = parse_xml_part(*package, sheet->target, handler, limits); !r)
+        return std::unexpected(r.error());
+    return builder.finish();
+}
+
+}  // namespace pelvo

@@ -1,0 +1,58 @@
+#pragma once
+
+// A streaming XML reader over expat for the parts of xlsx and ods files.
+// Names arrive as "namespace-uri|local" (or the bare local name when the
+// element has no namespace). A document type declaration is refused, so no
+// entity can expand; nesting is limited.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "table_import/import_table.h"
+
+namespace pelvo {
+
+struct XmlAttributes {
+    const char** pairs;  // name, value, name, value, ..., nullptr
+    // The value of the attribute with this full name, or nullptr.
+    [[nodiscard]] const char* find(std::string_view name) const;
+};
+
+class XmlHandler {
+public:
+    virtual ~XmlHandler() = default;
+    virtual TableResult<void> start(std::string_view name, const XmlAttributes& attributes) = 0;
+    virtual TableResult<void> end(std::string_view name) = 0;
+    virtual TableResult<void> text(std::string_view) { return {}; }
+};
+
+class XmlStream {
+public:
+    XmlStream(XmlHandler& handler, const ReadLimits& limits);
+    ~XmlStream();
+    XmlStream(const XmlStream&) = delete;
+    XmlStream& operator=(const XmlStream&) = delete;
+
+    // Feeds the next chunk; the handler's first error, a DTD, too deep a
+    // nesting or malformed XML ends the stream with an error.
+    TableResult<void> feed(std::string_view chunk);
+    // Ends the document; an unfinished one is an error.
+    TableResult<void> finish();
+    // The handler has all it wants: stop without an error.
+    void stop() { m_done = true; }
+    [[nodiscard]] bool done() const { return m_done; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    bool m_done = false;
+};
+
+// Local part of a "uri|local" name.
+std::string_view local_name(std::string_view name);
+
+inline constexpr std::string_view kRelationshipsNs =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+}  // namespace pelvo

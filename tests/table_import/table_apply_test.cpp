@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+#include "storage/sqlite.h"
+#include "storage/workspace.h"
+#include "table_import/table_apply.h"
+
+namespace pelvo {
+namespace {
+
+class TableApply : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto ws = open_demo_database();
+        ASSERT_TRUE(ws) << ws.error().debug();
+        m_ws.emplace(std::move(*ws));
+    }
+    sqlite3* db() { return m_ws->db(); }
+
+    std::int64_t count(const std::string& sql)
+    {
+        auto v = db::query_int64(db(), sql);
+        EXPECT_TRUE(v);
+        return v && *v ? **v : -1;
+    }
+    std::string text(const std::string& sql)
+    {
+        auto v = db::query_text(db(), sql);
+        EXPECT_TRUE(v);
+        return v && *v ? **v : std::string("<none>");
+    }
+    std::vector<unsigned char> image()
+    {
+        sqlite3_int64 size = 0;
+        unsigned char* data = sqlite3_serialize(db(), "main", &size, 0);
+        std::vector<unsigned char> bytes(data, data + size);
+        sqlite3_free(data);
+        return bytes;
+    }
+    void add_column(const std::string& name, const std::string& type = "text", const std::string& def = "")
+    {
+        ASSERT_TRUE(db::execute(db(), "INSERT INTO server_custom_columns(name,value_type,default_value,position) "
+                                      "VALUES(?1,?2,?3,0)", name, type, def));
+    }
+    std::int64_t column_id(const std::string& name)
+    {
+        return count("SELECT id FROM server_custom_columns WHERE name='" + name + "'");
+    }
+
+    std::optional<Workspace> m_ws;
+};
+
+ServerImportField field(unsigned f) { return ImportStandardField{f}; }
+
+ServerImportDefaults server_defaults(ImportDuplicatePolicy p = ImportDuplicatePolicy::CreateNew)
+{
+    return {.name = "", .tags = "imported", .ip_address = "", .ports = "", .environment = "Production",
+            .status = "Active", .purpose = "", .duplicate_policy = p};
+}
+
+TEST_F(TableApply, ServerRowsTakeDefaultsServicesAndAHistoryRow)
+{
+    const ImportTable table{{"IP", "Ports", "Tags"}, {{"192.0.2.10", "", ""}, {"192.0.2.11", " 443 ", "web, ,Web,db"}}};
+    auto n = apply_server_import(db(), table, {field(kServerIpAddress), field(kServerPorts), field(kServerTags)},
+                                 server_defaults());
+    ASSERT_TRUE(n) << n.error().message();
+    EXPECT_EQ(*n, 2);
+    // Named after the address, ports 22, the default tag and environment.
+    EXPECT_EQ(text("SELECT name||'/'||ports||'/'||tags||'/'||environment||'/'||status||'/'||purpose "
+                   "FROM server_records WHERE ip_address='192.0.2.10'"),
+              "192.0.2.10/22/imported/Production/Active/192.0.2.10");
+    EXPECT_EQ(text("SELECT ports||'/'||tags FROM server_records WHERE ip_address='192.0.2.11'"), "443/web, db");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM resource_history WHERE summary='Server imported from a table'"), 2);
+    EXPECT_GE(count("SELECT COUNT(*) FROM operational_inventory"), 2);  // pending services for the ports
+}
+
+TEST_F(TableApply, DuplicatePoliciesDecideWhatAMatchingRowDoes)
+{
+    struct Case {
+        ImportDuplicatePolicy policy;
+        std::int64_t imported;
+        std::int64_t servers;
+        const char* last_name;
+    };
+    const Case cases[] = {
+        {ImportDuplicatePolicy::CreateNew, 3, 3, "c"},
+        {ImportDuplicatePolicy::SkipExisting, 2, 2, "b"},
+        {ImportDuplicatePolicy::UpdateExisting, 3, 2, "c"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.policy));
+        SetUp();
+        // A hidden server with the same address never matches; case of hex
+        // letters does not matter.
+        ASSERT_TRUE(db::execute(db(), "INSERT INTO server_records(name,purpose,ip_address,ports,archived_at) "
+                                      "VALUES('old','old','2001:db8::a','22',CURRENT_TIMESTAMP)"));
+        const ImportTable table{{"Name", "IP"}, {{"a", "2001:DB8::A"}, {"b", "192.0.2.1"}, {"c", "192.0.2.1"}}};
+        auto n = apply_server_import(db(), table, {field(kServerName), field(kServerIpAddress)},
+                                     server_defaults(c.policy));
+        ASSERT_TRUE(n) << n.error().message();
+        EXPECT_EQ(*n, c.imported);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM server_records WHERE archived_at IS NULL"), c.servers);
+        EXPECT_EQ(text("SELECT name FROM server_records WHERE ip_address='192.0.2.1' ORDER BY id DESC LIMIT 1"),
+                  c.last_name);
+    }
+}
+
+TEST_F(TableApply, CustomColumnsAreMadeFoundAndFilled)
+{
+    add_column("Rack", "number", "");
+    add_column("Owner", "text", "ops");
+    const ImportTable table{{"IP", "rack", "Notes", "E-Mail"}, {{"192.0.2.1", "12", "n1", ""}, {"192.0.2.2", "", "", "x@y"}}};
+    // "rack" maps onto Rack by name; Notes and E-Mail are new columns.
+    auto n = apply_server_import(db(), table,
+                                 {field(kServerIpAddress), ImportNewColumn{"rack"}, ImportNewColumn{"Notes"},
+                                  ImportNewColumn{" E-Mail "}},
+                                 server_defaults());
+    ASSERT_TRUE(n) << n.error().message();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM server_custom_columns"), 4);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM server_custom_columns WHERE name='E-Mail' AND value_type='text'"), 1);
+    EXPECT_EQ(text("SELECT group_concat(c.name||'='||v.value, ';') FROM server_custom_values v "
+                   "JOIN server_custom_columns c ON c.id=v.column_id JOIN server_records s ON s.id=v.server_id "
+                   "WHERE s.ip_address='192.0.2.1' ORDER BY c.name"),
+              "Owner=ops;Rack=12;Notes=n1");
+}
+
+TEST_F(TableApply, RefusedImportsLeaveTheWorkspaceAsItWas)
+{
+    add_column("Rack", "number", "");
+    add_column("Gone", "text", "");
+    ASSERT_TRUE(db::execute(db(), "UPDATE server_custom_columns SET hidden_at=CURRENT_TIMESTAMP WHERE name='Gone'"));
+    const std::int64_t rack = column_id("Rack");
+    const std::int64_t gone = column_id("Gone");
+    ImportTable ten_rows{{"IP", "Notes"}, {}};
+    for (int i = 0; i < 9; ++i)
+        ten_rows.rows.push_back({"192.0.2." + std::to_string(i + 1), "x"});
+    ten_rows.rows.push_back({"not-an-address", "x"});
+    std::vector<ServerImportField> many_new = {field(kServerIpAddress)};
+    ImportTable wide{{"IP"}, {{"192.0.2.1"}}};
+    for (int i = 0; i < 31; ++i) {
+        wide.headers.push_back("C" + std::to_string(i));
+        wide.rows[0].push_back("");
+        many_new.push_back(ImportNewColumn{"C" + std::to_string(i)});
+    }
+    struct Case {
+        const char* name;
+        ImportTable table;
+        std::vector<ServerImportField> targets;
+        ServerImportDefaults defaults;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"targets and columns differ", {{"IP"}, {{"192.0.2.1"}}}, {}, server_defaults(),
+         "Every source column needs a mapping"},
+        {"a standard field twice", {{"IP", "B"}, {{"192.0.2.1", "x"}}},
+         {field(kServerIpAddress), field(kServerIpAddress)}, server_defaults(),
+         "Each standard server field can only be mapped once"},
+        {"no address at all", {{"Name"}, {{"a"}}}, {field(kServerName)}, server_defaults(),
+         "Map an IP Address column or set a default IP address"},
+        {"a new column name too long", {{"IP", "B"}, {{"192.0.2.1", "x"}}},
+         {field(kServerIpAddress), ImportNewColumn{std::string(65, 'n')}}, server_defaults(),
+         "Custom column names must contain 1 to 64 characters"},
+        {"two new columns differing in case", {{"IP", "B", "C"}, {{"192.0.2.1", "x", "y"}}},
+         {field(kServerIpAddress), ImportNewColumn{"Notes"}, ImportNewColumn{"NOTES"}}, server_defaults(),
+         "Each destination column can only be mapped once"},
+        {"a new column that is an existing one", {{"IP", "B", "C"}, {{"192.0.2.1", "1", "2"}}},
+         {field(kServerIpAddress), ImportExistingColumn{rack}, ImportNewColumn{"RACK"}}, server_defaults(),
+         "Each destination column can only be mapped once"},
+        {"a deleted custom column", {{"IP", "B"}, {{"192.0.2.1", "x"}}},
+         {field(kServerIpAddress), ImportExistingColumn{9999}}, server_defaults(),
+         "A mapped custom column no longer exists"},
+        {"a hidden custom column given a value", {{"IP", "B"}, {{"192.0.2.1", "x"}}},
+         {field(kServerIpAddress), ImportExistingColumn{gone}}, server_defaults(),
+         "A mapped custom column no longer exists"},
+        {"33 custom columns", wide, many_new, server_defaults(), "A server table can have at most 32 custom columns"},
+        {"the tenth row fails", ten_rows, {field(kServerIpAddress), ImportNewColumn{"Notes"}}, server_defaults(),
+         "Row 11: Enter a valid IPv4 or IPv6 address"},
+        {"no address and no name: the name is checked first", {{"IP", "Name"}, {{"", ""}}},
+         {field(kServerIpAddress), field(kServerName)}, server_defaults(), "Row 2: Server name is required"},
+        {"a custom value that does not fit its type", {{"IP", "R"}, {{"192.0.2.1", "twelve"}}},
+         {field(kServerIpAddress), ImportExistingColumn{rack}}, server_defaults(), "twelve is not a valid number value"},
+        {"a custom text too long", {{"IP", "R"}, {{"192.0.2.1", std::string(2049, 'x')}}},
+         {field(kServerIpAddress), ImportNewColumn{"Long"}}, server_defaults(),
+         "Row 2: custom values must be 2,048 characters or fewer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = image();
+        auto n = apply_server_import(db(), c.table, c.targets, c.defaults);
+        ASSERT_FALSE(n);
+        EXPECT_EQ(n.error().message(), std::string("Import data is invalid: ") + c.message);
+        EXPECT_TRUE(image() == before);
+    }
+    // Exactly 32 columns are accepted: 2 existing and 30 new.
+    many_new.pop_back();
+    wide.headers.pop_back();
+    wide.rows[0].pop_back();
+    auto n = apply_server_import(db(), wide, many_new, server_defaults());
+    ASSERT_TRUE(n) << n.error().message();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM server_custom_columns"), 32);
+}
+
+TEST_F(TableApply, ServerWithoutAnyNameIsRefusedForItsName)
+{
+    auto d = server_defaults();
+    d.ip_address = "192.0.2.5";
+    // With a default address the row is named after it.
+    auto named = apply_server_import(db(), {{"Name"}, {{""}}}, {field(kServerName)}, d);
+    ASSERT_TRUE(named);
+    EXPECT_EQ(text("SELECT name FROM server_records WHERE ip_address='192.0.2.5'"), "192.0.2.5");
+}
+
+SiteImportDefaults site_defaults(ImportDuplicatePolicy p = ImportDuplicatePolicy::CreateNew)
+{
+    return {.environment = "production", .status = "Active", .purpose = "", .tags = " , a ,, b", .duplicate_policy = p};
+}
+
+TEST_F(TableApply, SitesMatchByUrlUnderEachPolicy)
+{
+    struct Case {
+        ImportDuplicatePolicy policy;
+        std::int64_t imported;
+        std::int64_t sites;
+    };
+    const Case cases[] = {
+        {ImportDuplicatePolicy::CreateNew, 3, 3},
+        {ImportDuplicatePolicy::SkipExisting, 2, 2},
+        {ImportDuplicatePolicy::UpdateExisting, 3, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.policy));
+        SetUp();
+        const ImportTable table{{"Website", "Address", "Tags"},
+                                {{"A", "https://a.example", ""}, {"B", "https://b.example/", "x"}, {"A2", "https://A.EXAMPLE", ""}}};
+        auto n = apply_site_import(db(), table, {kSiteName, kSiteUrl, kSiteTags}, site_defaults(c.policy));
+        ASSERT_TRUE(n) << n.error().message();
+        EXPECT_EQ(*n, c.imported);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM sites"), c.sites);
+        EXPECT_EQ(text("SELECT environment||'/'||status||'/'||purpose||'/'||tags FROM sites WHERE name='A'"),
+                  c.policy == ImportDuplicatePolicy::UpdateExisting ? "<none>" : "production/Active//a, b");
+    }
+}
+
+TEST_F(TableApply, RefusedSiteImportsLeaveTheWorkspaceAsItWas)
+{
+    struct Case {
+        const char* name;
+        ImportTable table;
+        std::vector<unsigned> targets;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"targets and columns differ", {{"N", "U"}, {{"a", "https://a.example"}}}, {kSiteName},
+         "Import data is invalid: Every source column needs a mapping"},
+        {"no URL column", {{"N", "U"}, {{"a", "https://a.example"}}}, {kSiteName, kSiteSkip},
+         "Import data is invalid: Map exactly one Name column and one URL column"},
+        {"two purposes", {{"N", "U", "P", "Q"}, {{"a", "https://a.example", "p", "q"}}},
+         {kSiteName, kSiteUrl, kSitePurpose, kSitePurpose},
+         "Import data is invalid: Each site field can only be mapped once"},
+        {"an empty name in the second row", {{"N", "U"}, {{"a", "https://a.example"}, {"", "https://b.example"}}},
+         {kSiteName, kSiteUrl}, "Import data is invalid: Row 3: Site name is required"},
+        {"an index outside the site fields", {{"N", "U"}, {{"a", "https://a.example"}}}, {kSiteName, 7},
+         "A column mapping is no longer valid"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = image();
+        auto n = apply_site_import(db(), c.table, c.targets, site_defaults());
+        ASSERT_FALSE(n);
+        EXPECT_EQ(n.error().message(), c.message);
+        EXPECT_TRUE(image() == before);
+    }
+}
+
+}  // namespace
+}  // namespace pelvo

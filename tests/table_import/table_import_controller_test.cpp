@@ -1,0 +1,214 @@
+// The import area's handlers against an in-memory workspace: loading,
+// mapping, applying and the CSV templates, as the dialog calls them.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "main/servers/servers_controller.h"
+#include "main/shell/status_controller.h"
+#include "main/sites/sites_controller.h"
+#include "main/table_import/table_import_controller.h"
+#include "main/window/app_window.h"
+#include "storage/sqlite.h"
+#include "support/fake_file_chooser.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+using namespace pelvo;
+
+namespace {
+
+std::string bytes_of(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class TableImportArea : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto ws = open_demo_database();
+        ASSERT_TRUE(ws.has_value());
+        workspace = std::make_shared<Workspace>(std::move(*ws));
+        window->servers()->attach(workspace, std::make_shared<ServerListState>());
+        window->sites()->attach(workspace, std::make_shared<SiteListState>());
+        im()->attach(workspace, &chooser, server_state, site_state);
+    }
+    TableImportController* im() { return window->tableImport(); }
+    std::string status() { return window->status()->statusMessage().toStdString(); }
+    std::string message() { return im()->importMessage().toStdString(); }
+    std::int64_t count(const char* sql) { return db::query_int64(workspace->db(), sql).value().value_or(-1); }
+    std::vector<int> fields()
+    {
+        std::vector<int> out;
+        for (const auto& r : im()->importMappingRows().rows())
+            out.push_back(r.field);
+        return out;
+    }
+    std::vector<unsigned char> image()
+    {
+        sqlite3_int64 size = 0;
+        unsigned char* data = sqlite3_serialize(workspace->db(), "main", &size, 0);
+        std::vector<unsigned char> bytes(data, data + size);
+        sqlite3_free(data);
+        return bytes;
+    }
+    fs::path write(const std::string& name, const std::string& bytes)
+    {
+        const fs::path p = tmp.path() / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p;
+    }
+    fs::path save_template(bool sites)
+    {
+        sites ? im()->openSiteImport() : im()->openServerImport();
+        chooser.answer = tmp.path() / (sites ? "sites.csv" : "servers.csv");
+        im()->saveCsvTemplate();
+        return *chooser.answer;
+    }
+
+    std::unique_ptr<AppWindowInterface> window = new_app_window();
+    WorkspaceDb workspace;
+    std::shared_ptr<ServerImportState> server_state = std::make_shared<ServerImportState>();
+    std::shared_ptr<SiteImportState> site_state = std::make_shared<SiteImportState>();
+    test::FakeFileChooser chooser;
+    test::TempDir tmp;
+    QAbstractItemModelTester tester{window->tableImport()->importMappingRowsModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal};
+};
+
+TEST_F(TableImportArea, ServerTemplateMapsItselfAndImportsOnce)
+{
+    const fs::path file = save_template(false);
+    ASSERT_EQ(chooser.requests.size(), 1u);
+    EXPECT_EQ(chooser.requests[0].suggested_name, "pelvo-server-template.csv");
+    EXPECT_EQ(chooser.requests[0].filter_name, "CSV");
+    EXPECT_EQ(status(), "Saved CSV template. Required: IP Address. Optional ports become service records for review.");
+    const std::string bytes = bytes_of(file);
+    EXPECT_EQ(bytes.size(), 282u);
+    EXPECT_TRUE(bytes.starts_with("Name,IP Address,Ports,Environment,Status,Purpose,Tags,Notes\n"));
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    im()->loadImportFile(QString::fromStdString(file.string()));
+    EXPECT_EQ(message(), "");
+    EXPECT_TRUE(im()->importFileLoaded());
+    EXPECT_EQ(im()->importRowCount(), 2);
+    EXPECT_EQ(im()->importColumnChoices().size(), 19);
+    // Every column maps; Notes to the suggested field of that name.
+    EXPECT_EQ(fields(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(im()->importMappingRows().rows()[2].sample.toStdString(), "22,80,443 | 5432");
+
+    im()->applyImport();
+    EXPECT_EQ(message(), "");
+    EXPECT_EQ(status(), "Imported 2 servers");
+    EXPECT_FALSE(im()->importDialogOpen());
+    EXPECT_FALSE(im()->importFileLoaded());
+    EXPECT_FALSE(server_state->table.has_value());
+    EXPECT_EQ(window->servers()->serverRows().rowCount(), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM server_custom_columns WHERE name='Notes'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM server_records WHERE ports='22, 80, 443'"), 1);
+
+    // A second "Import" has nothing to apply.
+    im()->applyImport();
+    EXPECT_EQ(message(), "Load a file before importing");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM server_records"), 2);
+}
+
+TEST_F(TableImportArea, SiteTemplateImportsWithTheSiteDefaults)
+{
+    const fs::path file = save_template(true);
+    EXPECT_EQ(chooser.requests[0].suggested_name, "pelvo-site-template.csv");
+    EXPECT_TRUE(bytes_of(file).starts_with("Name,URL,Environment,Status,Purpose,Tags\n"));
+    EXPECT_EQ(status(), "Saved CSV template. Required columns: Name and URL.");
+    im()->loadImportFile(QString::fromStdString(file.string()));
+    EXPECT_EQ(im()->importColumnChoices().size(), 7);
+    EXPECT_EQ(fields(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    im()->applyImport();
+    EXPECT_EQ(status(), "Imported 2 sites");
+    EXPECT_EQ(window->sites()->siteRows().rowCount(), 2);
+    // The server state was never touched.
+    EXPECT_FALSE(server_state->table.has_value());
+}
+
+TEST_F(TableImportArea, AFailedLoadLeavesNothingToImport)
+{
+    im()->openServerImport();
+    im()->loadImportFile(QString::fromStdString(write("a.csv", "Name,IP\nweb,192.0.2.1\n").string()));
+    ASSERT_TRUE(im()->importFileLoaded());
+    im()->loadImportFile(QString::fromStdString((tmp.path() / "missing.csv").string()));
+    EXPECT_EQ(message(), "Cannot read the selected file");
+    EXPECT_FALSE(im()->importFileLoaded());
+    EXPECT_EQ(im()->importMappingRows().rowCount(), 0);
+    im()->applyImport();
+    EXPECT_EQ(message(), "Load a file before importing");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM server_records"), 0);
+}
+
+TEST_F(TableImportArea, ChoicesAreStoredShownAndCheckedOnImport)
+{
+    im()->openServerImport();
+    im()->loadImportFile(QString::fromStdString(write("a.csv", "Name,IP,Misc\nweb,192.0.2.1,x\n").string()));
+    ASSERT_EQ(fields(), (std::vector<int>{1, 2, 18}));
+    im()->setImportMapping(-3, 0);  // a negative column counts as 0
+    im()->setImportMapping(5, 2);   // past the table: nothing
+    im()->setImportMapping(2, -1);  // a negative field is Skip
+    EXPECT_EQ(fields(), (std::vector<int>{0, 2, 0}));
+    EXPECT_EQ(server_state->mapping, (std::vector<unsigned>{0, 2, 0}));
+    im()->setImportMapping(2, 99);
+    EXPECT_EQ(fields(), (std::vector<int>{0, 2, 99}));
+    const auto before = image();
+    im()->applyImport();
+    EXPECT_EQ(message(), "A column mapping is no longer valid");
+    im()->setImportMapping(2, 1);
+    im()->setImportMapping(0, 1);
+    im()->applyImport();
+    EXPECT_EQ(message(), "Import data is invalid: Each standard server field can only be mapped once");
+    EXPECT_TRUE(im()->importDialogOpen());
+    EXPECT_TRUE(im()->importFileLoaded());
+    EXPECT_TRUE(image() == before);
+    im()->suggestImportMapping();
+    EXPECT_EQ(message(), "");
+    EXPECT_EQ(fields(), (std::vector<int>{1, 2, 18}));
+}
+
+TEST_F(TableImportArea, BrowseFillsThePathAndCancelKeepsIt)
+{
+    im()->setImportFilePath("/old.csv");
+    chooser.answer.reset();
+    im()->chooseImportFile();
+    EXPECT_EQ(im()->importFilePath(), "/old.csv");
+    ASSERT_EQ(chooser.requests.size(), 1u);
+    EXPECT_EQ(chooser.requests[0].filter_name, "Tables");
+    EXPECT_EQ(chooser.requests[0].filter_extension, "xlsx");
+    EXPECT_EQ(chooser.requests[0].more_extensions, (std::vector<std::string>{"xls", "xlsb", "ods", "csv", "tsv"}));
+    chooser.answer = fs::path("/data/in\xFFventory.xlsx");
+    im()->chooseImportFile();
+    EXPECT_EQ(im()->importFilePath(), QString::fromUtf8("/data/in\xEF\xBF\xBDventory.xlsx"));
+}
+
+TEST_F(TableImportArea, ATemplateThatCannotBeWrittenSaysWhy)
+{
+    im()->openServerImport();
+    chooser.answer = tmp.path() / "no-such-folder" / "t.csv";
+    im()->saveCsvTemplate();
+    EXPECT_EQ(status(), "No such file or directory");
+    EXPECT_TRUE(window->status()->statusIsError());
+    // Saving over a file replaces its whole content.
+    const fs::path over = write("over.csv", std::string(1000, 'x'));
+    chooser.answer = over;
+    im()->saveCsvTemplate();
+    EXPECT_EQ(bytes_of(over).size(), 282u);
+}
+
+}  // namespace
