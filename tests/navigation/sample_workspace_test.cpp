@@ -38,7 +38,7 @@ protected:
         auto& cells = session->cells;
         window().directory()->attach(cells.workspace, session->services, clock);
         window().navigation()->attachDemo(
-            DemoCells{cells.workspace, cells.stashed, cells.server_list, cells.site_list, cells.work_list},
+            DemoCells{cells.workspace, cells.stashed, cells.server_list, cells.site_list},
             sample_data_seeder(clock));
     }
 

@@ -32,8 +32,7 @@ void reload_workspace_views(AppWindowInterface& w, const DemoCells& cells,
     // The seed rebuilds the custom columns, so the choices follow on a reset too.
     (void)refresh_managed_choices(w, db);
     (void)load_projects_and_options(w, db);
-    if (cells.work)
-        (void)step_refresh_work_list(w, db, *cells.work);
+    (void)step_refresh_work_list(w);
     w.records()->newRecord(0);
     w.records()->refreshRecords();
     w.discovery()->refreshDiscovery();

@@ -14,7 +14,6 @@ namespace pelvo {
 
 class AppWindowInterface;
 class CalendarClock;
-struct WorkListState;
 
 // Fills a demo workspace with its fictional data; empty while no seed exists.
 using DemoSeeder = std::function<Status(Workspace&)>;
@@ -27,7 +26,6 @@ struct DemoCells {
     StashedWorkspace stashed;
     ServerListStateCell servers;
     SiteListStateCell sites;
-    std::shared_ptr<WorkListState> work;  // may be null
 };
 
 inline constexpr const char* kDemoUnavailable = "The demo workspace is not available in this version";

@@ -54,7 +54,7 @@ void attach_controllers(AppWindowInterface& w, const AppCells& cells, const Plat
     w.updates()->attach(cells.workspace);
     load_update_settings(w, cells.workspace->db());
     w.navigation()->attachDemo(
-        DemoCells{cells.workspace, cells.stashed, cells.server_list, cells.site_list, cells.work_list},
+        DemoCells{cells.workspace, cells.stashed, cells.server_list, cells.site_list},
         sample_data_seeder());
     w.updates()->setUpdatePackageIsAppimage(detect_package_format() == "appimage");
 }
