@@ -51,8 +51,7 @@ def replace_and_check(s, app, link, target):
 
 def walk(s):
     app = s.application()
-    s.click(s.find(app, "push button", "Close"))
-    s.gone(app, "push button", "Close")
+    s.close_guide(app)
     before = site_count(s.database)
     # Names a CSV export takes that lead to the workspace, in the folder the
     # dialog starts in: the dialog adds ".csv" to a bare "pelvo.db", so the

@@ -26,8 +26,7 @@ def file_bytes(session):
 
 def walk(s):
     app = s.application()
-    s.click(s.find(app, "push button", "Close"))
-    s.gone(app, "push button", "Close")
+    s.close_guide(app)
 
     # One server of the user's own.
     s.click(s.find(app, "page tab", "Assets"))

@@ -88,8 +88,7 @@ def choose(s, combo, steps, entry):
 
 def walk(s):
     app = s.application()
-    s.click(s.find(app, "push button", "Close"))
-    s.gone(app, "push button", "Close")
+    s.close_guide(app)
     seed(s.database)
 
     # The work inbox from the reminders view, then a new item.

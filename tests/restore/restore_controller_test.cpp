@@ -186,7 +186,7 @@ TEST_F(BackupAndRestore, TheWindowShowsTheRestoredDataUntilItCloses)
     ASSERT_EQ(window->sites()->siteRowCount(), 2);
 
     choose(saved);
-    restore()->confirmRestoreBackup();
+    confirm();
     ASSERT_EQ(quits, 1);
     EXPECT_EQ(window->sites()->siteRowCount(), 1);
     EXPECT_EQ(status(), restore_done_text(saved));
