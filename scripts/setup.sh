@@ -23,6 +23,10 @@ packages=(
   libqt6svg6 fonts-dejavu-core
   # The port checks run the system curl; their tests make certificates with openssl.
   curl openssl
+  # The release feed's Ed25519 signature is checked with OpenSSL's libcrypto.
+  libssl-dev
+  # Links and deb or rpm update packages are opened with xdg-open.
+  xdg-utils
   # The kit's accessibility layer builds on Qt Quick's own accessible item (private headers).
   qt6-base-private-dev qt6-declarative-private-dev
   # The end-to-end test: a virtual screen, buses, the accessibility bridge and X input.

@@ -45,17 +45,22 @@ Refusal<std::string> send_update_request(const std::string& curl, const std::str
         return std::unexpected("Update response failed or exceeds 16 KiB");
     if (run.end != End::Exited || run.exit_status != 0)
         return std::unexpected(kCannotReachMaker);
-    const std::size_t newline = run.output.rfind('\n');
-    if (newline == std::string::npos)
+    return read_update_response(run.output, body.has_value());
+}
+
+Refusal<std::string> read_update_response(std::string_view output, bool post)
+{
+    const std::size_t newline = output.rfind('\n');
+    if (newline == std::string_view::npos)
         return std::unexpected("Missing update HTTP status");
-    const std::string_view status = std::string_view(run.output).substr(newline + 1);
+    const std::string_view status = output.substr(newline + 1);
     if (!is_utf8(status))
         return std::unexpected("Invalid update HTTP status");
-    if (status != (body ? "202" : "200"))
+    if (status != (post ? "202" : "200"))
         return std::unexpected("Unexpected update HTTP status; retry later");
     if (newline > kMaxUpdateResponse)
         return std::unexpected(kResponseTooLarge);
-    return run.output.substr(0, newline);
+    return std::string(output.substr(0, newline));
 }
 
 UpdateExchangeOutcome exchange_update_data(const UpdateExchangeRequest& request)

@@ -26,6 +26,10 @@ inline constexpr const char* kCannotReachMaker = "Could not reach PELVO. Your da
 Refusal<std::string> send_update_request(const std::string& curl, const std::string& url,
                                          std::optional<std::string_view> body);
 
+// What curl printed (the body, a line feed and the status) read as the
+// answer of a GET (200) or a POST (202).
+Refusal<std::string> read_update_response(std::string_view output, bool post);
+
 struct ReleaseCheck {
     enum class State { NotRequested, Failed, Accepted };
     State state = State::NotRequested;

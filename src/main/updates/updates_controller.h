@@ -103,7 +103,7 @@ public:
     void setUpdateStatusText(const QString& value) { assign_property(this, m_updateStatusText, value, &UpdatesController::updateStatusTextChanged); }
     Q_INVOKABLE virtual void openUpdateDialog();
     // Stops a running download through the flag the worker polls.
-    Q_INVOKABLE void cancelUpdateDownload();
+    Q_INVOKABLE virtual void cancelUpdateDownload();
     Q_INVOKABLE virtual void checkForUpdates();
     Q_INVOKABLE virtual void downloadUpdate();
     Q_INVOKABLE virtual void installUpdate();
