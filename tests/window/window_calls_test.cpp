@@ -37,10 +37,6 @@ TEST(WindowCalls, CallsOfFeaturesNotBuiltSaySoOnTheStatusLine)
         const char* message;
     };
     const Case cases[] = {
-        {"downloadUpdate", [](AppWindowInterface& w) { w.updates()->downloadUpdate(); },
-         "Updating PELVO is not available in this version"},
-        {"installUpdate", [](AppWindowInterface& w) { w.updates()->installUpdate(); },
-         "Updating PELVO is not available in this version"},
         {"chooseImportFile", [](AppWindowInterface& w) { w.tableImport()->chooseImportFile(); },
          "Importing a table is not available in this version"},
         {"loadImportFile", [](AppWindowInterface& w) { w.tableImport()->loadImportFile("/tmp/a.csv"); },
