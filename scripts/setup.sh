@@ -31,6 +31,8 @@ packages=(
   # Fuzz targets of the readers of outside bytes (-DPELVO_BUILD_FUZZ=ON):
   # clang 16 is the first Debian clang that compiles libstdc++'s std::expected.
   clang-16 libclang-rt-16-dev
+  # Links and deb or rpm update packages are opened with xdg-open.
+  xdg-utils
   # The kit's accessibility layer builds on Qt Quick's own accessible item (private headers).
   qt6-base-private-dev qt6-declarative-private-dev
   # The end-to-end test: a virtual screen, buses, the accessibility bridge and X input.

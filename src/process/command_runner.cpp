@@ -55,6 +55,29 @@ struct SpawnSetup {
 
 bool is_set(const std::atomic<bool>* flag) { return flag && flag->load(); }
 
+// A pipe holding the whole text, its writing end already closed, so the
+// child reads it and then the end without the caller feeding it.
+bool fill_input_pipe(std::string_view text, Fd& read_end)
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return false;
+    read_end.fd = ends[0];
+    Fd write_end{ends[1]};
+    // A text the pipe cannot hold fails here instead of blocking.
+    if (::fcntl(write_end.fd, F_SETFL, O_NONBLOCK) != 0)
+        return false;
+    while (!text.empty()) {
+        const ssize_t n = ::write(write_end.fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
 // Reads until end of file, the cap, the time bound or the stop flag. Once
 // the cap is reached the pipe is closed, so a child that writes on cannot
 // block.
@@ -111,10 +134,14 @@ void watch_command_deadline(WatchdogJob job)
 
 CommandOutput run_command_with_deadline(const std::string& program, const std::vector<std::string>& arguments,
                                         std::size_t output_cap, std::chrono::milliseconds deadline,
-                                        const std::atomic<bool>* stop)
+                                        const std::atomic<bool>* stop, std::optional<std::string_view> input)
 {
     CommandOutput result;
     const auto started = Clock::now();
+
+    Fd input_end;
+    if (input && (input->size() > kMaxCommandInput || !fill_input_pipe(*input, input_end)))
+        return result;
 
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) {
@@ -129,7 +156,10 @@ CommandOutput run_command_with_deadline(const std::string& program, const std::v
         result.start_error = ENOMEM;
         return result;
     }
-    posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (input)
+        posix_spawn_file_actions_adddup2(&setup.actions, input_end.fd, STDIN_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&setup.actions, write_end.fd, STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&setup.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     // The program ignores SIGPIPE; the child must not inherit that.
@@ -157,6 +187,7 @@ CommandOutput run_command_with_deadline(const std::string& program, const std::v
         return result;
     }
     write_end.reset();
+    input_end.reset();
     {
         std::lock_guard guard(child->lock);
         child->pid = pid;

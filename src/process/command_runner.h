@@ -1,7 +1,7 @@
 #pragma once
 
 // Runs one external program with an argument vector (never a shell), its
-// standard input empty, its standard output captured up to a cap and its
+// standard input empty or a small given text, its standard output captured up to a cap and its
 // standard error discarded. A watchdog thread kills it with SIGKILL when it
 // has not ended by its deadline, or as soon as the caller's stop flag is set.
 
@@ -12,7 +12,9 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pelvo {
@@ -62,10 +64,14 @@ void watch_command_deadline(WatchdogJob job);
 
 // `program` is an absolute path; `arguments` excludes the program itself.
 // With a stop flag, setting it ends the child within a watchdog step or two
-// (End::Stopped); the flag must outlive the call.
+// (End::Stopped); the flag must outlive the call. `input`, at most
+// kMaxCommandInput bytes, is the child's whole standard input; a larger one
+// is not started.
+inline constexpr std::size_t kMaxCommandInput = 65536;
 CommandOutput run_command_with_deadline(const std::string& program, const std::vector<std::string>& arguments,
                                         std::size_t output_cap,
                                         std::chrono::milliseconds deadline = kCommandDeadline,
-                                        const std::atomic<bool>* stop = nullptr);
+                                        const std::atomic<bool>* stop = nullptr,
+                                        std::optional<std::string_view> input = std::nullopt);
 
 }  // namespace pelvo

@@ -86,8 +86,9 @@ def _read_line(stream, timeout, what):
 class Desktop:
     """The supervisor's side: the processes of one private desktop."""
 
-    def __init__(self, program, screen=(1240, 800)):
+    def __init__(self, program, screen=(1240, 800), app_env=None):
         self.program = os.path.abspath(program)
+        self.app_env = app_env or {}
         self.screen = screen
         self.children = []  # (name, Popen), each the leader of its own process group
         self.workdir = tempfile.mkdtemp(prefix="pelvo-e2e-")
@@ -133,6 +134,7 @@ class Desktop:
         app_env = dict(self.env)
         app_env.update({"PELVO_DATA_DIR": self.data_dir, "QT_QPA_PLATFORM": "xcb",
                         "QT_ACCESSIBILITY": "1", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+        app_env.update(self.app_env)
         with open(self.log_path, "wb") as log:
             self.app = self._start("pelvo", [self.program], env=app_env, stdout=log, stderr=subprocess.STDOUT)
 
@@ -302,6 +304,11 @@ class Session:
             self.click(found)
             self.gone(app, "push button", "Close")
 
+    @staticmethod
+    def press(node):
+        """The accessibility default action: a button out of view is pressed all the same."""
+        node.queryAction().doAction(0)
+
     def type_into(self, field, text, timeout=5):
         """Clicks the field, selects what it holds, types `text` over it and waits until the field shows it."""
         self.click(field)
@@ -312,8 +319,9 @@ class Session:
                  f"{field.name!r} to read {text!r} (it reads {self.text_of(field)!r})")
 
 
-def run(walk):
-    """The test's entry point: `script.py PROGRAM`; exit status 0 when the walk passes."""
+def run(walk, app_env=None):
+    """The test's entry point: `script.py PROGRAM`; exit status 0 when the walk passes.
+    `app_env` is added to the program's environment."""
     if os.environ.get("PELVO_E2E_WALK") == "1":
         try:
             walk(Session())
@@ -328,7 +336,7 @@ def run(walk):
     started = time.monotonic()
     # ctest ends a test that overruns with SIGTERM: clean up all the same.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
-    desktop = Desktop(sys.argv[1])
+    desktop = Desktop(sys.argv[1], app_env=app_env)
     try:
         desktop.start()
         walker_env = dict(desktop.env, PELVO_E2E_WALK="1", PELVO_E2E_DATA_DIR=desktop.data_dir,

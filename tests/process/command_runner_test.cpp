@@ -81,6 +81,18 @@ TEST(CommandRunner, ArgumentsReachTheProgramUntouched)
     EXPECT_EQ(run.output, "a b|$HOME|;|--x|");
 }
 
+TEST(CommandRunner, GivenInputIsTheWholeStandardInput)
+{
+    const std::string body = std::string("{\"a\":1}\n") + std::string(60000, 'x');
+    const auto run = run_command_with_deadline("/bin/sh", {"-c", "cat"}, 70000, 5s, nullptr, body);
+    EXPECT_EQ(run.end, End::Exited);
+    EXPECT_EQ(run.output, body);
+    EXPECT_EQ(run_command_with_deadline("/bin/sh", {"-c", "cat"}, 64, 5s, nullptr, "").output, "");
+    // Too large to hand over without feeding it: not started.
+    EXPECT_EQ(run_command_with_deadline("/bin/sh", {"-c", "cat"}, 64, 5s, nullptr, std::string(kMaxCommandInput + 1, 'x')).end,
+              End::NotStarted);
+}
+
 TEST(CommandRunner, ExitStatusAndMissingProgram)
 {
     EXPECT_EQ(run_command_with_deadline("/bin/sh", {"-c", "exit 28"}, 64, 5s).exit_status, 28);

@@ -56,6 +56,9 @@ public:
     }
     void checkForUpdates() override { m_sink(call_log::entry("check-for-updates")); }
     void openUpdateDialog() override { m_sink(call_log::entry("open-update-dialog")); }
+    void downloadUpdate() override { m_sink(call_log::entry("download-update")); }
+    void installUpdate() override { m_sink(call_log::entry("install-update")); }
+    void cancelUpdateDownload() override { m_sink(call_log::entry("cancel-update-download")); }
 
 private:
     call_log::Sink m_sink;

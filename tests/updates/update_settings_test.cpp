@@ -89,10 +89,11 @@ TEST_F(UpdateSettings, FailedSaveShowsTheErrorAndTheStoredSwitches)
     EXPECT_TRUE(w().updates()->updateReports());
 }
 
-TEST_F(UpdateSettings, CheckRequestSaysTheCheckIsNotAvailable)
+TEST_F(UpdateSettings, CheckRequestWithoutAnUpdateSourceSaysSo)
 {
     w().updates()->attach(workspace);
     auto* u = w().updates();
+    u->setUpdateSource(std::nullopt);
     const QString before = u->updateCheckStatus();
     w().navigation()->setSampleMode(true);
     u->checkForUpdates();
@@ -103,5 +104,6 @@ TEST_F(UpdateSettings, CheckRequestSaysTheCheckIsNotAvailable)
     EXPECT_EQ(u->updateCheckStatus(), before);
     u->setUpdateCheckRunning(false);
     u->checkForUpdates();
-    EXPECT_EQ(u->updateCheckStatus(), kUpdateCheckUnavailable);
+    EXPECT_EQ(u->updateCheckStatus(), kUpdatesNotConfigured);
+    EXPECT_FALSE(u->updateCheckRunning());
 }

@@ -37,10 +37,6 @@ TEST(WindowCalls, CallsOfFeaturesNotBuiltSaySoOnTheStatusLine)
         const char* message;
     };
     const Case cases[] = {
-        {"downloadUpdate", [](AppWindowInterface& w) { w.updates()->downloadUpdate(); },
-         "Updating PELVO is not available in this version"},
-        {"installUpdate", [](AppWindowInterface& w) { w.updates()->installUpdate(); },
-         "Updating PELVO is not available in this version"},
         {"importHostCollection", [](AppWindowInterface& w) { w.collection()->importHostCollection(); },
          "Importing a host collection is not available in this version"},
         {"showCollectionItem", [](AppWindowInterface& w) { w.collection()->showCollectionItem(); },

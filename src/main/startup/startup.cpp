@@ -1,7 +1,4 @@
 #include "main/startup/startup.h"
-#include "main/updates/update_settings.h"
-
-#include <cstdlib>
 
 #include "main/startup/load_steps.h"
 #include "main/startup/startup_trace.h"
@@ -20,12 +17,6 @@ AppSession::~AppSession()
     cells.server_list.reset();
     cells.stashed.reset();
     cells.workspace.reset();
-}
-
-std::string detect_package_format()
-{
-    const char* appimage = std::getenv("APPIMAGE");
-    return appimage && *appimage ? "appimage" : "";
 }
 
 namespace {
@@ -52,11 +43,9 @@ void attach_controllers(AppWindowInterface& w, const AppCells& cells, const Plat
     w.navigation()->attach(cells.workspace);
     w.preferences()->attach(cells.workspace);
     w.updates()->attach(cells.workspace);
-    load_update_settings(w, cells.workspace->db());
     w.navigation()->attachDemo(
         DemoCells{cells.workspace, cells.stashed, cells.server_list, cells.site_list},
         sample_data_seeder());
-    w.updates()->setUpdatePackageIsAppimage(detect_package_format() == "appimage");
 }
 
 }  // namespace
@@ -117,6 +106,8 @@ Result<std::unique_ptr<AppSession>> open_session(Workspace workspace, const Earl
 
     w.navigation()->openPage(w.navigation()->currentPage());
     startup_mark("page opened");
+    // Last: the first check may start two seconds from now.
+    w.updates()->startUpdates();
 
     return session;
 }

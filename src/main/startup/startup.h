@@ -43,7 +43,5 @@ Result<std::unique_ptr<AppSession>> open_session(Workspace workspace, const Earl
 // once on the status line.
 void say_workspace_notes(AppSession& session, const std::function<void(WorkspaceNotes&)>& finishNotes = {});
 
-// "appimage" for an AppImage installation, else the empty text.
-std::string detect_package_format();
 
 }  // namespace pelvo

@@ -8,6 +8,7 @@
 #include "main/window/status_line.h"
 #include "storage/app_settings.h"
 #include "storage/workspace.h"
+#include "updates/build_settings.h"
 
 namespace pelvo {
 
@@ -22,7 +23,7 @@ std::string flag(bool on) { return on ? "1" : "0"; }
 void load_update_settings(AppWindowInterface& window, sqlite3* db)
 {
     auto* updates = window.updates();
-    updates->setUpdateCurrentVersion(QStringLiteral(PELVO_VERSION));
+    updates->setUpdateCurrentVersion(QString::fromUtf8(kRunningVersion));
     updates->setUpdateAutoCheck(stored_on(db, "update_auto_check"));
     updates->setUpdateReports(stored_on(db, "update_reports"));
 }
@@ -40,6 +41,9 @@ void save_update_settings(AppWindowInterface& window, sqlite3* db)
     if (!u->updateReports())
         settings.emplace_back("update_pending_events", "[]");
     if (auto r = write_settings(db, settings); !r) {
+        // Reports turned off drop the unsent ones even when the switches could not be stored.
+        if (!u->updateReports())
+            (void)write_setting(db, "update_pending_events", "[]");
         show_error_status(window, r.error());
         // The switches show what is stored, not a choice that was lost.
         load_update_settings(window, db);

@@ -1,7 +1,6 @@
 #pragma once
 
-// The update switches of the settings page and the running version. The
-// release check itself is not built yet: asking for one says so.
+// The update switches of the settings page and the running version.
 
 #include "main/window/workspace_cells.h"
 
@@ -10,9 +9,6 @@ struct sqlite3;
 namespace pelvo {
 
 class AppWindowInterface;
-
-// The text a check request shows until the release check exists.
-inline constexpr const char* kUpdateCheckUnavailable = "Checking for updates is not available in this version.";
 
 // Sets the running version once and the two switches from the stored
 // settings (on only when stored as '1').

@@ -9,11 +9,21 @@
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
-#include <memory>
+#include <QTimer>
 
-#include "main/window/row_list_model.h"
-#include "main/window/rows.h"
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "updates/one_shot.h"
+#include "updates/package_verify.h"
+#include "updates/release.h"
+#include "updates/update_exchange.h"
+#include "updates/update_source.h"
 
 namespace pelvo {
 
@@ -22,7 +32,30 @@ class AppWindowInterface;
 // Shared between the UI thread, which sets it, and a worker, which polls it.
 using UpdateCancelFlag = std::atomic<bool>;
 
-// The update dialog and its state.
+// The package held for installation once it was downloaded and verified.
+struct VerifiedDownload {
+    std::filesystem::path path;
+    Package package;
+    std::string version;
+};
+
+struct DownloadOutcome {
+    Refusal<std::filesystem::path> result;
+    Package package;
+    std::string version;
+    bool cancelled = false;
+};
+
+// The held package checked again, with the descriptor that was checked.
+struct VerificationOutcome {
+    Refusal<VerifiedFile> result;
+    VerifiedDownload download;
+};
+
+// The release check (at start-up, once a day, on request), the optional
+// event reports, and the in-app update: download, verification, backup and
+// the installer hand-off. Workers report through one-message channels that
+// two 200 ms timers drain; progress is posted to the UI thread.
 class UpdatesController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -68,18 +101,41 @@ public:
     void setUpdateProgress(double value) { assign_property(this, m_updateProgress, value, &UpdatesController::updateProgressChanged); }
     [[nodiscard]] const QString& updateStatusText() const { return m_updateStatusText; }
     void setUpdateStatusText(const QString& value) { assign_property(this, m_updateStatusText, value, &UpdatesController::updateStatusTextChanged); }
-    // The update dialog opens on its own; checking, downloading and
-    // installing are not built yet and say so on the status line.
     Q_INVOKABLE virtual void openUpdateDialog();
     // Stops a running download through the flag the worker polls.
-    Q_INVOKABLE void cancelUpdateDownload();
+    Q_INVOKABLE virtual void cancelUpdateDownload();
     Q_INVOKABLE virtual void checkForUpdates();
-    Q_INVOKABLE void downloadUpdate();
-    Q_INVOKABLE void installUpdate();
+    Q_INVOKABLE virtual void downloadUpdate();
+    Q_INVOKABLE virtual void installUpdate();
     Q_INVOKABLE virtual void saveUpdateSettings();
 
     // The workspace the update switches are stored in.
     void attach(WorkspaceDb db) { m_db = std::move(db); }
+
+    // Start-up, once the lists are loaded: the version, the switches, the
+    // baseline, a cached newer release, the two poll timers and the first
+    // check when one is due.
+    void startUpdates();
+
+    // The timer bodies; public so tests drive them without timers.
+    void pollUpdateCheck();
+    void pollUpdateInstall();
+    // Starts an exchange unless one runs, the demo is open or updates are
+    // not configured.
+    void startUpdateCheck(bool checkRelease);
+
+    // For tests and the start-up: where updates come from (nothing: not
+    // configured), the clocks, and how the program quits after starting a
+    // new AppImage.
+    void setUpdateSource(std::optional<UpdateSource> source) { m_source = std::move(source); }
+    [[nodiscard]] const std::optional<UpdateSource>& updateSource() const { return m_source; }
+    void setClocks(std::function<std::int64_t()> wallSeconds,
+                   std::function<std::chrono::steady_clock::time_point()> steadyNow);
+    void setQuit(std::function<void()> quit) { m_quit = std::move(quit); }
+    [[nodiscard]] bool exchangeOutcomeWaiting() { return m_exchangeChannel->ready(); }
+    [[nodiscard]] bool installOutcomeWaiting() { return m_downloadChannel->ready() || m_verifyChannel->ready(); }
+    [[nodiscard]] bool startupCheckArmed() const { return m_startupCheckArmed; }
+    [[nodiscard]] const std::optional<VerifiedDownload>& heldPackage() const { return m_held; }
 
     // Shared with the download worker; outlives the window.
     [[nodiscard]] std::shared_ptr<UpdateCancelFlag> cancelFlag() const { return m_cancel; }
@@ -99,9 +155,31 @@ signals:
     void updateStatusTextChanged();
 
 private:
+    void showAvailable(const Release& release);
+    Refusal<Release> cachedRelease(bool* present) const;
+    void applyDownloadProgress(std::uint64_t downloaded, std::uint64_t total);
+    void takeVerification(VerificationOutcome outcome);
+    void takeDownload(DownloadOutcome outcome);
+    [[nodiscard]] bool sampleMode() const;
+
     AppWindowInterface& m_app;
     WorkspaceDb m_db;
     std::shared_ptr<UpdateCancelFlag> m_cancel = std::make_shared<UpdateCancelFlag>(false);
+    std::optional<UpdateSource> m_source;
+    std::shared_ptr<std::atomic<bool>> m_reportsFlag = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<OneShot<UpdateExchangeOutcome>> m_exchangeChannel = std::make_shared<OneShot<UpdateExchangeOutcome>>();
+    std::shared_ptr<OneShot<DownloadOutcome>> m_downloadChannel = std::make_shared<OneShot<DownloadOutcome>>();
+    std::shared_ptr<OneShot<VerificationOutcome>> m_verifyChannel = std::make_shared<OneShot<VerificationOutcome>>();
+    bool m_exchangeRunning = false;
+    bool m_jobRunning = false;
+    bool m_startupCheckArmed = false;
+    std::optional<VerifiedDownload> m_held;
+    std::chrono::steady_clock::time_point m_nextReevaluation{};
+    std::function<std::int64_t()> m_wallSeconds;
+    std::function<std::chrono::steady_clock::time_point()> m_steadyNow;
+    std::function<void()> m_quit;
+    QTimer m_checkPoll;
+    QTimer m_installPoll;
     bool m_updateAutoCheck{false};
     QString m_availableUpdateVersion;
     QString m_updateCurrentVersion;

@@ -1,0 +1,434 @@
+// The controller's whole road against the HTTPS stand-in: check, offer,
+// download with progress, cancel, verification, backup and hand-off to stub
+// installers; and the schedule with fixed clocks.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <fstream>
+#include <thread>
+
+#include <openssl/sha.h>
+
+#include "main/window/app_window.h"
+#include "release_stand_in.h"
+#include "signing_key.h"
+#include "storage/app_settings.h"
+#include "support/settings_db.h"
+#include "support/temp_dir.h"
+#include "updates/build_settings.h"
+#include "updates/update_events.h"
+
+using namespace pelvo;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string sha256_hex(const std::string& bytes)
+{
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : digest) {
+        out += kHex[b >> 4];
+        out += kHex[b & 15];
+    }
+    return out;
+}
+
+void write_file(const fs::path& path, const std::string& bytes, mode_t mode = 0600)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    ::chmod(path.c_str(), mode);
+}
+
+// Runs the event loop (progress posts) until the condition holds; the limit
+// only ends a broken test.
+bool settle(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 3000 && !condition(); ++i) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(10ms);
+    }
+    QCoreApplication::processEvents();
+    return condition();
+}
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
+    }
+    ~ScopedEnv() { m_old ? ::setenv(m_name, m_old->c_str(), 1) : ::unsetenv(m_name); }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+class UpdatesFlow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (auto why = server.start())
+            GTEST_SKIP() << why->c_str();
+        auto opened = open_workspace_in(data.path());
+        ASSERT_TRUE(opened.has_value());
+        ws = std::make_shared<Workspace>(std::move(*opened));
+        u()->attach(ws);
+        u()->setUpdateSource(UpdateSource{server.site(), "127.0.0.1", {key.public_key()}});
+        u()->setQuit([this] { ++quits; });
+        u()->setClocks([this] { return wall; }, [this] { return steady; });
+        publish("0.7.0");
+    }
+
+    UpdatesController* u() { return window->updates(); }
+    sqlite3* db() { return ws->db(); }
+    std::string setting(const char* key) { return read_setting(db(), key).value_or("<none>"); }
+    std::vector<std::string> queued()
+    {
+        std::vector<std::string> names;
+        for (const auto& e : read_queued_events(db()))
+            names.push_back(e.event);
+        return names;
+    }
+
+    // A signed feed offering a deb and an AppImage of that version.
+    void publish(const std::string& version, bool sign = true)
+    {
+        const std::string base = server.site() + "/downloads/v" + version + "/pelvo-v" + version + "-linux-x86_64.";
+        auto entry = [&](const char* format, const char* suffix, const std::string& bytes) {
+            return std::string(R"({"platform":"linux","arch":"x86_64","format":")") + format + R"(","url":")" + base +
+                   suffix + R"(","size":)" + std::to_string(bytes.size()) + R"(,"sha256":")" + sha256_hex(bytes) + "\"}";
+        };
+        const std::string feed = R"({"schema":1,"version":")" + version + R"(","download_url":")" + server.site() +
+                                 R"(/downloads.html","summary":"Faster start-up.","packages":[)" +
+                                 entry("deb", "deb", deb) + "," + entry("appimage", "AppImage", appimage) + "]}";
+        server.serve("/release.json", feed);
+        server.serve("/release.json.sig", sign ? key.sign(feed) : test::SigningKey().sign(feed));
+        server.serve("/downloads/v" + version + "/pelvo-v" + version + "-linux-x86_64.deb", deb);
+        server.serve("/downloads/v" + version + "/pelvo-v" + version + "-linux-x86_64.AppImage", appimage);
+    }
+
+    void check()
+    {
+        u()->checkForUpdates();
+        ASSERT_TRUE(settle([this] { return u()->exchangeOutcomeWaiting(); }));
+        u()->pollUpdateCheck();
+    }
+    void finish_job()
+    {
+        ASSERT_TRUE(settle([this] { return u()->installOutcomeWaiting(); }));
+        u()->pollUpdateInstall();
+    }
+    [[nodiscard]] int automatic_backups() const
+    {
+        int n = 0;
+        std::error_code ec;
+        for (fs::directory_iterator it(data.path() / "backups", ec), end; !ec && it != end; it.increment(ec))
+            n += it->path().filename().string().starts_with("pelvo-backup-");
+        return n;
+    }
+    [[nodiscard]] bool downloads_requested() const
+    {
+        for (const auto& r : server.requests())
+            if (r["path"].get<std::string>().starts_with("/downloads/"))
+                return true;
+        return false;
+    }
+
+    test::ReleaseStandIn server;
+    test::SigningKey key;
+    test::TempDir data;
+    test::TempDir bin;
+    WorkspaceDb ws;
+    std::unique_ptr<AppWindowInterface> window = new_app_window();
+    int quits = 0;
+    std::int64_t wall = 1'800'000'000;
+    std::chrono::steady_clock::time_point steady{};
+    const fs::path marker = bin.path() / "marker";
+    const std::string deb = std::string(200000, 'd');
+    // The "AppImage" records that it ran, with its mode and its APPIMAGE.
+    const std::string appimage = "#!/bin/sh\nstat -L -c %a \"$0\" > '" + marker.string() + "'\necho \"${APPIMAGE-unset}\" >> '" +
+                                 marker.string() + "'\n";
+};
+
+}  // namespace
+
+TEST_F(UpdatesFlow, CheckOffersTheNewerReleaseAndSendsTheReports)
+{
+    test::put_setting(db(), "update_reports", "1");
+    u()->setUpdateReports(true);
+    u()->saveUpdateSettings();
+    check();
+    EXPECT_FALSE(u()->updateCheckRunning());
+    EXPECT_EQ(u()->availableUpdateVersion(), "0.7.0");
+    EXPECT_EQ(u()->updateCheckStatus(), "PELVO 0.7.0 is available. Faster start-up.");
+    EXPECT_EQ(setting("update_last_check"), std::to_string(wall));
+    EXPECT_EQ(setting("update_last_attempt"), std::to_string(wall));
+    // "check" went out with this exchange; "offered" waits for the next.
+    EXPECT_EQ(queued(), (std::vector<std::string>{"offered"}));
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[2]["path"], "/api/client-events");
+    EXPECT_NE(requests[2]["body"].get<std::string>().find(R"("event":"check")"), std::string::npos);
+
+    // The same release again: no second "offered".
+    check();
+    EXPECT_TRUE(queued().empty());
+
+    // The offer survives a restart from the cached copy, checked again.
+    auto again = new_app_window();
+    again->updates()->attach(ws);
+    again->updates()->setUpdateSource(u()->updateSource());
+    again->updates()->startUpdates();
+    EXPECT_EQ(again->updates()->availableUpdateVersion(), "0.7.0");
+    // A cached copy whose signature no longer fits is not shown.
+    (void)write_setting(db(), "update_cached_release", setting("update_cached_release") + " ");
+    auto third = new_app_window();
+    third->updates()->attach(ws);
+    third->updates()->setUpdateSource(u()->updateSource());
+    third->updates()->startUpdates();
+    EXPECT_EQ(third->updates()->availableUpdateVersion(), "");
+}
+
+TEST_F(UpdatesFlow, AnOlderOrEqualReleaseIsUpToDate)
+{
+    publish(kRunningVersion);
+    check();
+    EXPECT_EQ(u()->availableUpdateVersion(), "");
+    EXPECT_EQ(u()->updateCheckStatus(), QString("PELVO %1 is up to date.").arg(kRunningVersion));
+    u()->downloadUpdate();
+    EXPECT_EQ(u()->updateStatusText(), "No newer version is available");
+    EXPECT_FALSE(u()->updateBusy());
+}
+
+TEST_F(UpdatesFlow, AWrongSignatureIsRefusedAndNothingIsDownloaded)
+{
+    publish("0.7.0", false);
+    check();
+    EXPECT_EQ(u()->updateCheckStatus(), kUnsafeRelease);
+    EXPECT_EQ(u()->availableUpdateVersion(), "");
+    EXPECT_EQ(setting("update_cached_release"), "<none>");
+    u()->downloadUpdate();
+    EXPECT_EQ(u()->updateStatusText(), "Check for updates first");
+    EXPECT_FALSE(u()->updateBusy());
+    EXPECT_FALSE(downloads_requested());
+}
+
+TEST_F(UpdatesFlow, DebIsDownloadedVerifiedBackedUpAndHandedToXdgOpen)
+{
+    ScopedEnv no_appimage("APPIMAGE", std::nullopt);
+    const fs::path opened = bin.path() / "opened";
+    write_file(bin.path() / "xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened.string() + "'\n", 0700);
+    ScopedEnv path("PATH", bin.path().string() + ":" + std::getenv("PATH"));
+    // The user keeps 12 backups: an installation must not prune to fewer.
+    test::put_setting(db(), "backup_retention", "12");
+    fs::create_directories(data.path() / "backups");
+    for (int i = 0; i < 10; ++i)
+        fs::copy_file(data.path() / "pelvo.db", data.path() / "backups" / ("pelvo-backup-" + std::to_string(1000 + i) + ".db"));
+    check();
+
+    u()->downloadUpdate();
+    EXPECT_TRUE(u()->updateBusy());
+    EXPECT_EQ(u()->updateStatusText(), "Starting download...");
+    finish_job();
+    EXPECT_FALSE(u()->updateBusy());
+    ASSERT_TRUE(u()->updatePackageReady()) << u()->updateStatusText().toStdString();
+    EXPECT_EQ(u()->updateProgress(), 1.0);
+    EXPECT_TRUE(u()->updateStatusText().startsWith("Download verified."));
+
+    u()->installUpdate();
+    EXPECT_TRUE(u()->updateBusy());
+    EXPECT_EQ(u()->updateStatusText(), "Verifying package before installation...");
+    finish_job();
+    EXPECT_EQ(u()->updateStatusText(), "System installer opened. Complete the installation, then restart PELVO.");
+    EXPECT_TRUE(u()->updatePackageReady());
+    EXPECT_EQ(quits, 0);
+    ASSERT_TRUE(settle([&] { return fs::exists(opened); }));
+    std::ifstream in(opened);
+    const std::string handed{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(handed, (data.path() / "updates" / "0.7.0" / "pelvo-v0.7.0-linux-x86_64.deb").string());
+    EXPECT_EQ(automatic_backups(), 11);
+}
+
+TEST_F(UpdatesFlow, AppImageStartsAndTheProgramQuits)
+{
+    ScopedEnv old("APPIMAGE", "/opt/old.AppImage");
+    check();
+    u()->downloadUpdate();
+    finish_job();
+    ASSERT_TRUE(u()->updatePackageReady()) << u()->updateStatusText().toStdString();
+    u()->installUpdate();
+    finish_job();
+    EXPECT_EQ(quits, 1);
+    ASSERT_TRUE(settle([&] { return fs::exists(marker) && fs::file_size(marker) > 4; }));
+    std::ifstream in(marker);
+    const std::string ran{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(ran, "700\nunset\n");
+}
+
+TEST_F(UpdatesFlow, CancelThenASecondTryVerifies)
+{
+    ScopedEnv no_appimage("APPIMAGE", std::nullopt);
+    test::put_setting(db(), "update_reports", "1");
+    u()->setUpdateReports(true);
+    check();
+    server.control({{"throttle", {{"/downloads/v0.7.0/pelvo-v0.7.0-linux-x86_64.deb", 40000}}}});
+    u()->downloadUpdate();
+    ASSERT_TRUE(settle([this] { return u()->updateProgress() > 0.0; }));
+    EXPECT_TRUE(u()->updateStatusText().startsWith("Downloading: "));
+    u()->cancelUpdateDownload();
+    finish_job();
+    EXPECT_EQ(u()->updateStatusText(), kUpdateCancelled);
+    EXPECT_FALSE(u()->updatePackageReady());
+    EXPECT_EQ(queued().back(), "download_cancelled");
+
+    server.control(nlohmann::json::object());
+    u()->downloadUpdate();
+    finish_job();
+    EXPECT_TRUE(u()->updatePackageReady());
+    EXPECT_EQ(queued().back(), "download_verified");
+}
+
+TEST_F(UpdatesFlow, ATamperedOrVanishedPackageRunsNothing)
+{
+    ScopedEnv no_appimage("APPIMAGE", std::nullopt);
+    const fs::path opened = bin.path() / "opened";
+    write_file(bin.path() / "xdg-open", "#!/bin/sh\ntouch '" + opened.string() + "'\n", 0700);
+    ScopedEnv path("PATH", bin.path().string() + ":" + std::getenv("PATH"));
+    check();
+    server.serve("/downloads/v0.7.0/pelvo-v0.7.0-linux-x86_64.deb", std::string(deb.size(), 'x'));
+    u()->downloadUpdate();
+    finish_job();
+    EXPECT_EQ(u()->updateStatusText(), "Package checksum does not match the release. Nothing was installed.");
+    EXPECT_FALSE(u()->updatePackageReady());
+
+    server.serve("/downloads/v0.7.0/pelvo-v0.7.0-linux-x86_64.deb", deb);
+    u()->downloadUpdate();
+    finish_job();
+    ASSERT_TRUE(u()->updatePackageReady());
+    // Changed after the download: the check before installing refuses it.
+    write_file(u()->heldPackage()->path, std::string(deb.size(), 'x'));
+    u()->installUpdate();
+    finish_job();
+    EXPECT_EQ(u()->updateStatusText(), "Package checksum does not match the release. Nothing was installed.");
+    EXPECT_FALSE(u()->updatePackageReady());
+    EXPECT_FALSE(u()->heldPackage().has_value());
+    EXPECT_EQ(automatic_backups(), 0);
+    EXPECT_FALSE(fs::exists(opened));
+}
+
+TEST_F(UpdatesFlow, DemoWorkspaceAndARunningJobIgnoreTheButtons)
+{
+    check();
+    window->navigation()->setSampleMode(true);
+    const QString before = u()->updateStatusText();
+    u()->downloadUpdate();
+    u()->checkForUpdates();
+    EXPECT_EQ(u()->updateStatusText(), before);
+    EXPECT_FALSE(u()->updateBusy());
+    EXPECT_FALSE(u()->updateCheckRunning());
+    window->navigation()->setSampleMode(false);
+    u()->downloadUpdate();
+    u()->downloadUpdate();  // a job runs: nothing
+    u()->installUpdate();
+    EXPECT_EQ(u()->updateStatusText(), "Starting download...");
+    finish_job();
+}
+
+TEST_F(UpdatesFlow, Schedule)
+{
+    u()->setUpdateAutoCheck(true);
+    test::put_setting(db(), "update_auto_check", "1");
+    struct Case {
+        const char* name;
+        std::int64_t since_check, since_attempt;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"checked 23 hours ago", 23 * 3600, 23 * 3600, false},
+        {"a day ago, attempted half an hour ago", 86400, 1800, false},
+        {"a day ago, attempted an hour ago", 86400, 3600, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::put_setting(db(), "update_last_check", std::to_string(wall - c.since_check));
+        test::put_setting(db(), "update_last_attempt", std::to_string(wall - c.since_attempt));
+        steady += 61s;
+        u()->pollUpdateCheck();
+        EXPECT_EQ(u()->updateCheckRunning(), c.starts);
+        if (c.starts) {
+            ASSERT_TRUE(settle([this] { return u()->exchangeOutcomeWaiting(); }));
+            u()->pollUpdateCheck();
+        }
+    }
+    // Within the minute nothing is re-evaluated.
+    test::put_setting(db(), "update_last_check", "0");
+    u()->pollUpdateCheck();
+    EXPECT_FALSE(u()->updateCheckRunning());
+
+    // Reports on with something queued: a report-only exchange that leaves the texts.
+    u()->setUpdateAutoCheck(false);
+    test::put_setting(db(), "update_reports", "1");
+    u()->setUpdateReports(true);
+    u()->saveUpdateSettings();
+    ASSERT_TRUE(queue_update_event(db(), "check", std::nullopt, std::nullopt));
+    const QString status = u()->updateCheckStatus();
+    server.forget_requests();
+    steady += 61s;
+    u()->pollUpdateCheck();
+    ASSERT_TRUE(settle([this] { return u()->exchangeOutcomeWaiting(); }));
+    u()->pollUpdateCheck();
+    EXPECT_EQ(u()->updateCheckStatus(), status);
+    EXPECT_EQ(setting("update_pending_events"), "[]");
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0]["method"], "POST");
+}
+
+TEST_F(UpdatesFlow, StartUpArmsTheFirstCheckOnlyWhenNeeded)
+{
+    struct Case {
+        const char* name;
+        const char* auto_check;
+        const char* reports;
+        std::int64_t since_check;  // -1: never checked
+        bool armed;
+    };
+    const Case cases[] = {
+        {"both off", "0", "0", -1, false},
+        {"daily check, never checked", "1", "0", -1, true},
+        {"daily check, checked 23 hours ago", "1", "0", 23 * 3600, false},
+        {"reports only", "0", "1", -1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = new_app_window();
+        test::put_setting(db(), "update_auto_check", c.auto_check);
+        test::put_setting(db(), "update_reports", c.reports);
+        if (c.since_check >= 0)
+            test::put_setting(db(), "update_last_check", std::to_string(wall - c.since_check));
+        else
+            test::drop_setting(db(), "update_last_check");
+        w->updates()->attach(ws);
+        w->updates()->setUpdateSource(u()->updateSource());
+        w->updates()->setClocks([this] { return wall; }, [this] { return steady; });
+        w->updates()->startUpdates();
+        EXPECT_EQ(w->updates()->startupCheckArmed(), c.armed);
+        EXPECT_EQ(w->updates()->updateCurrentVersion(), kRunningVersion);
+    }
+    // Not configured: says so and arms nothing.
+    auto w = new_app_window();
+    w->updates()->attach(ws);
+    w->updates()->setUpdateSource(std::nullopt);
+    w->updates()->startUpdates();
+    EXPECT_FALSE(w->updates()->startupCheckArmed());
+    EXPECT_EQ(w->updates()->updateCheckStatus(), kUpdatesNotConfigured);
+}
