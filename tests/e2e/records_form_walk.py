@@ -66,8 +66,8 @@ def walk(s):
     app = s.application()
 
     # A new workspace greets with the guide; close it.
-    s.click(s.find(app, "push button", "Close"))
-    s.gone(app, "push button", "Close")
+    s.click(s.find(app, "push button", "Close guide"))
+    s.gone(app, "push button", "Close guide")
 
     # A server to run the service on.
     s.click(s.find(app, "page tab", "Assets"))

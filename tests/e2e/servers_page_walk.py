@@ -43,8 +43,8 @@ def walk(s):
     app = s.application()
 
     # A new workspace greets with the guide; close it.
-    s.click(s.find(app, "push button", "Close"))
-    s.gone(app, "push button", "Close")
+    s.click(s.find(app, "push button", "Close guide"))
+    s.gone(app, "push button", "Close guide")
 
     s.click(s.find(app, "page tab", "Assets"))
     s.click(s.find(app, "page tab", "Servers"))

@@ -226,32 +226,28 @@ TestCase {
     }
 
     function test_stand_in_focuses_its_button_and_closes_by_the_flag() {
-        const popup = findPopup("guidePopup")
+        const popup = findPopup("appearancePopup")
         if (popup.componentUrl.toString() !== "")
-            skip("the guide is built")
-        api.navigation.guideOpen = true
+            skip("the appearance dialog is built")
+        api.preferences.showAppearance()
         tryVerify(() => popup.opened)
         const close = findChild(popup.dialog, "standInClose")
         tryVerify(() => close.focused, 1000, "default button focused")
         keyClick(Qt.Key_Return)
-        verify(!api.navigation.guideOpen)
+        verify(!api.preferences.appearanceOpen)
         tryVerify(() => !popup.popupVisible)
     }
 
-    function test_closing_the_ports_dialog_or_guide_focuses_the_first_text_field_data() {
+    function test_closing_the_ports_dialog_focuses_the_first_text_field_data() {
         return [
             { tag: "ports dialog by its flag", popup: "portsDialogPopup", open: () => api.ports.portsDialogOpen = true,
               close: () => api.ports.portsDialogOpen = false },
             { tag: "ports dialog by Escape", popup: "portsDialogPopup", open: () => api.ports.portsDialogOpen = true,
               close: () => keyClick(Qt.Key_Escape) },
-            { tag: "guide by its flag", popup: "guidePopup", open: () => api.navigation.guideOpen = true,
-              close: () => api.navigation.guideOpen = false },
-            { tag: "guide by Escape", popup: "guidePopup", open: () => api.navigation.guideOpen = true,
-              close: () => keyClick(Qt.Key_Escape) },
         ]
     }
 
-    function test_closing_the_ports_dialog_or_guide_focuses_the_first_text_field(data) {
+    function test_closing_the_ports_dialog_focuses_the_first_text_field(data) {
         api.navigation.currentPage = 0
         const slot = find("serverListSlot")
         tryVerify(() => slot.item !== null)
@@ -265,14 +261,14 @@ TestCase {
         tryVerify(() => search.field.activeFocus, 1000, "the search field has the focus")
     }
 
-    function test_closing_the_guide_without_a_text_field_focuses_the_window() {
-        api.navigation.currentPage = 8
+    function test_closing_the_guide_focuses_the_guide_button() {
+        api.navigation.currentPage = 0
         const popup = findPopup("guidePopup")
         api.navigation.guideOpen = true
         tryVerify(() => popup.opened)
         api.navigation.guideOpen = false
         tryVerify(() => !popup.popupVisible)
-        tryVerify(() => find("rootArea").activeFocus)
+        tryVerify(() => find("guideButton").focused)
     }
 
     function test_expiry_review_reopens_for_a_new_key() {

@@ -1,5 +1,8 @@
 #include "main/directory/directory_controller.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "main/startup/load_steps.h"
 #include "main/window/app_cells.h"
 #include "main/window/app_window.h"
@@ -418,20 +421,52 @@ void DirectoryController::showAssetOnMap(const QString& key)
 
 void DirectoryController::openSearchResult(const QString& key)
 {
-    if (key.startsWith(QLatin1String("work:"))) {
-        if (const auto id = key_id(key, 4)) {
-            m_app.navigation()->openPage(Pages::Work);
-            m_app.work()->selectWork(*id);
-        }
+    const auto parsed = parse_reminder_key(to_utf8(key));
+    if (!parsed)
+        return;
+    if (parsed->kind == ReminderKey::Kind::Work) {
+        // Work ids reach the work page as int; a larger one names no item.
+        if (parsed->id < std::numeric_limits<int>::min() || parsed->id > std::numeric_limits<int>::max())
+            return;
+        m_app.navigation()->openPage(Pages::Work);
+        m_app.work()->selectWork(static_cast<int>(parsed->id));
         return;
     }
-    if (key.startsWith(QLatin1String("domain:"))) {
-        const QStringList parts = key.split(QLatin1Char(':'));
-        if (parts.size() == 3) {
-            selectAsset(QStringLiteral("domain:") + parts[1]);
-            setExpiryReviewKey(key);
-        }
-    }
+    selectAsset(QStringLiteral("domain:") + QString::number(parsed->id));
+    setExpiryReviewKey(key);
+}
+
+void DirectoryController::searchQueryEdited(const QString& text)
+{
+    setReferenceSearch(text);
+    setSearchSelectedIndex(0);
+    setDirectoryRefreshPending(true);
+}
+
+void DirectoryController::moveSearchSelection(int step)
+{
+    const int last = m_referenceSearchRows.size() - 1;
+    const int next = step > 0 ? std::min(last, m_searchSelectedIndex + 1) : m_searchSelectedIndex - 1;
+    // Without results the highlight stays on the first row to come.
+    setSearchSelectedIndex(std::max(next, 0));
+}
+
+void DirectoryController::openSelectedSearchResult()
+{
+    // Return may come before the typing timer: search the text as it is.
+    refreshAssetDirectory();
+    const int n = m_referenceSearchRows.size();
+    if (n == 0)
+        return;
+    const QString key = m_referenceSearchRows.at(std::clamp(m_searchSelectedIndex, 0, n - 1)).key;
+    setSearchOpen(false);
+    selectAsset(key);
+}
+
+void DirectoryController::openSearchRow(const QString& key)
+{
+    setSearchOpen(false);
+    selectAsset(key);
 }
 
 void DirectoryController::reportUnavailable(const QString& feature)
