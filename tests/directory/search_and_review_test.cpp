@@ -96,6 +96,34 @@ TEST_F(DirectoryControllerTest, SearchFindsEveryKindByNameAddressOrOwnerAndOpens
     EXPECT_EQ(dir()->selectedAssetKey(), QStringLiteral("business:%1").arg(biz));
 }
 
+TEST_F(DirectoryControllerTest, TypingRebuildsOnlyTheSearchUnlessTheDataOrTheDayChanged)
+{
+    m_window->navigation()->setCurrentPage(8);
+    addServer(m_ui->db(), "web-01", "10.0.0.7");
+    addDomain(m_ui->db(), "shop.example", "2025-07-16");
+    dir()->refreshAssetDirectory();
+    EXPECT_EQ(dir()->openReminderCount(), 0);
+    QSignalSpy summary(dir(), &DirectoryController::directorySummaryChanged);
+
+    dir()->searchQueryEdited(QStringLiteral("web"));
+    dir()->refreshAssetDirectory();
+    EXPECT_EQ(dir()->referenceSearchSummary(), QStringLiteral("1 results"));
+    EXPECT_EQ(summary.count(), 0);
+
+    // Another connection's commit: the directory and the search both see it.
+    addServer(m_other.db(), "web-02", "10.0.0.8");
+    dir()->searchQueryEdited(QStringLiteral("web-"));
+    dir()->refreshAssetDirectory();
+    EXPECT_EQ(dir()->referenceSearchSummary(), QStringLiteral("2 results"));
+    EXPECT_EQ(dir()->directorySummary(), QStringLiteral("3 assets | 3 technical | 0 business groups"));
+
+    // A new day brings the expiry within thirty days, typing or not.
+    m_clock->set("2025-06-16", "2025-06-16 08:00:00");
+    dir()->searchQueryEdited(QStringLiteral("web"));
+    dir()->refreshAssetDirectory();
+    EXPECT_EQ(dir()->openReminderCount(), 1);
+}
+
 TEST_F(DirectoryControllerTest, WithoutResultsReturnKeepsThePopupAndDownKeepsTheFirstRow)
 {
     addServer(m_ui->db(), "web-01", "10.0.0.7");

@@ -279,6 +279,14 @@ private:
     // What the lists were last built for: another query starts them over.
     DirectoryQuery m_lastQuery;
     int m_lastReminderFilter = 0;
+    // What the last whole rebuild was made from: while only the global
+    // search text changes, only the search results are made again.
+    int m_lastBuildLoads = -1;
+    // The global search's index of the summaries read `m_indexLoads`-th.
+    SearchIndex m_searchIndex;
+    int m_indexLoads = -1;
+    int m_lastBuildPage = -1;
+    std::string m_lastBuildToday;
 
     RowListModel<GridRow> m_directoryGridRows{this};
     RowListModel<AssetEntry> m_handoverGapRows{this};
