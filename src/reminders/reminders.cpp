@@ -67,6 +67,28 @@ const char* state_text(ReminderState s)
 
 }  // namespace
 
+std::optional<ReminderKey> parse_reminder_key(std::string_view key)
+{
+    constexpr std::string_view kWork = "work:";
+    constexpr std::string_view kDomain = "domain:";
+    if (key.starts_with(kWork)) {
+        auto id = parse_decimal_int64(key.substr(kWork.size()));
+        if (!id)
+            return std::nullopt;
+        return ReminderKey{ReminderKey::Kind::Work, *id, {}};
+    }
+    if (!key.starts_with(kDomain))
+        return std::nullopt;
+    const std::string_view rest = key.substr(kDomain.size());
+    const std::size_t colon = rest.find(':');
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    auto id = parse_decimal_int64(rest.substr(0, colon));
+    if (!id)
+        return std::nullopt;
+    return ReminderKey{ReminderKey::Kind::Domain, *id, std::string(rest.substr(colon + 1))};
+}
+
 std::string relative_expiry_text(std::int64_t days)
 {
     if (days > 0)
@@ -163,20 +185,13 @@ Status record_reminder_review(sqlite3* db, std::string_view key, int action, con
     if (!today)
         return fail(today.error());
 
-    std::vector<std::string_view> parts;
-    for (std::size_t start = 0;;) {
-        auto colon = key.find(':', start);
-        parts.push_back(key.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start));
-        if (colon == std::string_view::npos)
-            break;
-        start = colon + 1;
-    }
-    if (parts.size() != 3 || parts[0] != "domain" || action < 0 || action > 2)
+    if (action < 0 || action > 2 || !key.starts_with("domain:"))
         return fail(AppError::refused(kOpenOriginalWork));
-    auto id = parse_decimal_int64(parts[1]);
-    if (!id)
+    const auto parsed = parse_reminder_key(key);
+    if (!parsed)
         return fail(AppError::refused(kInvalidReminderResource));
-    const std::string expiry(parts[2]);
+    const std::int64_t* id = &parsed->id;
+    const std::string& expiry = parsed->date;
 
     auto inventory = list_inventory_records(db);
     if (!inventory)

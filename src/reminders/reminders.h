@@ -5,6 +5,7 @@
 // postponed until the next day, reopened.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,20 @@ struct ReminderList {
     std::vector<ReminderItem> items;  // by date, then key
     int open_count = 0;
 };
+
+// What a reminder key names: a work item, or one recorded expiry of a domain.
+struct ReminderKey {
+    enum class Kind { Work, Domain };
+    Kind kind = Kind::Work;
+    std::int64_t id = 0;
+    std::string date;  // the recorded expiry as stored; empty for work
+    bool operator==(const ReminderKey&) const = default;
+};
+
+// "work:{id}" or "domain:{id}:{date}", the id a signed 64-bit decimal and
+// nothing else; a domain key splits at its first two colons, so a recorded
+// date may hold colons of its own. Anything else is nullopt.
+std::optional<ReminderKey> parse_reminder_key(std::string_view key);
 
 // "expires in 3 days", "expires today", "recorded expiry 4 days ago".
 std::string relative_expiry_text(std::int64_t days);

@@ -253,11 +253,71 @@ DirectoryView build_asset_directory(const std::vector<AssetSummary>& summaries, 
                       " technical | " + std::to_string(businesses) + " business groups";
     view.match_text = count_with_note(entries.size(), " matching assets", kDirectoryRowCap);
 
-    std::vector<std::size_t> hits = rank_assets(summaries, query.workspace_search_text, {});
-    for (std::size_t i = 0; i < hits.size() && i < kWorkspaceSearchCap; ++i)
-        view.workspace_search_results.push_back(asset_list_row(summaries[hits[i]]));
-    view.workspace_search_summary = count_with_note(hits.size(), " results", kWorkspaceSearchCap);
+    WorkspaceSearch search = search_workspace(summaries, index_assets(summaries), query.workspace_search_text);
+    view.workspace_search_results = std::move(search.results);
+    view.workspace_search_summary = std::move(search.summary);
     return view;
+}
+
+SearchIndex index_assets(const std::vector<AssetSummary>& summaries)
+{
+    SearchIndex index;
+    index.names.reserve(summaries.size());
+    index.texts.reserve(summaries.size());
+    for (const AssetSummary& s : summaries) {
+        std::string name = text::unicode_lower(s.name);
+        std::string haystack = name;
+        for (const std::string* part : {&s.address, &s.purpose, &s.tags, &s.owner, &s.environment, &s.resource_type}) {
+            haystack += ' ';
+            append_lower(haystack, *part);
+        }
+        index.names.push_back(std::move(name));
+        index.texts.push_back(std::move(haystack));
+    }
+    return index;
+}
+
+WorkspaceSearch search_workspace(const std::vector<AssetSummary>& summaries, const SearchIndex& index,
+                                 std::string_view query)
+{
+    const std::string q = text::unicode_lower(text::trim(query));
+    struct Hit {
+        int rank;
+        std::size_t position;
+    };
+    std::vector<Hit> found;
+    for (std::size_t i = 0; i < summaries.size() && i < index.texts.size(); ++i) {
+        if (!q.empty() && index.texts[i].find(q) == std::string::npos)
+            continue;
+        const std::string& name = index.names[i];
+        found.push_back({name == q ? 0 : (name.starts_with(q) ? 1 : 2), i});
+    }
+    // The order of rank_assets: group, lower-cased name, kind, id, position.
+    const auto before = [&](const Hit& a, const Hit& b) {
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        if (int c = index.names[a.position].compare(index.names[b.position]); c != 0)
+            return c < 0;
+        const AssetSummary& x = summaries[a.position];
+        const AssetSummary& y = summaries[b.position];
+        if (int c = x.resource_type.compare(y.resource_type); c != 0)
+            return c < 0;
+        if (x.resource_id != y.resource_id)
+            return x.resource_id < y.resource_id;
+        return a.position < b.position;
+    };
+    // Only the first 50 are shown: no need to order the rest.
+    const std::size_t shown = std::min(found.size(), kWorkspaceSearchCap);
+    std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(shown), found.end(), before);
+    std::vector<std::size_t> hits;
+    for (std::size_t i = 0; i < shown; ++i)
+        hits.push_back(found[i].position);
+    WorkspaceSearch out;
+    const std::size_t total = found.size();
+    for (std::size_t i : hits)
+        out.results.push_back(asset_list_row(summaries[i]));
+    out.summary = count_with_note(total, " results", kWorkspaceSearchCap);
+    return out;
 }
 
 }  // namespace pelvo

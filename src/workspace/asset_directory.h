@@ -93,6 +93,25 @@ AssetListRow asset_list_row(const AssetSummary& summary);
 // Sorts positions by a directory column (see DirectoryQuery::sort).
 void sort_directory_entries(const std::vector<AssetSummary>& summaries, std::vector<std::size_t>& entries, int sort);
 
+// The lower-cased names and search texts (name, address, purpose, tags,
+// owner, environment, kind) of the summaries, made once per read so that a
+// keystroke in the global search only compares.
+struct SearchIndex {
+    std::vector<std::string> names;
+    std::vector<std::string> texts;
+};
+SearchIndex index_assets(const std::vector<AssetSummary>& summaries);
+
+// The global search over every asset (the index is of these summaries): the
+// first 50 hits in the order of rank_assets and the count line ("12
+// results", with a note above 50).
+struct WorkspaceSearch {
+    std::vector<AssetListRow> results;
+    std::string summary;
+};
+WorkspaceSearch search_workspace(const std::vector<AssetSummary>& summaries, const SearchIndex& index,
+                                 std::string_view query);
+
 // Every published value of the directory. The reminders are built apart.
 DirectoryView build_asset_directory(const std::vector<AssetSummary>& summaries, const AssetContextMap& contexts,
                                     const DirectoryQuery& query);

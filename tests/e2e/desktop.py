@@ -289,20 +289,9 @@ class Session:
             self._xdotool("click", "4")
 
     def close_guide(self, app, timeout=20):
-        """A new workspace greets with the guide, or, while the guide is not
-        part of the program, says so on the status line; closes the guide."""
-        unavailable = "The guide is not available in this version"
-
-        def lookup():
-            self.check_running()
-            closers = self.find_all(app, "push button", "Close")
-            if closers:
-                return closers[-1]
-            return "said" if self.find_all(app, "label", unavailable) else None
-        found = wait_for(lookup, timeout, "the guide or the word that it is not available", interval=0.1)
-        if found != "said":
-            self.click(found)
-            self.gone(app, "push button", "Close")
+        """A new workspace greets with the guide; closes it."""
+        self.click(self.find(app, "push button", "Close guide", timeout=timeout))
+        self.gone(app, "push button", "Close guide")
 
     @staticmethod
     def press(node):

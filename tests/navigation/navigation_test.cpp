@@ -120,7 +120,10 @@ TEST_F(SessionTest, SearchResultsOpenWorkOrSelectTheDomain)
         {"work:", {}, 8, ""},
         {"work:4x", {}, 8, ""},
         {"work:99999999999", {}, 8, ""},
-        {"domain:example.org:2025-01-31", {std::string("directory-error ") + kAssetUnavailable}, 8, "domain:example.org:2025-01-31"},
+        {"domain:7:2025-01-31", {std::string("directory-error ") + kAssetUnavailable}, 8, "domain:7:2025-01-31"},
+        // The date is all after the second colon (the error line is already set).
+        {"domain:7:2025-01-31 10:00", {}, 8, "domain:7:2025-01-31 10:00"},
+        {"domain:example.org:2025-01-31", {}, 8, ""},
         {"domain:example.org", {}, 8, ""},
         {"domain:a:b:c", {}, 8, ""},
         {"server:7", {}, 8, ""},

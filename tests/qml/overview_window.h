@@ -9,9 +9,11 @@
 #include "call_log.h"
 #include "main/navigation/navigation_controller.h"
 #include "main/platform/platform_services.h"
+#include "storage/inventory_details.h"
 #include "storage/servers.h"
 #include "storage/sqlite.h"
 #include "storage/workspace.h"
+#include "workspace/calendar_clock.h"
 #include "test_window.h"
 
 // Opening a page and leaving the sample workspace, logged and done the
@@ -32,15 +34,17 @@ public:
         m_sink(call_log::entry("return-to-workspace"));
         setSampleMode(false);
     }
+    void openDemoWorkspace() override { m_sink(call_log::entry("open-demo-workspace")); }
 
 private:
     call_log::Sink m_sink;
 };
 
 // The real window interface whose directory works on an empty workspace of
-// its own. Servers added from the test become assets that lack every
-// handover basic. Opening a page and leaving the sample workspace are
-// logged and done the simplest way, as the controller would.
+// its own, on a fixed calendar day (2025-06-15). Servers added from the
+// test become assets that lack every handover basic. Opening a page and
+// switching the sample workspace are logged and done the simplest way, as
+// the controller would.
 class OverviewTestWindow : public TestWindowInterface {
     Q_OBJECT
     Q_PROPERTY(QStringList calls READ calls NOTIFY callsChanged)
@@ -50,11 +54,17 @@ public:
     {
         if (auto ws = pelvo::open_demo_database()) {
             m_db = std::make_shared<pelvo::Workspace>(std::move(*ws));
-            directory()->attach(m_db, pelvo::PlatformServices{});
+            directory()->attach(m_db, pelvo::PlatformServices{},
+                                std::make_shared<pelvo::FixedCalendarClock>("2025-06-15", "2025-06-15 12:00:00"));
         }
     }
 
     [[nodiscard]] const QStringList& calls() const { return m_calls; }
+    Q_INVOKABLE void clearCalls()
+    {
+        m_calls.clear();
+        emit callsChanged();
+    }
 
     // Adds a server and rebuilds the directory; false when either failed.
     Q_INVOKABLE bool addServerForTest(const QString& name, const QString& ip)
@@ -83,6 +93,27 @@ public:
         if (!directory()->refresh(true))
             return {};
         return QStringLiteral("business:%1").arg(id);
+    }
+    // Adds a domain with a recorded expiry date and rebuilds the directory;
+    // its id, or 0 when either failed.
+    Q_INVOKABLE int addDomainForTest(const QString& name, const QString& expires)
+    {
+        if (!m_db)
+            return 0;
+        pelvo::Details d;
+        d.name = name.toStdString();
+        d.expires = expires.toStdString();
+        auto data = pelvo::serialize_details(d);
+        if (!data || !pelvo::db::execute(m_db->db(), "INSERT INTO operational_inventory(kind,data) VALUES(1,?1)", *data))
+            return 0;
+        const auto id = static_cast<int>(sqlite3_last_insert_rowid(m_db->db()));
+        return directory()->refresh(true).has_value() ? id : 0;
+    }
+    // How many verdicts on recorded expiries are stored.
+    Q_INVOKABLE int storedReviewCount() const
+    {
+        auto n = pelvo::db::query_int64(m_db->db(), "SELECT count(*) FROM reminder_reviews");
+        return n && *n ? static_cast<int>(**n) : -1;
     }
 
 signals:

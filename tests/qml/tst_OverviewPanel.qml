@@ -34,6 +34,7 @@ Item {
         }
 
         function cleanup() {
+            Theme.fontSizeStep = 2
             for (const o of [page, shell, api])
                 if (o)
                     o.destroy()
@@ -57,6 +58,14 @@ Item {
         }
         function yOf(name) {
             return part(name).mapToItem(page, 0, 0).y
+        }
+        // Every item under `item` with that object name.
+        function named(item, name) {
+            let out = item.objectName === name ? [item] : []
+            const children = item.children ?? []
+            for (let i = 0; i < children.length; ++i)
+                out = out.concat(named(children[i], name))
+            return out
         }
         function addAsset() {
             verify(api.addServerForTest("web-01", "10.0.0.5"))
@@ -190,6 +199,66 @@ Item {
             tryVerify(() => present("handoverPanel"))
             verify(part("handoverPanel").showExamples)
             compare(findChild(part("handoverPanel"), "examplesButton").text, "Hide examples")
+        }
+
+        function test_checklist_shows_without_assets_or_by_the_toggle() {
+            createPage()
+            tryVerify(() => present("gettingStartedChecklist"))
+            verify(part("guideToggle") === null || !part("guideToggle").visible, "no toggle without assets")
+            const title = findChild(part("gettingStartedChecklist"), "checklistTitle")
+            compare(title.text, "Make your first useful connection")
+            api.navigation.sampleMode = true
+            compare(title.text, "Sample workspace - explore without changing your data")
+            api.navigation.sampleMode = false
+            compare(part("gettingStartedChecklist").height, 195)
+            compare(yOf("noReminders"), yOf("gettingStartedChecklist") + 195 + 12)
+
+            addAsset()
+            tryVerify(() => !present("gettingStartedChecklist"))
+            let toggle = null
+            tryVerify(() => (toggle = part("guideToggle")) !== null && toggle.visible && toggle.Window.window !== null)
+            compare(toggle.text, "Getting started")
+            mouseClick(toggle)
+            tryVerify(() => present("gettingStartedChecklist"))
+            // The stack was rebuilt with the new part: find the toggle again.
+            tryVerify(() => (toggle = part("guideToggle")) !== null && toggle.Window.window !== null
+                            && toggle.text === "Hide guide")
+            verify(!api.navigation.guideOpen, "the toggle is not the guide popup")
+            mouseClick(toggle)
+            tryVerify(() => !present("gettingStartedChecklist"))
+        }
+
+        function test_backup_and_recovery_opens_the_settings_scrolled_down() {
+            createPage()
+            tryVerify(() => present("gettingStartedChecklist"))
+            mouseClick(findChild(part("gettingStartedChecklist"), "backupAndRecovery"))
+            compare(api.calls, ["open-page 2"])
+            compare(api.preferences.settingsViewportY, -620)
+        }
+
+        function test_reminder_cards_replace_the_empty_state_and_grow_for_large_text() {
+            createPage()
+            tryVerify(() => present("noReminders"))
+            compare(findChild(part("noReminders"), "noRemindersTitle").text, "No date reminders due")
+            compare(part("noReminders").height, 130)
+            const longName = "a rather long shop name ".repeat(12) + "example"
+            verify(api.addDomainForTest("shop.example", "2025-06-25") > 0)
+            api.directory.refreshAssetDirectory()
+            tryVerify(() => present("reminderRow"))
+            verify(!present("noReminders"))
+            compare(part("reminderRow").height, 108)
+            compare(findChild(part("reminderRow"), "reminderTitle").text, "shop.example · expires in 10 days")
+            // A title that needs more lines than the card's fixed height holds
+            // at the largest text size: the card grows to its text.
+            verify(api.addDomainForTest(longName, "2025-06-26") > 0)
+            api.directory.refreshAssetDirectory()
+            Theme.fontSizeStep = 3
+            let card = null
+            tryVerify(() => (card = named(page, "reminderRow").find(
+                                 r => findChild(r, "reminderTitle").text.startsWith("a rather"))) !== undefined)
+            const detail = findChild(card, "reminderDetail")
+            tryVerify(() => card.height > 108 && detail.mapToItem(card, 0, 0).y + detail.height <= card.height - 16,
+                      1000, "the card holds its text")
         }
     }
 }

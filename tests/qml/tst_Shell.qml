@@ -338,22 +338,16 @@ TestCase {
         verify(api.directory.assetDetailsOpen)
     }
 
-    function test_closing_the_ports_dialog_or_guide_focuses_the_first_text_field_data() {
+    function test_closing_the_ports_dialog_focuses_the_first_text_field_data() {
         return [
             { tag: "ports dialog by its flag", popup: "portsDialogPopup", open: () => api.ports.portsDialogOpen = true,
               close: () => api.ports.portsDialogOpen = false },
             { tag: "ports dialog by Escape", popup: "portsDialogPopup", open: () => api.ports.portsDialogOpen = true,
               close: () => keyClick(Qt.Key_Escape) },
-            { tag: "guide by its flag", popup: "guidePopup", open: () => api.navigation.guideOpen = true,
-              close: () => api.navigation.guideOpen = false },
-            { tag: "guide by Escape", popup: "guidePopup", open: () => api.navigation.guideOpen = true,
-              close: () => keyClick(Qt.Key_Escape) },
         ]
     }
 
-    function test_closing_the_ports_dialog_or_guide_focuses_the_first_text_field(data) {
-        if (findPopup(data.popup).missing)
-            skip("not built")
+    function test_closing_the_ports_dialog_focuses_the_first_text_field(data) {
         api.navigation.currentPage = 0
         const slot = find("serverListSlot")
         tryVerify(() => slot.item !== null)
@@ -375,6 +369,16 @@ TestCase {
         api.ports.portsDialogOpen = false
         tryVerify(() => !popup.popupVisible)
         tryVerify(() => find("rootArea").activeFocus)
+    }
+
+    function test_closing_the_guide_focuses_the_guide_button() {
+        api.navigation.currentPage = 0
+        const popup = findPopup("guidePopup")
+        api.navigation.guideOpen = true
+        tryVerify(() => popup.opened)
+        api.navigation.guideOpen = false
+        tryVerify(() => !popup.popupVisible)
+        tryVerify(() => find("guideButton").focused)
     }
 
     function test_expiry_review_reopens_for_a_new_key() {

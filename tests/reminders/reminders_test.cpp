@@ -162,7 +162,10 @@ TEST_F(Reminders, RefusalsOfAReview)
         {"negative action", "domain:" + std::to_string(id) + date, -1, kOpenOriginalWork},
         {"id not a number", "domain:x" + date, 0, kInvalidReminderResource},
         {"unknown domain", "domain:999" + date, 0, kExpiryChanged},
-        {"four parts", "domain:1:2025-03-20:x", 0, kOpenOriginalWork},
+        {"no date", "domain:" + std::to_string(id), 0, kInvalidReminderResource},
+        {"id out of range", "domain:9223372036854775808" + date, 0, kInvalidReminderResource},
+        // The date is all after the second colon, so this one names another expiry.
+        {"colon in the date", "domain:" + std::to_string(id) + date + ":x", 0, kExpiryChanged},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,6 +178,50 @@ TEST_F(Reminders, RefusalsOfAReview)
     EXPECT_EQ(list_reminders(db(), {}, broken).error().message(), kInvalidLocalDate);
 }
 
+TEST(ReminderKeys, ParseStrictlyAndSplitADomainKeyAtItsFirstTwoColons)
+{
+    using K = ReminderKey::Kind;
+    struct Case {
+        const char* key;
+        std::optional<ReminderKey> parsed;
+    };
+    const Case cases[] = {
+        {"work:12", ReminderKey{K::Work, 12, ""}},
+        {"work:+7", ReminderKey{K::Work, 7, ""}},
+        {"work:9223372036854775807", ReminderKey{K::Work, INT64_MAX, ""}},
+        {"domain:5:2025-03-20", ReminderKey{K::Domain, 5, "2025-03-20"}},
+        {"domain:5:2025-06-01 12:00", ReminderKey{K::Domain, 5, "2025-06-01 12:00"}},
+        {"domain:5:", ReminderKey{K::Domain, 5, ""}},
+        {"work:", std::nullopt},
+        {"work:12x", std::nullopt},
+        {"work: 12", std::nullopt},
+        {"work:9223372036854775808", std::nullopt},
+        {"domain:5", std::nullopt},
+        {"domain:x:2025-03-20", std::nullopt},
+        {"domain::2025-03-20", std::nullopt},
+        {"server:5", std::nullopt},
+        {"Work:5", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(parse_reminder_key(c.key), c.parsed);
+    }
+}
+
+TEST_F(Reminders, AReviewOfADateWithColonsIsStoredForThatDate)
+{
+    auto id = store_domain("shop.example", "2025-03-20 12:00");
+    const std::string key = "domain:" + std::to_string(id) + ":2025-03-20 12:00";
+    ASSERT_TRUE(record_reminder_review(db(), key, 0, m_clock).has_value());
+    auto st = db::Statement::prepare(db(), "SELECT source_date,status FROM reminder_reviews WHERE resource_id=?1");
+    ASSERT_TRUE(st.has_value());
+    st->bind(1, id);
+    ASSERT_EQ(st->step().value(), true);
+    EXPECT_EQ(st->text(0), "2025-03-20 12:00");
+    EXPECT_EQ(st->text(1), "reviewed");
+}
+
 TEST_F(Reminders, OpenWorkItemsDueWithinThirtyDays)
 {
     ASSERT_TRUE(db::exec(db(), "DELETE FROM work_items;"
@@ -183,7 +230,9 @@ TEST_F(Reminders, OpenWorkItemsDueWithinThirtyDays)
                                "(2,'Later','task','inbox','','2025-04-10'),"
                                "(3,'Finished','task','done','','2025-03-01'),"
                                "(4,'Dropped','task','cancelled','','2025-03-01'),"
-                               "(5,'Undated','task','inbox','','soon')")
+                               "(5,'Undated','task','inbox','','soon');"
+                               "INSERT INTO work_items(id,title,kind,status,owner,due_at,archived_at) VALUES"
+                               "(6,'Archived','task','inbox','','2025-03-01','2025-03-02 10:00:00')")
                     .has_value());
     auto list = rows({domain(9, "same-day.example", "2025-04-09")}, 0);
     ASSERT_EQ(list.size(), 2u);

@@ -88,6 +88,33 @@ TEST(RankAssets, TiesGoByTypeThenIdThenPosition)
     EXPECT_EQ(order, (std::vector<std::size_t>{1, 2, 3, 0}));
 }
 
+// The global search ranks from an index made once per read: its first 50
+// are rank_assets' first 50 for every query, ties and Unicode included.
+TEST(WorkspaceSearch, TheIndexRanksAsTheDirectoryDoes)
+{
+    std::vector<AssetSummary> all{asset("server", 9, "app"), asset("domain", 2, "App"), asset("server", 3, "APP"),
+                                  asset("server", 3, "app"), asset("server", 4, "İstanbul edge", "10.0.0.4"),
+                                  asset("business", 5, "Straße 5", "", "", "Ruth"),
+                                  asset("service", 6, "mail", "SMTP 25 · app-1", "", "", "production")};
+    for (int i = 0; i < 70; ++i)
+        all.push_back(asset(i % 2 ? "service" : "server", 100 + i, "app-" + std::to_string(70 - i), "10.1.0." + std::to_string(i)));
+    const SearchIndex index = index_assets(all);
+    for (const char* query : {"", "  ", "app", "APP-1", "İSTANBUL", "straße", "ruth", "smtp 25", "10.1.0.1",
+                              "production", "server", "nothing"}) {
+        SCOPED_TRACE(query);
+        const auto ranked = rank_assets(all, query, "");
+        const WorkspaceSearch search = search_workspace(all, index, query);
+        std::vector<std::string> expected;
+        for (std::size_t i = 0; i < ranked.size() && i < 50; ++i)
+            expected.push_back(all[ranked[i]].name);
+        std::vector<std::string> got;
+        for (const auto& r : search.results)
+            got.push_back(r.title);
+        EXPECT_EQ(got, expected);
+        EXPECT_TRUE(search.summary.starts_with(std::to_string(ranked.size()) + " results"));
+    }
+}
+
 TEST(DirectoryCaps, CountsEverythingButPublishesAtMostTheCap)
 {
     for (std::size_t n : {std::size_t{1000}, std::size_t{1001}}) {

@@ -34,7 +34,7 @@ ApplicationWindow {
         onSearchButtonFocusRequested: header.focusSearchButton()
     }
 
-    // Where the keyboard goes when the ports dialog or the guide closes: the
+    // Where the keyboard goes when the ports dialog closes: the
     // first text field of the window (the servers page's search field), or
     // the window itself when the page shown has none.
     function focusFirstTextField() {
@@ -287,7 +287,7 @@ ApplicationWindow {
         shown: root.app.navigation.guideOpen
         focusDefaultButton: true
         onCloseRequested: root.app.navigation.guideOpen = false
-        onClosed: root.focusFirstTextField()
+        onClosed: header.focusGuideButton()
     }
     PopupLayer {
         objectName: "portsDialogPopup"
@@ -357,7 +357,9 @@ ApplicationWindow {
         app: root.app; shell: windowShell
         path: "dialogs/SearchPopup.qml"; title: "Search all assets"
         shown: root.app.directory.searchOpen
+        focusDefaultButton: true
         onCloseRequested: root.app.directory.searchOpen = false
+        onClosed: header.focusSearchButton()
     }
     PopupLayer {
         objectName: "appearancePopup"

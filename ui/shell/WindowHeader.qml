@@ -11,6 +11,9 @@ Rectangle {
     function focusSearchButton() {
         searchButton.takeFocus()
     }
+    function focusGuideButton() {
+        guideButton.takeFocus()
+    }
 
     height: 56
     color: Theme.deepSurface
@@ -75,6 +78,7 @@ Rectangle {
     }
 
     ThemedButton {
+        id: guideButton
         objectName: "guideButton"
         x: header.width - 246
         y: 10

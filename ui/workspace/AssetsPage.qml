@@ -17,6 +17,7 @@ Item {
     property int newAssetKind: 0
     property bool moreColumns: false
     property bool showHandoverExamples: false
+    property bool showGettingStarted: false
 
     readonly property string title: currentPage === Pages.Overview ? "Your IT, at a glance"
                                   : currentPage === Pages.Assets ? "Assets" : "Reminders"
@@ -154,6 +155,8 @@ Item {
                 shell: page.shell
                 showHandoverExamples: page.showHandoverExamples
                 onShowHandoverExamplesChanged: page.showHandoverExamples = showHandoverExamples
+                showGettingStarted: page.showGettingStarted
+                onShowGettingStartedChanged: page.showGettingStarted = showGettingStarted
             }
         }
     }

@@ -13,6 +13,8 @@ ScrollArea {
     // The workspace page's own flag: the handover examples are open. The
     // page keeps it, so it outlives this panel.
     property bool showHandoverExamples: false
+    // The page's flag too: the getting-started checklist stays once assets exist.
+    property bool showGettingStarted: false
 
     readonly property DirectoryController directory: app.directory
     readonly property bool overview: app.navigation.currentPage === Pages.Overview
@@ -42,12 +44,13 @@ ScrollArea {
             fixed("quickActions", 40, -1)
         if (overview)
             buttons("startActions")
-        // The discovery form, its status line and inbox and the
-        // getting-started checklist come here once they exist.
+        // The discovery form, its status line and inbox come here once they exist.
+        if (overview && (!hasAssets || showGettingStarted))
+            fixed("gettingStarted", Math.max(StackMath.checklistHeight(base), cardHeights.checklist ?? 0), -1)
         if (reminderCount === 0)
-            fixed("noReminders", 130, -1)
+            fixed("noReminders", Math.max(130, cardHeights.noReminders ?? 0), -1)
         for (let i = 0; i < reminderCount; ++i)
-            fixed("reminder", StackMath.reminderRowHeight(base), i)
+            fixed("reminder", Math.max(StackMath.reminderRowHeight(base), cardHeights["reminder" + i] ?? 0), i)
         if (overview && hasAssets)
             c.push({ kind: "handover", row: -1, minimum: handoverHeight, preferred: handoverHeight, maximum: -1, stretch: 0 })
         if (overview && businessCount > 0)
@@ -65,6 +68,32 @@ ScrollArea {
     // The handover panel's own height at the width it is given; it writes
     // it here itself, as its cell's height must not feed back into it.
     property real handoverHeight: 0
+    // The same for the cards whose text may need more than their fixed
+    // height at large text sizes: "checklist", "noReminders", "reminder<row>".
+    // Applied after the change that made the card, as the cells made it.
+    property var cardHeights: ({})
+    property var pendingCardHeights: ({})
+    Timer {
+        id: cardHeightTimer
+        interval: 0
+        onTriggered: panel.applyCardHeights()
+    }
+
+    function setCardHeight(name, height) {
+        pendingCardHeights[name] = height
+        cardHeightTimer.restart()
+    }
+    function applyCardHeights() {
+        const next = Object.assign({}, cardHeights)
+        let changed = false
+        for (const name in pendingCardHeights) {
+            changed = changed || next[name] !== pendingCardHeights[name]
+            next[name] = pendingCardHeights[name]
+        }
+        pendingCardHeights = ({})
+        if (changed)
+            cardHeights = next
+    }
 
     contentWidth: Math.max(width, 404)
     contentHeight: Math.max(height, placement.minimum)
@@ -99,6 +128,7 @@ ScrollArea {
                            : entry.kind === "sampleBanner" ? sampleBanner
                            : entry.kind === "quickActions" ? quickActions
                            : entry.kind === "startActions" ? startActions
+                           : entry.kind === "gettingStarted" ? gettingStarted
                            : entry.kind === "noReminders" ? noReminders
                            : entry.kind === "businessHeading" ? businessHeading
                            : entry.kind === "recentHeading" ? recentHeading
@@ -202,30 +232,30 @@ ScrollArea {
             }
             ThemedButton {
                 objectName: "guideToggle"
+                visible: panel.directory.workspaceHasAssets
                 height: parent.height
-                text: panel.app.navigation.guideOpen ? "Hide guide" : "Getting started"
+                text: panel.showGettingStarted ? "Hide guide" : "Getting started"
                 fitToText: true
-                checkable: true
-                checked: panel.app.navigation.guideOpen
-                onClicked: panel.app.navigation.guideOpen = !panel.app.navigation.guideOpen
+                onClicked: panel.showGettingStarted = !panel.showGettingStarted
             }
         }
     }
     Component {
+        id: gettingStarted
+        GettingStartedChecklist {
+            objectName: "gettingStartedChecklist"
+            sampleMode: panel.sampleMode
+            onGoToPage: page => panel.shell.goToPage(page)
+            onImplicitHeightChanged: panel.setCardHeight("checklist", implicitHeight)
+            Component.onCompleted: panel.setCardHeight("checklist", implicitHeight)
+        }
+    }
+    Component {
         id: noReminders
-        Rectangle {
+        DateRemindersPanel {
             objectName: "noReminders"
-            color: Theme.cardSurface
-            border.width: 1
-            border.color: Theme.strongBorder
-            radius: 6
-            PlainText {
-                x: 18; y: 18
-                width: parent.width - 36
-                font.pixelSize: panel.base + 3
-                font.weight: 650
-                text: "No date reminders due"
-            }
+            onImplicitHeightChanged: panel.setCardHeight("noReminders", implicitHeight)
+            Component.onCompleted: panel.setCardHeight("noReminders", implicitHeight)
         }
     }
     Component {
@@ -270,16 +300,15 @@ ScrollArea {
     // The list rows: one per model row, in the cells the solver gave them.
     Repeater {
         model: panel.directory.reminderRows
-        delegate: RowActions {
-            required property int index
-            required property var model
+        delegate: DateReminderRow {
             objectName: "reminderRow"
             x: 0
             y: panel.placement.ys[panel.firstCell("reminder") + index] ?? 0
             width: panel.contentWidth
             height: panel.placement.heights[panel.firstCell("reminder") + index] ?? 0
-            item: ({ key: model.key, title: model.title, detail: model.detail })
-            onViewClicked: k => panel.directory.openSearchResult(k)
+            onReview: k => panel.directory.openSearchResult(k)
+            onImplicitHeightChanged: panel.setCardHeight("reminder" + index, implicitHeight)
+            Component.onCompleted: panel.setCardHeight("reminder" + index, implicitHeight)
         }
     }
     Repeater {

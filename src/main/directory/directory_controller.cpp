@@ -1,5 +1,8 @@
 #include "main/directory/directory_controller.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "main/startup/load_steps.h"
 #include "main/window/app_cells.h"
 #include "main/window/app_window.h"
@@ -102,6 +105,25 @@ Status DirectoryController::refresh(bool reload)
     query.handover_gaps_only = m_handoverGapsOnly;
     query.sort = m_directorySortColumn;
     query.workspace_search_text = to_utf8(m_referenceSearch);
+    if (m_indexLoads != m_cache.load_count()) {
+        m_searchIndex = index_assets(src.summaries);
+        m_indexLoads = m_cache.load_count();
+    }
+    const int page = m_app.navigation()->currentPage();
+    std::string today = m_clock->local_today();
+    // Typing in the global search changes nothing else the directory shows.
+    if (!reload && m_lastBuildLoads == m_cache.load_count() && page == m_lastBuildPage && today == m_lastBuildToday &&
+        m_reminderFilter == m_lastReminderFilter && query.search_text == m_lastQuery.search_text &&
+        query.kind_filter == m_lastQuery.kind_filter && query.handover_gaps_only == m_lastQuery.handover_gaps_only &&
+        query.sort == m_lastQuery.sort) {
+        WorkspaceSearch search = search_workspace(src.summaries, m_searchIndex, query.workspace_search_text);
+        m_lastQuery.workspace_search_text = query.workspace_search_text;
+        // The popup keeps the rows that stay and moves them (no rebuild of 50 rows a keystroke).
+        publish(m_referenceSearchRows, entries(search.results), false);
+        assign_property(this, m_referenceSearchSummary, to_qstring(search.summary),
+                        &DirectoryController::referenceSearchSummaryChanged);
+        return {};
+    }
     DirectoryView view = build_asset_directory(src.summaries, src.contexts, query);
     auto reminders = list_reminders(db(), src.summaries, *m_clock);
     if (!reminders)
@@ -113,7 +135,6 @@ Status DirectoryController::refresh(bool reload)
                           query.kind_filter != m_lastQuery.kind_filter ||
                           query.handover_gaps_only != m_lastQuery.handover_gaps_only ||
                           query.sort != m_lastQuery.sort;
-    const bool newSearch = query.workspace_search_text != m_lastQuery.workspace_search_text;
     m_lastQuery = query;
 
     QList<GridRow> grid;
@@ -134,17 +155,20 @@ Status DirectoryController::refresh(bool reload)
     publish(m_handoverGapRows, entries(view.handover_gap_items), false);
     publish(m_directoryBusinessRows, entries(view.business_group_items), false);
     publish(m_recentlyCheckedItems, entries(view.recently_checked_items), false);
-    publish(m_referenceSearchRows, entries(view.workspace_search_results), newSearch);
+    publish(m_referenceSearchRows, entries(view.workspace_search_results), false);
     assign_property(this, m_referenceSearchSummary, to_qstring(view.workspace_search_summary),
                     &DirectoryController::referenceSearchSummaryChanged);
 
     assign_property(this, m_openReminderCount, reminders->open_count, &DirectoryController::openReminderCountChanged);
     QList<ExpiryRow> expiry;
-    for (const auto& r : reminder_rows(*reminders, m_reminderFilter, m_app.navigation()->currentPage()))
+    for (const auto& r : reminder_rows(*reminders, m_reminderFilter, page))
         expiry.append(ExpiryRow{to_qstring(r.key), to_qstring(r.title), to_qstring(r.detail)});
     const bool newFilter = m_reminderFilter != m_lastReminderFilter;
     m_lastReminderFilter = m_reminderFilter;
     publish(m_reminderRows, std::move(expiry), newFilter);
+    m_lastBuildLoads = m_cache.load_count();
+    m_lastBuildPage = page;
+    m_lastBuildToday = std::move(today);
     return {};
 }
 
@@ -420,20 +444,52 @@ void DirectoryController::showAssetOnMap(const QString& key)
 
 void DirectoryController::openSearchResult(const QString& key)
 {
-    if (key.startsWith(QLatin1String("work:"))) {
-        if (const auto id = key_id(key, 4)) {
-            m_app.navigation()->openPage(Pages::Work);
-            m_app.work()->selectWork(*id);
-        }
+    const auto parsed = parse_reminder_key(to_utf8(key));
+    if (!parsed)
+        return;
+    if (parsed->kind == ReminderKey::Kind::Work) {
+        // Work ids reach the work page as int; a larger one names no item.
+        if (parsed->id < std::numeric_limits<int>::min() || parsed->id > std::numeric_limits<int>::max())
+            return;
+        m_app.navigation()->openPage(Pages::Work);
+        m_app.work()->selectWork(static_cast<int>(parsed->id));
         return;
     }
-    if (key.startsWith(QLatin1String("domain:"))) {
-        const QStringList parts = key.split(QLatin1Char(':'));
-        if (parts.size() == 3) {
-            selectAsset(QStringLiteral("domain:") + parts[1]);
-            setExpiryReviewKey(key);
-        }
-    }
+    selectAsset(QStringLiteral("domain:") + QString::number(parsed->id));
+    setExpiryReviewKey(key);
+}
+
+void DirectoryController::searchQueryEdited(const QString& text)
+{
+    setReferenceSearch(text);
+    setSearchSelectedIndex(0);
+    setDirectoryRefreshPending(true);
+}
+
+void DirectoryController::moveSearchSelection(int step)
+{
+    const int last = m_referenceSearchRows.size() - 1;
+    const int next = step > 0 ? std::min(last, m_searchSelectedIndex + 1) : m_searchSelectedIndex - 1;
+    // Without results the highlight stays on the first row to come.
+    setSearchSelectedIndex(std::max(next, 0));
+}
+
+void DirectoryController::openSelectedSearchResult()
+{
+    // Return may come before the typing timer: search the text as it is.
+    refreshAssetDirectory();
+    const int n = m_referenceSearchRows.size();
+    if (n == 0)
+        return;
+    const QString key = m_referenceSearchRows.at(std::clamp(m_searchSelectedIndex, 0, n - 1)).key;
+    setSearchOpen(false);
+    selectAsset(key);
+}
+
+void DirectoryController::openSearchRow(const QString& key)
+{
+    setSearchOpen(false);
+    selectAsset(key);
 }
 
 void DirectoryController::reportUnavailable(const QString& feature)

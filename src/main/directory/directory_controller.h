@@ -127,7 +127,18 @@ public:
     Q_INVOKABLE virtual void startQuickAction(int action);
     Q_INVOKABLE virtual void openLinkedResource(const QString& key);
     Q_INVOKABLE virtual void showAssetOnMap(const QString& key);
+    // A reminder's "Review": the work page for "work:{id}"; for
+    // "domain:{id}:{date}" the domain's details and then the expiry review.
     Q_INVOKABLE virtual void openSearchResult(const QString& key);
+    // The global search popup: Up (-1) and Down (+1) move the highlight
+    // within the results; Return opens the highlighted result of the text as
+    // it is now; a click opens its row. Opening a result closes the popup.
+    // Typing: the highlight goes back to the first row and the results
+    // follow once the refresh timer fires.
+    Q_INVOKABLE virtual void searchQueryEdited(const QString& text);
+    Q_INVOKABLE virtual void moveSearchSelection(int step);
+    Q_INVOKABLE virtual void openSelectedSearchResult();
+    Q_INVOKABLE virtual void openSearchRow(const QString& key);
     // The buttons of features this build lacks say so on the status line.
     Q_INVOKABLE virtual void reportUnavailable(const QString& feature);
 
@@ -268,6 +279,14 @@ private:
     // What the lists were last built for: another query starts them over.
     DirectoryQuery m_lastQuery;
     int m_lastReminderFilter = 0;
+    // What the last whole rebuild was made from: while only the global
+    // search text changes, only the search results are made again.
+    int m_lastBuildLoads = -1;
+    // The global search's index of the summaries read `m_indexLoads`-th.
+    SearchIndex m_searchIndex;
+    int m_indexLoads = -1;
+    int m_lastBuildPage = -1;
+    std::string m_lastBuildToday;
 
     RowListModel<GridRow> m_directoryGridRows{this};
     RowListModel<AssetEntry> m_handoverGapRows{this};

@@ -223,6 +223,32 @@ void WindowShell::discoverFromUrl()
     nav->setDiscoveryOpen(true);
 }
 
+void WindowShell::trySampleData()
+{
+    if (!m_app)
+        return;
+    m_app->navigation()->setGuideOpen(false);
+    // Already in the demo: the real workspace stays parked as it is.
+    m_app->navigation()->openDemoWorkspace();
+}
+
+void WindowShell::addFirstServer()
+{
+    if (!m_app)
+        return;
+    m_app->navigation()->setGuideOpen(false);
+    m_app->directory()->startQuickAction(0);
+}
+
+void WindowShell::importTable()
+{
+    if (!m_app)
+        return;
+    m_app->navigation()->setGuideOpen(false);
+    openPageUnlessDialogOpen(shell::page::Servers);
+    m_app->tableImport()->openServerImport();
+}
+
 void WindowShell::reviewHandoverGaps()
 {
     if (!m_app)
@@ -233,6 +259,16 @@ void WindowShell::reviewHandoverGaps()
     dir->setHandoverGapsOnly(true);
     openPageUnlessDialogOpen(shell::page::Assets);
     dir->refreshAssetDirectory();
+}
+
+void WindowShell::goToPage(int page)
+{
+    if (!m_app)
+        return;
+    // Set first: the settings page reads its offset when it is made.
+    if (page == shell::page::Settings)
+        m_app->preferences()->setSettingsViewportY(-620);
+    openPageUnlessDialogOpen(page);
 }
 
 QUrl WindowShell::componentUrl(const QString& path) const

@@ -71,9 +71,19 @@ public:
     // user's own workspace comes back, the overview shows (unless a dialog
     // blocks it) and the discovery part opens in any case.
     Q_INVOKABLE void discoverFromUrl();
+    // The guide's other starting points, each closing the guide first:
+    // the demo workspace; an empty server editor on the servers page; the
+    // servers page (unless a dialog blocks it) and the server table import.
+    Q_INVOKABLE void trySampleData();
+    Q_INVOKABLE void addFirstServer();
+    Q_INVOKABLE void importTable();
     // "Review all handover gaps": the directory lists exactly the assets with
     // gaps, on the assets view (unless a dialog blocks it), rebuilt in any case.
     Q_INVOKABLE void reviewHandoverGaps();
+    // The getting-started checklist's page link; the settings page opens
+    // 620 px down at "Backup and recovery", also later when a dialog
+    // refuses the switch now.
+    Q_INVOKABLE void goToPage(int page);
     // A key the focused element declined (Qt key code and modifiers);
     // returns whether the window took it.
     Q_INVOKABLE bool handleWindowKey(int key, int modifiers);

@@ -1,0 +1,119 @@
+// The global search popup over a workspace at the limits: 5000 servers, 5000
+// services and domains and 500 businesses. Goal: a keystroke to the next
+// frame within 33 ms at the 90th percentile, both for the keystroke itself
+// (the query changes, the highlight goes to the first row) and for the
+// refresh that follows it (rank, 50 rows, count line). Each step is timed
+// beside a bare frame of the same popup, so the ratio to it is the figure
+// to read on a machine whose speed drifts.
+
+#include <benchmark/benchmark.h>
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+#include "main/window/app_window.h"
+#include "quick_page.h"
+#include "seeded_servers.h"
+
+namespace {
+
+constexpr int kServers = 5000;
+
+const char* const kSeedAssets = R"SQL(
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000)
+INSERT INTO operational_inventory(kind, data)
+SELECT i % 2, json_object('name', CASE i % 2 WHEN 0 THEN 'service-' || i ELSE 'domain-' || i || '.example' END,
+    'address', 'host-' || i || '.example.net', 'ports', '443', 'tags', 'prod, team-' || (i % 7),
+    'protocol', 'HTTPS', 'transport', 'TCP', 'pending_confirmation', json('false'))
+FROM n;
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500)
+INSERT INTO businesses(name, notes) SELECT 'business ' || i, 'unit ' || i FROM n;
+INSERT INTO asset_context(resource_type, resource_id, data)
+SELECT 'server', id, json_object('owner', 'owner ' || (id % 97), 'environment', 'production') FROM server_records;
+)SQL";
+
+pelvo::bench::SeededServers& seeded()
+{
+    static pelvo::bench::SeededServers w(kServers, 0, kSeedAssets);
+    return w;
+}
+
+// The window's interface on the seeded workspace with the popup shown.
+struct ShownSearch {
+    std::unique_ptr<pelvo::AppWindowInterface> app = pelvo::new_app_window();
+    std::unique_ptr<pelvo::bench::PageWindow> popup;
+
+    ShownSearch()
+    {
+        pelvo::bench::ensure_gui();
+        auto* dir = app->directory();
+        dir->attach(std::shared_ptr<pelvo::Workspace>(&seeded().ws, [](pelvo::Workspace*) {}), {},
+                    std::make_shared<pelvo::FixedCalendarClock>("2025-06-15", "2025-06-15 12:00:00"));
+        dir->setSearchOpen(true);
+        dir->refreshAssetDirectory();
+        popup = std::make_unique<pelvo::bench::PageWindow>("qrc:/qt/qml/Pelvo/dialogs/SearchPopup.qml",
+                                                           QVariantMap{{"app", QVariant::fromValue(app.get())}},
+                                                           1240, 800);
+        popup->render();
+    }
+    pelvo::DirectoryController* dir() { return app->directory(); }
+};
+
+double p90_of(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(0.9 * static_cast<double>(v.size() - 1))];
+}
+
+// Queries typed one character after another, as a user would: every step
+// changes the results ("s", "se", "ser", ...), then starts over.
+const std::vector<QString>& typed()
+{
+    static const std::vector<QString> q = [] {
+        std::vector<QString> out;
+        for (const QString& word : {QStringLiteral("server-42"), QStringLiteral("owner 3"),
+                                    QStringLiteral("domain-77"), QStringLiteral("business 1")})
+            for (qsizetype n = 1; n <= word.size(); ++n)
+                out.push_back(word.left(n));
+        return out;
+    }();
+    return q;
+}
+
+void BM_SearchKeystrokeToFrame(benchmark::State& state)
+{
+    ShownSearch shown;
+    std::vector<double> bare, keystroke, refreshed;
+    std::size_t k = 0;
+    for (auto _ : state) {
+        const QString& text = typed()[k++ % typed().size()];
+        auto start = std::chrono::steady_clock::now();
+        shown.popup->render();
+        bare.push_back(pelvo::bench::ms_since(start));
+
+        start = std::chrono::steady_clock::now();
+        shown.dir()->searchQueryEdited(text);
+        shown.popup->render();
+        keystroke.push_back(pelvo::bench::ms_since(start));
+
+        // What the refresh timer does a moment later.
+        start = std::chrono::steady_clock::now();
+        shown.dir()->setDirectoryRefreshPending(false);
+        shown.dir()->refreshAssetDirectory();
+        shown.popup->render();
+        refreshed.push_back(pelvo::bench::ms_since(start));
+    }
+    const double b = p90_of(bare);
+    state.counters["bare_frame_p90_ms"] = b;
+    state.counters["keystroke_p90_ms"] = p90_of(keystroke);
+    state.counters["refresh_p90_ms"] = p90_of(refreshed);
+    state.counters["keystroke_ratio"] = p90_of(keystroke) / b;
+    state.counters["refresh_ratio"] = p90_of(refreshed) / b;
+}
+BENCHMARK(BM_SearchKeystrokeToFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
+
+}  // namespace

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include <memory>
+#include <string>
+
+#include "directory/directory_fixture.h"
+#include "main/navigation/pages.h"
+#include "reminders/reminders.h"
+
+using namespace pelvo;
+
+namespace {
+
+using test::DirectoryControllerTest;
+
+// Gives a valid date for the first `good` readings and then one that is not,
+// so a step after a successful one can be made to fail.
+class FailingLaterClock final : public CalendarClock {
+public:
+    explicit FailingLaterClock(int good) : m_good(good) {}
+    [[nodiscard]] std::string local_today() const override
+    {
+        return m_calls++ < m_good ? "2025-06-15" : "2025-02-30";
+    }
+    [[nodiscard]] std::string utc_now() const override { return "2025-06-15 12:00:00"; }
+
+private:
+    int m_good;
+    mutable int m_calls = 0;
+};
+
+QStringList resultKeys(DirectoryController* dir)
+{
+    QStringList keys;
+    for (const AssetEntry& r : dir->referenceSearchRows().rows())
+        keys.append(r.key);
+    return keys;
+}
+
+TEST_F(DirectoryControllerTest, SearchFindsEveryKindByNameAddressOrOwnerAndOpensWithTheKeyboard)
+{
+    const auto web = addServer(m_ui->db(), "web-01", "10.0.0.7");
+    const auto mail = addService(m_ui->db(), "Mail relay", "SMTP", "25", "mail.example.net");
+    const auto shop = addDomain(m_ui->db(), "shop.example", "");
+    const auto biz = sql(m_ui->db(), "INSERT INTO businesses(name) VALUES('Online shop')");
+    sql(m_ui->db(),
+        "INSERT INTO asset_context(resource_type,resource_id,data) VALUES('server',?1,'{\"owner\":\"Ruth Ng\"}')",
+        web);
+
+    struct Case {
+        const char* query;
+        QStringList keys;
+    };
+    const Case cases[] = {
+        {"  WEB-0 ", {QStringLiteral("server:%1").arg(web)}},
+        {"10.0.0.7", {QStringLiteral("server:%1").arg(web)}},
+        {"ruth", {QStringLiteral("server:%1").arg(web)}},
+        {"smtp 25", {QStringLiteral("service:%1").arg(mail)}},
+        {"shop", {QStringLiteral("domain:%1").arg(shop), QStringLiteral("business:%1").arg(biz)}},
+        {"nothing like it", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        dir()->searchQueryEdited(QString::fromUtf8(c.query));
+        EXPECT_TRUE(dir()->directoryRefreshPending());
+        dir()->refreshAssetDirectory();
+        EXPECT_EQ(resultKeys(dir()), c.keys);
+        EXPECT_EQ(dir()->referenceSearchSummary(), QStringLiteral("%1 results").arg(c.keys.size()));
+    }
+
+    // Down twice stops at the last result, Up stops at the first.
+    dir()->searchQueryEdited(QStringLiteral("shop"));
+    dir()->refreshAssetDirectory();
+    for (int step : {1, 1, 1})
+        dir()->moveSearchSelection(step);
+    EXPECT_EQ(dir()->searchSelectedIndex(), 1);
+    for (int step : {-1, -1})
+        dir()->moveSearchSelection(step);
+    EXPECT_EQ(dir()->searchSelectedIndex(), 0);
+
+    // Return opens the highlighted result of the text as typed now, before
+    // the typing timer has refreshed the results.
+    dir()->setSearchOpen(true);
+    dir()->searchQueryEdited(QStringLiteral("mail"));
+    dir()->openSelectedSearchResult();
+    EXPECT_FALSE(dir()->searchOpen());
+    EXPECT_TRUE(dir()->assetDetailsOpen());
+    EXPECT_EQ(dir()->selectedAssetKey(), QStringLiteral("service:%1").arg(mail));
+
+    // A click opens its own row, whatever is highlighted.
+    dir()->setSearchOpen(true);
+    dir()->openSearchRow(QStringLiteral("business:%1").arg(biz));
+    EXPECT_FALSE(dir()->searchOpen());
+    EXPECT_EQ(dir()->selectedAssetKey(), QStringLiteral("business:%1").arg(biz));
+}
+
+TEST_F(DirectoryControllerTest, TypingRebuildsOnlyTheSearchUnlessTheDataOrTheDayChanged)
+{
+    m_window->navigation()->setCurrentPage(8);
+    addServer(m_ui->db(), "web-01", "10.0.0.7");
+    addDomain(m_ui->db(), "shop.example", "2025-07-16");
+    dir()->refreshAssetDirectory();
+    EXPECT_EQ(dir()->openReminderCount(), 0);
+    QSignalSpy summary(dir(), &DirectoryController::directorySummaryChanged);
+
+    dir()->searchQueryEdited(QStringLiteral("web"));
+    dir()->refreshAssetDirectory();
+    EXPECT_EQ(dir()->referenceSearchSummary(), QStringLiteral("1 results"));
+    EXPECT_EQ(summary.count(), 0);
+
+    // Another connection's commit: the directory and the search both see it.
+    addServer(m_other.db(), "web-02", "10.0.0.8");
+    dir()->searchQueryEdited(QStringLiteral("web-"));
+    dir()->refreshAssetDirectory();
+    EXPECT_EQ(dir()->referenceSearchSummary(), QStringLiteral("2 results"));
+    EXPECT_EQ(dir()->directorySummary(), QStringLiteral("3 assets | 3 technical | 0 business groups"));
+
+    // A new day brings the expiry within thirty days, typing or not.
+    m_clock->set("2025-06-16", "2025-06-16 08:00:00");
+    dir()->searchQueryEdited(QStringLiteral("web"));
+    dir()->refreshAssetDirectory();
+    EXPECT_EQ(dir()->openReminderCount(), 1);
+}
+
+TEST_F(DirectoryControllerTest, WithoutResultsReturnKeepsThePopupAndDownKeepsTheFirstRow)
+{
+    addServer(m_ui->db(), "web-01", "10.0.0.7");
+    dir()->setSearchOpen(true);
+    dir()->searchQueryEdited(QStringLiteral("zzz"));
+    dir()->openSelectedSearchResult();
+    EXPECT_TRUE(dir()->searchOpen());
+    EXPECT_FALSE(dir()->assetDetailsOpen());
+    EXPECT_EQ(dir()->referenceSearchSummary(), QStringLiteral("0 results"));
+
+    dir()->moveSearchSelection(1);
+    EXPECT_EQ(dir()->searchSelectedIndex(), 0);
+    // Results found later are highlighted from their first row.
+    dir()->searchQueryEdited(QStringLiteral("web"));
+    dir()->refreshAssetDirectory();
+    EXPECT_EQ(dir()->searchSelectedIndex(), 0);
+}
+
+TEST_F(DirectoryControllerTest, AReminderKeyOpensItsWorkItemOrTheExpiryReviewOfItsDomain)
+{
+    const auto shop = addDomain(m_ui->db(), "shop.example", "2025-06-25");
+    QSignalSpy work(m_window->work(), &WorkController::requested);
+
+    struct Case {
+        const char* name;
+        QString key;
+        QString selected;   // the asset shown, empty for none
+        QString review;     // the expiry review key afterwards
+        QString workCall;   // what the work page was asked, empty for nothing
+    };
+    const QString domainKey = QStringLiteral("domain:%1:2025-06-25").arg(shop);
+    const QString colonKey = QStringLiteral("domain:%1:2025-06-25 10:00").arg(shop);
+    const Case cases[] = {
+        {"work item", "work:42", "", "", "selectWork 42"},
+        {"signed work id", "work:+7", "", "", "selectWork 7"},
+        {"work id beyond int", "work:2147483648", "", "", ""},
+        {"work id with text", "work:4x", "", "", ""},
+        {"domain expiry", domainKey, QStringLiteral("domain:%1").arg(shop), domainKey, ""},
+        {"date with colons", colonKey, QStringLiteral("domain:%1").arg(shop), colonKey, ""},
+        {"domain without date", QStringLiteral("domain:%1").arg(shop), "", "", ""},
+        {"domain id out of range", "domain:99999999999999999999:2025-06-25", "", "", ""},
+        {"other kind", "server:1", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir()->closeAssetDetails();
+        dir()->setExpiryReviewKey({});
+        m_window->navigation()->setCurrentPage(Pages::Overview);
+        work.clear();
+
+        dir()->openSearchResult(c.key);
+        EXPECT_EQ(dir()->assetDetailsOpen() ? dir()->selectedAssetKey() : QString(), c.selected);
+        EXPECT_EQ(dir()->expiryReviewKey(), c.review);
+        EXPECT_EQ(work.isEmpty() ? QString() : work.first().first().toString(), c.workCall);
+        EXPECT_EQ(m_window->navigation()->currentPage(), c.workCall.isEmpty() ? int(Pages::Overview) : int(Pages::Work));
+    }
+}
+
+TEST_F(DirectoryControllerTest, AStoredVerdictClosesTheReviewEvenWhenTheDirectoryCannotBeReadAgain)
+{
+    const auto shop = addDomain(m_ui->db(), "shop.example", "2025-06-25");
+    const QString key = QStringLiteral("domain:%1:2025-06-25").arg(shop);
+    // The review reads the date once; the refresh after it reads a broken one.
+    dir()->attach(m_ui, m_services, std::make_shared<FailingLaterClock>(1));
+    dir()->setExpiryReviewKey(key);
+    dir()->reviewExpiry(key, 0);
+    EXPECT_TRUE(dir()->expiryReviewKey().isEmpty());
+    EXPECT_EQ(dir()->directoryError(), kInvalidLocalDate);
+    auto stored = db::query_int64(m_other.db(), "SELECT count(*) FROM reminder_reviews WHERE resource_id=?1", shop);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(**stored, 1);
+
+    // A refused verdict keeps the review open with the controller's words.
+    dir()->attach(m_ui, m_services, m_clock);
+    const QString stale = QStringLiteral("domain:%1:2025-07-01").arg(shop);
+    dir()->setExpiryReviewKey(stale);
+    dir()->reviewExpiry(stale, 1);
+    EXPECT_EQ(dir()->expiryReviewKey(), stale);
+    EXPECT_EQ(dir()->directoryError(), kExpiryChanged);
+}
+
+}  // namespace
