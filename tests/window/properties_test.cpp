@@ -100,9 +100,12 @@ TEST(WindowProperties, EveryPropertyNotifiesOnARealChangeOnly)
     // has a switch of its own. The preferences keep the value type of the
     // custom field being added; the overview's discovery flag joined the
     // navigation. The map, discovery and work areas keep only what something
-    // built uses (27, 15 and 17 fewer). The records grids' sort keys change
-    // only through sortRecords.
-    EXPECT_EQ(checked, 306 - 4 - 32 + 3 * 9 + 19 - 4 - 30 + 16 - 1 + 1 - 1 - 4 - 1 + 1 + 1 + 1 - 27 - 15 - 17 - 2);
+    // built uses (27, 15 and 17 fewer); the built map then took 28 back,
+    // among them its hidden, collapsed and revealed key texts and the keys of
+    // its resource choices. The records grids' sort keys change only
+    // through sortRecords.
+    EXPECT_EQ(checked,
+              306 - 4 - 32 + 3 * 9 + 19 - 4 - 30 + 16 - 1 + 1 - 1 - 4 - 1 + 1 + 1 + 1 - 27 + 28 - 15 - 17 - 2);
 }
 
 TEST(WindowProperties, StartingValues)
