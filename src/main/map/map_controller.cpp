@@ -546,6 +546,9 @@ void MapController::resetViewState()
     setMapPageIndex(0);
     setMapSearch({});
     setSelectedLinkId(0);
+    // The choices name the other workspace's resources.
+    setMapResourceKeys({});
+    setMapResourceChoices({});
     setLinkSourceIndex(0);
     setLinkTargetIndex(0);
     setLinkKindIndex(0);
