@@ -1,5 +1,5 @@
-// The relationship map at its limits: 5000 servers, services and domains
-// and 20,000 links. The baseline is reading the topology snapshot; a view
+// The relationship map at its limits: 5000 servers, the inventory's 5000
+// records (2500 services, 2500 domains) and 20,000 links. The baseline is reading the topology snapshot; a view
 // action (focus, reveal, page change) builds the model and the diagram from
 // the cached snapshot and should cost at most twice that read. Compare the
 // lines side by side; nothing here is a pass or fail.
@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr int kEach = 5000;
+constexpr int kServers = 5000;
+constexpr int kEach = 2500;  // services, and domains
 
 struct MapWorkspace {
     pelvo::Workspace ws;
@@ -35,9 +36,10 @@ struct MapWorkspace {
         if (!json)
             return;
         const std::string n = std::to_string(kEach);
+        const std::string servers = std::to_string(kServers);
         auto r = pelvo::db::execute(
             ws.db(),
-            "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < " + n +
+            "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < " + servers +
                 ") INSERT INTO server_records(id, name, purpose, ip_address, ports, position) "
                 "SELECT i, 'srv-' || i, 'bench', '10.0.' || (i / 250) || '.' || (i % 250 + 1), '22', i FROM c");
         r = r ? pelvo::db::execute(ws.db(),
@@ -47,7 +49,8 @@ struct MapWorkspace {
                                        "SELECT " + n + " + i, 1, json_set(?1, '$.name', 'd' || i || '.test') FROM c",
                                    *json)
               : r;
-        // Per index i: hosted on, origin on, resolves to, depends on.
+        // Per index i: hosted on, origin on, resolves to, depends on, and
+        // four related links (servers with each other twice).
         r = r ? pelvo::db::exec(ws.db(),
                                 "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < " + n +
                                     ") INSERT INTO resource_links(source_type, source_id, target_type, target_id, "
@@ -55,7 +58,12 @@ struct MapWorkspace {
                                     "SELECT 'service', i, 'server', i, 'hosted_on' FROM c UNION ALL "
                                     "SELECT 'domain', " + n + " + i, 'server', i, 'origin_on' FROM c UNION ALL "
                                     "SELECT 'domain', " + n + " + i, 'service', i, 'resolves_to' FROM c UNION ALL "
-                                    "SELECT 'service', i, 'service', i % " + n + " + 1, 'depends_on' FROM c")
+                                    "SELECT 'service', i, 'service', i % " + n + " + 1, 'depends_on' FROM c UNION ALL "
+                                    "SELECT 'domain', " + n + " + i, 'service', i % " + n + " + 1, 'related_to' FROM c "
+                                    "UNION ALL SELECT 'service', i, 'server', " + n + " + i, 'related_to' FROM c "
+                                    "UNION ALL SELECT 'server', i, 'server', " + n + " + i, 'related_to' FROM c "
+                                    "UNION ALL SELECT 'server', " + n + " + i, 'server', i % " + n + " + 1, "
+                                    "'related_to' FROM c")
               : r;
         ok = r.has_value();
     }
@@ -93,8 +101,8 @@ void view_action(benchmark::State& state, const pelvo::MapViewState& view)
         return;
     }
     pelvo::TopologySnapshotCache cache;
-    if (!pelvo::load_topology_snapshot(w.ws.db(), false, cache)) {
-        state.SkipWithError("no snapshot");
+    if (auto first = pelvo::load_topology_snapshot(w.ws.db(), false, cache); !first) {
+        state.SkipWithError(first.error().debug().c_str());
         return;
     }
     for (auto _ : state) {
@@ -109,7 +117,7 @@ BENCHMARK(BM_MapFocusAction)->Unit(benchmark::kMillisecond);
 
 void BM_MapRevealAction(benchmark::State& state)
 {
-    view_action(state, {.focus_key = "server:2500", .revealed_keys = "domain:7500\nservice:10", .kind_filter = "all"});
+    view_action(state, {.focus_key = "server:2500", .revealed_keys = "domain:3000\nservice:10", .kind_filter = "all"});
 }
 BENCHMARK(BM_MapRevealAction)->Unit(benchmark::kMillisecond);
 
