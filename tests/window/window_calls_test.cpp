@@ -47,12 +47,6 @@ TEST(WindowCalls, CallsOfFeaturesNotBuiltSaySoOnTheStatusLine)
          "Importing a host collection is not available in this version"},
         {"refreshDiscovery", [](AppWindowInterface& w) { w.discovery()->refreshDiscovery(); },
          "Discovery is not available in this version"},
-        {"selectBusiness", [](AppWindowInterface& w) { w.map()->selectBusiness(0); },
-         "The asset map is not available in this version"},
-        {"openMapNode", [](AppWindowInterface& w) { w.map()->openMapNode("server", 7); },
-         "The asset map is not available in this version"},
-        {"focusMapResource", [](AppWindowInterface& w) { w.map()->focusMapResource(6, "domain:3"); },
-         "The asset map is not available in this version"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.call);

@@ -1,34 +1,559 @@
 #include "main/map/map_controller.h"
 
+#include <algorithm>
+#include <climits>
+
+#include "main/navigation/navigation_controller.h"
+#include "main/navigation/pages.h"
+#include "main/records/records_controller.h"
+#include "main/responsibility/responsibility_info.h"
+#include "main/servers/servers_controller.h"
+#include "main/tables/grid_rows.h"
+#include "main/tables/grid_sort.h"
 #include "main/window/app_window.h"
-#include "main/window/status_line.h"
+#include "main/window/qt_text.h"
+#include "map/business_visibility.h"
+#include "map/map_model.h"
+#include "storage/asset_context.h"
+#include "storage/resource_history.h"
+#include "storage/servers.h"
+#include "storage/tags.h"
+#include "topology/resource_links.h"
+#include "topology/resource_ref.h"
+#include "storage/topology_lists.h"
+#include "topology/topology_orderings.h"
+#include "topology/topology_store.h"
 
 namespace pelvo {
 
 namespace {
-constexpr std::string_view kMap = "The asset map";
+
+constexpr const char* kBusinessSavedText =
+    "Business saved. Assign it in a domain or service, or add an Owns link in Connections.";
+constexpr const char* kSelectBusinessText = "Select an existing business";
+constexpr const char* kNodeServerGoneText = "Server no longer exists";
+constexpr const char* kSourceHiddenText = "Source is hidden";
+constexpr const char* kTargetHiddenText = "Target is hidden";
+constexpr const char* kChooseSourceText = "Choose a source resource";
+constexpr const char* kChooseTargetText = "Choose a target resource";
+constexpr const char* kChooseKindText = "Choose a relationship type";
+constexpr const char* kSourceGoneText = "The chosen source no longer exists; choose it again";
+constexpr const char* kTargetGoneText = "The chosen target no longer exists; choose it again";
+
+QString key_set_text(const KeySet& keys)
+{
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(keys.size()));
+    for (const auto& k : keys)
+        lines.append(to_qstring(k));
+    return lines.join(QLatin1Char('\n'));
+}
+
+MapNodeRow node_row(const MapNode& n)
+{
+    MapNodeRow row;
+    row.key = n.group ? QStringLiteral("group:") + to_qstring(n.kind) : to_qstring(resource_key(n.kind, n.id));
+    row.detail = to_qstring(n.detail);
+    row.kind = to_qstring(n.kind);
+    row.label = to_qstring(n.label);
+    row.childCount = n.child_count;
+    row.resourceId = n.id;
+    row.x = n.x;
+    row.y = n.y;
+    row.collapsed = n.collapsed;
+    row.group = n.group;
+    return row;
+}
+
+MapLinkRow link_row(const MapLink& l)
+{
+    MapLinkRow row;
+    row.id = l.id;
+    row.relation = to_qstring(l.relation);
+    row.description = to_qstring(l.description);
+    row.sourceKey = to_qstring(l.source_key);
+    row.targetKey = to_qstring(l.target_key);
+    row.laneAX = l.lane_a_x;
+    row.laneBX = l.lane_b_x;
+    row.midY = l.mid_y;
+    row.startX = l.start_x;
+    row.startY = l.start_y;
+    row.endX = l.end_x;
+    row.endY = l.end_y;
+    row.drawn = l.drawn;
+    row.endOnRight = l.end_on_right;
+    row.structural = l.structural;
+    return row;
+}
+
+QStringList entry_keys(const std::vector<TopologyEntry>& entries)
+{
+    QStringList keys;
+    keys.reserve(static_cast<qsizetype>(entries.size()));
+    for (const auto& e : entries)
+        keys.append(to_qstring(entry_key(e)));
+    return keys;
+}
+
+const TopologyEntry* find_entry(const std::vector<TopologyEntry>& entries, const QString& key)
+{
+    const std::string wanted = to_utf8(key);
+    auto it = std::ranges::find_if(entries, [&](const TopologyEntry& e) { return entry_key(e) == wanted; });
+    return it == entries.end() ? nullptr : &*it;
+}
+
 }  // namespace
 
 MapController::MapController(AppWindowInterface& app) : QObject(&app), m_app(app) {}
 
-void MapController::reloadMap() { emit requested(QStringLiteral("reloadMap")); }
+MapController::~MapController() = default;
 
-void MapController::selectBusiness(int businessId)
+void MapController::attach(WorkspaceDb db)
 {
-    emit requested(QStringLiteral("selectBusiness %1").arg(businessId));
-    show_unavailable(m_app, kMap);
+    m_db = std::move(db);
+    m_cache.reset();
 }
 
-void MapController::openMapNode(const QString& kind, int id)
+bool MapController::sampleMode() const { return m_app.navigation()->sampleMode(); }
+
+void MapController::showMapError(const Status& result)
 {
-    emit requested(QStringLiteral("openMapNode %1 %2").arg(kind).arg(id));
-    show_unavailable(m_app, kMap);
+    if (!result)
+        setMapStatusMessage(to_qstring(result.error().message()));
+}
+
+Status MapController::reloadTopologyMap(TopologySnapshotCache& cache)
+{
+    if (!m_db)
+        return {};
+    auto snapshot = load_topology_snapshot(m_db->db(), sampleMode(), cache);
+    if (!snapshot)
+        return fail(snapshot.error());
+    MapViewState view;
+    view.show_hidden_businesses = m_showHiddenBusinesses;
+    view.business_search = to_utf8(m_mapBusinessSearch);
+    view.group_index = m_mapGroupIndex;
+    view.focus_key = to_utf8(m_mapFocusKey);
+    view.revealed_keys = to_utf8(m_mapRevealedKeys);
+    view.hidden_keys = to_utf8(m_mapHiddenKeys);
+    view.collapsed_keys = to_utf8(m_mapCollapsedKeys);
+    view.kind_filter = to_utf8(m_mapKindFilter);
+    view.page_index = m_mapPageIndex;
+    view.search_query = to_utf8(m_mapSearch);
+    auto model = build_topology_model(m_db->db(), **snapshot, view);
+    if (!model)
+        return fail(model.error());
+    publish(std::move(*model));
+    return {};
+}
+
+Status MapController::reloadAfterWrite()
+{
+    // A write always reads the topology again; the new snapshot then serves
+    // the view actions and the search until the next change.
+    m_cache.reset();
+    return reloadTopologyMap(m_cache);
+}
+
+void MapController::publish(MapModel&& model)
+{
+    QList<GridRow> grid;
+    QList<MapBusinessListRow> businesses;
+    for (const auto& b : model.business_rows) {
+        grid.append(grid_row(b.id, {b.name, b.tags, b.detail}));
+        businesses.append({clamp_row_id(b.id), to_qstring(b.name), to_qstring(b.detail), to_qstring(b.tags)});
+    }
+    if (auto key = grid_sort_key(m_mapGridSortColumn))
+        grid = sort_grid_rows(std::move(grid), *key);
+    m_mapGridRows.syncRows(std::move(grid));
+    m_mapBusinessRows.syncRows(std::move(businesses));
+    // Keys before labels: whoever reads a choice finds its key already. The
+    // link editor's choices keep naming the resources they named.
+    auto chosen = [this](int index) {
+        return index >= 0 && index < m_mapResourceKeys.size() ? m_mapResourceKeys[index] : QString();
+    };
+    const QString source = chosen(m_linkSourceIndex);
+    const QString target = chosen(m_linkTargetIndex);
+    setMapResourceKeys(to_qstring_list(model.resource_keys));
+    setMapResourceChoices(to_qstring_list(model.resource_choices));
+    if (!source.isEmpty())
+        setLinkSourceIndex(static_cast<int>(m_mapResourceKeys.indexOf(source)));
+    if (!target.isEmpty())
+        setLinkTargetIndex(static_cast<int>(m_mapResourceKeys.indexOf(target)));
+    setMapGroupChoices(to_qstring_list(model.group_choices));
+    setMapGroupIndex(model.group_index);
+    setMapHiddenCount(model.hidden_count);
+    setMapRestoreKeys(to_qstring_list(model.restore_keys));
+    setMapRestoreLabels(to_qstring_list(model.restore_labels));
+    setMapOverviewMode(model.overview);
+    QList<MapNodeRow> nodes;
+    nodes.reserve(static_cast<qsizetype>(model.nodes.size()));
+    for (const auto& n : model.nodes)
+        nodes.append(node_row(n));
+    QList<MapLinkRow> links;
+    links.reserve(static_cast<qsizetype>(model.links.size()));
+    for (const auto& l : model.links)
+        links.append(link_row(l));
+    m_mapDiagramNodes.syncRows(std::move(nodes));
+    m_mapDiagramLinks.syncRows(std::move(links));
+    setMapHeight(model.height);
+    setMapPageIndex(model.page_index);
+    setMapPageCount(model.page_count);
+    setMapSummary(to_qstring(model.summary));
+    setResourceSearchKeys(to_qstring_list(model.search.keys));
+    setResourceSearchLabels(to_qstring_list(model.search.labels));
+    setMapStatusMessage(to_qstring(model.status));
+}
+
+void MapController::publishSearch(const std::vector<TopologyEntry>& entries)
+{
+    const WorkspaceSearch found = search_topology_entries(entries, to_utf8(m_mapSearch));
+    setResourceSearchKeys(to_qstring_list(found.keys));
+    setResourceSearchLabels(to_qstring_list(found.labels));
+}
+
+void MapController::reloadMap()
+{
+    emit requested(QStringLiteral("reloadMap"));
+    showMapError(reloadTopologyMap(m_cache));
+}
+
+void MapController::refreshMapIfChanged()
+{
+    emit requested(QStringLiteral("refreshMapIfChanged"));
+    if (!m_db)
+        return;
+    auto token = read_change_token(m_db->db(), sampleMode());
+    if (!token) {
+        showMapError(fail(token.error()));
+        return;
+    }
+    if (m_cache && m_cache->token == *token) {
+        publishSearch(m_cache->entries);
+        return;
+    }
+    showMapError(reloadTopologyMap(m_cache));
 }
 
 void MapController::focusMapResource(int kind, const QString& key)
 {
     emit requested(QStringLiteral("focusMapResource %1 %2").arg(kind).arg(key));
-    show_unavailable(m_app, kMap);
+    KeySet hidden = line_key_set(to_utf8(m_mapHiddenKeys));
+    KeySet collapsed = line_key_set(to_utf8(m_mapCollapsedKeys));
+    const std::string value = to_utf8(key);
+    auto add = [&](KeySet& set) {
+        set.push_back(value);
+        make_key_set(set);
+    };
+    auto remove = [&](KeySet& set) { std::erase(set, value); };
+    auto focus = [&] {
+        setMapFocusKey(key);
+        setMapRevealedKeys({});
+        setMapKindFilter(QString(kBrowseAll.data()));
+    };
+
+    if (kind == 9) {
+        setMapPageIndex(std::max(0, m_mapPageIndex - 1));
+    } else if (kind == 10) {
+        setMapPageIndex(m_mapPageIndex == INT_MAX ? INT_MAX : m_mapPageIndex + 1);
+    } else {
+        // Every action but paging starts again on the first page.
+        setMapPageIndex(0);
+        switch (kind) {
+        case 0:
+            setMapKindFilter({});
+            hidden.clear();
+            collapsed.clear();
+            setMapFocusKey({});
+            setMapRevealedKeys({});
+            break;
+        case 1:
+            focus();
+            break;
+        case 2:
+            add(collapsed);
+            break;
+        case 3:
+            remove(collapsed);
+            if (!m_mapFocusKey.isEmpty()) {
+                KeySet revealed = line_key_set(to_utf8(m_mapRevealedKeys));
+                add(revealed);
+                setMapRevealedKeys(key_set_text(revealed));
+            }
+            break;
+        case 4:
+            add(hidden);
+            break;
+        case 5:
+            remove(hidden);
+            remove(collapsed);
+            break;
+        case 6:
+            hidden.clear();
+            collapsed.clear();
+            setMapGroupIndex(0);
+            focus();
+            break;
+        case 7:
+            setMapKindFilter(QString(kBrowseAll.data()));
+            break;
+        case 8:
+            if (!is_resource_type(value))
+                return;
+            setMapKindFilter(key);
+            setMapFocusKey({});
+            setMapRevealedKeys({});
+            break;
+        default:
+            return;
+        }
+    }
+    setMapHiddenKeys(key_set_text(hidden));
+    setMapCollapsedKeys(key_set_text(collapsed));
+    showMapError(reloadTopologyMap(m_cache));
+}
+
+void MapController::selectBusiness(int businessId)
+{
+    emit requested(QStringLiteral("selectBusiness %1").arg(businessId));
+    setSelectedBusinessId(businessId);
+    setBusinessName({});
+    setBusinessTags({});
+    setBusinessNotes({});
+    m_businessContext.assign(ResponsibilityInfo{});
+    if (businessId == 0 || !m_db)
+        return;
+    sqlite3* db = m_db->db();
+    auto fields = load_business_fields(db, businessId);
+    if (!fields) {
+        showMapError(fail(fields.error()));
+        return;
+    }
+    setBusinessName(to_qstring(fields->name));
+    setBusinessTags(to_qstring(fields->tags));
+    setBusinessNotes(to_qstring(fields->notes));
+    auto context = load_asset_context(db, kBusinessType, businessId);
+    if (!context) {
+        showMapError(fail(context.error()));
+        return;
+    }
+    m_businessContext.assign(responsibility_info_from_context(*context));
+    auto history = list_resource_history(db, kBusinessType, businessId);
+    if (!history) {
+        showMapError(fail(history.error()));
+        return;
+    }
+    if (!history->empty()) {
+        const HistoryLine& newest = history->front();
+        setMapStatusMessage(to_qstring(newest.occurred_at + " | " + newest.action + " | " + newest.summary));
+    }
+}
+
+void MapController::saveBusiness()
+{
+    emit requested(QStringLiteral("saveBusiness"));
+    if (!m_db)
+        return;
+    auto id = save_business(m_db->db(), m_selectedBusinessId, to_utf8(m_businessName), to_utf8(m_businessTags),
+                            to_utf8(m_businessNotes), m_businessContext.snapshot());
+    if (!id) {
+        showMapError(fail(id.error()));
+        return;
+    }
+    const int saved = clamp_row_id(*id);
+    setSelectedBusinessId(saved);
+    selectBusiness(saved);
+    if (auto rebuilt = reloadAfterWrite(); !rebuilt)
+        showMapError(rebuilt);
+    else
+        setMapStatusMessage(QString::fromUtf8(kBusinessSavedText));
+}
+
+void MapController::toggleBusinessHidden()
+{
+    emit requested(QStringLiteral("toggleBusinessHidden"));
+    if (!m_db)
+        return;
+    // While hidden businesses are listed the selected one comes back.
+    auto changed = set_business_hidden(m_db->db(), m_selectedBusinessId, m_showHiddenBusinesses);
+    if (!changed) {
+        showMapError(fail(changed.error()));
+        return;
+    }
+    if (!*changed) {
+        showMapError(fail(AppError::refused(kSelectBusinessText)));
+        return;
+    }
+    setSelectedBusinessId(0);
+    showMapError(reloadAfterWrite());
+}
+
+void MapController::openMapNode(const QString& kind, int id)
+{
+    emit requested(QStringLiteral("openMapNode %1 %2").arg(kind).arg(id));
+    auto* nav = m_app.navigation();
+    const std::string type = to_utf8(kind);
+    if (type == kBusinessType) {
+        setShowHiddenBusinesses(false);
+        setSelectedBusinessId(0);
+        nav->openPage(Pages::Businesses);
+        selectBusiness(id);
+        return;
+    }
+    if (type == kDomainType || type == kServiceType) {
+        nav->openPage(type == kDomainType ? Pages::Domains : Pages::Services);
+        m_app.records()->openRecord(id);
+        m_app.records()->setRecordEditorOpen(true);
+        return;
+    }
+    if (!m_db)
+        return;
+    auto servers = list_servers_with_custom_values(m_db->db(), false);
+    if (!servers) {
+        showMapError(fail(servers.error()));
+        return;
+    }
+    auto found = std::ranges::find_if(*servers, [&](const ServerRecord& s) { return s.id == id; });
+    if (found == servers->end()) {
+        showMapError(fail(AppError::refused(kNodeServerGoneText)));
+        return;
+    }
+    const ServerRecord server = *found;
+    nav->openPage(Pages::Servers);
+    auto* s = m_app.servers();
+    s->setEditingServerId(id);
+    s->loadServerContext(id);
+    s->setServerName(to_qstring(server.name()));
+    s->setServerIpAddress(to_qstring(server.ip_address()));
+    s->setServerEnvironment(to_qstring(server.environment()));
+    s->setServerStatus(to_qstring(server.status()));
+    s->setServerPurpose(to_qstring(server.purpose()));
+    s->setServerTags(to_qstring(join_tags(server.tags())));
+    s->setServerPorts(to_qstring(server.ports()));
+    s->setServerEditorOpen(true);
+}
+
+void MapController::selectResourceLink(int linkId)
+{
+    emit requested(QStringLiteral("selectResourceLink %1").arg(linkId));
+    if (!m_db)
+        return;
+    sqlite3* db = m_db->db();
+    // A refusal leaves no earlier link selected, so the editor creates.
+    auto refuse = [&](const AppError& error) {
+        setSelectedLinkId(0);
+        showMapError(fail(error));
+    };
+    auto entries = list_topology_entries(db);
+    if (!entries)
+        return refuse(entries.error());
+    auto links = list_resource_links(db);
+    if (!links)
+        return refuse(links.error());
+    auto link = std::ranges::find_if(*links, [&](const ResourceLink& l) { return l.id == linkId; });
+    if (link == links->end())
+        return refuse(AppError::refused(kLinkGoneText));
+    // Positions are positions in the choices shown, so those follow the
+    // entries read now.
+    QStringList keys = entry_keys(*entries);
+    if (keys != m_mapResourceKeys) {
+        QStringList labels;
+        for (const auto& e : *entries)
+            labels.append(to_qstring(e.kind + ": " + e.label));
+        setMapResourceKeys(keys);
+        setMapResourceChoices(labels);
+    }
+    const auto source = keys.indexOf(to_qstring(resource_key(link->source_type, link->source_id)));
+    if (source < 0)
+        return refuse(AppError::refused(kSourceHiddenText));
+    const auto target = keys.indexOf(to_qstring(resource_key(link->target_type, link->target_id)));
+    if (target < 0)
+        return refuse(AppError::refused(kTargetHiddenText));
+    const auto kind = std::ranges::find(kRelationKinds, std::string_view(link->relation_type));
+    setLinkSourceIndex(static_cast<int>(source));
+    setLinkTargetIndex(static_cast<int>(target));
+    setLinkKindIndex(kind == kRelationKinds.end() ? 9 : static_cast<int>(kind - kRelationKinds.begin()));
+    setLinkNotes(to_qstring(link->notes));
+    setSelectedLinkId(linkId);
+}
+
+void MapController::saveResourceLink()
+{
+    emit requested(QStringLiteral("saveResourceLink"));
+    if (!m_db)
+        return;
+    sqlite3* db = m_db->db();
+    auto entries = list_topology_entries(db);
+    if (!entries) {
+        showMapError(fail(entries.error()));
+        return;
+    }
+    auto refuse = [&](const char* text) { showMapError(fail(AppError::refused(text))); };
+    const auto shown = m_mapResourceKeys.size();
+    if (m_linkSourceIndex < 0 || m_linkSourceIndex >= shown)
+        return refuse(kChooseSourceText);
+    if (m_linkTargetIndex < 0 || m_linkTargetIndex >= shown)
+        return refuse(kChooseTargetText);
+    if (m_linkKindIndex < 0 || m_linkKindIndex >= static_cast<int>(kRelationKinds.size()))
+        return refuse(kChooseKindText);
+    // The resources the user saw, by key, never by a position read again.
+    const TopologyEntry* source = find_entry(*entries, m_mapResourceKeys[m_linkSourceIndex]);
+    if (!source)
+        return refuse(kSourceGoneText);
+    const TopologyEntry* target = find_entry(*entries, m_mapResourceKeys[m_linkTargetIndex]);
+    if (!target)
+        return refuse(kTargetGoneText);
+    auto saved = save_resource_link(db, m_selectedLinkId, source->kind, source->id, target->kind, target->id,
+                                    kRelationKinds[static_cast<std::size_t>(m_linkKindIndex)], to_utf8(m_linkNotes));
+    if (!saved) {
+        showMapError(fail(saved.error()));
+        return;
+    }
+    setSelectedLinkId(0);
+    setLinkNotes({});
+    showMapError(reloadAfterWrite());
+}
+
+void MapController::deleteResourceLink()
+{
+    emit requested(QStringLiteral("deleteResourceLink"));
+    if (!m_db)
+        return;
+    if (auto deleted = delete_resource_link(m_db->db(), m_selectedLinkId); !deleted) {
+        showMapError(deleted);
+        return;
+    }
+    setSelectedLinkId(0);
+    showMapError(reloadAfterWrite());
+}
+
+void MapController::resetViewState()
+{
+    setBusinessDetailsOpen(false);
+    setShowHiddenBusinesses(false);
+    m_businessContext.assign(ResponsibilityInfo{});
+    setSelectedBusinessId(0);
+    setBusinessName({});
+    setBusinessTags({});
+    setBusinessNotes({});
+    setMapBusinessSearch({});
+    setMapGroupIndex(0);
+    setMapKindFilter({});
+    setMapFocusKey({});
+    setMapRevealedKeys({});
+    setMapHiddenKeys({});
+    setMapCollapsedKeys({});
+    setMapPageIndex(0);
+    setMapSearch({});
+    setSelectedLinkId(0);
+    // The choices name the other workspace's resources.
+    setMapResourceKeys({});
+    setMapResourceChoices({});
+    setLinkSourceIndex(0);
+    setLinkTargetIndex(0);
+    setLinkKindIndex(0);
+    setLinkNotes({});
+    m_cache.reset();
 }
 
 }  // namespace pelvo

@@ -44,11 +44,7 @@ void clear_workspace_selection(AppWindowInterface& window)
 {
     window.directory()->resetTransientState();
 
-    auto* m = window.map();
-    m->setBusinessDetailsOpen(false);
-    m->businessContext()->assign(ResponsibilityInfo{});
-    m->setSelectedBusinessId(0);
-    m->setSelectedLinkId(0);
+    window.map()->resetViewState();
 
     // Editors and dialogs that carry a record id of the other database.
     window.servers()->resetServerForm();

@@ -30,6 +30,7 @@ void attach_controllers(AppWindowInterface& w, const AppCells& cells, const Plat
     w.records()->attach(cells.workspace, platform);
     w.directory()->attach(cells.workspace, platform);
     w.handover()->attach(cells.workspace, w.fileChooser());
+    w.map()->attach(cells.workspace);
     w.restore()->attach(cells.workspace, w.fileChooser());
     w.tableImport()->attach(cells.workspace, w.fileChooser(), cells.server_import, cells.site_import);
     // A running port check or discovery commits from its worker thread; a
