@@ -195,10 +195,10 @@ void paged_diagram(MapModel& out, const TopologySnapshot& snapshot, const MapVie
 
 }  // namespace
 
-WorkspaceSearch search_topology_entries(const std::vector<TopologyEntry>& entries, std::string_view query)
+MapResourceSearch search_topology_entries(const std::vector<TopologyEntry>& entries, std::string_view query)
 {
     const std::string needle = text::unicode_lower(text::trim_view(query));
-    WorkspaceSearch out;
+    MapResourceSearch out;
     for (const auto& e : entries) {
         if (!needle.empty() &&
             text::unicode_lower(e.kind + " " + e.label + " " + e.detail).find(needle) == std::string::npos)

@@ -52,7 +52,7 @@ struct MapBusinessRow {
     bool operator==(const MapBusinessRow&) const = default;
 };
 
-struct WorkspaceSearch {
+struct MapResourceSearch {
     std::vector<std::string> labels;  // "<type>: <label>"
     std::vector<std::string> keys;
 };
@@ -76,12 +76,12 @@ struct MapModel {
     int page_count = 1;
     std::string summary;
     std::string status;
-    WorkspaceSearch search;
+    MapResourceSearch search;
 };
 
 // The entries whose "<type> <label> <detail>" holds the trimmed, lower-cased
 // query, in entry order; an empty query keeps all.
-WorkspaceSearch search_topology_entries(const std::vector<TopologyEntry>& entries, std::string_view query);
+MapResourceSearch search_topology_entries(const std::vector<TopologyEntry>& entries, std::string_view query);
 
 // Everything but the business grid, from the snapshot and the active
 // businesses (by name). Cannot fail.

@@ -139,6 +139,9 @@ Refusal<VerifiedFile> verify_update_package(const std::filesystem::path& path, c
     // The tool reads the file this descriptor holds, whatever the path names by now.
     const std::string held = "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(fd);
     const auto run = run_command_with_deadline(sha256sum, {"--", held}, kToolOutputCap, limit, &cancel);
+    // A flood of output ends the tool at the cap, which is the flood's fault, not the tool's.
+    if (run.capped || run.output.size() > kToolOutputCap - 1)
+        return std::unexpected("Unexpected updater response");
     using End = CommandOutput::End;
     switch (run.end) {
     case End::NotStarted: return std::unexpected("SHA-256 verification tool is unavailable");
@@ -147,8 +150,6 @@ Refusal<VerifiedFile> verify_update_package(const std::filesystem::path& path, c
     case End::Signalled: return std::unexpected(kToolFailed);
     case End::Exited: break;
     }
-    if (run.output.size() > kToolOutputCap - 1)
-        return std::unexpected("Unexpected updater response");
     if (run.exit_status != 0)
         return std::unexpected(kToolFailed);
     const auto word = checksum_word(run.output);

@@ -7,7 +7,9 @@
 
 #include "directory/directory_fixture.h"
 #include "main/navigation/pages.h"
+#include "main/window/app_cells.h"
 #include "reminders/reminders.h"
+#include "storage/work_items.h"
 
 using namespace pelvo;
 
@@ -145,40 +147,47 @@ TEST_F(DirectoryControllerTest, WithoutResultsReturnKeepsThePopupAndDownKeepsThe
 TEST_F(DirectoryControllerTest, AReminderKeyOpensItsWorkItemOrTheExpiryReviewOfItsDomain)
 {
     const auto shop = addDomain(m_ui->db(), "shop.example", "2025-06-25");
-    QSignalSpy work(m_window->work(), &WorkController::requested);
+    m_window->work()->attach(m_ui, std::make_shared<WorkListState>());
+    WorkItemInput item;
+    item.title = "Renew shop certificate";
+    item.priority = "P2";
+    const auto saved = save_work_item(m_ui->db(), false, 0, item);
+    ASSERT_TRUE(saved.has_value());
+    const qint64 workId = *saved;
 
     struct Case {
         const char* name;
         QString key;
         QString selected;   // the asset shown, empty for none
         QString review;     // the expiry review key afterwards
-        QString workCall;   // what the work page was asked, empty for nothing
+        bool workPage;      // the work page opened
+        qint64 workSelected;
     };
     const QString domainKey = QStringLiteral("domain:%1:2025-06-25").arg(shop);
     const QString colonKey = QStringLiteral("domain:%1:2025-06-25 10:00").arg(shop);
     const Case cases[] = {
-        {"work item", "work:42", "", "", "selectWork 42"},
-        {"signed work id", "work:+7", "", "", "selectWork 7"},
-        {"work id beyond int", "work:2147483648", "", "", ""},
-        {"work id with text", "work:4x", "", "", ""},
-        {"domain expiry", domainKey, QStringLiteral("domain:%1").arg(shop), domainKey, ""},
-        {"date with colons", colonKey, QStringLiteral("domain:%1").arg(shop), colonKey, ""},
-        {"domain without date", QStringLiteral("domain:%1").arg(shop), "", "", ""},
-        {"domain id out of range", "domain:99999999999999999999:2025-06-25", "", "", ""},
-        {"other kind", "server:1", "", "", ""},
+        {"work item", QStringLiteral("work:%1").arg(workId), "", "", true, workId},
+        {"signed work id", QStringLiteral("work:+%1").arg(workId), "", "", true, workId},
+        {"work id beyond int names no item", "work:2147483648", "", "", true, 0},
+        {"work id with text", "work:4x", "", "", false, 0},
+        {"domain expiry", domainKey, QStringLiteral("domain:%1").arg(shop), domainKey, false, 0},
+        {"date with colons", colonKey, QStringLiteral("domain:%1").arg(shop), colonKey, false, 0},
+        {"domain without date", QStringLiteral("domain:%1").arg(shop), "", "", false, 0},
+        {"domain id out of range", "domain:99999999999999999999:2025-06-25", "", "", false, 0},
+        {"other kind", "server:1", "", "", false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dir()->closeAssetDetails();
         dir()->setExpiryReviewKey({});
         m_window->navigation()->setCurrentPage(Pages::Overview);
-        work.clear();
+        m_window->work()->setSelectedWorkId(0);
 
         dir()->openSearchResult(c.key);
         EXPECT_EQ(dir()->assetDetailsOpen() ? dir()->selectedAssetKey() : QString(), c.selected);
         EXPECT_EQ(dir()->expiryReviewKey(), c.review);
-        EXPECT_EQ(work.isEmpty() ? QString() : work.first().first().toString(), c.workCall);
-        EXPECT_EQ(m_window->navigation()->currentPage(), c.workCall.isEmpty() ? int(Pages::Overview) : int(Pages::Work));
+        EXPECT_EQ(m_window->work()->selectedWorkId(), c.workSelected);
+        EXPECT_EQ(m_window->navigation()->currentPage(), c.workPage ? int(Pages::Work) : int(Pages::Overview));
     }
 }
 

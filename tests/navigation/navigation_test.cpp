@@ -119,7 +119,8 @@ TEST_F(SessionTest, SearchResultsOpenWorkOrSelectTheDomain)
         {"work:-3", {}, 12, ""},
         {"work:", {}, 8, ""},
         {"work:4x", {}, 8, ""},
-        {"work:99999999999", {}, 8, ""},
+        // Ids are 64-bit: the work page opens, and no item has this one.
+        {"work:99999999999", {}, 12, ""},
         {"domain:7:2025-01-31", {std::string("directory-error ") + kAssetUnavailable}, 8, "domain:7:2025-01-31"},
         // The date is all after the second colon (the error line is already set).
         {"domain:7:2025-01-31 10:00", {}, 8, "domain:7:2025-01-31 10:00"},

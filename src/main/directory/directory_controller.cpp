@@ -1,7 +1,6 @@
 #include "main/directory/directory_controller.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "main/startup/load_steps.h"
 #include "main/window/app_cells.h"
@@ -448,11 +447,8 @@ void DirectoryController::openSearchResult(const QString& key)
     if (!parsed)
         return;
     if (parsed->kind == ReminderKey::Kind::Work) {
-        // Work ids reach the work page as int; a larger one names no item.
-        if (parsed->id < std::numeric_limits<int>::min() || parsed->id > std::numeric_limits<int>::max())
-            return;
         m_app.navigation()->openPage(Pages::Work);
-        m_app.work()->selectWork(static_cast<int>(parsed->id));
+        m_app.work()->selectWork(parsed->id);
         return;
     }
     selectAsset(QStringLiteral("domain:") + QString::number(parsed->id));

@@ -207,7 +207,7 @@ void MapController::publish(MapModel&& model)
 
 void MapController::publishSearch(const std::vector<TopologyEntry>& entries)
 {
-    const WorkspaceSearch found = search_topology_entries(entries, to_utf8(m_mapSearch));
+    const MapResourceSearch found = search_topology_entries(entries, to_utf8(m_mapSearch));
     setResourceSearchKeys(to_qstring_list(found.keys));
     setResourceSearchLabels(to_qstring_list(found.labels));
 }
