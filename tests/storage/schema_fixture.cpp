@@ -31,29 +31,6 @@ db::Connection file_database_at(const std::filesystem::path& dir, std::int64_t v
     return std::move(*conn);
 }
 
-std::vector<std::string> read_texts(sqlite3* db, const std::string& sql)
-{
-    std::vector<std::string> out;
-    auto st = db::Statement::prepare(db, sql);
-    EXPECT_TRUE(st.has_value()) << sql << ": " << st.error().debug();
-    if (!st)
-        return out;
-    for (;;) {
-        auto row = st->step();
-        EXPECT_TRUE(row.has_value()) << sql;
-        if (!row || !*row)
-            break;
-        std::string line;
-        for (int c = 0; c < st->column_count(); ++c) {
-            if (c)
-                line += '|';
-            line += st->is_null(c) ? std::string("NULL") : st->text(c);
-        }
-        out.push_back(line);
-    }
-    return out;
-}
-
 std::string read_text(sqlite3* db, const std::string& sql)
 {
     auto rows = read_texts(db, sql);

@@ -9,6 +9,7 @@
 
 #include "storage/sqlite.h"
 #include "storage/workspace.h"
+#include "support/sql_rows.h"
 
 namespace pelvo::test {
 
@@ -24,7 +25,6 @@ std::string schema_dump(sqlite3* db);
 
 std::int64_t count_rows(sqlite3* db, const std::string& sql);
 std::string read_text(sqlite3* db, const std::string& sql);
-std::vector<std::string> read_texts(sqlite3* db, const std::string& sql);
 
 // Runs a batch and fails the test when it fails.
 void run_sql(sqlite3* db, const std::string& sql);

@@ -2,6 +2,7 @@
 
 #include "storage/inventory_details.h"
 #include "storage/sqlite.h"
+#include "support/sql_rows.h"
 
 namespace pelvo::topotest {
 
@@ -12,27 +13,7 @@ void Topology::SetUp()
     m_ws = std::move(*ws);
 }
 
-Rows Topology::rows(const std::string& sql)
-{
-    Rows out;
-    auto st = db::Statement::prepare(db(), sql);
-    EXPECT_TRUE(st.has_value()) << sql;
-    if (!st)
-        return out;
-    for (;;) {
-        auto row = st->step();
-        EXPECT_TRUE(row.has_value()) << sql;
-        if (!row || !*row)
-            return out;
-        std::string line;
-        for (int c = 0; c < st->column_count(); ++c) {
-            if (c)
-                line += '|';
-            line += st->is_null(c) ? std::string("NULL") : st->text(c);
-        }
-        out.push_back(std::move(line));
-    }
-}
+Rows Topology::rows(const std::string& sql) { return test::read_texts(db(), sql); }
 
 std::string Topology::one(const std::string& sql)
 {
