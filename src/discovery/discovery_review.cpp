@@ -57,7 +57,7 @@ Status add_domain(sqlite3* db, const Observed& o, bool matched)
     auto count = db::query_int64(db, "SELECT COUNT(*) FROM operational_inventory");
     if (!count)
         return fail(count.error());
-    if (count->value_or(0) >= kMaxInventoryRecords)
+    if (count->value_or(0) >= kMaxDiscoveryInventoryRecords)
         return fail(AppError::invalid_import("Inventory is limited to 5000 records"));
     Details details;
     details.name = o.value;

@@ -18,7 +18,7 @@ namespace pelvo {
 inline constexpr const char* kConfirmedDomainNotes =
     "Confirmed from Discovery. DNS addresses are not verified origin servers.";
 inline constexpr const char* kConfirmedSitePurpose = "Confirmed from Discovery";
-inline constexpr std::int64_t kMaxInventoryRecords = 5000;
+inline constexpr std::int64_t kMaxDiscoveryInventoryRecords = 5000;
 
 // The state an action word leads to, or nothing for an unknown word.
 std::optional<std::string_view> review_state_of(std::string_view action);

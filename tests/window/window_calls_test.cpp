@@ -61,8 +61,6 @@ TEST(WindowCalls, CallsOfFeaturesNotBuiltSaySoOnTheStatusLine)
          "Importing a host collection is not available in this version"},
         {"applyCollectionImport", [](AppWindowInterface& w) { w.collection()->applyCollectionImport(); },
          "Importing a host collection is not available in this version"},
-        {"refreshDiscovery", [](AppWindowInterface& w) { w.discovery()->refreshDiscovery(); },
-         "Discovery is not available in this version"},
         {"selectBusiness", [](AppWindowInterface& w) { w.map()->selectBusiness(0); },
          "The asset map is not available in this version"},
         {"openMapNode", [](AppWindowInterface& w) { w.map()->openMapNode("server", 7); },

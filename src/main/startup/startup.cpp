@@ -47,6 +47,7 @@ void attach_controllers(AppWindowInterface& w, const AppCells& cells, const Plat
         return window != nullptr && (window->portCheck()->portCheckRunning() || window->discovery()->discoveryRunning());
     });
     w.ports()->attach(cells.workspace, platform);
+    w.discovery()->attach(cells.workspace);
     w.navigation()->attach(cells.workspace);
     w.preferences()->attach(cells.workspace);
     w.updates()->attach(cells.workspace);
