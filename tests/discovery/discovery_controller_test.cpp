@@ -156,8 +156,7 @@ TEST_F(DiscoveryArea, InboxPagesRunsAndWarnings)
 {
     save_discovery_run(db(), report_of(45, {"first run warning"})).value();
     save_discovery_run(db(), report_of(0)).value();
-    d().setProperty("discoveryPage", 1);
-    ASSERT_TRUE(d().refreshDiscoveryInbox());
+    d().setDiscoveryPage(1);
     EXPECT_EQ(d().discoveryPageLabel(), "45 observations | Page 2 of 3");
     EXPECT_TRUE(d().discoveryHasPreviousPage());
     EXPECT_TRUE(d().discoveryHasNextPage());

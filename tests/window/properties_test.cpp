@@ -101,8 +101,9 @@ TEST(WindowProperties, EveryPropertyNotifiesOnARealChangeOnly)
     // custom field being added; the overview's discovery flag joined the
     // navigation. The map, discovery and work areas keep only what something
     // built uses (27, 15 and 17 fewer). The records grids' sort keys change
-    // only through sortRecords.
-    EXPECT_EQ(checked, 306 - 4 - 32 + 3 * 9 + 19 - 4 - 30 + 16 - 1 + 1 - 1 - 4 - 1 + 1 + 1 + 1 - 27 - 15 - 17 - 2);
+    // only through sortRecords. The discovery inbox adds its start form's
+    // option and proxy, its two filters and its search.
+    EXPECT_EQ(checked, 306 - 4 - 32 + 3 * 9 + 19 - 4 - 30 + 16 - 1 + 1 - 1 - 4 - 1 + 1 + 1 + 1 - 27 - 15 - 17 - 2 + 5);
 }
 
 TEST(WindowProperties, StartingValues)

@@ -34,18 +34,19 @@ class DiscoveryController : public QObject {
     Q_PROPERTY(QString discoveryStatusMessage READ discoveryStatusMessage WRITE setDiscoveryStatusMessage NOTIFY discoveryStatusMessageChanged)
     Q_PROPERTY(bool discoveryQueryCt MEMBER m_discoveryQueryCt NOTIFY discoveryQueryCtChanged)
     Q_PROPERTY(QString discoveryCtProxy MEMBER m_discoveryCtProxy NOTIFY discoveryCtProxyChanged)
-    Q_PROPERTY(QStringList discoveryRunChoices MEMBER m_discoveryRunChoices NOTIFY discoveryRunChoicesChanged)
-    Q_PROPERTY(QStringList discoveryRunIds MEMBER m_discoveryRunIds NOTIFY discoveryRunIdsChanged)
-    Q_PROPERTY(QStringList discoveryRunUrls MEMBER m_discoveryRunUrls NOTIFY discoveryRunUrlsChanged)
-    Q_PROPERTY(int discoveryRunIndex MEMBER m_discoveryRunIndex NOTIFY discoveryRunIndexChanged)
+    Q_PROPERTY(QStringList discoveryRunChoices READ discoveryRunChoices NOTIFY discoveryRunChoicesChanged)
+    Q_PROPERTY(QStringList discoveryRunIds READ discoveryRunIds NOTIFY discoveryRunIdsChanged)
+    Q_PROPERTY(QStringList discoveryRunUrls READ discoveryRunUrls NOTIFY discoveryRunUrlsChanged)
+    Q_PROPERTY(int discoveryRunIndex READ discoveryRunIndex NOTIFY discoveryRunIndexChanged)
     Q_PROPERTY(int discoveryStateFilter MEMBER m_discoveryStateFilter NOTIFY discoveryStateFilterChanged)
     Q_PROPERTY(int discoveryKindFilter MEMBER m_discoveryKindFilter NOTIFY discoveryKindFilterChanged)
     Q_PROPERTY(QString discoverySearch MEMBER m_discoverySearch NOTIFY discoverySearchChanged)
-    Q_PROPERTY(int discoveryPage MEMBER m_discoveryPage NOTIFY discoveryPageChanged)
-    Q_PROPERTY(QString discoveryPageLabel MEMBER m_discoveryPageLabel NOTIFY discoveryPageLabelChanged)
-    Q_PROPERTY(bool discoveryHasPreviousPage MEMBER m_discoveryHasPreviousPage NOTIFY discoveryHasPreviousPageChanged)
-    Q_PROPERTY(bool discoveryHasNextPage MEMBER m_discoveryHasNextPage NOTIFY discoveryHasNextPageChanged)
-    Q_PROPERTY(QString discoveryWarnings MEMBER m_discoveryWarnings NOTIFY discoveryWarningsChanged)
+    Q_PROPERTY(int discoveryPage READ discoveryPage NOTIFY discoveryPageChanged)
+    Q_PROPERTY(QString discoveryPageLabel READ discoveryPageLabel NOTIFY discoveryPageLabelChanged)
+    Q_PROPERTY(bool discoveryHasPreviousPage READ discoveryHasPreviousPage NOTIFY discoveryHasPreviousPageChanged)
+    Q_PROPERTY(bool discoveryHasNextPage READ discoveryHasNextPage NOTIFY discoveryHasNextPageChanged)
+    Q_PROPERTY(QString discoveryWarnings READ discoveryWarnings NOTIFY discoveryWarningsChanged)
+    // What the controller computes is read-only to QML.
     Q_PROPERTY(pelvo::RowListModelBase* discoveryRows READ discoveryRowsModel CONSTANT)
 
 public:
@@ -75,6 +76,7 @@ public:
     [[nodiscard]] RowListModelBase* discoveryRowsModel() { return &m_discoveryRows; }
     [[nodiscard]] const QStringList& discoveryRunChoices() const { return m_discoveryRunChoices; }
     [[nodiscard]] const QStringList& discoveryRunIds() const { return m_discoveryRunIds; }
+    [[nodiscard]] const QStringList& discoveryRunUrls() const { return m_discoveryRunUrls; }
     [[nodiscard]] int discoveryRunIndex() const { return m_discoveryRunIndex; }
     [[nodiscard]] int discoveryPage() const { return m_discoveryPage; }
     [[nodiscard]] const QString& discoveryPageLabel() const { return m_discoveryPageLabel; }
