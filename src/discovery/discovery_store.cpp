@@ -9,6 +9,7 @@
 #include "storage/inventory_details.h"
 #include "storage/row_reader.h"
 #include "storage/sqlite.h"
+#include "storage/text.h"
 
 namespace pelvo {
 namespace {
@@ -55,32 +56,73 @@ Result<std::vector<DiscoveryMatch>> matching_domains(sqlite3* db, std::string_vi
     }
 }
 
-Result<std::vector<DiscoveryMatch>> matching_sites(sqlite3* db, std::string_view value)
+struct Bookmark {
+    std::int64_t id = 0;
+    std::string name, url, purpose, canonical;
+    bool archived = false;
+};
+
+// Whether a bookmark's URL text can have one of the hosts: it holds the host
+// in some letter case, or has characters (non-ASCII, escapes) that the URL
+// rules may turn into it. Only those pay for the exact URL comparison.
+bool may_have_host(std::string_view url, const std::vector<std::string>& hosts)
 {
-    const auto canonical = canonical_public_url(value);
-    if (!canonical)
-        return std::vector<DiscoveryMatch>{};
+    const bool unusual = std::any_of(url.begin(), url.end(), [](char c) {
+        return c == '%' || static_cast<unsigned char>(c) >= 0x80;
+    });
+    if (unusual)
+        return true;
+    const std::string lower = text::ascii_lower(url);
+    return std::any_of(hosts.begin(), hosts.end(), [&](const auto& h) { return lower.find(h) != std::string::npos; });
+}
+
+// The bookmarks that may match any of the hosts, read once for a whole page.
+Result<std::vector<Bookmark>> read_bookmarks(sqlite3* db, const std::vector<std::string>& hosts)
+{
     auto st = db::Statement::prepare(db, "SELECT id,name,url,purpose,archived_at IS NOT NULL FROM sites ORDER BY id");
     if (!st)
         return fail(st.error());
-    std::vector<DiscoveryMatch> out;
+    std::vector<Bookmark> out;
     for (;;) {
         auto row = st->step();
         if (!row)
             return fail(row.error());
         if (!*row)
             return out;
-        std::int64_t id = 0;
-        std::string_view name, url, purpose;
-        bool archived = false;
-        if (auto s = db::read_row(*st, id, name, url, purpose, archived); !s)
+        std::string_view url;
+        if (auto s = db::read_column(*st, 2, url); !s)
             return fail(s.error());
-        if (canonical_public_url(url) != canonical)
+        if (!may_have_host(url, hosts))
             continue;
-        const char* note = archived ? "This asset stays hidden." : "Existing fields are preserved.";
-        out.push_back({fmt::format("site:{}", id), fmt::format("{}{} (#{})", name, archived ? " [hidden]" : "", id),
-                       fmt::format("Site: {}\nURL: {}\nPurpose: {}\n{}", name, url, purpose, note)});
+        Bookmark b;
+        if (auto s = db::read_row(*st, b.id, b.name, b.url, b.purpose, b.archived); !s)
+            return fail(s.error());
+        if (auto canonical = canonical_public_url(b.url)) {
+            b.canonical = std::move(*canonical);
+            out.push_back(std::move(b));
+        }
     }
+}
+
+std::vector<DiscoveryMatch> matching_sites(const std::vector<Bookmark>& bookmarks, std::string_view value)
+{
+    std::vector<DiscoveryMatch> out;
+    const auto canonical = canonical_public_url(value);
+    if (!canonical)
+        return out;
+    for (const auto& b : bookmarks) {
+        if (b.canonical != *canonical)
+            continue;
+        const char* note = b.archived ? "This asset stays hidden." : "Existing fields are preserved.";
+        out.push_back({fmt::format("site:{}", b.id), fmt::format("{}{} (#{})", b.name, b.archived ? " [hidden]" : "", b.id),
+                       fmt::format("Site: {}\nURL: {}\nPurpose: {}\n{}", b.name, b.url, b.purpose, note)});
+    }
+    return out;
+}
+
+bool is_page_endpoint(std::string_view kind, std::string_view source)
+{
+    return kind == "public-endpoint" && source == "page";
 }
 
 Status insert_observation(db::Statement& st, std::int64_t run_id, const ReportObservation& o)
@@ -165,9 +207,13 @@ Result<std::vector<DiscoveryMatch>> find_matching_assets(sqlite3* db, std::strin
 {
     if (is_domain_kind(kind))
         return matching_domains(db, value);
-    if (kind == "public-endpoint" && source == "page")
-        return matching_sites(db, value);
-    return std::vector<DiscoveryMatch>{};
+    const auto host = validate_public_url(value);
+    if (!is_page_endpoint(kind, source) || !host)
+        return std::vector<DiscoveryMatch>{};
+    auto bookmarks = read_bookmarks(db, {*host});
+    if (!bookmarks)
+        return fail(bookmarks.error());
+    return matching_sites(*bookmarks, value);
 }
 
 Result<DiscoveryPage> load_discovery_page(sqlite3* db, const DiscoveryPageFilter& filter)
@@ -203,8 +249,22 @@ Result<DiscoveryPage> load_discovery_page(sqlite3* db, const DiscoveryPageFilter
                                                   "ORDER BY id DESC LIMIT 10");
     if (!history)
         return fail(history.error());
+    std::vector<std::string> hosts;
+    for (const auto& o : page.observations)
+        if (is_page_endpoint(o.kind, o.source))
+            if (auto host = validate_public_url(o.value))
+                hosts.push_back(std::move(*host));
+    std::vector<Bookmark> bookmarks;
+    if (!hosts.empty()) {
+        auto read = read_bookmarks(db, hosts);
+        if (!read)
+            return fail(read.error());
+        bookmarks = std::move(*read);
+    }
     for (auto& o : page.observations) {
-        auto matches = find_matching_assets(db, o.kind, o.value, o.source);
+        auto matches = is_page_endpoint(o.kind, o.source)
+                           ? Result<std::vector<DiscoveryMatch>>(matching_sites(bookmarks, o.value))
+                           : find_matching_assets(db, o.kind, o.value, o.source);
         if (matches)
             o.matches = std::move(*matches);
         else if (matches.error().kind == ErrorKind::Json)
