@@ -88,6 +88,8 @@ TEST_F(DiscoveryArea, StartRunsOnceSavesAndShowsTheRun)
         pending.push_back(std::move(body));
         return true;
     });
+    d().setProperty("discoveryKindFilter", 3);
+    d().setProperty("discoverySearch", QStringLiteral("nothing like it"));
     d().startDiscovery(QStringLiteral(" https://shop.example.com/ "));
     d().startDiscovery(QStringLiteral("https://other.example.com/"));  // ignored while running
     ASSERT_EQ(pending.size(), 1u);
@@ -105,7 +107,9 @@ TEST_F(DiscoveryArea, StartRunsOnceSavesAndShowsTheRun)
               "Found 2 observations. Results saved as pending candidates; none changed your assets.");
     EXPECT_EQ(d().discoveryRunLabel(), "1");
     EXPECT_EQ(d().discoveryRunIndex(), 1);
-    EXPECT_EQ(d().discoveryRows().rows().size(), 2);
+    EXPECT_EQ(d().discoveryRows().rows().size(), 2);  // the new run, unfiltered
+    EXPECT_EQ(d().property("discoveryKindFilter").toInt(), 0);
+    EXPECT_EQ(d().property("discoverySearch").toString(), "");
     const QString warnings =
         "Run #1 warnings:\nhttps://shop.example.com/llms.txt: HTTP 404; redirects were recorded, not followed";
     EXPECT_EQ(d().discoveryWarnings(), warnings);

@@ -71,11 +71,15 @@ DiscoveryController::DiscoveryController(AppWindowInterface& app) : QObject(&app
     m_searchPause.setInterval(kSearchPause);
     connect(&m_searchPause, &QTimer::timeout, this, [this] { rebuildOrShow(); });
     connect(this, &DiscoveryController::discoverySearchChanged, this, [this] {
+        if (m_quiet)
+            return;
         m_discoveryPage = 0;
         m_searchPause.start();
     });
     for (auto filter : {&DiscoveryController::discoveryStateFilterChanged, &DiscoveryController::discoveryKindFilterChanged})
         connect(this, filter, this, [this] {
+            if (m_quiet)
+                return;
             m_discoveryPage = 0;
             rebuildOrShow();
         });
@@ -217,9 +221,18 @@ void DiscoveryController::finishDiscoveryRun(std::size_t observations, const std
                                              const Result<std::int64_t>& saved)
 {
     setDiscoveryRunning(false);
+    if (sampleMode())
+        return;
     if (saved) {
         setDiscoveryProgress(100);
         setDiscoveryRunLabel(QString::number(*saved));
+        // The new run's first page, unfiltered; the rebuild below reads it once.
+        m_quiet = true;
+        assign_property(this, m_discoveryStateFilter, 0, &DiscoveryController::discoveryStateFilterChanged);
+        assign_property(this, m_discoveryKindFilter, 0, &DiscoveryController::discoveryKindFilterChanged);
+        assign_property(this, m_discoverySearch, QString(), &DiscoveryController::discoverySearchChanged);
+        m_quiet = false;
+        m_searchPause.stop();
         m_discoveryPage = 0;
         setDiscoveryStatusMessage(to_qstring(fmt::format(
             "Found {} observations. Results saved as pending candidates; none changed your assets.", observations)));

@@ -130,6 +130,7 @@ private:
     StartThread m_start;
     // Typing in the search waits for a short pause before the page is read.
     QTimer m_searchPause;
+    bool m_quiet = false;  // resets that the next rebuild already covers
 
     bool m_discoveryRunning{false};
     int m_discoveryProgress{0};
