@@ -45,8 +45,6 @@ TEST(WindowCalls, CallsOfFeaturesNotBuiltSaySoOnTheStatusLine)
          "Importing a host collection is not available in this version"},
         {"applyCollectionImport", [](AppWindowInterface& w) { w.collection()->applyCollectionImport(); },
          "Importing a host collection is not available in this version"},
-        {"refreshDiscovery", [](AppWindowInterface& w) { w.discovery()->refreshDiscovery(); },
-         "Discovery is not available in this version"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.call);

@@ -1,5 +1,7 @@
 #include "main/startup/load_steps.h"
 
+#include "main/discovery/discovery_controller.h"
+
 #include "main/window/app_cells.h"
 #include "main/tables/column_widths.h"
 #include "main/preferences/managed_choices.h"
@@ -39,7 +41,10 @@ Status step_refresh_site_list(AppWindowInterface& window)
 
 Status step_refresh_managed_choices(AppWindowInterface& window, sqlite3* db) { return refresh_managed_choices(window, db); }
 
-Status step_refresh_discovery_inbox(AppWindowInterface& /*window*/, sqlite3* /*db*/) { return {}; }
+Status step_refresh_discovery_inbox(AppWindowInterface& window, sqlite3* /*db*/)
+{
+    return window.discovery()->refreshDiscoveryInbox();
+}
 
 void step_fit_server_columns(AppWindowInterface& window, sqlite3* /*db*/)
 {
