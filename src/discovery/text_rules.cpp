@@ -80,18 +80,6 @@ std::optional<std::vector<char32_t>> decode_utf8(std::string_view text)
     return points;
 }
 
-bool is_valid_utf8(std::string_view bytes)
-{
-    for (std::size_t i = 0; i < bytes.size();) {
-        char32_t c = 0;
-        const std::size_t n = read_code_point(bytes, i, c);
-        if (n == 0)
-            return false;
-        i += n;
-    }
-    return true;
-}
-
 std::string decode_utf8_lossy(std::string_view bytes)
 {
     std::string out;

@@ -9,13 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "storage/text.h"
+
 namespace pelvo {
 
 // The code points of valid UTF-8, or nothing.
 std::optional<std::vector<char32_t>> decode_utf8(std::string_view text);
 // Invalid sequences become U+FFFD.
 std::string decode_utf8_lossy(std::string_view bytes);
-bool is_valid_utf8(std::string_view bytes);
+using text::is_valid_utf8;
 
 // Unicode white space removed at both ends (also from invalid UTF-8, whose
 // bad bytes are kept as they are).

@@ -47,4 +47,8 @@ std::string take_chars(std::string_view s, std::size_t n);
 std::u32string to_utf32(std::string_view s);
 std::string to_utf8(std::u32string_view s);
 
+// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates
+// or values past U+10FFFF).
+bool is_valid_utf8(std::string_view bytes);
+
 }  // namespace pelvo::text

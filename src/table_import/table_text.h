@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "storage/text.h"
+
 namespace pelvo {
 
 // The shortest decimal form that reads back as the same double, never with an
@@ -24,7 +26,6 @@ std::vector<std::string> unique_headers(const std::vector<std::string>& cells);
 // True when the text has something besides Unicode white space.
 bool has_content(std::string_view text);
 
-// True when the bytes are well-formed UTF-8.
-bool is_valid_utf8(std::string_view bytes);
+using text::is_valid_utf8;
 
 }  // namespace pelvo
