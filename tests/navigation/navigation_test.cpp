@@ -102,6 +102,17 @@ TEST_F(SessionTest, AFailedPageSaveIsShownAndThePageStillChanges)
     EXPECT_TRUE(window().status()->statusIsError());
 }
 
+TEST_F(SessionTest, AnInboxThatCannotBeReadStaysSaidAfterTheOverviewOpens)
+{
+    start(open_fresh());
+    ASSERT_TRUE(db::exec(db(), "DROP TABLE discovery_observations").has_value());
+    window().navigation()->openPage(Pages::Assets);
+    window().navigation()->openPage(Pages::Overview);
+    EXPECT_EQ(window().navigation()->currentPage(), int(Pages::Overview));
+    EXPECT_FALSE(window().status()->statusMessage().isEmpty());
+    EXPECT_TRUE(window().status()->statusIsError());
+}
+
 TEST_F(SessionTest, SearchResultsOpenWorkOrSelectTheDomain)
 {
     start(open_fresh());
