@@ -34,7 +34,6 @@ std::string cut_to_code_points(std::string_view text, std::size_t count);
 // references are replaced; nothing when a reference is unknown, unclosed or
 // not a valid character.
 std::optional<std::string> decode_xml_character_data(std::string_view text);
-// One code point as UTF-8.
-void append_utf8(std::string& out, char32_t c);
+using text::append_utf8;
 
 }  // namespace pelvo

@@ -46,6 +46,8 @@ std::string take_chars(std::string_view s, std::size_t n);
 // UTF-8 decode/encode helpers; invalid bytes decode as U+FFFD.
 std::u32string to_utf32(std::string_view s);
 std::string to_utf8(std::u32string_view s);
+// Appends the UTF-8 form of one code point.
+void append_utf8(std::string& out, char32_t c);
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, surrogates
 // or values past U+10FFFF).
