@@ -1,5 +1,6 @@
 #include "table_import/table_text.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -60,5 +61,35 @@ std::vector<std::string> unique_headers(const std::vector<std::string>& cells)
 }
 
 bool has_content(std::string_view text) { return !text::trim_view(text).empty(); }
+
+std::string excel_error_text(std::uint8_t code)
+{
+    switch (code) {
+    case 0x00:
+        return "#NULL!";
+    case 0x07:
+        return "#DIV/0!";
+    case 0x0F:
+        return "#VALUE!";
+    case 0x17:
+        return "#REF!";
+    case 0x1D:
+        return "#NAME?";
+    case 0x24:
+        return "#NUM!";
+    case 0x2A:
+        return "#N/A";
+    case 0x2B:
+        return "#DATA!";
+    }
+    return "#N/A";
+}
+
+double excel_rk_value(std::uint32_t rk)
+{
+    double v = (rk & 0x2) ? static_cast<double>(static_cast<std::int32_t>(rk) >> 2)
+                          : std::bit_cast<double>(static_cast<std::uint64_t>(rk & 0xFFFFFFFCu) << 32);
+    return (rk & 0x1) ? v / 100 : v;
+}
 
 }  // namespace pelvo

@@ -2,6 +2,7 @@
 
 // Cell and header texts shared by every reader.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,5 +28,10 @@ std::vector<std::string> unique_headers(const std::vector<std::string>& cells);
 bool has_content(std::string_view text);
 
 using text::is_valid_utf8;
+
+// The text of an Excel error code, as the binary formats store it.
+std::string excel_error_text(std::uint8_t code);
+// The number an Excel RK value packs (an integer or the top of a double, optionally times 100).
+double excel_rk_value(std::uint32_t rk);
 
 }  // namespace pelvo

@@ -426,36 +426,6 @@ bool rich_string(Segments& in, bool long_count, std::string& out)
     return true;
 }
 
-std::string error_text(std::uint8_t code)
-{
-    switch (code) {
-    case 0x00:
-        return "#NULL!";
-    case 0x07:
-        return "#DIV/0!";
-    case 0x0F:
-        return "#VALUE!";
-    case 0x17:
-        return "#REF!";
-    case 0x1D:
-        return "#NAME?";
-    case 0x24:
-        return "#NUM!";
-    case 0x2A:
-        return "#N/A";
-    case 0x2B:
-        return "#DATA!";
-    }
-    return "#N/A";
-}
-
-double rk_value(std::uint32_t rk)
-{
-    double v = (rk & 0x2) ? static_cast<double>(static_cast<std::int32_t>(rk) >> 2)
-                          : std::bit_cast<double>(static_cast<std::uint64_t>(rk & 0xFFFFFFFCu) << 32);
-    return (rk & 0x1) ? v / 100 : v;
-}
-
 }  // namespace
 
 TableResult<std::string> read_compound_stream(std::string_view file, std::u16string_view name)
@@ -594,7 +564,7 @@ TableResult<ImportTable> parse_xls_table(std::string_view bytes, const ReadLimit
         case kRk:
             if (n < 10)
                 return damaged("bad cell");
-            put_result = put(le16(p), le16(p + 2), number_text(rk_value(le32(p + 6))));
+            put_result = put(le16(p), le16(p + 2), number_text(excel_rk_value(le32(p + 6))));
             break;
         case kMulRk: {
             if (n < 6)
@@ -602,7 +572,7 @@ TableResult<ImportTable> parse_xls_table(std::string_view bytes, const ReadLimit
             const std::uint16_t r = le16(p);
             std::uint16_t c = le16(p + 2);
             for (std::size_t off = 4; off + 6 <= n - 2; off += 6, ++c) {
-                put_result = put(r, c, number_text(rk_value(le32(p + off + 2))));
+                put_result = put(r, c, number_text(excel_rk_value(le32(p + off + 2))));
                 if (!put_result)
                     break;
             }
@@ -611,7 +581,7 @@ TableResult<ImportTable> parse_xls_table(std::string_view bytes, const ReadLimit
         case kBoolErr:
             if (n < 8)
                 return damaged("bad cell");
-            put_result = put(le16(p), le16(p + 2), p[7] ? error_text(p[6]) : (p[6] ? "true" : "false"));
+            put_result = put(le16(p), le16(p + 2), p[7] ? excel_error_text(p[6]) : (p[6] ? "true" : "false"));
             break;
         case kFormula: {
             if (n < 20)
@@ -628,7 +598,7 @@ TableResult<ImportTable> parse_xls_table(std::string_view bytes, const ReadLimit
                     put_result = put(le16(p), le16(p + 2), v[2] ? "true" : "false");
                     break;
                 case 2:
-                    put_result = put(le16(p), le16(p + 2), error_text(v[2]));
+                    put_result = put(le16(p), le16(p + 2), excel_error_text(v[2]));
                     break;
                 default:
                     put_result = put(le16(p), le16(p + 2), std::string());

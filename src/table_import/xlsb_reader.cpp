@@ -170,41 +170,6 @@ private:
     std::size_t m_pos = 0;
 };
 
-std::string error_text(std::uint8_t code)
-{
-    switch (code) {
-    case 0x00:
-        return "#NULL!";
-    case 0x07:
-        return "#DIV/0!";
-    case 0x0F:
-        return "#VALUE!";
-    case 0x17:
-        return "#REF!";
-    case 0x1D:
-        return "#NAME?";
-    case 0x24:
-        return "#NUM!";
-    case 0x2A:
-        return "#N/A";
-    case 0x2B:
-        return "#DATA!";
-    }
-    return "#N/A";
-}
-
-double rk_value(std::uint32_t rk)
-{
-    double v = 0;
-    if (rk & 0x2) {
-        v = static_cast<double>(static_cast<std::int32_t>(rk) >> 2);
-    } else {
-        const std::uint64_t bits = static_cast<std::uint64_t>(rk & 0xFFFFFFFCu) << 32;
-        v = std::bit_cast<double>(bits);
-    }
-    return (rk & 0x1) ? v / 100 : v;
-}
-
 TableResult<void> stream_records(ZipPackage& package, const std::string& part, RecordStream::Handler handler)
 {
     RecordStream records(std::move(handler));
@@ -315,14 +280,14 @@ TableResult<ImportTable> parse_xlsb_table(std::string_view bytes, const ReadLimi
         case kCellRk: {
             std::uint32_t rk = 0;
             ok = r.u32(rk);
-            text = number_text(rk_value(rk));
+            text = number_text(excel_rk_value(rk));
             break;
         }
         case kCellError:
         case kFormulaError: {
             std::uint8_t code = 0;
             ok = r.u8(code);
-            text = error_text(code);
+            text = excel_error_text(code);
             break;
         }
         case kCellBool:
