@@ -1,8 +1,8 @@
 // Table import: reading a 10,000-row x 20-column file beside a baseline run
-// side by side, and applying a 10,000-row server import beside bare prepared
-// inserts. Aims: xlsx and ods within 3x of inflating the file's parts with
-// libzip alone; csv within 2x of reading its bytes; the import within 1.5x of
-// the bare inserts. Each reader run reports the table's cell bytes and the
+// side by side, and applying a server import beside bare prepared inserts of
+// the rows it stores. Aims: xlsx and ods within 3x of inflating the file's
+// parts with libzip alone; csv within 2x of reading its bytes; the import
+// within 1.5x of the bare inserts. Each reader run reports the table's cell bytes and the
 // process's peak resident size, for the memory aim (4x the cell bytes).
 
 #include <benchmark/benchmark.h>
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "storage/inventory_details.h"
 #include "storage/sqlite.h"
 #include "storage/workspace.h"
 #include "table_import/file_bytes.h"
@@ -141,11 +142,9 @@ void BM_CsvBaselineReadBytes(benchmark::State& state)
 void BM_CsvReadTable(benchmark::State& state)
 {
     files();  // made before the clock runs
-    for (auto _ : state) {
-        auto t = pelvo::import_table_file(files().csv);
-        report(state, t);
-        benchmark::DoNotOptimize(t);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pelvo::import_table_file(files().csv));
+    report(state, pelvo::import_table_file(files().csv));
 }
 void BM_XlsxBaselineInflate(benchmark::State& state)
 {
@@ -156,11 +155,9 @@ void BM_XlsxBaselineInflate(benchmark::State& state)
 void BM_XlsxReadTable(benchmark::State& state)
 {
     files();  // made before the clock runs
-    for (auto _ : state) {
-        auto t = pelvo::import_table_file(files().xlsx);
-        report(state, t);
-        benchmark::DoNotOptimize(t);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pelvo::import_table_file(files().xlsx));
+    report(state, pelvo::import_table_file(files().xlsx));
 }
 void BM_OdsBaselineInflate(benchmark::State& state)
 {
@@ -171,11 +168,9 @@ void BM_OdsBaselineInflate(benchmark::State& state)
 void BM_OdsReadTable(benchmark::State& state)
 {
     files();  // made before the clock runs
-    for (auto _ : state) {
-        auto t = pelvo::import_table_file(files().ods);
-        report(state, t);
-        benchmark::DoNotOptimize(t);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pelvo::import_table_file(files().ods));
+    report(state, pelvo::import_table_file(files().ods));
 }
 
 // Every new server gets a pending SSH service, and the inventory holds at
@@ -193,23 +188,54 @@ pelvo::ImportTable server_table()
     return t;
 }
 
-// Baseline: the same rows through bare prepared inserts in one transaction.
+// Baseline: the rows the import stores, through bare prepared inserts in one
+// transaction: each server, the pending SSH service every new server gets
+// (its document made beforehand), the service's host row and the import's
+// history row. The schema's triggers fire for both runs alike.
 void BM_ServerImportBaselineInserts(benchmark::State& state)
 {
     const auto table = server_table();
+    std::vector<std::string> documents;
+    for (const auto& r : table.rows) {
+        pelvo::Details d;
+        d.name = r[0] + " - SSH";
+        d.address = r[1];
+        d.ports = "22";
+        d.tags = "a, b";
+        d.notes = "ssh";
+        d.protocol = "SSH";
+        d.transport = "TCP";
+        d.pending_confirmation = true;
+        documents.push_back(*pelvo::serialize_details(d));
+    }
     for (auto _ : state) {
         state.PauseTiming();
         auto ws = pelvo::open_demo_database();
         state.ResumeTiming();
         sqlite3* db = ws->db();
         auto tx = pelvo::db::Transaction::begin(db);
-        auto st = pelvo::db::Statement::prepare(db, "INSERT INTO server_records (name,purpose,tags,ip_address,ports,"
-                                                    "environment,status,position) VALUES (?1,?2,?3,?4,?5,?6,?7,?8)");
+        auto server = pelvo::db::Statement::prepare(db, "INSERT INTO server_records (name,purpose,tags,ip_address,ports,"
+                                                        "environment,status,position) VALUES (?1,?2,?3,?4,?5,?6,?7,?8)");
+        auto service = pelvo::db::Statement::prepare(db, "INSERT INTO operational_inventory(kind,data,hidden) VALUES(0,?1,0)");
+        auto host = pelvo::db::Statement::prepare(db, "INSERT INTO operational_hosts(inventory_id,server_id) VALUES(?1,?2)");
+        auto history = pelvo::db::Statement::prepare(db, "INSERT INTO resource_history(resource_type,resource_id,action,summary) "
+                                                         "VALUES('server',?1,'updated','Server imported from a table')");
         int pos = 0;
-        for (const auto& r : table.rows) {
-            st->reset();
-            st->bind_all(r[0], r[5], r[6], r[1], r[2], r[3], r[4], pos++);
-            (void)st->run();
+        for (std::size_t i = 0; i < table.rows.size(); ++i) {
+            const auto& r = table.rows[i];
+            server->reset();
+            server->bind_all(r[0], r[5], "a, b", r[1], r[2], r[3], r[4], pos++);
+            (void)server->run();
+            const std::int64_t server_id = sqlite3_last_insert_rowid(db);
+            service->reset();
+            service->bind_all(documents[i]);
+            (void)service->run();
+            host->reset();
+            host->bind_all(static_cast<std::int64_t>(sqlite3_last_insert_rowid(db)), server_id);
+            (void)host->run();
+            history->reset();
+            history->bind_all(server_id);
+            (void)history->run();
         }
         (void)tx->commit();
     }

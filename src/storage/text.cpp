@@ -1,5 +1,8 @@
 #include "storage/text.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include <QList>
 #include <QString>
 
@@ -210,6 +213,16 @@ bool is_valid_utf8(std::string_view bytes)
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
     while (p < end) {
+        // Mostly ASCII: eight bytes at a time while none has its high bit.
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ull)
+                break;
+            p += 8;
+        }
+        if (p >= end)
+            break;
         unsigned char c = *p;
         if (c < 0x80) {
             ++p;

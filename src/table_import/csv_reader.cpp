@@ -1,5 +1,6 @@
 #include "table_import/csv_reader.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "table_import/file_bytes.h"
@@ -11,7 +12,10 @@ namespace {
 
 class RecordReader {
 public:
-    RecordReader(std::string_view bytes, char delimiter) : m_in(bytes), m_delim(delimiter)
+    // `checked`: the whole input is known to be UTF-8, so no record needs
+    // its own check.
+    RecordReader(std::string_view bytes, char delimiter, bool checked)
+        : m_in(bytes), m_delim(delimiter), m_checked(checked)
     {
         if (m_in.starts_with("\xEF\xBB\xBF"))
             m_pos = 3;
@@ -54,13 +58,7 @@ public:
             }
             // Unquoted text, or what follows a closing quote, up to the end
             // of the field.
-            std::size_t end = m_pos;
-            while (end < m_in.size()) {
-                const char c = m_in[end];
-                if (c == m_delim || c == '\r' || c == '\n')
-                    break;
-                ++end;
-            }
+            const std::size_t end = field_end(m_pos);
             field.append(m_in.data() + m_pos, end - m_pos);
             m_pos = end;
             if (m_pos < m_in.size() && m_in[m_pos] == m_delim) {
@@ -74,13 +72,37 @@ public:
             ++m_pos;
         if (m_pos < m_in.size() && m_in[m_pos] == '\n')
             ++m_pos;
-        valid = is_valid_utf8(m_in.substr(start, stop - start));
+        valid = m_checked || is_valid_utf8(m_in.substr(start, stop - start));
         return true;
     }
 
 private:
+    // The first delimiter, CR or LF from `pos`, eight bytes at a time.
+    [[nodiscard]] std::size_t field_end(std::size_t pos) const
+    {
+        constexpr std::uint64_t ones = 0x0101010101010101ull;
+        constexpr std::uint64_t highs = 0x8080808080808080ull;
+        const std::uint64_t delims = ones * static_cast<unsigned char>(m_delim);
+        auto has_zero = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
+        while (m_in.size() - pos >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, m_in.data() + pos, 8);
+            if (has_zero(w ^ delims) | has_zero(w ^ (ones * '\r')) | has_zero(w ^ (ones * '\n')))
+                break;
+            pos += 8;
+        }
+        while (pos < m_in.size()) {
+            const char c = m_in[pos];
+            if (c == m_delim || c == '\r' || c == '\n')
+                break;
+            ++pos;
+        }
+        return pos;
+    }
+
     std::string_view m_in;
     char m_delim;
+    bool m_checked;
     std::size_t m_pos = 0;
 };
 
@@ -88,7 +110,7 @@ private:
 
 TableResult<ImportTable> parse_delimited_table(std::string_view bytes, char delimiter, const ReadLimits& limits)
 {
-    RecordReader reader(bytes, delimiter);
+    RecordReader reader(bytes, delimiter, is_valid_utf8(bytes));
     std::vector<std::string> fields;
     bool valid = true;
     if (!reader.next(fields, valid))
@@ -108,6 +130,7 @@ TableResult<ImportTable> parse_delimited_table(std::string_view bytes, char deli
         fields.resize(width);
         table.rows.push_back(std::move(fields));
         fields = {};
+        fields.reserve(width);
     }
     if (table.rows.empty())
         return table_error(ImportFileErrorKind::MissingData, "no data row");

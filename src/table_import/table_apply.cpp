@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "storage/custom_columns.h"
+#include "storage/row_reader.h"
 #include "storage/server_services.h"
 #include "storage/sqlite.h"
 #include "storage/text.h"
@@ -52,6 +53,61 @@ std::string cell(const std::vector<std::string>& row, std::size_t i)
 {
     return i < row.size() ? text::trim(row[i]) : std::string();
 }
+
+// The active rows' match keys, read once inside the import's transaction
+// and kept up to date as rows are added, so each row's duplicate check is a
+// lookup instead of a scan. The key is made by SQLite itself (lower, trim),
+// so it is the same rule the stored rows were read with; an earlier id wins.
+class ActiveKeys {
+public:
+    static Result<ActiveKeys> read(sqlite3* db, const char* sql)
+    {
+        auto key = db::Statement::prepare(db, "SELECT lower(trim(?1))");
+        if (!key)
+            return fail(key.error());
+        ActiveKeys keys(std::move(*key));
+        auto st = db::Statement::prepare(db, sql);
+        if (!st)
+            return fail(st.error());
+        auto walked = db::for_each_row(*st, [&](const db::Statement& row) -> Status {
+            // A row without the value never matches (NULL equals nothing).
+            if (auto k = row.optional_text(0))
+                keys.add(std::move(*k), row.int64(1));
+            return {};
+        });
+        if (!walked)
+            return fail(walked.error());
+        return keys;
+    }
+
+    Result<std::string> key_of(const std::string& value)
+    {
+        m_key.reset();
+        m_key.bind_all(value);
+        auto row = m_key.step();
+        if (!row)
+            return fail(row.error());
+        std::string key = *row ? m_key.text(0) : std::string();
+        m_key.reset();
+        return key;
+    }
+
+    [[nodiscard]] std::optional<std::int64_t> find(const std::string& key) const
+    {
+        const auto it = m_ids.find(key);
+        if (it == m_ids.end())
+            return std::nullopt;
+        return it->second;
+    }
+
+    void add(std::string key, std::int64_t id) { m_ids.try_emplace(std::move(key), id); }
+
+private:
+    explicit ActiveKeys(db::Statement key) : m_key(std::move(key)) {}
+
+    db::Statement m_key;
+    std::unordered_map<std::string, std::int64_t> m_ids;
+};
 
 // A custom column's write: the column and the row's value for it.
 struct CustomTarget {
@@ -176,16 +232,12 @@ Result<std::int64_t> apply_server_import(sqlite3* db, const ImportTable& table,
         types[c.id] = *type;
     }
 
-    auto find = db::Statement::prepare(db,
-                                       "SELECT id FROM server_records WHERE lower(trim(ip_address))=lower(trim(?1)) "
-                                       "AND archived_at IS NULL ORDER BY id LIMIT 1");
     auto update = db::Statement::prepare(db,
                                          "UPDATE server_records SET name=?1,purpose=?2,tags=?3,ip_address=?4,ports=?5,"
                                          "environment=?6,status=?7,updated_at=CURRENT_TIMESTAMP WHERE id=?8");
     auto insert = db::Statement::prepare(db,
                                          "INSERT INTO server_records (name,purpose,tags,ip_address,ports,environment,"
-                                         "status,position) VALUES (?1,?2,?3,?4,?5,?6,?7,"
-                                         "(SELECT COALESCE(MAX(position),-1)+1 FROM server_records))");
+                                         "status,position) VALUES (?1,?2,?3,?4,?5,?6,?7,?8)");
     auto fill_defaults = db::Statement::prepare(db,
                                                 "INSERT INTO server_custom_values(server_id,column_id,value) "
                                                 "SELECT ?1,id,default_value FROM server_custom_columns "
@@ -198,9 +250,23 @@ Result<std::int64_t> apply_server_import(sqlite3* db, const ImportTable& table,
     auto history = db::Statement::prepare(db,
                                           "INSERT INTO resource_history(resource_type,resource_id,action,summary) "
                                           "VALUES('server',?1,'updated','Server imported from a table')");
-    for (auto* st : {&find, &update, &insert, &fill_defaults, &write_value, &history})
+    for (auto* st : {&update, &insert, &fill_defaults, &write_value, &history})
         if (!*st)
             return fail(st->error());
+    auto existing_keys = ActiveKeys::read(db, "SELECT lower(trim(ip_address)),id FROM server_records "
+                                              "WHERE archived_at IS NULL ORDER BY id");
+    if (!existing_keys)
+        return fail(existing_keys.error());
+    auto next_position = db::query_int64(db, "SELECT COALESCE(MAX(position),-1)+1 FROM server_records");
+    if (!next_position)
+        return fail(next_position.error());
+    std::int64_t position = next_position->value_or(0);
+    // Most workspaces have no column defaults: then a new row has none to get.
+    auto with_defaults = db::query_int64(db, "SELECT EXISTS(SELECT 1 FROM server_custom_columns "
+                                             "WHERE hidden_at IS NULL AND trim(default_value)<>'')");
+    if (!with_defaults)
+        return fail(with_defaults.error());
+    const bool any_defaults = with_defaults->value_or(0) != 0;
     auto services = ServerServiceSync::prepare(db);
     if (!services)
         return fail(services.error());
@@ -282,14 +348,10 @@ Result<std::int64_t> apply_server_import(sqlite3* db, const ImportTable& table,
             return fail(row_refusal(n, message_of(valid.error())));
         const std::string tags = join_tags(valid->tags);
 
-        find->reset();
-        find->bind_all(valid->ip_address);
-        auto match = find->step();
-        if (!match)
-            return fail(match.error());
-        std::optional<std::int64_t> existing;
-        if (*match)
-            existing = find->int64(0);
+        auto key = existing_keys->key_of(valid->ip_address);
+        if (!key)
+            return fail(key.error());
+        const std::optional<std::int64_t> existing = existing_keys->find(*key);
         if (existing && defaults.duplicate_policy == ImportDuplicatePolicy::SkipExisting)
             continue;
         std::int64_t id = 0;
@@ -303,14 +365,17 @@ Result<std::int64_t> apply_server_import(sqlite3* db, const ImportTable& table,
         } else {
             insert->reset();
             insert->bind_all(valid->name, valid->purpose, tags, valid->ip_address, valid->ports, valid->environment,
-                             valid->status);
+                             valid->status, position++);
             if (auto i = insert->run(); !i)
                 return fail(i.error());
             id = sqlite3_last_insert_rowid(db);
-            fill_defaults->reset();
-            fill_defaults->bind_all(id);
-            if (auto f = fill_defaults->run(); !f)
-                return fail(f.error());
+            existing_keys->add(std::move(*key), id);
+            if (any_defaults) {
+                fill_defaults->reset();
+                fill_defaults->bind_all(id);
+                if (auto f = fill_defaults->run(); !f)
+                    return fail(f.error());
+            }
             if (auto s = services->run(id, true); !s) {
                 // The inventory limit is a refusal of the import like any other.
                 if (s.error().kind == ErrorKind::Refused)
@@ -364,18 +429,23 @@ Result<std::int64_t> apply_site_import(sqlite3* db, const ImportTable& table, co
     auto tx = db::Transaction::begin(db);
     if (!tx)
         return fail(tx.error());
-    auto find = db::Statement::prepare(db,
-                                       "SELECT id FROM sites WHERE lower(trim(url))=lower(trim(?1)) "
-                                       "AND archived_at IS NULL ORDER BY id LIMIT 1");
     auto update = db::Statement::prepare(db,
                                          "UPDATE sites SET name=?1,url=?2,environment=?3,status=?4,purpose=?5,tags=?6,"
                                          "updated_at=CURRENT_TIMESTAMP WHERE id=?7");
     auto insert = db::Statement::prepare(db,
                                          "INSERT INTO sites(name,url,environment,status,purpose,tags,position) "
-                                         "VALUES (?1,?2,?3,?4,?5,?6,(SELECT COALESCE(MAX(position),-1)+1 FROM sites))");
-    for (auto* st : {&find, &update, &insert})
+                                         "VALUES (?1,?2,?3,?4,?5,?6,?7)");
+    for (auto* st : {&update, &insert})
         if (!*st)
             return fail(st->error());
+    auto existing_keys = ActiveKeys::read(db, "SELECT lower(trim(url)),id FROM sites WHERE archived_at IS NULL "
+                                              "ORDER BY id");
+    if (!existing_keys)
+        return fail(existing_keys.error());
+    auto next_position = db::query_int64(db, "SELECT COALESCE(MAX(position),-1)+1 FROM sites");
+    if (!next_position)
+        return fail(next_position.error());
+    std::int64_t position = next_position->value_or(0);
 
     auto field = [&](const std::vector<std::string>& row, unsigned f) {
         return mapped[f] ? cell(row, source[f]) : std::string();
@@ -404,14 +474,10 @@ Result<std::int64_t> apply_site_import(sqlite3* db, const ImportTable& table, co
             return fail(row_refusal(r + 2, message_of(valid.error())));
         const std::string stored_tags = join_tags(valid->tags);
 
-        find->reset();
-        find->bind_all(valid->url);
-        auto match = find->step();
-        if (!match)
-            return fail(match.error());
-        std::optional<std::int64_t> existing;
-        if (*match)
-            existing = find->int64(0);
+        auto key = existing_keys->key_of(valid->url);
+        if (!key)
+            return fail(key.error());
+        const std::optional<std::int64_t> existing = existing_keys->find(*key);
         if (existing && defaults.duplicate_policy == ImportDuplicatePolicy::SkipExisting)
             continue;
         if (existing && defaults.duplicate_policy == ImportDuplicatePolicy::UpdateExisting) {
@@ -422,9 +488,11 @@ Result<std::int64_t> apply_site_import(sqlite3* db, const ImportTable& table, co
                 return fail(u.error());
         } else {
             insert->reset();
-            insert->bind_all(valid->name, valid->url, valid->environment, valid->status, valid->purpose, stored_tags);
+            insert->bind_all(valid->name, valid->url, valid->environment, valid->status, valid->purpose, stored_tags,
+                             position++);
             if (auto i = insert->run(); !i)
                 return fail(i.error());
+            existing_keys->add(std::move(*key), sqlite3_last_insert_rowid(db));
         }
         ++imported;
     }

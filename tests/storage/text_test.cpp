@@ -48,3 +48,33 @@ TEST(Text, CaseForms)
     EXPECT_EQ(text::unicode_lower("\u0130"), "i\u0307");
     EXPECT_EQ(text::unicode_icompare("Éclair", "éCLAIR"), 0);
 }
+
+// A fault is found wherever it sits: among the first bytes, after a long
+// ASCII run read eight bytes at a time, or cut off at the very end.
+TEST(Text, Utf8CheckFindsFaultsAnywhere)
+{
+    const std::string run(21, 'a');
+    struct Case {
+        std::string bytes;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"", true},
+        {run, true},
+        {run + "Zürich" + run + "日本😀", true},
+        {"\x80" + run, false},
+        {run + "\xC0\xAF", false},           // overlong
+        {run + "\xED\xA0\x80" + run, false}, // surrogate
+        {run + "\xF4\x90\x80\x80", false},   // past U+10FFFF
+        {run + "\xE6\x97", false},           // cut off
+        {run + "\xFF" + run, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.size());
+        for (std::size_t skip = 0; skip < 8 && skip <= c.bytes.size(); ++skip) {
+            // Every alignment of the ASCII run before the fault.
+            const std::string bytes = std::string(skip, 'x') + c.bytes;
+            EXPECT_EQ(text::is_valid_utf8(bytes), c.valid) << skip;
+        }
+    }
+}

@@ -220,6 +220,20 @@ SiteImportDefaults site_defaults(ImportDuplicatePolicy p = ImportDuplicatePolicy
     return {.environment = "production", .status = "Active", .purpose = "", .tags = " , a ,, b", .duplicate_policy = p};
 }
 
+TEST_F(TableApply, NewRowsFollowTheListInFileOrder)
+{
+    ASSERT_TRUE(db::execute(db(), "INSERT INTO server_records(name,purpose,ip_address,ports,position) "
+                                  "VALUES('old','old','192.0.2.99','22',7)"));
+    ASSERT_TRUE(db::execute(db(), "INSERT INTO sites(name,url,position) VALUES('old','https://old.example',4)"));
+    ASSERT_TRUE(apply_server_import(db(), {{"Name", "IP"}, {{"a", "192.0.2.1"}, {"b", "192.0.2.2"}}},
+                                    {field(kServerName), field(kServerIpAddress)}, server_defaults()));
+    ASSERT_TRUE(apply_site_import(db(), {{"N", "U"}, {{"a", "https://a.example"}, {"b", "https://b.example"}}},
+                                  {kSiteName, kSiteUrl}, site_defaults()));
+    EXPECT_EQ(text("SELECT group_concat(name||position, ',') FROM (SELECT * FROM server_records ORDER BY id)"),
+              "old7,a8,b9");
+    EXPECT_EQ(text("SELECT group_concat(name||position, ',') FROM (SELECT * FROM sites ORDER BY id)"), "old4,a5,b6");
+}
+
 TEST_F(TableApply, SitesMatchByUrlUnderEachPolicy)
 {
     struct Case {
