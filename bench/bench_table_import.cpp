@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
+#include <malloc.h>
 #include <zip.h>
 
 #include <cstdlib>
@@ -98,8 +98,27 @@ Files& files()
     return f;
 }
 
-void report(benchmark::State& state, const pelvo::TableResult<pelvo::ImportTable>& t)
+// A line of /proc/self/status in bytes ("VmRSS", "VmHWM").
+double status_bytes(const char* key)
 {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.starts_with(key) && line.size() > std::strlen(key) && line[std::strlen(key)] == ':')
+            return std::strtod(line.c_str() + std::strlen(key) + 1, nullptr) * 1024;
+    return 0;
+}
+
+// One more read, outside the clock, for the memory aim: the growth of the
+// resident size from before the read to its peak while the table is built
+// (the peak is reset first), beside the table's own cell bytes.
+void report(benchmark::State& state, const std::filesystem::path& path)
+{
+    malloc_trim(0);
+    const double before = status_bytes("VmRSS");
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const auto t = pelvo::import_table_file(path);
+    const double peak = status_bytes("VmHWM");
     if (!t) {
         state.SkipWithError("read failed");
         return;
@@ -108,10 +127,9 @@ void report(benchmark::State& state, const pelvo::TableResult<pelvo::ImportTable
     for (const auto& row : t->rows)
         for (const auto& c : row)
             bytes += c.size();
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
     state.counters["cell_bytes"] = static_cast<double>(bytes);
-    state.counters["peak_rss_bytes"] = static_cast<double>(u.ru_maxrss) * 1024;
+    state.counters["peak_growth_bytes"] = peak - before;
+    state.counters["peak_per_cell_byte"] = (peak - before) / static_cast<double>(bytes);
 }
 
 // Baseline: inflate every part of the package, keeping nothing.
@@ -144,7 +162,7 @@ void BM_CsvReadTable(benchmark::State& state)
     files();  // made before the clock runs
     for (auto _ : state)
         benchmark::DoNotOptimize(pelvo::import_table_file(files().csv));
-    report(state, pelvo::import_table_file(files().csv));
+    report(state, files().csv);
 }
 void BM_XlsxBaselineInflate(benchmark::State& state)
 {
@@ -157,7 +175,7 @@ void BM_XlsxReadTable(benchmark::State& state)
     files();  // made before the clock runs
     for (auto _ : state)
         benchmark::DoNotOptimize(pelvo::import_table_file(files().xlsx));
-    report(state, pelvo::import_table_file(files().xlsx));
+    report(state, files().xlsx);
 }
 void BM_OdsBaselineInflate(benchmark::State& state)
 {
@@ -170,7 +188,7 @@ void BM_OdsReadTable(benchmark::State& state)
     files();  // made before the clock runs
     for (auto _ : state)
         benchmark::DoNotOptimize(pelvo::import_table_file(files().ods));
-    report(state, pelvo::import_table_file(files().ods));
+    report(state, files().ods);
 }
 
 // Every new server gets a pending SSH service, and the inventory holds at

@@ -21,19 +21,34 @@ TableResult<void> SheetBuilder::cell(std::uint64_t column, std::string text, std
     m_max_column = hi;
     if (has_content(text))
         m_row_has_content = true;
+    auto& cells = m_row.cells;
+    if (cells.empty()) {
+        m_row.first = column;
+        // Rows are mostly as wide as those before them: room for that at once.
+        if (m_have_header && m_min_column <= m_max_column)
+            cells.reserve(static_cast<std::size_t>(m_max_column - m_min_column + 1));
+    } else if (column < m_row.first) {
+        // Out of order: room at the front. Both ends lie within the limits
+        // checked above, so the gap is bounded.
+        cells.insert(cells.begin(), static_cast<std::size_t>(m_row.first - column), std::string());
+        m_row.first = column;
+    }
+    const auto end = static_cast<std::size_t>(last - m_row.first + 1);
+    if (cells.size() < end)
+        cells.resize(end);
     for (std::uint64_t c = column; c < last; ++c)
-        m_row.emplace_back(c, text);
-    m_row.emplace_back(last, std::move(text));
+        cells[static_cast<std::size_t>(c - m_row.first)] = text;
+    cells[static_cast<std::size_t>(last - m_row.first)] = std::move(text);
     return {};
 }
 
 TableResult<void> SheetBuilder::end_row(std::uint64_t repeat)
 {
     auto clear = [this] {
-        m_row.clear();
+        m_row = StoredRow{};
         m_row_has_content = false;
     };
-    if (m_row.empty() || repeat == 0) {
+    if (m_row.cells.empty() || repeat == 0) {
         clear();
         return {};
     }
@@ -54,7 +69,8 @@ TableResult<void> SheetBuilder::end_row(std::uint64_t repeat)
         if (repeat > m_limits.max_rows - m_kept_count)
             return table_error(ImportFileErrorKind::TooManyRows);
         m_kept_count += repeat;
-        m_kept.push_back(StoredRow{std::move(m_row), repeat});
+        m_row.repeat = repeat;
+        m_kept.push_back(std::move(m_row));
     }
     clear();
     return {};
@@ -65,23 +81,28 @@ TableResult<ImportTable> SheetBuilder::finish()
     if (!m_have_header)
         return table_error(ImportFileErrorKind::MissingData, "no cell");
     const std::size_t width = static_cast<std::size_t>(m_max_column - m_min_column + 1);
-    std::vector<std::string> header_cells(width);
-    for (auto& [c, t] : m_header)
-        header_cells[c - m_min_column] = std::move(t);
     ImportTable table;
-    table.headers = unique_headers(header_cells);
+    table.headers = unique_headers(table_row(m_header, width));
     if (m_kept_count == 0)
         return table_error(ImportFileErrorKind::MissingData, "no data row");
     table.rows.reserve(m_kept_count);
     for (auto& stored : m_kept) {
-        std::vector<std::string> row(width);
-        for (auto& [c, t] : stored.cells)
-            row[c - m_min_column] = std::move(t);
+        auto row = table_row(stored, width);
         for (std::uint64_t i = 1; i < stored.repeat; ++i)
             table.rows.push_back(row);
         table.rows.push_back(std::move(row));
     }
     return table;
+}
+
+std::vector<std::string> SheetBuilder::table_row(StoredRow& stored, std::size_t width) const
+{
+    auto cells = std::move(stored.cells);
+    const auto lead = static_cast<std::size_t>(stored.first - m_min_column);
+    if (lead > 0)
+        cells.insert(cells.begin(), lead, std::string());
+    cells.resize(width);
+    return cells;
 }
 
 }  // namespace pelvo

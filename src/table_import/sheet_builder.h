@@ -29,16 +29,22 @@ public:
     TableResult<ImportTable> finish();
 
 private:
+    // A row's cells from its first given column on, gaps empty: in the usual
+    // sheet, whose rows start at the used area's first column, it becomes
+    // the table's row as it is.
     struct StoredRow {
-        std::vector<std::pair<std::uint64_t, std::string>> cells;
+        std::uint64_t first = 0;
+        std::vector<std::string> cells;
         std::uint64_t repeat = 1;
     };
 
+    [[nodiscard]] std::vector<std::string> table_row(StoredRow& stored, std::size_t width) const;
+
     const ReadLimits& m_limits;
-    std::vector<std::pair<std::uint64_t, std::string>> m_row;
+    StoredRow m_row;
     bool m_row_has_content = false;
     bool m_have_header = false;
-    std::vector<std::pair<std::uint64_t, std::string>> m_header;
+    StoredRow m_header;
     std::vector<StoredRow> m_kept;
     std::uint64_t m_kept_count = 0;
     std::uint64_t m_min_column = UINT64_MAX;

@@ -1,0 +1,66 @@
+// The sheet builder places cells by column whatever order a workbook gives
+// them in, and trims the table to the used area.
+
+#include <gtest/gtest.h>
+
+#include "table_import/sheet_builder.h"
+
+namespace pelvo {
+namespace {
+
+struct Cell {
+    std::uint64_t column;
+    std::string text;
+    std::uint64_t repeat = 1;
+};
+using Row = std::vector<Cell>;
+
+TableResult<ImportTable> build(const std::vector<Row>& rows)
+{
+    static const ReadLimits limits{};
+    SheetBuilder b(limits);
+    for (const auto& row : rows) {
+        for (const auto& c : row)
+            if (auto r = b.cell(c.column, c.text, c.repeat); !r)
+                return std::unexpected(r.error());
+        if (auto r = b.end_row(); !r)
+            return std::unexpected(r.error());
+    }
+    return b.finish();
+}
+
+TEST(SheetBuilder, CellsLandInTheirColumnsWithinTheUsedArea)
+{
+    struct Case {
+        const char* name;
+        std::vector<Row> rows;
+        ImportTable expected;
+    };
+    const Case cases[] = {
+        {"in order from the first column",
+         {{{0, "A"}, {1, "B"}}, {{0, "1"}, {1, "2"}}},
+         {{"A", "B"}, {{"1", "2"}}}},
+        {"a row given right to left",
+         {{{0, "A"}, {1, "B"}, {2, "C"}}, {{2, "3"}, {0, "1"}}},
+         {{"A", "B", "C"}, {{"1", "", "3"}}}},
+        {"a data row left of the header",
+         {{{3, "A"}, {4, "B"}}, {{1, "x"}, {4, "2"}}},
+         {{"Column 1", "", "A", "B"}, {{"x", "", "", "2"}}}},
+        {"a repeated cell and a later value in the same column",
+         {{{5, "H", 3}}, {{5, "r", 2}, {6, "s"}, {5, "t"}}},
+         {{"H", "H_2", "H_3"}, {{"t", "s", ""}}}},
+        {"a short row keeps the table's width",
+         {{{0, "A"}, {1, "B"}, {2, "C"}}, {{0, "1"}}, {{1, "2"}}},
+         {{"A", "B", "C"}, {{"1", "", ""}, {"", "2", ""}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = build(c.rows);
+        ASSERT_TRUE(t) << t.error().detail;
+        EXPECT_EQ(t->rows, c.expected.rows);
+        EXPECT_EQ(t->headers.size(), c.expected.headers.size());
+    }
+}
+
+}  // namespace
+}  // namespace pelvo
