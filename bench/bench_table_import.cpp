@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <expat.h>
 #include <zip.h>
 
 #include <cstdlib>
@@ -132,8 +133,10 @@ void report(benchmark::State& state, const std::filesystem::path& path)
     state.counters["peak_per_cell_byte"] = (peak - before) / static_cast<double>(bytes);
 }
 
-// Baseline: inflate every part of the package, keeping nothing.
-void inflate_all(const std::filesystem::path& path)
+// Baseline: inflate every part of the package, keeping nothing; with
+// `tokenize`, also run the XML parser the readers use over each part with
+// empty handlers, the floor of any reader built on it.
+void inflate_all(const std::filesystem::path& path, bool tokenize = false)
 {
     auto bytes = pelvo::read_file_bytes(path, 64u << 20);
     zip_error_t error;
@@ -143,7 +146,14 @@ void inflate_all(const std::filesystem::path& path)
     std::vector<char> buf(64 * 1024);
     for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
         zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
-        while (zip_fread(f, buf.data(), buf.size()) > 0) {
+        XML_Parser parser = tokenize ? XML_ParserCreateNS(nullptr, '|') : nullptr;
+        zip_int64_t n = 0;
+        while ((n = zip_fread(f, buf.data(), buf.size())) > 0)
+            if (parser)
+                XML_Parse(parser, buf.data(), static_cast<int>(n), XML_FALSE);
+        if (parser) {
+            XML_Parse(parser, nullptr, 0, XML_TRUE);
+            XML_ParserFree(parser);
         }
         zip_fclose(f);
     }
@@ -170,6 +180,12 @@ void BM_XlsxBaselineInflate(benchmark::State& state)
     for (auto _ : state)
         inflate_all(files().xlsx);
 }
+void BM_XlsxBaselineInflateAndTokenize(benchmark::State& state)
+{
+    files();  // made before the clock runs
+    for (auto _ : state)
+        inflate_all(files().xlsx, true);
+}
 void BM_XlsxReadTable(benchmark::State& state)
 {
     files();  // made before the clock runs
@@ -182,6 +198,12 @@ void BM_OdsBaselineInflate(benchmark::State& state)
     files();  // made before the clock runs
     for (auto _ : state)
         inflate_all(files().ods);
+}
+void BM_OdsBaselineInflateAndTokenize(benchmark::State& state)
+{
+    files();  // made before the clock runs
+    for (auto _ : state)
+        inflate_all(files().ods, true);
 }
 void BM_OdsReadTable(benchmark::State& state)
 {
@@ -281,8 +303,10 @@ void BM_ServerImportApply(benchmark::State& state)
 BENCHMARK(BM_CsvBaselineReadBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CsvReadTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XlsxBaselineInflate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XlsxBaselineInflateAndTokenize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XlsxReadTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OdsBaselineInflate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OdsBaselineInflateAndTokenize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OdsReadTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ServerImportBaselineInserts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ServerImportApply)->Unit(benchmark::kMillisecond);

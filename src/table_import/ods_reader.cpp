@@ -33,6 +33,18 @@ std::string attr_name(std::string_view ns, std::string_view local)
     return s;
 }
 
+// The attribute names a cell is read by, made once rather than per cell.
+const std::string kRowsRepeated = attr_name(kTableNs, "number-rows-repeated");
+const std::string kColumnsRepeated = attr_name(kTableNs, "number-columns-repeated");
+const std::string kValueType = attr_name(kOfficeNs, "value-type");
+const std::string kValue = attr_name(kOfficeNs, "value");
+const std::string kDateValue = attr_name(kOfficeNs, "date-value");
+const std::string kTimeValue = attr_name(kOfficeNs, "time-value");
+const std::string kBooleanValue = attr_name(kOfficeNs, "boolean-value");
+const std::string kStringValue = attr_name(kOfficeNs, "string-value");
+const std::string kCalcValueType = attr_name(kCalcExtNs, "value-type");
+const std::string kSpaces = attr_name(kTextNs, "c");
+
 // A repeat count: 1 when absent; saturates instead of overflowing.
 std::uint64_t repeat_count(const char* v)
 {
@@ -72,39 +84,39 @@ public:
             return start_in_cell(name, a);
         }
         if (is(name, kTableNs, "table-row")) {
-            m_row_repeat = repeat_count(a.find(attr_name(kTableNs, "number-rows-repeated")));
+            m_row_repeat = repeat_count(a.find(kRowsRepeated));
             m_column = 0;
             return {};
         }
         if (is(name, kTableNs, "table-cell") || is(name, kTableNs, "covered-table-cell")) {
             m_cell = true;
-            m_cell_repeat = repeat_count(a.find(attr_name(kTableNs, "number-columns-repeated")));
+            m_cell_repeat = repeat_count(a.find(kColumnsRepeated));
             m_text.clear();
             m_paragraphs = 0;
             m_value.reset();
-            const char* type = a.find(attr_name(kOfficeNs, "value-type"));
+            const char* type = a.find(kValueType);
             const std::string_view t = type ? type : "";
-            auto stored = [&](std::string_view local) -> std::optional<std::string> {
-                const char* v = a.find(attr_name(kOfficeNs, local));
+            auto stored = [&](const std::string& attribute) -> std::optional<std::string> {
+                const char* v = a.find(attribute);
                 return v ? std::optional<std::string>(v) : std::nullopt;
             };
             if (t == "float" || t == "percentage" || t == "currency") {
-                if (auto v = stored("value"))
+                if (auto v = stored(kValue))
                     m_value = stored_number_text(*v).value_or(*v);
             } else if (t == "date") {
-                m_value = stored("date-value");
+                m_value = stored(kDateValue);
             } else if (t == "time") {
-                m_value = stored("time-value");
+                m_value = stored(kTimeValue);
             } else if (t == "boolean") {
-                if (auto v = stored("boolean-value"))
+                if (auto v = stored(kBooleanValue))
                     m_value = (*v == "true" || *v == "1") ? "true" : (*v == "false" || *v == "0") ? "false" : *v;
             } else if (t == "string") {
-                m_value = stored("string-value");
+                m_value = stored(kStringValue);
                 m_string_cell = true;
             }
             // An error result is stored as an empty string value; the code
             // is the cell's shown text.
-            if (const char* c = a.find(attr_name(kCalcExtNs, "value-type")); c && std::string_view(c) == "error") {
+            if (const char* c = a.find(kCalcValueType); c && std::string_view(c) == "error") {
                 m_value.reset();
                 m_string_cell = true;
             }
@@ -175,7 +187,7 @@ private:
         if (m_paragraph_depth == 0)
             return {};
         if (is(name, kTextNs, "s")) {
-            const std::uint64_t n = repeat_count(a.find(attr_name(kTextNs, "c")));
+            const std::uint64_t n = repeat_count(a.find(kSpaces));
             if (m_text.size() + n > kMaxCellBytes)
                 return table_error(ImportFileErrorKind::Spreadsheet, "cell text too long");
             m_text.append(static_cast<std::size_t>(n), ' ');

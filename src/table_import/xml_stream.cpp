@@ -9,8 +9,9 @@ namespace pelvo {
 
 const char* XmlAttributes::find(std::string_view name) const
 {
+    // No strlen of every name: compare up to the wanted length, then the end.
     for (const char** p = pairs; p && *p; p += 2)
-        if (name == *p)
+        if (std::strncmp(*p, name.data(), name.size()) == 0 && (*p)[name.size()] == '\0')
             return p[1];
     return nullptr;
 }
