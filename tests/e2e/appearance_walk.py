@@ -125,14 +125,23 @@ def walk(s):
 
     # The settings page in each theme.
     s.click(s.find(app, "page tab", "Settings"))
-    s.find(app, "label", "Updates and privacy")
-    s.find(app, "check box", "Share update reports (random ID, no workspace data)")
+    s.find(app, "label", "DISPLAY / CUSTOM FIELDS / BACKUPS")
     for index, theme in enumerate(THEMES):
         s.click(s.find(app, "push button", f"Color: {theme}"))
         expect_checked(s, app, [f"Color: {theme}"])
         s.screenshot(f"settings-theme-{index}")
     s.click(s.find(app, "push button", "Save settings"))
     wait_for(lambda: stored(s)[0] == 4, 5, "the workspace to hold the dark theme")
+
+    # Further down: the updates panel says what the reports carry.
+    page = s.find(app, "label", "DISPLAY / CUSTOM FIELDS / BACKUPS")
+    box = s.extents(page)
+    s._xdotool("mousemove", str(box.x + 300), str(box.y + 300))
+    for _ in range(25):
+        s._xdotool("click", "5")
+    s.find(app, "check box", "Share update reports (random ID, no workspace data)")
+    s.find(app, "push button", "Open demo")
+    s.screenshot("settings-updates-panel")
 
 
 if __name__ == "__main__":
