@@ -47,16 +47,12 @@ def open_dialog(s, app):
 
 
 def close_guide_if_shown(s, app):
-    if s.find_all(app, "push button", "Close guide") or _shows_later(s, app, "Close guide"):
-        s.close_guide(app)
-
-
-def _shows_later(s, app, name):
+    """An empty workspace may greet with the guide again after a restart."""
     try:
-        s.find(app, "push button", name, timeout=5)
-        return True
+        s.find(app, "push button", "Close guide", timeout=5)
     except Failure:
-        return False
+        return
+    s.close_guide(app)
 
 
 def walk(s):
