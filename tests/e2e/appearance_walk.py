@@ -138,6 +138,9 @@ def walk(s):
     s.find(app, "check box", "Share update reports (random ID, no workspace data)")
     s.find(app, "push button", "Open demo")
     s.screenshot("settings-updates-panel")
+    s.resize_window(1000, 640)
+    s.find(app, "push button", "Save settings")
+    s.screenshot("settings-1000x640")
 
 
 if __name__ == "__main__":
