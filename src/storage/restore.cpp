@@ -273,6 +273,39 @@ Status prepare_for_live(sqlite3* copy, std::int64_t live_page_size)
     return match_page_size(copy, live_page_size);
 }
 
+// The update switches, the installation id and the rest of the update
+// state belong to this installation, not to the workspace: a backup made
+// before the user turned reports off must not turn them on again.
+Status keep_installation_settings(sqlite3* live, sqlite3* copy)
+{
+    constexpr std::string_view kUpdateKeys = "key >= 'update_' AND key < 'update`'";
+    auto read = db::Statement::prepare(live, "SELECT key, value, updated_at FROM app_settings WHERE "
+                                                 + std::string(kUpdateKeys));
+    if (!read)
+        return fail(read.error());
+    auto tx = db::Transaction::begin(copy);
+    if (!tx)
+        return fail(tx.error());
+    if (auto r = db::exec(copy, "DELETE FROM app_settings WHERE " + std::string(kUpdateKeys)); !r)
+        return r;
+    auto write = db::Statement::prepare(copy, "INSERT INTO app_settings(key, value, updated_at) VALUES(?1, ?2, ?3)");
+    if (!write)
+        return fail(write.error());
+    for (;;) {
+        auto row = read->step();
+        if (!row)
+            return fail(row.error());
+        if (!*row)
+            break;
+        if (auto r = write->reset(); !r)
+            return r;
+        write->bind_all(read->text(0), read->text(1), read->text(2));
+        if (auto r = write->run(); !r)
+            return r;
+    }
+    return tx->commit();
+}
+
 // Brings the live connection back to `snapshot` after a failed restore.
 void put_back(sqlite3* live, sqlite3* snapshot)
 {
@@ -444,6 +477,8 @@ Status apply_restore(Workspace& ws, PreparedRestore prepared)
         snapshot = std::move(*mem);
     }
 
+    if (auto r = keep_installation_settings(ws.db(), prepared.m_copy->connection.get()); !r)
+        return r;
     if (auto r = online_copy(prepared.m_copy->connection.get(), ws.db(), BusyPolicy::WaitTwice); !r)
         return r;  // an incomplete copy is rolled back; the live content stays
     if (auto r = finish_restore(ws.db()); !r) {

@@ -163,6 +163,33 @@ Status queue_update_event(sqlite3* db, std::string_view event, std::optional<std
     return write_setting(db, kQueueKey, *text);
 }
 
+Status store_update_switches(sqlite3* db, bool auto_check, bool reports)
+{
+    auto stored = [&]() -> Status {
+        auto tx = db::Transaction::begin(db);
+        if (!tx)
+            return fail(tx.error());
+        const std::pair<std::string_view, std::string_view> values[] = {
+            {"update_auto_check", auto_check ? "1" : "0"},
+            {"update_reports", reports ? "1" : "0"},
+        };
+        for (const auto& [key, value] : values) {
+            if (auto r = write_setting(db, key, value); !r)
+                return r;
+        }
+        if (!reports) {
+            if (auto r = write_setting(db, kQueueKey, "[]"); !r)
+                return r;
+            if (auto r = db::execute(db, "DELETE FROM app_settings WHERE key=?1", "update_installation_id"); !r)
+                return r;
+        }
+        return tx->commit();
+    }();
+    if (!stored && !reports)
+        (void)write_setting(db, kQueueKey, "[]");
+    return stored;
+}
+
 void log_update_report_failure(const AppError& error)
 {
     std::fprintf(stderr, "Could not save optional update report: %s\n", error.message().c_str());

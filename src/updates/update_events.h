@@ -51,6 +51,13 @@ void queue_update_event_or_log(sqlite3* db, std::string_view event, std::optiona
                                std::optional<std::string> target_version);
 void log_update_report_failure(const AppError& error);
 
+// Stores both update switches in one transaction. Turning reports off also
+// drops the unsent reports and the installation id, so a later opt-in
+// starts with a new id that cannot be linked to the old reports. When the
+// transaction fails the unsent reports are still dropped if reports were
+// being turned off.
+Status store_update_switches(sqlite3* db, bool auto_check, bool reports);
+
 // Stores the running version; queues "upgraded" when it is newer than the
 // stored one. One transaction: on failure nothing changes and a line goes
 // to standard error.

@@ -298,6 +298,45 @@ class Session:
         """The accessibility default action: a button out of view is pressed all the same."""
         node.queryAction().doAction(0)
 
+    def restart_program(self):
+        """Ends the program as a session's end would (SIGTERM) and starts it again with the same
+        command, environment and log; the supervisor collects it at the end like its own."""
+        with open(f"/proc/{self.app_pid}/cmdline", "rb") as f:
+            argv = [a.decode() for a in f.read().split(b"\0") if a]
+        with open(f"/proc/{self.app_pid}/environ", "rb") as f:
+            env = dict(e.decode(errors="replace").split("=", 1) for e in f.read().split(b"\0") if b"=" in e)
+        log = os.readlink(f"/proc/{self.app_pid}/fd/1")
+        os.kill(self.app_pid, signal.SIGTERM)
+
+        def ended():
+            try:
+                with open(f"/proc/{self.app_pid}/stat") as f:
+                    return f.read().rsplit(")", 1)[1].split()[0] in ("Z", "X")
+            except OSError:
+                return True
+        wait_for(ended, 10, "the program to end")
+        with open(log, "ab") as out:
+            process = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
+                                       start_new_session=True)
+        self.app_pid = process.pid
+
+    @staticmethod
+    def resize_window(width, height):
+        """Sets the program's window to `width` x `height` at the screen's top left (there is no window manager)."""
+        found = subprocess.run(["xdotool", "search", "--name", "PELVO"], capture_output=True, text=True, timeout=10)
+        for window in found.stdout.split():
+            subprocess.run(["xdotool", "windowmove", window, "0", "0", "windowsize", window, str(width), str(height)],
+                           check=False, timeout=10)
+
+    @staticmethod
+    def screenshot(name):
+        """Saves the screen as NAME.png in $PELVO_E2E_SCREENSHOTS when that is set (for a person to look at)."""
+        folder = os.environ.get("PELVO_E2E_SCREENSHOTS")
+        if not folder or not shutil.which("import"):
+            return
+        os.makedirs(folder, exist_ok=True)
+        subprocess.run(["import", "-window", "root", os.path.join(folder, name + ".png")], check=False, timeout=20)
+
     def type_into(self, field, text, timeout=5):
         """Clicks the field, selects what it holds, types `text` over it and waits until the field shows it."""
         self.click(field)
@@ -308,9 +347,9 @@ class Session:
                  f"{field.name!r} to read {text!r} (it reads {self.text_of(field)!r})")
 
 
-def run(walk, app_env=None):
+def run(walk, app_env=None, screen=(1240, 800), walk_timeout=WALK_TIMEOUT):
     """The test's entry point: `script.py PROGRAM`; exit status 0 when the walk passes.
-    `app_env` is added to the program's environment."""
+    `app_env` is added to the program's environment; `screen` is the virtual screen's size."""
     if os.environ.get("PELVO_E2E_WALK") == "1":
         try:
             walk(Session())
@@ -325,7 +364,7 @@ def run(walk, app_env=None):
     started = time.monotonic()
     # ctest ends a test that overruns with SIGTERM: clean up all the same.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
-    desktop = Desktop(sys.argv[1], app_env=app_env)
+    desktop = Desktop(sys.argv[1], screen=screen, app_env=app_env)
     try:
         desktop.start()
         walker_env = dict(desktop.env, PELVO_E2E_WALK="1", PELVO_E2E_DATA_DIR=desktop.data_dir,
@@ -333,9 +372,9 @@ def run(walk, app_env=None):
         walker = desktop._start("walk", [sys.executable, os.path.abspath(sys.argv[0]), desktop.program],
                                 env=walker_env)
         try:
-            code = walker.wait(WALK_TIMEOUT)
+            code = walker.wait(walk_timeout)
         except subprocess.TimeoutExpired:
-            raise Failure(f"the walk took longer than {WALK_TIMEOUT} s")
+            raise Failure(f"the walk took longer than {walk_timeout} s")
         if code != 0:
             raise Failure(f"the walk failed (status {code})")
         print(f"passed in {time.monotonic() - started:.1f} s")

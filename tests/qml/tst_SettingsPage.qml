@@ -78,20 +78,23 @@ Item {
             mouseClick(item)
         }
 
-        function test_retentionBoxShowsTheCountOrItsLastRow_data() {
+        // The box shows the retention in force: a stored count that is not
+        // offered gets a row of its own in order, never another number.
+        function test_retentionBoxShowsTheCountInForce_data() {
             return [
-                { tag: "1", count: 1, shown: "1" },
-                { tag: "3", count: 3, shown: "3" },
-                { tag: "7", count: 7, shown: "7" },
-                { tag: "14", count: 14, shown: "14" },
-                { tag: "30", count: 30, shown: "30" },
-                { tag: "5 is not offered", count: 5, shown: "30" },
-                { tag: "0", count: 0, shown: "30" },
+                { tag: "1", count: 1, shown: "1", rows: ["1", "3", "7", "14", "30"] },
+                { tag: "7", count: 7, shown: "7", rows: ["1", "3", "7", "14", "30"] },
+                { tag: "30", count: 30, shown: "30", rows: ["1", "3", "7", "14", "30"] },
+                { tag: "5 is not offered", count: 5, shown: "5", rows: ["1", "3", "5", "7", "14", "30"] },
+                { tag: "2 is not offered", count: 2, shown: "2", rows: ["1", "2", "3", "7", "14", "30"] },
+                { tag: "21 is not offered", count: 21, shown: "21", rows: ["1", "3", "7", "14", "21", "30"] },
             ]
         }
-        function test_retentionBoxShowsTheCountOrItsLastRow(data) {
+        function test_retentionBoxShowsTheCountInForce(data) {
             api.preferences.backupRetention = data.count
-            compare(find("retentionBox").currentValue, data.shown)
+            const box = find("retentionBox")
+            compare(box.currentValue, data.shown)
+            compare(box.model, data.rows)
             // Showing a row never changes the count itself.
             compare(api.preferences.backupRetention, data.count)
             page.destroy()
@@ -104,9 +107,9 @@ Item {
             return [
                 { tag: "1", row: 0, count: 1 },
                 { tag: "3", row: 1, count: 3 },
-                { tag: "7", row: 2, count: 7 },
-                { tag: "14", row: 3, count: 14 },
-                { tag: "30", row: 4, count: 30 },
+                { tag: "the count in force", row: 2, count: 5 },
+                { tag: "7", row: 3, count: 7 },
+                { tag: "30", row: 5, count: 30 },
             ]
         }
         function test_choosingARowWritesItsCount(data) {
@@ -114,7 +117,9 @@ Item {
             const box = find("retentionBox")
             box.choose(data.row)
             compare(api.preferences.backupRetention, data.count)
-            compare(box.currentIndex, data.row)
+            compare(box.currentValue, String(data.count))
+            // The extra row goes once an offered count is chosen.
+            compare(box.model.length, data.count === 5 ? 6 : 5)
             // A later change of the window's value (leaving the demo) shows at once.
             api.preferences.backupRetention = 3
             compare(box.currentValue, "3")
@@ -321,6 +326,45 @@ Item {
             verify(!find("reportsBox").enabled)
             verify(!find("autoCheckBox").enabled)
             verify(!find("checkUpdatesButton").enabled)
+        }
+
+        // The check names the host it contacts, and the reports say what they carry.
+        function test_updateSwitchTexts() {
+            compare(find("reportsBox").text, "Share update reports (random ID, no workspace data)")
+            const expected = api.updates.updateHost === "" ? "Check for updates once a day"
+                           : "Check " + api.updates.updateHost + " for updates once a day"
+            compare(find("autoCheckBox").text, expected)
+        }
+
+        // The wide preview: the heading, then the sample table 12 px below it,
+        // sized by the row spacing; the table's texts are the base size.
+        function test_previewBesideTheOptions_data() {
+            return [
+                { tag: "Compact", density: 0, row: 34, table: 104 },
+                { tag: "Comfy", density: 1, row: 42, table: 120 },
+                { tag: "Roomy", density: 2, row: 50, table: 136 },
+                { tag: "out of range", density: 7, row: 50, table: 136 },
+            ]
+        }
+        function test_previewBesideTheOptions(data) {
+            api.preferences.tableDensity = data.density
+            const settings = find("appearanceSettings")
+            verify(settings.wide)
+            compare(findChild(page, "narrowPreviewTableSlot").item, null)
+            const slot = find("widePreviewSlot")
+            compare(slot.x, settings.width * 0.55 + 28)
+            compare(slot.width, settings.width * 0.42)
+            const heading = findChild(slot, "previewHeading")
+            compare(heading.text, "Preview")
+            compare(heading.font.weight, Font.Normal)
+            verify(Qt.colorEqual(heading.color, Theme.secondaryText))
+            const table = findChild(slot, "sampleTable")
+            compare(table.y, heading.height + 12)
+            compare(table.height, data.table)
+            compare(findChild(table, "sampleHeaderText").text, "Server / Environment / Status")
+            compare(findChild(table, "sampleHeaderText").font.weight, Font.Normal)
+            const rows = Array.from(table.children).filter(c => c.objectName === "sampleRow")
+            compare(rows.map(r => [r.y, r.height]), [[36, data.row], [36 + data.row, data.row]])
         }
 
         function test_checkButtonAndUpdateOffer() {

@@ -142,6 +142,31 @@ TEST_F(Restore, ReplacesTheContentAndKeepsTheStateBefore)
     EXPECT_EQ(count_rows(m_ws.db(), "SELECT count(*) FROM server_endpoints"), 1);
 }
 
+// Update consent and the installation id are this installation's: a backup
+// made while reports were on does not switch them on again, nor bring back
+// an id the user dropped; the rest of its settings come back.
+TEST_F(Restore, KeepsTheCurrentUpdateConsentAndId)
+{
+    const fs::path backup = outside() / "pelvo-full-backup.db";
+    fs::create_directories(outside());
+    run_sql(m_ws.db(), "INSERT OR REPLACE INTO app_settings(key, value) VALUES "
+                       "('update_reports', '1'), ('update_auto_check', '1'), ('update_installation_id', 'old-id'), "
+                       "('update_pending_events', '[{\"event\":\"check\"}]'), ('theme_index', '3');");
+    ASSERT_TRUE(backup_database_to_file(m_ws, backup).has_value());
+    run_sql(m_ws.db(), "DELETE FROM app_settings WHERE key IN ('update_installation_id', 'update_auto_check');"
+                       "UPDATE app_settings SET value = '0' WHERE key = 'update_reports';"
+                       "UPDATE app_settings SET value = '[]' WHERE key = 'update_pending_events';"
+                       "UPDATE app_settings SET value = '1' WHERE key = 'theme_index';"
+                       "INSERT INTO app_settings(key, value) VALUES ('update_last_check', '1700000000');");
+
+    auto r = restore_backup(m_ws, backup);
+    ASSERT_TRUE(r.has_value()) << r.error().debug();
+    EXPECT_EQ(read_texts(m_ws.db(), "SELECT key || '=' || value FROM app_settings WHERE key LIKE 'update%' ORDER BY key"),
+              (std::vector<std::string>{"update_last_check=1700000000", "update_pending_events=[]", "update_reports=0"}));
+    EXPECT_EQ(read_texts(m_ws.db(), "SELECT value FROM app_settings WHERE key = 'theme_index'"),
+              std::vector<std::string>{"3"});
+}
+
 TEST_F(Restore, RefusalsLeaveTheLiveFileUntouched)
 {
     fs::create_directories(recovery_point().parent_path());

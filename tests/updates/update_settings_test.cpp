@@ -3,6 +3,7 @@
 #include "main/updates/update_settings.h"
 #include "storage/app_settings.h"
 #include "storage/sqlite.h"
+#include "updates/update_events.h"
 #include "support/fakes.h"
 #include "support/settings_db.h"
 
@@ -67,6 +68,35 @@ TEST_F(UpdateSettings, SavingStoresBothSwitchesAndDropsUnsentReports)
     EXPECT_EQ(status_text(w()), "");
 }
 
+// Turning reports off forgets the installation id with the unsent reports,
+// so reports after a later opt-in cannot be linked to the earlier ones.
+TEST_F(UpdateSettings, TurningReportsOffForgetsTheInstallationId)
+{
+    w().updates()->attach(workspace);
+    auto* u = w().updates();
+    u->setUpdateReports(true);
+    u->saveUpdateSettings();
+    ASSERT_TRUE(queue_update_event(db(), "check", std::nullopt, std::nullopt));
+    const std::string first = stored("update_installation_id");
+    ASSERT_NE(first, "<none>");
+
+    u->setUpdateReports(false);
+    u->saveUpdateSettings();
+    EXPECT_EQ(stored("update_installation_id"), "<none>");
+    EXPECT_EQ(stored("update_pending_events"), "[]");
+    // Nothing is queued while reports are off.
+    ASSERT_TRUE(queue_update_event(db(), "check", std::nullopt, std::nullopt));
+    EXPECT_EQ(stored("update_installation_id"), "<none>");
+
+    u->setUpdateReports(true);
+    u->saveUpdateSettings();
+    ASSERT_TRUE(queue_update_event(db(), "check", std::nullopt, std::nullopt));
+    EXPECT_NE(stored("update_installation_id"), "<none>");
+    EXPECT_NE(stored("update_installation_id"), first);
+    ASSERT_EQ(read_queued_events(db()).size(), 1U);
+    EXPECT_EQ(read_queued_events(db()).front().installation_id, stored("update_installation_id"));
+}
+
 TEST_F(UpdateSettings, DemoWorkspaceStoresNothing)
 {
     w().updates()->attach(workspace);
@@ -81,12 +111,15 @@ TEST_F(UpdateSettings, FailedSaveShowsTheErrorAndTheStoredSwitches)
     w().updates()->attach(workspace);
     test::put_setting(db(), "update_reports", "1");
     ASSERT_TRUE(db::exec(db(), "PRAGMA query_only=1"));
+    w().updates()->setUpdateAutoCheck(true);
     w().updates()->setUpdateReports(false);
     w().updates()->saveUpdateSettings();
     EXPECT_TRUE(w().status()->statusIsError());
     EXPECT_NE(status_text(w()), "");
     // The box shows reports on again: they are still on where it counts.
     EXPECT_TRUE(w().updates()->updateReports());
+    // Both switches come back from what is stored, also the one not touched.
+    EXPECT_FALSE(w().updates()->updateAutoCheck());
 }
 
 TEST_F(UpdateSettings, CheckRequestWithoutAnUpdateSourceSaysSo)

@@ -127,12 +127,26 @@ Item {
                 }
             }
         }
+        // Narrow: the preview heading and the sample table under the options.
         Loader {
+            objectName: "narrowPreviewHeadingSlot"
             active: !root.wide
             visible: active
             Layout.fillWidth: true
-            Layout.preferredHeight: active ? 36 + 2 * root.previewRowHeight + 24 : 0
-            sourceComponent: AppearancePreview { rowHeight: root.previewRowHeight }
+            Layout.fillHeight: true
+            sourceComponent: PreviewHeading {
+                objectName: "previewHeading"
+                verticalAlignment: Text.AlignTop
+            }
+        }
+        Loader {
+            objectName: "narrowPreviewTableSlot"
+            active: !root.wide
+            visible: active
+            Layout.fillWidth: true
+            Layout.minimumHeight: 36 + 2 * root.previewRowHeight
+            Layout.maximumHeight: 36 + 2 * root.previewRowHeight
+            sourceComponent: SamplePreviewBody { rowHeight: root.previewRowHeight }
         }
     }
 

@@ -12,15 +12,21 @@ SettingsCard {
     required property AppWindowInterface app
     readonly property bool sampleMode: app.navigation.sampleMode
 
-    // The rows of the backups-to-keep box and the counts they stand for; any
-    // other count shows the last row without being changed.
-    readonly property var retentionCounts: [1, 3, 7, 14, 30]
+    // The rows of the backups-to-keep box: the five offered counts, and the
+    // retention in force in its place when it is none of them, so the box
+    // never shows a number that "Create backup now" would not keep.
+    readonly property var offeredCounts: [1, 3, 7, 14, 30]
+    readonly property var retentionCounts: {
+        const current = app.preferences.backupRetention
+        if (offeredCounts.indexOf(current) >= 0)
+            return offeredCounts
+        return offeredCounts.concat([current]).sort((a, b) => a - b)
+    }
     function retentionRow(count) {
-        const row = retentionCounts.indexOf(count)
-        return row >= 0 ? row : retentionCounts.length - 1
+        return retentionCounts.indexOf(count)
     }
     function retentionCount(row) {
-        return row >= 0 && row < retentionCounts.length - 1 ? retentionCounts[row] : 30
+        return row >= 0 && row < retentionCounts.length ? retentionCounts[row] : app.preferences.backupRetention
     }
 
     PanelTitle {
@@ -66,7 +72,7 @@ SettingsCard {
         y: 78
         width: 140
         height: 34
-        model: ["1", "3", "7", "14", "30"]
+        model: panel.retentionCounts.map(count => String(count))
         onSelected: panel.app.preferences.backupRetention = panel.retentionCount(currentIndex)
     }
     Binding {

@@ -11,8 +11,8 @@ SettingsCard {
     required property AppWindowInterface app
     readonly property UpdatesController updates: app.updates
     readonly property bool sampleMode: app.navigation.sampleMode
-    // The site that publishes the release feed.
-    property string releaseHost: "releases.pelvo.example"
+    // The host the release check contacts; empty when updates are not configured.
+    readonly property string releaseHost: updates.updateHost
 
     ColumnLayout {
         x: 20
@@ -34,7 +34,8 @@ SettingsCard {
         KitCheckBox {
             id: autoCheckBox
             objectName: "autoCheckBox"
-            text: "Check " + panel.releaseHost + " for updates once a day"
+            text: panel.releaseHost !== "" ? "Check " + panel.releaseHost + " for updates once a day"
+                                           : "Check for updates once a day"
             enabled: !panel.sampleMode
             Layout.fillWidth: true
             onToggled: {
@@ -50,7 +51,8 @@ SettingsCard {
         KitCheckBox {
             id: reportsBox
             objectName: "reportsBox"
-            text: "Share anonymous update and upgrade reports"
+            // Says what is sent: the reports carry a random installation id.
+            text: "Share update reports (random ID, no workspace data)"
             enabled: !panel.sampleMode
             Layout.fillWidth: true
             onToggled: {
@@ -66,7 +68,7 @@ SettingsCard {
         PlainText {
             wrapMode: Text.WordWrap
             color: Theme.secondaryText
-            text: "Reporting is optional. Sends a random ID, versions, platform and update actions; never assets or credentials. Disabling clears unsent reports. Verified download, installer launch and new-version startup are counted separately."
+            text: "Reporting is optional. Sends a random ID, versions, platform and update actions; never assets or credentials. Disabling clears unsent reports and the ID. Verified download, installer launch and new-version startup are counted separately."
             Layout.fillWidth: true
         }
         PlainText {

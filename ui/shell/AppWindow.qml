@@ -369,6 +369,7 @@ ApplicationWindow {
         shown: root.app.preferences.appearanceOpen
         focusDefaultButton: true
         onCloseRequested: root.app.preferences.revertAppearance()
+        onClosed: header.focusAppearanceButton()
     }
     // The file dialog the controllers ask for; above every dialog.
     FileChooserHost {

@@ -11,6 +11,9 @@ Rectangle {
     function focusSearchButton() {
         searchButton.takeFocus()
     }
+    function focusAppearanceButton() {
+        appearanceButton.takeFocus()
+    }
     function focusGuideButton() {
         guideButton.takeFocus()
     }
@@ -89,6 +92,7 @@ Rectangle {
     }
 
     ThemedButton {
+        id: appearanceButton
         objectName: "appearanceButton"
         x: header.width - 150
         y: 10

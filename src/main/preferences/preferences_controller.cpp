@@ -100,6 +100,13 @@ void PreferencesController::revertAppearance()
     setAppearanceOpen(false);
 }
 
+void PreferencesController::applyAppearance()
+{
+    commitPreferences();
+    if (!preferencesError())
+        setAppearanceOpen(false);
+}
+
 void PreferencesController::createBackupNow()
 {
     if (!m_db)

@@ -137,6 +137,9 @@ public:
     // The appearance popup works on a snapshot that a revert puts back.
     Q_INVOKABLE void showAppearance();
     Q_INVOKABLE void revertAppearance();
+    // Stores the preferences as the page's "Save settings" does and closes
+    // the popup, unless the save failed: then it stays open with the error.
+    Q_INVOKABLE void applyAppearance();
     // An automatic backup with the retention the page shows.
     Q_INVOKABLE virtual void createBackupNow();
 

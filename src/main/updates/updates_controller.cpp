@@ -242,8 +242,9 @@ void UpdatesController::saveUpdateSettings()
 {
     if (!m_db || sampleMode())
         return;
-    m_reportsFlag->store(m_updateReports);
     save_update_settings(m_app, m_db->db());
+    // After the save: a failed one put the stored switch back.
+    m_reportsFlag->store(m_updateReports);
 }
 
 }  // namespace pelvo

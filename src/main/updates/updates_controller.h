@@ -72,6 +72,8 @@ class UpdatesController : public QObject {
     Q_PROPERTY(bool updateBusy READ updateBusy WRITE setUpdateBusy NOTIFY updateBusyChanged)
     Q_PROPERTY(double updateProgress READ updateProgress WRITE setUpdateProgress NOTIFY updateProgressChanged)
     Q_PROPERTY(QString updateStatusText READ updateStatusText WRITE setUpdateStatusText NOTIFY updateStatusTextChanged)
+    // The host the release check contacts; empty when updates are not configured.
+    Q_PROPERTY(QString updateHost READ updateHost NOTIFY updateHostChanged)
 
 public:
     explicit UpdatesController(AppWindowInterface& app);
@@ -127,7 +129,12 @@ public:
     // For tests and the start-up: where updates come from (nothing: not
     // configured), the clocks, and how the program quits after starting a
     // new AppImage.
-    void setUpdateSource(std::optional<UpdateSource> source) { m_source = std::move(source); }
+    void setUpdateSource(std::optional<UpdateSource> source)
+    {
+        m_source = std::move(source);
+        emit updateHostChanged();
+    }
+    [[nodiscard]] QString updateHost() const { return m_source ? QString::fromStdString(m_source->host) : QString(); }
     [[nodiscard]] const std::optional<UpdateSource>& updateSource() const { return m_source; }
     void setClocks(std::function<std::int64_t()> wallSeconds,
                    std::function<std::chrono::steady_clock::time_point()> steadyNow);
@@ -153,6 +160,7 @@ signals:
     void updateBusyChanged();
     void updateProgressChanged();
     void updateStatusTextChanged();
+    void updateHostChanged();
 
 private:
     void showAvailable(const Release& release);
