@@ -155,8 +155,10 @@ Item {
             required property var modelData
             width: box.width
             highlighted: box.highlightedIndex === index
+            // Names the choice for assistive technology; the item below draws it.
+            text: modelData === undefined || modelData === null ? "" : String(modelData)
             contentItem: PlainText {
-                text: modelData === undefined || modelData === null ? "" : String(modelData)
+                text: parent.text
                 color: WidgetPalette.text
                 elide: Text.ElideRight
                 verticalAlignment: Text.AlignVCenter

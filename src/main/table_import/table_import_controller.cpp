@@ -54,7 +54,8 @@ void TableImportController::openImport(bool sites)
     setImportDefaultIpAddress(QString());
     setImportDefaultPort(QString());
     setImportDefaultPurpose(QString());
-    setImportDefaultEnvironment(QStringLiteral("Production"));
+    // A bookmark's environments are lower case where a server's are not.
+    setImportDefaultEnvironment(sites ? QStringLiteral("production") : QStringLiteral("Production"));
     setImportDefaultStatus(QStringLiteral("Active"));
     setImportDefaultTags(sites ? QString() : QStringLiteral("imported"));
     setImportDialogOpen(true);
