@@ -15,6 +15,7 @@ import sqlite3
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
@@ -23,7 +24,7 @@ from desktop import Failure, run, wait_for  # noqa: E402
 HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURES = os.path.join(HERE, "..", "table_import", "fixtures")
 SHARED_FIXTURES = os.path.join(HERE, "..", "..", "..", "shared", "fixtures", "import")
-FIRST_HEADER = [""]  # the first column of the table loaded last
+READY_LINE = [""]  # the counter line of the table loaded last
 READY = " rows ready \u00b7 auto-matched where possible"
 
 # The inventory every workbook fixture holds (written by office programs).
@@ -53,21 +54,40 @@ def shot(s, name):
         subprocess.run(["import", "-window", "root", os.path.join(folder, name + ".png")], check=False, timeout=20)
 
 
+def asset_page(s, app, name):
+    """One of the asset lists under "Assets", which lists them while it is open."""
+    if not s.find_all(app, "page tab", name):
+        s.click(s.find(app, "page tab", "Assets"))
+    s.click(s.find(app, "page tab", name))
+
+
 def open_overview(s, app):
     s.click(s.find(app, "page tab", "Overview"))
+
+
+def settled(s, node):
+    """The node's extents once the view around it has stopped moving."""
+    last = None
+    for _ in range(50):
+        box = s.extents(node)
+        if last is not None and (box.x, box.y) == (last.x, last.y):
+            return box
+        last = box
+        time.sleep(0.1)
+    raise Failure(f"{node.name!r} keeps moving")
 
 
 def bring_into_view(s, app, node):
     """Turns the wheel over the mapping area until `node` is inside it."""
     cancel = s.extents(s.find(app, "push button", "Cancel"))
-    top = s.extents(s.find(app, "combo box", "Destination of " + FIRST_HEADER[0])).y
-    bottom = cancel.y - 48  # the area ends 48 px above the dialog's buttons
+    # The area lies between the counter line and 48 px above the buttons.
+    top = s.extents(s.find(app, "label", READY_LINE[0])).y + 24
+    bottom = cancel.y - 48
     for _ in range(40):
-        box = s.extents(node)
-        if box.y >= top - 20 and box.y + box.height <= bottom:
+        box = settled(s, node)
+        if box.y >= top and box.y + box.height <= bottom:
             return
-        s._xdotool("mousemove", str(cancel.x - 200), str(bottom - 30))
-        s._xdotool("click", "5" if box.y + box.height > bottom else "4")
+        wheel_over_mapping(s, app, "5" if box.y + box.height > bottom else "4")
     raise Failure(f"{node.name!r} never came into the mapping area")
 
 
@@ -86,10 +106,31 @@ def field_choices(s, sites):
             + ["New custom column"])
 
 
+def wheel_over_mapping(s, app, button):
+    cancel = s.extents(s.find(app, "push button", "Cancel"))
+    s._xdotool("mousemove", str(cancel.x - 200), str(cancel.y - 78), "click", button)
+
+
+def row_chooser(s, app, column_header):
+    """The chooser of a mapping row, scrolled to with the wheel when the
+    window is too low to show it."""
+    name = "Destination of " + column_header
+    for _ in range(3):
+        for _ in range(30):
+            hits = s.find_all(app, "combo box", name)
+            if hits:
+                return hits[-1]
+            wheel_over_mapping(s, app, "5")
+            time.sleep(0.1)
+        for _ in range(30):
+            wheel_over_mapping(s, app, "4")
+    raise Failure(f"no row for {column_header!r} in the mapping area")
+
+
 def choose(s, app, column_header, label, sites=False):
     """Opens the chooser of the row of `column_header` with the pointer and
     moves to `label` with the arrow keys (the list shows six at a time)."""
-    box = s.find(app, "combo box", "Destination of " + column_header)
+    box = row_chooser(s, app, column_header)
     bring_into_view(s, app, box)
     names = field_choices(s, sites)
     steps = names.index(label) - names.index(s.text_of(box))
@@ -103,7 +144,7 @@ def choose(s, app, column_header, label, sites=False):
 
 def start_import(s, app, path, sites=False):
     if sites:
-        s.click(s.find(app, "page tab", "Sites"))
+        asset_page(s, app, "Bookmarks")
         s.click(s.find(app, "push button", "Import sites"))
         s.find(app, "label", "Import sites")
     else:
@@ -115,10 +156,14 @@ def start_import(s, app, path, sites=False):
     s.click(s.find(app, "push button", "Load file"))
 
 
+def loaded(s, app, rows):
+    READY_LINE[0] = f"{rows}{READY}"
+    s.find(app, "label", READY_LINE[0])
+
+
 def expect_suggestions(s, app, expected):
-    FIRST_HEADER[0] = next(iter(expected))
     for header, label in expected.items():
-        box = s.find(app, "combo box", "Destination of " + header)
+        box = row_chooser(s, app, header)
         wait_for(lambda: s.text_of(box) == label, 5,
                  f"the suggestion for {header!r} to be {label!r} (it is {s.text_of(box)!r})")
 
@@ -127,21 +172,24 @@ def set_default(s, app, placeholder, value):
     s.type_into(s.find(app, "text", placeholder), value)
 
 
-def finish(s, app, message):
+def finish(s, app):
     s.click(s.find(app, "push button", "Import"))
     s.gone(app, "push button", "Load file")
-    s.find(app, "label", message)
 
 
 def import_inventory(s, app, path, tag, label):
     """A workbook inventory: "Column 5" skipped, the default tags changed."""
+    custom = {name.lower(): name for (name,) in query(s, "SELECT name FROM server_custom_columns "
+                                                            "WHERE hidden_at IS NULL")}
+    expected = {header: ("Existing: " + custom[header.lower()] if header.lower() in custom else label)
+                for header, label in INVENTORY_SUGGESTED.items()}
     start_import(s, app, path)
-    s.find(app, "label", "3" + READY)
-    expect_suggestions(s, app, INVENTORY_SUGGESTED)
+    loaded(s, app, 3)
+    expect_suggestions(s, app, expected)
     shot(s, f"{label}-loaded")
     choose(s, app, "Column 5", "Skip")
     set_default(s, app, "Default tags", tag)
-    finish(s, app, "Imported 3 servers")
+    finish(s, app)
     rows = query(s, "SELECT name, ip_address, ports, environment, status, tags FROM server_records "
                     "WHERE tags = ? ORDER BY id", (tag,))
     expected = [row + ("Active", tag) for row in INVENTORY]
@@ -164,8 +212,10 @@ def walk_imports(s, app, work, round_name):
     # the date to the name instead and gives the address every row lacks.
     xlsb = os.path.abspath(os.path.join(SHARED_FIXTURES, "date_field.xlsb"))
     start_import(s, app, xlsb)
-    s.find(app, "label", "4" + READY)
-    expect_suggestions(s, app, {"Date": "Ports", "Time": "New custom column"})
+    loaded(s, app, 4)
+    time_column = "Existing: Time" if query(s, "SELECT 1 FROM server_custom_columns WHERE name = 'Time'") \
+        else "New custom column"
+    expect_suggestions(s, app, {"Date": "Ports", "Time": time_column})
     choose(s, app, "Date", "Name")
     tag = f"{round_name}-xlsb"
     set_default(s, app, "Default tags", tag)
@@ -177,25 +227,27 @@ def walk_imports(s, app, work, round_name):
         raise Failure("a refused import changed the workspace")
     shot(s, f"{round_name}-xlsb-refused")
     set_default(s, app, "Default IP address", "192.0.2.77")
-    finish(s, app, "Imported 4 servers")
+    finish(s, app)
     rows = query(s, "SELECT name, ip_address, ports FROM server_records WHERE tags = ? ORDER BY id", (tag,))
-    if rows != [(n, "192.0.2.77", "") for n in ("41998", "41999", "42005", "0")]:
+    # Blank ports read as "22", as in the editor.
+    if rows != [(n, "192.0.2.77", "22") for n in ("41998", "41999", "42005", "0")]:
         raise Failure(f"xlsb: the workspace holds {rows}")
 
-    # csv written by hand: a blank name takes the address.
+    # csv written by hand: a blank name takes the address, and an empty
+    # purpose the name.
     csv = os.path.join(work, f"{round_name}-servers.csv")
     with open(csv, "w", encoding="utf-8") as f:
         f.write("Hostname,Address,State,Notes\r\nmail-01,203.0.113.5,Active,relay\r\n,203.0.113.6,Retired,\r\n")
     start_import(s, app, csv)
-    s.find(app, "label", "2" + READY)
+    loaded(s, app, 2)
     expect_suggestions(s, app, {"Hostname": "Name", "Address": "IP Address", "State": "Status",
                                 "Notes": "Suggested field: Notes"})
     choose(s, app, "Notes", "Purpose")
     tag = f"{round_name}-csv"
     set_default(s, app, "Default tags", tag)
-    finish(s, app, "Imported 2 servers")
+    finish(s, app)
     rows = query(s, "SELECT name, ip_address, status, purpose FROM server_records WHERE tags = ? ORDER BY id", (tag,))
-    if rows != [("mail-01", "203.0.113.5", "Active", "relay"), ("203.0.113.6", "203.0.113.6", "Retired", "")]:
+    if rows != [("mail-01", "203.0.113.5", "Active", "relay"), ("203.0.113.6", "203.0.113.6", "Retired", "203.0.113.6")]:
         raise Failure(f"csv: the workspace holds {rows}")
 
     # A broken workbook: the reason on the error line, nothing changed, and
@@ -222,12 +274,12 @@ def walk_imports(s, app, work, round_name):
         f.write(f"Name,URL,Environment,Status\nDocs {round_name},https://docs.example.org/{round_name},,\n"
                 f"Wiki {round_name},https://wiki.example.org/{round_name},staging,Paused\n")
     start_import(s, app, sites, sites=True)
-    s.find(app, "label", "2" + READY)
+    loaded(s, app, 2)
     expect_suggestions(s, app, {"Name": "Name", "URL": "URL", "Environment": "Environment", "Status": "Status"})
     shot(s, f"{round_name}-sites-loaded")
     choose(s, app, "Status", "Purpose", sites=True)
     set_default(s, app, "Default status", "Review")
-    finish(s, app, "Imported 2 sites")
+    finish(s, app)
     rows = query(s, "SELECT name, url, environment, status, purpose FROM sites WHERE name LIKE ? ORDER BY id",
                  (f"% {round_name}",))
     expected = [(f"Docs {round_name}", f"https://docs.example.org/{round_name}", "production", "Review", ""),
@@ -236,13 +288,9 @@ def walk_imports(s, app, work, round_name):
         raise Failure(f"sites: the workspace holds {rows}, expected {expected}")
 
 
-def edit_cell(s, app, cell_name, typed):
-    """Return on a focused cell, the text replaced, Tab twice to "Save", Space."""
-    cell = s.find(app, "push button", cell_name)
-    cell.queryComponent().grabFocus()
-    wait_for(lambda: s.has_focus(cell), 5, f"the focus on {cell_name!r}")
-    s._xdotool("key", "Return")
-    field = s.find(app, "text", "Cell value")
+def type_and_save(s, field, typed):
+    """With the focus in the cell's field: the text replaced, Tab twice to
+    "Save", Space."""
     wait_for(lambda: s.has_focus(field), 5, "the focus in the cell's field")
     s._xdotool("key", "ctrl+a")
     s._xdotool("type", "--delay", "15", typed)
@@ -251,17 +299,26 @@ def edit_cell(s, app, cell_name, typed):
 
 
 def walk_cell_edit(s, app, round_name):
-    s.click(s.find(app, "page tab", "Servers"))
+    asset_page(s, app, "Servers")
     address = query(s, "SELECT ip_address FROM server_records WHERE name = 'mail-01' AND tags = ?",
                     (f"{round_name}-csv",))[0][0]
-    # A value the editor refuses is refused here with the editor's words.
-    edit_cell(s, app, f"IP address: {address}", "not-an-address")
+    # Found by its address, as the list is long by now.
+    s.type_into(s.find(app, "text", "Search servers"), address)
+    # The keyboard on the cell, Return opens the editor on its text.
+    cell = s.find(app, "push button", f"IP address: {address}")
+    cell.queryComponent().grabFocus()
+    wait_for(lambda: s.has_focus(cell), 5, "the focus on the address cell")
+    s._xdotool("key", "Return")
+    field = s.find(app, "text", "Cell value")
+    if s.text_of(field) != address:
+        raise Failure(f"the cell editor shows {s.text_of(field)!r}, expected {address!r}")
+    # A value the server editor refuses is refused here with its words.
+    type_and_save(s, field, "not-an-address")
     s.find(app, "label", "Enter a valid IPv4 or IPv6 address")
-    s.find(app, "text", "Cell value")
     shot(s, f"{round_name}-cell-refused")
-    edit_cell(s, app, f"IP address: {address}", "203.0.113.99")
+    s._xdotool("key", "shift+Tab", "shift+Tab")
+    type_and_save(s, field, "203.0.113.99")
     s.gone(app, "text", "Cell value")
-    s.find(app, "label", "Cell saved")
     rows = query(s, "SELECT name, ip_address FROM server_records WHERE tags = ? ORDER BY id", (f"{round_name}-csv",))
     if rows[0] != ("mail-01", "203.0.113.99"):
         raise Failure(f"cell edit: the workspace holds {rows}")

@@ -103,7 +103,11 @@ Item {
         }
 
         function test_a_refused_value_keeps_the_dialog_then_saves_by_keyboard() {
+            // An error from before the dialog is not its refusal.
+            api.setStatusMessageForTest("Clipboard is unavailable")
+            api.setStatusErrorForTest(true)
             api.servers.editServerCell(1, 1, "192.0.2.1")
+            verify(!findChild(dialog(), "errorLine").visible)
             retype("not an address")
             // Tab to "Save", Space presses it.
             keyClick(Qt.Key_Tab)
@@ -112,6 +116,10 @@ Item {
             compare(api.status.statusMessage, "Enter a valid IPv4 or IPv6 address")
             verify(api.status.statusIsError)
             verify(dialog() !== null)
+            const line = findChild(dialog(), "errorLine")
+            verify(line.visible)
+            compare(line.text, "Enter a valid IPv4 or IPv6 address")
+            compare(line.textFormat, Text.PlainText)
             compare(field().text, "not an address")
             retype("192.0.2.9")
             mouseClick(findChild(dialog(), "saveButton"))

@@ -147,6 +147,17 @@ TEST_F(TableImportArea, AFailedLoadLeavesNothingToImport)
     im()->openServerImport();
     im()->loadImportFile(QString::fromStdString(write("a.csv", "Name,IP\nweb,192.0.2.1\n").string()));
     ASSERT_TRUE(im()->importFileLoaded());
+    // Opening the import again forgets the table, not the path.
+    im()->openSiteImport();
+    im()->openServerImport();
+    EXPECT_FALSE(im()->importFileLoaded());
+    EXPECT_FALSE(server_state->table.has_value());
+    EXPECT_EQ(im()->importMappingRows().rowCount(), 0);
+    im()->applyImport();
+    EXPECT_EQ(message(), "Load a file before importing");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM server_records"), 0);
+    im()->loadImportFile(QString::fromStdString(write("a.csv", "Name,IP\nweb,192.0.2.1\n").string()));
+    ASSERT_TRUE(im()->importFileLoaded());
     im()->loadImportFile(QString::fromStdString((tmp.path() / "missing.csv").string()));
     EXPECT_EQ(message(), "Cannot read the selected file");
     EXPECT_FALSE(im()->importFileLoaded());

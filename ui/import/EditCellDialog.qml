@@ -11,10 +11,15 @@ FocusScope {
     property WindowShell shell: null
 
     readonly property CellEditController cell: app ? app.cellEdit : null
+    // The list pages behind show no status line: a refused save is said
+    // here, and only what a save of this dialog reported.
+    property bool saveTried: false
+    readonly property string refusal: saveTried && app && app.status.statusIsError ? app.status.statusMessage : ""
 
     function save() {
         if (!cell)
             return
+        saveTried = true
         if (cell.editCellForSite)
             cell.saveSiteCell(cell.editCellRecordId, cell.editCellColumn, cell.editCellValue)
         else
@@ -71,6 +76,18 @@ FocusScope {
             accessibleLabel: "Cell value"
             text: root.cell ? root.cell.editCellValue : ""
             onEdited: value => root.cell.editCellValue = value
+        }
+
+        PlainText {
+            objectName: "errorLine"
+            x: 24
+            y: 112
+            width: 216
+            visible: root.refusal !== ""
+            text: root.refusal
+            wrapMode: Text.WordWrap
+            font.pixelSize: Theme.baseFontSize - 3
+            color: Theme.errorColour
         }
 
         ThemedButton {

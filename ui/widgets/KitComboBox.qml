@@ -151,6 +151,7 @@ Item {
         KitAccessible.onExpandAction: box.popup.open()
         onActivated: index => root.choose(index)
         delegate: C.ItemDelegate {
+            id: choice
             required property int index
             required property var modelData
             width: box.width
@@ -158,10 +159,11 @@ Item {
             // Names the choice for assistive technology; the item below draws it.
             text: modelData === undefined || modelData === null ? "" : String(modelData)
             contentItem: PlainText {
-                text: parent.text
+                text: choice.text
                 color: WidgetPalette.text
                 elide: Text.ElideRight
                 verticalAlignment: Text.AlignVCenter
+                Accessible.ignored: true
             }
             Rectangle {
                 visible: index === root.currentIndex

@@ -47,6 +47,10 @@ void TableImportController::openSiteImport() { openImport(true); }
 
 void TableImportController::openImport(bool sites)
 {
+    // A fresh import: no table of an earlier opening can be applied.
+    *m_server = {};
+    *m_site = {};
+    m_importMappingRows.clear();
     setImportMessage(QString());
     setImportFileLoaded(false);
     setImportSites(sites);
