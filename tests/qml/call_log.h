@@ -159,6 +159,15 @@ public:
 
     void openServerImport() override { m_sink(call_log::entry("open-server-import")); }
     void openSiteImport() override { m_sink(call_log::entry("open-site-import")); }
+    void chooseImportFile() override { m_sink(call_log::entry("choose-import-file")); }
+    void loadImportFile(const QString& path) override { m_sink(call_log::entry("load-import-file", path)); }
+    void suggestImportMapping() override { m_sink(call_log::entry("suggest-import-mapping")); }
+    void setImportMapping(int column, int field) override
+    {
+        m_sink(call_log::entry("set-import-mapping", column, field));
+    }
+    void applyImport() override { m_sink(call_log::entry("apply-import")); }
+    void saveCsvTemplate() override { m_sink(call_log::entry("save-csv-template")); }
 
 private:
     call_log::Sink m_sink;

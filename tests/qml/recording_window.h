@@ -37,6 +37,19 @@ public:
         serverRecorder()->hideSucceeds = on;
         siteRecorder()->hideSucceeds = on;
     }
+    // Replaces the import's mapping rows with rows given as plain objects
+    // ({header, sample, column, field}).
+    Q_INVOKABLE void setImportRowsForTest(const QVariantList& rows)
+    {
+        QList<pelvo::ImportColumnRow> list;
+        for (const QVariant& v : rows) {
+            const QVariantMap m = v.toMap();
+            const int column = m.value("column").toInt();
+            list.append({m.value("header").toString(), m.value("sample").toString(), column, m.value("field").toInt(),
+                         column});
+        }
+        tableImport()->importMappingRows().resetRows(list);
+    }
     // Replaces the server list with rows given as plain objects; `byId`
     // matches them to the rows shown, as the controller's updates do.
     Q_INVOKABLE void setServerRowsForTest(const QVariantList& rows, bool byId = false)

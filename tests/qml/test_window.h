@@ -43,16 +43,25 @@ protected:
         setUp();
     }
 
+public:
+    // The bookmark list on the servers' workspace, for tests that save sites.
+    Q_INVOKABLE void attachSitesForTest()
+    {
+        if (m_db)
+            sites()->attach(m_db, nullptr);
+    }
+
 private:
     QString m_fileAnswer;
+    pelvo::WorkspaceDb m_db;
 
     void setUp()
     {
         if (auto ws = pelvo::open_demo_database())
         {
-            auto db = std::make_shared<pelvo::Workspace>(std::move(*ws));
-            servers()->attach(db, nullptr);
-            ports()->attach(db, pelvo::PlatformServices{});
+            m_db = std::make_shared<pelvo::Workspace>(std::move(*ws));
+            servers()->attach(m_db, nullptr);
+            ports()->attach(m_db, pelvo::PlatformServices{});
         }
     }
 };

@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "main/servers/servers_controller.h"
 #include "main/shell/status_controller.h"
@@ -146,6 +147,17 @@ TEST_F(TableImportArea, AFailedLoadLeavesNothingToImport)
     im()->openServerImport();
     im()->loadImportFile(QString::fromStdString(write("a.csv", "Name,IP\nweb,192.0.2.1\n").string()));
     ASSERT_TRUE(im()->importFileLoaded());
+    // Opening the import again forgets the table, not the path.
+    im()->openSiteImport();
+    im()->openServerImport();
+    EXPECT_FALSE(im()->importFileLoaded());
+    EXPECT_FALSE(server_state->table.has_value());
+    EXPECT_EQ(im()->importMappingRows().rowCount(), 0);
+    im()->applyImport();
+    EXPECT_EQ(message(), "Load a file before importing");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM server_records"), 0);
+    im()->loadImportFile(QString::fromStdString(write("a.csv", "Name,IP\nweb,192.0.2.1\n").string()));
+    ASSERT_TRUE(im()->importFileLoaded());
     im()->loadImportFile(QString::fromStdString((tmp.path() / "missing.csv").string()));
     EXPECT_EQ(message(), "Cannot read the selected file");
     EXPECT_FALSE(im()->importFileLoaded());
@@ -180,6 +192,82 @@ TEST_F(TableImportArea, ChoicesAreStoredShownAndCheckedOnImport)
     im()->suggestImportMapping();
     EXPECT_EQ(message(), "");
     EXPECT_EQ(fields(), (std::vector<int>{1, 2, 18}));
+}
+
+TEST_F(TableImportArea, WorkbooksImportWithTheChangedMappingAndDefault)
+{
+    using Rows = std::vector<std::tuple<std::string, std::string, std::string, std::string>>;
+    const Rows expected = {{"web-01", "192.0.2.10", "22, 443", "production"},
+                           {"db-01", "198.51.100.20", "5432", "staging"},
+                           {"app-01", "2001:db8::1", "80", "dev"}};
+    for (const std::string ext : {"xlsx", "ods", "xls"}) {
+        SCOPED_TRACE(ext);
+        im()->openServerImport();
+        im()->loadImportFile(QString::fromStdString(std::string(PELVO_TABLE_FIXTURES) + "/inventory." + ext));
+        ASSERT_EQ(message(), "");
+        EXPECT_EQ(im()->importRowCount(), 3);
+        // The first file's extra columns are existing custom columns for
+        // the next ones; "Column 5" is skipped every time.
+        const auto choices = im()->importColumnChoices();
+        const int existing = static_cast<int>(choices.indexOf("Existing: name (2)"));
+        const int fresh = static_cast<int>(choices.size()) - 1;
+        const std::vector<int> extra = existing < 0 ? std::vector<int>{fresh, fresh}
+                                                    : std::vector<int>{existing, existing + 1};
+        ASSERT_EQ(fields(), (std::vector<int>{1, 2, 3, 4, fresh, extra[0], extra[1]}));
+        im()->setImportMapping(4, 0);
+        im()->setImportDefaultTags(QString::fromStdString("from-" + ext));
+        im()->setImportDefaultEnvironment("ignored: the column has every value");
+        im()->applyImport();
+        EXPECT_EQ(status(), "Imported 3 servers");
+        Rows rows;
+        auto st = db::Statement::prepare(
+            workspace->db(), "SELECT name,ip_address,ports,environment FROM server_records WHERE tags=?1 ORDER BY id");
+        ASSERT_TRUE(st);
+        st->bind(1, "from-" + ext);
+        while (st->step().value_or(false))
+            rows.emplace_back(st->text(0), st->text(1), st->text(2), st->text(3));
+        EXPECT_EQ(rows, expected);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM server_records"), 9);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM server_custom_columns WHERE name='Column 5'"), 0);
+    // Blank cells store no value: "a", "b" and "z" of each file.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM server_custom_values"), 9);
+}
+
+TEST_F(TableImportArea, AnAddressIsNeededAndABrokenFileChangesNothing)
+{
+    const fs::path xlsb = fs::path(PELVO_SHARED_IMPORT_FIXTURES) / "date_field.xlsb";
+    if (!fs::exists(xlsb))
+        GTEST_SKIP() << "no shared fixtures beside the repository";
+    im()->openServerImport();
+    im()->loadImportFile(QString::fromStdString(xlsb.string()));
+    ASSERT_EQ(message(), "");
+    // Serial dates read as port lists when no header says otherwise.
+    EXPECT_EQ(fields(), (std::vector<int>{3, 18}));
+    im()->setImportMapping(0, 1);
+    const auto before = image();
+    im()->applyImport();
+    EXPECT_EQ(message(), "Import data is invalid: Map an IP Address column or set a default IP address");
+    im()->setImportDefaultIpAddress("   ");
+    im()->applyImport();
+    EXPECT_EQ(message(), "Import data is invalid: Map an IP Address column or set a default IP address");
+    EXPECT_TRUE(image() == before);
+
+    // A failed load clears the last one: "Import" cannot apply the
+    // earlier table under the new file's name.
+    im()->loadImportFile(QString::fromStdString(write("broken.xlsx", "PK\x03\x04 not a workbook").string()));
+    EXPECT_EQ(message(), "Cannot parse the spreadsheet");
+    EXPECT_FALSE(im()->importFileLoaded());
+    EXPECT_TRUE(image() == before);
+
+    im()->loadImportFile(QString::fromStdString(xlsb.string()));
+    im()->setImportMapping(0, 1);
+    im()->setImportDefaultIpAddress("192.0.2.77");
+    im()->applyImport();
+    EXPECT_EQ(status(), "Imported 4 servers");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM server_records WHERE ip_address='192.0.2.77' AND name IN "
+                    "('41998','41999','42005','0')"),
+              4);
 }
 
 TEST_F(TableImportArea, BrowseFillsThePathAndCancelKeepsIt)

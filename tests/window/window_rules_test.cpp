@@ -91,9 +91,17 @@ TEST(WindowRules, OpenSiteImportPresetsASiteImport)
     auto* im = w->tableImport();
     im->setImportFileLoaded(true);
     im->setImportDefaultTags("imported");
+    im->setImportDefaultIpAddress("192.0.2.9");
     im->openSiteImport();
     EXPECT_TRUE(im->importSites());
     EXPECT_FALSE(im->importFileLoaded());
     EXPECT_TRUE(im->importDefaultTags().isEmpty());
+    EXPECT_EQ(im->importDefaultEnvironment(), "production");
+    EXPECT_EQ(im->importDefaultStatus(), "Active");
+    EXPECT_TRUE(im->importDefaultIpAddress().isEmpty());
     EXPECT_TRUE(im->importDialogOpen());
+    // A server import right after gets the server presets back.
+    im->openServerImport();
+    EXPECT_EQ(im->importDefaultEnvironment(), "Production");
+    EXPECT_EQ(im->importDefaultTags(), "imported");
 }

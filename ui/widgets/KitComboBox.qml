@@ -151,15 +151,19 @@ Item {
         KitAccessible.onExpandAction: box.popup.open()
         onActivated: index => root.choose(index)
         delegate: C.ItemDelegate {
+            id: choice
             required property int index
             required property var modelData
             width: box.width
             highlighted: box.highlightedIndex === index
+            // Names the choice for assistive technology; the item below draws it.
+            text: modelData === undefined || modelData === null ? "" : String(modelData)
             contentItem: PlainText {
-                text: modelData === undefined || modelData === null ? "" : String(modelData)
+                text: choice.text
                 color: WidgetPalette.text
                 elide: Text.ElideRight
                 verticalAlignment: Text.AlignVCenter
+                Accessible.ignored: true
             }
             Rectangle {
                 visible: index === root.currentIndex

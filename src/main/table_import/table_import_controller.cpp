@@ -47,6 +47,10 @@ void TableImportController::openSiteImport() { openImport(true); }
 
 void TableImportController::openImport(bool sites)
 {
+    // A fresh import: no table of an earlier opening can be applied.
+    *m_server = {};
+    *m_site = {};
+    m_importMappingRows.clear();
     setImportMessage(QString());
     setImportFileLoaded(false);
     setImportSites(sites);
@@ -54,7 +58,8 @@ void TableImportController::openImport(bool sites)
     setImportDefaultIpAddress(QString());
     setImportDefaultPort(QString());
     setImportDefaultPurpose(QString());
-    setImportDefaultEnvironment(QStringLiteral("Production"));
+    // A bookmark's environments are lower case where a server's are not.
+    setImportDefaultEnvironment(sites ? QStringLiteral("production") : QStringLiteral("Production"));
     setImportDefaultStatus(QStringLiteral("Active"));
     setImportDefaultTags(sites ? QString() : QStringLiteral("imported"));
     setImportDialogOpen(true);

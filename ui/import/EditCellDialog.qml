@@ -1,0 +1,116 @@
+import QtQuick
+import Pelvo
+
+// Edits one cell of the server or bookmark table. The text is the window's
+// `editCellValue`; "Save" hands it to the controller as typed, which closes
+// the dialog only when the value was saved, so a refusal keeps the text.
+FocusScope {
+    id: root
+
+    required property AppWindowInterface app
+    property WindowShell shell: null
+
+    readonly property CellEditController cell: app ? app.cellEdit : null
+    // The list pages behind show no status line: a refused save is said
+    // here, and only what a save of this dialog reported.
+    property bool saveTried: false
+    readonly property string refusal: saveTried && app && app.status.statusIsError ? app.status.statusMessage : ""
+
+    function save() {
+        if (!cell)
+            return
+        saveTried = true
+        if (cell.editCellForSite)
+            cell.saveSiteCell(cell.editCellRecordId, cell.editCellColumn, cell.editCellValue)
+        else
+            cell.saveServerCell(cell.editCellRecordId, cell.editCellColumn, cell.editCellValue)
+    }
+
+    // The keyboard starts in the field, so a cell opened with Return is
+    // edited by typing at once.
+    onActiveFocusChanged: {
+        if (activeFocus && !valueField.focused && !cancelButton.focused && !saveButton.focused)
+            valueField.takeFocus()
+    }
+
+    Rectangle {
+        objectName: "backdrop"
+        anchors.fill: parent
+        color: "#66000000"
+    }
+
+    MouseArea {
+        objectName: "inputBlocker"
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.AllButtons
+        onWheel: wheel => wheel.accepted = true
+    }
+
+    Rectangle {
+        objectName: "card"
+        x: (root.width - 480) / 2
+        y: (root.height - 190) / 2
+        width: 480
+        height: 190
+        radius: 6
+        color: Theme.cardSurface
+
+        PlainText {
+            objectName: "title"
+            x: 24
+            y: 22
+            text: "Edit cell"
+            font.pixelSize: Theme.baseFontSize + 5
+            font.weight: 700
+            color: Theme.mainText
+        }
+
+        LineEdit {
+            id: valueField
+            objectName: "valueField"
+            x: 24
+            y: 64
+            width: 432
+            height: 40
+            accessibleLabel: "Cell value"
+            text: root.cell ? root.cell.editCellValue : ""
+            onEdited: value => root.cell.editCellValue = value
+        }
+
+        PlainText {
+            objectName: "errorLine"
+            x: 24
+            y: 112
+            width: 216
+            visible: root.refusal !== ""
+            text: root.refusal
+            wrapMode: Text.WordWrap
+            font.pixelSize: Theme.baseFontSize - 3
+            color: Theme.errorColour
+        }
+
+        ThemedButton {
+            id: cancelButton
+            objectName: "cancelButton"
+            x: 250
+            y: 128
+            width: 96
+            height: 36
+            text: "Cancel"
+            onClicked: if (root.cell) root.cell.editCellColumn = -1
+        }
+
+        ThemedButton {
+            id: saveButton
+            objectName: "saveButton"
+            x: 360
+            y: 128
+            width: 96
+            height: 36
+            text: "Save"
+            primary: true
+            onClicked: root.save()
+        }
+    }
+}

@@ -1,0 +1,241 @@
+import QtQuick
+import Pelvo
+
+// The table import: a path or a chosen file, "Load file", the defaults for
+// blank or missing cells, one mapping row per source column, and "Import".
+// Every value lives in the window's import area, so the dialog can be
+// dropped and rebuilt at any time; the controller writes the outcome back
+// (the error line, or the status line when the import closes the dialog).
+FocusScope {
+    id: root
+
+    required property AppWindowInterface app
+    property WindowShell shell: null
+
+    readonly property TableImportController im: app ? app.tableImport : null
+    readonly property bool sites: im ? im.importSites : false
+    readonly property bool loaded: im ? im.importFileLoaded : false
+    readonly property string errorText: im ? im.importMessage : ""
+    readonly property real base: Theme.baseFontSize
+
+    // The default-value fields of each kind, in their order on the card.
+    // A site import keeps its environment, status and tags in the same
+    // properties as a server import, preset for sites on every opening.
+    readonly property var siteFields: [
+        { name: "siteEnvironment", placeholder: "Default environment", prop: "importDefaultEnvironment", x: 24, y: 142, w: 210 },
+        { name: "siteStatus", placeholder: "Default status", prop: "importDefaultStatus", x: 244, y: 142, w: 210 },
+        { name: "siteTags", placeholder: "Default tags", prop: "importDefaultTags", x: 464, y: 142, w: 140 }
+    ]
+    readonly property var serverFields: [
+        { name: "serverName", placeholder: "Default name (or uses IP)", prop: "importDefaultName", x: 24, y: 142, w: 210 },
+        { name: "serverAddress", placeholder: "Default IP address", prop: "importDefaultIpAddress", x: 244, y: 142, w: 210 },
+        { name: "serverPorts", placeholder: "Default ports", prop: "importDefaultPort", x: 464, y: 142, w: 140 },
+        { name: "serverEnvironment", placeholder: "Default environment", prop: "importDefaultEnvironment", x: 24, y: 182, w: 210 },
+        { name: "serverStatus", placeholder: "Default status", prop: "importDefaultStatus", x: 244, y: 182, w: 210 },
+        { name: "serverTags", placeholder: "Default tags", prop: "importDefaultTags", x: 464, y: 182, w: 140 }
+    ]
+
+    // The keyboard starts in the path field when the dialog takes it.
+    onActiveFocusChanged: {
+        if (activeFocus && !pathField.focused)
+            pathField.takeFocus()
+    }
+
+    Rectangle {
+        objectName: "backdrop"
+        anchors.fill: parent
+        color: "#66000000"
+    }
+
+    // Takes every press, hover and wheel outside the card.
+    MouseArea {
+        objectName: "inputBlocker"
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.AllButtons
+        onWheel: wheel => wheel.accepted = true
+    }
+
+    Rectangle {
+        id: card
+        objectName: "card"
+        x: (root.width - 760) / 2
+        y: (root.height - 590) / 2
+        width: 760
+        height: 590
+        radius: 6
+        color: Theme.cardSurface
+
+        PlainText {
+            objectName: "title"
+            x: 24
+            y: 20
+            text: root.sites ? "Import sites" : "Import servers"
+            font.pixelSize: root.base + 6
+            font.weight: 700
+            color: Theme.mainText
+        }
+
+        HintText {
+            objectName: "hint"
+            x: 24
+            y: 49
+            width: 540
+            height: 28
+            text: root.sites ? "Name and URL are required. Map source columns automatically or choose each destination."
+                             : "IP Address is required. Ports are optional; imported ports become linked services for review."
+        }
+
+        ThemedButton {
+            objectName: "saveTemplateButton"
+            x: 578
+            y: 18
+            width: 158
+            height: 32
+            text: "Save CSV template"
+            onClicked: root.im.saveCsvTemplate()
+        }
+
+        LineEdit {
+            id: pathField
+            objectName: "pathField"
+            x: 24
+            y: 78
+            width: 474
+            height: 36
+            placeholderText: "Choose a table or enter its full path"
+            accessibleLabel: "Table file"
+            text: root.im ? root.im.importFilePath : ""
+            onEdited: value => root.im.importFilePath = value
+        }
+
+        ThemedButton {
+            objectName: "browseButton"
+            x: 510
+            y: 78
+            width: 102
+            height: 36
+            text: "Browse"
+            onClicked: root.im.chooseImportFile()
+        }
+
+        ThemedButton {
+            objectName: "loadButton"
+            x: 624
+            y: 78
+            width: 112
+            height: 36
+            text: "Load file"
+            onClicked: root.im.loadImportFile(root.im.importFilePath)
+        }
+
+        FieldLabel {
+            objectName: "defaultsCaption"
+            x: 24
+            y: 124
+            text: "Defaults for empty or missing columns"
+            fontSize: root.base - 1
+        }
+
+        // A new kind builds its fields anew; each shows its property.
+        Repeater {
+            objectName: "defaultFields"
+            model: root.sites ? root.siteFields : root.serverFields
+            LineEdit {
+                required property var modelData
+                objectName: modelData.name
+                x: modelData.x
+                y: modelData.y
+                width: modelData.w
+                height: 32
+                placeholderText: modelData.placeholder
+                accessibleLabel: modelData.placeholder
+                text: root.im ? root.im[modelData.prop] : ""
+                onEdited: value => root.im[modelData.prop] = value
+            }
+        }
+
+        ThemedButton {
+            objectName: "autoMatchButton"
+            x: 614
+            y: 142
+            width: 122
+            height: 32
+            text: "Auto match"
+            enabled: root.loaded
+            onClicked: root.im.suggestImportMapping()
+        }
+
+        PlainText {
+            objectName: "fieldList"
+            x: 24
+            y: 224
+            width: 712
+            wrapMode: Text.WordWrap
+            text: root.sites
+                  ? "Site fields: Name, URL, Environment, Status, Purpose, and Tags. Empty environment/status values use the defaults above."
+                  : "Server fields: Name, IP Address, Ports, Environment, Status, Purpose, and Tags. Missing names use the IP address."
+            font.pixelSize: root.base - 1
+            color: Theme.secondaryText
+        }
+
+        PlainText {
+            objectName: "counterLine"
+            x: 24
+            y: 252
+            text: root.loaded && root.im ? root.im.importRowCount + " rows ready \u00b7 auto-matched where possible"
+                                         : "Load a file to configure column mapping"
+            font.pixelSize: root.base
+            font.weight: 600
+            color: Theme.secondaryText
+        }
+
+        Loader {
+            objectName: "mappingSlot"
+            x: 24
+            y: 276
+            width: 712
+            height: 208
+            active: root.loaded
+            sourceComponent: ImportMappingArea { app: root.app }
+        }
+
+        // Why the last load or import failed; it may run under the buttons.
+        Loader {
+            objectName: "errorSlot"
+            x: 24
+            y: 498
+            width: 530
+            active: root.errorText !== ""
+            sourceComponent: PlainText {
+                objectName: "errorLine"
+                width: 530
+                text: root.errorText
+                wrapMode: Text.WordWrap
+                font.pixelSize: root.base - 3
+                color: Theme.errorColour
+            }
+        }
+
+        ThemedButton {
+            objectName: "cancelButton"
+            x: 532
+            y: 532
+            width: 94
+            height: 36
+            text: "Cancel"
+            onClicked: root.im.importDialogOpen = false
+        }
+
+        ThemedButton {
+            objectName: "importButton"
+            x: 638
+            y: 532
+            width: 98
+            height: 36
+            text: "Import"
+            enabled: root.loaded
+            onClicked: root.im.applyImport()
+        }
+    }
+}
