@@ -53,6 +53,7 @@ private:
             auto db = std::make_shared<pelvo::Workspace>(std::move(*ws));
             servers()->attach(db, nullptr);
             ports()->attach(db, pelvo::PlatformServices{});
+            collection()->attach(db, fileChooser());
         }
     }
 };

@@ -56,6 +56,8 @@ void CollectionController::importHostCollection()
     request.title = "Import server collection";
     request.filter_name = "PELVO host collection";
     request.filter_extension = "json";
+    // The dialog's patterns are case-sensitive here.
+    request.more_extensions = {"JSON"};
     m_files->choose(request, [self = QPointer<CollectionController>(this)](std::optional<std::filesystem::path> path) {
         if (self && path)
             self->openCollection(*path);
