@@ -5,7 +5,8 @@ items reviewed one by one in the review dialog, some replacements ticked,
 and the import confirmed. Afterwards the servers and services are exactly
 what the reviews showed: ticked names and versions replaced, everything else
 kept, new listeners added as services waiting for confirmation, and the new
-host recorded as a server.
+host recorded as a server. A file outside the format is refused first and
+opens nothing.
 
 Run as: collection_walk.py build/pelvo (ctest does so as e2e_collection).
 Set PELVO_E2E_SHOTS to a folder to keep screenshots of the steps.
@@ -21,9 +22,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import Failure, run, wait_for  # noqa: E402
 
 COLLECTED_AT = "2025-03-01T08:00:00Z"
+# The review's items: the host, then the listeners by port and bind.
+DB_ITEMS = ["Server", "TCP 22 \u2022 *", "TCP 5432 \u2022 *"]
+WEB_ITEMS = ["Server", "TCP 22 \u2022 *", "TCP 443 \u2022 *"]
 
 
-def details(name, ports, version="", address="", transport="TCP"):
+def details(name, ports, version="", address="", transport=""):
     return json.dumps({"name": name, "address": address, "version": version, "ports": ports, "parent": "",
                        "registrar": "", "registered": "", "expires": "", "cdn": "", "business": "", "tags": "",
                        "notes": "", "protocol": "", "transport": transport, "pending_confirmation": False},
@@ -75,8 +79,8 @@ def services_of(database, address):
 def choose_file(s, app, path):
     """Opens `path` (in the dialog's starting folder) in the file dialog."""
     s.find(app, "push button", "Open")
-    name = os.path.basename(path)
-    entry = s.find(app, "list item", name, timeout=15)
+    # The dialog's rows are unnamed; each shows the file's name.
+    entry = s.find(app, "label", os.path.basename(path), timeout=15)
     s.click(entry)
     s.click(s.find(app, "push button", "Open"))
     s.gone(app, "push button", "Open")
@@ -95,11 +99,15 @@ def shown_text(s, app, start):
     return wait_for(lookup, 10, f"a review text starting {start!r}")
 
 
-def pick_item(s, app, label):
+def pick_item(s, app, labels, label):
+    """Opens the item chooser and moves to `label` with the keyboard."""
     box = s.find(app, "combo box", "Collected host or listener")
+    steps = labels.index(label) - labels.index(s.text_of(box))
     s.click(box)
-    s.click(s.find(app, "list item", label))
-    s.gone(app, "list item", label)
+    for _ in range(abs(steps)):
+        s._xdotool("key", "Down" if steps > 0 else "Up")
+    s._xdotool("key", "Return")
+    wait_for(lambda: s.text_of(box) == label, 5, f"the chooser to show {label!r} (it shows {s.text_of(box)!r})")
 
 
 def tick(s, app, caption):
@@ -130,6 +138,7 @@ def walk(s):
         ("db", collection("db-1", "10.0.0.11", [("postgres", 5432, "15.4", "*"), ("sshd", 22, "9.2", "0.0.0.0")])),
         ("web", collection("web-1", "10.0.0.12", [("sshd", 22, "9.2", "*"), ("nginx", 443, "1.24", "::")])),
         ("new", collection("cache-1", "10.0.0.13", [("redis", 6379, "7.2", "10.0.0.13")])),
+        ("bad", collection("db-1", "10.0.0.11", [("postgres", 5432, "15.4", "localhost")])),
     ):
         files[key] = os.path.join(home, f"pelvo-e2e-{os.getpid()}-{key}.json")
         with open(files[key], "w") as f:
@@ -146,6 +155,14 @@ def review_all(s, app, files):
     s.click(s.find(app, "page tab", "Overview"))
     s.click(s.find(app, "push button", "Discover from URL"))
 
+    # A file outside the format is refused with its reason and opens nothing.
+    s.click(s.find(app, "push button", "Import server collection"))
+    choose_file(s, app, files["bad"])
+    s.find(app, "label", "Import data is invalid: Invalid or duplicate listener; only TCP and IP/wildcard "
+                         "bindings are supported")
+    if s.find_all(app, "label", "Review server collection"):
+        raise Failure("a refused file opened the review")
+
     # The database server: renamed, and PostgreSQL's observed version taken.
     import_file(s, app, files["db"])
     shot("db-server")
@@ -153,18 +170,18 @@ def review_all(s, app, files):
     if "Server name: db-old" not in text or "Observed name: db-1" not in text:
         raise Failure(f"the server item reads {text!r}")
     tick(s, app, "Replace this existing name with the observed name")
-    pick_item(s, app, "TCP 5432 \u2022 *")
+    pick_item(s, app, DB_ITEMS, "TCP 5432 \u2022 *")
     text = shown_text(s, app, "TCP 5432")
     if "Name: PostgreSQL \u2192 postgres" not in text or "Version: 14 \u2192 15.4" not in text:
         raise Failure(f"the PostgreSQL item reads {text!r}")
     tick(s, app, "Replace this existing version when a version was observed")
-    pick_item(s, app, "TCP 22 \u2022 *")
+    pick_item(s, app, DB_ITEMS, "TCP 22 \u2022 *")
     text = shown_text(s, app, "TCP 22")
     if "Name: New service \u2192 sshd" not in text or "New listener will be added as pending confirmation." not in text:
         raise Failure(f"the new listener reads {text!r}")
     shot("db-listener")
     # Back on the server, its tick is still there.
-    pick_item(s, app, "Server")
+    pick_item(s, app, DB_ITEMS, "Server")
     import pyatspi
     if not s.find(app, "check box", "Replace this existing name with the observed name").getState().contains(
             pyatspi.STATE_CHECKED):
@@ -175,7 +192,7 @@ def review_all(s, app, files):
 
     # The web server: its name stays, OpenSSH takes the observed name only.
     import_file(s, app, files["web"])
-    pick_item(s, app, "TCP 22 \u2022 *")
+    pick_item(s, app, WEB_ITEMS, "TCP 22 \u2022 *")
     text = shown_text(s, app, "TCP 22")
     if "Name: OpenSSH \u2192 sshd" not in text:
         raise Failure(f"the OpenSSH item reads {text!r}")
@@ -191,8 +208,10 @@ def review_all(s, app, files):
     confirm(s, app)
 
     check_workspace(s)
+    s.click(s.find(app, "page tab", "Assets"))
     s.click(s.find(app, "page tab", "Servers"))
-    s.find(app, "label", "cache-1", timeout=15)
+    # The list shows the new server beside the two it had.
+    s.find(app, "label", "3 SERVERS", timeout=15)
     shot("servers")
 
 
