@@ -62,6 +62,7 @@ private:
             m_db = std::make_shared<pelvo::Workspace>(std::move(*ws));
             servers()->attach(m_db, nullptr);
             ports()->attach(m_db, pelvo::PlatformServices{});
+            collection()->attach(m_db, fileChooser());
         }
     }
 };

@@ -98,13 +98,17 @@ Item {
             verify(api.directory.directoryRefreshPending)
         }
 
-        function test_unbuilt_features_say_so_on_the_status_line() {
+        function test_import_server_collection_asks_for_a_collection_file() {
             api.navigation.discoveryOpen = true
             page = create("workspace/AssetsPage.qml", { width: 1032, height: 696 })
             tryVerify(() => findChild(page, "importServerCollection") !== null)
             mouseClick(find("importServerCollection"))
-            compare(api.status.statusMessage, "Importing a server collection is not available yet.")
-            verify(shown("statusLine"))
+            verify(api.fileChooser.chooserOpen)
+            verify(!api.fileChooser.saveMode)
+            compare(api.fileChooser.nameFilters, ["PELVO host collection (*.json *.JSON)"])
+            api.fileChooser.cancel()
+            compare(api.status.statusMessage, "")
+            verify(!api.collection.collectionReviewOpen)
             // With nothing in the workspace there is nothing to hand over.
             verify(!shown("exportHandover"))
         }

@@ -28,29 +28,3 @@ TEST(WindowCalls, GuardedHandlersNeedTheirThreadAndTheWindow)
     handler(6);
     EXPECT_EQ(runs, 1);
 }
-
-TEST(WindowCalls, CallsOfFeaturesNotBuiltSaySoOnTheStatusLine)
-{
-    struct Case {
-        const char* call;
-        std::function<void(AppWindowInterface&)> make;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"importHostCollection", [](AppWindowInterface& w) { w.collection()->importHostCollection(); },
-         "Importing a host collection is not available in this version"},
-        {"showCollectionItem", [](AppWindowInterface& w) { w.collection()->showCollectionItem(); },
-         "Importing a host collection is not available in this version"},
-        {"storeCollectionChoices", [](AppWindowInterface& w) { w.collection()->storeCollectionChoices(); },
-         "Importing a host collection is not available in this version"},
-        {"applyCollectionImport", [](AppWindowInterface& w) { w.collection()->applyCollectionImport(); },
-         "Importing a host collection is not available in this version"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.call);
-        auto window = new_app_window();
-        c.make(*window);
-        EXPECT_EQ(window->status()->statusMessage(), c.message);
-        EXPECT_TRUE(window->status()->statusIsError());
-    }
-}

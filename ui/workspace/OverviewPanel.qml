@@ -161,7 +161,7 @@ ScrollArea {
                 height: parent.height
                 text: "Import server collection"
                 fitToText: true
-                onClicked: panel.directory.reportUnavailable("Importing a server collection")
+                onClicked: panel.app.collection.importHostCollection()
             }
         }
     }

@@ -7,14 +7,21 @@
 #include <QString>
 #include <QStringList>
 
-#include "main/window/row_list_model.h"
-#include "main/window/rows.h"
+#include <filesystem>
+#include <optional>
+
+#include "host_collection/collection_review.h"
+#include "main/window/workspace_cells.h"
 
 namespace pelvo {
 
 class AppWindowInterface;
+namespace platform {
+class FileChooser;
+}
 
-// The host collection import and its review.
+// The host collection import: the file, its review item by item and the
+// apply. The preview of the open review lives here; the dialog holds nothing.
 class CollectionController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -30,6 +37,12 @@ public:
     explicit CollectionController(AppWindowInterface& app);
     Q_DISABLE_COPY_MOVE(CollectionController)
 
+    // Until attached, the handlers do nothing.
+    void attach(WorkspaceDb db, platform::FileChooser* files);
+    // Reads the file and opens its review (what follows the file chooser).
+    void openCollection(const std::filesystem::path& path);
+    [[nodiscard]] const std::optional<CollectionPreview>& preview() const { return m_preview; }
+
     [[nodiscard]] int collectionItemIndex() const { return m_collectionItemIndex; }
     void setCollectionItemIndex(int value) { assign_property(this, m_collectionItemIndex, value, &CollectionController::collectionItemIndexChanged); }
     [[nodiscard]] const QStringList& collectionItems() const { return m_collectionItems; }
@@ -42,12 +55,13 @@ public:
     void setCollectionReplaceFirst(bool value) { assign_property(this, m_collectionReplaceFirst, value, &CollectionController::collectionReplaceFirstChanged); }
     [[nodiscard]] bool collectionReplaceSecond() const { return m_collectionReplaceSecond; }
     void setCollectionReplaceSecond(bool value) { assign_property(this, m_collectionReplaceSecond, value, &CollectionController::collectionReplaceSecondChanged); }
-    // The host collection import is not built yet: each call says so on
-    // the status line.
-    Q_INVOKABLE void importHostCollection();
-    Q_INVOKABLE void showCollectionItem();
-    Q_INVOKABLE void storeCollectionChoices();
-    Q_INVOKABLE void applyCollectionImport();
+    // Asks for a collection file, reads and matches it and opens the review.
+    Q_INVOKABLE virtual void importHostCollection();
+    // Shows the item at `collectionItemIndex`: its choices and its text.
+    Q_INVOKABLE virtual void showCollectionItem();
+    // Keeps the two check boxes as the choices of the item shown.
+    Q_INVOKABLE virtual void storeCollectionChoices();
+    Q_INVOKABLE virtual void applyCollectionImport();
 
 signals:
     void collectionItemIndexChanged();
@@ -58,7 +72,14 @@ signals:
     void collectionReplaceSecondChanged();
 
 private:
+    [[nodiscard]] bool sampleMode() const;
+    // The index the dialog chose, negative as 0; none past the last item.
+    [[nodiscard]] std::optional<std::size_t> chosenItem() const;
+
     AppWindowInterface& m_app;
+    WorkspaceDb m_db;
+    platform::FileChooser* m_files = nullptr;
+    std::optional<CollectionPreview> m_preview;
     int m_collectionItemIndex{0};
     QStringList m_collectionItems;
     bool m_collectionReviewOpen{false};

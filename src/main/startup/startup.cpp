@@ -32,6 +32,7 @@ void attach_controllers(AppWindowInterface& w, const AppCells& cells, const Plat
     w.handover()->attach(cells.workspace, w.fileChooser());
     w.map()->attach(cells.workspace);
     w.restore()->attach(cells.workspace, w.fileChooser());
+    w.collection()->attach(cells.workspace, w.fileChooser());
     w.tableImport()->attach(cells.workspace, w.fileChooser(), cells.server_import, cells.site_import);
     // A running port check or discovery commits from its worker thread; a
     // restore must not land underneath it.

@@ -120,13 +120,16 @@ protected:
         Make<NavigationController> navigation = [](AppWindowInterface& app) { return new NavigationController(app); };
         Make<UpdatesController> updates = [](AppWindowInterface& app) { return new UpdatesController(app); };
         Make<WorkController> work = [](AppWindowInterface& app) { return new WorkController(app); };
+        Make<CollectionController> collection = [](AppWindowInterface& app) {
+            return new CollectionController(app);
+        };
     };
     AppWindowInterface(QObject* parent, const Makers& make)
         : QObject(parent),
           m_navigation(make.navigation(*this)), m_status(new StatusController(this)),
           m_preferences(make.preferences(*this)), m_cellEdit(new CellEditController(*this)),
           m_map(new MapController(*this)), m_discovery(new DiscoveryController(*this)),
-          m_collection(new CollectionController(*this)), m_tableImport(make.tableImport(*this)),
+          m_collection(make.collection(*this)), m_tableImport(make.tableImport(*this)),
           m_updates(make.updates(*this)), m_work(make.work(*this)),
           m_servers(make.servers(*this)), m_sites(make.sites(*this)), m_ports(make.ports(*this)),
           m_directory(make.directory(*this)), m_handover(make.handover(*this)), m_restore(make.restore(*this)),
