@@ -61,6 +61,9 @@ void BM_RecordsIdleFrame(benchmark::State& state)
         ms.push_back(pelvo::bench::ms_since(start));
     }
     pelvo::bench::report_spread(state, ms);
+    // What the frame holds: the page's items and the listed rows.
+    state.counters["items"] = pelvo::bench::count_items(shown.page->page.get());
+    state.counters["rows"] = shown.records()->recordGridRows().size();
 }
 BENCHMARK(BM_RecordsIdleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(40);
 

@@ -30,7 +30,7 @@ inline std::string full_workspace_sql()
         "INSERT INTO operational_inventory(kind, data) SELECT i > " + std::to_string(kFullServices) + ", "
         "json_object('name', CASE WHEN i > " + std::to_string(kFullServices) + " THEN 'domain-' || i || '.example.com' "
         "ELSE 'service-' || i END, 'address', 'https://host-' || i || '.example.com', 'version', '1.' || (i % 40),"
-        "'ports', (i % 9000) + 1000, 'parent', '', 'registrar', 'registrar ' || (i % 13), 'registered', '2020-01-01',"
+        "'ports', '' || ((i % 9000) + 1000), 'parent', '', 'registrar', 'registrar ' || (i % 13), 'registered', '2020-01-01',"
         "'expires', '2030-0' || (1 + i % 9) || '-15', 'cdn', 'cdn ' || (i % 5), 'business', '',"
         "'tags', 'prod, team-' || (i % 7), 'notes', 'note of record ' || i, 'protocol', 'HTTPS', 'transport', 'TCP',"
         "'pending_confirmation', json('false')) FROM n;"
