@@ -196,13 +196,22 @@ TEST_F(BackupAndRestore, TheWindowShowsTheRestoredDataUntilItCloses)
     window->records()->attach(workspace, {});
     window->navigation()->attachDemo(cells, {});
     const fs::path saved = backup_then_change();
+    ASSERT_TRUE(db::exec(workspace->db(),
+                         "INSERT INTO operational_inventory(kind,data) VALUES(0,json_object('name','after-svc',"
+                         "'address','','version','','ports','443','parent','','registrar','','registered','',"
+                         "'expires','','cdn','','business','','tags','','notes','','protocol','HTTPS',"
+                         "'transport','TCP','pending_confirmation',json('false')))"));
     ASSERT_TRUE(window->sites()->refresh());
     ASSERT_EQ(window->sites()->siteRowCount(), 2);
+    window->records()->newRecord(0);
+    ASSERT_EQ(window->records()->recordGridRows().size(), 1);
 
     choose(saved);
     confirm();
     ASSERT_EQ(quits, 1);
+    // The kept bookmarks and records give way to the restored ones.
     EXPECT_EQ(window->sites()->siteRowCount(), 1);
+    EXPECT_EQ(window->records()->recordGridRows().size(), 0);
     EXPECT_EQ(status(), restore_done_text(saved));
 }
 
