@@ -124,6 +124,7 @@ int main(int argc, char** argv)
     run_once(empty, data_dir);
     run_once(empty, data_dir, "--text");
     std::printf("rounds %d per page (medians); aims: first frame <= 2.5x, peak memory <= 1.6x\n", rounds);
+    std::fflush(stdout);  // a child's stdio must not inherit it
     for (int page : pages) {
         {
             auto db = pelvo::open_database_file(database);

@@ -142,9 +142,10 @@ Status RecordsController::ensureSource()
     source.prepared = std::move(*prepared);
     source.tableRows.reserve(static_cast<qsizetype>(source.prepared.size()));
     source.cardRows.reserve(static_cast<qsizetype>(source.prepared.size()));
-    for (const auto& p : source.prepared) {
+    for (auto& p : source.prepared) {
         source.tableRows.append(table_row(p.grid));
         source.cardRows.append(card_row(p.card));
+        p.card = {};  // kept once, as the model's row
     }
     source.generation = ++m_generation;
     ++m_reads;
