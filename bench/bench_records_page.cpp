@@ -1,63 +1,146 @@
-// The services and domains page on a full inventory: 5000 services, each on
-// one of 200 servers with a maintenance context, rebuilt with and without a
-// search, and exported to CSV.
+// The services and domains page on the full workspace (bench/full_workspace.h),
+// with the page attached (offscreen, software rendering):
+// - a keystroke in the search, and a click on a column header, each until
+//   the page's next frame; median, 90th percentile and maximum (aims: the
+//   90th percentile at most 33 ms for a keystroke, 50 ms for a sort), with
+//   an idle frame of the same page beside them;
+// - the page's refresh after a save that changed one record (a new read);
+// - the view built from the database alone, and the CSV export.
 
 #include <benchmark/benchmark.h>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "full_workspace.h"
+#include "main/window/app_window.h"
 #include "operational/inventory_export.h"
 #include "operational/inventory_view.h"
-#include "storage/sqlite.h"
-#include "storage/workspace.h"
+#include "quick_page.h"
 
 namespace {
 
-constexpr int kRecords = 5000;
-constexpr int kServers = 200;
+using pelvo::bench::full_workspace;
 
-pelvo::Workspace& seeded()
+// The window's interface on the full workspace with the records page shown
+// for one kind (0 services, 1 domains).
+struct ShownRecords {
+    std::unique_ptr<pelvo::AppWindowInterface> app = pelvo::new_app_window();
+    std::unique_ptr<pelvo::bench::PageWindow> page;
+
+    explicit ShownRecords(int kind)
+    {
+        pelvo::bench::ensure_gui();
+        // The workspace stays the fixture's: the window only borrows it.
+        app->records()->attach(std::shared_ptr<pelvo::Workspace>(&full_workspace().ws, [](pelvo::Workspace*) {}), {});
+        app->records()->newRecord(kind);
+        app->records()->refreshRecords();
+        page = std::make_unique<pelvo::bench::PageWindow>("qrc:/qt/qml/Pelvo/records/RecordsPage.qml",
+                                                          QVariantMap{{"app", QVariant::fromValue(app.get())}},
+                                                          1032, 776);
+        page->render();
+    }
+    pelvo::RecordsController* records() { return app->records(); }
+};
+
+// One frame of the page with nothing changed: the floor of the figures below.
+void BM_RecordsIdleFrame(benchmark::State& state)
 {
-    static pelvo::Workspace ws = [] {
-        auto opened = pelvo::open_demo_database();
-        if (!opened)
-            std::abort();
-        sqlite3* db = opened->db();
-        std::string sql =
-            "BEGIN;"
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<" + std::to_string(kServers) + ") "
-            "INSERT INTO server_records(name,purpose,ip_address,ports) SELECT 'srv-'||i,'app',"
-            "'10.0.'||(i/250)||'.'||(i%250),'22' FROM n;"
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<" + std::to_string(kRecords) + ") "
-            "INSERT INTO operational_inventory(kind,data) SELECT 0,json_object('name','svc-'||i,'address','',"
-            "'version','1.'||i,'ports','443','parent','','registrar','','registered','','expires','','cdn','',"
-            "'business','','tags','prod','notes','note '||i,'protocol','HTTPS','transport','TCP',"
-            "'pending_confirmation',json('false')) FROM n;"
-            "INSERT INTO operational_hosts(inventory_id,server_id) SELECT o.id,s.id FROM operational_inventory o "
-            "JOIN server_records s ON s.id=1+(o.id%" + std::to_string(kServers) + ");"
-            "INSERT INTO asset_context(resource_type,resource_id,data) SELECT 'service',id,"
-            "json_object('owner','owner '||id,'backup_contact','','environment','Production','documentation','',"
-            "'documentation_state',0,'source','wiki') FROM operational_inventory;"
-            "COMMIT;";
-        if (auto r = pelvo::db::exec(db, sql); !r) {
-            std::fprintf(stderr, "seeding failed: %s\n", r.error().debug().c_str());
-            std::abort();
-        }
-        return std::move(*opened);
-    }();
-    return ws;
+    ShownRecords shown(static_cast<int>(state.range(0)));
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        shown.page->render();
+        ms.push_back(pelvo::bench::ms_since(start));
+    }
+    pelvo::bench::report_spread(state, ms);
+    // What the frame holds: the page's items and the listed rows.
+    state.counters["items"] = pelvo::bench::count_items(shown.page->page.get());
+    state.counters["rows"] = shown.records()->recordGridRows().size();
 }
+BENCHMARK(BM_RecordsIdleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(40);
 
-void run_view(benchmark::State& state, std::string search)
+// Typing a name and a tag into the search and deleting them again, one
+// keystroke per iteration, each until the next frame.
+void BM_RecordsSearchKeystrokeToFrame(benchmark::State& state)
 {
-    sqlite3* db = seeded().db();
+    const int kind = static_cast<int>(state.range(0));
+    ShownRecords shown(kind);
+    std::vector<QString> typed;
+    for (const char* word : {kind == 0 ? "service-12" : "domain-27", "team-3"}) {
+        const QString w = QString::fromLatin1(word);
+        for (qsizetype n = 1; n <= w.size(); ++n)
+            typed.push_back(w.left(n));
+        for (qsizetype n = w.size() - 1; n >= 0; --n)
+            typed.push_back(w.left(n));
+    }
+    std::vector<double> ms;
+    std::size_t k = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        shown.records()->searchRecords(typed[k++ % typed.size()]);
+        shown.page->render();
+        ms.push_back(pelvo::bench::ms_since(start));
+    }
+    pelvo::bench::report_spread(state, ms);
+}
+BENCHMARK(BM_RecordsSearchKeystrokeToFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(64);
+
+// A click on each column header, each way, until the next frame.
+void BM_RecordsSortToFrame(benchmark::State& state)
+{
+    const int kind = static_cast<int>(state.range(0));
+    ShownRecords shown(kind);
+    std::vector<double> ms;
+    int k = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        shown.records()->sortRecords(kind + 1, (k / 2) % 7, k % 2 == 1);
+        shown.page->render();
+        ms.push_back(pelvo::bench::ms_since(start));
+        ++k;
+    }
+    pelvo::bench::report_spread(state, ms);
+}
+BENCHMARK(BM_RecordsSortToFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(42);
+
+// A save elsewhere changed one record: the page reads again, until the frame.
+void BM_RecordsRefreshAfterSaveToFrame(benchmark::State& state)
+{
+    ShownRecords shown(0);
+    sqlite3* db = full_workspace().ws.db();
+    std::vector<double> ms;
+    int k = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string sql = "UPDATE operational_inventory SET data = json_set(data, '$.notes', 'changed " +
+                                std::to_string(k++) + "') WHERE id = 7";
+        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            std::abort();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        if (!shown.records()->refresh())
+            state.SkipWithError("refresh failed");
+        shown.page->render();
+        ms.push_back(pelvo::bench::ms_since(start));
+    }
+    pelvo::bench::report_spread(state, ms);
+}
+BENCHMARK(BM_RecordsRefreshAfterSaveToFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The page's view from the database alone, without a window.
+void BM_RecordsViewFromDatabase(benchmark::State& state)
+{
+    sqlite3* db = full_workspace().ws.db();
     pelvo::InventoryViewInput in;
-    in.filter.search = std::move(search);
+    in.filter.search = "owner 4999";
     in.service_sort = pelvo::GridSortKey{0, false};
     for (auto _ : state) {
         auto view = pelvo::refresh_inventory_view(db, in);
@@ -65,18 +148,12 @@ void run_view(benchmark::State& state, std::string search)
             state.SkipWithError("refresh failed");
         benchmark::DoNotOptimize(view);
     }
-    state.SetItemsProcessed(state.iterations() * kRecords);
 }
-
-void BM_RecordsPageRefresh(benchmark::State& state) { run_view(state, ""); }
-BENCHMARK(BM_RecordsPageRefresh)->Unit(benchmark::kMillisecond);
-
-void BM_RecordsPageSearch(benchmark::State& state) { run_view(state, "owner 4999"); }
-BENCHMARK(BM_RecordsPageSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordsViewFromDatabase)->Unit(benchmark::kMillisecond);
 
 void BM_InventoryCsvExport(benchmark::State& state)
 {
-    sqlite3* db = seeded().db();
+    sqlite3* db = full_workspace().ws.db();
     auto path = std::filesystem::temp_directory_path() / ("pelvo-bench-inventory-" + std::to_string(::getpid()) + ".csv");
     for (auto _ : state) {
         auto n = pelvo::export_inventory_csv(db, path, pelvo::InventoryFilter{});
@@ -84,7 +161,6 @@ void BM_InventoryCsvExport(benchmark::State& state)
             state.SkipWithError("export failed");
     }
     std::filesystem::remove(path);
-    state.SetItemsProcessed(state.iterations() * kRecords);
 }
 BENCHMARK(BM_InventoryCsvExport)->Unit(benchmark::kMillisecond);
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace pelvo::bench {
@@ -82,9 +83,29 @@ inline double median_of(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// The value at fraction `p` of the sorted values (0.9: the 90th percentile).
+inline double percentile_of(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
 inline double ms_since(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Median, 90th percentile and maximum of per-step times, as counters.
+template <class State>
+void report_spread(State& state, const std::vector<double>& ms, const char* prefix = "")
+{
+    const std::string p(prefix);
+    state.counters[p + "median_ms"] = median_of(ms);
+    state.counters[p + "p90_ms"] = percentile_of(ms, 0.9);
+    state.counters[p + "max_ms"] = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
 }
 
 }  // namespace pelvo::bench

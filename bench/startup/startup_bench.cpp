@@ -1,6 +1,6 @@
 // Start-up to the first frame and peak memory, each as a whole process: the
-// program on a workspace of 5000 servers with 8 custom columns that opens on
-// the server list, against an empty Qt Quick Controls window measured the
+// program on the full workspace (bench/full_workspace.h), opening on each
+// page it can restore in turn, against an empty Qt Quick Controls window measured the
 // same way (both offscreen, both ended right after their first frame). The
 // time runs from the fork until the process says its first frame was shown
 // (one byte on a pipe); the time until it has ended is printed beside it.
@@ -10,8 +10,10 @@
 // and its ratios are printed last (the empty window draws no text and so
 // loads no fonts).
 //
-// Usage: pelvo_startup_bench PROGRAM EMPTY_WINDOW [ROUNDS]
-// Aims: time at most 2x, peak memory at most 1.5x the empty window's.
+// Usage: pelvo_startup_bench PROGRAM EMPTY_WINDOW [ROUNDS [PAGES]]
+// PAGES is a comma-separated list of page numbers (default: every page the
+// window restores). Aims: time at most 2.5x, peak memory at most 1.6x the
+// empty window's, on every page.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -22,10 +24,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "../seeded_servers.h"
+#include "../full_workspace.h"
+#include "storage/sqlite.h"
+#include "storage/workspace.h"
+#include "storage/workspace_page.h"
 
 namespace {
 
@@ -94,52 +100,62 @@ int main(int argc, char** argv)
     const std::string empty = argv[2];
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 7;
 
-    std::string data_dir;
-    {
-        pelvo::bench::SeededServers seeded(
-            5000, 8,
-            "INSERT INTO asset_context(resource_type, resource_id, data) "
-            "SELECT 'server', id, json_object('owner', 'owner ' || id) FROM server_records WHERE id % 10 = 0;"
-            "UPDATE server_records SET archived_at = CURRENT_TIMESTAMP WHERE id % 50 = 0;"
-            "INSERT OR REPLACE INTO app_settings(key, value) VALUES('workspace_page', '0');");
-        seeded.keep = true;  // the runs open it themselves
-        data_dir = seeded.dir.string();
+    std::vector<int> pages;
+    if (argc > 4) {
+        std::istringstream list(argv[4]);
+        for (std::string item; std::getline(list, item, ',');)
+            pages.push_back(std::atoi(item.c_str()));
+    } else {
+        for (int page = 0; page <= 13; ++page)
+            if (pelvo::is_restorable_page(page))
+                pages.push_back(page);
     }
 
-    std::vector<double> a_frame, b_frame, frame_ratio, a_time, b_time, time_ratio, a_peak, b_peak, peak_ratio;
-    std::vector<double> text_frame_ratio, text_peak_ratio;
+    std::string data_dir;
+    {
+        auto& seeded = pelvo::bench::full_workspace();
+        seeded.keep = true;  // the runs open it themselves
+        data_dir = seeded.dir.string();
+        seeded.ws.connection.reset();
+    }
+    const auto database = std::filesystem::path(data_dir) / pelvo::kDatabaseFileName;
+
     run_once(program, data_dir);  // warm-up: file cache, font cache
     run_once(empty, data_dir);
     run_once(empty, data_dir, "--text");
-    for (int i = 0; i < rounds; ++i) {
-        const Run a = run_once(program, data_dir);
-        const Run b = run_once(empty, data_dir);
-        if (a.status != 0 || b.status != 0 || a.frame_seconds <= 0 || b.frame_seconds <= 0)
-            std::fprintf(stderr, "round %d: exit status %d / %d, first frame %s / %s\n", i, a.status, b.status,
-                         a.frame_seconds > 0 ? "told" : "not told", b.frame_seconds > 0 ? "told" : "not told");
-        a_frame.push_back(a.frame_seconds);
-        b_frame.push_back(b.frame_seconds);
-        frame_ratio.push_back(b.frame_seconds > 0 ? a.frame_seconds / b.frame_seconds : 0);
-        const Run t = run_once(empty, data_dir, "--text");
-        text_frame_ratio.push_back(t.frame_seconds > 0 ? a.frame_seconds / t.frame_seconds : 0);
-        text_peak_ratio.push_back(a.peak_mib / t.peak_mib);
-        a_time.push_back(a.seconds);
-        b_time.push_back(b.seconds);
-        time_ratio.push_back(a.seconds / b.seconds);
-        a_peak.push_back(a.peak_mib);
-        b_peak.push_back(b.peak_mib);
-        peak_ratio.push_back(a.peak_mib / b.peak_mib);
+    std::printf("rounds %d per page (medians); aims: first frame <= 2.5x, peak memory <= 1.6x\n", rounds);
+    std::fflush(stdout);  // a child's stdio must not inherit it
+    for (int page : pages) {
+        {
+            auto db = pelvo::open_database_file(database);
+            if (!db || !pelvo::db::execute(db->get(),
+                                           "INSERT OR REPLACE INTO app_settings(key, value) VALUES('workspace_page', ?1)",
+                                           std::to_string(page)))
+                std::abort();
+        }
+        std::vector<double> a_frame, b_frame, frame_ratio, a_peak, b_peak, peak_ratio, text_frame_ratio;
+        for (int i = 0; i < rounds; ++i) {
+            const Run a = run_once(program, data_dir);
+            const Run b = run_once(empty, data_dir);
+            if (a.status != 0 || b.status != 0 || a.frame_seconds <= 0 || b.frame_seconds <= 0)
+                std::fprintf(stderr, "page %d round %d: exit status %d / %d, first frame %s / %s\n", page, i, a.status,
+                             b.status, a.frame_seconds > 0 ? "told" : "not told",
+                             b.frame_seconds > 0 ? "told" : "not told");
+            a_frame.push_back(a.frame_seconds);
+            b_frame.push_back(b.frame_seconds);
+            frame_ratio.push_back(b.frame_seconds > 0 ? a.frame_seconds / b.frame_seconds : 0);
+            const Run t = run_once(empty, data_dir, "--text");
+            text_frame_ratio.push_back(t.frame_seconds > 0 ? a.frame_seconds / t.frame_seconds : 0);
+            a_peak.push_back(a.peak_mib);
+            b_peak.push_back(b.peak_mib);
+            peak_ratio.push_back(a.peak_mib / b.peak_mib);
+        }
+        std::printf("page %2d: first frame %.0f ms / empty %.0f ms = %.2fx (text window %.2fx); peak %.1f MiB / "
+                    "%.1f MiB = %.2fx\n",
+                    page, median(a_frame) * 1000, median(b_frame) * 1000, median(frame_ratio),
+                    median(text_frame_ratio), median(a_peak), median(b_peak), median(peak_ratio));
+        std::fflush(stdout);
     }
-    std::printf("rounds %d (medians)\n", rounds);
-    std::printf("first frame: program %.0f ms, empty window %.0f ms, ratio %.2f (aim <= 2)\n",
-                median(a_frame) * 1000, median(b_frame) * 1000, median(frame_ratio));
-    std::printf("process ended: program %.0f ms, empty window %.0f ms, ratio %.2f\n", median(a_time) * 1000,
-                median(b_time) * 1000, median(time_ratio));
-    std::printf("peak memory: program %.1f MiB, empty window %.1f MiB, ratio %.2f (aim <= 1.5)\n", median(a_peak),
-                median(b_peak), median(peak_ratio));
-    std::printf("for reference, against the empty window with one line of text: first frame ratio %.2f, "
-                "peak memory ratio %.2f\n",
-                median(text_frame_ratio), median(text_peak_ratio));
     std::error_code ec;
     std::filesystem::remove_all(data_dir, ec);
     return 0;

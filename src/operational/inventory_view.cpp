@@ -267,42 +267,97 @@ Result<InventoryData> load_inventory_data(sqlite3* db, std::int64_t form_id)
     return data;
 }
 
-Result<InventoryView> build_inventory_view(const InventoryData& data, const InventoryViewInput& input)
+Result<std::vector<PreparedInventoryRecord>> prepare_inventory_records(const InventoryData& data)
 {
-    const auto& filter = input.filter;
-    const std::string query = inventory_query(filter.search);
     const ServerIndex servers(data);
-    const bool services = filter.kind == kServiceKind;
-
-    InventoryView view;
-    std::vector<RecordGridRow> rows;
-    const InventoryRecord* form_record = nullptr;
+    std::vector<PreparedInventoryRecord> out;
+    out.reserve(data.records.size());
     for (const auto& r : data.records) {
-        if (input.form_id != 0 && r.id == input.form_id)
-            form_record = &r;
         auto hosts = hosts_text(r, servers);
         auto json = serialize_details(r.details);
         if (!json)
             return fail(json.error());
         auto context = context_of(data.contexts, r);
+        PreparedInventoryRecord p;
+        p.haystack = text::unicode_lower(*json + " " + hosts + " ");
+        p.haystack += build_contact_search_text(context.context);
+        p.grid = {r.id, grid_cells(r, hosts)};
+        for (std::size_t c = 0; c < kRecordColumns && c < p.grid.cells.size(); ++c)
+            p.widths[c] = text::char_count(p.grid.cells[c]);
+        p.card = record_card(r, card_hosts(r, servers), context);
+        out.push_back(std::move(p));
+    }
+    return out;
+}
 
+std::vector<std::size_t> select_inventory_rows(const InventoryData& data,
+                                               const std::vector<PreparedInventoryRecord>& prepared,
+                                               const InventoryFilter& filter)
+{
+    const std::string query = inventory_query(filter.search);
+    const bool services = filter.kind == kServiceKind;
+    std::vector<std::size_t> rows;
+    for (std::size_t i = 0; i < data.records.size() && i < prepared.size(); ++i) {
+        const auto& r = data.records[i];
         if ((r.kind == kServiceKind) != services || r.hidden != filter.show_hidden)
             continue;
         if (filter.server_filter_id != 0 &&
             std::ranges::find(r.hosting_server_ids, filter.server_filter_id) == r.hosting_server_ids.end())
             continue;
-        if (!matches_inventory_query(query, *json, hosts, build_contact_search_text(context.context)))
+        if (!query.empty() && prepared[i].haystack.find(query) == std::string::npos)
             continue;
-
-        rows.push_back({r.id, grid_cells(r, hosts)});
-        view.cards.push_back(record_card(r, card_hosts(r, servers), context));
+        rows.push_back(i);
     }
+    return rows;
+}
 
-    view.column_widths = compute_record_column_widths(rows, filter.kind);
-    view.grid_rows = sort_record_grid_rows(std::move(rows), services ? input.service_sort : input.domain_sort);
+std::vector<sorting::GridCellKey> grid_column_keys(const std::vector<PreparedInventoryRecord>& prepared,
+                                                   std::size_t column)
+{
+    std::vector<sorting::GridCellKey> keys;
+    keys.reserve(prepared.size());
+    for (const auto& p : prepared)
+        keys.push_back(sorting::grid_cell_key(column < p.grid.cells.size() ? std::string_view(p.grid.cells[column])
+                                                                           : std::string_view()));
+    return keys;
+}
+
+void sort_inventory_rows(std::vector<std::size_t>& rows, const std::vector<PreparedInventoryRecord>& prepared,
+                         const std::vector<sorting::GridCellKey>& keys, bool descending)
+{
+    std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
+        int c = sorting::compare_grid_cell_keys(keys[a], keys[b]);
+        if (descending)
+            c = -c;
+        return c != 0 ? c < 0 : prepared[a].grid.id < prepared[b].grid.id;
+    });
+}
+
+std::array<double, kRecordColumns> selected_column_widths(const std::vector<PreparedInventoryRecord>& prepared,
+                                                          const std::vector<std::size_t>& rows, int kind)
+{
+    const auto& minimum = kind == kServiceKind ? kServiceMinWidths : kDomainMinWidths;
+    std::array<double, kRecordColumns> out{};
+    for (std::size_t c = 0; c < kRecordColumns; ++c) {
+        std::size_t widest = 0;
+        for (std::size_t i : rows)
+            widest = std::max(widest, prepared[i].widths[c]);
+        out[c] = static_cast<double>(std::clamp(widest, minimum[c], kMaxWidths[c]));
+    }
+    return out;
+}
+
+InventoryView build_inventory_view_extras(const InventoryData& data, const InventoryViewInput& input)
+{
+    InventoryView view;
+    const InventoryRecord* form_record = nullptr;
+    if (input.form_id != 0)
+        for (const auto& r : data.records)
+            if (r.id == input.form_id)
+                form_record = &r;
 
     if (!input.host_choices_have_rows)
-        view.host_choices = build_host_choices(data, form_record, filter.server_filter_id);
+        view.host_choices = build_host_choices(data, form_record, input.filter.server_filter_id);
 
     for (const auto& r : data.records) {
         if (r.kind != kServiceKind || r.hidden || r.id == input.form_id)
@@ -315,7 +370,26 @@ Result<InventoryView> build_inventory_view(const InventoryData& data, const Inve
 
     view.relation_rows = build_relation_rows(data);
     view.form_record_hidden = form_record && form_record->hidden;
-    view.server_filter_label = server_filter_label(data, filter.server_filter_id);
+    view.server_filter_label = server_filter_label(data, input.filter.server_filter_id);
+    return view;
+}
+
+Result<InventoryView> build_inventory_view(const InventoryData& data, const InventoryViewInput& input)
+{
+    auto prepared = prepare_inventory_records(data);
+    if (!prepared)
+        return fail(prepared.error());
+    InventoryView view = build_inventory_view_extras(data, input);
+    auto rows = select_inventory_rows(data, *prepared, input.filter);
+    view.column_widths = selected_column_widths(*prepared, rows, input.filter.kind);
+    for (std::size_t i : rows)
+        view.cards.push_back((*prepared)[i].card);
+    const auto sort = input.filter.kind == kServiceKind ? input.service_sort : input.domain_sort;
+    if (sort && sort->column >= 0)
+        sort_inventory_rows(rows, *prepared, grid_column_keys(*prepared, static_cast<std::size_t>(sort->column)),
+                            sort->descending);
+    for (std::size_t i : rows)
+        view.grid_rows.push_back((*prepared)[i].grid);
     return view;
 }
 

@@ -19,6 +19,7 @@
 #include "storage/asset_context.h"
 #include "storage/grid_sort_key.h"
 #include "storage/servers.h"
+#include "storage/sort_orders.h"
 
 struct sqlite3;
 
@@ -112,6 +113,34 @@ Result<InventoryData> load_inventory_data(sqlite3* db, std::int64_t form_id);
 
 // Pure: the page's view of the loaded data.
 Result<InventoryView> build_inventory_view(const InventoryData& data, const InventoryViewInput& input);
+
+// One record made ready for the page once per read: the text a search looks
+// through, its grid row with each cell's width, and its card.
+struct PreparedInventoryRecord {
+    std::string haystack;  // lower-cased "<details JSON> <hosts text> <contact search text>"
+    RecordGridRow grid;
+    std::array<std::size_t, kRecordColumns> widths{};  // characters per cell
+    InventoryCard card;
+};
+
+Result<std::vector<PreparedInventoryRecord>> prepare_inventory_records(const InventoryData& data);
+
+// The records a filter shows, as indices into `data.records`, in building order.
+std::vector<std::size_t> select_inventory_rows(const InventoryData& data,
+                                               const std::vector<PreparedInventoryRecord>& prepared,
+                                               const InventoryFilter& filter);
+// One column's sort keys, one per prepared record.
+std::vector<sorting::GridCellKey> grid_column_keys(const std::vector<PreparedInventoryRecord>& prepared,
+                                                   std::size_t column);
+// Puts selected rows into grid order by one column's keys (see
+// sort_record_grid_rows: equal cells by id in both directions).
+void sort_inventory_rows(std::vector<std::size_t>& rows, const std::vector<PreparedInventoryRecord>& prepared,
+                         const std::vector<sorting::GridCellKey>& keys, bool descending);
+std::array<double, kRecordColumns> selected_column_widths(const std::vector<PreparedInventoryRecord>& prepared,
+                                                          const std::vector<std::size_t>& rows, int kind);
+
+// Everything of the view but its grid rows, cards and widths.
+InventoryView build_inventory_view_extras(const InventoryData& data, const InventoryViewInput& input);
 
 // Loads and builds; the first failure is returned and nothing is built.
 Result<InventoryView> refresh_inventory_view(sqlite3* db, const InventoryViewInput& input);

@@ -320,13 +320,18 @@ Status copy_database_for_recovery(const Workspace& ws, std::string_view file_nam
 
 Status backup_database_to_file(const Workspace& ws, const fs::path& destination)
 {
-    if (auto r = check_path_outside_database(ws, destination); !r)
+    return backup_database_to_file(ws.db(), ws.path, destination);
+}
+
+Status backup_database_to_file(sqlite3* source, const std::optional<fs::path>& database, const fs::path& destination)
+{
+    if (auto r = check_path_outside_database(database, destination); !r)
         return r;
     if (destination.has_parent_path()) {
         if (auto r = create_backups_folder(destination.parent_path()); !r)
             return r;
     }
-    auto copied = copy_live_into(ws.db(), destination);
+    auto copied = copy_live_into(source, destination);
     if (!copied)
         return fail(copied.error());
     // The same checks, on the same kind of connection, as a restore runs.
@@ -338,11 +343,11 @@ bool is_automatic_backup_name(std::string_view name)
     return is_valid_utf8(name) && name.starts_with(kAutomaticBackupPrefix) && name.ends_with(".db");
 }
 
-Result<fs::path> create_automatic_backup(const Workspace& ws, std::uint64_t retention)
+namespace {
+
+Result<fs::path> automatic_backup_from(sqlite3* source, const fs::path& database, std::uint64_t retention)
 {
-    if (!ws.path)
-        return fail(AppError::refused("Demo workspaces do not create disk backups"));
-    const fs::path parent = ws.path->has_parent_path() ? ws.path->parent_path() : fs::path(".");
+    const fs::path parent = database.has_parent_path() ? database.parent_path() : fs::path(".");
     const fs::path folder = parent / kBackupsFolderName;
     if (auto r = create_data_directory(folder); !r)
         return fail(AppError::create_data_directory(folder.string(), r.error().source));
@@ -358,7 +363,7 @@ Result<fs::path> create_automatic_backup(const Workspace& ws, std::uint64_t rete
     auto unfinished = UnfinishedFile::create(folder, name);
     if (!unfinished)
         return fail(unfinished.error());
-    if (auto r = backup_database_to_file(ws, unfinished->path()); !r)
+    if (auto r = backup_database_to_file(source, database, unfinished->path()); !r)
         return fail(r.error());
     if (auto r = unfinished->put_in_place(file); !r)
         return fail(r.error());
@@ -391,6 +396,23 @@ Result<fs::path> create_automatic_backup(const Workspace& ws, std::uint64_t rete
         }
     }
     return file;
+}
+
+}  // namespace
+
+Result<fs::path> create_automatic_backup(const Workspace& ws, std::uint64_t retention)
+{
+    if (!ws.path)
+        return fail(AppError::refused("Demo workspaces do not create disk backups"));
+    return automatic_backup_from(ws.db(), *ws.path, retention);
+}
+
+Result<fs::path> create_automatic_backup(const fs::path& database, std::uint64_t retention)
+{
+    auto source = open_read_only_database(database);
+    if (!source)
+        return fail(source.error());
+    return automatic_backup_from(source->get(), database, retention);
 }
 
 }  // namespace pelvo

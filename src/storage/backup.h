@@ -58,6 +58,9 @@ Status copy_database_for_recovery(const Workspace& ws, std::string_view file_nam
 // A copy that fails removes the file it created; a complete copy that the
 // validation refuses stays on disk.
 Status backup_database_to_file(const Workspace& ws, const std::filesystem::path& destination);
+// The same from any connection to the live file (a worker's own).
+Status backup_database_to_file(sqlite3* source, const std::optional<std::filesystem::path>& database,
+                               const std::filesystem::path& destination);
 
 // Writes pelvo-backup-<unix seconds>.db into `backups` and, once it is
 // written and valid, prunes the oldest complete automatic backups beyond the
@@ -65,6 +68,9 @@ Status backup_database_to_file(const Workspace& ws, const std::filesystem::path&
 // unfinished name and takes its own only once it passed the checks; one that
 // fails them is removed.
 Result<std::filesystem::path> create_automatic_backup(const Workspace& ws, std::uint64_t retention);
+// The same on any thread: the workspace file is read through a read-only
+// connection of its own, so the window's connection stays free.
+Result<std::filesystem::path> create_automatic_backup(const std::filesystem::path& database, std::uint64_t retention);
 
 // True for names that count as automatic backups (the only files pruned).
 bool is_automatic_backup_name(std::string_view file_name);

@@ -456,40 +456,64 @@ Result<PreparedRestore> prepare_restore(const RestoreTarget& target, const fs::p
     return prepared;
 }
 
-Status apply_restore(Workspace& ws, PreparedRestore prepared)
-{
-    if (!prepared.m_copy || prepared.m_database != ws.path)
-        return fail(AppError::refused("The workspace changed while the backup was checked; restore it again"));
-    const auto recovery_point = recovery_copy_path(ws, kRecoveryPointName);
+namespace {
 
-    // The state before the restore: pre-restore.db for a file workspace, a
-    // snapshot in memory for the demo workspace (which writes no files).
+// Replaces the content of `live` with the prepared copy, the state before
+// kept first (pre-restore.db beside a file, else a snapshot in memory).
+Status replace_content(sqlite3* live, const std::optional<fs::path>& database, PreparedRestore::Copy& copy)
+{
+    const auto recovery_point = recovery_copy_path(database, kRecoveryPointName);
     std::optional<db::Connection> snapshot;
     if (recovery_point) {
-        if (auto r = copy_database_for_recovery(ws, kRecoveryPointName); !r)
+        if (auto r = copy_database_for_recovery(live, database, kRecoveryPointName); !r)
             return r;
     } else {
         auto mem = open_memory_database();
         if (!mem)
             return fail(mem.error());
-        if (auto r = online_copy(ws.db(), mem->get(), BusyPolicy::FailAtOnce); !r)
+        if (auto r = online_copy(live, mem->get(), BusyPolicy::FailAtOnce); !r)
             return r;
         snapshot = std::move(*mem);
     }
 
-    if (auto r = keep_installation_settings(ws.db(), prepared.m_copy->connection.get()); !r)
+    if (auto r = keep_installation_settings(live, copy.connection.get()); !r)
         return r;
-    if (auto r = online_copy(prepared.m_copy->connection.get(), ws.db(), BusyPolicy::WaitTwice); !r)
+    if (auto r = online_copy(copy.connection.get(), live, BusyPolicy::WaitTwice); !r)
         return r;  // an incomplete copy is rolled back; the live content stays
-    if (auto r = finish_restore(ws.db()); !r) {
+    if (auto r = finish_restore(live); !r) {
         if (snapshot) {
-            put_back(ws.db(), snapshot->get());
+            put_back(live, snapshot->get());
         } else if (auto saved = open_database_file(*recovery_point)) {
-            put_back(ws.db(), saved->get());
+            put_back(live, saved->get());
         }
         return r;
     }
     return {};
+}
+
+}  // namespace
+
+Status apply_restore(Workspace& ws, PreparedRestore prepared)
+{
+    if (!prepared.m_copy || prepared.m_database != ws.path)
+        return fail(AppError::refused("The workspace changed while the backup was checked; restore it again"));
+    return replace_content(ws.db(), ws.path, *prepared.m_copy);
+}
+
+Status apply_restore_to_file(const fs::path& database, PreparedRestore prepared)
+{
+    if (!prepared.m_copy || prepared.m_database != database)
+        return fail(AppError::refused("The workspace changed while the backup was checked; restore it again"));
+    auto live = open_database_file(database);
+    if (!live)
+        return fail(live.error());
+    if (auto r = apply_connection_settings(live->get()); !r)
+        return r;
+    // The new content stays in this connection's cache until the commit, so
+    // the file is locked against the window's reads only while it is written.
+    if (auto r = db::exec(live->get(), "PRAGMA cache_size = -262144"); !r)
+        return r;
+    return replace_content(live->get(), database, *prepared.m_copy);
 }
 
 Status restore_backup(Workspace& ws, const fs::path& source)

@@ -62,6 +62,7 @@ private:
     friend Result<PreparedRestore> prepare_restore(const RestoreTarget&, const std::filesystem::path&,
                                                    const CopyProgress&);
     friend Status apply_restore(Workspace&, PreparedRestore);
+    friend Status apply_restore_to_file(const std::filesystem::path&, PreparedRestore);
     std::unique_ptr<Copy> m_copy;
     std::optional<std::filesystem::path> m_database;
 };
@@ -79,6 +80,12 @@ Result<PreparedRestore> prepare_restore(const RestoreTarget& target, const std::
 // stays the same object; on any failure after the content was replaced the
 // state before the restore is copied back.
 Status apply_restore(Workspace& ws, PreparedRestore prepared);
+
+// apply_restore on any thread, for a workspace file: the live file is
+// written through a connection of its own (the window's connection reads the
+// new content at its next statement). The caller makes sure nothing else
+// writes to the workspace meanwhile.
+Status apply_restore_to_file(const std::filesystem::path& database, PreparedRestore prepared);
 
 // Both halves in one call.
 Status restore_backup(Workspace& ws, const std::filesystem::path& source);

@@ -128,4 +128,27 @@ int compare_grid_cells(std::string_view a, std::string_view b)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+GridCellKey grid_cell_key(std::string_view cell)
+{
+    GridCellKey key;
+    if (auto n = grid_number(cell)) {
+        key.number = *n;
+        key.rank = 1;
+        return key;
+    }
+    key.lower = text::unicode_lower(cell);
+    key.rank = key.lower < ":" ? 0 : 2;
+    return key;
+}
+
+int compare_grid_cell_keys(const GridCellKey& a, const GridCellKey& b)
+{
+    if (a.rank != b.rank)
+        return three_way(a.rank, b.rank);
+    if (a.rank == 1)
+        return three_way(a.number, b.number);
+    int c = a.lower.compare(b.lower);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
 }  // namespace pelvo::sorting

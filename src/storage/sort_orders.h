@@ -6,6 +6,7 @@
 // are ranked first so the order stays transitive.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace pelvo::sorting {
@@ -30,5 +31,15 @@ int compare_custom_values(std::string_view a, std::string_view b);
 // texts that sort before ":" (empty, signs, digits first) and those after it
 // (letters and the rest), which keeps -5, 10, abc and 4294967296 before 5.
 int compare_grid_cells(std::string_view a, std::string_view b);
+
+// A grid cell made ready for many comparisons (a sort over kept rows): the
+// same order as compare_grid_cells, without lower-casing at each one.
+struct GridCellKey {
+    std::string lower;  // empty for a number
+    std::uint32_t number = 0;
+    int rank = 0;  // 0 texts before ":", 1 numbers, 2 texts from ":" on
+};
+GridCellKey grid_cell_key(std::string_view cell);
+int compare_grid_cell_keys(const GridCellKey& a, const GridCellKey& b);
 
 }  // namespace pelvo::sorting

@@ -36,9 +36,11 @@ std::string full_backup_saved_text(const fs::path& destination)
            ". Store it securely; it is not an encrypted container.";
 }
 
-Status save_full_backup(const Workspace& ws, const fs::path& destination)
+namespace {
+
+Status save_full_backup_from(sqlite3* source, const std::optional<fs::path>& database, const fs::path& destination)
 {
-    if (auto r = check_path_outside_database(ws, destination); !r)
+    if (auto r = check_path_outside_database(database, destination); !r)
         return r;
     if (auto r = check_write_destination(destination); !r)
         return r;
@@ -52,11 +54,26 @@ Status save_full_backup(const Workspace& ws, const fs::path& destination)
     auto unfinished = UnfinishedFile::create(folder, destination.filename().native());
     if (!unfinished)
         return not_saved(unfinished.error());
-    if (auto r = backup_database_to_file(ws, unfinished->path()); !r)
+    if (auto r = backup_database_to_file(source, database, unfinished->path()); !r)
         return not_saved(r.error());
     if (auto r = unfinished->put_in_place(destination); !r)
         return not_saved(r.error());
     return {};
+}
+
+}  // namespace
+
+Status save_full_backup(const Workspace& ws, const fs::path& destination)
+{
+    return save_full_backup_from(ws.db(), ws.path, destination);
+}
+
+Status save_full_backup(const fs::path& database, const fs::path& destination)
+{
+    auto source = open_read_only_database(database);
+    if (!source)
+        return not_saved(source.error());
+    return save_full_backup_from(source->get(), database, destination);
 }
 
 std::string restore_done_text(const fs::path& source)

@@ -33,6 +33,9 @@ std::string full_backup_saved_text(const std::filesystem::path& destination);
 // with its bare text; any later failure removes the unfinished file and says
 // "Full backup not saved: {reason}".
 Status save_full_backup(const Workspace& ws, const std::filesystem::path& destination);
+// The same on any thread: the workspace file is read through a read-only
+// connection of its own.
+Status save_full_backup(const std::filesystem::path& database, const std::filesystem::path& destination);
 
 // What the window does after a confirmed restore.
 struct RestoreOutcome {

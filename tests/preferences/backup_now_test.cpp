@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "main/window/app_window.h"
 #include "storage/workspace.h"
@@ -20,6 +24,13 @@ TEST(CreateBackupNow, WritesABackupOrShowsTheRefusal)
     window->preferences()->attach(db);
     window->preferences()->setBackupRetention(0);
     window->preferences()->createBackupNow();
+    // Copied and checked on a worker; the button waits meanwhile.
+    EXPECT_TRUE(window->preferences()->backupBusy());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (window->preferences()->backupBusy() && std::chrono::steady_clock::now() < until) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     ASSERT_FALSE(window->status()->statusIsError()) << status_text(*window);
     const std::string message = status_text(*window);
     ASSERT_EQ(message.rfind("Backup created: ", 0), 0u) << message;

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -284,7 +285,7 @@ TEST_F(Records, RecordIdsAreNeverClampedTo32Bits)
     EXPECT_EQ(count("SELECT hidden FROM operational_inventory WHERE id=?1", std::int64_t{big}), 1);
 }
 
-TEST_F(Records, ASavedRowChangesInPlaceAndANewViewResets)
+TEST_F(Records, ASavedRowOrASearchChangesByRowsAndANewViewResets)
 {
     save_new(0, "api");
     const qint64 cache = save_new(0, "cache");
@@ -303,8 +304,91 @@ TEST_F(Records, ASavedRowChangesInPlaceAndANewViewResets)
 
     rows.clear();
     rec()->searchRecords("api");
-    EXPECT_EQ(rows.reset.count(), 1);
+    EXPECT_EQ(rows.reset.count(), 0);
+    EXPECT_EQ(rows.removed.count(), 1);
     EXPECT_EQ(names(), std::vector<std::string>{"api"});
+    rec()->sortRecords(1, 0, true);
+    EXPECT_EQ(rows.reset.count(), 0);
+
+    rows.clear();
+    rec()->setShowHiddenRecords(true);
+    EXPECT_EQ(rows.reset.count(), 1);
+}
+
+namespace {
+
+// A service written straight into the table, as an import or another
+// program's connection would.
+std::string insert_service_sql(const std::string& name)
+{
+    return "INSERT INTO operational_inventory(kind,data) VALUES(0,json_object('name','" + name +
+           "','address','','version','','ports','443','parent','','registrar','','registered','','expires','',"
+           "'cdn','','business','','tags','','notes','','protocol','HTTPS','transport','TCP',"
+           "'pending_confirmation',json('false')))";
+}
+
+}  // namespace
+
+TEST_F(Records, KeptRecordsServeSearchesAndSortsUntilTheWorkspaceChanges)
+{
+    save_new(0, "api");
+    save_new(0, "cache");
+    rec()->newRecord(0);
+    const int reads = rec()->recordReads();
+    rec()->searchRecords("a");
+    rec()->sortRecords(1, 0, true);
+    rec()->filterRecordsByServer(0);
+    rec()->searchRecords("");
+    EXPECT_EQ(rec()->recordReads(), reads);
+    EXPECT_EQ(names(), (std::vector<std::string>{"cache", "api"}));
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        const char* shows;
+    };
+    auto demo_switch = [this] {
+        auto other = open_demo_database();
+        ASSERT_TRUE(other.has_value());
+        ASSERT_TRUE(db::exec(other->db(), insert_service_sql("switched")));
+        // The demo switch swaps the connection behind the same workspace cell.
+        *workspace = std::move(*other);
+    };
+    const Case cases[] = {
+        {"a save through the form", [this] { save_new(0, "saved"); }, "saved"},
+        {"an import through the window's connection",
+         [this] { ASSERT_TRUE(db::exec(db(), insert_service_sql("imported"))); }, "imported"},
+        {"another workspace behind the cell", demo_switch, "switched"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        rec()->newRecord(0);
+        rec()->searchRecords("");
+        const auto listed = names();
+        EXPECT_NE(std::find(listed.begin(), listed.end(), c.shows), listed.end());
+    }
+}
+
+TEST(RecordsOnFile, ACommitOfAnotherConnectionIsReadAgain)
+{
+    test::TempDir dir;
+    auto ws = open_workspace_in(dir.path());
+    ASSERT_TRUE(ws.has_value()) << ws.error().debug();
+    auto workspace = std::make_shared<Workspace>(std::move(*ws));
+    auto window = new_app_window();
+    test::FakeServices fakes;
+    window->records()->attach(workspace, fakes.services());
+    window->records()->newRecord(0);
+    EXPECT_EQ(window->records()->recordGridRows().size(), 0);
+
+    // A worker, an import or a restore writes through a connection of its own.
+    auto other = open_database_file(*workspace->path);
+    ASSERT_TRUE(other.has_value());
+    ASSERT_TRUE(db::exec(other->get(), insert_service_sql("restored")));
+    window->records()->searchRecords("rest");
+    ASSERT_EQ(window->records()->recordGridRows().size(), 1);
+    EXPECT_EQ(window->records()->recordGridRows().at(0).cells.value(0), QStringLiteral("restored"));
 }
 
 TEST_F(Records, HostChoicesFollowTheFormAndKeepTheUsersTicks)

@@ -76,6 +76,16 @@ protected:
         }
         ASSERT_FALSE(restore()->restoreBusy());
     }
+    // Waits for a full backup on its worker thread.
+    void wait_backup()
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (restore()->backupBusy() && std::chrono::steady_clock::now() < until) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_FALSE(restore()->backupBusy());
+    }
     void choose(const fs::path& path)
     {
         chooser.answer = path;
@@ -96,6 +106,9 @@ TEST_F(BackupAndRestore, FullBackupSavedSaysWhereAndHowToKeepIt)
 {
     chooser.answer = tmp.path() / "full.db";
     restore()->saveFullBackup();
+    // The copy and its checks run on a worker: the handler returns at once.
+    EXPECT_TRUE(restore()->backupBusy());
+    wait_backup();
 
     ASSERT_EQ(chooser.requests.size(), 1u);
     EXPECT_EQ(chooser.requests[0].mode, platform::FileRequest::Mode::Save);
@@ -125,6 +138,7 @@ TEST_F(BackupAndRestore, FullBackupFailuresAreErrors)
         SCOPED_TRACE(c.name);
         chooser.answer = c.target;
         restore()->saveFullBackup();
+        wait_backup();
         EXPECT_EQ(status().rfind(c.message_start, 0), 0u) << status();
         EXPECT_TRUE(status_is_error());
     }
@@ -182,13 +196,22 @@ TEST_F(BackupAndRestore, TheWindowShowsTheRestoredDataUntilItCloses)
     window->records()->attach(workspace, {});
     window->navigation()->attachDemo(cells, {});
     const fs::path saved = backup_then_change();
+    ASSERT_TRUE(db::exec(workspace->db(),
+                         "INSERT INTO operational_inventory(kind,data) VALUES(0,json_object('name','after-svc',"
+                         "'address','','version','','ports','443','parent','','registrar','','registered','',"
+                         "'expires','','cdn','','business','','tags','','notes','','protocol','HTTPS',"
+                         "'transport','TCP','pending_confirmation',json('false')))"));
     ASSERT_TRUE(window->sites()->refresh());
     ASSERT_EQ(window->sites()->siteRowCount(), 2);
+    window->records()->newRecord(0);
+    ASSERT_EQ(window->records()->recordGridRows().size(), 1);
 
     choose(saved);
     confirm();
     ASSERT_EQ(quits, 1);
+    // The kept bookmarks and records give way to the restored ones.
     EXPECT_EQ(window->sites()->siteRowCount(), 1);
+    EXPECT_EQ(window->records()->recordGridRows().size(), 0);
     EXPECT_EQ(status(), restore_done_text(saved));
 }
 
@@ -314,4 +337,40 @@ TEST_F(BackupAndRestore, AHugeSourceIsRefusedWithoutACopy)
     EXPECT_FALSE(restore()->restoreConfirmOpen());
     EXPECT_EQ(quits, 0);
     EXPECT_EQ(sites_named("Before"), 1);
+}
+
+TEST_F(BackupAndRestore, AWindowClosedDuringABackupOrARestoreLeavesTheWorkspaceWhole)
+{
+    // Enough data that the copies take a while.
+    ASSERT_TRUE(db::exec(workspace->db(),
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<20000) "
+                         "INSERT INTO sites(name,url,purpose) SELECT 'bulk '||i,'https://b.example/'||i,"
+                         "printf('%.200c','x') FROM n"));
+    const fs::path saved = backup_then_change();
+
+    // A backup in flight when the window goes only ever read the workspace.
+    chooser.answer = tmp.path() / "late.db";
+    restore()->saveFullBackup();
+    EXPECT_TRUE(restore()->backupBusy());
+
+    // The replacement of a confirmed restore: the window waits for it.
+    choose(saved);
+    restore()->confirmRestoreBackup();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (restore()->restoreProgressText() != QStringLiteral("Replacing the workspace…") &&
+           restore()->restoreBusy() && std::chrono::steady_clock::now() < until) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    window.reset();
+
+    // Nothing writes to the file any more, and it holds the restored state.
+    const auto size_before = fs::file_size(*workspace->path);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(fs::file_size(*workspace->path), size_before);
+    EXPECT_FALSE(fs::exists(fs::path(workspace->path->string() + "-journal")));
+    EXPECT_EQ(db::query_text(workspace->db(), "PRAGMA integrity_check")->value_or(""), "ok");
+    EXPECT_EQ(sites_named("After"), 0);
+    EXPECT_EQ(sites_named("Before"), 1);
+    EXPECT_TRUE(fs::exists(data() / "backups" / "pre-restore.db"));
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
+#include <functional>
+
 #include "main/sites/site_list.h"
 #include "storage/sqlite.h"
 #include "support/list_fixture.h"
@@ -227,4 +231,41 @@ TEST_F(SiteHandlers, EmptyWorkspaceAndSearch)
     EXPECT_EQ(site_state->sort, 0);
     w().sites()->searchSites("   ");
     EXPECT_EQ(site_ids().size(), 2u);
+}
+
+TEST_F(SiteHandlers, KeptBookmarksServeSearchesAndSortsUntilTheWorkspaceChanges)
+{
+    auto* s = w().sites();
+    const auto docs = add_site("docs");
+    add_site("mail");
+    ASSERT_TRUE(s->refresh());
+    QAbstractItemModelTester tester(&s->siteRows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(&s->siteRows(), &QAbstractItemModel::modelReset);
+    const int reads = s->siteReads();
+    s->searchSites("do");
+    s->sortSites(1);
+    s->searchSites("");
+    EXPECT_EQ(s->siteReads(), reads);
+    EXPECT_EQ(resets.count(), 0);  // changed by rows
+    ASSERT_EQ(site_ids().size(), 2u);
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        int rows;
+    };
+    const Case cases[] = {
+        {"a save through the window's connection", [this] { add_site("wiki"); }, 3},
+        {"a hide through the window's connection",
+         [&] { ASSERT_TRUE(db::execute(db(), "UPDATE sites SET archived_at = CURRENT_TIMESTAMP WHERE id = ?1", docs)); },
+         2},
+        {"another workspace behind the cell", [this] { *workspace = test::memory_workspace(); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        s->searchSites("");
+        EXPECT_EQ(static_cast<int>(site_ids().size()), c.rows);
+        EXPECT_EQ(s->siteRowCount(), c.rows);
+    }
 }

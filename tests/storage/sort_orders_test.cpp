@@ -79,3 +79,15 @@ TEST(SortOrders, GridCells)
     expect_total_order({"9", "10", "1a", "-5", "abc", "ABC", "", "4294967296", "+8", "Ärger", ":", "0"},
                        sorting::compare_grid_cells);
 }
+
+TEST(SortOrders, GridCellKeysOrderAsTheCellsDo)
+{
+    const std::vector<std::string> cells{"9",  "10", "1a", "-5", "abc", "ABC", "",  "4294967296",
+                                         "+8", "Ärger", ":", "0", "Zeta", "ärger", "+", "007"};
+    for (const auto& a : cells)
+        for (const auto& b : cells) {
+            SCOPED_TRACE(a + " / " + b);
+            EXPECT_EQ(sorting::compare_grid_cell_keys(sorting::grid_cell_key(a), sorting::grid_cell_key(b)),
+                      sorting::compare_grid_cells(a, b));
+        }
+}

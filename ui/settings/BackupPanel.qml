@@ -88,7 +88,7 @@ SettingsCard {
         width: 174
         height: 34
         text: "Create backup now"
-        enabled: !panel.sampleMode
+        enabled: !panel.sampleMode && !panel.app.preferences.backupBusy
         onClicked: panel.app.preferences.createBackupNow()
     }
 

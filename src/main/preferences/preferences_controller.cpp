@@ -1,6 +1,11 @@
 #include "main/preferences/preferences_controller.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QThread>
+
+#include <memory>
+#include <thread>
 
 #include "main/preferences/window_preferences.h"
 #include "main/window/app_window.h"
@@ -109,15 +114,36 @@ void PreferencesController::applyAppearance()
 
 void PreferencesController::createBackupNow()
 {
-    if (!m_db)
+    if (!m_db || m_backupBusy)
         return;
     const auto retention = static_cast<std::uint64_t>(clamp_backup_retention(backupRetention()));
-    auto path = create_automatic_backup(*m_db, retention);
-    if (!path) {
-        show_error_status(m_app, path.error());
+    if (!m_db->path) {
+        auto path = create_automatic_backup(*m_db, retention);
+        if (!path)
+            show_error_status(m_app, path.error());
+        else
+            show_status(m_app, "Backup created: " + path->string());
         return;
     }
-    show_status(m_app, "Backup created: " + path->string());
+    // Copied and checked on a worker with a read-only connection of its own:
+    // the window stays responsive and the workspace is only read.
+    assign_property(this, m_backupBusy, true, &PreferencesController::backupBusyChanged);
+    QPointer<PreferencesController> self(this);
+    std::thread([self, database = *m_db->path, retention] {
+        auto made = std::make_shared<Result<std::filesystem::path>>(create_automatic_backup(database, retention));
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, made] {
+                if (!self)
+                    return;
+                assign_property(self.data(), self->m_backupBusy, false, &PreferencesController::backupBusyChanged);
+                if (!*made)
+                    show_error_status(self->m_app, made->error());
+                else
+                    show_status(self->m_app, "Backup created: " + (*made)->string());
+            },
+            Qt::QueuedConnection);
+    }).detach();
 }
 
 }  // namespace pelvo

@@ -24,6 +24,8 @@ class PreferencesController : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("owned by the window")
     Q_PROPERTY(int backupRetention READ backupRetention WRITE setBackupRetention NOTIFY backupRetentionChanged)
+    // "Create backup now" is copying and checking on a worker thread.
+    Q_PROPERTY(bool backupBusy READ backupBusy NOTIFY backupBusyChanged)
     Q_PROPERTY(QStringList customFieldChoices READ customFieldChoices WRITE setCustomFieldChoices NOTIFY customFieldChoicesChanged)
     Q_PROPERTY(QStringList environmentChoices READ environmentChoices WRITE setEnvironmentChoices NOTIFY environmentChoicesChanged)
     Q_PROPERTY(bool fitColumnsOnOpen READ fitColumnsOnOpen WRITE writeFitColumnsOnOpen NOTIFY fitColumnsOnOpenChanged)
@@ -154,7 +156,10 @@ public:
     Q_INVOKABLE void removeMediaOption(int index);
     Q_INVOKABLE void removePriorityOption(int index);
 
+    [[nodiscard]] bool backupBusy() const { return m_backupBusy; }
+
 signals:
+    void backupBusyChanged();
     void backupRetentionChanged();
     void customFieldChoicesChanged();
     void environmentChoicesChanged();
@@ -187,6 +192,7 @@ private:
     WorkspaceDb m_db;
     shell::AppearanceSnapshot m_snapshot;
     int m_backupRetention{7};
+    bool m_backupBusy{false};
     QStringList m_customFieldChoices;
     QStringList m_environmentChoices{{QStringLiteral("Production"), QStringLiteral("Staging"), QStringLiteral("Development"), QStringLiteral("Test"), QStringLiteral("Local")}};
     bool m_fitColumnsOnOpen{false};

@@ -2,6 +2,8 @@
 
 #include <QThread>
 
+#include <chrono>
+
 #include <utility>
 
 #include "main/navigation/pages.h"
@@ -96,6 +98,8 @@ void RecordsController::attach(WorkspaceDb db, PlatformServices services)
 {
     m_db = std::move(db);
     m_services = std::move(services);
+    m_source.reset();
+    m_targetsFrom.reset();
 }
 
 sqlite3* RecordsController::db() const { return m_db->db(); }
@@ -105,8 +109,55 @@ QString RecordsController::connectionActionCaption() const
     return to_qstring(connection_action_caption(connection_action_for(to_utf8(m_recordForm.protocol()))));
 }
 
+namespace {
+
+// The UTC day: "needs verification" and the check status read the date.
+std::int64_t utc_day()
+{
+    return std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()).time_since_epoch().count();
+}
+
+}  // namespace
+
+Status RecordsController::ensureSource()
+{
+    sqlite3* db = this->db();
+    auto counters = read_change_counters(db);
+    if (!counters)
+        return fail(counters.error());
+    const std::int64_t day = utc_day();
+    if (m_source && m_source->db == db && m_source->counters == *counters && m_source->day == day)
+        return {};
+    auto data = load_inventory_data(db, 0);
+    if (!data)
+        return fail(data.error());
+    auto prepared = prepare_inventory_records(*data);
+    if (!prepared)
+        return fail(prepared.error());
+    Source source;
+    source.db = db;
+    source.counters = *counters;
+    source.day = day;
+    source.data = std::move(*data);
+    source.prepared = std::move(*prepared);
+    source.tableRows.reserve(static_cast<qsizetype>(source.prepared.size()));
+    source.cardRows.reserve(static_cast<qsizetype>(source.prepared.size()));
+    for (auto& p : source.prepared) {
+        source.tableRows.append(table_row(p.grid));
+        source.cardRows.append(card_row(p.card));
+        p.card = {};  // kept once, as the model's row
+    }
+    source.generation = ++m_generation;
+    ++m_reads;
+    m_source = std::move(source);
+    return {};
+}
+
 Status RecordsController::refresh(ListChange change)
 {
+    if (auto r = ensureSource(); !r)
+        return r;
+    Source& src = *m_source;
     InventoryViewInput input;
     input.filter.kind = m_recordForm.kind();
     input.filter.search = to_utf8(m_recordSearchText);
@@ -118,29 +169,60 @@ Status RecordsController::refresh(ListChange change)
     input.host_choices_have_rows = m_recordHostChoices.size() > 0;
     if (m_relationTargetIndex >= 0 && m_relationTargetIndex < m_relationTargetChoices.size())
         input.relation_target_id = m_relationTargetChoices.at(m_relationTargetIndex).id;
-    auto view = refresh_inventory_view(db(), input);
-    if (!view)
-        return fail(view.error());
+    // The relations of the record in the form are few: read each time.
+    src.data.relations.clear();
+    if (input.form_id != 0) {
+        auto relations = list_service_relations(db(), input.form_id);
+        if (!relations)
+            return fail(relations.error());
+        src.data.relations = std::move(*relations);
+    }
 
+    auto selected = select_inventory_rows(src.data, src.prepared, input.filter);
+    const bool services = input.filter.kind == kServiceKind;
     QList<qreal> widths;
-    for (double w : view->column_widths)
+    for (double w : selected_column_widths(src.prepared, selected, input.filter.kind))
         widths.append(w);
     assign_property(this, m_recordColumnWidths, widths, &RecordsController::recordColumnWidthsChanged);
-    put_rows(m_recordGridRows, rows_of<RecordTableRow>(view->grid_rows, table_row), change);
-    put_rows(m_recordCards, rows_of<InventoryCardRow>(view->cards, card_row), change);
+
+    QList<InventoryCardRow> cards;
+    cards.reserve(static_cast<qsizetype>(selected.size()));
+    for (std::size_t i : selected)
+        cards.append(src.cardRows.at(static_cast<qsizetype>(i)));
+    if (const auto sort = services ? input.service_sort : input.domain_sort; sort && sort->column >= 0) {
+        const auto column = static_cast<std::size_t>(sort->column);
+        if (src.sortKeys.size() <= column)
+            src.sortKeys.resize(column + 1);
+        if (!src.sortKeys[column])
+            src.sortKeys[column] = grid_column_keys(src.prepared, column);
+        sort_inventory_rows(selected, src.prepared, *src.sortKeys[column], sort->descending);
+    }
+    QList<RecordTableRow> grid;
+    grid.reserve(static_cast<qsizetype>(selected.size()));
+    for (std::size_t i : selected)
+        grid.append(src.tableRows.at(static_cast<qsizetype>(i)));
+    put_rows(m_recordGridRows, std::move(grid), change);
+    put_rows(m_recordCards, std::move(cards), change);
+
+    const InventoryView view = build_inventory_view_extras(src.data, input);
     // The user's check marks survive refreshes: the view builds the host
     // choices only when the form asked for new ones.
-    if (view->host_choices)
-        m_recordHostChoices.resetRows(rows_of<RecordChoiceRow>(*view->host_choices, choice_row));
-    put_rows(m_relationTargetChoices, rows_of<RecordChoiceRow>(view->relation_targets, choice_row),
-             ListChange::SameView);
-    assign_property(this, m_relationTargetLabels, to_qstring_list(view->relation_target_labels),
-                    &RecordsController::relationTargetLabelsChanged);
-    setRelationTargetIndex(view->relation_target_index);
-    put_rows(m_serviceRelationRows, rows_of<InventoryCardRow>(view->relation_rows, card_row), ListChange::SameView);
-    assign_property(this, m_recordServerFilterLabel, to_qstring(view->server_filter_label),
+    if (view.host_choices)
+        m_recordHostChoices.resetRows(rows_of<RecordChoiceRow>(*view.host_choices, choice_row));
+    // The targets follow the records and the form only.
+    const std::pair targetsFrom{src.generation, input.form_id};
+    if (m_targetsFrom != targetsFrom) {
+        put_rows(m_relationTargetChoices, rows_of<RecordChoiceRow>(view.relation_targets, choice_row),
+                 ListChange::SameView);
+        assign_property(this, m_relationTargetLabels, to_qstring_list(view.relation_target_labels),
+                        &RecordsController::relationTargetLabelsChanged);
+        m_targetsFrom = targetsFrom;
+    }
+    setRelationTargetIndex(view.relation_target_index);
+    put_rows(m_serviceRelationRows, rows_of<InventoryCardRow>(view.relation_rows, card_row), ListChange::SameView);
+    assign_property(this, m_recordServerFilterLabel, to_qstring(view.server_filter_label),
                     &RecordsController::recordServerFilterLabelChanged);
-    assign_property(this, m_recordHidden, view->form_record_hidden, &RecordsController::recordHiddenChanged);
+    assign_property(this, m_recordHidden, view.form_record_hidden, &RecordsController::recordHiddenChanged);
     return {};
 }
 
@@ -257,12 +339,18 @@ void RecordsController::setRecordHidden(qint64 recordId, bool hidden)
 
 void RecordsController::markRecordChecked() { apply(mark_record_checked(db(), m_recordForm.id())); }
 
-void RecordsController::refreshRecords() { refreshOrReport(ListChange::SameView); }
+void RecordsController::refreshRecords()
+{
+    // Asked for by the user or after a switch of workspace: read again.
+    m_source.reset();
+    refreshOrReport(ListChange::SameView);
+}
 
 void RecordsController::searchRecords(const QString& text)
 {
     setRecordSearchText(text);
-    refreshOrReport(ListChange::NewView);
+    // Matched by id: rows that stay keep their items and the scroll place.
+    refreshOrReport(ListChange::SameView);
 }
 
 void RecordsController::filterRecordsByServer(int serverId)
@@ -288,7 +376,7 @@ void RecordsController::sortRecords(int table, int column, bool descending)
         assign_property(this, m_domainGridSort, std::optional(key), &RecordsController::domainGridSortChanged);
     else
         return;
-    refreshOrReport(ListChange::NewView);
+    refreshOrReport(ListChange::SameView);
 }
 
 void RecordsController::showRecords(int serverId)

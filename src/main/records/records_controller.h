@@ -24,7 +24,9 @@
 #include "main/window/row_list_model.h"
 #include "main/window/workspace_cells.h"
 #include "operational/record_handlers.h"
+#include "operational/inventory_view.h"
 #include "operational/saved_account.h"
+#include "workspace/change_polling.h"
 
 struct sqlite3;
 
@@ -90,10 +92,16 @@ public:
     // Rebuilds the page from the database and the filters. Rows that stay
     // keep their place unless the view itself changed.
     enum class ListChange {
-        SameView,  // a record saved, hidden, restored or checked: matched by id
-        NewView,   // a new search, filter, sort, kind or hidden/visible switch: reset
+        SameView,  // a record saved, hidden, restored or checked, a search or sort: matched by id
+        NewView,   // a new server filter, kind or hidden/visible switch: reset
     };
+    // The records read last are kept until the database's change counters
+    // (or the day) move; a search, sort or filter only picks from them.
     Status refresh(ListChange change = ListChange::SameView);
+    // Forgets the kept records: the next refresh reads them again.
+    void dropKeptRecords() { m_source.reset(); }
+    // How many times the records were read (for tests and benchmarks).
+    [[nodiscard]] int recordReads() const { return m_reads; }
 
     // The form handlers.
     Q_INVOKABLE virtual void newRecord(int kind);
@@ -210,6 +218,8 @@ signals:
 private:
     [[nodiscard]] sqlite3* db() const;
     bool refreshOrReport(ListChange change);
+    // The kept records, read again when they may be out of date.
+    Status ensureSource();
     // Copies a handler's result into the form and the status line, then
     // refreshes when it asks to.
     void apply(const RecordActionResult& result, ListChange change = ListChange::SameView);
@@ -222,6 +232,26 @@ private:
 
     AppWindowInterface& m_app;
     WorkspaceDb m_db;
+
+    // The records of the last read, made ready for the page, with their rows
+    // as the models take them (shared, so an unchanged row costs a pointer
+    // compare), and each grid column's sort keys once asked for.
+    struct Source {
+        sqlite3* db = nullptr;
+        ChangeCounters counters;
+        std::int64_t day = 0;
+        InventoryData data;
+        std::vector<PreparedInventoryRecord> prepared;
+        QList<RecordTableRow> tableRows;
+        QList<InventoryCardRow> cardRows;
+        std::vector<std::optional<std::vector<sorting::GridCellKey>>> sortKeys;
+        std::uint64_t generation = 0;
+    };
+    std::optional<Source> m_source;
+    std::uint64_t m_generation = 0;
+    int m_reads = 0;
+    // The read and form the relation targets were last listed for.
+    std::optional<std::pair<std::uint64_t, std::int64_t>> m_targetsFrom;
     PlatformServices m_services;
 
     RowListModel<RecordTableRow> m_recordGridRows{this};

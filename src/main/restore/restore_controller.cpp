@@ -38,6 +38,7 @@ struct RestoreController::Job {
     std::atomic<bool> cancel{false};
     std::atomic<std::int64_t> last_progress_ms{steady_ms()};
     std::atomic<bool> copying{true};
+    bool applying = false;  // UI thread only: the replacement has begun
     std::filesystem::path source;
     int shown_percent = -1;  // UI thread only
 };
@@ -48,11 +49,18 @@ RestoreController::RestoreController(AppWindowInterface& app) : QObject(&app), m
     // "Cancel" and Escape empty the text: the kept path goes with it, and a
     // copy in progress stops.
     connect(this, &RestoreController::restoreBackupPathChanged, this, [this] {
-        if (m_restoreBackupPath.isEmpty()) {
+        // A replacement under way cannot be stopped halfway: it finishes.
+        if (m_restoreBackupPath.isEmpty() && !(m_job && m_job->applying)) {
             m_heldPath.reset();
             dropJob();
         }
     });
+}
+
+RestoreController::~RestoreController()
+{
+    if (m_applyThread.joinable())
+        m_applyThread.join();
 }
 
 void RestoreController::attach(WorkspaceDb db, platform::FileChooser* files)
@@ -82,13 +90,37 @@ void RestoreController::saveFullBackup()
 void RestoreController::writeBackup(const std::filesystem::path& path)
 {
     // The sample workspace may have opened while the chooser was shown.
-    if (sampleMode())
+    if (sampleMode() || !m_db)
         return;
-    if (auto saved = save_full_backup(*m_db, path); !saved) {
-        show_error_status(m_app, saved.error());
+    if (!m_db->path) {
+        if (auto saved = save_full_backup(*m_db, path); !saved)
+            show_error_status(m_app, saved.error());
+        else
+            show_status(m_app, full_backup_saved_text(path));
         return;
     }
-    show_status(m_app, full_backup_saved_text(path));
+    // The copy and its checks run on a worker with a read-only connection of
+    // its own, so the window stays responsive; the workspace is only read.
+    ++m_backupsRunning;
+    emit backupBusyChanged();
+    show_status(m_app, "Saving the full backup to " + path_display_text(path) + "…");
+    QPointer<RestoreController> self(this);
+    std::thread([self, database = *m_db->path, path] {
+        auto saved = std::make_shared<Status>(save_full_backup(database, path));
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, saved, path] {
+                if (!self)
+                    return;
+                --self->m_backupsRunning;
+                emit self->backupBusyChanged();
+                if (!*saved)
+                    show_error_status(self->m_app, saved->error());
+                else
+                    show_status(self->m_app, full_backup_saved_text(path));
+            },
+            Qt::QueuedConnection);
+    }).detach();
 }
 
 void RestoreController::chooseRestoreBackup()
@@ -133,7 +165,7 @@ void RestoreController::confirmRestoreBackup()
     }
 
     // The copy and its checks take as long as the file is large: a worker
-    // does them, and only the replacement itself runs here.
+    // does them, and another one the replacement after them.
     auto job = std::make_shared<Job>();
     job->source = *m_heldPath;
     m_job = job;
@@ -174,8 +206,12 @@ void RestoreController::showProgress(const std::shared_ptr<Job>& job, int percen
     if (job != m_job || percent == job->shown_percent)
         return;
     job->shown_percent = percent;
-    const QString text = percent < 100 ? QStringLiteral("Copying the backup file: %1%").arg(percent)
-                                       : QStringLiteral("Checking the backup file…");
+    setProgressText(percent < 100 ? QStringLiteral("Copying the backup file: %1%").arg(percent)
+                                  : QStringLiteral("Checking the backup file…"));
+}
+
+void RestoreController::setProgressText(const QString& text)
+{
     assign_property(this, m_restoreProgressText, text, &RestoreController::restoreProgressTextChanged);
 }
 
@@ -228,9 +264,44 @@ void RestoreController::finishRestore(const std::shared_ptr<Job>& job, Result<Pr
         refuse(kRestoreWhileBusyText);
         return;
     }
-    const std::filesystem::path source = job->source;
-    if (auto r = apply_restore(*m_db, std::move(*prepared)); !r) {
-        refuse(r.error().message());
+    if (!m_db->path) {
+        const Status applied = apply_restore(*m_db, std::move(*prepared));
+        finishApply(job, applied);
+        return;
+    }
+    // The replacement copies the whole file: a worker does it through a
+    // connection of its own while the confirmation stays up (it blocks the
+    // window's input) and says so. It cannot be cancelled halfway, and the
+    // window waits for it before it goes.
+    m_job = job;
+    job->applying = true;
+    emit restoreBusyChanged();
+    setProgressText(QStringLiteral("Replacing the workspace…"));
+    if (m_applyThread.joinable())
+        m_applyThread.join();
+    QPointer<RestoreController> self(this);
+    auto held = std::make_shared<PreparedRestore>(std::move(*prepared));
+    m_applyThread = std::thread([self, job, held, database = *m_db->path] {
+        auto applied = std::make_shared<Status>(apply_restore_to_file(database, std::move(*held)));
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, job, applied] {
+                if (self)
+                    self->finishApply(job, *applied);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void RestoreController::finishApply(const std::shared_ptr<Job>& job, const Status& applied)
+{
+    if (job == m_job) {
+        m_job.reset();
+        emit restoreBusyChanged();
+        setProgressText({});
+    }
+    if (!applied) {
+        refuse(applied.error().message());
         return;
     }
     // Until the program closes, the window shows the restored data.
@@ -238,7 +309,7 @@ void RestoreController::finishRestore(const std::shared_ptr<Job>& job, Result<Pr
     // The confirmation goes so the status line with the message shows.
     setRestoreConfirmOpen(false);
     setRestoreBackupPath({});
-    show_status(m_app, restore_done_text(source));
+    show_status(m_app, restore_done_text(job->source));
     // Queued, so the window paints the message before the loop ends.
     if (m_quit) {
         m_quit();

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "storage/restore.h"
 
@@ -39,9 +40,14 @@ class RestoreController : public QObject {
     // confirmation stays open and shows how far it has come. "Cancel" stops it.
     Q_PROPERTY(bool restoreBusy READ restoreBusy NOTIFY restoreBusyChanged)
     Q_PROPERTY(QString restoreProgressText READ restoreProgressText NOTIFY restoreProgressTextChanged)
+    // A full backup is being copied and checked on a worker thread.
+    Q_PROPERTY(bool backupBusy READ backupBusy NOTIFY backupBusyChanged)
 
 public:
     explicit RestoreController(AppWindowInterface& app);
+    // Waits for a replacement in progress: the window never goes while a
+    // worker writes to its workspace.
+    ~RestoreController() override;
     Q_DISABLE_COPY_MOVE(RestoreController)
 
     void attach(WorkspaceDb db, platform::FileChooser* files);
@@ -65,6 +71,7 @@ public:
     [[nodiscard]] const std::optional<std::filesystem::path>& heldBackupPath() const { return m_heldPath; }
     [[nodiscard]] bool restoreBusy() const { return static_cast<bool>(m_job); }
     [[nodiscard]] const QString& restoreProgressText() const { return m_restoreProgressText; }
+    [[nodiscard]] bool backupBusy() const { return m_backupsRunning > 0; }
 
     void setRestoreConfirmOpen(bool v) { assign_property(this, m_restoreConfirmOpen, v, &RestoreController::restoreConfirmOpenChanged); }
     void setRestoreBackupPath(const QString& v) { assign_property(this, m_restoreBackupPath, v, &RestoreController::restoreBackupPathChanged); }
@@ -74,6 +81,7 @@ signals:
     void restoreBackupPathChanged();
     void restoreBusyChanged();
     void restoreProgressTextChanged();
+    void backupBusyChanged();
 
 private:
     struct Job;
@@ -84,6 +92,9 @@ private:
     void showProgress(const std::shared_ptr<Job>& job, int percent);
     void watchProgress();
     void finishRestore(const std::shared_ptr<Job>& job, Result<PreparedRestore> prepared);
+    // The replacement has ended on its worker: quit on success.
+    void finishApply(const std::shared_ptr<Job>& job, const Status& applied);
+    void setProgressText(const QString& text);
     // Ends the job in hand, if any; its late answer is then ignored.
     void dropJob();
     void refuse(const std::string& message);
@@ -100,6 +111,9 @@ private:
     std::shared_ptr<Job> m_job;
     QTimer m_watchdog;
     QString m_restoreProgressText;
+    int m_backupsRunning = 0;
+    // The replacement running on its worker, if any (joined on destruction).
+    std::thread m_applyThread;
 };
 
 }  // namespace pelvo

@@ -21,25 +21,54 @@ std::string_view sort_key(const SiteRecord& s, std::int64_t column)
     }
 }
 
-bool contains_lower(const std::string& field, const std::string& lowered_query)
+int compare_sites(const SiteRecord& a, const SiteRecord& b, std::int64_t column)
 {
-    return text::unicode_lower(field).find(lowered_query) != std::string::npos;
+    int c = text::ascii_icompare(sort_key(a, column), sort_key(b, column));
+    if (c == 0)
+        c = a.id < b.id ? -1 : (a.id > b.id ? 1 : 0);
+    return c;
 }
 
-bool matches(const SiteRecord& s, const std::string& q)
+}  // namespace
+
+SiteSearchText site_search_text(const SiteRecord& s)
+{
+    SiteSearchText out;
+    out.fields.reserve(5 + s.tags.size());
+    for (const std::string* f : {&s.name, &s.url, &s.environment, &s.status, &s.purpose})
+        out.fields.push_back(text::unicode_lower(*f));
+    for (const auto& t : s.tags)
+        out.fields.push_back(text::unicode_lower(t));
+    return out;
+}
+
+bool site_matches(const SiteSearchText& text, const std::string& q)
 {
     if (q.empty())
         return true;
-    if (contains_lower(s.name, q) || contains_lower(s.url, q) || contains_lower(s.environment, q) ||
-        contains_lower(s.status, q) || contains_lower(s.purpose, q))
-        return true;
-    for (const auto& t : s.tags)
-        if (contains_lower(t, q))
+    for (const auto& f : text.fields)
+        if (f.find(q) != std::string::npos)
             return true;
     return false;
 }
 
-}  // namespace
+std::string site_query(const std::string& typed) { return text::unicode_lower(text::trim(typed)); }
+
+std::vector<std::size_t> site_order(const std::vector<SiteRecord>& sites, std::int64_t sort)
+{
+    if (sort < 0)
+        sort = 0;
+    const std::int64_t column = sort / 2;
+    const bool descending = sort % 2 == 1;
+    std::vector<std::size_t> order(sites.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    merge_sort_stable(order, [&](std::size_t a, std::size_t b) {
+        const int c = compare_sites(sites[a], sites[b], column);
+        return descending ? c > 0 : c < 0;
+    });
+    return order;
+}
 
 SiteRowData site_row_from_record(const SiteRecord& s)
 {
@@ -53,9 +82,7 @@ void sort_sites(std::vector<SiteRecord>& sites, std::int64_t sort)
     const std::int64_t column = sort / 2;
     const bool descending = sort % 2 == 1;
     merge_sort_stable(sites, [&](const SiteRecord& a, const SiteRecord& b) {
-        int c = text::ascii_icompare(sort_key(a, column), sort_key(b, column));
-        if (c == 0)
-            c = a.id < b.id ? -1 : (a.id > b.id ? 1 : 0);
+        const int c = compare_sites(a, b, column);
         return descending ? c > 0 : c < 0;
     });
 }
@@ -67,11 +94,10 @@ SiteListView build_site_list_view(std::vector<SiteRecord> active, std::vector<Si
     view.hidden_count = static_cast<std::int64_t>(hidden.size());
     view.sort = state.sort;
     std::vector<SiteRecord> source = state.show_hidden ? std::move(hidden) : std::move(active);
-    sort_sites(source, state.sort);
-    const std::string q = text::unicode_lower(text::trim(state.query));
-    for (const auto& s : source)
-        if (matches(s, q))
-            view.rows.push_back(site_row_from_record(s));
+    const std::string q = site_query(state.query);
+    for (std::size_t i : site_order(source, state.sort))
+        if (site_matches(site_search_text(source[i]), q))
+            view.rows.push_back(site_row_from_record(source[i]));
     return view;
 }
 

@@ -34,6 +34,18 @@ SiteRowData site_row_from_record(const SiteRecord& record);
 // reverses ties too. Columns from 5 on sort by the first tag.
 void sort_sites(std::vector<SiteRecord>& sites, std::int64_t sort);
 
+// A site's searched texts, each lower-cased once for many searches.
+struct SiteSearchText {
+    std::vector<std::string> fields;
+};
+SiteSearchText site_search_text(const SiteRecord& site);
+// True when the lower-cased query is empty or inside one of the texts.
+bool site_matches(const SiteSearchText& text, const std::string& lowered_query);
+// The query as searches take it: trimmed, lower-cased.
+std::string site_query(const std::string& typed);
+// The order of `sites` for a sort choice (as sort_sites), as indices.
+std::vector<std::size_t> site_order(const std::vector<SiteRecord>& sites, std::int64_t sort);
+
 struct SiteListView {
     std::vector<SiteRowData> rows;
     std::int64_t hidden_count = 0;

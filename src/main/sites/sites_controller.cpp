@@ -1,5 +1,7 @@
 #include "main/sites/sites_controller.h"
 
+#include <map>
+
 #include "main/tables/column_widths.h"
 #include "main/tables/grid_rows.h"
 #include "main/window/app_window.h"
@@ -7,6 +9,7 @@
 #include "main/window/status_line.h"
 #include "storage/sites.h"
 #include "storage/tags.h"
+#include "workspace/change_polling.h"
 
 namespace pelvo {
 
@@ -17,28 +20,71 @@ void SitesController::attach(WorkspaceDb db, SiteListStateCell list)
     m_db = std::move(db);
     if (list)
         m_list = std::move(list);
+    m_kept.reset();
 }
 
 sqlite3* SitesController::db() const { return m_db->db(); }
 
-Status SitesController::refresh(ListChange change)
+// Both lists of the last read (0 visible, 1 hidden), each site's searched
+// texts and model row, and the orders of the sorts asked for since.
+struct SitesController::KeptSites {
+    sqlite3* db = nullptr;
+    ChangeCounters counters;
+    std::vector<SiteRecord> sites[2];
+    std::vector<SiteSearchText> texts[2];
+    QList<SiteRow> rows[2];
+    std::map<std::int64_t, std::vector<std::size_t>> orders[2];
+    int reads = 0;
+};
+
+int SitesController::siteReads() const { return m_kept ? m_kept->reads : 0; }
+
+Status SitesController::keepSites(bool force)
 {
-    auto hidden = list_sites(db(), true);
-    if (!hidden)
-        return fail(hidden.error());
-    std::vector<SiteRecord> active;
-    if (!m_list->show_hidden) {
-        auto loaded = list_sites(db(), false);
+    sqlite3* db = this->db();
+    auto counters = read_change_counters(db);
+    if (!counters)
+        return fail(counters.error());
+    if (!force && m_kept && m_kept->db == db && m_kept->counters == *counters)
+        return {};
+    auto kept = std::make_shared<KeptSites>();
+    kept->db = db;
+    kept->counters = *counters;
+    kept->reads = m_kept ? m_kept->reads + 1 : 1;
+    for (int hidden = 0; hidden < 2; ++hidden) {
+        auto loaded = list_sites(db, hidden == 1);
         if (!loaded)
             return fail(loaded.error());
-        active = std::move(*loaded);
+        kept->sites[hidden] = std::move(*loaded);
+        kept->texts[hidden].reserve(kept->sites[hidden].size());
+        kept->rows[hidden].reserve(static_cast<qsizetype>(kept->sites[hidden].size()));
+        for (const SiteRecord& site : kept->sites[hidden]) {
+            kept->texts[hidden].push_back(site_search_text(site));
+            const SiteRowData d = site_row_from_record(site);
+            kept->rows[hidden].append(SiteRow{d.id, to_qstring(d.name), to_qstring(d.url), to_qstring(d.environment),
+                                              to_qstring(d.status), to_qstring(d.purpose), to_qstring(d.tags)});
+        }
     }
-    SiteListView view = build_site_list_view(std::move(active), std::move(*hidden), *m_list);
+    m_kept = std::move(kept);
+    return {};
+}
+
+Status SitesController::refresh(ListChange change)
+{
+    if (auto r = keepSites(change == ListChange::NewView); !r)
+        return r;
+    KeptSites& kept = *m_kept;
+    const int list = m_list->show_hidden ? 1 : 0;
+    const std::int64_t sort = m_list->sort < 0 ? 0 : m_list->sort;
+    auto order = kept.orders[list].find(sort);
+    if (order == kept.orders[list].end())
+        order = kept.orders[list].emplace(sort, site_order(kept.sites[list], sort)).first;
+    const std::string q = site_query(m_list->query);
     QList<SiteRow> rows;
-    rows.reserve(static_cast<qsizetype>(view.rows.size()));
-    for (const auto& d : view.rows)
-        rows.append(SiteRow{d.id, to_qstring(d.name), to_qstring(d.url), to_qstring(d.environment),
-                            to_qstring(d.status), to_qstring(d.purpose), to_qstring(d.tags)});
+    rows.reserve(static_cast<qsizetype>(order->second.size()));
+    for (std::size_t i : order->second)
+        if (site_matches(kept.texts[list][i], q))
+            rows.append(kept.rows[list].at(static_cast<qsizetype>(i)));
     const int count = static_cast<int>(rows.size());
     if (change == ListChange::NewView || m_siteRows.size() == 0)
         m_siteRows.resetRows(std::move(rows));
@@ -46,8 +92,8 @@ Status SitesController::refresh(ListChange change)
         m_siteRows.syncRows(std::move(rows));
     setSiteRowCount(count);
     setSiteCount(count);
-    setHiddenSiteCount(static_cast<int>(view.hidden_count));
-    setSiteSort(static_cast<int>(view.sort));
+    setHiddenSiteCount(static_cast<int>(kept.sites[1].size()));
+    setSiteSort(static_cast<int>(m_list->sort));
     return {};
 }
 
@@ -175,13 +221,14 @@ void SitesController::searchSites(const QString& text)
     m_list->query = to_utf8(text);
     // The field shows it again when the page comes back.
     setSiteSearchText(text);
-    refreshOrReport(ListChange::NewView);
+    // Matched by id from the kept bookmarks: rows that stay keep their items.
+    refreshOrReport(ListChange::SameView);
 }
 
 void SitesController::sortSites(int sort)
 {
     m_list->sort = sort < 0 ? 0 : sort;
-    refreshOrReport(ListChange::NewView);
+    refreshOrReport(ListChange::SameView);
 }
 
 void SitesController::setShowHiddenSites(bool show)

@@ -60,7 +60,11 @@ public:
 
     // Reads the sites again; rows that stay keep their place. On a failed
     // read the list keeps what it showed.
+    // A new view (start-up, a workspace switch) reads again whatever the
+    // change counters say; otherwise the kept bookmarks serve.
     Status refresh(ListChange change = ListChange::SameView);
+    // How many times the bookmarks were read (for tests and benchmarks).
+    [[nodiscard]] int siteReads() const;
     // The widths with the table width.
     void applyColumnWidths(const std::vector<float>& widths);
 
@@ -145,6 +149,11 @@ signals:
 
 private:
     bool refreshOrReport(ListChange change);
+    // The bookmarks of the last read, made ready for searches and sorts; read
+    // again only when the change counters or the connection moved.
+    struct KeptSites;
+    Status keepSites(bool force);
+    std::shared_ptr<KeptSites> m_kept;
     // The editor as "New site" leaves it.
     void resetForm();
     [[nodiscard]] sqlite3* db() const;

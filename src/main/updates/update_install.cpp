@@ -116,11 +116,18 @@ void UpdatesController::installUpdate()
     setUpdateStatusText(QStringLiteral("Verifying package before installation..."));
     m_jobRunning = true;
     m_cancel->store(false);
+    // The user's own retention: an installation must not push older backups out.
+    std::optional<std::filesystem::path> database = m_db ? m_db->path : std::nullopt;
+    const auto retention =
+        m_db ? static_cast<std::uint64_t>(clamp_backup_retention(load_preferences(m_db->db()).backup_retention)) : 0;
     try {
-        std::thread([held, cancel = m_cancel, channel = m_verifyChannel, sha256sum = system_program("sha256sum")] {
-            VerificationOutcome outcome{std::unexpected(std::string(kToolFailed)), held};
+        std::thread([held, cancel = m_cancel, channel = m_verifyChannel, sha256sum = system_program("sha256sum"),
+                     database, retention] {
+            VerificationOutcome outcome{std::unexpected(std::string(kToolFailed)), held, std::nullopt};
             try {
                 outcome.result = verify_update_package(held.path, held.package, *cancel, sha256sum);
+                if (outcome.result && !cancel->load() && database)
+                    outcome.backup = create_automatic_backup(*database, retention);
             } catch (...) {
             }
             channel->send(std::move(outcome));
@@ -152,9 +159,11 @@ void UpdatesController::takeVerification(VerificationOutcome outcome)
     } else if (!m_db) {
         message = "Could not back up workspace: database operation failed";
     } else {
-        // The user's own retention: an installation must not push older backups out.
-        const auto retention = clamp_backup_retention(load_preferences(m_db->db()).backup_retention);
-        auto backup = create_automatic_backup(*m_db, static_cast<std::uint64_t>(retention));
+        // Made on the worker for a workspace file; here only without one.
+        auto backup = outcome.backup ? std::move(*outcome.backup)
+                                     : create_automatic_backup(
+                                           *m_db, static_cast<std::uint64_t>(clamp_backup_retention(
+                                                      load_preferences(m_db->db()).backup_retention)));
         if (!backup) {
             message = "Could not back up workspace: " + backup.error().message();
         } else if (auto started = launch_installer(*outcome.result, outcome.download.path,

@@ -50,6 +50,9 @@ struct DownloadOutcome {
 struct VerificationOutcome {
     Refusal<VerifiedFile> result;
     VerifiedDownload download;
+    // The automatic backup the worker made once the package verified (none:
+    // not made there), so the window never waits for the copy.
+    std::optional<Result<std::filesystem::path>> backup;
 };
 
 // The release check (at start-up, once a day, on request), the optional

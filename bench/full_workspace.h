@@ -1,0 +1,63 @@
+#pragma once
+
+// The workspace at the limits the program allows: 5000 servers with 8 custom
+// columns, 2500 services and 2500 domains (each hosted on a server, with a
+// maintenance context), 5000 bookmarks and 20,000 relations. One file for
+// the whole run, in a private temp folder.
+
+#include <string>
+
+#include "seeded_servers.h"
+
+namespace pelvo::bench {
+
+inline constexpr int kFullServers = 5000;
+inline constexpr int kFullColumns = 8;
+inline constexpr int kFullServices = 2500;
+inline constexpr int kFullDomains = 2500;
+inline constexpr int kFullSites = 5000;
+inline constexpr int kFullRelations = 20000;
+
+// What goes into the seeding transaction after the servers.
+inline std::string full_workspace_sql()
+{
+    const std::string records = std::to_string(kFullServices + kFullDomains);
+    return
+        "INSERT INTO asset_context(resource_type, resource_id, data) "
+        "SELECT 'server', id, json_object('owner', 'owner ' || id) FROM server_records WHERE id % 10 = 0;"
+        "UPDATE server_records SET archived_at = CURRENT_TIMESTAMP WHERE id % 50 = 0;"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + records + ") "
+        "INSERT INTO operational_inventory(kind, data) SELECT i > " + std::to_string(kFullServices) + ", "
+        "json_object('name', CASE WHEN i > " + std::to_string(kFullServices) + " THEN 'domain-' || i || '.example.com' "
+        "ELSE 'service-' || i END, 'address', 'https://host-' || i || '.example.com', 'version', '1.' || (i % 40),"
+        "'ports', '' || ((i % 9000) + 1000), 'parent', '', 'registrar', 'registrar ' || (i % 13), 'registered', '2020-01-01',"
+        "'expires', '2030-0' || (1 + i % 9) || '-15', 'cdn', 'cdn ' || (i % 5), 'business', '',"
+        "'tags', 'prod, team-' || (i % 7), 'notes', 'note of record ' || i, 'protocol', 'HTTPS', 'transport', 'TCP',"
+        "'pending_confirmation', json('false')) FROM n;"
+        "INSERT INTO operational_hosts(inventory_id, server_id) SELECT o.id, 1 + (o.id * 7) % " +
+        std::to_string(kFullServers) + " FROM operational_inventory o;"
+        "INSERT INTO asset_context(resource_type, resource_id, data) SELECT CASE kind WHEN 0 THEN 'service' "
+        "ELSE 'domain' END, id, json_object('owner', 'owner ' || id, 'environment', 'Production', 'source', 'wiki') "
+        "FROM operational_inventory;"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kFullSites) + ") "
+        "INSERT INTO sites(name, url, purpose, tags, position) SELECT 'site-' || i, 'https://site-' || i || "
+        "'.example.com/', 'purpose of site ' || i, 'web, team-' || (i % 7), i FROM n;"
+        // The hosting rows above made links of their own; the rest relate servers.
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+        std::to_string(kFullRelations - 1) + ") "
+        "INSERT OR IGNORE INTO resource_links(source_type, source_id, target_type, target_id, relation_type) "
+        "SELECT 'server', 1 + i % " + std::to_string(kFullServers) + ", 'server', 1 + (i % " +
+        std::to_string(kFullServers) + " + 1 + i / " + std::to_string(kFullServers) + ") % " +
+        std::to_string(kFullServers) + ", 'related_to' FROM n "
+        "LIMIT " + std::to_string(kFullRelations) + " - (SELECT count(*) FROM resource_links);";
+}
+
+// The one full workspace of a run (`extra` SQL runs in its seeding
+// transaction the first time).
+inline SeededServers& full_workspace(const std::string& extra = {})
+{
+    static SeededServers w(kFullServers, kFullColumns, full_workspace_sql() + extra);
+    return w;
+}
+
+}  // namespace pelvo::bench
