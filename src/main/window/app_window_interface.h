@@ -120,12 +120,13 @@ protected:
         Make<NavigationController> navigation = [](AppWindowInterface& app) { return new NavigationController(app); };
         Make<UpdatesController> updates = [](AppWindowInterface& app) { return new UpdatesController(app); };
         Make<WorkController> work = [](AppWindowInterface& app) { return new WorkController(app); };
+        Make<DiscoveryController> discovery = [](AppWindowInterface& app) { return new DiscoveryController(app); };
     };
     AppWindowInterface(QObject* parent, const Makers& make)
         : QObject(parent),
           m_navigation(make.navigation(*this)), m_status(new StatusController(this)),
           m_preferences(make.preferences(*this)), m_cellEdit(new CellEditController(*this)),
-          m_map(new MapController(*this)), m_discovery(new DiscoveryController(*this)),
+          m_map(new MapController(*this)), m_discovery(make.discovery(*this)),
           m_collection(new CollectionController(*this)), m_tableImport(make.tableImport(*this)),
           m_updates(make.updates(*this)), m_work(make.work(*this)),
           m_servers(make.servers(*this)), m_sites(make.sites(*this)), m_ports(make.ports(*this)),
