@@ -4,6 +4,7 @@
 
 #include "accessibility_probe.h"
 #include "backup_window.h"
+#include "discovery_window.h"
 #include "editor_window.h"
 #include "key_repeat.h"
 #include "overview_window.h"
@@ -27,6 +28,7 @@ public slots:
         qmlRegisterType<SettingsTestWindow>("PelvoTest", 1, 0, "SettingsTestWindow");
         qmlRegisterType<PortCheckTestWindow>("PelvoTest", 1, 0, "PortCheckTestWindow");
         qmlRegisterType<OverviewTestWindow>("PelvoTest", 1, 0, "OverviewTestWindow");
+        qmlRegisterType<DiscoveryTestWindow>("PelvoTest", 1, 0, "DiscoveryTestWindow");
         qmlRegisterType<WorkTestWindow>("PelvoTest", 1, 0, "WorkTestWindow");
         qmlRegisterSingletonType<AccessibilityProbe>("PelvoTest", 1, 0, "AccessibilityProbe",
                                                      [](QQmlEngine*, QJSEngine*) -> QObject* { return new AccessibilityProbe; });
