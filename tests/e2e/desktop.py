@@ -308,9 +308,10 @@ class Session:
                  f"{field.name!r} to read {text!r} (it reads {self.text_of(field)!r})")
 
 
-def run(walk, app_env=None):
+def run(walk, app_env=None, walk_timeout=WALK_TIMEOUT):
     """The test's entry point: `script.py PROGRAM`; exit status 0 when the walk passes.
-    `app_env` is added to the program's environment."""
+    `app_env` is added to the program's environment; a walk that waits for
+    slow work of its own may take `walk_timeout` seconds."""
     if os.environ.get("PELVO_E2E_WALK") == "1":
         try:
             walk(Session())
@@ -333,9 +334,9 @@ def run(walk, app_env=None):
         walker = desktop._start("walk", [sys.executable, os.path.abspath(sys.argv[0]), desktop.program],
                                 env=walker_env)
         try:
-            code = walker.wait(WALK_TIMEOUT)
+            code = walker.wait(walk_timeout)
         except subprocess.TimeoutExpired:
-            raise Failure(f"the walk took longer than {WALK_TIMEOUT} s")
+            raise Failure(f"the walk took longer than {walk_timeout} s")
         if code != 0:
             raise Failure(f"the walk failed (status {code})")
         print(f"passed in {time.monotonic() - started:.1f} s")

@@ -65,8 +65,10 @@ def enter_private_network():
 
 
 PAGES = {
-    "/": (200, '<html><head><title>Shop</title></head><body>'
-               '<a href="https://www.example.test/">www</a></body></html>'),
+    # Enough names on the start page for a second page of findings.
+    "/": (200, '<html><head><title>Shop</title></head><body><a href="https://www.example.test/">www</a>'
+               + "".join(f'<a href="https://shop{i}.example.test/">shop {i}</a>' for i in range(12))
+               + '</body></html>'),
     "/robots.txt": (200, "User-agent: *\nDisallow:\n"),
     "/llms.txt": (200, "see www.example.test"),
 }
@@ -86,8 +88,9 @@ def serve(work):
 
         def do_GET(self):
             log("site.log", self.path)
-            # Slow enough that a user sees the run's progress.
-            time.sleep(1.0)
+            # Slow enough that a user sees the run's progress; slower still
+            # while the walk wants a run to last.
+            time.sleep(3 if os.path.exists(os.path.join(work, "slow")) else 0.6)
             status, body = PAGES.get(self.path, (404, "not here"))
             data = body.encode()
             self.send_response(status)
@@ -112,6 +115,9 @@ def serve(work):
         daemon_threads = True
         allow_reuse_address = True
 
+        def handle_error(self, request, client_address):
+            pass  # a client that went away mid-answer (the closed program) is no fault here
+
     site = Server((SITE_ADDRESS, 443), Site)
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(os.path.join(work, "cert.pem"), os.path.join(work, "key.pem"))
@@ -127,6 +133,15 @@ def certificate(work):
                     "-addext", "subjectAltName=DNS:shop.example.test,DNS:www.example.test",
                     "-keyout", os.path.join(work, "key.pem"), "-out", os.path.join(work, "cert.pem")],
                    check=True, capture_output=True)
+
+
+def close_window(x, pid):
+    """Asks every shown window of `pid` to close (WM_DELETE_WINDOW), as its close button would."""
+    sys.path.insert(0, os.path.dirname(CLOSE_WINDOW))
+    import close_window as tool
+    windows, protocols, delete = wait_for(lambda: (lambda w: w if w[0] else None)(tool.shown_windows(x, pid)), 10,
+                                          "the program's window")
+    tool.ask_to_close(x, windows, protocols, delete)
 
 
 def labels_starting(s, root, prefix):
@@ -148,21 +163,72 @@ def database(s):
 
 def search(s, app, text):
     """Narrows the inbox to `text` and waits until the page has been read again."""
+    show_inbox(s, app)
     field = s.find(app, "text", "Search discovery results")
-    s.type_into(field, text)
+    if text:
+        s.type_into(field, text)
+    else:
+        s.click(field)
+        s._xdotool("key", "ctrl+a", "BackSpace")
+        wait_for(lambda: s.text_of(field) == "", 5, "an empty search")
     time.sleep(0.8)
 
 
+def press(s, node):
+    """The default action; a reply that comes late on a busy machine is no failure,
+    as every press is followed by a wait for its effect."""
+    try:
+        s.press(node)
+    except Exception as e:  # GLib.GError: no reply within the bus's short timeout
+        if "Did not receive a reply" not in str(e):
+            raise
+
+
+def visible(s, root, role, name, timeout=10, count=1):
+    """Elements of that role and name that are not hidden, also those scrolled out of view
+    (the inbox's list is short; its buttons are pressed as assistive technology does)."""
+    import pyatspi
+
+    def lookup():
+        s.check_running()
+        hits = []
+        for node in s._walk(root):
+            try:
+                if node.getRoleName() == role and node.name == name and node.getState().contains(pyatspi.STATE_VISIBLE):
+                    hits.append(node)
+            except Exception:
+                continue
+        return hits if len(hits) >= count else None
+    return wait_for(lookup, timeout, f"{count} {role} named {name!r}", interval=0.1)
+
+
+def reveal(s, app, role, name, count=1):
+    """Scrolls the inbox's list from its top until `count` elements of that role and name are in view."""
+    for attempt in range(40):
+        try:
+            return visible(s, app, role, name, timeout=0.3, count=count)
+        except Failure:
+            pass
+        box = s.extents(s.find(app, "combo box", "Discovery status filter"))
+        s._xdotool("mousemove", str(box.x + 100), str(box.y + box.height + 30))
+        if attempt == 0:
+            for _ in range(20):
+                s._xdotool("click", "4")
+        else:
+            s._xdotool("click", "5")
+        time.sleep(0.15)
+    raise Failure(f"no {count} {role} named {name!r} in the inbox's list")
+
+
 def show_inbox(s, app):
-    """Turns the wheel over the overview until the inbox's pager is on screen."""
+    """Turns the wheel over the overview until the inbox's filters are well on screen."""
     for _ in range(30):
-        pager = s.extents(s.find(app, "push button", "Next discovery page"))
-        if pager.y + pager.height <= 790:
-            return
         title = s.extents(s.find(app, "label", "Discovery inbox"))
-        s._xdotool("mousemove", str(title.x + 40), str(max(title.y + title.height // 2, 100)), "click", "5")
+        if title.y <= 260:
+            return
+        s._xdotool("mousemove", str(title.x + 40), str(title.y + title.height // 2), "click", "5")
         time.sleep(0.1)
-    raise Failure("the inbox's pager stays below the screen")
+    raise Failure("the inbox stays below the screen")
 
 
 def choose_type(s, app, index):
@@ -180,21 +246,42 @@ def choose_type(s, app, index):
 
 def open_row(s, app, title, index=0):
     """Opens the evidence of the `index`-th row titled `title` (closing any other)."""
-    buttons = wait_for(lambda: (lambda b: b if len(b) > index else None)(
-        s.find_all(app, "push button", "Review " + title)), 10, f"{index + 1} rows titled {title!r}")
-    s.press(buttons[index])
+    buttons = reveal(s, app, "push button", "Review " + title, count=index + 1)
+    press(s, buttons[index])
     return buttons[index]
 
 
 def decide(s, app, caption):
-    s.press(s.find(app, "push button", caption))
+    press(s, reveal(s, app, "push button", caption)[-1])
+
+
+def stored(s, sql, expected, what):
+    """Waits until the workspace file answers `sql` with `expected`."""
+    def check():
+        with database(s) as db:
+            return db.execute(sql).fetchall() == expected
+    wait_for(check, 10, what, interval=0.2)
+
+
+def reviewed(s, n):
+    stored(s, "SELECT count(*) FROM discovery_reviews", [(n,)], f"{n} stored decisions")
 
 
 def status_line(s, app, text):
-    s.find(app, "label", text, timeout=15)
+    visible(s, app, "label", text, timeout=15)
 
 
 def walk(s):
+    try:
+        steps(s)
+    except Failure:
+        shots = os.environ.get("PELVO_E2E_SCREENSHOTS")
+        if shots:
+            subprocess.run(["import", "-window", "root", os.path.join(shots, "failure.png")], check=False)
+        raise
+
+
+def steps(s):
     work = os.environ["PELVO_E2E_DISCOVERY"]
     shots = os.environ.get("PELVO_E2E_SCREENSHOTS")
 
@@ -202,6 +289,10 @@ def walk(s):
         if shots:
             subprocess.run(["import", "-window", "root", os.path.join(shots, name + ".png")], check=False)
 
+    # The connection that later closes the window as a window manager would,
+    # opened while the desktop is quiet.
+    from Xlib import display
+    x = display.Display()
     app = s.application()
     s.close_guide(app)
     s.click(s.find(app, "push button", "Discover from URL"))
@@ -233,17 +324,18 @@ def walk(s):
     # Confirm the start domain into a domain record.
     choose_type(s, app, 1)  # Domain
     open_row(s, app, "domain: shop.example.test")
-    s.find(app, "label", "Confirmation adds a new Domain. No server relationship is inferred.")
+    reveal(s, app, "label", "Confirmation adds a new Domain. No server relationship is inferred.")
     decide(s, app, "Confirm and add")
+    reviewed(s, 1)
     status_line(s, app, "Review saved. Confirmed domains appear in Domains; confirmed web pages appear in Bookmarks. "
                         "Existing assets are preserved.")
 
     # The start page into a web bookmark.
     choose_type(s, app, 3)  # Web page
     open_row(s, app, "public-endpoint: " + URL)
-    s.find(app, "label", "Confirmation adds a new Site. No server relationship is inferred.")
+    reveal(s, app, "label", "Confirmation adds a new Site. No server relationship is inferred.")
     decide(s, app, "Confirm and add")
-    wait_for(lambda: s.find_all(app, "push button", "Review again"), 10, "the bookmark's confirmed state")
+    reviewed(s, 2)
 
     # www.example.test was seen more than once: the first becomes a domain, the next links to it.
     choose_type(s, app, 2)  # Subdomain
@@ -251,11 +343,12 @@ def walk(s):
     titled = "subdomain-candidate: www.example.test"
     open_row(s, app, titled, 0)
     decide(s, app, "Confirm and add")
-    wait_for(lambda: s.find_all(app, "push button", "Review again"), 10, "the first www's confirmed state")
+    reviewed(s, 3)
     open_row(s, app, titled, 1)
-    s.find(app, "combo box", "Existing asset for " + titled)
+    reveal(s, app, "combo box", "Existing asset for " + titled)
     shot("discovery-link")
     decide(s, app, "Confirm and link")
+    reviewed(s, 4)
     status_line(s, app, "Evidence linked. Existing names, notes, visibility and host links were preserved.")
     search(s, app, "")
 
@@ -263,15 +356,19 @@ def walk(s):
     choose_type(s, app, 4)  # DNS address
     open_row(s, app, "ip-candidate: " + SITE_ADDRESS)
     decide(s, app, "Ignore")
+    reviewed(s, 5)
+    # The panel shows the ignored state's decisions (read afresh: closed and opened again).
+    open_row(s, app, "ip-candidate: " + SITE_ADDRESS)
+    open_row(s, app, "ip-candidate: " + SITE_ADDRESS)
     decide(s, app, "Review again")
-    s.find(app, "push button", "Ignore")
+    reviewed(s, 6)
 
     # All findings, page by page.
     choose_type(s, app, 0)
-    s.press(s.find(app, "push button", "Next discovery page"))
+    press(s, visible(s, app, "push button", "Next discovery page")[0])
     wait_for(lambda: labels_starting(s, app, "") and [n for n in labels_starting(s, app, "") if " | Page 2 of " in n.name],
              10, "the second page")
-    s.press(s.find(app, "push button", "Previous discovery page"))
+    press(s, visible(s, app, "push button", "Previous discovery page")[0])
 
     # The page's header carries markup: shown as characters, never fetched.
     choose_type(s, app, 7)  # HTTP evidence
@@ -304,17 +401,26 @@ def walk(s):
         raise Failure(f"unexpected links: {links}")
 
     # A second run from the inbox, and the window closed while it works.
-    s.press(s.find(app, "push button", "Retry URL"))
-    s.find(app, "progress bar", "Discovery progress", timeout=10)
+    open(os.path.join(work, "slow"), "w").close()
+    press(s, visible(s, app, "push button", "Retry URL")[0])
+    visible(s, app, "progress bar", "Discovery progress")
     # The inbox answers during the run: a filter reads its page at once.
     choose_type(s, app, 1)
-    s.find(app, "label", "1 observations | Page 1 of 1")
-    if not s.find_all(app, "progress bar", "Discovery progress"):
+    visible(s, app, "label", "1 observations | Page 1 of 1")
+    if not visible(s, app, "progress bar", "Discovery progress", timeout=1):
         raise Failure("the run ended before the window could be closed during it")
-    subprocess.run([sys.executable, CLOSE_WINDOW, str(s.app_pid), "10"], check=True, timeout=30)
-    wait_for(lambda: not os.path.exists(f"/proc/{s.app_pid}")
-             or open(f"/proc/{s.app_pid}/stat").read().rsplit(")", 1)[1].split()[0] in "ZX",
-             20, "PELVO to close during the run")
+    close_window(x, s.app_pid)
+    def ended():
+        try:
+            with open(f"/proc/{s.app_pid}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            return "reaped"
+        return fields if fields[0] in "ZX" else None
+    state = wait_for(ended, 20, "PELVO to close during the run")
+    # Not reaped yet: its exit status is still there to read.
+    if state != "reaped" and len(state) > 49 and int(state[49]) != 0:
+        raise Failure(f"PELVO ended with status {int(state[49])} when closed during a run")
 
 
 def main():
@@ -326,7 +432,8 @@ def main():
         certificate(work)
         serve(work)
         os.environ["PELVO_E2E_DISCOVERY"] = work
-        return run(walk, app_env={"CURL_CA_BUNDLE": os.path.join(work, "cert.pem")})
+        # Two runs against a deliberately slow site take their time.
+        return run(walk, app_env={"CURL_CA_BUNDLE": os.path.join(work, "cert.pem")}, walk_timeout=150)
     finally:
         subprocess.run(["rm", "-rf", work])
 
