@@ -11,6 +11,8 @@
 #include "discovery/discovery_store.h"
 #include "main/discovery/discovery_controller.h"
 #include "main/platform/platform_services.h"
+#include "main/records/records_controller.h"
+#include "main/sites/sites_controller.h"
 #include "storage/inventory_details.h"
 #include "storage/sqlite.h"
 #include "storage/workspace.h"
@@ -74,6 +76,9 @@ public:
             m_db = std::make_shared<pelvo::Workspace>(std::move(*ws));
             directory()->attach(m_db, pelvo::PlatformServices{},
                                 std::make_shared<pelvo::FixedCalendarClock>("2025-06-15", "2025-06-15 12:00:00"));
+            // A decision also rebuilds the views that show domains and bookmarks.
+            records()->attach(m_db, pelvo::PlatformServices{});
+            sites()->attach(m_db, std::make_shared<pelvo::SiteListState>());
             discovery()->attach(m_db);
         }
     }

@@ -21,7 +21,7 @@ Item {
 
     readonly property bool open: discovery.discoveryReviewId === rowId
 
-    implicitHeight: 36 + 5 + (open && panelSlot.item ? panelSlot.item.implicitHeight + 5 : 0) + 1
+    implicitHeight: 36 + 5 + (open ? panelSlot.height + 5 : 0) + 1
 
     PlainText {
         objectName: "resultTitle"
@@ -63,7 +63,6 @@ Item {
         visible: active
         y: 41
         width: root.width
-        height: active && item ? item.implicitHeight : 0
         sourceComponent: DiscoveryReviewPanel {
             discovery: root.discovery
             observationId: root.rowId

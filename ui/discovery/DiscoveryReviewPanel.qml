@@ -54,7 +54,6 @@ Item {
             active: root.hasCandidates
             visible: active
             width: parent.width
-            height: active && item ? item.implicitHeight : 0
             sourceComponent: DiscoveryExistingAssetNotice {
                 discovery: root.discovery
                 title: root.title

@@ -92,7 +92,6 @@ Rectangle {
             active: root.queryCt
             visible: active
             width: parent.width
-            height: active && item ? item.implicitHeight : 0
             sourceComponent: CertificateTransparencyOptions {
                 objectName: "ctOptions"
                 discovery: root.discovery
@@ -103,7 +102,6 @@ Rectangle {
             active: root.running
             visible: active
             width: parent.width
-            height: active && item ? item.implicitHeight : 0
             sourceComponent: DiscoveryProgress {
                 objectName: "discoveryProgress"
                 statusMessage: root.discovery.discoveryStatusMessage
