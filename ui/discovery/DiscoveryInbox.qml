@@ -46,6 +46,8 @@ Rectangle {
         RowLayout {
             spacing: 10
             Layout.fillWidth: true
+            Layout.fillHeight: false
+            Layout.minimumHeight: 28
             Layout.preferredHeight: 36
             KitComboBox {
                 objectName: "runChooser"
@@ -73,6 +75,7 @@ Rectangle {
         RowLayout {
             spacing: 10
             Layout.fillWidth: true
+            Layout.fillHeight: false
             Layout.preferredHeight: 32
             // A filter's new value reaches the controller, which reads the first page again.
             KitComboBox {
@@ -161,6 +164,7 @@ Rectangle {
         RowLayout {
             spacing: 10
             Layout.fillWidth: true
+            Layout.fillHeight: false
             Layout.preferredHeight: 36
             PlainText {
                 objectName: "pageLabel"
