@@ -254,3 +254,35 @@ TEST_F(DiscoveryArea, ReviewAndLinkDecisionsFromTheWindow)
     window->navigation()->setSampleMode(false);
     EXPECT_EQ(load_discovery_page(db(), {.status = "ignored"}).value().total, 0);
 }
+
+TEST_F(DiscoveryArea, RetryStartsTheChosenRunsUrlAndAClosedWindowTakesNoPosts)
+{
+    save_discovery_run(db(), report_of(1)).value();
+    DiscoveryReport other = report_of(0);
+    other.input_url = "https://other.example.com/";
+    save_discovery_run(db(), other).value();
+    ASSERT_TRUE(d().refreshDiscoveryInbox());
+    std::vector<std::function<void()>> pending;
+    attach([&](std::function<void()> body) {
+        pending.push_back(std::move(body));
+        return true;
+    });
+    d().retryDiscoveryRun();  // all runs: nothing to retry
+    EXPECT_TRUE(pending.empty());
+    EXPECT_EQ(d().property("discoveryUrl").toString(), "");
+
+    d().selectDiscoveryRun(2);  // the older run
+    d().retryDiscoveryRun();
+    EXPECT_EQ(d().property("discoveryUrl").toString(), "https://shop.example.com/");
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(seen_url, "");
+    EXPECT_TRUE(d().discoveryRunning());
+
+    // The window goes while the worker runs: its progress and end find no
+    // window to write to, and the run itself is still saved.
+    window.reset();
+    pending[0]();
+    deliver();
+    EXPECT_EQ(seen_url, "https://shop.example.com/");
+    EXPECT_EQ(list_discovery_runs(db()).value().size(), 3u);
+}

@@ -5,6 +5,7 @@
 #include "accessibility_probe.h"
 #include "backup_window.h"
 #include "collection_window.h"
+#include "discovery_window.h"
 #include "editor_window.h"
 #include "key_repeat.h"
 #include "overview_window.h"
@@ -28,6 +29,7 @@ public slots:
         qmlRegisterType<SettingsTestWindow>("PelvoTest", 1, 0, "SettingsTestWindow");
         qmlRegisterType<PortCheckTestWindow>("PelvoTest", 1, 0, "PortCheckTestWindow");
         qmlRegisterType<OverviewTestWindow>("PelvoTest", 1, 0, "OverviewTestWindow");
+        qmlRegisterType<DiscoveryTestWindow>("PelvoTest", 1, 0, "DiscoveryTestWindow");
         qmlRegisterType<WorkTestWindow>("PelvoTest", 1, 0, "WorkTestWindow");
         qmlRegisterType<CollectionTestWindow>("PelvoTest", 1, 0, "CollectionTestWindow");
         qmlRegisterSingletonType<AccessibilityProbe>("PelvoTest", 1, 0, "AccessibilityProbe",

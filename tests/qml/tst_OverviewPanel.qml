@@ -104,7 +104,7 @@ Item {
             api.navigation.discoveryOpen = true
             createPage()
             const order = ["dateRemindersLine", "portCheckActions", "quickActions", "startActions",
-                           "noReminders", "handoverPanel"]
+                           "discoveryStartForm", "noReminders", "handoverPanel"]
             tryVerify(() => order.every(n => present(n)))
             for (let i = 1; i < order.length; ++i) {
                 const above = part(order[i - 1])

@@ -153,6 +153,7 @@ Item {
             sourceComponent: OverviewPanel {
                 app: page.app
                 shell: page.shell
+                availableHeight: page.height
                 showHandoverExamples: page.showHandoverExamples
                 onShowHandoverExamplesChanged: page.showHandoverExamples = showHandoverExamples
                 showGettingStarted: page.showGettingStarted

@@ -17,6 +17,9 @@ ScrollArea {
     property bool showGettingStarted: false
 
     readonly property DirectoryController directory: app.directory
+    readonly property DiscoveryController discovery: app.discovery
+    // The page's content height (the window's less 104 px); the inbox's height follows it.
+    property real availableHeight: height
     readonly property bool overview: app.navigation.currentPage === Pages.Overview
     readonly property bool sampleMode: app.navigation.sampleMode
     readonly property bool discoveryOpen: app.navigation.discoveryOpen
@@ -26,6 +29,14 @@ ScrollArea {
     readonly property int reminderCount: directory.reminderRows.count
     readonly property int businessCount: directory.directoryBusinessRows.count
     readonly property int recentCount: directory.recentlyCheckedItems.count
+
+    readonly property bool discoveryFormShown: overview && discoveryOpen
+    readonly property bool discoveryStatusShown: discoveryFormShown && !discovery.discoveryRunning
+                                                 && discovery.discoveryStatusMessage !== ""
+    readonly property bool discoveryInboxShown: discoveryFormShown && discovery.discoveryRunChoices.length > 1
+    // The start form's height by rule; its card raises it when its content needs more.
+    readonly property real discoveryFormRule: Math.max(13 * base, 172) + (discovery.discoveryQueryCt ? 72 : 0)
+                                              + (discovery.discoveryRunning ? 46 : 0)
 
     // The cells in stack order: { kind, row, minimum, preferred, maximum, stretch };
     // a negative maximum is unbounded.
@@ -44,7 +55,13 @@ ScrollArea {
             fixed("quickActions", 40, -1)
         if (overview)
             buttons("startActions")
-        // The discovery form, its status line and inbox come here once they exist.
+        if (discoveryFormShown)
+            fixed("discoveryForm", Math.max(discoveryFormRule, cardHeights.discoveryForm ?? 0), -1)
+        if (discoveryStatusShown)
+            c.push({ kind: "discoveryStatus", row: -1, minimum: statusMeasure.height, preferred: statusMeasure.height,
+                     maximum: -1, stretch: 0 })
+        if (discoveryInboxShown)
+            fixed("discoveryInbox", Math.max(300, 0.45 * availableHeight), -1)
         if (overview && (!hasAssets || showGettingStarted))
             fixed("gettingStarted", Math.max(StackMath.checklistHeight(base), cardHeights.checklist ?? 0), -1)
         if (reminderCount === 0)
@@ -95,7 +112,8 @@ ScrollArea {
             cardHeights = next
     }
 
-    contentWidth: Math.max(width, 404)
+    // The start form's URL row never wraps: a narrow panel scrolls sideways instead.
+    contentWidth: Math.max(width, 404, discoveryFormShown ? 28 + 160 + 14 + Math.max(13 * base, 180) : 0)
     contentHeight: Math.max(height, placement.minimum)
 
     PlainText {
@@ -104,6 +122,13 @@ ScrollArea {
         width: panel.contentWidth
         wrapMode: Text.WordWrap
         text: "You are exploring sample data. Use Search all assets to find PostgreSQL, then open its details or View on map."
+    }
+    PlainText {
+        id: statusMeasure
+        visible: false
+        width: panel.contentWidth
+        wrapMode: Text.WordWrap
+        text: panel.discovery.discoveryStatusMessage
     }
     PlainText {
         id: headingMeasure
@@ -274,6 +299,48 @@ ScrollArea {
             font.pixelSize: panel.base + 3
             font.weight: 700
             text: "Recently checked"
+        }
+    }
+    // The discovery parts keep their own slots, so a part appearing next to
+    // them never rebuilds the form or the inbox (focus, scroll position).
+    Loader {
+        objectName: "discoveryFormSlot"
+        active: panel.discoveryFormShown
+        x: 0
+        y: panel.placement.ys[panel.firstCell("discoveryForm")] ?? 0
+        width: panel.contentWidth
+        height: panel.placement.heights[panel.firstCell("discoveryForm")] ?? 0
+        sourceComponent: DiscoveryStartForm {
+            objectName: "discoveryStartForm"
+            discovery: panel.discovery
+            sampleMode: panel.sampleMode
+            onImplicitHeightChanged: panel.setCardHeight("discoveryForm", implicitHeight)
+            Component.onCompleted: panel.setCardHeight("discoveryForm", implicitHeight)
+        }
+    }
+    Loader {
+        objectName: "discoveryStatusSlot"
+        active: panel.discoveryStatusShown
+        x: 0
+        y: panel.placement.ys[panel.firstCell("discoveryStatus")] ?? 0
+        width: panel.contentWidth
+        height: panel.placement.heights[panel.firstCell("discoveryStatus")] ?? 0
+        sourceComponent: DiscoveryStatusLine {
+            text: panel.discovery.discoveryStatusMessage
+        }
+    }
+    Loader {
+        objectName: "discoveryInboxSlot"
+        active: panel.discoveryInboxShown
+        x: 0
+        y: panel.placement.ys[panel.firstCell("discoveryInbox")] ?? 0
+        width: panel.contentWidth
+        height: panel.placement.heights[panel.firstCell("discoveryInbox")] ?? 0
+        sourceComponent: DiscoveryInbox {
+            objectName: "discoveryInbox"
+            discovery: panel.discovery
+            sampleMode: panel.sampleMode
+            availableHeight: panel.availableHeight
         }
     }
     Loader {

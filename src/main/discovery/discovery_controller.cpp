@@ -96,6 +96,8 @@ void DiscoveryController::attach(WorkspaceDb db, RunDiscovery run, OpenConnectio
     m_start = start ? std::move(start) : StartThread(start_detached);
 }
 
+QString DiscoveryController::discoveryCtServiceName() const { return to_qstring(CtService{}.display_name); }
+
 bool DiscoveryController::sampleMode() const { return m_app.navigation()->sampleMode(); }
 
 Status DiscoveryController::refreshDiscoveryInbox()
@@ -242,6 +244,15 @@ void DiscoveryController::finishDiscoveryRun(std::size_t observations, const std
     }
     // The warnings block is rebuilt from the store, so it reads the same after a reload.
     rebuildOrShow();
+}
+
+void DiscoveryController::retryDiscoveryRun()
+{
+    const int k = m_discoveryRunIndex;
+    if (k <= 0 || k >= m_discoveryRunUrls.size())
+        return;
+    assign_property(this, m_discoveryUrl, m_discoveryRunUrls[k], &DiscoveryController::discoveryUrlChanged);
+    startDiscovery(m_discoveryUrl);
 }
 
 void DiscoveryController::selectDiscoveryRun(int index)

@@ -32,6 +32,8 @@ class DiscoveryController : public QObject {
     Q_PROPERTY(int discoveryProgress READ discoveryProgress WRITE setDiscoveryProgress NOTIFY discoveryProgressChanged)
     Q_PROPERTY(QString discoveryRunLabel READ discoveryRunLabel WRITE setDiscoveryRunLabel NOTIFY discoveryRunLabelChanged)
     Q_PROPERTY(QString discoveryStatusMessage READ discoveryStatusMessage WRITE setDiscoveryStatusMessage NOTIFY discoveryStatusMessageChanged)
+    // The start form's inputs: the URL as typed and the certificate-transparency choice.
+    Q_PROPERTY(QString discoveryUrl MEMBER m_discoveryUrl NOTIFY discoveryUrlChanged)
     Q_PROPERTY(bool discoveryQueryCt MEMBER m_discoveryQueryCt NOTIFY discoveryQueryCtChanged)
     Q_PROPERTY(QString discoveryCtProxy MEMBER m_discoveryCtProxy NOTIFY discoveryCtProxyChanged)
     Q_PROPERTY(QStringList discoveryRunChoices READ discoveryRunChoices NOTIFY discoveryRunChoicesChanged)
@@ -46,6 +48,12 @@ class DiscoveryController : public QObject {
     Q_PROPERTY(bool discoveryHasPreviousPage READ discoveryHasPreviousPage NOTIFY discoveryHasPreviousPageChanged)
     Q_PROPERTY(bool discoveryHasNextPage READ discoveryHasNextPage NOTIFY discoveryHasNextPageChanged)
     Q_PROPERTY(QString discoveryWarnings READ discoveryWarnings NOTIFY discoveryWarningsChanged)
+    // The service the certificate-transparency option sends the domain to.
+    Q_PROPERTY(QString discoveryCtServiceName READ discoveryCtServiceName CONSTANT)
+    // The inbox row whose evidence is open (its id, or empty) and the existing
+    // asset chosen for linking it; kept here so a rebuilt page keeps both.
+    Q_PROPERTY(QString discoveryReviewId MEMBER m_discoveryReviewId NOTIFY discoveryReviewIdChanged)
+    Q_PROPERTY(int discoveryLinkIndex MEMBER m_discoveryLinkIndex NOTIFY discoveryLinkIndexChanged)
     // What the controller computes is read-only to QML.
     Q_PROPERTY(pelvo::RowListModelBase* discoveryRows READ discoveryRowsModel CONSTANT)
 
@@ -87,12 +95,16 @@ public:
     // Rebuilds the run list, the page shown and the warnings from the store.
     Status refreshDiscoveryInbox();
 
-    Q_INVOKABLE void startDiscovery(const QString& url);
-    Q_INVOKABLE void selectDiscoveryRun(int index);
-    Q_INVOKABLE void refreshDiscovery();
-    Q_INVOKABLE void setDiscoveryPage(int direction);
-    Q_INVOKABLE void reviewDiscoveryObservation(const QString& id, const QString& action);
-    Q_INVOKABLE void linkDiscoveryEvidence(const QString& id, const QString& assetKey);
+    [[nodiscard]] QString discoveryCtServiceName() const;
+
+    Q_INVOKABLE virtual void startDiscovery(const QString& url);
+    // Starts the selected run's URL again (it goes into the start form's field).
+    Q_INVOKABLE virtual void retryDiscoveryRun();
+    Q_INVOKABLE virtual void selectDiscoveryRun(int index);
+    Q_INVOKABLE virtual void refreshDiscovery();
+    Q_INVOKABLE virtual void setDiscoveryPage(int direction);
+    Q_INVOKABLE virtual void reviewDiscoveryObservation(const QString& id, const QString& action);
+    Q_INVOKABLE virtual void linkDiscoveryEvidence(const QString& id, const QString& assetKey);
 
     // The worker's last post, on the UI thread: the run has ended either way.
     void finishDiscoveryRun(std::size_t observations, const std::vector<std::string>& warnings,
@@ -103,7 +115,10 @@ signals:
     void discoveryProgressChanged();
     void discoveryRunLabelChanged();
     void discoveryStatusMessageChanged();
+    void discoveryUrlChanged();
     void discoveryQueryCtChanged();
+    void discoveryReviewIdChanged();
+    void discoveryLinkIndexChanged();
     void discoveryCtProxyChanged();
     void discoveryRunChoicesChanged();
     void discoveryRunIdsChanged();
@@ -136,7 +151,10 @@ private:
     int m_discoveryProgress{0};
     QString m_discoveryRunLabel{QStringLiteral("0")};
     QString m_discoveryStatusMessage;
+    QString m_discoveryUrl;
     bool m_discoveryQueryCt{false};
+    QString m_discoveryReviewId;
+    int m_discoveryLinkIndex{0};
     QString m_discoveryCtProxy;
     QStringList m_discoveryRunChoices;
     QStringList m_discoveryRunIds;

@@ -123,12 +123,13 @@ protected:
         Make<CollectionController> collection = [](AppWindowInterface& app) {
             return new CollectionController(app);
         };
+        Make<DiscoveryController> discovery = [](AppWindowInterface& app) { return new DiscoveryController(app); };
     };
     AppWindowInterface(QObject* parent, const Makers& make)
         : QObject(parent),
           m_navigation(make.navigation(*this)), m_status(new StatusController(this)),
           m_preferences(make.preferences(*this)), m_cellEdit(new CellEditController(*this)),
-          m_map(new MapController(*this)), m_discovery(new DiscoveryController(*this)),
+          m_map(new MapController(*this)), m_discovery(make.discovery(*this)),
           m_collection(make.collection(*this)), m_tableImport(make.tableImport(*this)),
           m_updates(make.updates(*this)), m_work(make.work(*this)),
           m_servers(make.servers(*this)), m_sites(make.sites(*this)), m_ports(make.ports(*this)),

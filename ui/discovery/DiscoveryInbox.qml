@@ -1,0 +1,203 @@
+import QtQuick
+import QtQuick.Layouts
+import Pelvo
+
+// The stored findings of one run or of all recent runs, twenty a page,
+// narrowed by review state, kind and a search text. The card keeps nothing:
+// each choice goes into the controller, which reads the page again; every
+// change of run, filter, search or page first closes the open evidence.
+Rectangle {
+    id: root
+
+    required property DiscoveryController discovery
+    required property bool sampleMode
+    // The height the page gives its content (the window's less 104 px).
+    property real availableHeight: 0
+
+    readonly property real base: Theme.baseFontSize
+    readonly property var stateChoices: ["All states", "Needs review", "Confirmed", "Ignored", "Stale"]
+    readonly property var kindChoices: ["All types", "Domain", "Subdomain", "Web page", "DNS address", "DNS record",
+        "TLS certificate", "HTTP evidence", "Link", "External reference", "Scope", "Wildcard certificate"]
+
+    function closeEvidence() {
+        discovery.discoveryReviewId = ""
+    }
+
+    implicitHeight: Math.max(300, 0.45 * availableHeight)
+
+    color: Theme.cardSurface
+    border.width: 1
+    border.color: Theme.strongBorder
+    radius: 6
+
+    ColumnLayout {
+        x: 12
+        y: 12
+        width: root.width - 24
+        height: root.height - 24
+        spacing: 10
+
+        PlainText {
+            objectName: "inboxTitle"
+            text: "Discovery inbox"
+            font.pixelSize: root.base + 1
+            font.weight: 650
+        }
+        RowLayout {
+            spacing: 10
+            Layout.fillWidth: true
+            Layout.fillHeight: false
+            Layout.minimumHeight: 28
+            Layout.preferredHeight: 36
+            KitComboBox {
+                objectName: "runChooser"
+                Layout.fillWidth: true
+                Layout.minimumWidth: 160
+                Layout.fillHeight: true
+                accessibleLabel: "Discovery run"
+                enabled: !root.discovery.discoveryRunning
+                model: root.discovery.discoveryRunChoices
+                currentIndex: root.discovery.discoveryRunIndex
+                onSelected: {
+                    root.closeEvidence()
+                    root.discovery.selectDiscoveryRun(currentIndex)
+                }
+            }
+            ThemedButton {
+                objectName: "retryUrlButton"
+                Layout.fillHeight: true
+                fitToText: true
+                text: "Retry URL"
+                enabled: root.discovery.discoveryRunIndex > 0 && !root.discovery.discoveryRunning && !root.sampleMode
+                onClicked: root.discovery.retryDiscoveryRun()
+            }
+        }
+        RowLayout {
+            spacing: 10
+            Layout.fillWidth: true
+            Layout.fillHeight: false
+            Layout.preferredHeight: 32
+            // A filter's new value reaches the controller, which reads the first page again.
+            KitComboBox {
+                objectName: "stateFilter"
+                Layout.fillWidth: true
+                Layout.minimumWidth: 160
+                Layout.fillHeight: true
+                accessibleLabel: "Discovery status filter"
+                model: root.stateChoices
+                currentIndex: root.discovery.discoveryStateFilter
+                onSelected: {
+                    root.closeEvidence()
+                    root.discovery.discoveryStateFilter = currentIndex
+                }
+            }
+            KitComboBox {
+                objectName: "typeFilter"
+                Layout.fillWidth: true
+                Layout.minimumWidth: 160
+                Layout.fillHeight: true
+                accessibleLabel: "Discovery type filter"
+                model: root.kindChoices
+                currentIndex: root.discovery.discoveryKindFilter
+                onSelected: {
+                    root.closeEvidence()
+                    root.discovery.discoveryKindFilter = currentIndex
+                }
+            }
+            LineEdit {
+                objectName: "discoverySearchField"
+                Layout.fillWidth: true
+                Layout.minimumWidth: 160
+                Layout.fillHeight: true
+                accessibleLabel: "Search discovery results"
+                placeholderText: "Domain, address or evidence"
+                text: root.discovery.discoverySearch
+                onEdited: t => {
+                    root.closeEvidence()
+                    root.discovery.discoverySearch = t
+                }
+            }
+        }
+        ScrollArea {
+            id: area
+            objectName: "resultArea"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.minimumHeight: 50
+            contentWidth: width
+            contentHeight: Math.max(height, stack.implicitHeight)
+
+            Column {
+                id: stack
+                objectName: "resultStack"
+                width: area.width
+                spacing: 10
+
+                PlainText {
+                    objectName: "runWarnings"
+                    visible: root.discovery.discoveryWarnings !== ""
+                    width: parent.width
+                    wrapMode: Text.WordWrap
+                    color: Theme.themeIndex === 4 ? "#f4cf8e" : "#76501d"
+                    text: root.discovery.discoveryWarnings
+                }
+                PlainText {
+                    objectName: "inboxEmptyState"
+                    visible: rows.count === 0
+                    width: parent.width
+                    wrapMode: Text.WordWrap
+                    color: Theme.secondaryText
+                    text: "No matching observations. Change the filters or select another run."
+                }
+                Repeater {
+                    id: rows
+                    model: root.discovery.discoveryRows
+                    delegate: DiscoveryResultRow {
+                        objectName: "discoveryResultRow"
+                        discovery: root.discovery
+                        width: stack.width
+                        height: implicitHeight
+                    }
+                }
+            }
+        }
+        RowLayout {
+            spacing: 10
+            Layout.fillWidth: true
+            Layout.fillHeight: false
+            Layout.preferredHeight: 36
+            PlainText {
+                objectName: "pageLabel"
+                Layout.fillWidth: true
+                verticalAlignment: Text.AlignVCenter
+                color: Theme.secondaryText
+                elide: Text.ElideRight
+                text: root.discovery.discoveryPageLabel
+            }
+            ThemedButton {
+                objectName: "previousPageButton"
+                Layout.fillHeight: true
+                fitToText: true
+                text: "Previous"
+                accessibleLabel: "Previous discovery page"
+                enabled: root.discovery.discoveryHasPreviousPage
+                onClicked: {
+                    root.closeEvidence()
+                    root.discovery.setDiscoveryPage(-1)
+                }
+            }
+            ThemedButton {
+                objectName: "nextPageButton"
+                Layout.fillHeight: true
+                fitToText: true
+                text: "Next"
+                accessibleLabel: "Next discovery page"
+                enabled: root.discovery.discoveryHasNextPage
+                onClicked: {
+                    root.closeEvidence()
+                    root.discovery.setDiscoveryPage(1)
+                }
+            }
+        }
+    }
+}
