@@ -4,6 +4,7 @@
 
 #include "accessibility_probe.h"
 #include "backup_window.h"
+#include "diagram_window.h"
 #include "editor_window.h"
 #include "key_repeat.h"
 #include "overview_window.h"
@@ -28,6 +29,7 @@ public slots:
         qmlRegisterType<PortCheckTestWindow>("PelvoTest", 1, 0, "PortCheckTestWindow");
         qmlRegisterType<OverviewTestWindow>("PelvoTest", 1, 0, "OverviewTestWindow");
         qmlRegisterType<WorkTestWindow>("PelvoTest", 1, 0, "WorkTestWindow");
+        qmlRegisterType<DiagramTestWindow>("PelvoTest", 1, 0, "DiagramTestWindow");
         qmlRegisterSingletonType<AccessibilityProbe>("PelvoTest", 1, 0, "AccessibilityProbe",
                                                      [](QQmlEngine*, QJSEngine*) -> QObject* { return new AccessibilityProbe; });
         qmlRegisterSingletonType<KeyRepeat>("PelvoTest", 1, 0, "KeyRepeat",

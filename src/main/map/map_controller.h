@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include "main/map/diagram_state.h"
 #include "main/map/map_rows.h"
 #include "main/responsibility/responsibility_form.h"
 #include "main/window/property.h"
@@ -69,6 +70,8 @@ class MapController : public QObject {
     Q_PROPERTY(int linkTargetIndex READ linkTargetIndex WRITE setLinkTargetIndex NOTIFY linkTargetIndexChanged)
     Q_PROPERTY(int linkKindIndex READ linkKindIndex WRITE setLinkKindIndex NOTIFY linkKindIndexChanged)
     Q_PROPERTY(QString linkNotes READ linkNotes WRITE setLinkNotes NOTIFY linkNotesChanged)
+    // The connection diagram's page state (selection, switches, scrolling).
+    Q_PROPERTY(pelvo::MapDiagramState* diagram READ diagram CONSTANT)
 
 public:
     explicit MapController(AppWindowInterface& app);
@@ -179,6 +182,8 @@ public:
     [[nodiscard]] const QString& linkNotes() const { return m_linkNotes; }
     void setLinkNotes(const QString& v) { assign_property(this, m_linkNotes, v, &MapController::linkNotesChanged); }
 
+    [[nodiscard]] MapDiagramState* diagram() { return m_diagram; }
+
 signals:
     // Each handler announces itself first, as "openMapNode server 7".
     void requested(const QString& call);
@@ -216,6 +221,8 @@ signals:
     void linkTargetIndexChanged();
     void linkKindIndexChanged();
     void linkNotesChanged();
+    // After every rebuild of the diagram's rows.
+    void mapDiagramPublished();
 
 private:
     // Loads the snapshot through `cache`, rebuilds every map output and
@@ -272,6 +279,7 @@ private:
     int m_linkTargetIndex{0};
     int m_linkKindIndex{0};
     QString m_linkNotes;
+    MapDiagramState* m_diagram;
 };
 
 }  // namespace pelvo
