@@ -43,6 +43,7 @@ Item {
         property var map: null
 
         function init() {
+            failOnWarning(/.*/)
             api = interfaceComponent.createObject(root)
             verify(api.attachWorkspaceForTest(seed))
             shell = shellComponent.createObject(root, { app: api })

@@ -116,8 +116,8 @@ Rectangle {
             active: editor.map.selectedBusinessId !== 0
             visible: active
             Layout.fillHeight: true
-            Layout.preferredWidth: item ? item.implicitWidth : 0
-            Layout.maximumWidth: item ? item.captionWidth + 28 : 0
+            Layout.preferredWidth: implicitWidth
+            Layout.maximumWidth: item ? (item as ThemedButton).captionWidth + 28 : 0
             Layout.minimumWidth: 28
             sourceComponent: ThemedButton {
                 objectName: "businessVisibilityButton"

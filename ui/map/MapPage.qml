@@ -60,7 +60,7 @@ Item {
                 objectName: "newBusinessSlot"
                 active: page.businessesView
                 visible: active
-                Layout.preferredWidth: item ? item.implicitWidth : 0
+                Layout.preferredWidth: implicitWidth
                 Layout.minimumWidth: 28
                 Layout.preferredHeight: 40
                 sourceComponent: MapNewBusinessButton { map: page.map }
@@ -101,7 +101,7 @@ Item {
             visible: active
             Layout.fillWidth: true
             Layout.minimumHeight: 18
-            Layout.preferredHeight: item ? Math.max(item.implicitHeight, 18) : 18
+            Layout.preferredHeight: Math.max(implicitHeight, 18)
             sourceComponent: MapHiddenBusinessesToggle { map: page.map }
         }
         Loader {
@@ -166,8 +166,8 @@ Item {
             active: !page.businessesView && page.pageState.linkEditorOpen
             visible: active
             Layout.fillWidth: true
-            Layout.preferredHeight: item ? item.implicitHeight : 0
-            Layout.minimumHeight: item ? item.implicitHeight : 0
+            Layout.preferredHeight: implicitHeight
+            Layout.minimumHeight: implicitHeight
             sourceComponent: RelationshipEditor { map: page.map }
         }
         Loader {
@@ -196,7 +196,7 @@ Item {
             active: page.map.mapStatusMessage !== ""
             visible: active
             Layout.fillWidth: true
-            Layout.preferredHeight: item ? item.implicitHeight : 0
+            Layout.preferredHeight: implicitHeight
             sourceComponent: MapMessageNote { text: page.map.mapStatusMessage; width: column.width }
         }
     }

@@ -20,7 +20,14 @@ KitComboBox {
     }
 
     onPositionChanged: showPosition()
-    onModelChanged: Qt.callLater(box.showPosition)
+    onModelChanged: settle.restart()
     Component.onCompleted: showPosition()
     onSelected: picked(currentIndex)
+
+    // After the box's own handling of the new list.
+    Timer {
+        id: settle
+        interval: 0
+        onTriggered: box.showPosition()
+    }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Pelvo
 
 // The links of the map's scope, one button each; a button loads its link

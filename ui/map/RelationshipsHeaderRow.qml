@@ -44,7 +44,7 @@ RowLayout {
         objectName: "focusConnectionsSlot"
         active: row.hasSelection
         visible: active
-        Layout.preferredWidth: item ? item.implicitWidth : 0
+        Layout.preferredWidth: implicitWidth
         Layout.preferredHeight: 40
         sourceComponent: ThemedButton {
             objectName: "focusConnectionsButton"
@@ -57,7 +57,7 @@ RowLayout {
         objectName: "clearSelectionSlot"
         active: row.hasSelection
         visible: active
-        Layout.preferredWidth: item ? item.implicitWidth : 0
+        Layout.preferredWidth: implicitWidth
         Layout.preferredHeight: 40
         sourceComponent: ThemedButton {
             objectName: "clearSelectionButton"
