@@ -217,17 +217,17 @@ void BM_DiagramScrollOnePage(benchmark::State& state)
     }
     ShownDiagram shown;
     // Every link drawn, the heaviest frame.
-    auto* diagram = shown.app->map()->diagram();
+    auto* diagram = shown.app->map()->pageState();
     diagram->setProperty("showAllLinks", true);
-    const double step = diagram->canvasVisibleHeight();
-    const double end = diagram->canvasHeight() - step;
+    const double step = diagram->visibleHeight();
+    const double end = diagram->contentHeight() - step;
     double y = 0;
     for (auto _ : state) {
         y = y + step > end ? 0 : y + step;
-        diagram->setCanvasScrollY(-y);
+        diagram->setViewportY(-y);
         shown.page->render();
     }
-    state.counters["canvas_px"] = diagram->canvasHeight();
+    state.counters["canvas_px"] = diagram->contentHeight();
 }
 BENCHMARK(BM_DiagramScrollOnePage)->Unit(benchmark::kMillisecond);
 
@@ -248,6 +248,7 @@ void BM_DiagramMemoryAgainstServersPage(benchmark::State& state)
     pelvo::bench::ensure_gui();
     double servers = 0;
     double diagram = 0;
+    double data = 0;
     for (auto _ : state) {
         {
             const std::size_t before = heap_in_use();
@@ -262,13 +263,25 @@ void BM_DiagramMemoryAgainstServersPage(benchmark::State& state)
             servers = static_cast<double>(heap_in_use() - before);
         }
         {
+            // The map's own data (the snapshot and the rows) apart from the
+            // page's items.
             const std::size_t before = heap_in_use();
-            ShownDiagram shown;
+            auto app = pelvo::new_app_window();
+            pelvo::WindowShell shell;
+            app->map()->attach(std::shared_ptr<pelvo::Workspace>(&workspace().ws, [](pelvo::Workspace*) {}));
+            app->map()->focusMapResource(7, "");
+            data = static_cast<double>(heap_in_use() - before);
+            pelvo::bench::PageWindow page(
+                "qrc:/qt/qml/Pelvo/map/ConnectionDiagram.qml",
+                QVariantMap{{"app", QVariant::fromValue(app.get())}, {"shell", QVariant::fromValue(&shell)}}, 1192,
+                620);
+            page.render();
             diagram = static_cast<double>(heap_in_use() - before);
         }
     }
     state.counters["servers_page_bytes"] = servers;
     state.counters["diagram_bytes"] = diagram;
+    state.counters["map_data_bytes"] = data;
     state.counters["ratio"] = servers > 0 ? diagram / servers : 0;
 }
 BENCHMARK(BM_DiagramMemoryAgainstServersPage)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,15 +1,12 @@
 // The connection diagram's drawing rules (link colours, routes, which links
-// show) and the page state it shares with the map page.
+// show) and its rows across view actions.
 
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 
 #include "main/map/diagram_connector.h"
-#include "main/map/diagram_state.h"
 #include "main/map/map_controller.h"
-#include "main/navigation/navigation_controller.h"
-#include "main/navigation/pages.h"
 #include "main/window/app_window.h"
 #include "storage/workspace.h"
 #include "topology/demo_seed.h"
@@ -140,7 +137,7 @@ TEST(DiagramConnector, WhichLinksShowAndWhichAreHighlighted)
     }
 }
 
-class DiagramState : public ::testing::Test {
+class DiagramRows : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -149,64 +146,17 @@ protected:
         workspace = std::make_shared<Workspace>(std::move(*ws));
         ASSERT_TRUE(seed_demo_workspace(workspace->db(), FixedCalendarClock("2026-03-01", "2026-03-01 09:00:00")));
         map()->attach(workspace);
-        window->navigation()->setCurrentPage(Pages::AssetMap);
         map()->reloadMap();
     }
     MapController* map() { return window->map(); }
-    MapDiagramState* state() { return map()->diagram(); }
 
     std::unique_ptr<AppWindowInterface> window = new_app_window();
     WorkspaceDb workspace;
 };
 
-TEST_F(DiagramState, RebuildsDropTheSelectionAndNewViewsScrollToTheTop)
-{
-    state()->setCanvasVisibleHeight(300);
-    state()->selectResource("server:1", "server", 1, "web", "10.0.0.1");
-    state()->setCanvasScrollY(-120);
-    map()->focusMapResource(7, "");  // browse all: a new scope
-    EXPECT_EQ(state()->selectedMapKey(), "");
-    EXPECT_EQ(state()->property("selectedMapTitle").toString(), "web");  // kept for the details bar
-    EXPECT_EQ(state()->canvasScrollY(), 0);
-
-    // Hiding one resource keeps the view where it is, on the same page.
-    state()->setCanvasScrollY(-200);
-    map()->focusMapResource(4, "server:1");
-    EXPECT_EQ(state()->canvasScrollY(), -200);
-    EXPECT_EQ(map()->mapHiddenKeys(), "server:1");
-}
-
-TEST_F(DiagramState, CanvasHeightFollowsTheVisibleHeightAndAShrinkingDiagramClampsTheScroll)
-{
-    map()->focusMapResource(7, "");
-    const double content = map()->mapHeight();
-    ASSERT_GT(content, 600);
-    state()->setCanvasVisibleHeight(400);
-    EXPECT_EQ(state()->canvasHeight(), content);
-    state()->setCanvasVisibleHeight(content + 50);
-    EXPECT_EQ(state()->canvasHeight(), content + 50);
-
-    state()->setCanvasVisibleHeight(400);
-    state()->setCanvasScrollY(400 - content);  // at the very end
-    map()->focusMapResource(8, "business");  // fewer rows, same focus
-    EXPECT_EQ(state()->canvasScrollY(), std::min(0.0, 400 - state()->canvasHeight()));
-}
-
-TEST_F(DiagramState, LeavingTheMapPagesStartsThePageAfresh)
-{
-    state()->setMoreOptionsOpen(true);
-    state()->setProperty("showAllLinks", true);
-    state()->setCanvasScrollY(-50);
-    window->navigation()->setCurrentPage(Pages::Businesses);
-    EXPECT_TRUE(state()->moreOptionsOpen());
-    EXPECT_EQ(state()->canvasScrollY(), -50);
-    window->navigation()->setCurrentPage(Pages::Servers);
-    EXPECT_FALSE(state()->moreOptionsOpen());
-    EXPECT_FALSE(state()->showAllLinks());
-    EXPECT_EQ(state()->canvasScrollY(), 0);
-}
-
-TEST_F(DiagramState, FocusingUpdatesCardsAndLinksInPlace)
+// The cards and links stay the same items across view actions, so the
+// diagram keeps its scroll position, focus and selection highlight.
+TEST_F(DiagramRows, FocusingUpdatesCardsAndLinksInPlace)
 {
     map()->focusMapResource(7, "");
     auto* nodes = map()->mapDiagramNodesModel();

@@ -7,6 +7,7 @@
 #include "diagram_window.h"
 #include "editor_window.h"
 #include "key_repeat.h"
+#include "map_window.h"
 #include "overview_window.h"
 #include "port_check_window.h"
 #include "recording_window.h"
@@ -30,6 +31,7 @@ public slots:
         qmlRegisterType<OverviewTestWindow>("PelvoTest", 1, 0, "OverviewTestWindow");
         qmlRegisterType<WorkTestWindow>("PelvoTest", 1, 0, "WorkTestWindow");
         qmlRegisterType<DiagramTestWindow>("PelvoTest", 1, 0, "DiagramTestWindow");
+        qmlRegisterType<MapTestWindow>("PelvoTest", 1, 0, "MapTestWindow");
         qmlRegisterSingletonType<AccessibilityProbe>("PelvoTest", 1, 0, "AccessibilityProbe",
                                                      [](QQmlEngine*, QJSEngine*) -> QObject* { return new AccessibilityProbe; });
         qmlRegisterSingletonType<KeyRepeat>("PelvoTest", 1, 0, "KeyRepeat",

@@ -86,11 +86,11 @@ Item {
             const scroll = find("connectionScrollArea")
             waitForRendering(diagram)
             verify(scroll.height > 400)
-            compare(api.map.diagram.canvasVisibleHeight, scroll.height)
+            compare(api.map.pageState.visibleHeight, scroll.height)
             // Overview bar 36 + 10, heading band 28 + 8, legend 22 + 8.
             compare(scroll.height, 700 - 46 - 36 - 30)
             host.height = 600
-            compare(api.map.diagram.canvasVisibleHeight, scroll.height)
+            compare(api.map.pageState.visibleHeight, scroll.height)
         }
 
         function test_overviewBarAndPager_data() {
@@ -154,7 +154,7 @@ Item {
 
         function test_viewActionsRowAndItsChoosers() {
             createDiagram(1100, 700)
-            const state = api.map.diagram
+            const state = api.map.pageState
             const slot = find("viewActionsSlot")
             state.selectedMapKey = "server:12"
             verify(!slot.active, "needs More options")
@@ -209,9 +209,9 @@ Item {
                 compare(find("columnHeading" + i).width, 220)
             }
             compare(find("columnHeading1").Accessible.name, "Connection column Domain / Subdomain")
-            api.map.diagram.canvasScrollX = -150
+            api.map.pageState.viewportX = -150
             compare(find("columnHeading0").x, -130)
-            api.map.diagram.canvasScrollX = 0
+            api.map.pageState.viewportX = 0
             for (let i = 0; i < 5; ++i)
                 compare(find("legendEntry" + i).width, 112)
             compare(String(find("legendBar", find("legendEntry3")).color), "#b6531d")
@@ -245,9 +245,9 @@ Item {
             verify(!find("card_domain:5").visible, "out of the visible band")
 
             click(find("cardTitle", web))
-            compare(api.map.diagram.selectedMapKey, "server:1")
-            compare(api.map.diagram.selectedMapTitle, "web")
-            compare(api.map.diagram.selectedMapSubtitle, "10.0.0.1")
+            compare(api.map.pageState.selectedMapKey, "server:1")
+            compare(api.map.pageState.selectedMapLabel, "web")
+            compare(api.map.pageState.selectedMapDetail, "10.0.0.1")
             compare(find("cardFrame", web).border.width, 2)
             compare(requests(), [])
 
@@ -259,14 +259,14 @@ Item {
             click(find("card_group:service"))
             compare(requests(), ["focusMapResource 2 server:1", "focusMapResource 3 server:2",
                                  "focusMapResource 8 service"])
-            compare(api.map.diagram.selectedMapKey, "server:1", "branch actions keep the selection")
+            compare(api.map.pageState.selectedMapKey, "server:1", "branch actions keep the selection")
 
             // By keyboard: the card's own stop selects with Return.
             const keys = find("cardKeys", find("card_server:2"))
             keys.forceActiveFocus(Qt.TabFocusReason)
             verify(find("cardFocusRing", find("card_server:2")).visible)
             keyClick(Qt.Key_Return)
-            compare(api.map.diagram.selectedMapKey, "server:2")
+            compare(api.map.pageState.selectedMapKey, "server:2")
             compare(requests(), [])
             // Tab goes on to the group card, whose Space opens it.
             keyClick(Qt.Key_Tab)
@@ -292,23 +292,23 @@ Item {
             createDiagram(1220, 700)
             const layer = find("linkLayer")
             compare(layer.shownLinksForTest(), ["1"])
-            api.map.diagram.selectedMapKey = "service:8"
+            api.map.pageState.selectedMapKey = "service:8"
             compare(layer.shownLinksForTest(), ["1", "2*"])
-            api.map.diagram.selectedMapKey = ""
+            api.map.pageState.selectedMapKey = ""
             api.map.selectedLinkId = 2
             compare(layer.shownLinksForTest(), ["1", "2*"])
             api.map.selectedLinkId = 0
-            api.map.diagram.showAllLinks = true
+            api.map.pageState.showAllLinks = true
             compare(layer.shownLinksForTest(), ["1", "2"])
 
             // The highlighted route in the highlight colour, the other in its own.
-            api.map.diagram.selectedMapKey = "service:8"
+            api.map.pageState.selectedMapKey = "service:8"
             compare(layer.colourAtForTest(880.5, 150), "#ffb45309")
             compare(layer.colourAtForTest(870, 70.5), "#ff7950a0")
             Theme.themeIndex = 4
             compare(layer.colourAtForTest(880.5, 150), "#ffffd166")
 
-            api.map.diagram.canvasScrollY = -1200
+            api.map.pageState.viewportY = -1200
             compare(find("connectionScrollArea").contentY, 1200)
             compare(layer.shownLinksForTest(), ["3"])
         }

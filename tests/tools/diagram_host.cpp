@@ -50,20 +50,20 @@ Window {
         ThemedButton {
             text: "More options"
             checkable: true
-            checked: win.app.map.diagram.moreOptionsOpen
-            onClicked: win.app.map.diagram.moreOptionsOpen = checked
+            checked: win.app.map.pageState.moreOptionsOpen
+            onClicked: win.app.map.pageState.moreOptionsOpen = checked
         }
         ThemedButton {
             text: "All links"
             checkable: true
-            checked: win.app.map.diagram.showAllLinks
-            onClicked: win.app.map.diagram.showAllLinks = checked
+            checked: win.app.map.pageState.showAllLinks
+            onClicked: win.app.map.pageState.showAllLinks = checked
         }
         PlainText {
             height: 36
             verticalAlignment: Text.AlignVCenter
-            text: win.app.map.diagram.selectedMapKey === "" ? "Nothing selected"
-                  : "Selected " + win.app.map.diagram.selectedMapKey
+            text: win.app.map.pageState.selectedMapKey === "" ? "Nothing selected"
+                  : "Selected " + win.app.map.pageState.selectedMapKey
         }
     }
 

@@ -6,14 +6,14 @@ import Pelvo
 // "More options" is on and there is something to act on), the overview bar
 // with its paging, and the connection columns with their cards and links.
 // It keeps no state of its own: the map controller and the page state
-// (`app.map.diagram`) hold it.
+// (`app.map.pageState`) hold it.
 Item {
     id: root
 
     required property AppWindowInterface app
     required property WindowShell shell
     readonly property MapController map: app.map
-    readonly property MapDiagramState pageState: app.map.diagram
+    readonly property MapPageState pageState: app.map.pageState
 
     anchors.fill: parent
 

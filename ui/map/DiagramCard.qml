@@ -11,7 +11,7 @@ Item {
     required property var model
     required property int index
     property MapController map: null
-    property MapDiagramState pageState: null
+    property MapPageState pageState: null
     property real canvasWidth: 1220
     property real scrollY: 0
     property real visibleHeight: 0
@@ -44,8 +44,14 @@ Item {
                 map.focusMapResource(8, kind)
             return
         }
-        if (pageState)
-            pageState.selectResource(resourceKey, kind, resourceId, label, detail)
+        if (!pageState)
+            return
+        // The key last: whoever follows it finds the rest already set.
+        pageState.selectedMapLabel = label
+        pageState.selectedMapDetail = detail
+        pageState.selectedMapKind = kind
+        pageState.selectedMapId = resourceId
+        pageState.selectedMapKey = resourceKey
     }
 
     function branchAction() {

@@ -10,14 +10,14 @@ ColumnLayout {
     id: view
 
     required property MapController map
-    required property MapDiagramState pageState
+    required property MapPageState pageState
 
     readonly property bool compact: map.mapOverviewMode
     readonly property real minimumCanvasWidth: Theme.baseFontSize >= 15 ? 1080 : 820
     readonly property real canvasWidth: Math.max(scroll.visibleWidth, minimumCanvasWidth)
     readonly property real gridScale: canvasWidth / 1220
-    readonly property real scrollX: pageState.canvasScrollX
-    readonly property real scrollY: pageState.canvasScrollY
+    readonly property real scrollX: pageState.viewportX
+    readonly property real scrollY: pageState.viewportY
     readonly property bool darkTheme: Theme.themeIndex === 4
 
     readonly property var kindTitles: ["Business", "Domain / Subdomain", "Server", "Service"]
@@ -127,18 +127,18 @@ ColumnLayout {
         Layout.minimumWidth: 50
         Layout.minimumHeight: 50
         contentWidth: view.canvasWidth
-        contentHeight: Math.max(visibleHeight, view.pageState.canvasHeight)
+        contentHeight: Math.max(visibleHeight, view.pageState.contentHeight)
 
         // The visible height is reported from the first layout on: culling,
         // the canvas height and paging all depend on it.
-        onHeightChanged: view.pageState.canvasVisibleHeight = height
-        Component.onCompleted: view.pageState.canvasVisibleHeight = height
+        onHeightChanged: view.pageState.visibleHeight = height
+        Component.onCompleted: view.pageState.visibleHeight = height
 
         Rectangle {
             id: canvas
             objectName: "linkCanvas"
             width: view.canvasWidth
-            height: view.pageState.canvasHeight
+            height: view.pageState.contentHeight
             y: (scroll.contentHeight - height) / 2
             color: Theme.cardSurface
 
@@ -187,22 +187,22 @@ ColumnLayout {
     Binding {
         target: scroll.flickable
         property: "contentY"
-        value: -view.pageState.canvasScrollY
+        value: -view.pageState.viewportY
     }
     Binding {
         target: scroll.flickable
         property: "contentX"
-        value: -view.pageState.canvasScrollX
+        value: -view.pageState.viewportX
     }
     Connections {
         target: scroll.flickable
         function onContentYChanged() {
-            if (-scroll.flickable.contentY !== view.pageState.canvasScrollY)
-                view.pageState.canvasScrollY = -scroll.flickable.contentY
+            if (-scroll.flickable.contentY !== view.pageState.viewportY)
+                view.pageState.viewportY = -scroll.flickable.contentY
         }
         function onContentXChanged() {
-            if (-scroll.flickable.contentX !== view.pageState.canvasScrollX)
-                view.pageState.canvasScrollX = -scroll.flickable.contentX
+            if (-scroll.flickable.contentX !== view.pageState.viewportX)
+                view.pageState.viewportX = -scroll.flickable.contentX
         }
     }
 }

@@ -9,7 +9,7 @@ RowLayout {
     id: row
 
     required property MapController map
-    required property MapDiagramState pageState
+    required property MapPageState pageState
 
     spacing: 8
     height: 36

@@ -104,10 +104,7 @@ const TopologyEntry* find_entry(const std::vector<TopologyEntry>& entries, const
 
 }  // namespace
 
-MapController::MapController(AppWindowInterface& app)
-    : QObject(&app), m_app(app), m_diagram(new MapDiagramState(*this, *app.navigation()))
-{
-}
+MapController::MapController(AppWindowInterface& app) : QObject(&app), m_app(app) {}
 
 MapController::~MapController() = default;
 
@@ -206,7 +203,7 @@ void MapController::publish(MapModel&& model)
     setResourceSearchKeys(to_qstring_list(model.search.keys));
     setResourceSearchLabels(to_qstring_list(model.search.labels));
     setMapStatusMessage(to_qstring(model.status));
-    emit mapDiagramPublished();
+    m_pageState.mapRebuilt();
 }
 
 void MapController::publishSearch(const std::vector<TopologyEntry>& entries)

@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-#include "main/map/diagram_state.h"
+#include "main/map/map_page_state.h"
 #include "main/map/map_rows.h"
 #include "main/responsibility/responsibility_form.h"
 #include "main/window/property.h"
@@ -70,8 +70,8 @@ class MapController : public QObject {
     Q_PROPERTY(int linkTargetIndex READ linkTargetIndex WRITE setLinkTargetIndex NOTIFY linkTargetIndexChanged)
     Q_PROPERTY(int linkKindIndex READ linkKindIndex WRITE setLinkKindIndex NOTIFY linkKindIndexChanged)
     Q_PROPERTY(QString linkNotes READ linkNotes WRITE setLinkNotes NOTIFY linkNotesChanged)
-    // The connection diagram's page state (selection, switches, scrolling).
-    Q_PROPERTY(pelvo::MapDiagramState* diagram READ diagram CONSTANT)
+    // The open map page's own state, shared by its parts.
+    Q_PROPERTY(pelvo::MapPageState* pageState READ pageState CONSTANT)
 
 public:
     explicit MapController(AppWindowInterface& app);
@@ -103,6 +103,8 @@ public:
     // Clears the view and editor state that names resources of one
     // workspace, before another one is shown.
     void resetViewState();
+
+    [[nodiscard]] MapPageState* pageState() { return &m_pageState; }
 
     [[nodiscard]] ResponsibilityForm* businessContext() { return &m_businessContext; }
     [[nodiscard]] bool businessDetailsOpen() const { return m_businessDetailsOpen; }
@@ -182,8 +184,6 @@ public:
     [[nodiscard]] const QString& linkNotes() const { return m_linkNotes; }
     void setLinkNotes(const QString& v) { assign_property(this, m_linkNotes, v, &MapController::linkNotesChanged); }
 
-    [[nodiscard]] MapDiagramState* diagram() { return m_diagram; }
-
 signals:
     // Each handler announces itself first, as "openMapNode server 7".
     void requested(const QString& call);
@@ -221,8 +221,6 @@ signals:
     void linkTargetIndexChanged();
     void linkKindIndexChanged();
     void linkNotesChanged();
-    // After every rebuild of the diagram's rows.
-    void mapDiagramPublished();
 
 private:
     // Loads the snapshot through `cache`, rebuilds every map output and
@@ -279,7 +277,8 @@ private:
     int m_linkTargetIndex{0};
     int m_linkKindIndex{0};
     QString m_linkNotes;
-    MapDiagramState* m_diagram;
+    // Last: its rules watch the properties above.
+    MapPageState m_pageState{*this};
 };
 
 }  // namespace pelvo
