@@ -127,6 +127,12 @@ Item {
             compare(find("connectionsSummary").text, "1-80 of 200 assets | 3 context assets")
             compare(find("legendHeading").text, data.compact ? "Choose a group to explore" : "Links")
             compare(findChild(diagram, "legendEntry0") !== null, !data.compact)
+            // The legend follows the overview's switches after creation too.
+            api.map.mapOverviewMode = !data.compact
+            waitForRendering(diagram)
+            compare(find("legendHeading").text, data.compact ? "Links" : "Choose a group to explore")
+            api.map.mapOverviewMode = data.compact
+            waitForRendering(diagram)
 
             const expected = []
             if (data.pager) {

@@ -72,107 +72,115 @@ Item {
     height: cardHeight
     visible: inView
 
-    Rectangle {
-        id: frame
-        objectName: "cardFrame"
-        width: card.cardWidth
-        height: card.cardHeight
-        radius: 5
-        border.width: card.selected ? 2 : 1
-        border.color: card.selected ? Theme.accent : card.kindColour
-        color: card.selected ? Theme.strongTintedSurface : Theme.cardSurface
-        Accessible.role: Accessible.Button
-        Accessible.name: "Select " + card.kind + ": " + card.label
-        Accessible.focusable: true
-        Accessible.focused: keyHandler.activeFocus
-        Accessible.onPressAction: card.activateCard()
+    // Only a card in the visible band is built: a page holds up to 160
+    // cards, of which a few rows show at a time.
+    Loader {
+        objectName: "cardContent"
+        active: card.inView
+        sourceComponent: Component {
+            Rectangle {
+                id: frame
+                objectName: "cardFrame"
+                width: card.cardWidth
+                height: card.cardHeight
+                radius: 5
+                border.width: card.selected ? 2 : 1
+                border.color: card.selected ? Theme.accent : card.kindColour
+                color: card.selected ? Theme.strongTintedSurface : Theme.cardSurface
+                Accessible.role: Accessible.Button
+                Accessible.name: "Select " + card.kind + ": " + card.label
+                Accessible.focusable: true
+                Accessible.focused: keyHandler.activeFocus
+                Accessible.onPressAction: card.activateCard()
 
-        Rectangle {
-            width: 5
-            height: card.cardHeight
-            radius: 3
-            color: card.kindColour
-        }
+                Rectangle {
+                    width: 5
+                    height: card.cardHeight
+                    radius: 3
+                    color: card.kindColour
+                }
 
-        Column {
-            x: 14
-            y: 9
-            width: card.cardWidth - 22
-            spacing: 3
+                Column {
+                    x: 14
+                    y: 9
+                    width: card.cardWidth - 22
+                    spacing: 3
 
-            PlainText {
-                objectName: "cardTitle"
-                width: parent.width
-                text: card.label
-                font.weight: 700
-                elide: Text.ElideRight
-            }
+                    PlainText {
+                        objectName: "cardTitle"
+                        width: parent.width
+                        text: card.label
+                        font.weight: 700
+                        elide: Text.ElideRight
+                    }
 
-            PlainText {
-                objectName: "cardDetail"
-                width: parent.width
-                text: card.detail
-                color: Theme.secondaryText
-                font.pixelSize: Theme.baseFontSize - 1
-                elide: Text.ElideRight
-            }
-        }
+                    PlainText {
+                        objectName: "cardDetail"
+                        width: parent.width
+                        text: card.detail
+                        color: Theme.secondaryText
+                        font.pixelSize: Theme.baseFontSize - 1
+                        elide: Text.ElideRight
+                    }
+                }
 
-        MouseArea {
-            anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: card.activateCard()
-        }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: card.activateCard()
+                }
 
-        Loader {
-            objectName: "branchButtonSlot"
-            active: card.childCount > 0
-            x: 12
-            y: 60
-            width: card.cardWidth - 24
-            height: 26
-            sourceComponent: ThemedButton {
-                objectName: "branchButton"
-                width: card.cardWidth - 24
-                height: 26
-                flat: true
-                fitToText: true
-                text: card.isGroup ? "Open group"
-                      : card.collapsed ? "+ Expand " + card.childCount
-                      : "- Collapse " + card.childCount
-                accessibleLabel: card.isGroup ? "Open " + card.kind + " group"
-                                 : card.collapsed ? "Expand branch " + card.label
-                                 : "Collapse branch " + card.label
-                onClicked: card.branchAction()
-            }
-        }
+                Loader {
+                    objectName: "branchButtonSlot"
+                    active: card.childCount > 0
+                    x: 12
+                    y: 60
+                    width: card.cardWidth - 24
+                    height: 26
+                    sourceComponent: ThemedButton {
+                        objectName: "branchButton"
+                        width: card.cardWidth - 24
+                        height: 26
+                        flat: true
+                        fitToText: true
+                        text: card.isGroup ? "Open group"
+                              : card.collapsed ? "+ Expand " + card.childCount
+                              : "- Collapse " + card.childCount
+                        accessibleLabel: card.isGroup ? "Open " + card.kind + " group"
+                                         : card.collapsed ? "Expand branch " + card.label
+                                         : "Collapse branch " + card.label
+                        onClicked: card.branchAction()
+                    }
+                }
 
-        Item {
-            id: keyHandler
-            objectName: "cardKeys"
-            x: card.cardWidth / 2
-            width: 0
-            height: card.cardHeight
-            activeFocusOnTab: true
-            Keys.onPressed: event => {
-                if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
-                    event.accepted = true
-                    if (!event.isAutoRepeat)
-                        card.activateCard()
-                } else {
-                    event.accepted = false
+                Item {
+                    id: keyHandler
+                    objectName: "cardKeys"
+                    x: card.cardWidth / 2
+                    width: 0
+                    height: card.cardHeight
+                    activeFocusOnTab: true
+                    Keys.onPressed: event => {
+                        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                            event.accepted = true
+                            if (!event.isAutoRepeat)
+                                card.activateCard()
+                        } else {
+                            event.accepted = false
+                        }
+                    }
+                }
+
+                Rectangle {
+                    objectName: "cardFocusRing"
+                    visible: keyHandler.activeFocus
+                    width: card.cardWidth
+                    height: card.cardHeight
+                    color: "transparent"
+                    border.width: 2
+                    border.color: Theme.themeIndex === 4 ? "#8bdcc7" : "#0f7665"
                 }
             }
-        }
-
-        Rectangle {
-            objectName: "cardFocusRing"
-            visible: keyHandler.activeFocus
-            width: card.cardWidth
-            height: card.cardHeight
-            color: "transparent"
-            border.width: 2
-            border.color: Theme.themeIndex === 4 ? "#8bdcc7" : "#0f7665"
         }
     }
 }

@@ -64,58 +64,57 @@ ColumnLayout {
         }
     }
 
-    RowLayout {
+    // A positioner, not a layout: the entries come and go with the compact
+    // overview, and a layout that loses items it measures mid-pass fails.
+    Item {
         objectName: "legendBand"
-        spacing: 12
         Layout.fillWidth: true
         Layout.minimumHeight: 22
         Layout.maximumHeight: 22
 
-        PlainText {
-            objectName: "legendHeading"
-            text: view.compact ? "Choose a group to explore" : "Links"
-            color: Theme.secondaryText
-            font.pixelSize: Theme.baseFontSize - 1
-            verticalAlignment: Text.AlignVCenter
-            Layout.preferredHeight: 22
-        }
+        Row {
+            spacing: 12
+            height: 22
 
-        Repeater {
-            model: view.compact ? [] : view.linkGroupTitles
-            delegate: Item {
-                id: entry
-                required property int index
-                required property string modelData
-                objectName: "legendEntry" + index
-                Layout.minimumWidth: 112
-                Layout.maximumWidth: 112
-                Layout.preferredHeight: 22
-                implicitWidth: 112
-                implicitHeight: 22
+            PlainText {
+                objectName: "legendHeading"
+                height: 22
+                text: view.compact ? "Choose a group to explore" : "Links"
+                color: Theme.secondaryText
+                font.pixelSize: Theme.baseFontSize - 1
+                verticalAlignment: Text.AlignVCenter
+            }
 
-                Rectangle {
-                    objectName: "legendBar"
-                    y: 9
-                    width: 12
-                    height: 3
-                    color: view.legendColour(entry.index)
-                }
-
-                PlainText {
-                    x: 17
-                    width: 95
+            Repeater {
+                model: view.compact ? [] : view.linkGroupTitles
+                delegate: Item {
+                    id: entry
+                    required property int index
+                    required property string modelData
+                    objectName: "legendEntry" + index
+                    width: 112
                     height: 22
-                    text: entry.modelData
-                    color: Theme.secondaryText
-                    font.pixelSize: Theme.baseFontSize - 1
-                    verticalAlignment: Text.AlignVCenter
-                    elide: Text.ElideRight
+
+                    Rectangle {
+                        objectName: "legendBar"
+                        y: 9
+                        width: 12
+                        height: 3
+                        color: view.legendColour(entry.index)
+                    }
+
+                    PlainText {
+                        x: 17
+                        width: 95
+                        height: 22
+                        text: entry.modelData
+                        color: Theme.secondaryText
+                        font.pixelSize: Theme.baseFontSize - 1
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                    }
                 }
             }
-        }
-
-        Item {
-            Layout.fillWidth: true
         }
     }
 
