@@ -123,6 +123,7 @@ def business_round(s, app, name, check_db):
     s.type_into(s.find(app, "text", "Business tags"), "e2e")
     s.click(s.find(app, "push button", "Save business"))
     message(s, app, SAVED)
+    shot("business-editor")
     check_db("SELECT name, tags, archived_at IS NULL FROM businesses WHERE name LIKE ?1",
              [(name + " draft", "e2e", 1)], "after creating", name + "%")
     s.type_into(s.find(app, "text", "Business name"), name)
