@@ -308,9 +308,10 @@ class Session:
                  f"{field.name!r} to read {text!r} (it reads {self.text_of(field)!r})")
 
 
-def run(walk, app_env=None):
+def run(walk, app_env=None, screen=(1240, 800), timeout=WALK_TIMEOUT):
     """The test's entry point: `script.py PROGRAM`; exit status 0 when the walk passes.
-    `app_env` is added to the program's environment."""
+    `app_env` is added to the program's environment; `screen` is the virtual
+    screen's size and `timeout` the seconds the whole walk may take."""
     if os.environ.get("PELVO_E2E_WALK") == "1":
         try:
             walk(Session())
@@ -325,7 +326,7 @@ def run(walk, app_env=None):
     started = time.monotonic()
     # ctest ends a test that overruns with SIGTERM: clean up all the same.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
-    desktop = Desktop(sys.argv[1], app_env=app_env)
+    desktop = Desktop(sys.argv[1], screen=screen, app_env=app_env)
     try:
         desktop.start()
         walker_env = dict(desktop.env, PELVO_E2E_WALK="1", PELVO_E2E_DATA_DIR=desktop.data_dir,
@@ -333,9 +334,9 @@ def run(walk, app_env=None):
         walker = desktop._start("walk", [sys.executable, os.path.abspath(sys.argv[0]), desktop.program],
                                 env=walker_env)
         try:
-            code = walker.wait(WALK_TIMEOUT)
+            code = walker.wait(timeout)
         except subprocess.TimeoutExpired:
-            raise Failure(f"the walk took longer than {WALK_TIMEOUT} s")
+            raise Failure(f"the walk took longer than {timeout} s")
         if code != 0:
             raise Failure(f"the walk failed (status {code})")
         print(f"passed in {time.monotonic() - started:.1f} s")

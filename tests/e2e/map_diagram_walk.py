@@ -19,11 +19,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import desktop  # noqa: E402
 from desktop import Failure, run, wait_for  # noqa: E402
-
-# Two workspaces and three themes: longer than most walks.
-desktop.WALK_TIMEOUT = 100
 
 SHOTS = os.environ.get("PELVO_E2E_SHOTS", "")
 
@@ -154,4 +150,5 @@ def walk(s):
 
 
 if __name__ == "__main__":
-    sys.exit(run(walk))
+    # Two workspaces and three themes: longer than most walks.
+    sys.exit(run(walk, timeout=100))
