@@ -56,7 +56,11 @@ void DiagramLinkLayer::setModel(RowListModelBase* model)
         connect(m_model, &QAbstractItemModel::rowsRemoved, this, &DiagramLinkLayer::reloadLinks);
         connect(m_model, &QAbstractItemModel::rowsMoved, this, &DiagramLinkLayer::reloadLinks);
         connect(m_model, &QAbstractItemModel::dataChanged, this, &DiagramLinkLayer::reloadLinks);
-        connect(m_model, &QObject::destroyed, this, &DiagramLinkLayer::reloadLinks);
+        // A model going away is never read again, even half destroyed.
+        connect(m_model, &QObject::destroyed, this, [this] {
+            m_links.clear();
+            changed();
+        });
     }
     reloadLinks();
     emit modelChanged();
@@ -73,15 +77,7 @@ void DiagramLinkLayer::reloadLinks()
     changed();
 }
 
-void DiagramLinkLayer::changed()
-{
-    update();
-    const int n = drawnCount();
-    if (n != m_lastDrawn) {
-        m_lastDrawn = n;
-        emit drawnCountChanged();
-    }
-}
+void DiagramLinkLayer::changed() { update(); }
 
 #define PELVO_LAYER_SETTER(name, member, signal)  \
     void DiagramLinkLayer::name(decltype(member) v) \
@@ -117,15 +113,6 @@ PELVO_LAYER_SETTER(setScrollY, m_scrollY, scrollYChanged)
 PELVO_LAYER_SETTER(setDark, m_dark, darkChanged)
 
 #undef PELVO_LAYER_SETTER
-
-int DiagramLinkLayer::drawnCount() const
-{
-    int n = 0;
-    for (const auto& l : m_links)
-        if (link_visible(l, m_selection, m_scrollY, height()))
-            ++n;
-    return n;
-}
 
 void DiagramLinkLayer::paintLinks(QPainter* painter, double top) const
 {

@@ -30,7 +30,6 @@ class DiagramLinkLayer : public QQuickPaintedItem {
     // 0 at the top of the canvas, negative when scrolled down.
     Q_PROPERTY(double scrollY READ scrollY WRITE setScrollY NOTIFY scrollYChanged)
     Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)
-    Q_PROPERTY(int drawnCount READ drawnCount NOTIFY drawnCountChanged)
 
 public:
     explicit DiagramLinkLayer(QQuickItem* parent = nullptr);
@@ -51,9 +50,6 @@ public:
     void setScrollY(double v);
     [[nodiscard]] bool dark() const { return m_dark; }
     void setDark(bool v);
-    // Links drawn by the last paint, or that would be drawn now.
-    [[nodiscard]] int drawnCount() const;
-
     // The ids of the links shown now, highlighted ones marked; for tests.
     Q_INVOKABLE QStringList shownLinksForTest() const;
     // The colour of the pixel at a canvas point, as the layer paints it.
@@ -67,7 +63,6 @@ signals:
     void showAllLinksChanged();
     void scrollYChanged();
     void darkChanged();
-    void drawnCountChanged();
 
 private:
     void reloadLinks();
@@ -80,7 +75,6 @@ private:
     double m_scale = 1.0;
     double m_scrollY = 0;
     bool m_dark = false;
-    int m_lastDrawn = -1;
 };
 
 }  // namespace pelvo
