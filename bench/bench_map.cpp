@@ -3,10 +3,26 @@
 // action (focus, reveal, page change) builds the model and the diagram from
 // the cached snapshot and should cost at most twice that read. Compare the
 // lines side by side; nothing here is a pass or fail.
+//
+// The connection diagram on the same workspace (offscreen, software
+// rendering): a focus action until the next frame is drawn (aim: at most
+// 50 ms, against the model build alone above), scrolling the canvas one
+// visible height until the frame (aim: at most 16 ms, against a frame with
+// nothing changed), and the heap the diagram takes against the servers
+// page's on the same workspace (aim: at most 1.5x).
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <memory>
 #include <string>
+
+#include "main/map/map_controller.h"
+#include "main/servers/servers_controller.h"
+#include "main/shell/window_shell.h"
+#include "main/window/app_window.h"
+#include "quick_page.h"
 
 #include "map/map_model.h"
 #include "storage/inventory_details.h"
@@ -140,5 +156,134 @@ void BM_MapRebuildAfterChange(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MapRebuildAfterChange)->Unit(benchmark::kMillisecond);
+
+
+// The diagram as the map page holds it, on the bench workspace, showing the
+// first page of all resources.
+struct ShownDiagram {
+    std::unique_ptr<pelvo::AppWindowInterface> app = pelvo::new_app_window();
+    pelvo::WindowShell shell;
+    std::unique_ptr<pelvo::bench::PageWindow> page;
+
+    ShownDiagram()
+    {
+        pelvo::bench::ensure_gui();
+        // The workspace stays the fixture's: the window only borrows it.
+        app->map()->attach(std::shared_ptr<pelvo::Workspace>(&workspace().ws, [](pelvo::Workspace*) {}));
+        app->map()->focusMapResource(7, "");
+        page = std::make_unique<pelvo::bench::PageWindow>(
+            "qrc:/qt/qml/Pelvo/map/ConnectionDiagram.qml",
+            QVariantMap{{"app", QVariant::fromValue(app.get())}, {"shell", QVariant::fromValue(&shell)}}, 1192, 620);
+        page->render();
+    }
+};
+
+void BM_DiagramFocusToFrame(benchmark::State& state)
+{
+    if (!workspace().ok) {
+        state.SkipWithError("seeding failed");
+        return;
+    }
+    ShownDiagram shown;
+    const QString keys[] = {QStringLiteral("server:2500"), QStringLiteral("server:100")};
+    int i = 0;
+    for (auto _ : state) {
+        shown.app->map()->focusMapResource(1, keys[i++ % 2]);
+        shown.page->render();
+    }
+    state.counters["cards"] = shown.app->map()->mapDiagramNodes().size();
+    state.counters["links"] = shown.app->map()->mapDiagramLinks().size();
+}
+BENCHMARK(BM_DiagramFocusToFrame)->Unit(benchmark::kMillisecond);
+
+// The baseline of the scroll: a frame with nothing changed.
+void BM_DiagramFrameAtRest(benchmark::State& state)
+{
+    if (!workspace().ok) {
+        state.SkipWithError("seeding failed");
+        return;
+    }
+    ShownDiagram shown;
+    for (auto _ : state)
+        shown.page->render();
+}
+BENCHMARK(BM_DiagramFrameAtRest)->Unit(benchmark::kMillisecond);
+
+void BM_DiagramScrollOnePage(benchmark::State& state)
+{
+    if (!workspace().ok) {
+        state.SkipWithError("seeding failed");
+        return;
+    }
+    ShownDiagram shown;
+    // Every link drawn, the heaviest frame.
+    auto* diagram = shown.app->map()->pageState();
+    diagram->setProperty("showAllLinks", true);
+    const double step = diagram->visibleHeight();
+    const double end = diagram->contentHeight() - step;
+    double y = 0;
+    for (auto _ : state) {
+        y = y + step > end ? 0 : y + step;
+        diagram->setViewportY(-y);
+        shown.page->render();
+    }
+    state.counters["canvas_px"] = diagram->contentHeight();
+}
+BENCHMARK(BM_DiagramScrollOnePage)->Unit(benchmark::kMillisecond);
+
+std::size_t heap_in_use()
+{
+    malloc_trim(0);
+    return mallinfo2().uordblks;
+}
+
+// The heap each page holds once drawn, the servers page's first, on the
+// same workspace; `ratio` is the diagram's over the servers page's.
+void BM_DiagramMemoryAgainstServersPage(benchmark::State& state)
+{
+    if (!workspace().ok) {
+        state.SkipWithError("seeding failed");
+        return;
+    }
+    pelvo::bench::ensure_gui();
+    double servers = 0;
+    double diagram = 0;
+    double data = 0;
+    for (auto _ : state) {
+        {
+            const std::size_t before = heap_in_use();
+            auto app = pelvo::new_app_window();
+            app->servers()->attach(std::shared_ptr<pelvo::Workspace>(&workspace().ws, [](pelvo::Workspace*) {}),
+                                   std::make_shared<pelvo::ServerListState>());
+            if (!app->servers()->refresh(pelvo::ServersController::ListChange::NewView))
+                std::abort();
+            pelvo::bench::PageWindow page("qrc:/qt/qml/Pelvo/servers/ServerListPage.qml",
+                                          QVariantMap{{"app", QVariant::fromValue(app.get())}}, 1192, 796);
+            page.render();
+            servers = static_cast<double>(heap_in_use() - before);
+        }
+        {
+            // The map's own data (the snapshot and the rows) apart from the
+            // page's items.
+            const std::size_t before = heap_in_use();
+            auto app = pelvo::new_app_window();
+            pelvo::WindowShell shell;
+            app->map()->attach(std::shared_ptr<pelvo::Workspace>(&workspace().ws, [](pelvo::Workspace*) {}));
+            app->map()->focusMapResource(7, "");
+            data = static_cast<double>(heap_in_use() - before);
+            pelvo::bench::PageWindow page(
+                "qrc:/qt/qml/Pelvo/map/ConnectionDiagram.qml",
+                QVariantMap{{"app", QVariant::fromValue(app.get())}, {"shell", QVariant::fromValue(&shell)}}, 1192,
+                620);
+            page.render();
+            diagram = static_cast<double>(heap_in_use() - before);
+        }
+    }
+    state.counters["servers_page_bytes"] = servers;
+    state.counters["diagram_bytes"] = diagram;
+    state.counters["map_data_bytes"] = data;
+    state.counters["ratio"] = servers > 0 ? diagram / servers : 0;
+}
+BENCHMARK(BM_DiagramMemoryAgainstServersPage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include "backup_window.h"
 #include "collection_window.h"
 #include "discovery_window.h"
+#include "diagram_window.h"
 #include "editor_window.h"
 #include "key_repeat.h"
+#include "map_window.h"
 #include "overview_window.h"
 #include "port_check_window.h"
 #include "recording_window.h"
@@ -32,6 +34,8 @@ public slots:
         qmlRegisterType<DiscoveryTestWindow>("PelvoTest", 1, 0, "DiscoveryTestWindow");
         qmlRegisterType<WorkTestWindow>("PelvoTest", 1, 0, "WorkTestWindow");
         qmlRegisterType<CollectionTestWindow>("PelvoTest", 1, 0, "CollectionTestWindow");
+        qmlRegisterType<DiagramTestWindow>("PelvoTest", 1, 0, "DiagramTestWindow");
+        qmlRegisterType<MapTestWindow>("PelvoTest", 1, 0, "MapTestWindow");
         qmlRegisterSingletonType<AccessibilityProbe>("PelvoTest", 1, 0, "AccessibilityProbe",
                                                      [](QQmlEngine*, QJSEngine*) -> QObject* { return new AccessibilityProbe; });
         qmlRegisterSingletonType<KeyRepeat>("PelvoTest", 1, 0, "KeyRepeat",

@@ -255,5 +255,38 @@ TEST(GridScrollBar, WheelAndArrows)
     EXPECT_FLOAT_EQ(arrow_value(0, 1, 0), 0);
 }
 
+// A page is 80 % of the visible height, never past the top or the end; a
+// visible height not known yet moves nothing and divides by nothing.
+TEST(PanelPaging, PagesStayInsideTheContent)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        float offset, visible, content;
+        int direction;
+        float expected;
+    };
+    const Case cases[] = {
+        {"down a page", 0, 500, 2000, 1, -400},
+        {"down to the end", -1200, 500, 2000, 1, -1500},
+        {"down at the end", -1500, 500, 2000, 1, -1500},
+        {"up a page", -1000, 500, 2000, -1, -600},
+        {"up to the top", -100, 500, 2000, -1, 0},
+        {"up at the top", 0, 500, 2000, -1, 0},
+        {"content shorter than the view", 0, 500, 300, 1, 0},
+        {"no visible height yet", -200, 0, 2000, 1, -200},
+        {"negative visible height", -200, -50, 2000, -1, -200},
+        {"visible height not a number", -200, nan, 2000, 1, -200},
+        {"offset past a shrunk end", -1800, 500, 1000, 1, -500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FLOAT_EQ(page_offset(c.offset, c.visible, c.content, c.direction), c.expected);
+    }
+    EXPECT_FLOAT_EQ(clamp_offset(-1200, 500, 600), -100);
+    EXPECT_FLOAT_EQ(clamp_offset(-50, 500, 600), -50);
+    EXPECT_FLOAT_EQ(clamp_offset(nan, 500, 600), 0);
+}
+
 }  // namespace
 }  // namespace pelvo::widgets

@@ -203,6 +203,7 @@ void MapController::publish(MapModel&& model)
     setResourceSearchKeys(to_qstring_list(model.search.keys));
     setResourceSearchLabels(to_qstring_list(model.search.labels));
     setMapStatusMessage(to_qstring(model.status));
+    m_pageState.mapRebuilt();
 }
 
 void MapController::publishSearch(const std::vector<TopologyEntry>& entries)

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include "main/map/map_page_state.h"
 #include "main/map/map_rows.h"
 #include "main/responsibility/responsibility_form.h"
 #include "main/window/property.h"
@@ -69,6 +70,8 @@ class MapController : public QObject {
     Q_PROPERTY(int linkTargetIndex READ linkTargetIndex WRITE setLinkTargetIndex NOTIFY linkTargetIndexChanged)
     Q_PROPERTY(int linkKindIndex READ linkKindIndex WRITE setLinkKindIndex NOTIFY linkKindIndexChanged)
     Q_PROPERTY(QString linkNotes READ linkNotes WRITE setLinkNotes NOTIFY linkNotesChanged)
+    // The open map page's own state, shared by its parts.
+    Q_PROPERTY(pelvo::MapPageState* pageState READ pageState CONSTANT)
 
 public:
     explicit MapController(AppWindowInterface& app);
@@ -100,6 +103,8 @@ public:
     // Clears the view and editor state that names resources of one
     // workspace, before another one is shown.
     void resetViewState();
+
+    [[nodiscard]] MapPageState* pageState() { return &m_pageState; }
 
     [[nodiscard]] ResponsibilityForm* businessContext() { return &m_businessContext; }
     [[nodiscard]] bool businessDetailsOpen() const { return m_businessDetailsOpen; }
@@ -272,6 +277,8 @@ private:
     int m_linkTargetIndex{0};
     int m_linkKindIndex{0};
     QString m_linkNotes;
+    // Last: its rules watch the properties above.
+    MapPageState m_pageState{*this};
 };
 
 }  // namespace pelvo

@@ -128,4 +128,21 @@ float arrow_value(float value, int direction, float maximum)
     return std::min(value + kScrollStep, std::max(maximum, 0.0f));
 }
 
+float clamp_offset(float offset, float visible, float content)
+{
+    if (!std::isfinite(offset))
+        return 0.0f;
+    const float seen = std::isfinite(visible) ? std::max(visible, 0.0f) : 0.0f;
+    const float whole = std::isfinite(content) ? std::max(content, seen) : seen;
+    return std::max(std::min(seen - whole, 0.0f), std::min(offset, 0.0f));
+}
+
+float page_offset(float offset, float visible, float content, int direction)
+{
+    if (!(visible > 0.0f) || !std::isfinite(visible) || direction == 0)
+        return clamp_offset(offset, visible, content);
+    const float step = 0.8f * visible * (direction < 0 ? 1.0f : -1.0f);
+    return clamp_offset(offset + step, visible, content);
+}
+
 }  // namespace pelvo::widgets

@@ -78,4 +78,12 @@ struct ScrollBarInput {
 // Value after an arrow click: towards the start (-1) or the end (+1).
 [[nodiscard]] float arrow_value(float value, int direction, float maximum);
 
+// Offset of a panel scrolled a page (80 % of the visible height) towards the
+// top (-1) or the end (+1). Offsets count the panel's way: 0 at the top,
+// negative further down, never past the end of `content`. A visible height
+// that is not yet known (0, negative, not a number) moves nothing.
+[[nodiscard]] float page_offset(float offset, float visible, float content, int direction);
+// The same offset kept inside the content after it shrank or grew.
+[[nodiscard]] float clamp_offset(float offset, float visible, float content);
+
 }  // namespace pelvo::widgets

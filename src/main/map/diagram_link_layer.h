@@ -1,0 +1,80 @@
+#pragma once
+
+// All links of the connection diagram painted by one item, so a focus
+// change or a scroll repaints the routes without a QML item per segment.
+// The layer covers the visible band of the canvas only: it sits at the
+// scroll position and paints what reaches into its height. It has no
+// accessible role and takes no input; clicks reach the cards below.
+
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+#include <vector>
+
+#include "main/map/diagram_connector.h"
+
+namespace pelvo {
+
+class RowListModelBase;
+
+class DiagramLinkLayer : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(pelvo::RowListModelBase* model READ model WRITE setModel NOTIFY modelChanged)
+    // Canvas width / 1220.
+    Q_PROPERTY(double gridScale READ gridScale WRITE setGridScale NOTIFY gridScaleChanged)
+    Q_PROPERTY(QString selectedKey READ selectedKey WRITE setSelectedKey NOTIFY selectedKeyChanged)
+    Q_PROPERTY(int selectedLinkId READ selectedLinkId WRITE setSelectedLinkId NOTIFY selectedLinkIdChanged)
+    Q_PROPERTY(bool showAllLinks READ showAllLinks WRITE setShowAllLinks NOTIFY showAllLinksChanged)
+    // 0 at the top of the canvas, negative when scrolled down.
+    Q_PROPERTY(double scrollY READ scrollY WRITE setScrollY NOTIFY scrollYChanged)
+    Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)
+
+public:
+    explicit DiagramLinkLayer(QQuickItem* parent = nullptr);
+
+    void paint(QPainter* painter) override;
+
+    [[nodiscard]] RowListModelBase* model() const { return m_model; }
+    void setModel(RowListModelBase* model);
+    [[nodiscard]] double gridScale() const { return m_scale; }
+    void setGridScale(double v);
+    [[nodiscard]] const QString& selectedKey() const { return m_selection.key; }
+    void setSelectedKey(const QString& v);
+    [[nodiscard]] int selectedLinkId() const { return m_selection.linkId; }
+    void setSelectedLinkId(int v);
+    [[nodiscard]] bool showAllLinks() const { return m_selection.showAll; }
+    void setShowAllLinks(bool v);
+    [[nodiscard]] double scrollY() const { return m_scrollY; }
+    void setScrollY(double v);
+    [[nodiscard]] bool dark() const { return m_dark; }
+    void setDark(bool v);
+    // The ids of the links shown now, highlighted ones marked; for tests.
+    Q_INVOKABLE QStringList shownLinksForTest() const;
+    // The colour of the pixel at a canvas point, as the layer paints it.
+    Q_INVOKABLE QString colourAtForTest(double x, double y);
+
+signals:
+    void modelChanged();
+    void gridScaleChanged();
+    void selectedKeyChanged();
+    void selectedLinkIdChanged();
+    void showAllLinksChanged();
+    void scrollYChanged();
+    void darkChanged();
+
+private:
+    void reloadLinks();
+    void changed();
+    void paintLinks(QPainter* painter, double top) const;
+
+    QPointer<RowListModelBase> m_model;
+    std::vector<DiagramLink> m_links;
+    LinkSelection m_selection;
+    double m_scale = 1.0;
+    double m_scrollY = 0;
+    bool m_dark = false;
+};
+
+}  // namespace pelvo

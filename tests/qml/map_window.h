@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+#include "main/map/map_controller.h"
+#include "storage/sqlite.h"
+#include "storage/workspace.h"
+#include "test_window.h"
+
+// The real window interface with its map area on an in-memory workspace of
+// the test's making; every map handler that runs is logged ("saveBusiness").
+class MapTestWindow : public TestWindowInterface {
+    Q_OBJECT
+    Q_PROPERTY(QStringList calls READ calls NOTIFY callsChanged)
+
+public:
+    explicit MapTestWindow(QObject* parent = nullptr) : TestWindowInterface(parent)
+    {
+        connect(map(), &pelvo::MapController::requested, this, [this](const QString& call) {
+            m_calls.append(call);
+            emit callsChanged();
+        });
+    }
+
+    [[nodiscard]] const QStringList& calls() const { return m_calls; }
+    Q_INVOKABLE void clearCalls()
+    {
+        m_calls.clear();
+        emit callsChanged();
+    }
+
+    // A workspace holding what `sql` inserts, shown on the map.
+    Q_INVOKABLE bool attachWorkspaceForTest(const QString& sql)
+    {
+        auto ws = pelvo::open_demo_database();
+        if (!ws)
+            return false;
+        m_workspace = std::make_shared<pelvo::Workspace>(std::move(*ws));
+        if (!sql.isEmpty() && !pelvo::db::exec(m_workspace->db(), sql.toStdString()))
+            return false;
+        map()->attach(m_workspace);
+        map()->reloadMap();
+        clearCalls();
+        return true;
+    }
+
+    // The first column of the first row `sql` reads, as text.
+    Q_INVOKABLE QString queryForTest(const QString& sql)
+    {
+        auto st = pelvo::db::Statement::prepare(m_workspace->db(), sql.toStdString());
+        if (!st)
+            return QStringLiteral("<error>");
+        auto row = st->step();
+        return row && *row ? QString::fromStdString(st->text(0)) : QStringLiteral("<none>");
+    }
+
+signals:
+    void callsChanged();
+
+private:
+    QStringList m_calls;
+    pelvo::WorkspaceDb m_workspace;
+};

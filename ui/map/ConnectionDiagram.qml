@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Layouts
+import Pelvo
+
+// The connection diagram of the asset map: the row of view actions (while
+// "More options" is on and there is something to act on), the overview bar
+// with its paging, and the connection columns with their cards and links.
+// It keeps no state of its own: the map controller and the page state
+// (`app.map.pageState`) hold it.
+Item {
+    id: root
+
+    required property AppWindowInterface app
+    required property WindowShell shell
+    readonly property MapController map: app.map
+    readonly property MapPageState pageState: app.map.pageState
+
+    anchors.fill: parent
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 10
+
+        Loader {
+            id: viewActionsSlot
+            objectName: "viewActionsSlot"
+            active: root.pageState.moreOptionsOpen
+                    && (root.pageState.selectedMapKey !== "" || root.map.mapHiddenCount > 0
+                        || root.map.mapFocusKey !== "" || root.map.mapRestoreLabels.length > 0)
+            visible: active
+            Layout.fillWidth: true
+            Layout.minimumHeight: 36
+            Layout.maximumHeight: 36
+            sourceComponent: DiagramViewActions {
+                map: root.map
+                pageState: root.pageState
+            }
+        }
+
+        DiagramOverviewBar {
+            objectName: "connectionsOverview"
+            map: root.map
+            Layout.fillWidth: true
+            Layout.minimumHeight: 36
+            Layout.maximumHeight: 36
+        }
+
+        DiagramColumnsView {
+            objectName: "connectionColumnsView"
+            map: root.map
+            pageState: root.pageState
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.minimumHeight: 116
+        }
+    }
+}

@@ -1,0 +1,186 @@
+import QtQuick
+import Pelvo
+
+// One card of the connection diagram: a resource, or a group of one kind in
+// the overview. Selecting a resource card selects it on the page; a group
+// opens; the branch button collapses or expands. A card outside the visible
+// band draws nothing and takes no input.
+Item {
+    id: card
+
+    required property var model
+    required property int index
+    property MapController map: null
+    property MapPageState pageState: null
+    property real canvasWidth: 1220
+    property real scrollY: 0
+    property real visibleHeight: 0
+
+    readonly property string kind: model.kind
+    readonly property string label: model.label
+    readonly property string detail: model.detail
+    readonly property int resourceId: model.resourceId
+    readonly property int childCount: model.childCount
+    readonly property bool collapsed: model.collapsed
+    readonly property bool isGroup: model.group
+    readonly property string resourceKey: kind + ":" + resourceId
+    readonly property real cardWidth: canvasWidth / 1220 * 220
+    readonly property real cardHeight: childCount > 0 ? 90 : 66
+    readonly property bool selected: pageState !== null && pageState.selectedMapKey === resourceKey
+    readonly property bool inView: model.y + scrollY + 90 >= 0 && model.y + scrollY <= visibleHeight
+    readonly property color kindColour: {
+        const dark = Theme.themeIndex === 4
+        switch (kind) {
+        case "business": return dark ? "#9ebaff" : "#315fb2"
+        case "domain": return dark ? "#78d5c0" : "#137b68"
+        case "server": return dark ? "#ffd082" : "#a95b08"
+        default: return dark ? "#d1a8f1" : "#7950a0"
+        }
+    }
+
+    function activateCard() {
+        if (isGroup) {
+            if (map)
+                map.focusMapResource(8, kind)
+            return
+        }
+        if (!pageState)
+            return
+        // The key last: whoever follows it finds the rest already set.
+        pageState.selectedMapLabel = label
+        pageState.selectedMapDetail = detail
+        pageState.selectedMapKind = kind
+        pageState.selectedMapId = resourceId
+        pageState.selectedMapKey = resourceKey
+    }
+
+    function branchAction() {
+        if (!map)
+            return
+        if (isGroup)
+            map.focusMapResource(8, kind)
+        else if (collapsed)
+            map.focusMapResource(3, resourceKey)
+        else
+            map.focusMapResource(2, resourceKey)
+    }
+
+    objectName: "card_" + (isGroup ? "group:" + kind : resourceKey)
+    x: model.x * canvasWidth / 1220
+    y: model.y
+    width: cardWidth
+    height: cardHeight
+    visible: inView
+
+    // Only a card in the visible band is built: a page holds up to 160
+    // cards, of which a few rows show at a time.
+    Loader {
+        objectName: "cardContent"
+        active: card.inView
+        sourceComponent: Component {
+            Rectangle {
+                id: frame
+                objectName: "cardFrame"
+                width: card.cardWidth
+                height: card.cardHeight
+                radius: 5
+                border.width: card.selected ? 2 : 1
+                border.color: card.selected ? Theme.accent : card.kindColour
+                color: card.selected ? Theme.strongTintedSurface : Theme.cardSurface
+                Accessible.role: Accessible.Button
+                Accessible.name: "Select " + card.kind + ": " + card.label
+                Accessible.focusable: true
+                Accessible.focused: keyHandler.activeFocus
+                Accessible.onPressAction: card.activateCard()
+
+                Rectangle {
+                    width: 5
+                    height: card.cardHeight
+                    radius: 3
+                    color: card.kindColour
+                }
+
+                Column {
+                    x: 14
+                    y: 9
+                    width: card.cardWidth - 22
+                    spacing: 3
+
+                    PlainText {
+                        objectName: "cardTitle"
+                        width: parent.width
+                        text: card.label
+                        font.weight: 700
+                        elide: Text.ElideRight
+                    }
+
+                    PlainText {
+                        objectName: "cardDetail"
+                        width: parent.width
+                        text: card.detail
+                        color: Theme.secondaryText
+                        font.pixelSize: Theme.baseFontSize - 1
+                        elide: Text.ElideRight
+                    }
+                }
+
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: card.activateCard()
+                }
+
+                Loader {
+                    objectName: "branchButtonSlot"
+                    active: card.childCount > 0
+                    x: 12
+                    y: 60
+                    width: card.cardWidth - 24
+                    height: 26
+                    sourceComponent: ThemedButton {
+                        objectName: "branchButton"
+                        width: card.cardWidth - 24
+                        height: 26
+                        flat: true
+                        fitToText: true
+                        text: card.isGroup ? "Open group"
+                              : card.collapsed ? "+ Expand " + card.childCount
+                              : "- Collapse " + card.childCount
+                        accessibleLabel: card.isGroup ? "Open " + card.kind + " group"
+                                         : card.collapsed ? "Expand branch " + card.label
+                                         : "Collapse branch " + card.label
+                        onClicked: card.branchAction()
+                    }
+                }
+
+                Item {
+                    id: keyHandler
+                    objectName: "cardKeys"
+                    x: card.cardWidth / 2
+                    width: 0
+                    height: card.cardHeight
+                    activeFocusOnTab: true
+                    Keys.onPressed: event => {
+                        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                            event.accepted = true
+                            if (!event.isAutoRepeat)
+                                card.activateCard()
+                        } else {
+                            event.accepted = false
+                        }
+                    }
+                }
+
+                Rectangle {
+                    objectName: "cardFocusRing"
+                    visible: keyHandler.activeFocus
+                    width: card.cardWidth
+                    height: card.cardHeight
+                    color: "transparent"
+                    border.width: 2
+                    border.color: Theme.themeIndex === 4 ? "#8bdcc7" : "#0f7665"
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,22 @@
+import QtQuick
+import Pelvo
+
+// Narrows the asset map to one business ("All businesses" first). The box
+// shows the map area's choice; only a pick writes it back, so a rebuilt
+// list never moves the choice by itself.
+KitComboBox {
+    id: filter
+
+    required property MapController map
+
+    objectName: "businessFilter"
+    model: map.mapGroupChoices
+    currentIndex: map.mapGroupIndex
+    accessibleLabel: "Business filter"
+    implicitHeight: 40
+
+    onSelected: {
+        filter.map.mapGroupIndex = filter.currentIndex
+        filter.map.reloadMap()
+    }
+}

@@ -1,0 +1,203 @@
+import QtQuick
+import QtQuick.Layouts
+import Pelvo
+
+// The map page: a heading row and a column of parts, each made while its
+// condition holds and dropped when it ends. In the businesses view: the
+// business search, the hidden-businesses switch and the business list with
+// its editor. In the asset map view: the resource search, the links row, the
+// connection diagram, the relationships row, the link editor and the list of
+// relationships. The map's message closes the column in both views.
+//
+// Everything shown is the map area's (`app.map`); what the page keeps of its
+// own while it is open lives in `app.map.pageState`, which it starts afresh.
+Item {
+    id: page
+
+    required property AppWindowInterface app
+    required property WindowShell shell
+    property bool businessesView: false
+
+    readonly property MapController map: app.map
+    readonly property MapPageState pageState: app.map.pageState
+
+    Component.onCompleted: pageState.reset()
+
+    // A business chosen anywhere (the list, a save, the map) opens the editor.
+    Connections {
+        target: page.map
+        function onSelectedBusinessIdChanged() {
+            if (page.map.selectedBusinessId !== 0)
+                page.map.businessDetailsOpen = true
+        }
+    }
+
+    ColumnLayout {
+        id: column
+        objectName: "pageColumn"
+        anchors.fill: parent
+        spacing: 10
+
+        RowLayout {
+            id: headerRow
+            objectName: "headerRow"
+            spacing: 8
+            Layout.fillWidth: true
+            Layout.minimumHeight: 40
+            Layout.maximumHeight: 40
+
+            PageTitle {
+                objectName: "pageTitle"
+                text: page.businessesView ? "Businesses" : "Asset map"
+                fontSize: Theme.baseFontSize + 10
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+                Layout.preferredWidth: implicitWidth
+                Layout.fillWidth: page.businessesView
+                Layout.preferredHeight: 40
+            }
+            Loader {
+                objectName: "newBusinessSlot"
+                active: page.businessesView
+                visible: active
+                Layout.preferredWidth: implicitWidth
+                Layout.minimumWidth: 28
+                Layout.preferredHeight: 40
+                sourceComponent: MapNewBusinessButton { map: page.map }
+            }
+            Loader {
+                objectName: "businessFilterSlot"
+                active: !page.businessesView
+                visible: active
+                Layout.fillWidth: true
+                Layout.minimumWidth: 120
+                Layout.preferredHeight: 40
+                sourceComponent: MapBusinessFilter { map: page.map }
+            }
+            ThemedButton {
+                objectName: "refreshButton"
+                text: "Refresh"
+                flat: true
+                fitToText: true
+                Layout.preferredHeight: 40
+                onClicked: page.map.reloadMap()
+            }
+        }
+
+        // The businesses view.
+        Loader {
+            objectName: "businessSearchSlot"
+            active: page.businessesView
+            visible: active
+            Layout.fillWidth: true
+            Layout.minimumWidth: 160
+            Layout.preferredHeight: 36
+            Layout.maximumHeight: 36
+            sourceComponent: MapBusinessSearch { map: page.map }
+        }
+        Loader {
+            objectName: "hiddenBusinessesSlot"
+            active: page.businessesView
+            visible: active
+            Layout.fillWidth: true
+            Layout.minimumHeight: 18
+            Layout.preferredHeight: Math.max(implicitHeight, 18)
+            sourceComponent: MapHiddenBusinessesToggle { map: page.map }
+        }
+        Loader {
+            objectName: "businessDetailsSlot"
+            active: page.businessesView
+            visible: active
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            sourceComponent: BusinessDetailsPanel { app: page.app }
+        }
+
+        // The asset map view.
+        Loader {
+            objectName: "resourceSearchSlot"
+            active: !page.businessesView
+            visible: active
+            Layout.fillWidth: true
+            Layout.minimumHeight: 36
+            Layout.maximumHeight: 36
+            sourceComponent: WorkspaceResourceSearch { map: page.map }
+        }
+        Loader {
+            objectName: "resourceLinksSlot"
+            active: !page.businessesView && page.pageState.moreOptionsOpen
+            visible: active
+            Layout.fillWidth: true
+            Layout.minimumHeight: 36
+            Layout.maximumHeight: 36
+            sourceComponent: ResourceLinksList { map: page.map; contentWidth: page.width }
+        }
+        Loader {
+            objectName: "diagramSlot"
+            active: !page.businessesView
+            visible: active
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.minimumHeight: 116
+            sourceComponent: Item {
+                HostSlot {
+                    objectName: "connectionDiagramSlot"
+                    anchors.fill: parent
+                    app: page.app
+                    shell: page.shell
+                    path: "map/ConnectionDiagram.qml"
+                    feature: "The connection diagram"
+                    showsNotice: true
+                    condition: true
+                }
+            }
+        }
+        Loader {
+            objectName: "relationshipsRowSlot"
+            active: !page.businessesView
+            visible: active
+            Layout.fillWidth: true
+            Layout.minimumHeight: 40
+            Layout.maximumHeight: 40
+            sourceComponent: RelationshipsHeaderRow { app: page.app }
+        }
+        Loader {
+            objectName: "relationshipEditorSlot"
+            active: !page.businessesView && page.pageState.linkEditorOpen
+            visible: active
+            Layout.fillWidth: true
+            Layout.preferredHeight: implicitHeight
+            Layout.minimumHeight: implicitHeight
+            sourceComponent: RelationshipEditor { map: page.map }
+        }
+        Loader {
+            objectName: "relationshipDetailsSlot"
+            active: !page.businessesView && page.pageState.linkEditorOpen
+            visible: active
+            Layout.fillWidth: true
+            Layout.minimumHeight: 36
+            Layout.maximumHeight: 36
+            sourceComponent: RelationshipEditorDetails { map: page.map }
+        }
+        Loader {
+            objectName: "relationshipListSlot"
+            active: !page.businessesView && page.pageState.relationshipsOpen
+            visible: active
+            Layout.fillWidth: true
+            Layout.minimumWidth: 50
+            Layout.minimumHeight: 94
+            Layout.maximumHeight: 94
+            sourceComponent: RelationshipList { map: page.map }
+        }
+
+        // Both views.
+        Loader {
+            objectName: "mapMessageSlot"
+            active: page.map.mapStatusMessage !== ""
+            visible: active
+            Layout.fillWidth: true
+            Layout.preferredHeight: implicitHeight
+            sourceComponent: MapMessageNote { text: page.map.mapStatusMessage; width: column.width }
+        }
+    }
+}

@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Layouts
+import Pelvo
+
+// Finds any resource of the workspace and focuses the map on it: the field,
+// how many match, the matches to pick from, and "More options", which shows
+// the links row and the view actions. The matching is the map area's; the
+// bar only asks for it after each edit and focuses by key.
+RowLayout {
+    id: bar
+
+    required property MapController map
+    readonly property MapPageState pageState: map.pageState
+    readonly property var keys: map.resourceSearchKeys
+    readonly property int matchCount: map.resourceSearchLabels.length
+    // The raw text decides "empty": a query of spaces still asks.
+    readonly property bool queryEmpty: map.mapSearch === ""
+
+    objectName: "resourceSearch"
+    spacing: 8
+
+    function focusKeyAt(index) {
+        if (index >= 0 && index < keys.length)
+            map.focusMapResource(6, keys[index])
+    }
+
+    LineEdit {
+        id: field
+        objectName: "resourceSearchField"
+        text: bar.map.mapSearch
+        placeholderText: "Name, IP or port; Enter opens the first match"
+        accessibleLabel: "Find a resource across the workspace"
+        Layout.fillWidth: true
+        Layout.minimumWidth: 160
+        Layout.preferredWidth: 1
+        Layout.preferredHeight: Math.max(implicitHeight, 36)
+        Layout.alignment: Qt.AlignTop
+        onEdited: value => {
+            bar.map.mapSearch = value
+            bar.pageState.resourceSearchIndex = 0
+            bar.map.refreshMapIfChanged()
+        }
+        // Enter opens the first match, whatever the picker shows.
+        onAccepted: bar.focusKeyAt(0)
+    }
+    PlainText {
+        objectName: "resourceSearchStatus"
+        text: bar.queryEmpty ? "Search assets" : bar.matchCount === 0 ? "No matches" : "Results: " + bar.matchCount
+        color: Theme.secondaryText
+        verticalAlignment: Text.AlignVCenter
+        Layout.preferredHeight: 36
+        Layout.alignment: Qt.AlignTop
+    }
+    Loader {
+        objectName: "resourceMatchSlot"
+        active: !bar.queryEmpty && bar.matchCount > 0
+        visible: active
+        Layout.fillWidth: true
+        Layout.minimumWidth: 160
+        Layout.preferredWidth: 1
+        Layout.preferredHeight: 36
+        Layout.alignment: Qt.AlignTop
+        sourceComponent: KitComboBox {
+            id: picker
+            objectName: "resourceMatchPicker"
+            model: bar.map.resourceSearchLabels
+            currentIndex: bar.pageState.resourceSearchIndex
+            accessibleLabel: "Locate resource and focus its connections"
+            // Read before the focus: the rebuild it causes resets the index
+            // and may drop this picker.
+            onSelected: {
+                const index = picker.currentIndex
+                bar.pageState.resourceSearchIndex = index
+                bar.focusKeyAt(index)
+            }
+        }
+    }
+    ThemedButton {
+        id: moreOptions
+        objectName: "moreOptionsButton"
+        text: "More options"
+        checkable: true
+        fitToText: true
+        Layout.preferredHeight: 36
+        Layout.alignment: Qt.AlignTop
+        onClicked: bar.pageState.moreOptionsOpen = moreOptions.checked
+    }
+    Binding {
+        target: moreOptions
+        property: "checked"
+        value: bar.pageState.moreOptionsOpen
+    }
+}
