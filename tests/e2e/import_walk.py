@@ -345,5 +345,4 @@ def walk(s):
 
 
 if __name__ == "__main__":
-    desktop.WALK_TIMEOUT = 300
-    sys.exit(run(walk))
+    sys.exit(run(walk, walk_timeout=300))
