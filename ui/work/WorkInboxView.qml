@@ -124,6 +124,7 @@ Item {
                         required property int index
                         width: workList.width
                         onActivated: workId => view.work.selectWork(workId)
+                        onStatusRequested: (workId, status) => view.work.setWorkStatus(workId, status)
                         onActiveFocusChanged: {
                             if (activeFocus)
                                 workList.positionViewAtIndex(index, ListView.Contain)
@@ -240,16 +241,19 @@ Item {
                 }
             }
             Binding { target: statusBox; property: "currentIndex"; value: view.work.workStatusIndex }
-            LineEdit {
+            // The workspace's priority values; a stored value that is not
+            // among them is kept as it is.
+            KitComboBox {
                 objectName: "priorityField"
                 x: view.ll + 270
                 y: 148
                 width: 92
                 height: 34
-                placeholderText: "P2"
                 accessibleLabel: "Priority"
-                text: view.work.workPriority
-                onEdited: value => view.work.workPriority = value
+                model: view.app.preferences.priorityOptions
+                valueBound: true
+                currentValue: view.work.workPriority
+                onCurrentValueChanged: if (view.work.workPriority !== currentValue) view.work.workPriority = currentValue
             }
             FieldLabel {
                 x: view.ll
