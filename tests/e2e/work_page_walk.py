@@ -4,6 +4,8 @@ a project, a server and a resource in scope; review its potential impact,
 ignore one suggestion and add another; try to mark it Ready while impact
 remains (refused), add the rest and mark it Ready; filter, sort, see it in
 the table; archive it. The workspace holds exactly that after each step.
+The walk runs at 1400 x 900, 1240 x 800 and 1000 x 640, and at each size Tab
+reaches the editor's controls and brings each into sight.
 
 Run as: work_page_walk.py build/pelvo (ctest does so as e2e_work_page).
 """
@@ -86,8 +88,25 @@ def choose(s, combo, steps, entry):
     wait_for(lambda: s.text_of(combo) == entry, 5, f"the list to show {entry!r} (it shows {s.text_of(combo)!r})")
 
 
+def in_sight(s, node):
+    box = s.extents(node)
+    width, height = s.screen
+    return box.x >= 0 and box.y >= 0 and box.x + box.width <= width and box.y + box.height <= height
+
+
+def tab_to(s, node, limit=150):
+    """Presses Tab until `node` has the focus; it must then be in sight."""
+    for _ in range(limit):
+        if s.has_focus(node):
+            wait_for(lambda: in_sight(s, node), 5, f"{node.name!r} in sight at {s.screen}")
+            return
+        s._xdotool("key", "Tab")
+    raise Failure(f"Tab never reached {node.getRoleName()} {node.name!r} at {s.screen}")
+
+
 def walk(s):
     app = s.application()
+    s.fit_window()
     s.close_guide(app)
     seed(s.database)
 
@@ -111,6 +130,14 @@ def walk(s):
     s.find(app, "label", "Work details")
     expect(s, [(TITLE, "inbox", "Ana", "2030-04-20", "2030-05-01", False, ["Shop"], ["web-1"],
                 [("api", "direct")])], "after creating")
+
+    # Every control of the editor by keyboard, each scrolled into sight.
+    for role, name in (("push button", "Checklist"), ("text", "Notes"), ("push button", "Save work"),
+                       ("check box", "Shop"), ("push button", "Review impact"), ("push button", "All types"),
+                       ("push button", "Add all"), ("push button", "Depth 1"),
+                       ("push button", "Ignore Shop · tls (certificate)"), ("list item", f"{TITLE}, Inbox, Scheduled"),
+                       ("push button", "Start")):
+        tab_to(s, s.find(app, role, name))
 
     # Its potential impact: ignore the certificate, add the domain.
     wheel_down_over(s, s.find(app, "label", "PROJECTS"))
@@ -159,4 +186,4 @@ def walk(s):
 
 
 if __name__ == "__main__":
-    sys.exit(run(walk))
+    sys.exit(run(walk, screens=((1400, 900), (1240, 800), (1000, 640))))

@@ -134,6 +134,7 @@ Item {
         function test_checklistDialogAddsWhatIsTypedAndStaysOpen() {
             api.setChecklistRowsForTest([])
             const d = dialog()
+            d.forceActiveFocus()
             verify(find("emptyStateSlot").item !== null)
             compare(find("emptyStateSlot").item.text, "No checklist items. Add the first execution step below.")
             const field = find("newStepField")
@@ -156,6 +157,7 @@ Item {
                 rows.push({ id: i + 1, title: "Step " + i, done: false })
             api.setChecklistRowsForTest(rows)
             compare(find("emptyStateSlot").item, null)
+            waitForRendering(d)
             verify(find("checklistList").contentHeight > 322)
             find("deleteButton", find("checklistRepeater").itemAt(7)).takeFocus()
             verify(find("checklistList").contentY > 0, "the focused step is in sight")

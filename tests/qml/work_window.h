@@ -81,7 +81,11 @@ class WorkTestWindow : public TestWindowInterface {
     Q_PROPERTY(QStringList calls READ calls NOTIFY callsChanged)
 
 public:
-    explicit WorkTestWindow(QObject* parent = nullptr) : TestWindowInterface(parent, recorders()) {}
+    explicit WorkTestWindow(QObject* parent = nullptr) : TestWindowInterface(parent, recorders())
+    {
+        // The values a new workspace starts with, which the editor offers.
+        preferences()->setPriorityOptions({"P0", "P1", "P2", "P3"});
+    }
 
     void copyTableCells(int table, qint64 row, int column) override
     {

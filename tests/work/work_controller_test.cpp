@@ -465,10 +465,9 @@ TEST_F(WorkHandlers, ChecklistStepsAreAddedTickedMovedAndDeletedInTheSelectedIte
     // Two steps sharing a position still move.
     run("UPDATE checklist_items SET position=7");
     work().selectWork(big);
-    const std::string before = steps_of(work().checklistRows());
+    ASSERT_EQ(steps_of(work().checklistRows()), "Back up Switch+ Verify");
     work().moveChecklistItem(id_of(1), -1);
-    EXPECT_NE(steps_of(work().checklistRows()), before);
-    EXPECT_EQ(steps_of(work().checklistRows()).substr(0, 6), "Verify");
+    EXPECT_EQ(steps_of(work().checklistRows()), "Switch+ Back up Verify");
 
     work().deleteChecklistItem(id_of(0));
     EXPECT_EQ(status_text(w()), "Checklist item deleted");

@@ -11,6 +11,8 @@ Rectangle {
     readonly property PreferencesController prefs: app.preferences
     readonly property int step: Theme.fontSizeStep
 
+    Component.onCompleted: prefs.refreshProjectsAndOptions()
+
     color: Theme.cardSurface
     radius: 6
     border.width: 1

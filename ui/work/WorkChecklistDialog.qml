@@ -34,6 +34,12 @@ FocusScope {
     }
     property int lastIndex: 0
 
+    function act(index, stepId, buttonName, call) {
+        lastIndex = index
+        call()
+        refocus(stepId, buttonName)
+    }
+
     // Keeps the focused step in sight.
     function reveal() {
         let item = dialog.Window.activeFocusItem
@@ -135,21 +141,14 @@ FocusScope {
                     delegate: ChecklistItemRow {
                         required property int index
                         width: 512
-                        onDoneRequested: (stepId, done) => {
-                            dialog.lastIndex = index
-                            dialog.work.setChecklistItemDone(stepId, done)
-                            dialog.refocus(stepId, "toggle")
-                        }
-                        onMoveRequested: (stepId, direction) => {
-                            dialog.lastIndex = index
-                            dialog.work.moveChecklistItem(stepId, direction)
-                            dialog.refocus(stepId, direction < 0 ? "up" : "down")
-                        }
-                        onDeleteRequested: stepId => {
-                            dialog.lastIndex = index
-                            dialog.work.deleteChecklistItem(stepId)
-                            dialog.refocus(stepId, "remove")
-                        }
+                        // The handler replaces the rows, this one included: the
+                        // dialog carries the rest out.
+                        onDoneRequested: (stepId, done) => dialog.act(index, stepId, "toggle",
+                                                                      () => dialog.work.setChecklistItemDone(stepId, done))
+                        onMoveRequested: (stepId, direction) => dialog.act(index, stepId, direction < 0 ? "up" : "down",
+                                                                           () => dialog.work.moveChecklistItem(stepId, direction))
+                        onDeleteRequested: stepId => dialog.act(index, stepId, "remove",
+                                                                () => dialog.work.deleteChecklistItem(stepId))
                     }
                 }
             }

@@ -117,6 +117,8 @@ Item {
                     anchors.fill: parent
                     clip: true
                     model: view.work.workRows
+                    // Rows beyond sight are made as they scroll in: opening the page makes only those it shows.
+                    cacheBuffer: 0
                     boundsBehavior: Flickable.StopAtBounds
                     Accessible.role: Accessible.List
                     Accessible.name: "Work items"

@@ -185,6 +185,14 @@ Status load_projects_and_options(AppWindowInterface& window, sqlite3* db)
     return {};
 }
 
+void PreferencesController::refreshProjectsAndOptions()
+{
+    if (!m_db)
+        return;
+    if (auto r = load_projects_and_options(m_app, m_db->db()); !r)
+        show_error_status(m_app, r.error());
+}
+
 void PreferencesController::addTagSuggestion(const QString& label)
 {
     const std::string raw = to_utf8(label);

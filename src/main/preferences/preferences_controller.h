@@ -149,6 +149,9 @@ public:
     Q_INVOKABLE virtual void addTagSuggestion(const QString& label);
     // Priority and media values: refusals and failures stay silent, the
     // input keeps its text; the last value can never go.
+    // The projects and operations pages read their lists again as they open:
+    // other pages add and archive projects meanwhile.
+    Q_INVOKABLE void refreshProjectsAndOptions();
     Q_INVOKABLE virtual void addMediaOption(const QString& label);
     Q_INVOKABLE virtual void addPriorityOption(const QString& label);
     Q_INVOKABLE virtual void removeMediaOption(int index);
