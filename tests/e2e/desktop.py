@@ -327,7 +327,7 @@ class Session:
                  f"{field.name!r} to read {text!r} (it reads {self.text_of(field)!r})")
 
 
-def run(walk, app_env=None, screens=((1240, 800),)):
+def run(walk, app_env=None, screens=((1240, 800),), walk_timeout=WALK_TIMEOUT):
     """The test's entry point: `script.py PROGRAM`; exit status 0 when the walk passes.
     `app_env` is added to the program's environment. With several `screens` the
     walk runs once on each, on a fresh desktop with a fresh workspace."""
@@ -337,6 +337,9 @@ def run(walk, app_env=None, screens=((1240, 800),)):
             return 0
         except Failure as failure:
             print(f"FAILED: {failure}", file=sys.stderr)
+            shot = os.environ.get("PELVO_E2E_FAILURE_SHOT")
+            if shot and shutil.which("import"):
+                subprocess.run(["import", "-window", "root", shot], timeout=20)
             return 1
 
     if len(sys.argv) != 2:
@@ -344,14 +347,16 @@ def run(walk, app_env=None, screens=((1240, 800),)):
         return 2
     # ctest ends a test that overruns with SIGTERM: clean up all the same.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    if os.environ.get("PELVO_E2E_SCREENS"):
+        screens = [tuple(int(n) for n in size.split("x")) for size in os.environ["PELVO_E2E_SCREENS"].split(",")]
     for screen in screens:
-        code = _run_once(walk, app_env, screen)
+        code = _run_once(walk, app_env, screen, walk_timeout)
         if code != 0:
             return code
     return 0
 
 
-def _run_once(walk, app_env, screen):
+def _run_once(walk, app_env, screen, walk_timeout):
     started = time.monotonic()
     desktop = Desktop(sys.argv[1], screen=screen, app_env=app_env)
     try:
@@ -361,9 +366,9 @@ def _run_once(walk, app_env, screen):
         walker = desktop._start("walk", [sys.executable, os.path.abspath(sys.argv[0]), desktop.program],
                                 env=walker_env)
         try:
-            code = walker.wait(WALK_TIMEOUT)
+            code = walker.wait(walk_timeout)
         except subprocess.TimeoutExpired:
-            raise Failure(f"the walk took longer than {WALK_TIMEOUT} s")
+            raise Failure(f"the walk took longer than {walk_timeout} s")
         if code != 0:
             raise Failure(f"the walk failed (status {code})")
         print(f"passed at {screen[0]} x {screen[1]} in {time.monotonic() - started:.1f} s")
