@@ -215,7 +215,9 @@ Item {
             api.preferences.selectedMediaIndex = 1
             create("work/OperationsPanel.qml", 1032, 536)
             const media = find("mediaStrip")
-            fuzzyCompare(find("addButton", media).x, 450, 0.01)
+            // The label never runs under the drop-down.
+            verify(find("stripLabel", media).x + find("stripLabel", media).implicitWidth <= find("valuesBox", media).x)
+            fuzzyCompare(find("addButton", media).x, find("valuesBox", media).x + 330, 0.01)
             find("removeButton", media).activate()
             compare(api.calls, ["add-priority-option \"x\"", "remove-priority-option 2", "remove-media-option 1"])
         }

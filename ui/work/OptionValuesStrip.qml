@@ -22,9 +22,13 @@ Item {
     signal addRequested(string text)
     signal removeRequested(int index)
 
+    // The drop-down starts after the label, however wide the text size makes it.
+    readonly property real lead: Math.max(120, stripLabel.implicitWidth + 32)
+
     height: 84
 
     FieldLabel {
+        id: stripLabel
         objectName: "stripLabel"
         x: 24
         y: 8
@@ -34,7 +38,7 @@ Item {
     KitComboBox {
         id: values
         objectName: "valuesBox"
-        x: 120
+        x: strip.lead
         y: 0
         width: strip.comboWidth
         height: 32
@@ -45,7 +49,7 @@ Item {
     Binding { target: values; property: "currentIndex"; value: strip.selectedIndex }
     LineEdit {
         objectName: "newValueField"
-        x: 132 + strip.comboWidth
+        x: strip.lead + 12 + strip.comboWidth
         y: 0
         width: 180
         height: 32
@@ -56,7 +60,7 @@ Item {
     }
     ThemedButton {
         objectName: "addButton"
-        x: 320 + strip.comboWidth
+        x: strip.lead + 200 + strip.comboWidth
         y: 0
         width: 90
         height: 32
@@ -66,7 +70,7 @@ Item {
     }
     ThemedButton {
         objectName: "removeButton"
-        x: 416 + strip.comboWidth
+        x: strip.lead + 296 + strip.comboWidth
         y: 0
         width: 90
         height: 32
