@@ -321,19 +321,14 @@ Status WorkController::refreshChecklist(qint64 workId)
 
 bool WorkController::reloadItem(qint64 workId, bool withChecklist)
 {
-    auto items = list_work_items(db());
-    if (!items)
+    auto item = find_active_work_item(db(), workId);
+    if (!item || !*item)
         return false;
-    for (const WorkItemRecord& item : *items) {
-        if (item.id != workId)
-            continue;
-        showInEditor(item);
-        (void)loadScope(workId);
-        if (withChecklist)
-            (void)refreshChecklist(workId);
-        return true;
-    }
-    return false;
+    showInEditor(**item);
+    (void)loadScope(workId);
+    if (withChecklist)
+        (void)refreshChecklist(workId);
+    return true;
 }
 
 void WorkController::selectWork(qint64 workId)
