@@ -1,5 +1,7 @@
 #include "storage/options.h"
 
+#include <sqlite3.h>
+
 #include "storage/row_reader.h"
 #include "storage/sqlite.h"
 #include "storage/text.h"
@@ -24,6 +26,13 @@ Status insert_option(sqlite3* db, std::string_view sql, std::string_view label, 
         return r;
     }
     return {};
+}
+
+Result<std::int64_t> remove_option(sqlite3* db, std::string_view sql, std::string_view label)
+{
+    if (auto r = db::execute(db, sql, label); !r)
+        return fail(r.error());
+    return static_cast<std::int64_t>(sqlite3_changes64(db));
 }
 
 }  // namespace
@@ -71,17 +80,17 @@ Status add_media_option(sqlite3* db, std::string_view label)
                          *name, {}, false);
 }
 
-Status remove_priority_option(sqlite3* db, std::string_view label)
+Result<std::int64_t> remove_priority_option(sqlite3* db, std::string_view label)
 {
-    return db::execute(db,
+    return remove_option(db,
                        "DELETE FROM priority_options WHERE label = ?1\n"
                        "                 AND (SELECT COUNT(*) FROM priority_options) > 1",
                        label);
 }
 
-Status remove_media_option(sqlite3* db, std::string_view label)
+Result<std::int64_t> remove_media_option(sqlite3* db, std::string_view label)
 {
-    return db::execute(db,
+    return remove_option(db,
                        "DELETE FROM media_options WHERE label = ?1\n"
                        "                 AND (SELECT COUNT(*) FROM media_options) > 1",
                        label);

@@ -26,8 +26,9 @@ Result<std::vector<std::string>> list_media_options(sqlite3* db);
 Status add_priority_option(sqlite3* db, std::string_view label, std::string_view color);
 Status add_media_option(sqlite3* db, std::string_view label);
 
-// Delete by label (NOCASE), but never the last value of the list.
-Status remove_priority_option(sqlite3* db, std::string_view label);
-Status remove_media_option(sqlite3* db, std::string_view label);
+// Delete by label (NOCASE), but never the last value of the list; gives the
+// number of rows deleted, so a caller can tell a stale label from a removal.
+Result<std::int64_t> remove_priority_option(sqlite3* db, std::string_view label);
+Result<std::int64_t> remove_media_option(sqlite3* db, std::string_view label);
 
 }  // namespace pelvo

@@ -12,6 +12,7 @@ namespace pelvo {
 
 namespace {
 
+
 struct Step {
     std::int64_t id = 0;
     std::int64_t position = 0;
@@ -87,11 +88,14 @@ Result<std::int64_t> add_checklist_item(sqlite3* db, std::int64_t work_item_id, 
     if (!clean)
         return fail(clean.error());
     auto r = db::execute(db,
-                         "INSERT INTO checklist_items(work_item_id,title,position) VALUES(?1,?2,"
-                         "(SELECT COALESCE(MAX(position),-1)+1 FROM checklist_items WHERE work_item_id=?1))",
+                         "INSERT INTO checklist_items(work_item_id,title,position) SELECT ?1,?2,"
+                         "(SELECT COALESCE(MAX(position),-1)+1 FROM checklist_items WHERE work_item_id=?1) "
+                         "WHERE EXISTS(SELECT 1 FROM work_items WHERE id=?1 AND archived_at IS NULL)",
                          work_item_id, *clean);
     if (!r)
         return fail(r.error());
+    if (auto one = require_one_change(db); !one)
+        return fail(one.error());
     return sqlite3_last_insert_rowid(db);
 }
 
@@ -104,7 +108,9 @@ Status move_checklist_item(sqlite3* db, std::int64_t work_item_id, std::int64_t 
     if (auto r = renumber_if_positions_repeat(db, work_item_id); !r)
         return r;
 
-    auto self_st = db::Statement::prepare(db, "SELECT id,position FROM checklist_items WHERE id=?1 AND work_item_id=?2");
+    auto self_st = db::Statement::prepare(
+        db, "SELECT id,position FROM checklist_items WHERE id=?1 AND work_item_id=?2 "
+            "AND EXISTS(SELECT 1 FROM work_items WHERE id=?2 AND archived_at IS NULL)");
     if (!self_st)
         return fail(self_st.error());
     self_st->bind_all(step_id, work_item_id);
@@ -148,7 +154,8 @@ Status set_checklist_item_done(sqlite3* db, std::int64_t work_item_id, std::int6
 {
     auto r = db::execute(db,
                          "UPDATE checklist_items SET completed=?1,updated_at=CURRENT_TIMESTAMP "
-                         "WHERE id=?2 AND work_item_id=?3",
+                         "WHERE id=?2 AND work_item_id=?3 "
+                         "AND EXISTS(SELECT 1 FROM work_items WHERE id=?3 AND archived_at IS NULL)",
                          done, step_id, work_item_id);
     if (!r)
         return r;
@@ -157,7 +164,10 @@ Status set_checklist_item_done(sqlite3* db, std::int64_t work_item_id, std::int6
 
 Status delete_checklist_item(sqlite3* db, std::int64_t work_item_id, std::int64_t step_id)
 {
-    auto r = db::execute(db, "DELETE FROM checklist_items WHERE id=?1 AND work_item_id=?2", step_id, work_item_id);
+    auto r = db::execute(db,
+                         "DELETE FROM checklist_items WHERE id=?1 AND work_item_id=?2 "
+                         "AND EXISTS(SELECT 1 FROM work_items WHERE id=?2 AND archived_at IS NULL)",
+                         step_id, work_item_id);
     if (!r)
         return r;
     return require_one_change(db);

@@ -14,7 +14,7 @@ namespace {
 // The due date counts as a date only in canonical YYYY-MM-DD form. The
 // '+0 days' modifier makes SQLite normalise the date, so an impossible day
 // such as 2025-02-30 no longer equals itself (plain date() passes it through).
-constexpr std::string_view kListSql =
+constexpr std::string_view kColumnsSql =
     "SELECT w.id,w.title,w.kind,w.status,w.priority,w.owner,w.start_at,w.due_at,w.notes,"
     "(SELECT COUNT(*) FROM checklist_items c WHERE c.work_item_id=w.id),"
     "(SELECT COUNT(*) FROM checklist_items c WHERE c.work_item_id=w.id AND c.completed=1),"
@@ -27,9 +27,35 @@ constexpr std::string_view kListSql =
     "WHEN w.due_at=date('now','localtime') THEN 'today' "
     "WHEN w.due_at<=date('now','localtime','+7 days') THEN 'soon' "
     "ELSE 'scheduled' END "
-    "ELSE 'flexible' END "
+    "ELSE 'flexible' END ";
+
+constexpr std::string_view kListFromSql =
     "FROM work_items w WHERE w.archived_at IS NULL "
     "ORDER BY CASE w.status WHEN 'done' THEN 1 WHEN 'cancelled' THEN 2 ELSE 0 END,w.position,w.id";
+
+// One item: the editor needs it, not the whole list's counts.
+constexpr std::string_view kFindFromSql = "FROM work_items w WHERE w.archived_at IS NULL AND w.id=?1";
+
+WorkItemRecord read_work_item(const db::Statement& row)
+{
+    WorkItemRecord r;
+    r.id = row.int64(0);
+    r.title = row.text(1);
+    r.kind = parse_work_kind(row.text(2)).value_or(WorkKind::Task);
+    r.status = parse_work_status(row.text(3)).value_or(WorkStatus::Inbox);
+    r.priority = row.text(4);
+    r.owner = row.text(5);
+    r.start_at = row.text(6);
+    r.due_at = row.text(7);
+    r.notes = row.text(8);
+    r.checklist_total = row.int64(9);
+    r.checklist_done = row.int64(10);
+    r.project_count = row.int64(11);
+    r.server_count = row.int64(12);
+    r.asset_count = row.int64(13);
+    r.due_state = parse_due_state(row.text(14));
+    return r;
+}
 
 constexpr std::string_view kCountOpenSql =
     "SELECT COUNT(*) FROM checklist_items WHERE work_item_id=?1 AND completed=0";
@@ -143,32 +169,27 @@ std::array<std::string_view, 3> default_checklist(WorkKind kind)
 
 Result<std::vector<WorkItemRecord>> list_work_items(sqlite3* db)
 {
-    auto st = db::Statement::prepare(db, kListSql);
+    auto st = db::Statement::prepare(db, std::string(kColumnsSql).append(kListFromSql));
     if (!st)
         return fail(st.error());
     std::vector<WorkItemRecord> rows;
-    auto walked = db::for_each_row(*st, [&](const db::Statement& row) {
-        WorkItemRecord r;
-        r.id = row.int64(0);
-        r.title = row.text(1);
-        r.kind = parse_work_kind(row.text(2)).value_or(WorkKind::Task);
-        r.status = parse_work_status(row.text(3)).value_or(WorkStatus::Inbox);
-        r.priority = row.text(4);
-        r.owner = row.text(5);
-        r.start_at = row.text(6);
-        r.due_at = row.text(7);
-        r.notes = row.text(8);
-        r.checklist_total = row.int64(9);
-        r.checklist_done = row.int64(10);
-        r.project_count = row.int64(11);
-        r.server_count = row.int64(12);
-        r.asset_count = row.int64(13);
-        r.due_state = parse_due_state(row.text(14));
-        rows.push_back(std::move(r));
-    });
+    auto walked = db::for_each_row(*st, [&](const db::Statement& row) { rows.push_back(read_work_item(row)); });
     if (!walked)
         return fail(walked.error());
     return rows;
+}
+
+Result<std::optional<WorkItemRecord>> find_active_work_item(sqlite3* db, std::int64_t id)
+{
+    auto st = db::Statement::prepare(db, std::string(kColumnsSql).append(kFindFromSql));
+    if (!st)
+        return fail(st.error());
+    st->bind_all(id);
+    std::optional<WorkItemRecord> found;
+    auto walked = db::for_each_row(*st, [&](const db::Statement& row) { found = read_work_item(row); });
+    if (!walked)
+        return fail(walked.error());
+    return found;
 }
 
 Result<std::int64_t> work_detail::store_work_item(sqlite3* db, bool existing, std::int64_t id, const WorkItemInput& input)

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,10 @@ std::array<std::string_view, 3> default_checklist(WorkKind kind);
 // Every work item not archived: open first, then done, then cancelled; each
 // group by position, then id.
 Result<std::vector<WorkItemRecord>> list_work_items(sqlite3* db);
+
+// One active (not archived) work item as the list shows it; none when there
+// is no such item.
+Result<std::optional<WorkItemRecord>> find_active_work_item(sqlite3* db, std::int64_t id);
 
 // Validates and stores one item. existing = false inserts a new item with its
 // default checklist (one transaction) and ignores `id`; existing = true

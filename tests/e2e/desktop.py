@@ -186,6 +186,7 @@ class Session:
 
     def __init__(self):
         self.data_dir = os.environ["PELVO_E2E_DATA_DIR"]
+        self.screen = tuple(int(n) for n in os.environ.get("PELVO_E2E_SCREEN", "1240x800").split("x"))
         self.database = os.path.join(self.data_dir, "pelvo.db")
         self.app_pid = int(os.environ["PELVO_E2E_APP_PID"])
 
@@ -288,6 +289,24 @@ class Session:
         for _ in range(clicks):
             self._xdotool("click", "4")
 
+    def fit_window(self, timeout=10):
+        """Makes the program's window as large as the screen (there is no window manager to do it)."""
+        width, height = self.screen
+
+        def resized():
+            found = subprocess.run(["xdotool", "search", "--pid", str(self.app_pid), "--onlyvisible", "--name", "PELVO"],
+                                   capture_output=True, text=True, timeout=10)
+            windows = found.stdout.split()
+            if not windows:
+                return False
+            for window in windows:
+                self._xdotool("windowmove", window, "0", "0")
+                self._xdotool("windowsize", window, str(width), str(height))
+            geometry = subprocess.run(["xdotool", "getwindowgeometry", windows[0]], capture_output=True, text=True,
+                                      timeout=10).stdout
+            return f"Geometry: {width}x{height}" in geometry
+        wait_for(resized, timeout, f"the window at {width} x {height}", interval=0.2)
+
     def close_guide(self, app, timeout=20):
         """A new workspace greets with the guide; closes it."""
         self.click(self.find(app, "push button", "Close guide", timeout=timeout))
@@ -347,28 +366,43 @@ class Session:
                  f"{field.name!r} to read {text!r} (it reads {self.text_of(field)!r})")
 
 
-def run(walk, app_env=None, screen=(1240, 800), walk_timeout=WALK_TIMEOUT):
+def run(walk, app_env=None, screen=(1240, 800), walk_timeout=WALK_TIMEOUT, screens=None):
     """The test's entry point: `script.py PROGRAM`; exit status 0 when the walk passes.
-    `app_env` is added to the program's environment; `screen` is the virtual screen's size."""
+    `app_env` is added to the program's environment; `screen` is the virtual screen's size.
+    With several `screens` the walk runs once on each, on a fresh desktop with a fresh
+    workspace."""
     if os.environ.get("PELVO_E2E_WALK") == "1":
         try:
             walk(Session())
             return 0
         except Failure as failure:
             print(f"FAILED: {failure}", file=sys.stderr)
+            shot = os.environ.get("PELVO_E2E_FAILURE_SHOT")
+            if shot and shutil.which("import"):
+                subprocess.run(["import", "-window", "root", shot], timeout=20)
             return 1
 
     if len(sys.argv) != 2:
         print(f"usage: {sys.argv[0]} PROGRAM", file=sys.stderr)
         return 2
-    started = time.monotonic()
     # ctest ends a test that overruns with SIGTERM: clean up all the same.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    if os.environ.get("PELVO_E2E_SCREENS"):
+        screens = [tuple(int(n) for n in size.split("x")) for size in os.environ["PELVO_E2E_SCREENS"].split(",")]
+    for one in screens or (screen,):
+        code = _run_once(walk, app_env, one, walk_timeout)
+        if code != 0:
+            return code
+    return 0
+
+
+def _run_once(walk, app_env, screen, walk_timeout):
+    started = time.monotonic()
     desktop = Desktop(sys.argv[1], screen=screen, app_env=app_env)
     try:
         desktop.start()
         walker_env = dict(desktop.env, PELVO_E2E_WALK="1", PELVO_E2E_DATA_DIR=desktop.data_dir,
-                          PELVO_E2E_APP_PID=str(desktop.app.pid))
+                          PELVO_E2E_APP_PID=str(desktop.app.pid), PELVO_E2E_SCREEN=f"{screen[0]}x{screen[1]}")
         walker = desktop._start("walk", [sys.executable, os.path.abspath(sys.argv[0]), desktop.program],
                                 env=walker_env)
         try:
@@ -377,10 +411,10 @@ def run(walk, app_env=None, screen=(1240, 800), walk_timeout=WALK_TIMEOUT):
             raise Failure(f"the walk took longer than {walk_timeout} s")
         if code != 0:
             raise Failure(f"the walk failed (status {code})")
-        print(f"passed in {time.monotonic() - started:.1f} s")
+        print(f"passed at {screen[0]} x {screen[1]} in {time.monotonic() - started:.1f} s")
         return 0
     except Failure as failure:
-        print(f"FAILED: {failure}", file=sys.stderr)
+        print(f"FAILED at {screen[0]} x {screen[1]}: {failure}", file=sys.stderr)
         log = desktop.program_log()
         if log:
             print("--- program output ---\n" + log, file=sys.stderr)

@@ -4,6 +4,8 @@ a project, a server and a resource in scope; review its potential impact,
 ignore one suggestion and add another; try to mark it Ready while impact
 remains (refused), add the rest and mark it Ready; filter, sort, see it in
 the table; archive it. The workspace holds exactly that after each step.
+The walk runs at 1400 x 900, 1240 x 800 and 1000 x 640, and at each size Tab
+reaches the editor's controls and brings each into sight.
 
 Run as: work_page_walk.py build/pelvo (ctest does so as e2e_work_page).
 """
@@ -71,10 +73,18 @@ def status_line(s, app, text):
 
 
 def wheel_down_over(s, node, clicks=10):
-    box = s.extents(node)
-    s._xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2))
+    """Turns the wheel down over the editor's own scroll bar (`node` only names the intent)."""
+    width, height = s.screen
+    s._xdotool("mousemove", str(width - 31), str(height // 2 + 80))
     for _ in range(clicks):
         s._xdotool("click", "5")
+
+
+def wheel_up(s, clicks=10):
+    width, height = s.screen
+    s._xdotool("mousemove", str(width - 31), str(height // 2 + 80))
+    for _ in range(clicks):
+        s._xdotool("click", "4")
 
 
 def choose(s, combo, steps, entry):
@@ -86,8 +96,38 @@ def choose(s, combo, steps, entry):
     wait_for(lambda: s.text_of(combo) == entry, 5, f"the list to show {entry!r} (it shows {s.text_of(combo)!r})")
 
 
+def in_sight(s, node):
+    box = s.extents(node)
+    width, height = s.screen
+    return box.x >= 0 and box.y >= 0 and box.x + box.width <= width and box.y + box.height <= height
+
+
+def present(s, app, role, name):
+    """The element of that role and name, shown or scrolled out of sight."""
+    def lookup():
+        for node in s._walk(app):
+            try:
+                if node.getRoleName() == role and node.name == name:
+                    return node
+            except Exception:
+                continue
+        return None
+    return wait_for(lookup, 10, f"a {role} named {name!r}")
+
+
+def tab_to(s, node, limit=150):
+    """Presses Tab until `node` has the focus; it must then be in sight."""
+    for _ in range(limit):
+        if s.has_focus(node):
+            wait_for(lambda: in_sight(s, node), 5, f"{node.name!r} in sight at {s.screen}")
+            return
+        s._xdotool("key", "Tab")
+    raise Failure(f"Tab never reached {node.getRoleName()} {node.name!r} at {s.screen}")
+
+
 def walk(s):
     app = s.application()
+    s.fit_window()
     s.close_guide(app)
     seed(s.database)
 
@@ -100,35 +140,49 @@ def walk(s):
     s.type_into(s.find(app, "text", "Owner"), "Ana")
     s.type_into(s.find(app, "text", "Due date"), "2030-05-01")
     s.type_into(s.find(app, "text", "Start date"), "2030-04-20")
+    # A low window shows the scope lists only further down.
+    wheel_down_over(s, None)
     s.click(s.find(app, "check box", "Shop"))
     s.click(s.find(app, "check box", "web · 192.0.2.9"))
-    wheel_down_over(s, s.find(app, "label", "PROJECTS"))
+    wheel_down_over(s, None)
     s.click(s.find(app, "check box", "Shop · api (service)"))
     s.find(app, "check box", "[Direct] Shop · api (service)")
     expect(s, [], "before creating")
     s.click(s.find(app, "push button", "Create work"))
     status_line(s, app, "Work saved")
-    s.find(app, "label", "Work details")
+    s.find(app, "push button", "Save work")
     expect(s, [(TITLE, "inbox", "Ana", "2030-04-20", "2030-05-01", False, ["Shop"], ["web-1"],
                 [("api", "direct")])], "after creating")
 
+    # Every control of the editor by keyboard, each scrolled into sight.
+    for role, name in (("push button", "Checklist"), ("text", "Notes"), ("push button", "Save work"),
+                       ("check box", "Shop"), ("push button", "Review impact"), ("push button", "All types"),
+                       ("push button", "Add all"), ("push button", "Depth 1"),
+                       ("push button", "Ignore Shop · tls (certificate)"), ("list item", f"{TITLE}, Inbox, Scheduled"),
+                       ("push button", "Start")):
+        tab_to(s, present(s, app, role, name))
+
     # Its potential impact: ignore the certificate, add the domain.
-    wheel_down_over(s, s.find(app, "label", "PROJECTS"))
+    wheel_down_over(s, None)
     s.find(app, "label", "Potential impact: 3 · 1 domains · 1 certificates · 0 websites · 1 services · 0 servers")
-    s.click(s.find(app, "push button", "Ignore Shop · tls (certificate)"))
+    # By keyboard: Tab brings each card into the strip's sight.
+    tab_to(s, present(s, app, "push button", "Ignore Shop · tls (certificate)"))
+    s._xdotool("key", "space")
     status_line(s, app, "Impact reviewed and ignored")
-    s.click(s.find(app, "push button", "Add Shop · shop.example (domain)"))
+    tab_to(s, present(s, app, "push button", "Add Shop · shop.example (domain)"))
+    s._xdotool("key", "space")
     status_line(s, app, "Impact added to scope")
     if ignored(s.database) != ["tls"]:
         raise Failure(f"ignored impacts: {ignored(s.database)}")
 
     # Ready is refused while the database is still a suggestion.
+    wheel_up(s)
     choose(s, s.find(app, "combo box", "Status"), 2, "Ready")
     s.click(s.find(app, "push button", "Save work"))
     status_line(s, app, REFUSED)
     expect(s, [(TITLE, "inbox", "Ana", "2030-04-20", "2030-05-01", False, ["Shop"], ["web-1"],
                 [("api", "direct"), ("shop.example", "manual")])], "after the refused Ready")
-    wheel_down_over(s, s.find(app, "label", "PROJECTS"))
+    wheel_down_over(s, None)
     s.click(s.find(app, "push button", "Add all"))
     status_line(s, app, "Added 1 impact(s) to scope")
     s.find(app, "label", "No inferred neighbors")
@@ -147,10 +201,10 @@ def walk(s):
     s.find(app, "label", "0 records")
     s.type_into(s.find(app, "text", "Search work"), "shop")
     s.click(s.find(app, "push button", f"Open {TITLE}"))
-    s.find(app, "label", "Work details")
+    s.find(app, "push button", "Save work")
 
     # Archive: gone from the list, kept in the workspace.
-    s.scroll_up_over(s.find(app, "label", "PROJECTS"))
+    wheel_up(s)
     s.click(s.find(app, "push button", "Archive"))
     status_line(s, app, "Work archived")
     s.find(app, "label", "No work matches the current filters.")
@@ -159,4 +213,4 @@ def walk(s):
 
 
 if __name__ == "__main__":
-    sys.exit(run(walk))
+    sys.exit(run(walk, screens=((1400, 900), (1240, 800), (1000, 640)), walk_timeout=120))

@@ -122,3 +122,25 @@ TEST_F(ManagedChoices, NoChoicesFallBackToProductionAndActive)
     EXPECT_EQ(w().servers()->serverEnvironment(), "Production");
     EXPECT_EQ(w().sites()->siteStatus(), "Active");
 }
+
+TEST_F(ManagedChoices, AStaleValueListIsReadAgainRatherThanShortened)
+{
+    auto* p = w().preferences();
+    p->addPriorityOption("it's");
+    p->addPriorityOption("x' OR '1'='1");
+    ASSERT_EQ(count("SELECT COUNT(*) FROM priority_options"), 6);
+
+    // Changed elsewhere since the list was read: one value gone, one added.
+    ASSERT_TRUE(db::exec(db(), "DELETE FROM priority_options WHERE label='P1';"
+                               "INSERT INTO priority_options(label,position) VALUES('P9',99);"));
+    const int stale = static_cast<int>(p->priorityOptions().indexOf("P1"));
+    ASSERT_GE(stale, 0);
+    p->removePriorityOption(stale);
+    EXPECT_EQ(p->priorityOptions(), (QStringList{"P0", "P2", "P3", "it's", "x' OR '1'='1", "P9"}));
+
+    // Labels are values: the quoted ones go alone, and exactly themselves.
+    p->removePriorityOption(static_cast<int>(p->priorityOptions().indexOf("x' OR '1'='1")));
+    p->removePriorityOption(static_cast<int>(p->priorityOptions().indexOf("it's")));
+    EXPECT_EQ(p->priorityOptions(), (QStringList{"P0", "P2", "P3", "P9"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM priority_options"), 4);
+}

@@ -117,6 +117,7 @@ Item {
 
         function test_geometryFollowsTheWindow_data() {
             return [
+                { tag: "1000 x 640, narrow", w: 1000, h: 640, l: 406.32, m: 163.84, bandY: 0, contentHeight: 744 },
                 { tag: "1208 x 956", w: 1208, h: 956, l: 502, m: 220, bandY: 0, contentHeight: 744 },
                 { tag: "1240 x 800, scrolls", w: 1240, h: 800, l: 516.72, m: 228.64, bandY: 0, contentHeight: 744 },
                 { tag: "1400 x 1000, centred", w: 1400, h: 1000, l: 590.32, m: 271.84, bandY: 22, contentHeight: 788 },
@@ -134,6 +135,9 @@ Item {
             fuzzyCompare(bandPos("serverScopeList").x, data.l + data.m + 12, 0.01)
             fuzzyCompare(find("projectScopeList").width, data.m, 0.01)
             fuzzyCompare(bandPos("archiveButton").x, p - 132, 0.01)
+            // No field runs past the editor's right edge.
+            for (const name of ["startField", "priorityField", "notesField"])
+                verify(bandPos(name).x + find(name).width <= data.l + 0.54 * p - 84 + 0.01, name)
             // "Add all" stands between the type and the depth button.
             api.setImpactRowsForTest([{ id: 9, kind: "Domain", label: "Shop · shop.example (domain)" }])
             const add = bandPos("addImpactsButton")

@@ -6,6 +6,7 @@
 #include <QVariantMap>
 
 #include "call_log.h"
+#include "main/preferences/preferences_controller.h"
 #include "main/work/work_controller.h"
 #include "test_window.h"
 
@@ -32,6 +33,10 @@ public:
     }
     void archiveWork(qint64 id) override { log("archive-work", id); }
     void openChecklist() override { log("open-checklist"); }
+    void addChecklistItem(qint64 id, const QString& title) override { log("add-checklist-item", id, title); }
+    void setChecklistItemDone(qint64 id, bool done) override { log("set-checklist-item-done", id, done); }
+    void moveChecklistItem(qint64 id, int direction) override { log("move-checklist-item", id, direction); }
+    void deleteChecklistItem(qint64 id) override { log("delete-checklist-item", id); }
     void setWorkStatus(qint64 id, const QString& status) override { log("set-work-status", id, status); }
     void toggleWorkProject(qint64 id, bool checked) override { log("toggle-work-project", id, checked); }
     void toggleWorkServer(qint64 id, bool checked) override { log("toggle-work-server", id, checked); }
@@ -53,6 +58,22 @@ private:
     call_log::Sink m_sink;
 };
 
+// The priority and media values' calls of the projects and operations pages.
+class RecordingValues final : public pelvo::PreferencesController {
+public:
+    RecordingValues(pelvo::AppWindowInterface& app, call_log::Sink sink)
+        : PreferencesController(app), m_sink(std::move(sink))
+    {
+    }
+    void addPriorityOption(const QString& label) override { m_sink(call_log::entry("add-priority-option", label)); }
+    void removePriorityOption(int index) override { m_sink(call_log::entry("remove-priority-option", index)); }
+    void addMediaOption(const QString& label) override { m_sink(call_log::entry("add-media-option", label)); }
+    void removeMediaOption(int index) override { m_sink(call_log::entry("remove-media-option", index)); }
+
+private:
+    call_log::Sink m_sink;
+};
+
 // A window whose work area records the page's calls; the lists are filled
 // from plain objects.
 class WorkTestWindow : public TestWindowInterface {
@@ -60,7 +81,11 @@ class WorkTestWindow : public TestWindowInterface {
     Q_PROPERTY(QStringList calls READ calls NOTIFY callsChanged)
 
 public:
-    explicit WorkTestWindow(QObject* parent = nullptr) : TestWindowInterface(parent, recorders()) {}
+    explicit WorkTestWindow(QObject* parent = nullptr) : TestWindowInterface(parent, recorders())
+    {
+        // The values a new workspace starts with, which the editor offers.
+        preferences()->setPriorityOptions({"P0", "P1", "P2", "P3"});
+    }
 
     void copyTableCells(int table, qint64 row, int column) override
     {
@@ -94,6 +119,25 @@ public:
         }
         work()->workRows().resetRows(list);
         work()->workGridRows().resetRows(grid);
+    }
+    Q_INVOKABLE void setChecklistRowsForTest(const QVariantList& rows)
+    {
+        QList<pelvo::ChecklistRow> list;
+        for (const QVariant& v : rows) {
+            const QVariantMap m = v.toMap();
+            list.append({m.value("title").toString(), m.value("id").toLongLong(), m.value("done").toBool()});
+        }
+        work()->checklistRows().resetRows(list);
+    }
+    Q_INVOKABLE void setProjectRowsForTest(const QVariantList& rows)
+    {
+        QList<pelvo::ProjectRow> list;
+        for (const QVariant& v : rows) {
+            const QVariantMap m = v.toMap();
+            list.append({m.value("description").toString(), m.value("launchAt").toString(),
+                         m.value("name").toString(), m.value("priority").toString(), m.value("startAt").toString()});
+        }
+        preferences()->projectRows().resetRows(list);
     }
     Q_INVOKABLE void setImpactRowsForTest(const QVariantList& rows)
     {
@@ -132,12 +176,12 @@ private:
     Makers recorders()
     {
         Makers make;
-        make.work = [this](pelvo::AppWindowInterface& app) {
-            return new RecordingWork(app, [this](const QString& e) {
-                m_calls.append(e);
-                emit callsChanged();
-            });
+        auto sink = [this](const QString& e) {
+            m_calls.append(e);
+            emit callsChanged();
         };
+        make.work = [sink](pelvo::AppWindowInterface& app) { return new RecordingWork(app, sink); };
+        make.preferences = [sink](pelvo::AppWindowInterface& app) { return new RecordingValues(app, sink); };
         return make;
     }
 

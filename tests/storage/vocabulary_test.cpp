@@ -171,12 +171,17 @@ TEST_F(Vocabulary, PriorityAndMediaValues)
 
     run_sql(db(), "DELETE FROM media_options");
     ASSERT_TRUE(add_media_option(db(), "X").has_value());
-    ASSERT_TRUE(remove_media_option(db(), "x").has_value());
+    EXPECT_EQ(remove_media_option(db(), "x").value(), 0);
     EXPECT_EQ(*list_media_options(db()), Rows{"X"});  // the last value stays
     ASSERT_TRUE(add_media_option(db(), "Y").has_value());
     ASSERT_TRUE(add_media_option(db(), "Z").has_value());
-    ASSERT_TRUE(remove_media_option(db(), "y").has_value());
+    EXPECT_EQ(remove_media_option(db(), "y").value(), 1);
+    EXPECT_EQ(remove_media_option(db(), "y").value(), 0);
+    // A label is a value, never part of the statement.
     ASSERT_TRUE(add_media_option(db(), "W").has_value());
+    EXPECT_EQ(remove_media_option(db(), "x' OR '1'='1").value(), 0);
+    ASSERT_TRUE(add_media_option(db(), "it's").has_value());
+    EXPECT_EQ(remove_media_option(db(), "it's").value(), 1);
     EXPECT_EQ(*list_media_options(db()), (Rows{"X", "Z", "W"}));
 }
 

@@ -69,7 +69,7 @@ TEST_F(Checklist, AddRefusesBadTitlesAndUnknownWorkItems)
     const Case cases[] = {
         {"241 characters", w, std::string(241, 'x'), ErrorKind::Validation, "Name must be 240 characters or fewer"},
         {"blanks only", w, " \t ", ErrorKind::Validation, "Name is required"},
-        {"no such work item", 999, "step", ErrorKind::Database, "database operation failed"},
+        {"no such work item", 999, "step", ErrorKind::Conflict, "A project or resource with this name already exists"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,4 +160,19 @@ TEST_F(Checklist, StepsOfAnotherWorkItemAreNotChanged)
     EXPECT_EQ(int_of("SELECT completed FROM checklist_items WHERE id=?1", t1), 0);
     ASSERT_TRUE(delete_checklist_item(db(), theirs, t1));
     EXPECT_EQ(order(theirs), "T0@0");
+}
+
+TEST_F(Checklist, TheStepsOfAnArchivedItemStayAsArchived)
+{
+    auto w = work("w");
+    auto a = step(w, "A", 0);
+    auto b = step(w, "B", 1);
+    execute("UPDATE work_items SET archived_at=CURRENT_TIMESTAMP WHERE id=?1", w);
+
+    EXPECT_EQ(add_checklist_item(db(), w, "late").error().kind, ErrorKind::Conflict);
+    EXPECT_EQ(set_checklist_item_done(db(), w, a, true).error().kind, ErrorKind::Conflict);
+    EXPECT_EQ(delete_checklist_item(db(), w, a).error().kind, ErrorKind::Conflict);
+    EXPECT_EQ(move_checklist_item(db(), w, b, -1).error().kind, ErrorKind::Database);
+    EXPECT_EQ(order(w), "A@0 B@1");
+    EXPECT_EQ(int_of("SELECT SUM(completed) FROM checklist_items"), 0);
 }

@@ -19,59 +19,71 @@ Rectangle {
     readonly property string filterKind: ["", "Domain", "Certificate", "Website", "Service", "Server"][filter] ?? "Server"
     readonly property bool shown: filter === 0 || filterKind === kind
 
+    readonly property color ink: Theme.dark ? "#f4cf8e" : "#76501d"
+
     width: 390
     height: 40
     opacity: shown ? 1 : 0
     enabled: shown
-    radius: 4
-    color: Theme.cardSurface
+    color: Theme.dark ? "#493c29" : "#fff6e7"
     border.width: 1
-    border.color: Theme.strongBorder
+    border.color: color
 
     Accessible.role: Accessible.Grouping
     Accessible.name: kind + ": " + label + ", " + reach
     Accessible.ignored: !shown
 
     PlainText {
-        objectName: "kindAndReach"
+        objectName: "kindText"
         x: 8
-        y: 4
-        width: 248
-        text: card.kind + " · " + card.reach
-        font.pixelSize: Theme.baseFontSize - 2
+        y: 2
+        width: 72
+        height: 18
+        text: card.kind
+        font.pixelSize: Theme.baseFontSize - 1
         font.weight: 700
-        color: Theme.dark ? "#f4cf8e" : "#76501d"
+        color: card.ink
         elide: Text.ElideRight
-        Accessible.ignored: true
     }
     PlainText {
         objectName: "label"
-        x: 8
-        y: 20
-        width: 248
+        x: 82
+        y: 2
+        width: 178
+        height: 18
         text: card.label
         font.pixelSize: Theme.baseFontSize - 1
+        color: card.ink
         elide: Text.ElideRight
-        Accessible.ignored: true
+    }
+    PlainText {
+        objectName: "reachText"
+        x: 82
+        y: 20
+        width: 178
+        height: 16
+        text: card.reach
+        font.pixelSize: Theme.baseFontSize - 1
+        color: card.ink
+        elide: Text.ElideRight
     }
     ThemedButton {
         objectName: "ignoreButton"
-        x: 262
-        y: 7
-        width: 62
-        height: 26
+        x: 268
+        y: 6
+        width: 54
+        height: 28
         text: "Ignore"
         accessibleLabel: "Ignore " + card.label
-        flat: true
         visible: card.shown
         onClicked: card.ignoreClicked(card.rowId)
     }
     ThemedButton {
         objectName: "addButton"
-        x: 330
-        y: 7
-        width: 52
-        height: 26
+        x: 328
+        y: 6
+        width: 54
+        height: 28
         text: "Add"
         accessibleLabel: "Add " + card.label
         visible: card.shown

@@ -38,7 +38,8 @@ Rectangle {
         x: 8
         width: chip.width - 16
         height: chip.height
-        text: chip.text
+        // The mark says the state to those who cannot tell the tint.
+        text: (chip.selected ? "\u2713 " : "\u25a1 ") + chip.text
         font.pixelSize: Theme.baseFontSize - 1
         color: Theme.mainText
         elide: Text.ElideRight

@@ -21,6 +21,8 @@ Item {
         orientation: scope.horizontal ? ListView.Horizontal : ListView.Vertical
         spacing: scope.horizontal ? 4 : 2
         boundsBehavior: Flickable.StopAtBounds
+        // Only the chips in sight exist; thousands of servers cost nothing until scrolled to.
+        cacheBuffer: 0
         model: scope.model
         delegate: scope.horizontal ? resourceChip : plainChip
     }

@@ -16,6 +16,9 @@ Item {
     readonly property real ll: 0.46 * pw + 42
     readonly property real mm: (0.54 * pw - 100) * 0.5
     readonly property real fullWidth: 0.54 * pw - 84
+    // Owner, due and start share the editor's width in a narrow window
+    // rather than run past its edge.
+    readonly property real dateWidth: Math.min(150, (fullWidth - 24) / 3)
     readonly property real base: Theme.baseFontSize
     readonly property color warningRed: Theme.dark ? "#ffb4ac" : "#a33a32"
     readonly property color readyGreen: Theme.dark ? "#8bdcc7" : "#16715e"
@@ -117,6 +120,8 @@ Item {
                     anchors.fill: parent
                     clip: true
                     model: view.work.workRows
+                    // Rows beyond sight are made as they scroll in: opening the page makes only those it shows.
+                    cacheBuffer: 0
                     boundsBehavior: Flickable.StopAtBounds
                     Accessible.role: Accessible.List
                     Accessible.name: "Work items"
@@ -124,6 +129,7 @@ Item {
                         required property int index
                         width: workList.width
                         onActivated: workId => view.work.selectWork(workId)
+                        onStatusRequested: (workId, status) => view.work.setWorkStatus(workId, status)
                         onActiveFocusChanged: {
                             if (activeFocus)
                                 workList.positionViewAtIndex(index, ListView.Contain)
@@ -230,7 +236,8 @@ Item {
                 objectName: "statusField"
                 x: view.ll + 126
                 y: 148
-                width: 136
+                // Narrower in a narrow window, so the priority keeps its room.
+                width: Math.max(90, Math.min(136, view.fullWidth - 226))
                 height: 34
                 accessibleLabel: "Status"
                 model: ["Inbox", "Planned", "Ready", "In progress", "Blocked", "Done", "Cancelled"]
@@ -240,16 +247,19 @@ Item {
                 }
             }
             Binding { target: statusBox; property: "currentIndex"; value: view.work.workStatusIndex }
-            LineEdit {
+            // The workspace's priority values; a stored value that is not
+            // among them is kept as it is.
+            KitComboBox {
                 objectName: "priorityField"
-                x: view.ll + 270
+                x: statusBox.x + statusBox.width + 8
                 y: 148
                 width: 92
                 height: 34
-                placeholderText: "P2"
                 accessibleLabel: "Priority"
-                text: view.work.workPriority
-                onEdited: value => view.work.workPriority = value
+                model: view.app.preferences.priorityOptions
+                valueBound: true
+                currentValue: view.work.workPriority
+                onCurrentValueChanged: if (view.work.workPriority !== currentValue) view.work.workPriority = currentValue
             }
             FieldLabel {
                 x: view.ll
@@ -262,7 +272,7 @@ Item {
                 objectName: "ownerField"
                 x: view.ll
                 y: 214
-                width: 150
+                width: view.dateWidth
                 height: 34
                 placeholderText: "Owner"
                 accessibleLabel: "Owner"
@@ -272,9 +282,9 @@ Item {
             LineEdit {
                 id: dueField
                 objectName: "dueField"
-                x: view.ll + 162
+                x: view.ll + view.dateWidth + 12
                 y: 214
-                width: 150
+                width: view.dateWidth
                 height: 34
                 placeholderText: "Due date or window"
                 accessibleLabel: "Due date"
@@ -283,9 +293,9 @@ Item {
             }
             LineEdit {
                 objectName: "startField"
-                x: view.ll + 324
+                x: view.ll + 2 * (view.dateWidth + 12)
                 y: 214
-                width: 150
+                width: view.dateWidth
                 height: 34
                 placeholderText: "Start date"
                 accessibleLabel: "Start date"
@@ -447,6 +457,8 @@ Item {
                 y: 666
                 // Cut before the type button rather than run under it.
                 width: Math.max(0, Math.min(implicitWidth, view.pw - 418 - view.ll))
+                // Without room for a word it would show only a cut-off letter.
+                visible: width >= 60
                 elide: Text.ElideRight
                 fontSize: view.base - 1
                 color: view.hasCandidates ? view.impactAmber : Theme.secondaryText

@@ -1,9 +1,10 @@
 import QtQuick
 import Pelvo
 
-// One work item of the inbox list: title, type, status, priority and owner,
-// when it is due and how far its checklist and scope are. A click, Space or
-// Return opens it in the editor.
+// One work item of the inbox list: title, type and checklist progress, the
+// status word, priority, due state and scope, and the quick status actions.
+// A click outside the buttons, Space or Return opens it in the editor; the
+// buttons ask for a status change, which shows once the list is read again.
 Rectangle {
     id: row
 
@@ -19,15 +20,26 @@ Rectangle {
     required property string scope
 
     signal activated(var workId)
+    signal statusRequested(var workId, string status)
+
+    readonly property real w: width
+    // The main action by the status shown: its caption and the word it sends.
+    readonly property var primaryAction: status === "In progress" ? ["Done", "done"]
+                                       : status === "Blocked" ? ["Resume", "in_progress"]
+                                       : status === "Done" || status === "Cancelled" ? ["Reopen", "planned"]
+                                       : ["Start", "in_progress"]
+    readonly property bool canBlock: status === "In progress" || status === "Ready"
+    readonly property real metaSize: Theme.baseFontSize - 1
 
     height: 82
-    color: touch.containsMouse ? Theme.hoverFill : "transparent"
+    color: Theme.cardSurface
     border.width: activeFocus ? 2 : 0
     border.color: Theme.focusColour
     activeFocusOnTab: true
 
     Accessible.role: Accessible.ListItem
     Accessible.name: title + ", " + status + ", " + dueState
+    Accessible.description: "Activate to open work details."
     Accessible.focusable: true
     Accessible.onPressAction: row.activated(row.rowId)
 
@@ -38,56 +50,100 @@ Rectangle {
         }
     }
 
-    PlainText {
-        objectName: "title"
-        x: 16
-        y: 10
-        width: row.width - 32
-        text: row.title
-        font.pixelSize: Theme.baseFontSize + 1
-        font.weight: 700
-        elide: Text.ElideRight
-        Accessible.ignored: true
-    }
-    PlainText {
-        objectName: "facts"
-        x: 16
-        y: 34
-        width: row.width - 32
-        text: row.kind + " · " + row.status + (row.priority !== "" ? " · " + row.priority : "")
-              + (row.owner !== "" ? " · " + row.owner : "")
-        font.pixelSize: Theme.baseFontSize - 1
-        color: Theme.secondaryText
-        elide: Text.ElideRight
-        Accessible.ignored: true
-    }
-    PlainText {
-        objectName: "progress"
-        x: 16
-        y: 56
-        width: row.width - 32
-        text: (row.dueAt === "" ? row.dueState : row.dueState + " " + row.dueAt) + " · " + row.checklist + " · " + row.scope
-        font.pixelSize: Theme.baseFontSize - 1
-        color: Theme.secondaryText
-        elide: Text.ElideRight
-        Accessible.ignored: true
-    }
     Rectangle {
         x: 0
-        y: row.height - 1
-        width: row.width
+        y: 81
+        width: row.w
         height: 1
-        color: Theme.separatorColour
+        color: Theme.tintedSurface
     }
-
     MouseArea {
         id: touch
-        anchors.fill: parent
-        hoverEnabled: true
+        x: 0
+        y: 0
+        width: Math.max(0, row.w - 108)
+        height: 82
         cursorShape: Qt.PointingHandCursor
         onClicked: {
             row.forceActiveFocus(Qt.MouseFocusReason)
             row.activated(row.rowId)
+        }
+    }
+    // Ends 14 px before the status word, so a long title never runs under it.
+    PlainText {
+        objectName: "title"
+        x: 14
+        y: 8
+        width: Math.max(0, row.w - 240)
+        height: 24
+        text: row.title
+        font.weight: 700
+        elide: Text.ElideRight
+    }
+    PlainText {
+        objectName: "kindLine"
+        x: 14
+        y: 36
+        width: Math.min(180, Math.max(0, row.w - 240))
+        height: 20
+        text: row.kind + "  \u00b7  " + row.checklist
+        font.pixelSize: row.metaSize
+        color: Theme.secondaryText
+        elide: Text.ElideRight
+    }
+    PlainText {
+        objectName: "statusLabel"
+        x: row.w - 226
+        y: 8
+        width: 116
+        height: 20
+        clip: true
+        horizontalAlignment: Text.AlignRight
+        text: row.status
+        font.pixelSize: row.metaSize
+        font.weight: 700
+        color: row.status === "Done" ? Theme.secondaryText
+             : row.status === "Blocked" ? (Theme.dark ? "#ffb4ac" : "#a33a32")
+             : (Theme.dark ? "#8bdcc7" : "#16715e")
+    }
+    // Right-aligned beside the buttons; in a narrow row it starts after the kind line.
+    PlainText {
+        objectName: "metaLine"
+        x: Math.max(row.w - 330, 198)
+        y: 50
+        width: Math.max(0, row.w - 112 - x)
+        height: 20
+        horizontalAlignment: Text.AlignRight
+        elide: Text.ElideRight
+        text: row.priority + " \u00b7 " + row.dueState + (row.dueAt !== "" ? " " + row.dueAt : "") + " \u00b7 " + row.scope
+        font.pixelSize: row.metaSize
+        font.weight: row.dueState === "Overdue" || row.dueState === "Due today" ? 700 : 400
+        color: row.dueState === "Overdue" ? (Theme.dark ? "#ffb4ac" : "#a33a32")
+             : row.dueState === "Due today" || row.dueState === "Due soon" ? (Theme.dark ? "#f4cf8e" : "#76501d")
+             : Theme.secondaryText
+    }
+    ThemedButton {
+        objectName: "primaryAction"
+        x: row.w - 102
+        y: 5
+        width: 92
+        height: 28
+        text: row.primaryAction[0]
+        accessibleDescription: row.primaryAction[0] + ": " + row.title
+        onClicked: row.statusRequested(row.rowId, row.primaryAction[1])
+    }
+    Loader {
+        objectName: "blockSlot"
+        x: row.w - 102
+        y: 39
+        width: 92
+        height: 28
+        active: row.canBlock
+        sourceComponent: ThemedButton {
+            objectName: "blockAction"
+            text: "Block"
+            accessibleDescription: "Block: " + row.title
+            onClicked: row.statusRequested(row.rowId, "blocked")
         }
     }
 }

@@ -69,9 +69,12 @@ void add_option(AppWindowInterface& w, const QString& label, const QStringList& 
     (prefs->*clear_input)(QString());
 }
 
-template <class Remove>
+// Removes the value at the index (a negative index is the first). The entry
+// leaves the list only when exactly one stored row went; otherwise the list
+// was stale and is read again. Refusals and failures stay silent.
+template <class Remove, class Reload>
 void remove_option(AppWindowInterface& w, int index, const QStringList& (PreferencesController::*get)() const,
-                   void (PreferencesController::*set)(const QStringList&), Remove remove)
+                   void (PreferencesController::*set)(const QStringList&), Remove remove, Reload reload)
 {
     auto* prefs = w.preferences();
     QStringList list = (prefs->*get)();
@@ -79,10 +82,35 @@ void remove_option(AppWindowInterface& w, int index, const QStringList& (Prefere
     // The last value can never go.
     if (list.size() <= 1 || i >= list.size())
         return;
-    if (!remove(to_utf8(list[i])))
+    auto removed = remove(to_utf8(list[i]));
+    if (!removed)
         return;
+    if (*removed != 1) {
+        if (auto labels = reload())
+            (prefs->*set)(*labels);
+        return;
+    }
     list.removeAt(i);
     (prefs->*set)(list);
+}
+
+Result<QStringList> stored_priority_labels(sqlite3* db)
+{
+    auto priorities = list_priority_options(db);
+    if (!priorities)
+        return fail(priorities.error());
+    QStringList labels;
+    for (const auto& p : *priorities)
+        labels.append(to_qstring(p.label));
+    return labels;
+}
+
+Result<QStringList> stored_media_labels(sqlite3* db)
+{
+    auto media = list_media_options(db);
+    if (!media)
+        return fail(media.error());
+    return to_qstring_list(*media);
 }
 
 }  // namespace
@@ -133,10 +161,10 @@ Status load_projects_and_options(AppWindowInterface& window, sqlite3* db)
     auto operations = list_operations(db);
     if (!operations)
         return fail(operations.error());
-    auto priorities = list_priority_options(db);
+    auto priorities = stored_priority_labels(db);
     if (!priorities)
         return fail(priorities.error());
-    auto media = list_media_options(db);
+    auto media = stored_media_labels(db);
     if (!media)
         return fail(media.error());
 
@@ -148,16 +176,21 @@ Status load_projects_and_options(AppWindowInterface& window, sqlite3* db)
     for (const auto& o : *operations)
         operation_rows.append(
             OperationRow{to_qstring(o.channel), to_qstring(o.media), to_qstring(o.name), to_qstring(o.publish_at)});
-    QStringList priority_labels;
-    for (const auto& p : *priorities)
-        priority_labels.append(to_qstring(p.label));
 
     auto* prefs = window.preferences();
     prefs->projectRows().resetRows(std::move(project_rows));
     prefs->operationRows().resetRows(std::move(operation_rows));
-    prefs->setPriorityOptions(priority_labels);
-    prefs->setMediaOptions(to_qstring_list(*media));
+    prefs->setPriorityOptions(*priorities);
+    prefs->setMediaOptions(*media);
     return {};
+}
+
+void PreferencesController::refreshProjectsAndOptions()
+{
+    if (!m_db)
+        return;
+    if (auto r = load_projects_and_options(m_app, m_db->db()); !r)
+        show_error_status(m_app, r.error());
 }
 
 void PreferencesController::addTagSuggestion(const QString& label)
@@ -228,7 +261,8 @@ void PreferencesController::removePriorityOption(int index)
     if (!m_db)
         return;
     remove_option(m_app, index, &PreferencesController::priorityOptions, &PreferencesController::setPriorityOptions,
-                  [&](const std::string& l) { return remove_priority_option(m_db->db(), l).has_value(); });
+                  [&](const std::string& l) { return remove_priority_option(m_db->db(), l); },
+                  [&] { return stored_priority_labels(m_db->db()); });
 }
 
 void PreferencesController::removeMediaOption(int index)
@@ -236,7 +270,8 @@ void PreferencesController::removeMediaOption(int index)
     if (!m_db)
         return;
     remove_option(m_app, index, &PreferencesController::mediaOptions, &PreferencesController::setMediaOptions,
-                  [&](const std::string& l) { return remove_media_option(m_db->db(), l).has_value(); });
+                  [&](const std::string& l) { return remove_media_option(m_db->db(), l); },
+                  [&] { return stored_media_labels(m_db->db()); });
 }
 
 }  // namespace pelvo

@@ -37,6 +37,9 @@ class PreferencesController : public QObject {
     Q_PROPERTY(QString newPriorityOption READ newPriorityOption WRITE setNewPriorityOption NOTIFY newPriorityOptionChanged)
     Q_PROPERTY(QStringList priorityOptions READ priorityOptions WRITE setPriorityOptions NOTIFY priorityOptionsChanged)
     Q_PROPERTY(pelvo::RowListModelBase* projectRows READ projectRowsModel CONSTANT)
+    // The drop-downs' choices of the projects and operations pages.
+    Q_PROPERTY(int selectedPriorityIndex MEMBER m_selectedPriorityIndex NOTIFY selectedPriorityIndexChanged)
+    Q_PROPERTY(int selectedMediaIndex MEMBER m_selectedMediaIndex NOTIFY selectedMediaIndexChanged)
     Q_PROPERTY(QString newCustomFieldName READ newCustomFieldName WRITE setNewCustomFieldName NOTIFY newCustomFieldNameChanged)
     Q_PROPERTY(int newCustomFieldType MEMBER m_newCustomFieldType NOTIFY newCustomFieldTypeChanged)
     Q_PROPERTY(QString newEnvironmentChoice READ newEnvironmentChoice WRITE setNewEnvironmentChoice NOTIFY newEnvironmentChoiceChanged)
@@ -151,10 +154,13 @@ public:
     Q_INVOKABLE virtual void addTagSuggestion(const QString& label);
     // Priority and media values: refusals and failures stay silent, the
     // input keeps its text; the last value can never go.
-    Q_INVOKABLE void addMediaOption(const QString& label);
-    Q_INVOKABLE void addPriorityOption(const QString& label);
-    Q_INVOKABLE void removeMediaOption(int index);
-    Q_INVOKABLE void removePriorityOption(int index);
+    // The projects and operations pages read their lists again as they open:
+    // other pages add and archive projects meanwhile.
+    Q_INVOKABLE void refreshProjectsAndOptions();
+    Q_INVOKABLE virtual void addMediaOption(const QString& label);
+    Q_INVOKABLE virtual void addPriorityOption(const QString& label);
+    Q_INVOKABLE virtual void removeMediaOption(int index);
+    Q_INVOKABLE virtual void removePriorityOption(int index);
 
     [[nodiscard]] bool backupBusy() const { return m_backupBusy; }
 
@@ -170,6 +176,8 @@ signals:
     void mediaOptionsChanged();
     void newPriorityOptionChanged();
     void priorityOptionsChanged();
+    void selectedPriorityIndexChanged();
+    void selectedMediaIndexChanged();
     void newCustomFieldNameChanged();
     void newCustomFieldTypeChanged();
     void newEnvironmentChoiceChanged();
@@ -204,6 +212,8 @@ private:
     QString m_newPriorityOption;
     QStringList m_priorityOptions;
     RowListModel<ProjectRow> m_projectRows{this};
+    int m_selectedPriorityIndex{0};
+    int m_selectedMediaIndex{0};
     QString m_newCustomFieldName;
     int m_newCustomFieldType{0};
     QString m_newEnvironmentChoice;

@@ -1,6 +1,7 @@
 #include "main/work/work_controller.h"
 
 #include <fmt/format.h>
+#include <sqlite3.h>
 
 #include <optional>
 #include <string>
@@ -26,6 +27,8 @@ namespace {
 
 constexpr const char* kNewItemHint = "Add a project or resource scope";
 constexpr const char* kReviewScope = "Review scope";
+constexpr const char* kInactiveWork = "This work is no longer the selected, active work; nothing was added";
+constexpr const char* kStaleChecklist = "This checklist step is no longer part of the selected work; nothing was changed";
 
 // Ticks the first entry with the id and returns the new number of ticked
 // entries; nothing when no entry has the id.
@@ -318,19 +321,14 @@ Status WorkController::refreshChecklist(qint64 workId)
 
 bool WorkController::reloadItem(qint64 workId, bool withChecklist)
 {
-    auto items = list_work_items(db());
-    if (!items)
+    auto item = find_active_work_item(db(), workId);
+    if (!item || !*item)
         return false;
-    for (const WorkItemRecord& item : *items) {
-        if (item.id != workId)
-            continue;
-        showInEditor(item);
-        (void)loadScope(workId);
-        if (withChecklist)
-            (void)refreshChecklist(workId);
-        return true;
-    }
-    return false;
+    showInEditor(**item);
+    (void)loadScope(workId);
+    if (withChecklist)
+        (void)refreshChecklist(workId);
+    return true;
 }
 
 void WorkController::selectWork(qint64 workId)
@@ -392,10 +390,81 @@ void WorkController::archiveWork(qint64 workId)
 
 void WorkController::openChecklist()
 {
-    if (m_selectedWorkId <= 0)
+    if (!attached() || m_selectedWorkId <= 0)
         return;
-    // The checklist dialog is not built yet: the flag would open nothing.
-    show_unavailable(m_app, "The checklist");
+    (void)refreshChecklist(m_selectedWorkId);
+    setChecklistDialogOpen(true);
+}
+
+void WorkController::checklistChanged(const char* message)
+{
+    if (auto r = refreshChecklist(m_selectedWorkId); !r)
+        show_error_status(m_app, r.error());
+    (void)refreshList();
+    if (message)
+        show_status(m_app, message);
+}
+
+void WorkController::showChecklistError(const AppError& error)
+{
+    // A step or item gone since the list was read, or one of another item.
+    const bool stale = error.kind == ErrorKind::Conflict ||
+                       (error.kind == ErrorKind::Database && (error.sqlite_code & 0xff) == SQLITE_NOTFOUND);
+    if (stale)
+        show_error_message(m_app, kStaleChecklist);
+    else
+        show_error_status(m_app, error);
+}
+
+void WorkController::addChecklistItem(qint64 workId, const QString& title)
+{
+    if (!attached() || workId <= 0)
+        return;
+    auto added = workId == m_selectedWorkId ? add_checklist_item(db(), workId, to_utf8(title))
+                                            : Result<std::int64_t>(fail(AppError::conflict()));
+    if (!added) {
+        if (added.error().kind == ErrorKind::Conflict)
+            show_error_message(m_app, kInactiveWork);
+        else
+            show_error_status(m_app, added.error());
+        return;
+    }
+    set(m_newChecklistItem, QString(), &WorkController::newChecklistItemChanged);
+    checklistChanged("Checklist item added");
+}
+
+void WorkController::setChecklistItemDone(qint64 stepId, bool done)
+{
+    if (!attached())
+        return;
+    if (auto r = set_checklist_item_done(db(), m_selectedWorkId, stepId, done); !r) {
+        showChecklistError(r.error());
+        return;
+    }
+    checklistChanged(nullptr);
+}
+
+void WorkController::moveChecklistItem(qint64 stepId, int direction)
+{
+    if (!attached())
+        return;
+    if (auto r = move_checklist_item(db(), m_selectedWorkId, stepId, direction); !r) {
+        showChecklistError(r.error());
+        return;
+    }
+    if (auto r = refreshChecklist(m_selectedWorkId); !r)
+        show_error_status(m_app, r.error());
+}
+
+void WorkController::deleteChecklistItem(qint64 stepId)
+{
+    if (!attached())
+        return;
+    if (auto r = delete_checklist_item(db(), m_selectedWorkId, stepId); !r) {
+        showChecklistError(r.error());
+        return;
+    }
+    checklistChanged("Checklist item deleted");
 }
 
 void WorkController::setWorkStatus(qint64 workId, const QString& status)

@@ -154,8 +154,15 @@ public:
                                       const QString& priority, const QString& owner, const QString& start,
                                       const QString& due, const QString& notes);
     Q_INVOKABLE virtual void archiveWork(qint64 workId);
-    // "Checklist": the checklist of the selected, stored item.
+    // "Checklist": the checklist dialog of the selected, stored item.
     Q_INVOKABLE virtual void openChecklist();
+    // The checklist of the selected item. A step is named by its id and acts
+    // only within the selected, active item: a stale id changes nothing and
+    // says so on the status line.
+    Q_INVOKABLE virtual void addChecklistItem(qint64 workId, const QString& title);
+    Q_INVOKABLE virtual void setChecklistItemDone(qint64 stepId, bool done);
+    Q_INVOKABLE virtual void moveChecklistItem(qint64 stepId, int direction);
+    Q_INVOKABLE virtual void deleteChecklistItem(qint64 stepId);
     // A status word ("in_progress") for one item, from its row.
     Q_INVOKABLE virtual void setWorkStatus(qint64 workId, const QString& status);
     // Ticks a project, server or resource of the editor's scope by id;
@@ -230,6 +237,10 @@ private:
     Status refreshImpacts(qint64 workId, int depth);
     void clearImpacts();
     Status refreshChecklist(qint64 workId);
+    // After a stored checklist change: the steps and the list's progress.
+    void checklistChanged(const char* message);
+    // A checklist write's failure on the status line.
+    void showChecklistError(const AppError& error);
     // Loads an active item into the editor; false when there is none.
     bool reloadItem(qint64 workId, bool withChecklist);
 

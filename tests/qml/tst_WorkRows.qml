@@ -1,0 +1,225 @@
+import QtQuick
+import QtTest
+import Pelvo
+import PelvoTest
+
+// The work rows' quick actions, the checklist dialog and its rows, and the
+// projects and operations pages with their value strips.
+Item {
+    id: root
+    width: 1400
+    height: 1000
+
+    TestCase {
+        id: testCase
+        name: "WorkRows"
+        when: windowShown
+
+        Component {
+            id: interfaceComponent
+            WorkTestWindow {}
+        }
+
+        property var api: null
+        property var item: null
+
+        function init() {
+            failOnWarning(/.*/)
+            api = interfaceComponent.createObject(root)
+        }
+
+        function cleanup() {
+            if (item)
+                item.destroy()
+            item = null
+            api.destroy()
+            api = null
+        }
+
+        function create(path, width, height) {
+            const component = Qt.createComponent("qrc:/qt/qml/Pelvo/" + path)
+            compare(component.status, Component.Ready, component.errorString())
+            item = component.createObject(root, { app: api, x: 0, y: 0, width: width, height: height })
+            verify(item !== null)
+            return item
+        }
+
+        function find(name, from) {
+            const found = findChild(from === undefined ? item : from, name)
+            verify(found !== null, "no " + name)
+            return found
+        }
+
+        function workRow() {
+            create("work/WorkPage.qml", 1032, 796)
+            api.work.workTableView = false
+            wait(0)
+            return find("workList").itemAtIndex(0)
+        }
+
+        function test_quickStatusActionsFollowTheStatusWord_data() {
+            return [
+                { tag: "In progress", status: "In progress", caption: "Done", word: "done", block: true },
+                { tag: "Ready", status: "Ready", caption: "Start", word: "in_progress", block: true },
+                { tag: "Blocked", status: "Blocked", caption: "Resume", word: "in_progress", block: false },
+                { tag: "Done", status: "Done", caption: "Reopen", word: "planned", block: false },
+                { tag: "Cancelled", status: "Cancelled", caption: "Reopen", word: "planned", block: false },
+                { tag: "Inbox", status: "Inbox", caption: "Start", word: "in_progress", block: false },
+                { tag: "unknown word", status: "Whatever", caption: "Start", word: "in_progress", block: false },
+            ]
+        }
+
+        function test_quickStatusActionsFollowTheStatusWord(data) {
+            api.setWorkRowsForTest([{ id: 5000000000, title: "Renew", kind: "Renewal", status: data.status,
+                                      priority: "P1", dueState: "Flexible" }])
+            const row = workRow()
+            const primary = find("primaryAction", row)
+            compare(primary.text, data.caption)
+            compare(find("blockSlot", row).item !== null, data.block)
+            primary.activate()
+            const calls = ["set-work-status 5000000000 \"" + data.word + "\""]
+            if (data.block) {
+                (find("blockSlot", row).item as ThemedButton).activate()
+                calls.push("set-work-status 5000000000 \"blocked\"")
+            }
+            compare(api.calls, calls)
+        }
+
+        function test_aRowOpensOutsideItsButtonsAndALongTitleStopsBeforeTheStatus() {
+            api.setWorkRowsForTest([{ id: 7, title: "A very long title ".repeat(20), kind: "Task",
+                                      status: "In progress", priority: "P2", dueState: "No due date" }])
+            const row = workRow()
+            const title = find("title", row)
+            const status = find("statusLabel", row)
+            verify(title.x + title.width <= status.x, "title ends at " + (title.x + title.width))
+            compare(title.elide, Text.ElideRight)
+            compare(find("metaLine", row).text, "P2 \u00b7 No due date \u00b7 0P | 0S | 0A")
+            mouseClick(row, row.width - 50, 75)
+            compare(api.calls, [])
+            mouseClick(row, 40, 40)
+            compare(api.calls, ["select-work 7"])
+            keyClick(Qt.Key_Return)
+            compare(api.calls, ["select-work 7", "select-work 7"])
+        }
+
+        function dialog() {
+            api.work.selectedWorkId = 5000000000
+            api.work.checklistDialogOpen = true
+            return create("work/WorkChecklistDialog.qml", 1240, 800)
+        }
+
+        function test_checklistRowsAskWithTheStepIdAndKeepTheFocusOnTheStep() {
+            api.setChecklistRowsForTest([{ id: 6000000001, title: "Back up", done: false },
+                                         { id: 6000000002, title: "Switch", done: true }])
+            const d = dialog()
+            const repeater = find("checklistRepeater")
+            compare(repeater.count, 2)
+            compare(find("emptyStateSlot").item, null)
+            const first = repeater.itemAt(0)
+            compare(find("toggleButton", first).text, "\u25cb")
+            compare(find("toggleButton", repeater.itemAt(1)).text, "\u2713")
+            compare(find("title", first).textFormat, Text.PlainText)
+            fuzzyCompare(find("upButton", first).x, 358, 0.01)
+
+            find("toggleButton", first).activate()
+            find("upButton", first).activate()
+            find("downButton", repeater.itemAt(1)).activate()
+            find("deleteButton", repeater.itemAt(1)).activate()
+            compare(api.calls, ["set-checklist-item-done 6000000001 true", "move-checklist-item 6000000001 -1",
+                                "move-checklist-item 6000000002 1", "delete-checklist-item 6000000002"])
+            // The recorded calls change nothing: the focus is back on the same step's button.
+            verify(find("deleteButton", repeater.itemAt(1)).focused)
+        }
+
+        function test_checklistDialogAddsWhatIsTypedAndStaysOpen() {
+            api.setChecklistRowsForTest([])
+            const d = dialog()
+            d.forceActiveFocus()
+            verify(find("emptyStateSlot").item !== null)
+            compare(find("emptyStateSlot").item.text, "No checklist items. Add the first execution step below.")
+            const field = find("newStepField")
+            verify(field.focused, "the field takes the keyboard")
+            keyClick(Qt.Key_A)
+            keyClick(Qt.Key_Return)
+            keyClick(Qt.Key_Escape)
+            compare(api.work.newChecklistItem, "a")
+            compare(api.calls, [])
+            find("addButton").activate()
+            compare(api.calls, ["add-checklist-item 5000000000 \"a\""])
+            mouseClick(d, 10, 10)
+            compare(api.work.checklistDialogOpen, true)
+            find("closeButton").activate()
+            compare(api.work.checklistDialogOpen, false)
+
+            // Eight steps are taller than the list: it scrolls.
+            const rows = []
+            for (let i = 0; i < 8; ++i)
+                rows.push({ id: i + 1, title: "Step " + i, done: false })
+            api.setChecklistRowsForTest(rows)
+            compare(find("emptyStateSlot").item, null)
+            waitForRendering(d)
+            verify(find("checklistList").contentHeight > 322)
+            find("deleteButton", find("checklistRepeater").itemAt(7)).takeFocus()
+            verify(find("checklistList").contentY > 0, "the focused step is in sight")
+        }
+
+        function test_projectRowsTakeTheirPriorityColourAndScrollAboveTheStrip_data() {
+            return [
+                { tag: "P0", priority: "P0", theme: 0, colour: "#a33a32" },
+                { tag: "P0 dark", priority: "P0", theme: 4, colour: "#ffb4ac" },
+                { tag: "P1", priority: "P1", theme: 0, colour: "#76501d" },
+                { tag: "P2 dark", priority: "P2", theme: 4, colour: "#1f5d99" },
+                { tag: "p0", priority: "p0", theme: 0, colour: "#16715e" },
+                { tag: "space P0", priority: " P0", theme: 4, colour: "#8bdcc7" },
+                { tag: "custom", priority: "Urgent", theme: 0, colour: "#16715e" },
+            ]
+        }
+
+        function test_projectRowsTakeTheirPriorityColourAndScrollAboveTheStrip(data) {
+            Theme.themeIndex = data.theme
+            const rows = []
+            for (let i = 0; i < 40; ++i)
+                rows.push({ name: "Project " + i, description: "<b>d</b>", priority: data.priority,
+                            startAt: "soon", launchAt: "later" })
+            api.setProjectRowsForTest(rows)
+            const panel = create("work/ProjectsPanel.qml", 1032, 536)
+            const list = find("projectList")
+            const first = find("listRepeater", list).itemAt(0)
+            compare(String(find("priorityCell", first).color), data.colour)
+            compare(find("descriptionCell", first).textFormat, Text.PlainText)
+            // The list ends above the strip and scrolls.
+            verify(list.y + list.height <= find("priorityStrip").y)
+            verify(list.flickable.contentHeight >= 40 * 56)
+            list.forceActiveFocus()
+            keyClick(Qt.Key_End)
+            verify(list.flickable.contentY > 0)
+            Theme.themeIndex = 0
+        }
+
+        function test_valueStripsAskWithTheTypedTextAndTheChosenIndex() {
+            api.preferences.priorityOptions = ["P0", "P1", "P2"]
+            create("work/ProjectsPanel.qml", 1032, 536)
+            const strip = find("priorityStrip")
+            find("valuesBox", strip).choose(2)
+            compare(api.preferences.selectedPriorityIndex, 2)
+            const field = find("newValueField", strip)
+            field.takeFocus()
+            keyClick(Qt.Key_X)
+            compare(api.preferences.newPriorityOption, "x")
+            find("addButton", strip).activate()
+            find("removeButton", strip).activate()
+            item.destroy()
+            item = null
+
+            api.preferences.mediaOptions = ["X", "TikTok"]
+            api.preferences.selectedMediaIndex = 1
+            create("work/OperationsPanel.qml", 1032, 536)
+            const media = find("mediaStrip")
+            // The label never runs under the drop-down.
+            verify(find("stripLabel", media).x + find("stripLabel", media).implicitWidth <= find("valuesBox", media).x)
+            fuzzyCompare(find("addButton", media).x, find("valuesBox", media).x + 330, 0.01)
+            find("removeButton", media).activate()
+            compare(api.calls, ["add-priority-option \"x\"", "remove-priority-option 2", "remove-media-option 1"])
+        }
+    }
+}
