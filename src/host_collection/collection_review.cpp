@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "storage/row_reader.h"
 #include "storage/sqlite.h"
 
 namespace pelvo {
@@ -35,13 +36,8 @@ Status digest_rows(sqlite3* db, EVP_MD_CTX* digest, std::string_view sql)
         if (size > 0)
             feed(data, size);
     };
-    for (;;) {
-        auto row = st->step();
-        if (!row)
-            return fail(row.error());
-        if (!*row)
-            break;
-        sqlite3_stmt* s = st->get();
+    auto walked = db::for_each_row(*st, [&](db::Statement& row) {
+        sqlite3_stmt* s = row.get();
         for (int c = 0, n = sqlite3_column_count(s); c < n; ++c) {
             const int type = sqlite3_column_type(s, c);
             if (type == SQLITE_NULL) {
@@ -58,7 +54,9 @@ Status digest_rows(sqlite3* db, EVP_MD_CTX* digest, std::string_view sql)
             }
         }
         feed("\n", 1);
-    }
+    });
+    if (!walked)
+        return walked;
     feed("\f", 1);
     return {};
 }
@@ -83,17 +81,15 @@ Result<ServerServices> read_server_services(sqlite3* db, std::int64_t server_id)
     if (!st)
         return fail(st.error());
     st->bind(1, server_id);
-    for (;;) {
-        auto row = st->step();
-        if (!row)
-            return fail(row.error());
-        if (!*row)
-            break;
-        auto details = parse_details(st->text(1));
+    auto walked = db::for_each_row(*st, [&](db::Statement& row) -> Status {
+        auto details = parse_details(row.text(1));
         if (!details)
             return fail(details.error());
-        out.candidates.push_back({st->int64(0), std::move(*details), st->int64(2) != 0});
-    }
+        out.candidates.push_back({row.int64(0), std::move(*details), row.int64(2) != 0});
+        return {};
+    });
+    if (!walked)
+        return fail(walked.error());
     auto address = db::query_text(db, "SELECT ip_address FROM server_records WHERE id=?1", server_id);
     if (!address)
         return fail(address.error());
@@ -163,17 +159,15 @@ Result<ServerMatch> find_collection_server(sqlite3* db, const Collection& collec
     ServerMatch found;
     bool hidden = false;
     int rows = 0;
-    for (;;) {
-        auto row = st->step();
-        if (!row)
-            return fail(row.error());
-        if (!*row)
-            break;
+    auto walked = db::for_each_row(*st, [&](db::Statement& row) -> Status {
         if (++rows > 1)
             return fail(AppError::invalid_import(kCollectionServersSharedText));
-        found = MatchedServer{st->int64(0), st->text(1)};
-        hidden = st->int64(2) != 0;
-    }
+        found = MatchedServer{row.int64(0), row.text(1)};
+        hidden = row.int64(2) != 0;
+        return {};
+    });
+    if (!walked)
+        return fail(walked.error());
     if (hidden)
         return fail(AppError::invalid_import(kCollectionServerHiddenText));
     return found;
