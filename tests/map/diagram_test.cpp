@@ -16,19 +16,19 @@ using namespace pelvo;
 
 namespace {
 
-DiagramLink route(double fromX, double fromY, double fromLane, double channel, double toLane, double toX, double toY)
+MapLinkRow route(double fromX, double fromY, double fromLane, double channel, double toLane, double toX, double toY)
 {
-    DiagramLink l;
+    MapLinkRow l;
     l.id = 7;
-    l.fromKey = "server:1";
-    l.toKey = "service:2";
-    l.fromX = fromX;
-    l.fromY = fromY;
-    l.fromLaneX = fromLane;
-    l.channelY = channel;
-    l.toLaneX = toLane;
-    l.toX = toX;
-    l.toY = toY;
+    l.sourceKey = "server:1";
+    l.targetKey = "service:2";
+    l.startX = fromX;
+    l.startY = fromY;
+    l.laneAX = fromLane;
+    l.midY = channel;
+    l.laneBX = toLane;
+    l.endX = toX;
+    l.endY = toY;
     return l;
 }
 
@@ -61,7 +61,7 @@ TEST(DiagramConnector, RelationColoursFollowTheLegendGroups)
 TEST(DiagramConnector, RouteRunsThroughLanesAndChannelScaledOnlySideways)
 {
     // Start card's right edge at 560, lanes at 600 and 860, end card at 920.
-    const DiagramLink l = route(560, 100, 600, 300, 860, 920, 400);
+    const MapLinkRow l = route(560, 100, 600, 300, 860, 920, 400);
     const ConnectorShape s = connector_shape(l, 1.0, false);
     EXPECT_EQ(s.width, 1.5);
     EXPECT_EQ(s.segments[0], QRectF(560, 100, 40, 1.5));
@@ -89,8 +89,8 @@ TEST(DiagramConnector, RouteRunsThroughLanesAndChannelScaledOnlySideways)
 TEST(DiagramConnector, EmptySegmentsStayOnePixelAndHighlightThickens)
 {
     // Starts on its lane and its channel at the end's height.
-    DiagramLink l = route(600, 100, 600, 400, 860, 920, 400);
-    l.entersFromRight = true;
+    MapLinkRow l = route(600, 100, 600, 400, 860, 920, 400);
+    l.endOnRight = true;
     const ConnectorShape s = connector_shape(l, 1.0, true);
     EXPECT_EQ(s.width, 2.5);
     EXPECT_EQ(s.segments[0], QRectF(600, 100, 1, 2.5));
@@ -102,12 +102,12 @@ TEST(DiagramConnector, EmptySegmentsStayOnePixelAndHighlightThickens)
 
 TEST(DiagramConnector, WhichLinksShowAndWhichAreHighlighted)
 {
-    DiagramLink plain = route(0, 100, 0, 300, 0, 0, 200);  // spans 100..300
-    DiagramLink structural = plain;
-    structural.alwaysShown = true;
+    MapLinkRow plain = route(0, 100, 0, 300, 0, 0, 200);  // spans 100..300
+    MapLinkRow structural = plain;
+    structural.structural = true;
     struct Case {
         const char* what;
-        const DiagramLink& link;
+        const MapLinkRow& link;
         LinkSelection selection;
         double scrollY;
         double height;

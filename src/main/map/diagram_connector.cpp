@@ -44,48 +44,48 @@ QColor relation_colour(const QString& relation, bool dark)
 
 QColor highlight_colour(bool dark) { return QColor(QString::fromLatin1(dark ? "#ffd166" : "#b45309")); }
 
-ConnectorShape connector_shape(const DiagramLink& link, double k, bool highlighted)
+ConnectorShape connector_shape(const MapLinkRow& link, double k, bool highlighted)
 {
     ConnectorShape s;
     s.width = highlighted ? 2.5 : 1.5;
-    const double fromX = k * link.fromX;
-    const double fromLane = k * link.fromLaneX;
-    const double toLane = k * link.toLaneX;
-    const double toX = k * link.toX;
+    const double fromX = k * link.startX;
+    const double fromLane = k * link.laneAX;
+    const double toLane = k * link.laneBX;
+    const double toX = k * link.endX;
     s.segments = {
-        horizontal(fromX, fromLane, link.fromY, s.width),
-        vertical(fromLane, link.channelY, link.fromY, s.width),
-        horizontal(fromLane, toLane, link.channelY, s.width),
-        vertical(toLane, link.channelY, link.toY, s.width),
-        horizontal(toLane, toX, link.toY, s.width),
+        horizontal(fromX, fromLane, link.startY, s.width),
+        vertical(fromLane, link.midY, link.startY, s.width),
+        horizontal(fromLane, toLane, link.midY, s.width),
+        vertical(toLane, link.midY, link.endY, s.width),
+        horizontal(toLane, toX, link.endY, s.width),
     };
     // A 12 px box centred on the end point; the 5 x 10 polyline is scaled to
     // fit the box less the stroke and centred in it.
     const double scale = (12.0 - s.width) / 10.0;
-    const double tip = link.entersFromRight ? -2.5 : 2.5;
+    const double tip = link.endOnRight ? -2.5 : 2.5;
     const double back = -tip;
     s.chevron = {
-        QPointF(toX + back * scale, link.toY - 5 * scale),
-        QPointF(toX + tip * scale, link.toY),
-        QPointF(toX + back * scale, link.toY + 5 * scale),
+        QPointF(toX + back * scale, link.endY - 5 * scale),
+        QPointF(toX + tip * scale, link.endY),
+        QPointF(toX + back * scale, link.endY + 5 * scale),
     };
     return s;
 }
 
-bool link_highlighted(const DiagramLink& link, const LinkSelection& selection)
+bool link_highlighted(const MapLinkRow& link, const LinkSelection& selection)
 {
     if (link.id == selection.linkId && selection.linkId != 0)
         return true;
-    return !selection.key.isEmpty() && (link.fromKey == selection.key || link.toKey == selection.key);
+    return !selection.key.isEmpty() && (link.sourceKey == selection.key || link.targetKey == selection.key);
 }
 
-bool link_visible(const DiagramLink& link, const LinkSelection& selection, double scrollY, double visibleHeight)
+bool link_visible(const MapLinkRow& link, const LinkSelection& selection, double scrollY, double visibleHeight)
 {
-    const bool candidate = selection.showAll || link.alwaysShown || link_highlighted(link, selection);
+    const bool candidate = selection.showAll || link.structural || link_highlighted(link, selection);
     if (!candidate)
         return false;
-    const double top = std::min({link.channelY, link.fromY, link.toY});
-    const double bottom = std::max({link.channelY, link.fromY, link.toY});
+    const double top = std::min({link.midY, link.startY, link.endY});
+    const double bottom = std::max({link.midY, link.startY, link.endY});
     return bottom + scrollY >= -kDiagramCullMargin && top + scrollY <= visibleHeight + kDiagramCullMargin;
 }
 

@@ -11,23 +11,11 @@ namespace pelvo {
 
 namespace {
 
-DiagramLink diagram_link(const MapLinkRow& r)
+// The rows the layer draws: the links model's own, read at each paint.
+const QList<MapLinkRow>& no_links()
 {
-    DiagramLink l;
-    l.id = r.id;
-    l.relation = r.relation;
-    l.fromKey = r.sourceKey;
-    l.toKey = r.targetKey;
-    l.fromX = r.startX;
-    l.fromY = r.startY;
-    l.fromLaneX = r.laneAX;
-    l.channelY = r.midY;
-    l.toLaneX = r.laneBX;
-    l.toX = r.endX;
-    l.toY = r.endY;
-    l.entersFromRight = r.endOnRight;
-    l.alwaysShown = r.structural;
-    return l;
+    static const QList<MapLinkRow> kNone;
+    return kNone;
 }
 
 }  // namespace
@@ -50,31 +38,24 @@ void DiagramLinkLayer::setModel(RowListModelBase* model)
     if (m_model) {
         // Rows are updated by key: any change, whatever its shape, is
         // read again in one go.
-        connect(m_model, &QAbstractItemModel::modelReset, this, &DiagramLinkLayer::reloadLinks);
-        connect(m_model, &QAbstractItemModel::layoutChanged, this, &DiagramLinkLayer::reloadLinks);
-        connect(m_model, &QAbstractItemModel::rowsInserted, this, &DiagramLinkLayer::reloadLinks);
-        connect(m_model, &QAbstractItemModel::rowsRemoved, this, &DiagramLinkLayer::reloadLinks);
-        connect(m_model, &QAbstractItemModel::rowsMoved, this, &DiagramLinkLayer::reloadLinks);
-        connect(m_model, &QAbstractItemModel::dataChanged, this, &DiagramLinkLayer::reloadLinks);
+        connect(m_model, &QAbstractItemModel::modelReset, this, &DiagramLinkLayer::changed);
+        connect(m_model, &QAbstractItemModel::layoutChanged, this, &DiagramLinkLayer::changed);
+        connect(m_model, &QAbstractItemModel::rowsInserted, this, &DiagramLinkLayer::changed);
+        connect(m_model, &QAbstractItemModel::rowsRemoved, this, &DiagramLinkLayer::changed);
+        connect(m_model, &QAbstractItemModel::rowsMoved, this, &DiagramLinkLayer::changed);
+        connect(m_model, &QAbstractItemModel::dataChanged, this, &DiagramLinkLayer::changed);
         // A model going away is never read again, even half destroyed.
-        connect(m_model, &QObject::destroyed, this, [this] {
-            m_links.clear();
-            changed();
-        });
+        connect(m_model, &QObject::destroyed, this, &DiagramLinkLayer::changed);
     }
-    reloadLinks();
+    changed();
     emit modelChanged();
 }
 
-void DiagramLinkLayer::reloadLinks()
+const QList<MapLinkRow>& DiagramLinkLayer::links() const
 {
-    m_links.clear();
-    if (const auto* rows = dynamic_cast<const RowListModel<MapLinkRow>*>(m_model.data())) {
-        m_links.reserve(static_cast<std::size_t>(rows->rows().size()));
-        for (const auto& r : rows->rows())
-            m_links.push_back(diagram_link(r));
-    }
-    changed();
+    if (const auto* rows = dynamic_cast<const RowListModel<MapLinkRow>*>(m_model.data()))
+        return rows->rows();
+    return no_links();
 }
 
 void DiagramLinkLayer::changed() { update(); }
@@ -119,7 +100,7 @@ void DiagramLinkLayer::paintLinks(QPainter* painter, double top) const
     painter->translate(0, -top);
     // Highlighted links last, so the selected path stays on top.
     for (const bool highlightPass : {false, true}) {
-        for (const auto& l : m_links) {
+        for (const auto& l : links()) {
             if (!link_visible(l, m_selection, m_scrollY, height()))
                 continue;
             const bool lit = link_highlighted(l, m_selection);
@@ -146,7 +127,7 @@ void DiagramLinkLayer::paint(QPainter* painter)
 QStringList DiagramLinkLayer::shownLinksForTest() const
 {
     QStringList out;
-    for (const auto& l : m_links)
+    for (const auto& l : links())
         if (link_visible(l, m_selection, m_scrollY, height()))
             out.append(QString::number(l.id) + (link_highlighted(l, m_selection) ? QStringLiteral("*") : QString()));
     return out;

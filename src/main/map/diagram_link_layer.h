@@ -10,8 +10,6 @@
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
-#include <vector>
-
 #include "main/map/diagram_connector.h"
 
 namespace pelvo {
@@ -65,12 +63,11 @@ signals:
     void darkChanged();
 
 private:
-    void reloadLinks();
+    [[nodiscard]] const QList<MapLinkRow>& links() const;
     void changed();
     void paintLinks(QPainter* painter, double top) const;
 
     QPointer<RowListModelBase> m_model;
-    std::vector<DiagramLink> m_links;
     LinkSelection m_selection;
     double m_scale = 1.0;
     double m_scrollY = 0;
