@@ -9,9 +9,8 @@
 #include <fstream>
 #include <thread>
 
-#include <openssl/sha.h>
-
 #include "main/window/app_window.h"
+#include "package_files.h"
 #include "release_stand_in.h"
 #include "signing_key.h"
 #include "storage/app_settings.h"
@@ -25,26 +24,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-std::string sha256_hex(const std::string& bytes)
-{
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char b : digest) {
-        out += kHex[b >> 4];
-        out += kHex[b & 15];
-    }
-    return out;
-}
-
-void write_file(const fs::path& path, const std::string& bytes, mode_t mode = 0600)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-    ::chmod(path.c_str(), mode);
-}
 
 // Runs the event loop (progress posts) until the condition holds; the limit
 // only ends a broken test.
