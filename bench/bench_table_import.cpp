@@ -167,50 +167,21 @@ void BM_CsvBaselineReadBytes(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(pelvo::read_file_bytes(files().csv, 64u << 20));
 }
-void BM_CsvReadTable(benchmark::State& state)
+// One of the bench's files, by its place in Files.
+using FileOf = std::filesystem::path Files::*;
+
+void BM_ReadTable(benchmark::State& state, FileOf file)
 {
-    files();  // made before the clock runs
+    const auto& path = files().*file;  // made before the clock runs
     for (auto _ : state)
-        benchmark::DoNotOptimize(pelvo::import_table_file(files().csv));
-    report(state, files().csv);
+        benchmark::DoNotOptimize(pelvo::import_table_file(path));
+    report(state, path);
 }
-void BM_XlsxBaselineInflate(benchmark::State& state)
+void BM_BaselineInflate(benchmark::State& state, FileOf file, bool tokenize)
 {
-    files();  // made before the clock runs
+    const auto& path = files().*file;  // made before the clock runs
     for (auto _ : state)
-        inflate_all(files().xlsx);
-}
-void BM_XlsxBaselineInflateAndTokenize(benchmark::State& state)
-{
-    files();  // made before the clock runs
-    for (auto _ : state)
-        inflate_all(files().xlsx, true);
-}
-void BM_XlsxReadTable(benchmark::State& state)
-{
-    files();  // made before the clock runs
-    for (auto _ : state)
-        benchmark::DoNotOptimize(pelvo::import_table_file(files().xlsx));
-    report(state, files().xlsx);
-}
-void BM_OdsBaselineInflate(benchmark::State& state)
-{
-    files();  // made before the clock runs
-    for (auto _ : state)
-        inflate_all(files().ods);
-}
-void BM_OdsBaselineInflateAndTokenize(benchmark::State& state)
-{
-    files();  // made before the clock runs
-    for (auto _ : state)
-        inflate_all(files().ods, true);
-}
-void BM_OdsReadTable(benchmark::State& state)
-{
-    files();  // made before the clock runs
-    for (auto _ : state)
-        benchmark::DoNotOptimize(pelvo::import_table_file(files().ods));
-    report(state, files().ods);
+        inflate_all(path, tokenize);
 }
 
 // Every new server gets a pending SSH service, and the inventory holds at
@@ -301,12 +272,12 @@ void BM_ServerImportApply(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_CsvBaselineReadBytes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CsvReadTable)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_XlsxBaselineInflate)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_XlsxBaselineInflateAndTokenize)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_XlsxReadTable)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OdsBaselineInflate)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OdsBaselineInflateAndTokenize)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OdsReadTable)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadTable, Csv, &Files::csv)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BaselineInflate, Xlsx, &Files::xlsx, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BaselineInflate, XlsxAndTokenize, &Files::xlsx, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadTable, Xlsx, &Files::xlsx)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BaselineInflate, Ods, &Files::ods, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BaselineInflate, OdsAndTokenize, &Files::ods, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadTable, Ods, &Files::ods)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ServerImportBaselineInserts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ServerImportApply)->Unit(benchmark::kMillisecond);
