@@ -1,9 +1,17 @@
 #include "table_import/xml_stream.h"
 
-#include <expat.h>
-
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "table_import/xml_expat.h"
+#include "table_import/xml_text.h"
 
 namespace pelvo {
 
@@ -22,113 +30,838 @@ std::string_view local_name(std::string_view name)
     return bar == std::string_view::npos ? name : name.substr(bar + 1);
 }
 
-struct XmlStream::Impl {
-    XML_Parser parser = nullptr;
-    XmlHandler* handler = nullptr;
-    XmlStream* owner = nullptr;
-    const ReadLimits* limits = nullptr;
-    std::size_t depth = 0;
-    std::optional<ImportFileError> error;
+namespace {
 
-    void fail(ImportFileError e)
+using namespace xml_text;
+
+// One markup token (a tag, comment, processing instruction or CDATA section)
+// may not be longer than this; character data is handed on in pieces and is
+// not bound by it.
+constexpr std::size_t kMaxTokenBytes = 16u << 20;
+
+constexpr std::string_view kXmlNs = "http://www.w3.org/XML/1998/namespace";
+constexpr std::string_view kXmlnsNs = "http://www.w3.org/2000/xmlns/";
+
+// The first byte from p that character data cannot simply pass over:
+// markup, a reference, ']' (of "]]>"), a control byte (CR among them) or
+// the start of a multi-byte character.
+const char* text_stop(const char* p, const char* end)
+{
+#if defined(__SSE2__)
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i amp = _mm_set1_epi8('&');
+    const __m128i bracket = _mm_set1_epi8(']');
+    const __m128i space = _mm_set1_epi8(0x20);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Signed: bytes from 0x80 up count as below the space too.
+        const __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(v, bracket), _mm_cmplt_epi8(v, space)));
+        if (const int bits = _mm_movemask_epi8(m))
+            return p + __builtin_ctz(static_cast<unsigned>(bits));
+        p += 16;
+    }
+#endif
+    while (p < end) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == '<' || c == '&' || c == ']' || c < 0x20 || c >= 0x80)
+            break;
+        ++p;
+    }
+    return p;
+}
+
+// The same within an attribute value quoted by `quote`.
+const char* value_stop(const char* p, const char* end, char quote)
+{
+#if defined(__SSE2__)
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i amp = _mm_set1_epi8('&');
+    const __m128i q = _mm_set1_epi8(quote);
+    const __m128i space = _mm_set1_epi8(0x20);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(v, q), _mm_cmplt_epi8(v, space)));
+        if (const int bits = _mm_movemask_epi8(m))
+            return p + __builtin_ctz(static_cast<unsigned>(bits));
+        p += 16;
+    }
+#endif
+    while (p < end) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == '<' || c == '&' || c == static_cast<unsigned char>(quote) || c < 0x20 || c >= 0x80)
+            break;
+        ++p;
+    }
+    return p;
+}
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Whether [p, end) starts with `lit`; More when it ends inside a match.
+Scan starts_with(const char* p, const char* end, std::string_view lit)
+{
+    const auto have = static_cast<std::size_t>(end - p);
+    const std::size_t n = have < lit.size() ? have : lit.size();
+    if (std::memcmp(p, lit.data(), n) != 0)
+        return Scan::Bad;
+    return n == lit.size() ? Scan::Ok : Scan::More;
+}
+
+const char* find(const char* p, const char* end, std::string_view what)
+{
+    return static_cast<const char*>(memmem(p, static_cast<std::size_t>(end - p), what.data(), what.size()));
+}
+
+// The declaration names what the parts use: version 1.0, UTF-8 or no
+// encoding at all. Anything else goes to expat, which knows the rest.
+bool plain_declaration(std::string_view d)
+{
+    std::size_t pos = 0;
+    std::vector<std::pair<std::string_view, std::string_view>> items;
+    for (;;) {
+        const std::size_t spaced = pos;
+        while (pos < d.size() && is_space(d[pos]))
+            ++pos;
+        if (pos == d.size())
+            break;
+        if (pos == spaced)
+            return false;
+        const std::size_t name = pos;
+        while (pos < d.size() && d[pos] >= 'a' && d[pos] <= 'z')
+            ++pos;
+        const std::string_view key = d.substr(name, pos - name);
+        while (pos < d.size() && is_space(d[pos]))
+            ++pos;
+        if (pos == d.size() || d[pos] != '=')
+            return false;
+        ++pos;
+        while (pos < d.size() && is_space(d[pos]))
+            ++pos;
+        if (pos == d.size() || (d[pos] != '"' && d[pos] != '\''))
+            return false;
+        const char quote = d[pos++];
+        const std::size_t close = d.find(quote, pos);
+        if (close == std::string_view::npos)
+            return false;
+        items.emplace_back(key, d.substr(pos, close - pos));
+        pos = close + 1;
+    }
+    auto lower_equals = [](std::string_view a, std::string_view b) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if ((a[i] >= 'A' && a[i] <= 'Z' ? a[i] - 'A' + 'a' : a[i]) != b[i])
+                return false;
+        return true;
+    };
+    std::size_t i = 0;
+    if (i == items.size() || items[i].first != "version" || items[i].second != "1.0")
+        return false;
+    ++i;
+    if (i < items.size() && items[i].first == "encoding") {
+        if (!lower_equals(items[i].second, "utf-8"))
+            return false;
+        ++i;
+    }
+    if (i < items.size() && items[i].first == "standalone") {
+        if (items[i].second != "yes" && items[i].second != "no")
+            return false;
+        ++i;
+    }
+    return i == items.size();
+}
+
+}  // namespace
+
+struct XmlStream::Impl {
+    Impl(XmlHandler& h, const ReadLimits& l, const bool& s) : handler(h), limits(l), stopped(s) {}
+
+    XmlHandler& handler;
+    const ReadLimits& limits;
+    const bool& stopped;
+    std::unique_ptr<ExpatStream> expat;
+    std::string carry;
+    std::optional<ImportFileError> error;
+    enum class Phase { Start, Prolog, Content, Epilog } phase = Phase::Start;
+
+    enum class Step { Done, More, Stop };
+
+    // Open elements: their qualified names, one after another in `qnames`,
+    // for matching end tags, and the bindings to drop when they end.
+    struct Open {
+        std::uint32_t qname = 0;
+        std::uint32_t size = 0;
+        std::uint32_t bindings = 0;
+    };
+    std::vector<Open> open;
+    std::string qnames;
+
+    struct Binding {
+        std::string prefix;
+        std::string uri;
+    };
+    std::vector<Binding> bindings;
+    // Bumped whenever a binding comes or goes: resolved names made before
+    // are then stale.
+    std::uint64_t generation = 1;
+
+    // Resolved names of the last qualified names met, one slot per hash.
+    struct Resolved {
+        std::uint64_t generation = 0;
+        std::string qname;
+        std::string name;
+    };
+    std::array<Resolved, 64> resolved;
+
+    struct RawAttribute {
+        std::string_view qname;
+        std::size_t colon;  // npos without a prefix
+        std::string_view value;
+        bool plain;  // nothing to decode or normalise
+    };
+    std::vector<RawAttribute> raw;
+    std::string attribute_bytes;
+    std::vector<std::size_t> offsets;
+    std::vector<const char*> pairs;
+    std::string scratch;
+
+    bool fail(std::string detail)
     {
         if (!error)
-            error = std::move(e);
-        XML_StopParser(parser, XML_FALSE);
+            error = ImportFileError{ImportFileErrorKind::Spreadsheet, std::move(detail)};
+        return false;
     }
-    bool halted() const { return error.has_value() || owner->done(); }
+    bool check(const TableResult<void>& r)
+    {
+        if (!r) {
+            if (!error)
+                error = r.error();
+            return false;
+        }
+        return !stopped;
+    }
+    bool emit_text(const char* b, const char* e)
+    {
+        return b == e || check(handler.text(std::string_view(b, static_cast<std::size_t>(e - b))));
+    }
 
-    static void on_start(void* data, const XML_Char* name, const XML_Char** attrs)
+    // ---- names ----
+
+    const std::string* uri_of(std::string_view prefix) const
     {
-        auto* self = static_cast<Impl*>(data);
-        if (self->halted())
-            return;
-        if (++self->depth > self->limits->max_depth)
-            return self->fail({ImportFileErrorKind::Spreadsheet, "XML nested too deeply"});
-        if (auto r = self->handler->start(name, XmlAttributes{attrs}); !r)
-            return self->fail(r.error());
-        if (self->owner->done())
-            XML_StopParser(self->parser, XML_FALSE);
+        for (auto it = bindings.rbegin(); it != bindings.rend(); ++it)
+            if (it->prefix == prefix)
+                return &it->uri;
+        return nullptr;
     }
-    static void on_end(void* data, const XML_Char* name)
+
+    // "uri|local" for a qualified name; nullopt (and the error set) for an
+    // unbound prefix. An element without a prefix takes the default
+    // namespace, an attribute none.
+    std::optional<std::string_view> resolve(std::string_view qname, std::size_t colon, bool element)
     {
-        auto* self = static_cast<Impl*>(data);
-        if (self->halted())
-            return;
-        --self->depth;
-        if (auto r = self->handler->end(name); !r)
-            return self->fail(r.error());
-        if (self->owner->done())
-            XML_StopParser(self->parser, XML_FALSE);
+        if (colon == std::string_view::npos && !element)
+            return qname;
+        const std::size_t h = (qname.size() * 31 + static_cast<unsigned char>(qname.back()) * 7
+                               + static_cast<unsigned char>(qname.front()) + (element ? 0 : 17))
+                              & (resolved.size() - 1);
+        Resolved& slot = resolved[h];
+        if (slot.generation == generation && slot.qname == qname)
+            return slot.name;
+        std::string_view uri;
+        std::string_view local = qname;
+        if (colon != std::string_view::npos) {
+            const std::string_view prefix = qname.substr(0, colon);
+            local = qname.substr(colon + 1);
+            if (prefix == "xml") {
+                uri = kXmlNs;
+            } else if (prefix == "xmlns") {
+                fail("XML: reserved prefix xmlns");
+                return std::nullopt;
+            } else if (const std::string* u = uri_of(prefix)) {
+                uri = *u;
+            } else {
+                fail("XML: unbound prefix");
+                return std::nullopt;
+            }
+        } else if (const std::string* u = uri_of({})) {
+            uri = *u;
+        }
+        slot.generation = generation;
+        slot.qname.assign(qname);
+        slot.name.clear();
+        if (!uri.empty()) {
+            slot.name.append(uri);
+            slot.name.push_back('|');
+        }
+        slot.name.append(local);
+        return slot.name;
     }
-    static void on_text(void* data, const XML_Char* s, int len)
+
+    // ---- tokens ----
+
+    Step start_document(const char*& p, const char* end, bool last)
     {
-        auto* self = static_cast<Impl*>(data);
-        if (self->halted())
-            return;
-        if (auto r = self->handler->text(std::string_view(s, static_cast<std::size_t>(len))); !r)
-            self->fail(r.error());
+        const char* q = p;
+        const auto have = [&] { return static_cast<std::size_t>(end - q); };
+        if (have() < 6 && !last)
+            return Step::More;
+        const auto* u = reinterpret_cast<const unsigned char*>(q);
+        if (have() >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF)
+            q += 3;
+        else if (have() >= 1 && (u[0] == 0xFE || u[0] == 0xFF || u[0] == 0x00))
+            return hand_over();
+        if (have() >= 2 && q[1] == '\0')
+            return hand_over();
+        if (have() >= 6 && std::memcmp(q, "<?xml", 5) == 0 && is_space(q[5])) {
+            const char* close = find(q, end, "?>");
+            if (!close) {
+                if (last)
+                    return fail("XML: unclosed declaration"), Step::Stop;
+                return Step::More;
+            }
+            if (!plain_declaration(std::string_view(q + 5, static_cast<std::size_t>(close - q - 5))))
+                return hand_over();
+            q = close + 2;
+        }
+        p = q;
+        phase = Phase::Prolog;
+        return Step::Done;
     }
-    static void on_doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int)
+
+    Step hand_over()
     {
-        static_cast<Impl*>(data)->fail({ImportFileErrorKind::Spreadsheet, "XML with a document type"});
+        expat = std::make_unique<ExpatStream>(handler, limits, &stopped);
+        return Step::Stop;
     }
-    static void on_entity(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*, const XML_Char*,
-                          const XML_Char*, const XML_Char*)
+
+    // Whitespace before or after the root element.
+    Step outside(const char*& p, const char* end)
     {
-        static_cast<Impl*>(data)->fail({ImportFileErrorKind::Spreadsheet, "XML with an entity declaration"});
+        while (p < end && is_space(*p))
+            ++p;
+        if (p < end && *p != '<')
+            return fail("XML: text outside the root element"), Step::Stop;
+        return Step::Done;
+    }
+
+    Step text(const char*& p, const char* end, bool last)
+    {
+        const char* q = p;
+        for (;;) {
+            q = text_stop(q, end);
+            if (q == end) {
+                if (!emit_text(p, q))
+                    return Step::Stop;
+                p = q;
+                return Step::Done;
+            }
+            const auto c = static_cast<unsigned char>(*q);
+            if (c == '\t' || c == '\n') {
+                ++q;
+                continue;
+            }
+            if (c == '<') {
+                if (!emit_text(p, q))
+                    return Step::Stop;
+                p = q;
+                return Step::Done;
+            }
+            if (c == '&') {
+                if (!emit_text(p, q))
+                    return Step::Stop;
+                p = q;
+                char out[4];
+                int n = 0;
+                const char* after = nullptr;
+                const Scan s = reference(q, end, out, n, after);
+                if (s == Scan::More && !last)
+                    return Step::More;
+                if (s != Scan::Ok)
+                    return fail("XML: bad reference"), Step::Stop;
+                if (!emit_text(out, out + n))
+                    return Step::Stop;
+                p = q = after;
+                continue;
+            }
+            if (c == '\r') {
+                if (!emit_text(p, q))
+                    return Step::Stop;
+                p = q;
+                if (q + 1 == end && !last)
+                    return Step::More;  // a LF may follow
+                if (!emit_text("\n", "\n" + 1))
+                    return Step::Stop;
+                q += (q + 1 < end && q[1] == '\n') ? 2 : 1;
+                p = q;
+                continue;
+            }
+            if (c == ']') {
+                const auto left = static_cast<std::size_t>(end - q);
+                if (left >= 3 ? !(q[1] == ']' && q[2] == '>') : (last || (left == 2 && q[1] != ']'))) {
+                    ++q;
+                    continue;
+                }
+                if (left >= 3)
+                    return fail("XML: ]]> in text"), Step::Stop;
+                if (!emit_text(p, q))
+                    return Step::Stop;
+                p = q;
+                return Step::More;
+            }
+            if (c < 0x80)
+                return fail("XML: invalid character"), Step::Stop;
+            const int n = char_length(q, end);
+            if (n == 0 && !last) {
+                if (!emit_text(p, q))
+                    return Step::Stop;
+                p = q;
+                return Step::More;
+            }
+            if (n <= 0)
+                return fail("XML: invalid character"), Step::Stop;
+            q += n;
+        }
+    }
+
+    Step markup(const char*& p, const char* end, bool last)
+    {
+        if (end - p < 2)
+            return Step::More;
+        switch (p[1]) {
+        case '/':
+            return end_tag(p, end);
+        case '?':
+            return instruction(p, end);
+        case '!':
+            break;
+        default:
+            return start_tag(p, end);
+        }
+        if (const Scan s = starts_with(p, end, "<!--"); s != Scan::Bad)
+            return s == Scan::More ? Step::More : comment(p, end);
+        if (const Scan s = starts_with(p, end, "<![CDATA["); s != Scan::Bad)
+            return s == Scan::More ? Step::More : cdata(p, end);
+        if (const Scan s = starts_with(p, end, "<!DOCTYPE"); s != Scan::Bad) {
+            if (s == Scan::More && !last)
+                return Step::More;
+            if (s == Scan::Ok)
+                return fail("XML with a document type"), Step::Stop;
+        }
+        return fail("XML: syntax error"), Step::Stop;
+    }
+
+    Step comment(const char*& p, const char* end)
+    {
+        const char* body = p + 4;
+        const char* dashes = find(body, end, "--");
+        if (!dashes || dashes + 2 == end)
+            return Step::More;
+        if (dashes[2] != '>')
+            return fail("XML: -- in a comment"), Step::Stop;
+        if (!valid_chars(body, dashes))
+            return fail("XML: invalid character"), Step::Stop;
+        p = dashes + 3;
+        return Step::Done;
+    }
+
+    Step instruction(const char*& p, const char* end)
+    {
+        const char* q = p + 2;
+        std::size_t colon = 0;
+        const Scan s = scan_qname(q, end, colon);
+        if (s == Scan::More)
+            return Step::More;
+        if (s == Scan::Bad)
+            return fail("XML: bad instruction"), Step::Stop;
+        const std::string_view target(p + 2, static_cast<std::size_t>(q - p - 2));
+        if (target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' && (target[2] | 0x20) == 'l')
+            return fail("XML: declaration not at the start"), Step::Stop;
+        const char* close = find(q, end, "?>");
+        if (!close)
+            return Step::More;
+        if (close != q && !is_space(*q))
+            return fail("XML: bad instruction"), Step::Stop;
+        if (!valid_chars(q, close))
+            return fail("XML: invalid character"), Step::Stop;
+        p = close + 2;
+        return Step::Done;
+    }
+
+    Step cdata(const char*& p, const char* end)
+    {
+        if (phase != Phase::Content)
+            return fail("XML: CDATA outside the root element"), Step::Stop;
+        const char* body = p + 9;
+        const char* close = find(body, end, "]]>");
+        if (!close)
+            return Step::More;
+        if (!valid_chars(body, close))
+            return fail("XML: invalid character"), Step::Stop;
+        // Line ends become LF as everywhere else.
+        const char* b = body;
+        while (const char* cr = static_cast<const char*>(std::memchr(b, '\r', static_cast<std::size_t>(close - b)))) {
+            if (!emit_text(b, cr) || !emit_text("\n", "\n" + 1))
+                return Step::Stop;
+            b = cr + 1 < close && cr[1] == '\n' ? cr + 2 : cr + 1;
+        }
+        if (!emit_text(b, close))
+            return Step::Stop;
+        p = close + 3;
+        return Step::Done;
+    }
+
+    Step end_tag(const char*& p, const char* end)
+    {
+        const char* q = p + 2;
+        std::size_t colon = 0;
+        const Scan s = scan_qname(q, end, colon);
+        if (s == Scan::More)
+            return Step::More;
+        if (s == Scan::Bad)
+            return fail("XML: bad end tag"), Step::Stop;
+        const std::string_view qname(p + 2, static_cast<std::size_t>(q - p - 2));
+        while (q < end && is_space(*q))
+            ++q;
+        if (q == end)
+            return Step::More;
+        if (*q != '>')
+            return fail("XML: bad end tag"), Step::Stop;
+        if (open.empty())
+            return fail("XML: end tag outside the root element"), Step::Stop;
+        const Open top = open.back();
+        if (qname != std::string_view(qnames).substr(top.qname, top.size))
+            return fail("XML: mismatched tag"), Step::Stop;
+        p = q + 1;
+        const auto name = resolve(qname, colon, true);
+        if (!name || !check(handler.end(*name)))
+            return Step::Stop;
+        pop();
+        return Step::Done;
+    }
+
+    void pop()
+    {
+        const Open top = open.back();
+        open.pop_back();
+        qnames.resize(top.qname);
+        if (bindings.size() != top.bindings) {
+            bindings.resize(top.bindings);
+            ++generation;
+        }
+        if (open.empty())
+            phase = Phase::Epilog;
+    }
+
+    Step start_tag(const char*& p, const char* end)
+    {
+        if (phase == Phase::Epilog)
+            return fail("XML: junk after the root element"), Step::Stop;
+        const char* q = p + 1;
+        std::size_t colon = 0;
+        Scan s = scan_qname(q, end, colon);
+        if (s == Scan::More)
+            return Step::More;
+        if (s == Scan::Bad)
+            return fail("XML: bad start tag"), Step::Stop;
+        const std::string_view qname(p + 1, static_cast<std::size_t>(q - p - 1));
+        raw.clear();
+        bool empty = false;
+        for (;;) {
+            const char* spaced = q;
+            while (q < end && is_space(*q))
+                ++q;
+            if (q == end)
+                return Step::More;
+            if (*q == '>') {
+                ++q;
+                break;
+            }
+            if (*q == '/') {
+                if (q + 1 == end)
+                    return Step::More;
+                if (q[1] != '>')
+                    return fail("XML: bad start tag"), Step::Stop;
+                q += 2;
+                empty = true;
+                break;
+            }
+            if (q == spaced)
+                return fail("XML: attribute without a space before it"), Step::Stop;
+            const char* name = q;
+            std::size_t acolon = 0;
+            s = scan_qname(q, end, acolon);
+            if (s == Scan::More)
+                return Step::More;
+            if (s == Scan::Bad)
+                return fail("XML: bad attribute"), Step::Stop;
+            const std::string_view aname(name, static_cast<std::size_t>(q - name));
+            while (q < end && is_space(*q))
+                ++q;
+            if (q == end)
+                return Step::More;
+            if (*q != '=')
+                return fail("XML: attribute without a value"), Step::Stop;
+            ++q;
+            while (q < end && is_space(*q))
+                ++q;
+            if (q == end)
+                return Step::More;
+            if (*q != '"' && *q != '\'')
+                return fail("XML: unquoted attribute"), Step::Stop;
+            const char quote = *q++;
+            const char* value = q;
+            bool plain = true;
+            for (;;) {
+                q = value_stop(q, end, quote);
+                if (q == end)
+                    return Step::More;
+                const auto c = static_cast<unsigned char>(*q);
+                if (c == static_cast<unsigned char>(quote))
+                    break;
+                if (c == '<')
+                    return fail("XML: < in an attribute"), Step::Stop;
+                if (c == '&' || c == '\t' || c == '\n' || c == '\r') {
+                    plain = false;
+                    ++q;
+                    continue;
+                }
+                if (c < 0x80)
+                    return fail("XML: invalid character"), Step::Stop;
+                const int n = char_length(q, end);
+                if (n == 0)
+                    return Step::More;
+                if (n < 0)
+                    return fail("XML: invalid character"), Step::Stop;
+                q += n;
+            }
+            raw.push_back({aname, acolon, std::string_view(value, static_cast<std::size_t>(q - value)), plain});
+            ++q;
+        }
+        p = q;
+        return element(qname, colon, empty) ? Step::Done : Step::Stop;
+    }
+
+    // A complete start tag: its namespace declarations, attributes, the
+    // handler's start (and end, for an empty element).
+    bool element(std::string_view qname, std::size_t colon, bool empty)
+    {
+        for (std::size_t i = 0; i < raw.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (raw[i].qname == raw[j].qname)
+                    return fail("XML: duplicate attribute");
+        const auto bindings_before = static_cast<std::uint32_t>(bindings.size());
+        bool prefixed = false;
+        for (const auto& a : raw) {
+            const bool default_ns = a.qname == "xmlns";
+            if (!default_ns && !(a.colon == 5 && a.qname.starts_with("xmlns:"))) {
+                prefixed = prefixed || a.colon != std::string_view::npos;
+                continue;
+            }
+            std::string uri;
+            if (!decode_value(a, uri))
+                return fail("XML: bad reference");
+            const std::string_view prefix = default_ns ? std::string_view{} : a.qname.substr(6);
+            if (prefix == "xmlns" || uri == kXmlnsNs || (prefix == "xml") != (uri == kXmlNs))
+                return fail("XML: reserved namespace");
+            if (!default_ns && uri.empty())
+                return fail("XML: prefix unbound");
+            bindings.push_back({std::string(prefix), std::move(uri)});
+        }
+        if (bindings.size() != bindings_before)
+            ++generation;
+
+        attribute_bytes.clear();
+        offsets.clear();
+        for (const auto& a : raw) {
+            if (a.qname == "xmlns" || (a.colon == 5 && a.qname.starts_with("xmlns:")))
+                continue;
+            const auto name = resolve(a.qname, a.colon, false);
+            if (!name)
+                return false;
+            offsets.push_back(attribute_bytes.size());
+            attribute_bytes.append(*name);
+            attribute_bytes.push_back('\0');
+            offsets.push_back(attribute_bytes.size());
+            if (a.plain)
+                attribute_bytes.append(a.value);
+            else if (!decode_value(a, attribute_bytes))
+                return fail("XML: bad reference");
+            attribute_bytes.push_back('\0');
+        }
+        pairs.clear();
+        for (const std::size_t o : offsets)
+            pairs.push_back(attribute_bytes.data() + o);
+        pairs.push_back(nullptr);
+        // Two prefixes may name one namespace.
+        if (prefixed)
+            for (std::size_t i = 0; i < pairs.size() - 1; i += 2)
+                for (std::size_t j = 0; j < i; j += 2)
+                    if (std::strcmp(pairs[i], pairs[j]) == 0)
+                        return fail("XML: duplicate attribute");
+
+        if (open.size() + 1 > limits.max_depth)
+            return fail("XML nested too deeply");
+        open.push_back({static_cast<std::uint32_t>(qnames.size()), static_cast<std::uint32_t>(qname.size()),
+                        bindings_before});
+        qnames.append(qname);
+        phase = Phase::Content;
+        const auto name = resolve(qname, colon, true);
+        if (!name || !check(handler.start(*name, XmlAttributes{pairs.data()})))
+            return false;
+        if (empty) {
+            const auto again = resolve(qname, colon, true);
+            if (!again || !check(handler.end(*again)))
+                return false;
+            pop();
+        }
+        return true;
+    }
+
+    // An attribute's value with its references replaced and its white
+    // space made spaces, appended to `out`.
+    static bool decode_value(const RawAttribute& a, std::string& out)
+    {
+        const std::string_view v = a.value;
+        for (std::size_t i = 0; i < v.size();) {
+            const char c = v[i];
+            if (c == '&') {
+                char buf[4];
+                int n = 0;
+                const char* after = nullptr;
+                if (reference(v.data() + i, v.data() + v.size(), buf, n, after) != Scan::Ok)
+                    return false;
+                out.append(buf, static_cast<std::size_t>(n));
+                i = static_cast<std::size_t>(after - v.data());
+            } else if (c == '\t' || c == '\n' || c == '\r') {
+                out.push_back(' ');
+                i += (c == '\r' && i + 1 < v.size() && v[i + 1] == '\n') ? 2 : 1;
+            } else {
+                out.push_back(c);
+                ++i;
+            }
+        }
+        return true;
+    }
+
+    // Tokens from [begin, end) until the data ends inside one; what was
+    // used up. `last`: no more data follows.
+    std::size_t run(const char* const begin, const char* const end, bool last)
+    {
+        const char* p = begin;
+        if (phase == Phase::Start && start_document(p, end, last) != Step::Done)
+            return 0;
+        while (p < end) {
+            Step s;
+            if (*p == '<')
+                s = markup(p, end, last);
+            else if (phase == Phase::Content)
+                s = text(p, end, last);
+            else
+                s = outside(p, end);
+            if (s == Step::More) {
+                if (last)
+                    fail("XML: unclosed token");
+                break;
+            }
+            if (s == Step::Stop)
+                break;
+        }
+        return static_cast<std::size_t>(p - begin);
+    }
+
+    bool halted() const { return error.has_value() || stopped; }
+
+    TableResult<void> result() const
+    {
+        if (error)
+            return std::unexpected(*error);
+        return {};
+    }
+
+    TableResult<void> feed(std::string_view chunk)
+    {
+        if (expat)
+            return expat->feed(chunk);
+        // A token cut by the last chunk's end: complete it from this one, a
+        // growing piece at a time so that a small carry costs little.
+        while (!carry.empty() && !chunk.empty()) {
+            const std::size_t step = std::min(chunk.size(), std::max<std::size_t>(carry.size(), 4096));
+            carry.append(chunk.data(), step);
+            chunk.remove_prefix(step);
+            const std::size_t used = run(carry.data(), carry.data() + carry.size(), false);
+            if (halted())
+                return result();
+            if (expat) {
+                const std::string held = std::move(carry);
+                carry.clear();
+                if (auto r = expat->feed(held); !r || stopped)
+                    return r;
+                return expat->feed(chunk);
+            }
+            carry.erase(0, used);
+        }
+        if (!chunk.empty()) {
+            const std::size_t used = run(chunk.data(), chunk.data() + chunk.size(), false);
+            if (halted())
+                return result();
+            if (expat)
+                return expat->feed(chunk);
+            carry.assign(chunk.substr(used));
+        }
+        if (carry.size() > kMaxTokenBytes)
+            return table_error(ImportFileErrorKind::Spreadsheet, "XML token too long");
+        return {};
+    }
+
+    TableResult<void> finish()
+    {
+        if (expat)
+            return expat->finish();
+        run(carry.data(), carry.data() + carry.size(), true);
+        if (halted())
+            return result();
+        if (expat) {
+            const std::string held = std::move(carry);
+            carry.clear();
+            if (auto r = expat->feed(held); !r || stopped)
+                return r;
+            return expat->finish();
+        }
+        if (phase != Phase::Epilog)
+            return table_error(ImportFileErrorKind::Spreadsheet,
+                               open.empty() ? "XML: no element found" : "XML: unclosed element");
+        return {};
     }
 };
 
-XmlStream::XmlStream(XmlHandler& handler, const ReadLimits& limits) : m_impl(std::make_unique<Impl>())
+XmlStream::XmlStream(XmlHandler& handler, const ReadLimits& limits)
+    : m_impl(std::make_unique<Impl>(handler, limits, m_done))
 {
-    m_impl->parser = XML_ParserCreateNS(nullptr, '|');
-    m_impl->handler = &handler;
-    m_impl->owner = this;
-    m_impl->limits = &limits;
-    XML_SetUserData(m_impl->parser, m_impl.get());
-    XML_SetElementHandler(m_impl->parser, &Impl::on_start, &Impl::on_end);
-    XML_SetCharacterDataHandler(m_impl->parser, &Impl::on_text);
-    XML_SetStartDoctypeDeclHandler(m_impl->parser, &Impl::on_doctype);
-    XML_SetEntityDeclHandler(m_impl->parser, &Impl::on_entity);
-    // No external entity or DTD is ever fetched.
-    XML_SetParamEntityParsing(m_impl->parser, XML_PARAM_ENTITY_PARSING_NEVER);
 }
 
-XmlStream::~XmlStream()
-{
-    if (m_impl && m_impl->parser)
-        XML_ParserFree(m_impl->parser);
-}
+XmlStream::~XmlStream() = default;
 
 TableResult<void> XmlStream::feed(std::string_view chunk)
 {
     if (m_done)
         return {};
-    const auto status = XML_Parse(m_impl->parser, chunk.data(), static_cast<int>(chunk.size()), XML_FALSE);
-    if (m_impl->error)
-        return std::unexpected(*m_impl->error);
+    auto r = m_impl->feed(chunk);
     if (m_done)
-        return {};
-    if (status == XML_STATUS_ERROR)
-        return table_error(ImportFileErrorKind::Spreadsheet,
-                           std::string("XML: ") + XML_ErrorString(XML_GetErrorCode(m_impl->parser)));
-    return {};
+        return m_impl->error ? r : TableResult<void>{};
+    return r;
 }
 
 TableResult<void> XmlStream::finish()
 {
     if (m_done)
         return {};
-    const auto status = XML_Parse(m_impl->parser, nullptr, 0, XML_TRUE);
-    if (m_impl->error)
-        return std::unexpected(*m_impl->error);
-    if (m_done)
+    auto r = m_impl->finish();
+    if (m_done && !m_impl->error)
         return {};
-    if (status == XML_STATUS_ERROR)
-        return table_error(ImportFileErrorKind::Spreadsheet,
-                           std::string("XML: ") + XML_ErrorString(XML_GetErrorCode(m_impl->parser)));
-    return {};
+    return r;
 }
 
 }  // namespace pelvo

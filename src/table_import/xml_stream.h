@@ -1,9 +1,12 @@
 #pragma once
 
-// A streaming XML reader over expat for the parts of xlsx and ods files.
-// Names arrive as "namespace-uri|local" (or the bare local name when the
-// element has no namespace). A document type declaration is refused, so no
-// entity can expand; nesting is limited.
+// A streaming XML reader for the parts of xlsx and ods files: our own
+// tokenizer over the inflated chunks (a token cut by a chunk's end is
+// carried), for the XML these parts use. Names arrive as
+// "namespace-uri|local" (or the bare local name when the element has no
+// namespace). A document type declaration is refused, so no entity can
+// expand; nesting and one token's size are limited. A document in another
+// encoding than UTF-8 is handed to expat whole.
 
 #include <memory>
 #include <string>
