@@ -6,9 +6,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "table_import/xml_expat.h"
 #include "table_import/xml_text.h"
@@ -17,6 +14,12 @@ namespace pelvo {
 
 const char* XmlAttributes::find(std::string_view name) const
 {
+    if (sizes) {
+        for (std::size_t i = 0; pairs[2 * i]; ++i)
+            if (sizes[i] == name.size() && std::memcmp(pairs[2 * i], name.data(), name.size()) == 0)
+                return pairs[2 * i + 1];
+        return nullptr;
+    }
     // No strlen of every name: compare up to the wanted length, then the end.
     for (const char** p = pairs; p && *p; p += 2)
         if (std::strncmp(*p, name.data(), name.size()) == 0 && (*p)[name.size()] == '\0')
@@ -42,137 +45,6 @@ constexpr std::size_t kMaxTokenBytes = 16u << 20;
 constexpr std::string_view kXmlNs = "http://www.w3.org/XML/1998/namespace";
 constexpr std::string_view kXmlnsNs = "http://www.w3.org/2000/xmlns/";
 
-// The first byte from p that character data cannot simply pass over:
-// markup, a reference, ']' (of "]]>"), a control byte (CR among them) or
-// the start of a multi-byte character.
-const char* text_stop(const char* p, const char* end)
-{
-#if defined(__SSE2__)
-    const __m128i lt = _mm_set1_epi8('<');
-    const __m128i amp = _mm_set1_epi8('&');
-    const __m128i bracket = _mm_set1_epi8(']');
-    const __m128i space = _mm_set1_epi8(0x20);
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        // Signed: bytes from 0x80 up count as below the space too.
-        const __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)),
-                                       _mm_or_si128(_mm_cmpeq_epi8(v, bracket), _mm_cmplt_epi8(v, space)));
-        if (const int bits = _mm_movemask_epi8(m))
-            return p + __builtin_ctz(static_cast<unsigned>(bits));
-        p += 16;
-    }
-#endif
-    while (p < end) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c == '<' || c == '&' || c == ']' || c < 0x20 || c >= 0x80)
-            break;
-        ++p;
-    }
-    return p;
-}
-
-// The same within an attribute value quoted by `quote`.
-const char* value_stop(const char* p, const char* end, char quote)
-{
-#if defined(__SSE2__)
-    const __m128i lt = _mm_set1_epi8('<');
-    const __m128i amp = _mm_set1_epi8('&');
-    const __m128i q = _mm_set1_epi8(quote);
-    const __m128i space = _mm_set1_epi8(0x20);
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)),
-                                       _mm_or_si128(_mm_cmpeq_epi8(v, q), _mm_cmplt_epi8(v, space)));
-        if (const int bits = _mm_movemask_epi8(m))
-            return p + __builtin_ctz(static_cast<unsigned>(bits));
-        p += 16;
-    }
-#endif
-    while (p < end) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c == '<' || c == '&' || c == static_cast<unsigned char>(quote) || c < 0x20 || c >= 0x80)
-            break;
-        ++p;
-    }
-    return p;
-}
-
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// Whether [p, end) starts with `lit`; More when it ends inside a match.
-Scan starts_with(const char* p, const char* end, std::string_view lit)
-{
-    const auto have = static_cast<std::size_t>(end - p);
-    const std::size_t n = have < lit.size() ? have : lit.size();
-    if (std::memcmp(p, lit.data(), n) != 0)
-        return Scan::Bad;
-    return n == lit.size() ? Scan::Ok : Scan::More;
-}
-
-const char* find(const char* p, const char* end, std::string_view what)
-{
-    return static_cast<const char*>(memmem(p, static_cast<std::size_t>(end - p), what.data(), what.size()));
-}
-
-// The declaration names what the parts use: version 1.0, UTF-8 or no
-// encoding at all. Anything else goes to expat, which knows the rest.
-bool plain_declaration(std::string_view d)
-{
-    std::size_t pos = 0;
-    std::vector<std::pair<std::string_view, std::string_view>> items;
-    for (;;) {
-        const std::size_t spaced = pos;
-        while (pos < d.size() && is_space(d[pos]))
-            ++pos;
-        if (pos == d.size())
-            break;
-        if (pos == spaced)
-            return false;
-        const std::size_t name = pos;
-        while (pos < d.size() && d[pos] >= 'a' && d[pos] <= 'z')
-            ++pos;
-        const std::string_view key = d.substr(name, pos - name);
-        while (pos < d.size() && is_space(d[pos]))
-            ++pos;
-        if (pos == d.size() || d[pos] != '=')
-            return false;
-        ++pos;
-        while (pos < d.size() && is_space(d[pos]))
-            ++pos;
-        if (pos == d.size() || (d[pos] != '"' && d[pos] != '\''))
-            return false;
-        const char quote = d[pos++];
-        const std::size_t close = d.find(quote, pos);
-        if (close == std::string_view::npos)
-            return false;
-        items.emplace_back(key, d.substr(pos, close - pos));
-        pos = close + 1;
-    }
-    auto lower_equals = [](std::string_view a, std::string_view b) {
-        if (a.size() != b.size())
-            return false;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if ((a[i] >= 'A' && a[i] <= 'Z' ? a[i] - 'A' + 'a' : a[i]) != b[i])
-                return false;
-        return true;
-    };
-    std::size_t i = 0;
-    if (i == items.size() || items[i].first != "version" || items[i].second != "1.0")
-        return false;
-    ++i;
-    if (i < items.size() && items[i].first == "encoding") {
-        if (!lower_equals(items[i].second, "utf-8"))
-            return false;
-        ++i;
-    }
-    if (i < items.size() && items[i].first == "standalone") {
-        if (items[i].second != "yes" && items[i].second != "no")
-            return false;
-        ++i;
-    }
-    return i == items.size();
-}
-
 }  // namespace
 
 struct XmlStream::Impl {
@@ -194,6 +66,10 @@ struct XmlStream::Impl {
         std::uint32_t qname = 0;
         std::uint32_t size = 0;
         std::uint32_t bindings = 0;
+        // The slot its resolved name went to, and that slot's stamp then:
+        // the end tag reuses the name while the slot still holds it.
+        std::uint32_t slot = 0;
+        std::uint64_t stamp = 0;
     };
     std::vector<Open> open;
     std::string qnames;
@@ -210,22 +86,26 @@ struct XmlStream::Impl {
     // Resolved names of the last qualified names met, one slot per hash.
     struct Resolved {
         std::uint64_t generation = 0;
+        std::uint64_t stamp = 0;
         std::string qname;
         std::string name;
     };
     std::array<Resolved, 64> resolved;
+    std::uint64_t stamps = 0;
+    std::uint32_t last_slot = 0;
 
     struct RawAttribute {
         std::string_view qname;
         std::size_t colon;  // npos without a prefix
         std::string_view value;
-        bool plain;  // nothing to decode or normalise
+        bool plain;      // nothing to decode or normalise
+        bool namespaces; // "xmlns" or "xmlns:prefix"
     };
     std::vector<RawAttribute> raw;
     std::string attribute_bytes;
     std::vector<std::size_t> offsets;
     std::vector<const char*> pairs;
-    std::string scratch;
+    std::vector<std::size_t> name_sizes;
 
     bool fail(std::string detail)
     {
@@ -268,7 +148,8 @@ struct XmlStream::Impl {
                                + static_cast<unsigned char>(qname.front()) + (element ? 0 : 17))
                               & (resolved.size() - 1);
         Resolved& slot = resolved[h];
-        if (slot.generation == generation && slot.qname == qname)
+        last_slot = static_cast<std::uint32_t>(h);
+        if (slot.generation == generation && same(slot.qname, qname))
             return slot.name;
         std::string_view uri;
         std::string_view local = qname;
@@ -290,6 +171,7 @@ struct XmlStream::Impl {
             uri = *u;
         }
         slot.generation = generation;
+        slot.stamp = ++stamps;
         slot.qname.assign(qname);
         slot.name.clear();
         if (!uri.empty()) {
@@ -471,7 +353,7 @@ struct XmlStream::Impl {
     {
         const char* q = p + 2;
         std::size_t colon = 0;
-        const Scan s = scan_qname(q, end, colon);
+        const Scan s = scan_name(q, end, colon);
         if (s == Scan::More)
             return Step::More;
         if (s == Scan::Bad)
@@ -517,7 +399,7 @@ struct XmlStream::Impl {
     {
         const char* q = p + 2;
         std::size_t colon = 0;
-        const Scan s = scan_qname(q, end, colon);
+        const Scan s = scan_name(q, end, colon);
         if (s == Scan::More)
             return Step::More;
         if (s == Scan::Bad)
@@ -532,10 +414,11 @@ struct XmlStream::Impl {
         if (open.empty())
             return fail("XML: end tag outside the root element"), Step::Stop;
         const Open top = open.back();
-        if (qname != std::string_view(qnames).substr(top.qname, top.size))
+        if (!same(qname, std::string_view(qnames).substr(top.qname, top.size)))
             return fail("XML: mismatched tag"), Step::Stop;
         p = q + 1;
-        const auto name = resolve(qname, colon, true);
+        const Resolved& slot = resolved[top.slot];
+        const auto name = slot.stamp == top.stamp ? std::optional<std::string_view>(slot.name) : resolve(qname, colon, true);
         if (!name || !check(handler.end(*name)))
             return Step::Stop;
         pop();
@@ -561,7 +444,7 @@ struct XmlStream::Impl {
             return fail("XML: junk after the root element"), Step::Stop;
         const char* q = p + 1;
         std::size_t colon = 0;
-        Scan s = scan_qname(q, end, colon);
+        Scan s = scan_name(q, end, colon);
         if (s == Scan::More)
             return Step::More;
         if (s == Scan::Bad)
@@ -592,7 +475,7 @@ struct XmlStream::Impl {
                 return fail("XML: attribute without a space before it"), Step::Stop;
             const char* name = q;
             std::size_t acolon = 0;
-            s = scan_qname(q, end, acolon);
+            s = scan_name(q, end, acolon);
             if (s == Scan::More)
                 return Step::More;
             if (s == Scan::Bad)
@@ -637,7 +520,9 @@ struct XmlStream::Impl {
                     return fail("XML: invalid character"), Step::Stop;
                 q += n;
             }
-            raw.push_back({aname, acolon, std::string_view(value, static_cast<std::size_t>(q - value)), plain});
+            const bool declares = aname.starts_with("xmlns") && (aname.size() == 5 || acolon == 5);
+            raw.push_back(
+                {aname, acolon, std::string_view(value, static_cast<std::size_t>(q - value)), plain, declares});
             ++q;
         }
         p = q;
@@ -646,20 +531,22 @@ struct XmlStream::Impl {
 
     // A complete start tag: its namespace declarations, attributes, the
     // handler's start (and end, for an empty element).
-    bool element(std::string_view qname, std::size_t colon, bool empty)
+    // The start tag's namespace declarations bound, its other attributes
+    // resolved and decoded into `pairs`.
+    bool attributes()
     {
         for (std::size_t i = 0; i < raw.size(); ++i)
             for (std::size_t j = 0; j < i; ++j)
-                if (raw[i].qname == raw[j].qname)
+                if (same(raw[i].qname, raw[j].qname))
                     return fail("XML: duplicate attribute");
-        const auto bindings_before = static_cast<std::uint32_t>(bindings.size());
+        const auto bindings_before = bindings.size();
         bool prefixed = false;
         for (const auto& a : raw) {
-            const bool default_ns = a.qname == "xmlns";
-            if (!default_ns && !(a.colon == 5 && a.qname.starts_with("xmlns:"))) {
+            if (!a.namespaces) {
                 prefixed = prefixed || a.colon != std::string_view::npos;
                 continue;
             }
+            const bool default_ns = a.qname.size() == 5;
             std::string uri;
             if (!decode_value(a, uri))
                 return fail("XML: bad reference");
@@ -675,13 +562,15 @@ struct XmlStream::Impl {
 
         attribute_bytes.clear();
         offsets.clear();
+        name_sizes.clear();
         for (const auto& a : raw) {
-            if (a.qname == "xmlns" || (a.colon == 5 && a.qname.starts_with("xmlns:")))
+            if (a.namespaces)
                 continue;
             const auto name = resolve(a.qname, a.colon, false);
             if (!name)
                 return false;
             offsets.push_back(attribute_bytes.size());
+            name_sizes.push_back(name->size());
             attribute_bytes.append(*name);
             attribute_bytes.push_back('\0');
             offsets.push_back(attribute_bytes.size());
@@ -702,17 +591,32 @@ struct XmlStream::Impl {
                     if (std::strcmp(pairs[i], pairs[j]) == 0)
                         return fail("XML: duplicate attribute");
 
+        return true;
+    }
+
+    bool element(std::string_view qname, std::size_t colon, bool empty)
+    {
+        const auto bindings_before = static_cast<std::uint32_t>(bindings.size());
+        if (raw.empty()) {
+            pairs.assign(1, nullptr);
+        } else if (!attributes()) {
+            return false;
+        }
         if (open.size() + 1 > limits.max_depth)
             return fail("XML nested too deeply");
+        const auto name = resolve(qname, colon, true);
+        if (!name)
+            return false;
         open.push_back({static_cast<std::uint32_t>(qnames.size()), static_cast<std::uint32_t>(qname.size()),
-                        bindings_before});
+                        bindings_before, last_slot, resolved[last_slot].stamp});
         qnames.append(qname);
         phase = Phase::Content;
-        const auto name = resolve(qname, colon, true);
-        if (!name || !check(handler.start(*name, XmlAttributes{pairs.data()})))
+        if (!check(handler.start(*name, XmlAttributes{pairs.data(), name_sizes.data()})))
             return false;
         if (empty) {
-            const auto again = resolve(qname, colon, true);
+            const Resolved& slot = resolved[last_slot];
+            const auto again = slot.stamp == open.back().stamp ? std::optional<std::string_view>(slot.name)
+                                                               : resolve(qname, colon, true);
             if (!again || !check(handler.end(*again)))
                 return false;
             pop();
@@ -788,20 +692,28 @@ struct XmlStream::Impl {
         // A token cut by the last chunk's end: complete it from this one, a
         // growing piece at a time so that a small carry costs little.
         while (!carry.empty() && !chunk.empty()) {
-            const std::size_t step = std::min(chunk.size(), std::max<std::size_t>(carry.size(), 4096));
+            const std::size_t held = carry.size();
+            const std::size_t step = std::min(chunk.size(), std::max<std::size_t>(held, 4096));
             carry.append(chunk.data(), step);
-            chunk.remove_prefix(step);
             const std::size_t used = run(carry.data(), carry.data() + carry.size(), false);
             if (halted())
                 return result();
             if (expat) {
-                const std::string held = std::move(carry);
+                const std::string all = std::move(carry);
                 carry.clear();
-                if (auto r = expat->feed(held); !r || stopped)
+                if (auto r = expat->feed(all); !r || stopped)
                     return r;
-                return expat->feed(chunk);
+                return expat->feed(chunk.substr(step));
+            }
+            if (used >= held) {
+                // The carried token is complete: the rest of the chunk is
+                // read in place.
+                carry.clear();
+                chunk.remove_prefix(used - held);
+                break;
             }
             carry.erase(0, used);
+            chunk.remove_prefix(step);
         }
         if (!chunk.empty()) {
             const std::size_t used = run(chunk.data(), chunk.data() + chunk.size(), false);

@@ -18,6 +18,8 @@ namespace pelvo {
 
 struct XmlAttributes {
     const char** pairs;  // name, value, name, value, ..., nullptr
+    // The names' lengths when the reader knows them (a quicker find).
+    const std::size_t* sizes = nullptr;
     // The value of the attribute with this full name, or nullptr.
     [[nodiscard]] const char* find(std::string_view name) const;
 };

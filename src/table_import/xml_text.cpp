@@ -1,6 +1,11 @@
 #include "table_import/xml_text.h"
 
 #include <string_view>
+#include <utility>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pelvo::xml_text {
 
@@ -216,6 +221,129 @@ Scan reference(const char* p, const char* end, char* out, int& size, const char*
     size = 1;
     after = p + 1;
     return Scan::Ok;
+}
+
+const char* text_stop(const char* p, const char* end)
+{
+#if defined(__SSE2__)
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i amp = _mm_set1_epi8('&');
+    const __m128i bracket = _mm_set1_epi8(']');
+    const __m128i space = _mm_set1_epi8(0x20);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Signed: bytes from 0x80 up count as below the space too.
+        const __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(v, bracket), _mm_cmplt_epi8(v, space)));
+        if (const int bits = _mm_movemask_epi8(m))
+            return p + __builtin_ctz(static_cast<unsigned>(bits));
+        p += 16;
+    }
+#endif
+    while (p < end) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == '<' || c == '&' || c == ']' || c < 0x20 || c >= 0x80)
+            break;
+        ++p;
+    }
+    return p;
+}
+
+const char* value_stop(const char* p, const char* end, char quote)
+{
+#if defined(__SSE2__)
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i amp = _mm_set1_epi8('&');
+    const __m128i q = _mm_set1_epi8(quote);
+    const __m128i space = _mm_set1_epi8(0x20);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(v, q), _mm_cmplt_epi8(v, space)));
+        if (const int bits = _mm_movemask_epi8(m))
+            return p + __builtin_ctz(static_cast<unsigned>(bits));
+        p += 16;
+    }
+#endif
+    while (p < end) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == '<' || c == '&' || c == static_cast<unsigned char>(quote) || c < 0x20 || c >= 0x80)
+            break;
+        ++p;
+    }
+    return p;
+}
+
+Scan starts_with(const char* p, const char* end, std::string_view lit)
+{
+    const auto have = static_cast<std::size_t>(end - p);
+    const std::size_t n = have < lit.size() ? have : lit.size();
+    if (std::memcmp(p, lit.data(), n) != 0)
+        return Scan::Bad;
+    return n == lit.size() ? Scan::Ok : Scan::More;
+}
+
+const char* find(const char* p, const char* end, std::string_view what)
+{
+    return static_cast<const char*>(memmem(p, static_cast<std::size_t>(end - p), what.data(), what.size()));
+}
+
+// Anything else goes to expat, which knows the rest.
+bool plain_declaration(std::string_view d)
+{
+    std::size_t pos = 0;
+    std::vector<std::pair<std::string_view, std::string_view>> items;
+    for (;;) {
+        const std::size_t spaced = pos;
+        while (pos < d.size() && is_space(d[pos]))
+            ++pos;
+        if (pos == d.size())
+            break;
+        if (pos == spaced)
+            return false;
+        const std::size_t name = pos;
+        while (pos < d.size() && d[pos] >= 'a' && d[pos] <= 'z')
+            ++pos;
+        const std::string_view key = d.substr(name, pos - name);
+        while (pos < d.size() && is_space(d[pos]))
+            ++pos;
+        if (pos == d.size() || d[pos] != '=')
+            return false;
+        ++pos;
+        while (pos < d.size() && is_space(d[pos]))
+            ++pos;
+        if (pos == d.size() || (d[pos] != '"' && d[pos] != '\''))
+            return false;
+        const char quote = d[pos++];
+        const std::size_t close = d.find(quote, pos);
+        if (close == std::string_view::npos)
+            return false;
+        items.emplace_back(key, d.substr(pos, close - pos));
+        pos = close + 1;
+    }
+    auto lower_equals = [](std::string_view a, std::string_view b) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if ((a[i] >= 'A' && a[i] <= 'Z' ? a[i] - 'A' + 'a' : a[i]) != b[i])
+                return false;
+        return true;
+    };
+    std::size_t i = 0;
+    if (i == items.size() || items[i].first != "version" || items[i].second != "1.0")
+        return false;
+    ++i;
+    if (i < items.size() && items[i].first == "encoding") {
+        if (!lower_equals(items[i].second, "utf-8"))
+            return false;
+        ++i;
+    }
+    if (i < items.size() && items[i].first == "standalone") {
+        if (items[i].second != "yes" && items[i].second != "no")
+            return false;
+        ++i;
+    }
+    return i == items.size();
 }
 
 }  // namespace pelvo::xml_text

@@ -4,7 +4,10 @@
 // character, names, references. Each answers More when the data ends before
 // it can tell, so a chunk's end never reads as an error.
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace pelvo::xml_text {
@@ -24,9 +27,89 @@ bool valid_chars(const char* p, const char* end);
 // cannot continue the name follows it.
 Scan scan_qname(const char*& p, const char* end, std::size_t& colon);
 
+// ASCII name bytes: 1 may start a name, 2 may continue one.
+inline constexpr auto kNameBytes = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int c = 'a'; c <= 'z'; ++c)
+        t[static_cast<std::size_t>(c)] = 3;
+    for (int c = 'A'; c <= 'Z'; ++c)
+        t[static_cast<std::size_t>(c)] = 3;
+    t['_'] = 3;
+    for (int c = '0'; c <= '9'; ++c)
+        t[static_cast<std::size_t>(c)] = 2;
+    t['-'] = t['.'] = 2;
+    return t;
+}();
+
+// scan_qname for the usual plain ASCII name without a prefix, inline.
+inline Scan scan_name(const char*& p, const char* end, std::size_t& colon)
+{
+    const auto byte = [](const char* at) { return kNameBytes[static_cast<unsigned char>(*at)]; };
+    const char* q = p;
+    std::size_t at = std::string_view::npos;
+    for (int part = 0; part < 2; ++part) {
+        if (q == end || !(byte(q) & 1))
+            return scan_qname(p, end, colon);
+        ++q;
+        while (q < end && (byte(q) & 2))
+            ++q;
+        if (q < end && *q == ':' && part == 0) {
+            at = static_cast<std::size_t>(q - p);
+            ++q;
+            continue;
+        }
+        break;
+    }
+    if (q == end || *q == ':' || static_cast<unsigned char>(*q) >= 0x80)
+        return scan_qname(p, end, colon);
+    colon = at;
+    p = q;
+    return Scan::Ok;
+}
+
 // The reference at p ('&'): its text in UTF-8 into `out` (up to 4 bytes)
 // and the byte after its ';'. Only the five predefined entities and
 // character references of XML characters are known.
 Scan reference(const char* p, const char* end, char* out, int& size, const char*& after);
+
+// The first byte from p that character data cannot simply pass over:
+// markup, a reference, ']' (of "]]>"), a control byte (CR among them) or
+// the start of a multi-byte character.
+const char* text_stop(const char* p, const char* end);
+// The same within an attribute value quoted by `quote`.
+const char* value_stop(const char* p, const char* end, char quote);
+
+inline bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Whether [p, end) starts with `lit`; More when it ends inside a match.
+Scan starts_with(const char* p, const char* end, std::string_view lit);
+// The first `what` in [p, end), or nullptr.
+const char* find(const char* p, const char* end, std::string_view what);
+
+// Whether an XML declaration's text (after "<?xml", before "?>") is one
+// the tokenizer reads itself: version 1.0, UTF-8 or no encoding.
+bool plain_declaration(std::string_view text);
+
+// Equality of two short texts, a word at a time, without a library call.
+[[gnu::always_inline]] inline bool same(std::string_view a, std::string_view b)
+{
+    const std::size_t n = a.size();
+    if (n != b.size())
+        return false;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x = 0;
+        std::uint64_t y = 0;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y)
+            return false;
+    }
+    for (; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 
 }  // namespace pelvo::xml_text
