@@ -195,6 +195,8 @@ struct XmlStream::Impl {
             q += 3;
         else if (have() >= 1 && (u[0] == 0xFE || u[0] == 0xFF || u[0] == 0x00))
             return hand_over();
+        if (have() < 6 && !last)
+            return Step::More;  // the declaration may follow the mark
         if (have() >= 2 && q[1] == '\0')
             return hand_over();
         if (have() >= 6 && std::memcmp(q, "<?xml", 5) == 0 && is_space(q[5])) {

@@ -1,0 +1,279 @@
+// The XML tokenizer of the spreadsheet parts against expat, the reader it
+// stands in for: the same events for well-formed input and a refusal for
+// malformed input, however the bytes are cut into chunks.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "table_import/xml_expat.h"
+#include "table_import/xml_stream.h"
+
+namespace pelvo {
+namespace {
+
+// Writes each event as a line; consecutive text pieces join into one.
+class Recorder final : public XmlHandler {
+public:
+    std::string log;
+    XmlStream* stream = nullptr;
+    std::string stop_at;  // stop the stream at the start of this element
+
+    TableResult<void> start(std::string_view name, const XmlAttributes& a) override
+    {
+        close_text();
+        log += "S " + std::string(name);
+        for (const char** p = a.pairs; p && *p; p += 2)
+            log += " [" + std::string(p[0]) + "=" + p[1] + "]";
+        log += "\n";
+        if (stream && name == stop_at)
+            stream->stop();
+        return {};
+    }
+    TableResult<void> end(std::string_view name) override
+    {
+        close_text();
+        log += "E " + std::string(name) + "\n";
+        return {};
+    }
+    TableResult<void> text(std::string_view s) override
+    {
+        m_text += s;
+        return {};
+    }
+    void close_text()
+    {
+        if (!m_text.empty())
+            log += "T " + m_text + "\n";
+        m_text.clear();
+    }
+
+private:
+    std::string m_text;
+};
+
+struct Outcome {
+    bool ok = false;
+    std::string log;
+};
+
+Outcome with_expat(std::string_view doc)
+{
+    Recorder r;
+    ReadLimits limits;
+    ExpatStream xml(r, limits);
+    auto f = xml.feed(doc);
+    const bool ok = f && xml.finish();
+    r.close_text();
+    return {ok, r.log};
+}
+
+// Ours, fed in the chunks `cuts` marks (offsets where a chunk ends).
+Outcome with_ours(std::string_view doc, const std::vector<std::size_t>& cuts)
+{
+    Recorder r;
+    ReadLimits limits;
+    XmlStream xml(r, limits);
+    std::size_t from = 0;
+    bool ok = true;
+    for (std::size_t cut : cuts) {
+        if (!ok)
+            break;
+        ok = xml.feed(doc.substr(from, cut - from)).has_value();
+        from = cut;
+    }
+    ok = ok && xml.feed(doc.substr(from)).has_value() && xml.finish().has_value();
+    r.close_text();
+    return {ok, r.log};
+}
+
+// Every way of cutting the document once, and byte by byte.
+std::vector<std::vector<std::size_t>> chunkings(std::size_t size)
+{
+    std::vector<std::vector<std::size_t>> all{{}};
+    for (std::size_t i = 1; i < size; ++i)
+        all.push_back({i});
+    std::vector<std::size_t> bytes;
+    for (std::size_t i = 1; i < size; ++i)
+        bytes.push_back(i);
+    all.push_back(bytes);
+    return all;
+}
+
+TEST(XmlStream, WellFormedPartsGiveExpatsEventsInAnyChunking)
+{
+    const std::vector<std::string> docs = {
+        "<a/>",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<r/>",
+        "\xEF\xBB\xBF<?xml version='1.0'?><r>x</r>",
+        "<r xmlns=\"urn:x\" xmlns:p=\"urn:p\"><p:c p:at=\"1\" b='2'>t&amp;&lt;&gt;&quot;&apos;&#65;&#x42;&#x1F600;"
+        "&#0000066;</p:c></r>",
+        "<r><![CDATA[a]]b<c>&amp;\r\nd\re]]></r>",
+        "<r>a\r\nb\rc\n\td</r>",
+        "<r a=\"a\tb\nc\r\nd&#10;e&#9;f\" b=\"&lt;&amp;&#x20AC;\"/>",
+        "<!-- c --><?pi data?>\n<r><!--x--><?p?><!----></r><!--e-->\n<?q x?> \r\n",
+        "<r xmlns=\"urn:a\"><s xmlns=\"\"><t/></s><u/></r>",
+        "<p:r xmlns:p=\"urn:1\"><p:s xmlns:p=\"urn:2\"><p:in/></p:s><p:t/></p:r>",
+        "<r xml:lang=\"en\" xmlns:q=\"urn:q\" q:a=\"1\" a=\"2\"/>",
+        "<\xC3\xA9 \xC3\xBC=\"\xE2\x82\xAC\">\xE6\x97\xA5\xE6\x9C\xAC\xF0\x9F\x98\x80</\xC3\xA9>",
+        "\n\n<r>  </r>  \n",
+        "<r>a]b]]c]</r>",
+        "<r a=\"x>y\" b='\"'>1 > 0</r>",
+        "<r a = \"1\"\n\tb\n=\n'2' ></r >",
+        "<r a=\"\"/>",
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData><row r=\"1\">"
+        "<c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> x </t></is></c>"
+        "</row></sheetData></worksheet>",
+        "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><table:table><table:table-row>"
+        "<table:table-cell office:value-type=\"float\" office:value=\"1.5\"><text:p>1,5<text:s text:c=\"2\"/>x"
+        "</text:p></table:table-cell></table:table-row></table:table></office:body></office:document-content>",
+    };
+    for (const auto& doc : docs) {
+        const Outcome expected = with_expat(doc);
+        ASSERT_TRUE(expected.ok) << doc;
+        for (const auto& cuts : chunkings(doc.size())) {
+            const Outcome got = with_ours(doc, cuts);
+            ASSERT_TRUE(got.ok) << doc << " cut " << (cuts.empty() ? 0 : cuts.front()) << " of " << cuts.size();
+            ASSERT_EQ(got.log, expected.log) << doc << " cut " << (cuts.empty() ? 0 : cuts.front());
+        }
+    }
+}
+
+TEST(XmlStream, MalformedPartsAreRefusedLikeExpatDoesInAnyChunking)
+{
+    const std::vector<std::string> docs = {
+        "",
+        "   ",
+        "<r>",
+        "<r></s>",
+        "</r>",
+        "<r a=\"1\" a=\"2\"/>",
+        "<r xmlns:a=\"urn:x\" xmlns:b=\"urn:x\" a:q=\"1\" b:q=\"2\"/>",
+        "<r a=1/>",
+        "<r a=\"1\"b=\"2\"/>",
+        "<r a=\"<\"/>",
+        "<r a=\"1/>",
+        "<r>&foo;</r>",
+        "<r>&amp</r>",
+        "<r>& x</r>",
+        "<r>&#0;</r>",
+        "<r>&#X41;</r>",
+        "<r>&#x;</r>",
+        "<r>&#xD800;</r>",
+        "<r>&#x110000;</r>",
+        "<r>&#99999999999999999999;</r>",
+        "<r>a]]>b</r>",
+        "<r>\x01</r>",
+        "<r a=\"\x02\"/>",
+        "<r>\xFF</r>",
+        "<r>\xC3</r>",
+        "<r>\xC0\x80</r>",
+        "<r>\xED\xA0\x80</r>",
+        "<r>\xEF\xBF\xBE</r>",
+        "<r>\xF4\x90\x80\x80</r>",
+        "<p:r/>",
+        "<r xmlns:p=\"\"/>",
+        "<r xmlns:xmlns=\"urn:x\"/>",
+        "<r xmlns:xml=\"urn:x\"/>",
+        "<r/><s/>",
+        "<r/>junk",
+        "text<r/>",
+        "<r><!-- a -- b --></r>",
+        "<r><!-- a ---></r>",
+        "<r><?xml version=\"1.0\"?></r>",
+        " <?xml version=\"1.0\"?><r/>",
+        "<!DOCTYPE r><r/>",
+        "<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>",
+        "<1r/>",
+        "<r:/>",
+        "<:r/>",
+        "<a:b:c xmlns:a=\"urn:a\"/>",
+        "<r><![CDATA[x</r>",
+        "<![CDATA[x]]><r/>",
+        "<r/ >",
+        "<r><!x></r>",
+        "<r",
+    };
+    for (const auto& doc : docs) {
+        ASSERT_FALSE(with_expat(doc).ok) << "expat reads: " << doc;
+        for (const auto& cuts : chunkings(doc.size()))
+            ASSERT_FALSE(with_ours(doc, cuts).ok) << doc << " cut " << (cuts.empty() ? 0 : cuts.front());
+    }
+}
+
+TEST(XmlStream, DocumentsInOtherEncodingsAreReadThroughExpat)
+{
+    const std::vector<std::string> docs = {
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r a=\"\xE9\">caf\xE9</r>",
+        std::string("\xFF\xFE<\0r\0>\0x\0<\0/\0r\0>\0", 20),
+        "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><r>\xC3\xA9</r>",  // refused there
+    };
+    for (const auto& doc : docs) {
+        const Outcome expected = with_expat(doc);
+        for (const auto& cuts : chunkings(doc.size())) {
+            const Outcome got = with_ours(doc, cuts);
+            ASSERT_EQ(got.ok, expected.ok) << doc;
+            if (expected.ok) {
+                ASSERT_EQ(got.log, expected.log);
+            }
+        }
+    }
+    EXPECT_EQ(with_ours(docs[0], {}).log, "S r [a=\xC3\xA9]\nT caf\xC3\xA9\nE r\n");
+}
+
+std::string nested(int depth)
+{
+    std::string d;
+    for (int i = 0; i < depth; ++i)
+        d += "<a>";
+    return d;
+}
+
+TEST(XmlStream, LimitsAndStopEndTheStream)
+{
+    struct Case {
+        std::string doc;
+        std::string detail;
+    };
+    const std::vector<Case> refused = {
+        {"<!DOCTYPE r><r/>", "XML with a document type"},
+        {nested(70), "XML nested too deeply"},
+        {"<r><!--" + std::string(17u << 20, 'x'), "XML token too long"},
+    };
+    for (const auto& c : refused) {
+        Recorder r;
+        ReadLimits limits;
+        XmlStream xml(r, limits);
+        auto f = xml.feed(c.doc);
+        if (f)
+            f = xml.finish();
+        ASSERT_FALSE(f.has_value()) << c.detail;
+        EXPECT_EQ(f.error().kind, ImportFileErrorKind::Spreadsheet);
+        EXPECT_EQ(f.error().detail, c.detail);
+    }
+
+    // A handler that has all it wants stops the stream: nothing more is
+    // read, not even what would be malformed.
+    const std::string doc = "<r><a/><b><c/></b>junk<<<";
+    for (const auto& cuts : chunkings(doc.size())) {
+        Recorder r;
+        ReadLimits limits;
+        XmlStream xml(r, limits);
+        r.stream = &xml;
+        r.stop_at = "b";
+        std::size_t from = 0;
+        for (std::size_t cut : cuts) {
+            ASSERT_TRUE(xml.feed(std::string_view(doc).substr(from, cut - from)));
+            from = cut;
+        }
+        ASSERT_TRUE(xml.feed(std::string_view(doc).substr(from)));
+        ASSERT_TRUE(xml.finish());
+        EXPECT_EQ(r.log, "S r\nS a\nE a\nS b\n");
+    }
+}
+
+}  // namespace
+}  // namespace pelvo
