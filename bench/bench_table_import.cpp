@@ -1,7 +1,8 @@
 // Table import: reading a 10,000-row x 20-column file beside a baseline run
 // side by side, and applying a server import beside bare prepared inserts of
 // the rows it stores. Aims: xlsx and ods within 3x of inflating the file's
-// parts with libzip alone; csv within 2x of reading its bytes; the import
+// parts with libzip alone; csv within 2x of reading its bytes (beside the
+// cheapest split into the same table, the floor of any reader); the import
 // within 1.5x of the bare inserts. Each reader run reports the table's cell bytes and the
 // process's peak resident size, for the memory aim (4x the cell bytes).
 
@@ -167,6 +168,39 @@ void BM_CsvBaselineReadBytes(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(pelvo::read_file_bytes(files().csv, 64u << 20));
 }
+// The floor of any CSV reader that returns this table: the bytes read and
+// split on commas and line feeds into the same rows of strings, with no
+// quotes, no CR and no UTF-8 check. Most of a reader's time over reading the
+// bytes is this: making the table's 200,000 strings.
+void BM_CsvBaselineSplit(benchmark::State& state)
+{
+    files();  // made before the clock runs
+    for (auto _ : state) {
+        auto bytes = pelvo::read_file_bytes(files().csv, 64u << 20);
+        std::string_view in = *bytes;
+        pelvo::ImportTable table;
+        while (!in.empty()) {
+            const auto lf = in.find('\n');
+            std::string_view line = in.substr(0, lf);
+            in = lf == std::string_view::npos ? std::string_view{} : in.substr(lf + 1);
+            std::vector<std::string> row;
+            row.reserve(kColumns);
+            for (;;) {
+                const auto comma = line.find(',');
+                row.emplace_back(line.substr(0, comma));
+                if (comma == std::string_view::npos)
+                    break;
+                line.remove_prefix(comma + 1);
+            }
+            if (table.headers.empty())
+                table.headers = std::move(row);
+            else
+                table.rows.push_back(std::move(row));
+        }
+        benchmark::DoNotOptimize(table);
+    }
+}
+
 // One of the bench's files, by its place in Files.
 using FileOf = std::filesystem::path Files::*;
 
@@ -273,6 +307,9 @@ void BM_ServerImportApply(benchmark::State& state)
 
 BENCHMARK(BM_CsvBaselineReadBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadTable, Csv, &Files::csv)->Unit(benchmark::kMillisecond);
+// After the reader: what it leaves in the heap would change the reader's
+// peak figure.
+BENCHMARK(BM_CsvBaselineSplit)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BaselineInflate, Xlsx, &Files::xlsx, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BaselineInflate, XlsxAndTokenize, &Files::xlsx, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadTable, Xlsx, &Files::xlsx)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "table_import/file_bytes.h"
 #include "table_import/table_text.h"
@@ -33,9 +36,8 @@ public:
             return false;
         const std::size_t start = m_pos;
         for (;;) {
-            fields.emplace_back();
-            std::string& field = fields.back();
             if (m_pos < m_in.size() && m_in[m_pos] == '"') {
+                std::string& field = fields.emplace_back();
                 ++m_pos;
                 for (;;) {
                     const char* base = m_in.data() + m_pos;
@@ -55,12 +57,16 @@ public:
                     }
                     break;
                 }
+                // What follows a closing quote, up to the end of the field.
+                const std::size_t end = field_end(m_pos);
+                field.append(m_in.data() + m_pos, end - m_pos);
+                m_pos = end;
+            } else {
+                // Unquoted: the field is made once, at its full size.
+                const std::size_t end = field_end(m_pos);
+                fields.emplace_back(m_in.data() + m_pos, end - m_pos);
+                m_pos = end;
             }
-            // Unquoted text, or what follows a closing quote, up to the end
-            // of the field.
-            const std::size_t end = field_end(m_pos);
-            field.append(m_in.data() + m_pos, end - m_pos);
-            m_pos = end;
             if (m_pos < m_in.size() && m_in[m_pos] == m_delim) {
                 ++m_pos;
                 continue;
@@ -77,9 +83,22 @@ public:
     }
 
 private:
-    // The first delimiter, CR or LF from `pos`, eight bytes at a time.
+    // The first delimiter, CR or LF from `pos`, sixteen (or eight) bytes at
+    // a time.
     [[nodiscard]] std::size_t field_end(std::size_t pos) const
     {
+#if defined(__SSE2__)
+        const __m128i delim = _mm_set1_epi8(m_delim);
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i lf = _mm_set1_epi8('\n');
+        while (m_in.size() - pos >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_in.data() + pos));
+            const __m128i m = _mm_or_si128(_mm_cmpeq_epi8(v, delim), _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+            if (const int bits = _mm_movemask_epi8(m))
+                return pos + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(bits)));
+            pos += 16;
+        }
+#endif
         constexpr std::uint64_t ones = 0x0101010101010101ull;
         constexpr std::uint64_t highs = 0x8080808080808080ull;
         const std::uint64_t delims = ones * static_cast<unsigned char>(m_delim);
