@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "table_import/file_bytes.h"
 #include "table_import/table_apply.h"
 #include "table_import/table_file.h"
+#include "table_import/xml_stream.h"
 
 namespace {
 
@@ -134,10 +136,19 @@ void report(benchmark::State& state, const std::filesystem::path& path)
     state.counters["peak_per_cell_byte"] = (peak - before) / static_cast<double>(bytes);
 }
 
-// Baseline: inflate every part of the package, keeping nothing; with
-// `tokenize`, also run the XML parser the readers use over each part with
-// empty handlers, the floor of any reader built on it.
-void inflate_all(const std::filesystem::path& path, bool tokenize = false)
+// What a baseline runs over each inflated part besides inflating it.
+enum class Tokenize { None, Expat, Ours };
+
+class NoHandler final : public pelvo::XmlHandler {
+public:
+    pelvo::TableResult<void> start(std::string_view, const pelvo::XmlAttributes&) override { return {}; }
+    pelvo::TableResult<void> end(std::string_view) override { return {}; }
+};
+
+// Baseline: inflate every part of the package, keeping nothing; with a
+// tokenizer, also run expat or the readers' own XML tokenizer over each part
+// with empty handlers, the floor of any reader built on it.
+void inflate_all(const std::filesystem::path& path, Tokenize tokenize = Tokenize::None)
 {
     auto bytes = pelvo::read_file_bytes(path, 64u << 20);
     zip_error_t error;
@@ -145,17 +156,27 @@ void inflate_all(const std::filesystem::path& path, bool tokenize = false)
     zip_source_t* src = zip_source_buffer_create(bytes->data(), bytes->size(), 0, &error);
     zip_t* z = zip_open_from_source(src, ZIP_RDONLY, &error);
     std::vector<char> buf(64 * 1024);
+    const pelvo::ReadLimits limits;
     for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
         zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
-        XML_Parser parser = tokenize ? XML_ParserCreateNS(nullptr, '|') : nullptr;
+        XML_Parser parser = tokenize == Tokenize::Expat ? XML_ParserCreateNS(nullptr, '|') : nullptr;
+        NoHandler none;
+        std::optional<pelvo::XmlStream> ours;
+        if (tokenize == Tokenize::Ours)
+            ours.emplace(none, limits);
         zip_int64_t n = 0;
-        while ((n = zip_fread(f, buf.data(), buf.size())) > 0)
+        while ((n = zip_fread(f, buf.data(), buf.size())) > 0) {
             if (parser)
                 XML_Parse(parser, buf.data(), static_cast<int>(n), XML_FALSE);
+            if (ours)
+                (void)ours->feed(std::string_view(buf.data(), static_cast<std::size_t>(n)));
+        }
         if (parser) {
             XML_Parse(parser, nullptr, 0, XML_TRUE);
             XML_ParserFree(parser);
         }
+        if (ours)
+            (void)ours->finish();
         zip_fclose(f);
     }
     zip_discard(z);
@@ -211,7 +232,7 @@ void BM_ReadTable(benchmark::State& state, FileOf file)
         benchmark::DoNotOptimize(pelvo::import_table_file(path));
     report(state, path);
 }
-void BM_BaselineInflate(benchmark::State& state, FileOf file, bool tokenize)
+void BM_BaselineInflate(benchmark::State& state, FileOf file, Tokenize tokenize)
 {
     const auto& path = files().*file;  // made before the clock runs
     for (auto _ : state)
@@ -310,11 +331,13 @@ BENCHMARK_CAPTURE(BM_ReadTable, Csv, &Files::csv)->Unit(benchmark::kMillisecond)
 // After the reader: what it leaves in the heap would change the reader's
 // peak figure.
 BENCHMARK(BM_CsvBaselineSplit)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BaselineInflate, Xlsx, &Files::xlsx, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BaselineInflate, XlsxAndTokenize, &Files::xlsx, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BaselineInflate, Xlsx, &Files::xlsx, Tokenize::None)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BaselineInflate, XlsxAndExpat, &Files::xlsx, Tokenize::Expat)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BaselineInflate, XlsxAndTokenize, &Files::xlsx, Tokenize::Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadTable, Xlsx, &Files::xlsx)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BaselineInflate, Ods, &Files::ods, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BaselineInflate, OdsAndTokenize, &Files::ods, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BaselineInflate, Ods, &Files::ods, Tokenize::None)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BaselineInflate, OdsAndExpat, &Files::ods, Tokenize::Expat)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BaselineInflate, OdsAndTokenize, &Files::ods, Tokenize::Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadTable, Ods, &Files::ods)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ServerImportBaselineInserts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ServerImportApply)->Unit(benchmark::kMillisecond);
