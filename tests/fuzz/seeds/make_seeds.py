@@ -67,6 +67,21 @@ write("dns_response", "cname", dns_answer(0x1234, [(5, name("edge.cdn.test")), (
                                                    (257, b"\x00\x05issueca.example")]))
 write("dns_response", "loop", dns_answer(0x1234, [(5, b"\xc0\x2a")]))
 
+# The XML tokenizer's input: the first byte says where the document is cut
+# in two chunks.
+write("xml_stream", "sheet.xml", b'\x17<?xml version="1.0" encoding="UTF-8"?>\n<worksheet xmlns="http://schemas.'
+      b'openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" '
+      b't="inlineStr"><is><t xml:space="preserve"> a&amp;b </t></is></c></row></sheetData></worksheet>')
+write("xml_stream", "content.xml", b'\x40<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:'
+      b'office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:'
+      b'opendocument:xmlns:text:1.0"><office:body><table:table><table:table-row table:number-rows-repeated="2">'
+      b'<table:table-cell office:value-type="float" office:value="1.5"><text:p>1,5<text:s text:c="2"/>x</text:p>'
+      b'</table:table-cell></table:table-row></table:table></office:body></office:document-content>')
+write("xml_stream", "misc.xml", b'\x05\xef\xbb\xbf<!-- c --><?pi d?>\r\n<r a="x\ty&#10;" b=\'&lt;\'><![CDATA[a]]b\r\n]]>'
+      b'&#x1F600;t\rx</r>\n')
+write("xml_stream", "namespaces.xml", b'\x09<p:r xmlns:p="urn:1" xmlns="urn:d"><p:s xmlns:p="urn:2" p:a="1">'
+      b'<in xmlns=""/></p:s><t/></p:r>')
+
 with tempfile.TemporaryDirectory() as folder:
     key = os.path.join(folder, "key.pem")
     der = os.path.join(folder, "cert.der")
