@@ -557,6 +557,9 @@ struct XmlStream::Impl {
                 return fail("XML: reserved namespace");
             if (!default_ns && uri.empty())
                 return fail("XML: prefix unbound");
+            // The separator inside a namespace would make "uri|local" ambiguous.
+            if (uri.find('|') != std::string::npos)
+                return fail("XML: | in a namespace");
             bindings.push_back({std::string(prefix), std::move(uri)});
         }
         if (bindings.size() != bindings_before)

@@ -178,6 +178,8 @@ TEST(XmlStream, MalformedPartsAreRefusedLikeExpatDoesInAnyChunking)
         "<r xmlns:p=\"\"/>",
         "<r xmlns:xmlns=\"urn:x\"/>",
         "<r xmlns:xml=\"urn:x\"/>",
+        "<r xmlns=\"urn:a|b\"/>",
+        "<r xmlns:p=\"urn:|\"/>",
         "<r/><s/>",
         "<r/>junk",
         "text<r/>",
