@@ -152,7 +152,9 @@ public:
             m_has_value = false;
             m_value.clear();
             const char* t = a.find("t");
-            m_type = t ? t : "n";
+            const std::string_view type = t ? t : "n";
+            m_type = type == "s" ? CellType::Shared : type == "b" ? CellType::Boolean
+                     : type == "n"  ? CellType::Number : CellType::AsStored;
             m_column = m_next_column;
             if (const char* r = a.find("r")) {
                 auto col = column_of_reference(r);
@@ -213,7 +215,7 @@ public:
 private:
     TableResult<std::string> cell_text()
     {
-        if (m_type == "s") {
+        if (m_type == CellType::Shared) {
             std::uint64_t index = 0;
             const auto* b = m_value.data();
             const auto* e = b + m_value.size();
@@ -222,14 +224,14 @@ private:
                 return table_error(ImportFileErrorKind::Spreadsheet, "shared string out of range");
             return m_shared[index];
         }
-        if (m_type == "b") {
+        if (m_type == CellType::Boolean) {
             if (m_value == "1" || m_value == "true")
                 return std::string("true");
             if (m_value == "0" || m_value == "false")
                 return std::string("false");
             return m_value;
         }
-        if (m_type == "n") {
+        if (m_type == CellType::Number) {
             if (auto n = stored_number_text(m_value))
                 return std::move(*n);
             return m_value;
@@ -247,7 +249,9 @@ private:
     bool m_in_inline = false;
     bool m_has_value = false;
     int m_in_phonetic = 0;
-    std::string m_type;
+    // The cell's "t": a shared string, a boolean, a number, or text read as
+    // stored ("str", "inlineStr", "e", "d" and any other).
+    enum class CellType { Shared, Boolean, Number, AsStored } m_type = CellType::Number;
     std::string m_value;
     std::uint64_t m_column = 0;
     std::uint64_t m_next_column = 0;

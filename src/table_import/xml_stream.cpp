@@ -27,11 +27,6 @@ const char* XmlAttributes::find(std::string_view name) const
     return nullptr;
 }
 
-std::string_view local_name(std::string_view name)
-{
-    const auto bar = name.rfind('|');
-    return bar == std::string_view::npos ? name : name.substr(bar + 1);
-}
 
 namespace {
 

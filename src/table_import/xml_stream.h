@@ -54,8 +54,14 @@ private:
     bool m_done = false;
 };
 
-// Local part of a "uri|local" name.
-std::string_view local_name(std::string_view name);
+// Local part of a "uri|local" name; inline, as every event asks for it.
+inline std::string_view local_name(std::string_view name)
+{
+    for (std::size_t i = name.size(); i > 0; --i)
+        if (name[i - 1] == '|')
+            return name.substr(i);
+    return name;
+}
 
 inline constexpr std::string_view kRelationshipsNs =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
