@@ -256,9 +256,12 @@ Result<std::string> build_handover_markdown(sqlite3* db, const HandoverOptions& 
     auto history_reader = RecentHistoryReader::prepare(db);
     if (!history_reader)
         return fail(history_reader.error());
-    for (const AssetSummary& s : summaries)
+    for (const AssetSummary& s : summaries) {
+        if (options.stop && options.stop->load(std::memory_order_relaxed))
+            return fail(AppError::refused(kHandoverStoppedText));
         if (auto r = asset_section(out, *history_reader, s, data); !r)
             return fail(r.error());
+    }
 
     line(out);
     line(out, "## Relationships");
