@@ -19,8 +19,15 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QQmlComponent>
+
 #include "full_workspace.h"
+#include "main/handover/handover_controller.h"
+#include "main/records/records_controller.h"
+#include "main/window/app_window.h"
 #include "quick_page.h"
+#include "workspace/calendar_clock.h"
 #include "workspace/handover_document.h"
 #include "workspace/handover_review.h"
 
@@ -72,5 +79,120 @@ void BM_HandoverBuildAndWriteAgainstWrite(benchmark::State& state)
     state.counters["document_bytes"] = static_cast<double>(bytes->size());
 }
 BENCHMARK(BM_HandoverBuildAndWriteAgainstWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// A line of /proc/self/status in bytes ("VmRSS", "VmHWM").
+double status_bytes(const char* key)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.starts_with(key) && line.size() > std::strlen(key) && line[std::strlen(key)] == ':')
+            return std::strtod(line.c_str() + std::strlen(key) + 1, nullptr) * 1024;
+    return 0;
+}
+
+// The services page of the full workspace with the handover dialog over it
+// while the controller says it is open, as the window hosts it.
+constexpr const char* kHostQml = R"QML(
+import QtQuick
+import Pelvo
+Item {
+    id: host
+    required property AppWindowInterface app
+    RecordsPage { anchors.fill: parent; app: host.app }
+    Loader {
+        anchors.fill: parent
+        active: host.app.handover.handoverDialogOpen
+        sourceComponent: HandoverReviewDialog { app: host.app }
+    }
+}
+)QML";
+
+struct ShownPage {
+    bool gui = (pelvo::bench::ensure_gui(), true);  // before the window
+    std::unique_ptr<pelvo::AppWindowInterface> app = pelvo::new_app_window();
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> page;
+
+    ShownPage()
+    {
+        // The workspace stays the fixture's: the window only borrows it.
+        auto borrowed = std::shared_ptr<pelvo::Workspace>(&full_workspace().ws, [](pelvo::Workspace*) {});
+        app->records()->attach(borrowed, {});
+        app->records()->newRecord(0);
+        app->records()->refreshRecords();
+        app->handover()->attach(borrowed, nullptr,
+                                std::make_shared<pelvo::FixedCalendarClock>("2026-03-01", kNow));
+        QQmlComponent component(&pelvo::bench::shared_engine());
+        component.setData(kHostQml, QUrl(QStringLiteral("qrc:/bench/HandoverHost.qml")));
+        page.reset(qobject_cast<QQuickItem*>(
+            component.createWithInitialProperties({{"app", QVariant::fromValue(app.get())}})));
+        if (!page)
+            qFatal("%s", qPrintable(component.errorString()));
+        window.resize(1280, 800);
+        page->setSize(QSizeF(1280, 800));
+        page->setParentItem(window.contentItem());
+        window.show();
+        render();
+    }
+    void render() { (void)window.grabWindow(); }
+};
+
+// From the click to the dialog's first frame (busy) and to the frame that
+// shows the document; the peak resident size meanwhile against the resident
+// size of the page before the dialog opened.
+void BM_HandoverDialogOpenToFrame(benchmark::State& state)
+{
+    ShownPage shown;
+    pelvo::HandoverController* handover = shown.app->handover();
+    std::vector<double> first_ms, document_ms, peak_ratio;
+    for (auto _ : state) {
+        malloc_trim(0);
+        const double before = status_bytes("VmRSS");
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const auto start = std::chrono::steady_clock::now();
+        handover->openHandoverReview();
+        shown.render();
+        first_ms.push_back(pelvo::bench::ms_since(start));
+        while (handover->handoverBusy())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        shown.render();
+        document_ms.push_back(pelvo::bench::ms_since(start));
+        peak_ratio.push_back(status_bytes("VmHWM") / before);
+        if (!handover->handoverReady())
+            state.SkipWithError("no document");
+        state.PauseTiming();
+        handover->setHandoverDialogOpen(false);
+        shown.render();
+        state.ResumeTiming();
+    }
+    pelvo::bench::report_spread(state, first_ms, "first_frame_");
+    pelvo::bench::report_spread(state, document_ms, "document_frame_");
+    state.counters["peak_vs_page_max"] = *std::max_element(peak_ratio.begin(), peak_ratio.end());
+    state.counters["peak_vs_page_median"] = pelvo::bench::median_of(peak_ratio);
+}
+BENCHMARK(BM_HandoverDialogOpenToFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A change of the notes choice while the dialog is open, to the frame that
+// shows the new document.
+void BM_HandoverOptionChangeToFrame(benchmark::State& state)
+{
+    ShownPage shown;
+    pelvo::HandoverController* handover = shown.app->handover();
+    handover->openHandoverReview();
+    std::vector<double> ms;
+    int k = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        handover->setHandoverIncludeNotes(++k % 2 == 1);
+        handover->generateHandover();
+        while (handover->handoverBusy())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        shown.render();
+        ms.push_back(pelvo::bench::ms_since(start));
+    }
+    pelvo::bench::report_spread(state, ms);
+}
+BENCHMARK(BM_HandoverOptionChangeToFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
