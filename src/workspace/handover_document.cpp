@@ -222,6 +222,8 @@ Result<std::string> build_handover_markdown(sqlite3* db, const HandoverOptions& 
     auto links = list_resource_links(db);
     if (!links)
         return fail(links.error());
+    if (options.stop && options.stop->load(std::memory_order_relaxed))
+        return fail(AppError::refused(kHandoverStoppedText));
 
     std::vector<AssetSummary> summaries = build_asset_summaries(*sources);
     if (options.business_id) {
