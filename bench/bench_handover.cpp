@@ -49,6 +49,8 @@ fs::path scratch(const char* name, int k)
 void BM_HandoverBuildAndWriteAgainstWrite(benchmark::State& state)
 {
     sqlite3* db = full_workspace().ws.db();
+    // The freshly seeded file's write-back would otherwise run under the first timings.
+    ::sync();
     pelvo::HandoverOptions options;
     options.include_notes = state.range(0) != 0;
     auto bytes = pelvo::build_handover_markdown(db, options, kNow);
