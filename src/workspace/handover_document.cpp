@@ -6,6 +6,7 @@
 #include "operational/server_summaries.h"
 #include "storage/asset_context.h"
 #include "storage/resource_history.h"
+#include "storage/sqlite.h"
 #include "storage/topology_lists.h"
 #include "workspace/asset_directory.h"
 #include "workspace/markdown_text.h"
@@ -98,7 +99,8 @@ void type_block(std::string& out, const AssetSummary& s, const HandoverData& dat
     }
 }
 
-Status asset_section(std::string& out, sqlite3* db, const AssetSummary& s, const HandoverData& data)
+Status asset_section(std::string& out, RecentHistoryReader& history_reader, const AssetSummary& s,
+                     const HandoverData& data)
 {
     const bool notes = data.options.include_notes;
     const AssetContextRecord* c = find_asset_context(data.contexts, s.resource_type, s.resource_id);
@@ -124,7 +126,7 @@ Status asset_section(std::string& out, sqlite3* db, const AssetSummary& s, const
     }
     type_block(out, s, data);
 
-    auto history = list_resource_history(db, s.resource_type, s.resource_id);
+    auto history = history_reader.read(s.resource_type, s.resource_id, static_cast<int>(kHistoryLinesShown));
     if (!history)
         return fail(history.error());
     if (!history->empty()) {
@@ -203,6 +205,15 @@ std::size_t count_relationships_in_scope(const std::vector<ResourceLink>& links,
 
 Result<std::string> build_handover_markdown(sqlite3* db, const HandoverOptions& options, std::string_view utc_now)
 {
+    // One read transaction: a consistent snapshot, and the file is locked
+    // and checked once instead of once per statement.
+    std::optional<db::Transaction> snapshot;
+    if (sqlite3_get_autocommit(db)) {
+        auto begun = db::Transaction::begin(db);
+        if (!begun)
+            return fail(begun.error());
+        snapshot.emplace(std::move(*begun));
+    }
     // With notes left out, no server name may come from a note or purpose.
     auto sources = load_asset_sources(db, utc_now,
                                       options.include_notes ? ServerNaming::Display : ServerNaming::WithoutNotes);
@@ -211,6 +222,8 @@ Result<std::string> build_handover_markdown(sqlite3* db, const HandoverOptions& 
     auto links = list_resource_links(db);
     if (!links)
         return fail(links.error());
+    if (options.stop && options.stop->load(std::memory_order_relaxed))
+        return fail(AppError::refused(kHandoverStoppedText));
 
     std::vector<AssetSummary> summaries = build_asset_summaries(*sources);
     if (options.business_id) {
@@ -242,9 +255,15 @@ Result<std::string> build_handover_markdown(sqlite3* db, const HandoverOptions& 
                                     : "Free-form notes, document links and information sources: omitted.");
     line(out, "Scope: " + std::to_string(summaries.size()) + " visible assets, " +
                   std::to_string(count_relationships_in_scope(*links, by_key)) + " recorded relationships.");
-    for (const AssetSummary& s : summaries)
-        if (auto r = asset_section(out, db, s, data); !r)
+    auto history_reader = RecentHistoryReader::prepare(db);
+    if (!history_reader)
+        return fail(history_reader.error());
+    for (const AssetSummary& s : summaries) {
+        if (options.stop && options.stop->load(std::memory_order_relaxed))
+            return fail(AppError::refused(kHandoverStoppedText));
+        if (auto r = asset_section(out, *history_reader, s, data); !r)
             return fail(r.error());
+    }
 
     line(out);
     line(out, "## Relationships");

@@ -4,6 +4,7 @@
 // what it leads to, with contacts, checks, type facts, relationships, a
 // checklist and the open handover gaps. Reads only; holds no credentials.
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,12 +22,15 @@ namespace pelvo {
 
 inline constexpr const char* kHandoverBusinessMissingText = "Selected business is hidden or missing";
 inline constexpr const char* kOmittedFromExportText = "Omitted from this export";
+inline constexpr const char* kHandoverStoppedText = "The handover document was not finished";
 
 struct HandoverOptions {
     // Purpose, free-form notes, document links, information sources and link
     // notes. Without them server names do not fall back to note texts either.
     bool include_notes = false;
     std::optional<std::int64_t> business_id;  // none: every visible asset
+    // Set from another thread to give the build up; it then fails.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 // The whole document. `utc_now` (YYYY-MM-DD HH:MM:SS) is printed as the

@@ -7,8 +7,10 @@
 #include <cstring>
 
 #include "storage/topology_lists.h"
+#include "storage/workspace.h"
 #include "storage/write_destination.h"
 #include "workspace/asset_summaries.h"
+#include "workspace/handover_document.h"
 
 namespace pelvo {
 
@@ -68,6 +70,44 @@ std::string handover_gap_summary_text(int gap_count)
 std::string handover_gap_count_line(int shown, int gap_count)
 {
     return "Showing " + std::to_string(shown) + " of " + std::to_string(gap_count) + " assets that need review.";
+}
+
+HandoverText index_handover_text(std::string bytes)
+{
+    HandoverText text;
+    text.bytes = std::move(bytes);
+    const std::string_view all = text.bytes;
+    std::size_t start = 0;
+    while (start < all.size()) {
+        text.line_starts.push_back(start);
+        const std::size_t end = all.find('\n', start);
+        if (end == std::string_view::npos)
+            break;
+        start = end + 1;
+    }
+    return text;
+}
+
+std::string_view HandoverText::line(std::size_t i) const
+{
+    const std::string_view all = bytes;
+    const std::size_t start = line_starts[i];
+    std::size_t end = i + 1 < line_starts.size() ? line_starts[i + 1] : all.size();
+    if (end > start && all[end - 1] == '\n')
+        --end;
+    return all.substr(start, end - start);
+}
+
+Result<HandoverText> build_handover_text(const std::filesystem::path& database, const HandoverOptions& options,
+                                         std::string_view utc_now)
+{
+    auto connection = open_read_only_database(database);
+    if (!connection)
+        return fail(connection.error());
+    auto bytes = build_handover_markdown(connection->get(), options, utc_now);
+    if (!bytes)
+        return fail(bytes.error());
+    return index_handover_text(std::move(*bytes));
 }
 
 Status write_new_document(const std::filesystem::path& path, std::string_view text)

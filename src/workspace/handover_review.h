@@ -46,6 +46,26 @@ std::string handover_gap_summary_text(int gap_count);
 // "Showing {shown} of {gap_count} assets that need review."
 std::string handover_gap_count_line(int shown, int gap_count);
 
+// A document and where each of its lines starts: the preview shows it line
+// by line and the saved file gets exactly `bytes`, so joining the lines with
+// line feeds (and one after the last when `bytes` ends with one) gives
+// `bytes` back.
+struct HandoverText {
+    std::string bytes;
+    std::vector<std::size_t> line_starts;  // a final line feed starts no line
+
+    [[nodiscard]] std::size_t line_count() const { return line_starts.size(); }
+    // Line `i` without its line feed.
+    [[nodiscard]] std::string_view line(std::size_t i) const;
+};
+HandoverText index_handover_text(std::string bytes);
+
+struct HandoverOptions;
+// The document built on a read-only connection of its own to the workspace
+// file `database`, for a worker thread.
+Result<HandoverText> build_handover_text(const std::filesystem::path& database, const HandoverOptions& options,
+                                         std::string_view utc_now);
+
 // Creates `path` as a new private file (never replacing one) and writes
 // `text`. A file this call created is removed again when writing fails.
 // Refusal: "Choose a new filename: " and the system's description; a path

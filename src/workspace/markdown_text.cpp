@@ -23,6 +23,28 @@ bool needs_backslash(char32_t c)
 
 std::string escape_markdown_text(std::string_view text)
 {
+    // Most values are ASCII: escape them byte by byte without decoding.
+    bool ascii = true;
+    for (char b : text)
+        if (static_cast<unsigned char>(b) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii) {
+        std::string plain;
+        plain.reserve(text.size() + 8);
+        for (char b : text) {
+            const auto c = static_cast<unsigned char>(b);
+            if (c < 0x20 || c == 0x7F) {
+                plain += ' ';
+                continue;
+            }
+            if (needs_backslash(c))
+                plain += '\\';
+            plain += b;
+        }
+        return plain;
+    }
     std::u32string out;
     out.reserve(text.size() + 8);
     for (char32_t c : text::to_utf32(text)) {

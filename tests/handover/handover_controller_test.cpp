@@ -1,10 +1,15 @@
-// The handover review dialog's controller against an in-memory workspace:
-// opening, generating with and without notes, the business scope and
-// saving the preview to a new file.
+// The handover review dialog's controller: against an in-memory workspace
+// (built on the UI thread) opening, generating with and without notes, the
+// business scope and saving the preview to a new file; against a workspace
+// file the build on its worker (the saved bytes are the preview's lines, a
+// newer request wins, closing leaves no worker, failures say so).
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <QDir>
+#include <QTest>
 
 #include <fstream>
 #include <sstream>
@@ -12,9 +17,11 @@
 #include "main/handover/handover_controller.h"
 #include "main/window/app_window.h"
 #include "storage/sqlite.h"
+#include "storage/workspace.h"
 #include "support/fake_file_chooser.h"
 #include "support/temp_dir.h"
 #include "workspace/calendar_clock.h"
+#include "workspace/handover_review.h"
 
 namespace fs = std::filesystem;
 using namespace pelvo;
@@ -27,6 +34,23 @@ std::string bytes_of(const fs::path& p)
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// The preview as the view reads it: every row of the lines model joined with
+// line feeds, and one after the last when the document ends with one.
+std::string preview_of(HandoverController* handover)
+{
+    const HandoverPreviewModel* lines = handover->handoverPreviewLines();
+    std::string text;
+    for (int row = 0; row < lines->rowCount(); ++row) {
+        if (row)
+            text += '\n';
+        text += lines->data(lines->index(row), HandoverPreviewModel::LineTextRole).toString().toStdString();
+    }
+    const auto document = handover->shownDocument();
+    if (document && document->bytes.ends_with('\n'))
+        text += '\n';
+    return text;
 }
 
 class HandoverReview : public ::testing::Test {
@@ -46,7 +70,7 @@ protected:
     }
     void run(const char* sql) { ASSERT_TRUE(db::exec(workspace->db(), sql).has_value()); }
     HandoverController* handover() { return window->handover(); }
-    std::string preview() { return handover()->handoverPreview().toStdString(); }
+    std::string preview() { return preview_of(handover()); }
     std::string status() { return window->status()->statusMessage().toStdString(); }
     bool status_is_error() { return window->status()->statusIsError(); }
 
@@ -64,10 +88,8 @@ TEST_F(HandoverReview, OpeningResetsTheChoicesGeneratesAndOpens)
 {
     handover()->setHandoverIncludeNotes(true);
     handover()->setHandoverBusinessIndex(2);
-    std::vector<std::string> seen;  // what the dialog finds when it opens
-    QObject::connect(handover(), &HandoverController::handoverDialogOpenChanged, [&] { seen.push_back(preview()); });
-
     handover()->openHandoverReview();
+    const std::vector<std::string> seen{preview()};
 
     EXPECT_TRUE(handover()->handoverDialogOpen());
     EXPECT_FALSE(handover()->handoverIncludeNotes());
@@ -141,6 +163,7 @@ TEST_F(HandoverReview, AFailedGenerationEmptiesThePreviewAndSaysWhy)
 TEST_F(HandoverReview, SavingWritesThePreviewToANewFileAndCloses)
 {
     handover()->openHandoverReview();
+    const std::string shown = preview();
     chooser.answer = tmp.path() / "handover.md";
     handover()->saveHandoverDocument();
 
@@ -151,7 +174,8 @@ TEST_F(HandoverReview, SavingWritesThePreviewToANewFileAndCloses)
     EXPECT_EQ(asked.filter_name, "Markdown");
     EXPECT_EQ(asked.filter_extension, "md");
     EXPECT_EQ(asked.suggested_name, "pelvo-handover.md");
-    EXPECT_EQ(bytes_of(*chooser.answer), preview());
+    EXPECT_EQ(bytes_of(*chooser.answer), shown);
+    EXPECT_EQ(handover()->handoverPreviewLines()->rowCount(), 0);  // the closed dialog keeps no document
     struct stat st {};
     ASSERT_EQ(::stat(chooser.answer->c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);

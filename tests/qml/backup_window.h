@@ -41,7 +41,8 @@ public:
     explicit BackupTestWindow(QObject* parent = nullptr) : TestWindowInterface(parent, recorders()) {}
 
     [[nodiscard]] const QStringList& calls() const { return m_calls; }
-    Q_INVOKABLE void setHandoverPreviewForTest(const QString& text) { handover()->setHandoverPreview(text); }
+    Q_INVOKABLE void setHandoverDocumentForTest(const QString& text) { handover()->showDocument(text.toStdString()); }
+    Q_INVOKABLE void setHandoverBusyForTest(bool busy) { handover()->setHandoverBusy(busy); }
     Q_INVOKABLE void clearCalls()
     {
         m_calls.clear();

@@ -52,7 +52,7 @@ Item {
             api.handover.handoverBusinessChoices = ["All visible assets", "Shop", "Archive"]
             api.handover.handoverBusinessIndex = 0
             api.handover.handoverIncludeNotes = false
-            api.setHandoverPreviewForTest("# PELVO handover\n\n<b>not bold</b>\n")
+            api.setHandoverDocumentForTest("# PELVO handover\n\n<b>not bold</b>\n")
             api.handover.handoverDialogOpen = true
             api.clearCalls()
         }
@@ -67,6 +67,19 @@ Item {
         }
         function part(name) {
             return findChild(dialog(), name)
+        }
+        // The preview's line items now made (in sight or cached), in order.
+        function lineItems() {
+            const list = part("preview").contentItem.children
+            const items = []
+            for (let i = 0; i < list.length; ++i)
+                if (list[i].lineText !== undefined && list[i].visible)
+                    items.push(list[i])
+            items.sort((a, b) => a.y - b.y)
+            return items
+        }
+        function lineItem(row) {
+            return part("preview").itemAtIndex(row)
         }
         // The item of a conditional part: null as soon as it is gone.
         function shown(slotName) {
@@ -85,11 +98,18 @@ Item {
             compare(card.y, 32)
             compare(card.width, 936)
             compare(card.height, 576)
-            // The preview shows the document as it is, markup included.
+            // The preview shows the document line by line as it is, markup included.
             const preview = part("preview")
-            compare(preview.text, "# PELVO handover\n\n<b>not bold</b>\n")
-            compare(preview.textFormat, Text.PlainText)
+            compare(preview.count, 3)
+            tryVerify(() => lineItem(2) !== null)
+            compare(lineItem(0).text, "# PELVO handover")
+            compare(lineItem(1).text, "")
+            compare(lineItem(2).text, "<b>not bold</b>")
+            compare(lineItem(2).textFormat, Text.PlainText)
+            verify(lineItem(1).height > 0)  // an empty line keeps its height
             compare(part("title").font.pixelSize, Theme.baseFontSize + 6)
+            compare(preview.Accessible.name, "Handover document preview")
+            verify(preview.Accessible.description.startsWith("3 lines"))
         }
 
         function test_choices_regenerate_the_preview() {
@@ -120,11 +140,56 @@ Item {
             mouseClick(save)
             compare(api.calls, ["save-handover-document"])
 
-            api.setHandoverPreviewForTest("")
+            api.setHandoverDocumentForTest("")
             verify(!save.enabled)
             mouseClick(save)
             save.Accessible.pressAction()
             compare(api.calls, ["save-handover-document"])
+        }
+
+        function test_busy_state() {
+            const busy = part("busyText")
+            verify(!busy.visible)
+            api.setHandoverBusyForTest(true)
+            verify(busy.visible)
+            compare(busy.text, "Preparing the handover document…")
+            verify(!part("saveButton").enabled)
+            api.setHandoverBusyForTest(false)
+            verify(!busy.visible)
+            verify(part("saveButton").enabled)
+        }
+
+        // A document far longer than the view: only the lines in sight (and
+        // a few around them) have items, and the keys scroll it.
+        function test_only_visible_lines_are_made_and_keys_scroll() {
+            let text = ""
+            for (let i = 0; i < 20000; ++i)
+                text += "line " + i + " of the document\n"
+            api.setHandoverDocumentForTest(text)
+            const preview = part("preview")
+            compare(preview.count, 20000)
+            waitForRendering(preview)
+            verify(preview.activeFocus)
+            const made = lineItems().length
+            verify(made > 5)
+            verify(made < 200, "items made: " + made)
+            compare(lineItems()[0].text, "line 0 of the document")
+
+            keyClick(Qt.Key_Down)
+            verify(preview.contentY > preview.originY)
+            const afterLine = preview.contentY
+            keyClick(Qt.Key_PageDown)
+            verify(preview.contentY > afterLine + preview.height / 2)
+            keyClick(Qt.Key_PageUp)
+            fuzzyCompare(preview.contentY, afterLine, 1)
+            keyClick(Qt.Key_End)
+            tryVerify(() => lineItems().some(item => item.text === "line 19999 of the document"))
+            verify(lineItems().length < 200)
+            keyClick(Qt.Key_Home)
+            tryVerify(() => lineItems().some(item => item.text === "line 0 of the document"))
+            keyClick(Qt.Key_Up)  // already at the top: stays
+            compare(preview.contentY, preview.originY)
+            compare(host.escapes, 0)
         }
 
         function test_error_line_follows_the_status() {

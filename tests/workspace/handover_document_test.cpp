@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -398,6 +399,21 @@ TEST_F(HandoverDocument, MissingOrHiddenBusinessIsRefused)
         ASSERT_FALSE(doc.has_value());
         EXPECT_EQ(doc.error().message(), "Selected business is hidden or missing");
     }
+}
+
+// A build given up from another thread ends as a failure, never as a
+// shorter document; it leaves the connection out of any transaction.
+TEST_F(HandoverDocument, AStoppedBuildFails)
+{
+    std::atomic<bool> stop{true};
+    HandoverOptions options;
+    options.stop = &stop;
+    auto doc = build_handover_markdown(db(), options, kNow);
+    ASSERT_FALSE(doc.has_value());
+    EXPECT_EQ(doc.error().message(), "The handover document was not finished");
+    EXPECT_TRUE(sqlite3_get_autocommit(db()));
+    stop = false;
+    EXPECT_TRUE(build_handover_markdown(db(), options, kNow).has_value());
 }
 
 TEST_F(HandoverDocument, UnreadableContextCountsAsEmpty)

@@ -4,8 +4,10 @@ import Pelvo
 
 // "Review your handover": the scope and notes choices over a preview of the
 // Markdown document exactly as it will be saved. Every change of a choice
-// regenerates the preview. Escape is the window's (it closes the dialog);
-// "Cancel" closes it too, "Save reviewed document" asks for a new file.
+// regenerates the preview, off the UI thread; the preview is a list of the
+// document's lines, so only the lines in sight are laid out. Escape is the
+// window's (it closes the dialog); "Cancel" closes it too, "Save reviewed
+// document" asks for a new file.
 FocusScope {
     id: root
 
@@ -111,25 +113,81 @@ FocusScope {
                     wrapMode: Text.WordWrap
                 }
             }
-            ScrollArea {
+            Item {
                 id: previewArea
                 objectName: "previewArea"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.minimumHeight: 50
                 Layout.minimumWidth: 50
-                contentWidth: Math.max(root.contentWidth, 50)
-                contentHeight: Math.max(height, preview.implicitHeight)
 
-                PlainText {
+                // One delegate per line of the document, made only while in
+                // sight: a long document costs what the visible lines cost.
+                ListView {
                     id: preview
                     objectName: "preview"
-                    width: Math.max(root.contentWidth, 50)
-                    text: root.handover.handoverPreview
+                    anchors.fill: parent
+                    clip: true
+                    focus: true
+                    activeFocusOnTab: true
+                    model: root.handover.handoverPreviewLines
+                    reuseItems: true
+                    boundsBehavior: Flickable.StopAtBounds
+                    boundsMovement: Flickable.StopAtBounds
+                    keyNavigationEnabled: false
+
+                    readonly property real lineStep: Math.ceil(lineMetrics.height)
+                    readonly property real lastY: originY + Math.max(contentHeight - height, 0)
+
+                    function scrollTo(y) {
+                        contentY = Math.max(originY, Math.min(y, lastY))
+                    }
+
+                    Accessible.role: Accessible.Document
+                    Accessible.name: "Handover document preview"
+                    Accessible.description: root.handover.handoverBusy
+                                            ? "Preparing the document"
+                                            : count + " lines of Markdown, exactly as they will be saved. Arrow keys, Page Up and Page Down scroll."
+                    Accessible.focusable: true
+
+                    Keys.onPressed: event => {
+                        switch (event.key) {
+                        case Qt.Key_Down: preview.scrollTo(preview.contentY + preview.lineStep); break
+                        case Qt.Key_Up: preview.scrollTo(preview.contentY - preview.lineStep); break
+                        case Qt.Key_PageDown: preview.scrollTo(preview.contentY + preview.height - preview.lineStep); break
+                        case Qt.Key_PageUp: preview.scrollTo(preview.contentY - preview.height + preview.lineStep); break
+                        case Qt.Key_Home: preview.positionViewAtBeginning(); break
+                        case Qt.Key_End: preview.positionViewAtEnd(); break
+                        default: return
+                        }
+                        event.accepted = true
+                    }
+
+                    FontMetrics {
+                        id: lineMetrics
+                        font.pixelSize: root.baseFontSize
+                    }
+
+                    delegate: PlainText {
+                        required property string lineText
+                        width: preview.width - 10
+                        text: lineText
+                        font.pixelSize: root.baseFontSize
+                        color: Theme.mainText
+                        wrapMode: Text.WordWrap
+                    }
+                }
+                GridScrollBar {
+                    vertical: true
+                    flickable: preview
+                }
+                PlainText {
+                    objectName: "busyText"
+                    anchors.centerIn: parent
+                    visible: root.handover.handoverBusy
+                    text: "Preparing the handover document…"
                     font.pixelSize: root.baseFontSize
-                    color: Theme.mainText
-                    wrapMode: Text.WordWrap
-                    verticalAlignment: Text.AlignTop
+                    color: Theme.secondaryText
                 }
             }
             Loader {
@@ -172,7 +230,7 @@ FocusScope {
                     fitToText: true
                     primary: true
                     text: "Save reviewed document"
-                    enabled: root.handover.handoverPreview !== ""
+                    enabled: root.handover.handoverReady && !root.handover.handoverBusy
                     onClicked: root.handover.saveHandoverDocument()
                 }
             }

@@ -1,5 +1,6 @@
 #include "main/handover/handover_controller.h"
 
+#include <QMetaObject>
 #include <QPointer>
 
 #include <string>
@@ -15,9 +16,25 @@
 
 namespace pelvo {
 
-HandoverController::HandoverController(AppWindowInterface& app) : QObject(&app), m_app(app) {}
+HandoverController::HandoverController(AppWindowInterface& app)
+    : QObject(&app), m_app(app), m_previewLines(new HandoverPreviewModel(this))
+{
+    // However the dialog closes (Cancel, Escape, a save), its build and
+    // document go with it.
+    connect(this, &HandoverController::handoverDialogOpenChanged, this, [this] {
+        if (!m_handoverDialogOpen)
+            dropBuilds();
+    });
+}
 
-HandoverController::~HandoverController() = default;
+HandoverController::~HandoverController()
+{
+    for (Job& job : m_jobs)
+        job.stop->store(true);
+    for (Job& job : m_jobs)
+        if (job.thread.joinable())
+            job.thread.join();
+}
 
 void HandoverController::attach(WorkspaceDb db, platform::FileChooser* files, std::shared_ptr<const CalendarClock> clock)
 {
@@ -39,29 +56,110 @@ void HandoverController::openHandoverReview()
     assign_property(this, m_handoverBusinessChoices, to_qstring_list(choices.labels),
                     &HandoverController::handoverBusinessChoicesChanged);
     setHandoverBusinessIndex(0);
-    generateHandover();
+    // Open first: the dialog shows at once, busy until the document is built.
     setHandoverDialogOpen(true);
+    generateHandover();
 }
 
 void HandoverController::generateHandover()
 {
     if (!m_db)
         return;
+    dropBuilds();
+    const std::uint64_t generation = ++m_generation;
     HandoverOptions options;
     options.include_notes = m_handoverIncludeNotes;
     options.business_id = handover_business_at(to_utf8_list(m_handoverBusinessIds), m_handoverBusinessIndex);
-    auto document = build_handover_markdown(m_db->db(), options, m_clock->utc_now());
-    if (!document) {
-        setHandoverPreview({});
-        show_error_status(m_app, document.error());
+    std::string now = m_clock->utc_now();
+    if (!m_db->path) {
+        // The in-memory sample has no file a second connection could open;
+        // it is small enough to build here.
+        auto built = build_handover_markdown(m_db->db(), options, now);
+        if (!built)
+            finishBuild(generation, fail(built.error()));
+        else
+            finishBuild(generation, index_handover_text(std::move(*built)));
         return;
     }
-    setHandoverPreview(to_qstring(*document));
+    setHandoverBusy(true);
+    Job job;
+    job.generation = generation;
+    job.stop = std::make_shared<std::atomic<bool>>(false);
+    job.thread = std::thread([this, database = *m_db->path, options, now = std::move(now), stop = job.stop, generation] {
+        HandoverOptions own = options;
+        own.stop = stop.get();
+        auto built = std::make_shared<Result<HandoverText>>(build_handover_text(database, own, now));
+        // Queued on this object: dropped if it is gone by then. It is alive
+        // now, since its destruction waits for this thread.
+        QMetaObject::invokeMethod(
+            this, [this, generation, built] { finishBuild(generation, std::move(*built)); }, Qt::QueuedConnection);
+    });
+    m_jobs.push_back(std::move(job));
 }
+
+void HandoverController::finishBuild(std::uint64_t generation, Result<HandoverText> built)
+{
+    joinFinished(generation);
+    // Given up: a newer request or a closed dialog decides what shows.
+    if (generation != m_generation)
+        return;
+    setHandoverBusy(false);
+    if (!built) {
+        setDocument(nullptr);
+        show_error_status(m_app, built.error());
+        return;
+    }
+    setDocument(std::make_shared<const HandoverText>(std::move(*built)));
+}
+
+void HandoverController::joinFinished(std::uint64_t generation)
+{
+    for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it) {
+        if (it->generation != generation)
+            continue;
+        // It has posted its end and is returning.
+        if (it->thread.joinable())
+            it->thread.join();
+        m_jobs.erase(it);
+        return;
+    }
+}
+
+void HandoverController::dropBuilds()
+{
+    for (Job& job : m_jobs)
+        job.stop->store(true);
+    ++m_generation;
+    setHandoverBusy(false);
+    setDocument(nullptr);
+}
+
+void HandoverController::showDocument(std::string bytes)
+{
+    ++m_generation;
+    dropBuilds();
+    setDocument(std::make_shared<const HandoverText>(index_handover_text(std::move(bytes))));
+}
+
+void HandoverController::setDocument(std::shared_ptr<const HandoverText> document)
+{
+    const bool wasReady = handoverReady();
+    m_previewLines->setDocument(std::move(document));
+    if (handoverReady() != wasReady)
+        emit handoverReadyChanged();
+}
+
+bool HandoverController::handoverReady() const
+{
+    const auto& document = m_previewLines->document();
+    return document && !document->bytes.empty();
+}
+
+std::shared_ptr<const HandoverText> HandoverController::shownDocument() const { return m_previewLines->document(); }
 
 void HandoverController::saveHandoverDocument()
 {
-    if (!m_files || !m_handoverDialogOpen || m_handoverPreview.isEmpty())
+    if (!m_files || !m_handoverDialogOpen || !handoverReady())
         return;
     platform::FileRequest request;
     request.mode = platform::FileRequest::Mode::Save;
@@ -79,10 +177,12 @@ void HandoverController::saveHandoverDocument()
 
 void HandoverController::writeDocument(const std::filesystem::path& path)
 {
-    // The dialog may have closed or lost its text while the chooser was open.
-    if (!m_handoverDialogOpen || m_handoverPreview.isEmpty())
+    // The dialog may have closed or lost its document while the chooser was open.
+    const auto document = shownDocument();
+    if (!m_handoverDialogOpen || !document || document->bytes.empty())
         return;
-    if (auto written = write_new_document(path, to_utf8(m_handoverPreview)); !written) {
+    // The bytes the preview's lines are cut from.
+    if (auto written = write_new_document(path, document->bytes); !written) {
         show_error_status(m_app, written.error());
         return;
     }

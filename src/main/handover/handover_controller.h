@@ -3,15 +3,24 @@
 // The handover review dialog: the scope and notes choices, the generated
 // Markdown preview and saving it to a new file. QML calls the invokable
 // methods (`app.handover.generateHandover()`); each is the whole handler.
+// A workspace file's document is built on a worker thread with a connection
+// of its own; only the newest request's document is ever shown.
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <thread>
+#include <vector>
 
+#include "storage/app_error.h"
+
+#include "main/handover/handover_preview_model.h"
 #include "main/window/property.h"
 #include "main/window/workspace_cells.h"
 
@@ -19,6 +28,7 @@ namespace pelvo {
 
 class AppWindowInterface;
 class CalendarClock;
+
 namespace platform {
 class FileChooser;
 }
@@ -34,12 +44,18 @@ class HandoverController : public QObject {
     Q_PROPERTY(int handoverBusinessIndex MEMBER m_handoverBusinessIndex NOTIFY handoverBusinessIndexChanged)
     Q_PROPERTY(bool handoverIncludeNotes MEMBER m_handoverIncludeNotes NOTIFY handoverIncludeNotesChanged)
     Q_PROPERTY(bool handoverDialogOpen MEMBER m_handoverDialogOpen NOTIFY handoverDialogOpenChanged)
-    // Empty after a failed generation: there is nothing to save then.
-    Q_PROPERTY(QString handoverPreview READ handoverPreview NOTIFY handoverPreviewChanged)
+    // The document's lines for the preview; no rows while none is shown
+    // (being built, or after a failed build: there is nothing to save then).
+    Q_PROPERTY(pelvo::HandoverPreviewModel* handoverPreviewLines READ handoverPreviewLines CONSTANT)
+    // A non-empty document is shown and can be saved.
+    Q_PROPERTY(bool handoverReady READ handoverReady NOTIFY handoverReadyChanged)
+    // A document is being built for the current choices.
+    Q_PROPERTY(bool handoverBusy READ handoverBusy NOTIFY handoverBusyChanged)
     Q_PROPERTY(QString allClearText READ allClearText CONSTANT)
 
 public:
     explicit HandoverController(AppWindowInterface& app);
+    // Stops and waits for the builds still running.
     ~HandoverController() override;
     Q_DISABLE_COPY_MOVE(HandoverController)
 
@@ -47,11 +63,12 @@ public:
     // document. Without a clock the wall clock is used.
     void attach(WorkspaceDb db, platform::FileChooser* files, std::shared_ptr<const CalendarClock> clock = {});
 
-    // Resets the choices, fills the scope list, generates and then opens.
+    // Resets the choices, fills the scope list, opens and starts the build.
     Q_INVOKABLE virtual void openHandoverReview();
-    // The document for the chosen scope and notes choice into the preview.
+    // Builds the document for the chosen scope and notes choice into the
+    // preview; an earlier build still running is given up.
     Q_INVOKABLE virtual void generateHandover();
-    // Asks for a new file and writes the preview to it.
+    // Asks for a new file and writes the shown document to it.
     Q_INVOKABLE virtual void saveHandoverDocument();
 
     // The gap panel's texts.
@@ -64,12 +81,20 @@ public:
     [[nodiscard]] int handoverBusinessIndex() const { return m_handoverBusinessIndex; }
     [[nodiscard]] bool handoverIncludeNotes() const { return m_handoverIncludeNotes; }
     [[nodiscard]] bool handoverDialogOpen() const { return m_handoverDialogOpen; }
-    [[nodiscard]] const QString& handoverPreview() const { return m_handoverPreview; }
+    [[nodiscard]] HandoverPreviewModel* handoverPreviewLines() const { return m_previewLines; }
+    [[nodiscard]] bool handoverReady() const;
+    [[nodiscard]] bool handoverBusy() const { return m_handoverBusy; }
+    // The shown document (none while building or after a failure).
+    [[nodiscard]] std::shared_ptr<const HandoverText> shownDocument() const;
+    // Builds still running, given up ones included.
+    [[nodiscard]] std::size_t runningBuilds() const { return m_jobs.size(); }
+    // Shows `bytes` as the document, as a finished build does.
+    void showDocument(std::string bytes);
 
     void setHandoverBusinessIndex(int v) { assign_property(this, m_handoverBusinessIndex, v, &HandoverController::handoverBusinessIndexChanged); }
     void setHandoverIncludeNotes(bool v) { assign_property(this, m_handoverIncludeNotes, v, &HandoverController::handoverIncludeNotesChanged); }
     void setHandoverDialogOpen(bool v) { assign_property(this, m_handoverDialogOpen, v, &HandoverController::handoverDialogOpenChanged); }
-    void setHandoverPreview(const QString& v) { assign_property(this, m_handoverPreview, v, &HandoverController::handoverPreviewChanged); }
+    void setHandoverBusy(bool v) { assign_property(this, m_handoverBusy, v, &HandoverController::handoverBusyChanged); }
 
 signals:
     void handoverBusinessChoicesChanged();
@@ -77,11 +102,24 @@ signals:
     void handoverBusinessIndexChanged();
     void handoverIncludeNotesChanged();
     void handoverDialogOpenChanged();
-    void handoverPreviewChanged();
+    void handoverReadyChanged();
+    void handoverBusyChanged();
 
 private:
-    // Writes the preview to `path` (a new file) and reports the outcome.
+    struct Job {
+        std::uint64_t generation = 0;
+        std::shared_ptr<std::atomic<bool>> stop;
+        std::thread thread;
+    };
+
+    // Writes the shown document to `path` (a new file) and reports the outcome.
     void writeDocument(const std::filesystem::path& path);
+    // A build has ended on its worker; only the newest one's result shows.
+    void finishBuild(std::uint64_t generation, Result<HandoverText> built);
+    void setDocument(std::shared_ptr<const HandoverText> document);
+    // Gives up the running builds and what they would show.
+    void dropBuilds();
+    void joinFinished(std::uint64_t generation);
 
     AppWindowInterface& m_app;
     WorkspaceDb m_db;
@@ -93,7 +131,11 @@ private:
     int m_handoverBusinessIndex = 0;
     bool m_handoverIncludeNotes = false;
     bool m_handoverDialogOpen = false;
-    QString m_handoverPreview;
+    bool m_handoverBusy = false;
+    HandoverPreviewModel* m_previewLines = nullptr;
+    // Counts the requests: a build's result shows only while it is the newest.
+    std::uint64_t m_generation = 0;
+    std::vector<Job> m_jobs;
 };
 
 }  // namespace pelvo

@@ -1,0 +1,200 @@
+// The handover document on the full workspace (bench/full_workspace.h):
+// - building and writing it against writing the same bytes, side by side in
+//   one run (aim: at most 3x); median, 90th percentile and maximum of each;
+// - the review dialog over the services page, from the click to the first
+//   frame and to the frame that shows the document (aim: within 1 s), and
+//   the peak resident size meanwhile against the page's before it opened
+//   (aim: at most 2x).
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QQmlComponent>
+
+#include "full_workspace.h"
+#include "main/handover/handover_controller.h"
+#include "main/records/records_controller.h"
+#include "main/window/app_window.h"
+#include "quick_page.h"
+#include "workspace/calendar_clock.h"
+#include "workspace/handover_document.h"
+#include "workspace/handover_review.h"
+
+namespace {
+
+using pelvo::bench::full_workspace;
+namespace fs = std::filesystem;
+
+constexpr const char* kNow = "2026-03-01 10:00:00";
+
+fs::path scratch(const char* name, int k)
+{
+    return fs::temp_directory_path() / ("pelvo-bench-handover-" + std::to_string(::getpid()) + "-" + name + "-" +
+                                        std::to_string(k) + ".md");
+}
+
+// Each iteration writes the document's bytes to one new file (the floor),
+// then builds the document from the database and writes it to another.
+void BM_HandoverBuildAndWriteAgainstWrite(benchmark::State& state)
+{
+    sqlite3* db = full_workspace().ws.db();
+    // The freshly seeded file's write-back would otherwise run under the first timings.
+    ::sync();
+    pelvo::HandoverOptions options;
+    options.include_notes = state.range(0) != 0;
+    auto bytes = pelvo::build_handover_markdown(db, options, kNow);
+    if (!bytes) {
+        state.SkipWithError("build failed");
+        return;
+    }
+    std::vector<double> write_ms, build_ms;
+    int k = 0;
+    for (auto _ : state) {
+        const fs::path plain = scratch("plain", k), built = scratch("built", k);
+        ++k;
+        auto start = std::chrono::steady_clock::now();
+        if (!pelvo::write_new_document(plain, *bytes))
+            state.SkipWithError("write failed");
+        write_ms.push_back(pelvo::bench::ms_since(start));
+        start = std::chrono::steady_clock::now();
+        auto doc = pelvo::build_handover_markdown(db, options, kNow);
+        if (!doc || !pelvo::write_new_document(built, *doc))
+            state.SkipWithError("build failed");
+        build_ms.push_back(pelvo::bench::ms_since(start));
+        fs::remove(plain);
+        fs::remove(built);
+    }
+    pelvo::bench::report_spread(state, write_ms, "write_");
+    pelvo::bench::report_spread(state, build_ms, "build_write_");
+    state.counters["ratio_median"] = pelvo::bench::median_of(build_ms) / pelvo::bench::median_of(write_ms);
+    state.counters["document_bytes"] = static_cast<double>(bytes->size());
+}
+BENCHMARK(BM_HandoverBuildAndWriteAgainstWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// A line of /proc/self/status in bytes ("VmRSS", "VmHWM").
+double status_bytes(const char* key)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.starts_with(key) && line.size() > std::strlen(key) && line[std::strlen(key)] == ':')
+            return std::strtod(line.c_str() + std::strlen(key) + 1, nullptr) * 1024;
+    return 0;
+}
+
+// The services page of the full workspace with the handover dialog over it
+// while the controller says it is open, as the window hosts it.
+constexpr const char* kHostQml = R"QML(
+import QtQuick
+import Pelvo
+Item {
+    id: host
+    required property AppWindowInterface app
+    RecordsPage { anchors.fill: parent; app: host.app }
+    Loader {
+        anchors.fill: parent
+        active: host.app.handover.handoverDialogOpen
+        sourceComponent: HandoverReviewDialog { app: host.app }
+    }
+}
+)QML";
+
+struct ShownPage {
+    bool gui = (pelvo::bench::ensure_gui(), true);  // before the window
+    std::unique_ptr<pelvo::AppWindowInterface> app = pelvo::new_app_window();
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> page;
+
+    ShownPage()
+    {
+        // The workspace stays the fixture's: the window only borrows it.
+        auto borrowed = std::shared_ptr<pelvo::Workspace>(&full_workspace().ws, [](pelvo::Workspace*) {});
+        app->records()->attach(borrowed, {});
+        app->records()->newRecord(0);
+        app->records()->refreshRecords();
+        app->handover()->attach(borrowed, nullptr,
+                                std::make_shared<pelvo::FixedCalendarClock>("2026-03-01", kNow));
+        QQmlComponent component(&pelvo::bench::shared_engine());
+        component.setData(kHostQml, QUrl(QStringLiteral("qrc:/bench/HandoverHost.qml")));
+        page.reset(qobject_cast<QQuickItem*>(
+            component.createWithInitialProperties({{"app", QVariant::fromValue(app.get())}})));
+        if (!page)
+            qFatal("%s", qPrintable(component.errorString()));
+        window.resize(1280, 800);
+        page->setSize(QSizeF(1280, 800));
+        page->setParentItem(window.contentItem());
+        window.show();
+        render();
+    }
+    void render() { (void)window.grabWindow(); }
+};
+
+// From the click to the dialog's first frame (busy) and to the frame that
+// shows the document; the peak resident size meanwhile against the resident
+// size of the page before the dialog opened.
+void BM_HandoverDialogOpenToFrame(benchmark::State& state)
+{
+    ShownPage shown;
+    pelvo::HandoverController* handover = shown.app->handover();
+    std::vector<double> first_ms, document_ms, peak_ratio;
+    for (auto _ : state) {
+        malloc_trim(0);
+        const double before = status_bytes("VmRSS");
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const auto start = std::chrono::steady_clock::now();
+        handover->openHandoverReview();
+        shown.render();
+        first_ms.push_back(pelvo::bench::ms_since(start));
+        while (handover->handoverBusy())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        shown.render();
+        document_ms.push_back(pelvo::bench::ms_since(start));
+        peak_ratio.push_back(status_bytes("VmHWM") / before);
+        if (!handover->handoverReady())
+            state.SkipWithError("no document");
+        state.PauseTiming();
+        handover->setHandoverDialogOpen(false);
+        shown.render();
+        state.ResumeTiming();
+    }
+    pelvo::bench::report_spread(state, first_ms, "first_frame_");
+    pelvo::bench::report_spread(state, document_ms, "document_frame_");
+    state.counters["peak_vs_page_max"] = *std::max_element(peak_ratio.begin(), peak_ratio.end());
+    state.counters["peak_vs_page_median"] = pelvo::bench::median_of(peak_ratio);
+}
+BENCHMARK(BM_HandoverDialogOpenToFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A change of the notes choice while the dialog is open, to the frame that
+// shows the new document.
+void BM_HandoverOptionChangeToFrame(benchmark::State& state)
+{
+    ShownPage shown;
+    pelvo::HandoverController* handover = shown.app->handover();
+    handover->openHandoverReview();
+    std::vector<double> ms;
+    int k = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        handover->setHandoverIncludeNotes(++k % 2 == 1);
+        handover->generateHandover();
+        while (handover->handoverBusy())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        shown.render();
+        ms.push_back(pelvo::bench::ms_since(start));
+    }
+    pelvo::bench::report_spread(state, ms);
+}
+BENCHMARK(BM_HandoverOptionChangeToFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
