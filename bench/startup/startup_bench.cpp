@@ -1,9 +1,13 @@
 // Start-up to the first frame and peak memory, each as a whole process: the
 // program on the full workspace (bench/full_workspace.h), opening on each
 // page it can restore in turn, against an empty Qt Quick Controls window measured the
-// same way (both offscreen, both ended right after their first frame). The
-// time runs from the fork until the process says its first frame was shown
-// (one byte on a pipe); the time until it has ended is printed beside it.
+// same way (both offscreen; the empty window ends right after its first
+// frame, the program once the restored page has shown with its lists, which
+// a page may read right after the first frame). The time runs from the fork
+// until the process says its first frame was shown (one byte on a pipe);
+// the time until the page has shown (a second byte) is printed beside it,
+// against the same empty window. Peak memory covers the whole run, the
+// page's lists included.
 // The two run in turn and each pair gives one ratio, so a drift of the
 // machine's speed affects both sides alike; the medians are printed. For
 // reference, the empty window with one line of text runs in the same rounds
@@ -12,7 +16,8 @@
 //
 // Usage: pelvo_startup_bench PROGRAM EMPTY_WINDOW [ROUNDS [PAGES]]
 // PAGES is a comma-separated list of page numbers (default: every page the
-// window restores). Aims: time at most 2.5x, peak memory at most 1.6x the
+// window restores). With PELVO_BENCH_KEEP_WORKSPACE set the workspace is
+// kept and its folder printed. Aims: time at most 2.5x, peak memory at most 1.6x the
 // empty window's, on every page.
 
 #include <sys/resource.h>
@@ -37,6 +42,7 @@ namespace {
 
 struct Run {
     double frame_seconds = 0;  // until the first frame; 0 when none was told
+    double page_seconds = 0;   // until the page showed; 0 when not told
     double seconds = 0;        // until the process ended
     double peak_mib = 0;
     int status = 0;
@@ -68,8 +74,11 @@ Run run_once(const std::string& program, const std::string& data_dir, const char
     Run r;
     char byte = 0;
     // Ends with the byte, or with nothing once the process has gone.
-    if (read(frame_pipe[0], &byte, 1) == 1)
+    if (read(frame_pipe[0], &byte, 1) == 1) {
         r.frame_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (read(frame_pipe[0], &byte, 1) == 1)
+            r.page_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
     close(frame_pipe[0]);
     int status = 0;
     rusage usage{};
@@ -133,7 +142,8 @@ int main(int argc, char** argv)
                                            std::to_string(page)))
                 std::abort();
         }
-        std::vector<double> a_frame, b_frame, frame_ratio, a_peak, b_peak, peak_ratio, text_frame_ratio;
+        std::vector<double> a_frame, b_frame, frame_ratio, a_peak, b_peak, peak_ratio, text_frame_ratio, a_page,
+            page_ratio;
         for (int i = 0; i < rounds; ++i) {
             const Run a = run_once(program, data_dir);
             const Run b = run_once(empty, data_dir);
@@ -143,18 +153,28 @@ int main(int argc, char** argv)
                              b.frame_seconds > 0 ? "told" : "not told");
             a_frame.push_back(a.frame_seconds);
             b_frame.push_back(b.frame_seconds);
+            if (a.page_seconds <= 0)
+                std::fprintf(stderr, "page %d round %d: the page's showing was not told\n", page, i);
             frame_ratio.push_back(b.frame_seconds > 0 ? a.frame_seconds / b.frame_seconds : 0);
+            a_page.push_back(a.page_seconds);
+            page_ratio.push_back(b.frame_seconds > 0 ? a.page_seconds / b.frame_seconds : 0);
             const Run t = run_once(empty, data_dir, "--text");
             text_frame_ratio.push_back(t.frame_seconds > 0 ? a.frame_seconds / t.frame_seconds : 0);
             a_peak.push_back(a.peak_mib);
             b_peak.push_back(b.peak_mib);
             peak_ratio.push_back(a.peak_mib / b.peak_mib);
         }
-        std::printf("page %2d: first frame %.0f ms / empty %.0f ms = %.2fx (text window %.2fx); peak %.1f MiB / "
-                    "%.1f MiB = %.2fx\n",
+        std::printf("page %2d: first frame %.0f ms / empty %.0f ms = %.2fx (text window %.2fx); page shown %.0f ms = "
+                    "%.2fx; peak %.1f MiB / %.1f MiB = %.2fx\n",
                     page, median(a_frame) * 1000, median(b_frame) * 1000, median(frame_ratio),
-                    median(text_frame_ratio), median(a_peak), median(b_peak), median(peak_ratio));
+                    median(text_frame_ratio), median(a_page) * 1000, median(page_ratio), median(a_peak), median(b_peak),
+                    median(peak_ratio));
         std::fflush(stdout);
+    }
+    // Kept for tracing one start by hand (PELVO_DATA_DIR, PELVO_STARTUP_TRACE).
+    if (std::getenv("PELVO_BENCH_KEEP_WORKSPACE")) {
+        std::printf("workspace kept in %s\n", data_dir.c_str());
+        return 0;
     }
     std::error_code ec;
     std::filesystem::remove_all(data_dir, ec);

@@ -1,12 +1,17 @@
 #include "main/app.h"
 
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
 
 #include <malloc.h>
 
+#include <functional>
+#include <memory>
+
+#include "main/navigation/navigation_controller.h"
 #include "main/startup/startup.h"
 #include "main/startup/startup_trace.h"
 #include "main/startup/workspace_opening.h"
@@ -15,6 +20,36 @@
 #include "storage/workspace.h"
 
 namespace pelvo {
+
+namespace {
+
+// Tells the first frame, then runs `afterFirstFrame` (the restored page's
+// lists, the notes) and tells the frame that shows the page.
+void watch_first_frames(QQuickWindow& view, NavigationController& navigation, std::function<void()> afterFirstFrame,
+                        bool quitWhenShown)
+{
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    auto firstTold = std::make_shared<bool>(false);
+    *connection = QObject::connect(&view, &QQuickWindow::frameSwapped, &navigation, [=, &navigation] {
+        if (!*firstTold) {
+            *firstTold = true;
+            startup_mark("first frame");
+            tell_first_frame();
+            QMetaObject::invokeMethod(&navigation, afterFirstFrame, Qt::QueuedConnection);
+            if (navigation.pageLoading())
+                return;
+        }
+        if (navigation.pageLoading())
+            return;
+        QObject::disconnect(*connection);
+        startup_mark("page shown");
+        tell_page_shown();
+        if (quitWhenShown)
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    });
+}
+
+}  // namespace
 
 int run_app(int argc, char** argv)
 {
@@ -78,28 +113,25 @@ int run_app(int argc, char** argv)
             return 1;
         }
         startup_mark("window loaded");
-        // The check of stored values ran beside the session and the window's
-        // loading; what it found is said with the other notes, once, before
-        // the window first shows.
-        say_workspace_notes(*session, [&opening](WorkspaceNotes& notes) {
-            note_stored_values(notes, opening.storedValues());
-        });
         // Start-up's passing memory (the types' compilation, the session's
         // and the check's reads) goes back to the system before the window
         // draws: the allocator keeps freed pages otherwise.
         malloc_trim(0);
         view->show();
-        // Start-up measurements run the program until its first frame.
-        if (qEnvironmentVariableIsSet("PELVO_EXIT_AFTER_FIRST_FRAME"))
-            QObject::connect(view, &QQuickWindow::frameSwapped, app.get(), &QCoreApplication::quit,
-                             Qt::QueuedConnection);
-        QObject::connect(
-            view, &QQuickWindow::frameSwapped, app.get(),
-            [] {
-                startup_mark("first frame");
-                tell_first_frame();
-            },
-            Qt::SingleShotConnection);
+        // The first frame shows the window; a restored page that reads lists
+        // of its own reads them right after it and shows in a later frame.
+        // Start-up measurements run the program until that page has shown.
+        // The check of stored values runs beside all this; what it found is
+        // said with the other notes, once, after the restored page's lists
+        // (whose errors it would otherwise hide).
+        watch_first_frames(*view, *session->window->navigation(),
+                           [&session, &opening] {
+                               session->window->navigation()->finishPageLoad();
+                               say_workspace_notes(*session, [&opening](WorkspaceNotes& notes) {
+                                   note_stored_values(notes, opening.storedValues());
+                               });
+                           },
+                           qEnvironmentVariableIsSet("PELVO_EXIT_AFTER_FIRST_FRAME"));
     }
     const int rc = QGuiApplication::exec();
     // Closing needs no save: every change was committed when made.

@@ -24,6 +24,14 @@ Result<std::vector<SiteRecord>> list_sites(sqlite3* db, bool hidden)
     });
 }
 
+Result<bool> any_active_site(sqlite3* db)
+{
+    auto found = db::query_int64(db, "SELECT EXISTS(SELECT 1 FROM sites WHERE archived_at IS NULL)");
+    if (!found)
+        return fail(found.error());
+    return found->value_or(0) != 0;
+}
+
 Result<std::int64_t> save_site(sqlite3* db, bool update, std::int64_t id, const SiteInput& input)
 {
     auto valid = validate_site_input(input);

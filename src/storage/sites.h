@@ -30,6 +30,9 @@ inline constexpr const char* kSiteGoneText = "Site is hidden or no longer exists
 // Active sites (hidden = false) or hidden ones, in position, id order.
 Result<std::vector<SiteRecord>> list_sites(sqlite3* db, bool hidden);
 
+// Whether any site is active (not hidden), without reading the list.
+Result<bool> any_active_site(sqlite3* db);
+
 // Validates and writes one site; returns its id. An update of a hidden or
 // missing site is refused, as for servers.
 Result<std::int64_t> save_site(sqlite3* db, bool update, std::int64_t id, const SiteInput& input);

@@ -204,6 +204,10 @@ void queue_update_event_or_log(sqlite3* db, std::string_view event, std::optiona
 
 void take_version_baseline(sqlite3* db)
 {
+    // Most starts find the baseline in place: no write, so the start-up's
+    // readers beside the window never wait for a write lock, nor it for them.
+    if (const auto stored = read_setting(db, "update_last_version"); stored && *stored == kRunningVersion)
+        return;
     auto attempt = [&]() -> Status {
         auto tx = db::Transaction::begin(db);
         if (!tx)

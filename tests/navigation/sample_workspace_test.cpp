@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "main/navigation/demo_workspace.h"
+#include "main/navigation/pages.h"
 #include "main/platform/platform_services.h"
 #include "main/window/app_window.h"
 #include "storage/options.h"
@@ -33,6 +34,9 @@ protected:
         ASSERT_TRUE(add_priority_option(ws.db(), "P9 real", "#126a57").has_value());
         file = *ws.path;
         start(std::move(ws));
+        // The pages the test looks at have been shown once.
+        for (int page : {Pages::Servers, Pages::Sites, Pages::Work})
+            window().navigation()->openPage(page);
 
         // The same pinned day for the seed and the reminders.
         auto& cells = session->cells;

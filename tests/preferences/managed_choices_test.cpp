@@ -17,6 +17,8 @@ protected:
         w().preferences()->attach(workspace);
         ASSERT_TRUE(load_projects_and_options(w(), db()));
         ASSERT_TRUE(refresh_managed_choices(w(), db()));
+        // The server list was shown, so a new custom field reaches it.
+        ASSERT_TRUE(w().servers()->showPage());
     }
     std::int64_t count(const char* sql) { return db::query_int64(db(), sql).value().value_or(-1); }
 };

@@ -24,6 +24,7 @@ ServerInput server_named(std::string name)
 
 }  // namespace
 
+// The lists each page reads once it is shown: tests/navigation/page_reads_test.cpp.
 TEST_F(SessionTest, StartUpShowsStoredListsAndPreferences)
 {
     Workspace ws = open_fresh();
@@ -33,23 +34,27 @@ TEST_F(SessionTest, StartUpShowsStoredListsAndPreferences)
                            .status = "active", .purpose = "", .tags = {}}));
     ASSERT_TRUE(db::exec(ws.db(), "INSERT OR REPLACE INTO app_settings(key,value) VALUES('theme_index','3'),"
                                   "('backup_retention','99'),('column_widths','[200.0,150.0]')"));
+    ASSERT_TRUE(db::exec(ws.db(), "INSERT OR REPLACE INTO app_settings(key,value) VALUES('workspace_page','0')"));
     start(std::move(ws));
 
     auto& w = window();
     EXPECT_EQ(w.servers()->serverListCount(), 1);
     EXPECT_EQ(w.servers()->serverRows().at(0).record->name(), "web-1");
     EXPECT_EQ(w.servers()->serverTagChoices(), QStringList{"prod"});
+    w.navigation()->openPage(1);
     EXPECT_EQ(w.sites()->siteRowCount(), 1);
     EXPECT_EQ(w.preferences()->themeIndex(), 3);
     EXPECT_EQ(w.preferences()->backupRetention(), 30);
     EXPECT_EQ(w.servers()->serverColumnWidths(), (QList<qreal>{200, 150, 0, 130, 110, 220, 170}));
-    EXPECT_FALSE(w.preferences()->priorityOptions().isEmpty());
     EXPECT_FALSE(w.preferences()->environmentChoices().isEmpty());
+    w.navigation()->openPage(12);
+    EXPECT_FALSE(w.preferences()->priorityOptions().isEmpty());
 }
 
-// Both ways of starting: the list read in place, and read beside the session
-// as the program does.
-TEST_F(SessionTest, FitColumnsOnOpenFitsWithoutStoring)
+// Both ways of starting on the servers page: the list read in place, and
+// read beside the session as the program does. On another page nothing is
+// fitted (or stored) until the servers page opens.
+TEST_F(SessionTest, FitColumnsOnOpenFitsWhenTheServersPageShows)
 {
     {
         Workspace ws = open_fresh();
@@ -57,9 +62,24 @@ TEST_F(SessionTest, FitColumnsOnOpenFitsWithoutStoring)
         ASSERT_TRUE(db::exec(ws.db(), "INSERT OR REPLACE INTO app_settings(key,value) VALUES('fit_columns_on_open','1'),"
                                       "('column_widths','[100.0,100.0,100.0,100.0,100.0,100.0,100.0]')"));
     }
+    const std::string stored = "[100.0,100.0,100.0,100.0,100.0,100.0,100.0]";
+    {
+        SCOPED_TRACE("another page restored");
+        start(open_fresh());
+        EXPECT_EQ(window().servers()->serverRows().size(), 0);
+        EXPECT_EQ(read_setting(db(), "column_widths"), stored);
+        window().navigation()->openPage(0);
+        EXPECT_FLOAT_EQ(window().servers()->serverColumnWidths().front(), 316);
+    }
     for (const bool beside : {false, true}) {
         SCOPED_TRACE(beside ? "list read beside the session" : "list read in place");
         session.reset();
+        {
+            auto ws = open_workspace_in(m_dir.path() / "data");
+            ASSERT_TRUE(ws.has_value());
+            ASSERT_TRUE(db::exec(ws->db(), "INSERT OR REPLACE INTO app_settings(key,value) VALUES('workspace_page','0'),"
+                                           "('column_widths','[100.0,100.0,100.0,100.0,100.0,100.0,100.0]')"));
+        }
         if (beside) {
             WorkspaceOpening opening(m_dir.path() / "data");
             auto ws = opening.workspace();
@@ -77,6 +97,5 @@ TEST_F(SessionTest, FitColumnsOnOpenFitsWithoutStoring)
         EXPECT_FLOAT_EQ(w.servers()->serverColumnWidths().front(), 316);
         EXPECT_EQ(w.servers()->serverColumnWidths()[2], 0);
         EXPECT_GE(w.servers()->serverTableWidth(), 888);
-        EXPECT_EQ(read_setting(db(), "column_widths"), "[100.0,100.0,100.0,100.0,100.0,100.0,100.0]");
     }
 }

@@ -18,7 +18,9 @@ TEST_F(SessionTest, AnUnreadableServerNameStartsAndIsNamed)
         ASSERT_TRUE(db::exec(ws.db(), "INSERT INTO server_records(id, name, purpose, ip_address, ports) "
                                       "VALUES (7, x'776562', 'web', '10.0.0.7', '22');"
                                       "INSERT INTO asset_context(resource_type, resource_id, data) "
-                                      "VALUES ('server', 7, '{\"owner\":5}');")
+                                      "VALUES ('server', 7, '{\"owner\":5}');"
+                                      // The servers page shows the list at start-up.
+                                      "INSERT OR REPLACE INTO app_settings(key, value) VALUES ('workspace_page', '0');")
                         .has_value());
     }
     start(open_fresh());
@@ -40,7 +42,8 @@ TEST_F(SessionTest, ACheckFinishedBesideTheSessionIsSaidTheSame)
     {
         auto ws = open_fresh();
         ASSERT_TRUE(db::exec(ws.db(), "INSERT INTO server_records(id, name, purpose, ip_address, ports) "
-                                      "VALUES (7, x'776562', 'web', '10.0.0.7', '22');")
+                                      "VALUES (7, x'776562', 'web', '10.0.0.7', '22');"
+                                      "INSERT OR REPLACE INTO app_settings(key, value) VALUES ('workspace_page', '0');")
                         .has_value());
     }
     WorkspaceOpening opening(m_dir.path() / "data");

@@ -19,11 +19,13 @@ TEST_F(SessionTest, EmptyDataDirectoryStartsOnTheOverviewWithTheGuide)
     EXPECT_EQ(w.preferences()->fontSizeStep(), 2);
     EXPECT_EQ(w.preferences()->backupRetention(), 7);
     EXPECT_EQ(w.sites()->siteRowCount(), 0);
+    EXPECT_TRUE(w.navigation()->guideOpen());
+    // The work page, once shown, has its options and an empty editor
+    // waiting for a scope.
+    w.navigation()->openPage(12);
     EXPECT_GT(w.preferences()->projectRows().size(), 0);
     EXPECT_FALSE(w.preferences()->priorityOptions().isEmpty());
     EXPECT_FALSE(w.preferences()->mediaOptions().isEmpty());
-    EXPECT_TRUE(w.navigation()->guideOpen());
-    // The work editor starts empty, waiting for a scope.
     EXPECT_EQ(w.work()->scopeHintText(), "Add a project or resource scope");
     EXPECT_TRUE(w.work()->scopeHintVisible());
     EXPECT_EQ(w.work()->scopeHintLevel(), 1);
@@ -60,7 +62,7 @@ TEST_F(SessionTest, StoredPreferencesReachTheWindow)
 TEST_F(SessionTest, AFailingLoadStepStopsStartUp)
 {
     auto ws = open_fresh();
-    ASSERT_TRUE(db::exec(ws.db(), "DROP TABLE operations").has_value());
+    ASSERT_TRUE(db::exec(ws.db(), "DROP TABLE resource_options").has_value());
     auto started = start_session(std::move(ws));
     ASSERT_FALSE(started.has_value());
     EXPECT_EQ(started.error().kind, ErrorKind::Database);

@@ -43,6 +43,9 @@ protected:
         window->servers()->attach(workspace, std::make_shared<ServerListState>());
         window->sites()->attach(workspace, std::make_shared<SiteListState>());
         im()->attach(workspace, &chooser, server_state, site_state);
+        // The lists were shown once, so an import reads them again.
+        ASSERT_TRUE(window->servers()->showPage());
+        ASSERT_TRUE(window->sites()->showPage());
     }
     TableImportController* im() { return window->tableImport(); }
     std::string status() { return window->status()->statusMessage().toStdString(); }

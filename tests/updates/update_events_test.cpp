@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+
+#include <sqlite3.h>
 
 #include "storage/app_settings.h"
 #include "storage/sqlite.h"
@@ -142,7 +145,10 @@ TEST_F(UpdateEvents, VersionBaseline)
             test::put_setting(db(), "update_last_version", c.stored);
         else
             test::drop_setting(db(), "update_last_version");
+        // A baseline already in place is not written again.
+        const int writes_before = sqlite3_total_changes(db());
         take_version_baseline(db());
+        EXPECT_EQ(sqlite3_total_changes(db()) != writes_before, !c.stored || c.stored != std::string(kRunningVersion));
         EXPECT_EQ(stored("update_last_version"), kRunningVersion);
         const auto events = queue();
         ASSERT_EQ(events.size(), c.upgraded ? 1u : 0u);

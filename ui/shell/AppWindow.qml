@@ -102,6 +102,16 @@ ApplicationWindow {
             width: root.width - Theme.pageLeft - Theme.pageRightMargin
             height: root.height - Theme.pageTop - Theme.pageBottomMargin
         }
+        // The page restored at start-up reads its lists right after the
+        // window first shows; until then it says so rather than show empty.
+        Text {
+            objectName: "pageLoadingText"
+            x: pageArea.x; y: pageArea.y
+            visible: root.app.navigation.pageLoading
+            text: "Loading\u2026"
+            textFormat: Text.PlainText
+            color: Theme.secondaryText
+        }
         HostSlot {
             objectName: "assetsPageSlot"
             feature: "The overview and asset lists"
@@ -109,8 +119,9 @@ ApplicationWindow {
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "shell/AssetsPageHost.qml"
-            condition: root.app.navigation.currentPage === Pages.Overview || root.app.navigation.currentPage === Pages.Assets
-                       || root.app.navigation.currentPage === Pages.Reminders
+            condition: !root.app.navigation.pageLoading
+                       && (root.app.navigation.currentPage === Pages.Overview || root.app.navigation.currentPage === Pages.Assets
+                       || root.app.navigation.currentPage === Pages.Reminders)
         }
         HostSlot {
             objectName: "mapPageSlot"
@@ -119,7 +130,8 @@ ApplicationWindow {
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "shell/MapPageHost.qml"
-            condition: root.app.navigation.currentPage === Pages.Businesses || root.app.navigation.currentPage === Pages.AssetMap
+            condition: !root.app.navigation.pageLoading
+                       && (root.app.navigation.currentPage === Pages.Businesses || root.app.navigation.currentPage === Pages.AssetMap)
         }
         HostSlot {
             objectName: "recordsPageSlot"
@@ -128,7 +140,8 @@ ApplicationWindow {
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "shell/RecordsPageHost.qml"
-            condition: root.app.navigation.currentPage === Pages.Services || root.app.navigation.currentPage === Pages.Domains
+            condition: !root.app.navigation.pageLoading
+                       && (root.app.navigation.currentPage === Pages.Services || root.app.navigation.currentPage === Pages.Domains)
         }
         HostSlot {
             objectName: "serverListSlot"
@@ -155,7 +168,8 @@ ApplicationWindow {
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "sites/SiteListPage.qml"
-            condition: root.app.navigation.currentPage === Pages.Sites
+            condition: !root.app.navigation.pageLoading
+                       && root.app.navigation.currentPage === Pages.Sites
         }
         HostSlot {
             objectName: "siteEditorSlot"
@@ -200,7 +214,8 @@ ApplicationWindow {
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "work/WorkPage.qml"
-            condition: root.app.navigation.currentPage === Pages.Work
+            condition: !root.app.navigation.pageLoading
+                       && root.app.navigation.currentPage === Pages.Work
         }
         HostSlot {
             objectName: "assetDetailSlot"

@@ -135,7 +135,7 @@ void CollectionController::applyCollectionImport()
     setCollectionReviewOpen(false);
     m_app.directory()->refreshAssetDirectory();
     m_app.records()->refreshRecords();
-    if (auto r = m_app.servers()->refresh(); !r) {
+    if (auto r = m_app.servers()->refreshIfRead(); !r) {
         show_error_status(m_app, r.error());
         return;
     }

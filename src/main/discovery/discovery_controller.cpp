@@ -298,7 +298,7 @@ void DiscoveryController::decide(const QString& id, std::string_view action, std
     } else {
         m_app.directory()->refreshAssetDirectory();
         m_app.records()->refreshRecords();
-        if (auto s = m_app.sites()->refresh(); !s)
+        if (auto s = m_app.sites()->refreshIfRead(); !s)
             show_error_status(m_app, s.error());
     }
     setDiscoveryStatusMessage(QString::fromUtf8(done));

@@ -27,8 +27,8 @@ void reload_workspace_views(AppWindowInterface& w, const DemoCells& cells,
     w.directory()->refreshAssetDirectory();
     w.directory()->checkWorkspaceHasAssets();
     w.map()->reloadMap();
-    (void)w.servers()->refresh(ServersController::ListChange::NewView);
-    (void)w.sites()->refresh(SitesController::ListChange::NewView);
+    (void)w.servers()->refreshIfRead(ServersController::ListChange::NewView);
+    (void)w.sites()->refreshIfRead(SitesController::ListChange::NewView);
     // The seed rebuilds the custom columns, so the choices follow on a reset too.
     (void)refresh_managed_choices(w, db);
     (void)load_projects_and_options(w, db);

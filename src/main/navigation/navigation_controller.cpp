@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include "main/navigation/pages.h"
+#include "main/preferences/managed_choices.h"
 #include "main/preferences/window_preferences.h"
 #include "main/startup/load_steps.h"
 #include "main/window/app_window.h"
@@ -24,12 +25,20 @@ void NavigationController::attachDemo(DemoCells cells, DemoSeeder seed,
 void NavigationController::loadPage(int page, bool& error_shown)
 {
     AppWindowInterface& w = m_app;
+    const auto report = [&](const Status& read) {
+        if (!read) {
+            show_error_status(w, read.error());
+            error_shown = true;
+        }
+    };
     switch (page) {
     case Pages::Servers:
+        report(w.servers()->showPage());
         if (w.preferences()->fitColumnsOnOpen())
             w.servers()->fitServerColumns();
         break;
     case Pages::Sites:
+        report(w.sites()->showPage());
         if (w.preferences()->siteFitColumnsOnOpen())
             w.sites()->fitSiteColumns();
         break;
@@ -55,15 +64,42 @@ void NavigationController::loadPage(int page, bool& error_shown)
         w.directory()->setReminderFilter(0);
         w.directory()->refreshAssetDirectory();
         break;
+    case Pages::Work:
+        // The editor's priorities come with the projects.
+        report(load_projects_and_options(w, m_db->db()));
+        report(w.work()->showPage());
+        break;
     default:
         break;
     }
 }
 
-void NavigationController::openPage(int page)
+namespace {
+
+// Pages whose lists are read when they open, and so may show after the
+// window's first frame.
+bool reads_lists_on_open(int page)
 {
-    if (QThread::currentThread() != thread())
-        return;
+    switch (page) {
+    case Pages::Sites:
+    case Pages::Services:
+    case Pages::Domains:
+    case Pages::Businesses:
+    case Pages::AssetMap:
+    case Pages::Overview:
+    case Pages::Assets:
+    case Pages::Reminders:
+    case Pages::Work:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+bool NavigationController::showPage(int page)
+{
     AppWindowInterface& w = m_app;
     bool error_shown = false;
     if (m_db) {
@@ -74,6 +110,37 @@ void NavigationController::openPage(int page)
     }
     w.records()->clearAccountFields();
     setCurrentPage(page);
+    return error_shown;
+}
+
+void NavigationController::restorePage(int page)
+{
+    if (!m_db || !reads_lists_on_open(page)) {
+        openPage(page);
+        return;
+    }
+    if (!showPage(page))
+        m_app.status()->setStatusMessage(QString());
+    assign_property(this, m_pageLoading, true, &NavigationController::pageLoadingChanged);
+}
+
+void NavigationController::finishPageLoad()
+{
+    if (!m_pageLoading || QThread::currentThread() != thread())
+        return;
+    bool error_shown = false;
+    loadPage(m_currentPage, error_shown);
+    assign_property(this, m_pageLoading, false, &NavigationController::pageLoadingChanged);
+    emit pageOpened(m_currentPage);
+}
+
+void NavigationController::openPage(int page)
+{
+    if (QThread::currentThread() != thread())
+        return;
+    AppWindowInterface& w = m_app;
+    bool error_shown = showPage(page);
+    assign_property(this, m_pageLoading, false, &NavigationController::pageLoadingChanged);
 
     // Without a workspace (tests of the window alone) only the page changes.
     if (m_db)

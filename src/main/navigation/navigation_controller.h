@@ -30,6 +30,9 @@ class NavigationController : public QObject {
     Q_PROPERTY(bool assetsNavExpanded READ assetsNavExpanded WRITE setAssetsNavExpanded NOTIFY assetsNavExpandedChanged)
     // The overview's discovery part is open; kept across the sample workspace.
     Q_PROPERTY(bool discoveryOpen READ discoveryOpen WRITE setDiscoveryOpen NOTIFY discoveryOpenChanged)
+    // The page restored at start-up is shown but its lists are not read yet
+    // (until finishPageLoad, right after the window's first frame).
+    Q_PROPERTY(bool pageLoading READ pageLoading NOTIFY pageLoadingChanged)
 
 public:
     explicit NavigationController(AppWindowInterface& app);
@@ -47,6 +50,7 @@ public:
     void setAssetsNavExpanded(bool value) { assign_property(this, m_assetsNavExpanded, value, &NavigationController::assetsNavExpandedChanged); }
     [[nodiscard]] bool discoveryOpen() const { return m_discoveryOpen; }
     void setDiscoveryOpen(bool value) { assign_property(this, m_discoveryOpen, value, &NavigationController::discoveryOpenChanged); }
+    [[nodiscard]] bool pageLoading() const { return m_pageLoading; }
     void attach(WorkspaceDb db) { m_db = std::move(db); }
     // The demo's cells and its seed; `reloadOther` rebuilds views built
     // elsewhere after a switch and may be empty.
@@ -65,6 +69,13 @@ public:
     // Stores the page, shows it and loads what it shows. Only on the
     // window's thread.
     Q_INVOKABLE virtual void openPage(int page);
+    // Start-up: stores and shows the page like openPage, but a page whose
+    // lists take a while to read is left loading (pageLoading) for
+    // finishPageLoad, so the window can show first.
+    void restorePage(int page);
+    // Reads what the restored page shows; nothing when no page is loading
+    // (another page was opened since). Keeps the status line as it is.
+    void finishPageLoad();
 
 signals:
     void currentPageChanged();
@@ -73,10 +84,13 @@ signals:
     void guideFinishedChanged();
     void assetsNavExpandedChanged();
     void discoveryOpenChanged();
+    void pageLoadingChanged();
     // After each openPage, also when the page stays the same.
     void pageOpened(int page);
 
 private:
+    // Stores the page and shows it; true when an error was shown.
+    bool showPage(int page);
     // Loads what the page shows; an error met on the way is shown and noted.
     void loadPage(int page, bool& error_shown);
 
@@ -91,6 +105,7 @@ private:
     bool m_guideFinished{false};
     bool m_assetsNavExpanded{false};
     bool m_discoveryOpen{false};
+    bool m_pageLoading{false};
 };
 
 }  // namespace pelvo

@@ -124,7 +124,7 @@ void PortsController::afterChange()
         showError(loaded.error());
         return;
     }
-    if (auto refreshed = m_app.servers()->refresh(); !refreshed) {
+    if (auto refreshed = m_app.servers()->refreshIfRead(); !refreshed) {
         showError(refreshed.error());
         return;
     }

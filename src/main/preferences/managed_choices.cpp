@@ -233,7 +233,7 @@ void PreferencesController::addCustomField(const QString& name, int valueTypeInd
         return;
     }
     setNewCustomFieldName({});
-    (void)m_app.servers()->refresh();
+    (void)m_app.servers()->refreshIfRead();
     (void)refresh_managed_choices(m_app, m_db->db());
     show_status(m_app, "Custom field added");
 }

@@ -84,6 +84,26 @@ Status ServersController::refreshFromEarlyRead(std::optional<EarlyServerList> ea
     return refresh(ListChange::NewView);
 }
 
+Status ServersController::showPage()
+{
+    if (!m_db)
+        return {};
+    if (m_source && m_source->db == db()) {
+        auto counters = read_change_counters(db());
+        if (!counters)
+            return fail(counters.error());
+        if (*counters == m_source->counters)
+            return {};
+        return refresh(ListChange::SameView);
+    }
+    return refresh(ListChange::NewView);
+}
+
+Status ServersController::refreshIfRead(ListChange change)
+{
+    return m_source ? refresh(change) : Status{};
+}
+
 void ServersController::showViewChoices()
 {
     if (m_source && m_source->db == db()) {

@@ -87,6 +87,12 @@ public:
     // A first load from the read start-up made beside the session, when the
     // workspace is unchanged since it began; else (or without one) a read here.
     Status refreshFromEarlyRead(std::optional<EarlyServerList> early);
+    // The servers page was shown: the first time the list is read, later
+    // only when the workspace changed since.
+    Status showPage();
+    // A change made elsewhere: a list that was read is read again, one never
+    // shown waits for its page.
+    Status refreshIfRead(ListChange change = ListChange::SameView);
     // The widths with their sum and the table width.
     void applyColumnWidths(const std::vector<float>& widths);
     // Fitted widths from the rows and custom titles shown now.

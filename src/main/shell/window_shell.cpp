@@ -98,6 +98,7 @@ void WindowShell::connectApp()
     // Derived values: caption, editor state, sizes.
     const auto derived = [this] { refreshDerived(); };
     connect(a->navigation(), &NavigationController::currentPageChanged, this, derived);
+    connect(a->navigation(), &NavigationController::pageLoadingChanged, this, derived);
     connect(a->servers(), &ServersController::serverCountChanged, this, derived);
     connect(a->sites(), &SitesController::siteCountChanged, this, derived);
     connect(a->servers(), &ServersController::serverEditorOpenChanged, this, derived);
@@ -122,8 +123,11 @@ void WindowShell::refreshDerived()
         .record_editor_open = m_app->records()->recordEditorOpen(),
         .business_details_open = m_app->map()->businessDetailsOpen(),
     };
-    const QString caption = QString::fromStdString(
-        shell::page_caption(page, m_app->servers()->serverCount(), m_app->sites()->siteCount()));
+    std::string captionText = shell::page_caption(page, m_app->servers()->serverCount(), m_app->sites()->siteCount());
+    // Until the restored page has read its list its count is not known.
+    if (m_app->navigation()->pageLoading() && page == shell::page::Sites)
+        captionText = "SITES";
+    const QString caption = QString::fromStdString(captionText);
     const bool editorOpen = shell::page_editor_open(page, editors);
     const bool assetsActive = shell::assets_entry_active(page);
     const int base = shell::base_font_size(step);

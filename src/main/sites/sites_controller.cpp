@@ -97,6 +97,18 @@ Status SitesController::refresh(ListChange change)
     return {};
 }
 
+Status SitesController::showPage()
+{
+    if (!m_db)
+        return {};
+    return refresh(m_kept ? ListChange::SameView : ListChange::NewView);
+}
+
+Status SitesController::refreshIfRead(ListChange change)
+{
+    return m_kept ? refresh(change) : Status{};
+}
+
 bool SitesController::refreshOrReport(ListChange change)
 {
     if (auto r = refresh(change); !r) {

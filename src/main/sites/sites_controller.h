@@ -63,6 +63,12 @@ public:
     // A new view (start-up, a workspace switch) reads again whatever the
     // change counters say; otherwise the kept bookmarks serve.
     Status refresh(ListChange change = ListChange::SameView);
+    // The bookmarks page was shown: the first time the list is read, later
+    // only when the workspace changed since.
+    Status showPage();
+    // A change made elsewhere: a list that was read is read again, one never
+    // shown waits for its page.
+    Status refreshIfRead(ListChange change = ListChange::SameView);
     // How many times the bookmarks were read (for tests and benchmarks).
     [[nodiscard]] int siteReads() const;
     // The widths with the table width.

@@ -22,21 +22,11 @@ Status step_load_server_column_widths(AppWindowInterface& window, sqlite3* db)
     return {};
 }
 
-Status step_load_projects_and_options(AppWindowInterface& window, sqlite3* db)
-{
-    return load_projects_and_options(window, db);
-}
-
 Status step_refresh_work_list(AppWindowInterface& window) { return window.work()->refreshList(); }
 
 Status step_refresh_server_list(AppWindowInterface& window, std::optional<EarlyServerList> early)
 {
     return window.servers()->refreshFromEarlyRead(std::move(early));
-}
-
-Status step_refresh_site_list(AppWindowInterface& window)
-{
-    return window.sites()->refresh(SitesController::ListChange::NewView);
 }
 
 Status step_refresh_managed_choices(AppWindowInterface& window, sqlite3* db) { return refresh_managed_choices(window, db); }

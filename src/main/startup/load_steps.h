@@ -23,16 +23,13 @@ struct SiteListState;
 void step_load_preferences(AppWindowInterface& window, sqlite3* db);
 // The stored server column widths.
 Status step_load_server_column_widths(AppWindowInterface& window, sqlite3* db);
-// Projects, operations, priority and media values.
-Status step_load_projects_and_options(AppWindowInterface& window, sqlite3* db);
 // The work list, as its list state asks.
 Status step_refresh_work_list(AppWindowInterface& window);
 // The server list (from a read made beside the session, when there is one and
-// it still stands for the workspace), the site list, managed choices and tags.
+// it still stands for the workspace), managed choices and tags.
 Status step_refresh_server_list(AppWindowInterface& window, std::optional<EarlyServerList> early = std::nullopt);
-Status step_refresh_site_list(AppWindowInterface& window);
 Status step_refresh_managed_choices(AppWindowInterface& window, sqlite3* db);
-// The discovery inbox, at start-up and when the overview opens.
+// The discovery inbox, when the overview opens.
 Status step_refresh_discovery_inbox(AppWindowInterface& window, sqlite3* db);
 // Computed server column widths while fitColumnsOnOpen is on.
 void step_fit_server_columns(AppWindowInterface& window, sqlite3* db);

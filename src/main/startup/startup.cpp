@@ -1,8 +1,10 @@
 #include "main/startup/startup.h"
 
+#include "main/navigation/pages.h"
 #include "main/startup/load_steps.h"
 #include "main/startup/startup_trace.h"
 #include "main/window/status_line.h"
+#include "storage/sites.h"
 #include "storage/workspace_page.h"
 
 namespace pelvo {
@@ -56,8 +58,10 @@ void attach_controllers(AppWindowInterface& w, const AppCells& cells, const Plat
 Result<std::unique_ptr<AppSession>> start_session(Workspace workspace)
 {
     auto session = open_session(std::move(workspace));
-    if (session)
+    if (session) {
+        (*session)->window->navigation()->finishPageLoad();
         say_workspace_notes(**session);
+    }
     return session;
 }
 
@@ -73,41 +77,37 @@ Result<std::unique_ptr<AppSession>> open_session(Workspace workspace, const Earl
     AppWindowInterface& w = *session->window;
     attach_controllers(w, cells, session->services);
     startup_mark("controllers attached");
-    w.navigation()->setCurrentPage(read_workspace_page(db));
+    const int page = read_workspace_page(db);
+    w.navigation()->setCurrentPage(page);
 
     step_load_preferences(w, db);
     startup_mark("preferences");
     if (auto r = step_load_server_column_widths(w, db); !r)
         return fail(r.error());
-    if (auto r = step_load_projects_and_options(w, db); !r)
-        return fail(r.error());
-    if (auto r = step_refresh_work_list(w); !r)
-        return fail(r.error());
-    w.work()->refreshWork();
-    startup_mark("work");
-    if (auto r = step_refresh_site_list(w); !r)
-        return fail(r.error());
-    startup_mark("site list");
     if (auto r = step_refresh_managed_choices(w, db); !r)
         return fail(r.error());
     startup_mark("managed choices");
-    if (auto r = step_refresh_discovery_inbox(w, db); !r)
-        return fail(r.error());
-    startup_mark("discovery inbox");
-    // Last of the lists: a read beside the session has had the most time.
-    if (auto r = step_refresh_server_list(w, earlyServerList ? earlyServerList() : std::nullopt); !r)
-        return fail(r.error());
-    startup_mark("server list");
-    if (w.preferences()->fitColumnsOnOpen())
-        step_fit_server_columns(w, db);
+    // Each page reads its own lists when it is shown (openPage below); only
+    // the servers page takes the read made beside the session.
+    if (page == Pages::Servers) {
+        if (auto r = step_refresh_server_list(w, earlyServerList ? earlyServerList() : std::nullopt); !r)
+            return fail(r.error());
+        startup_mark("server list");
+        // Fitted for this run only; the stored widths stay as they are.
+        if (w.preferences()->fitColumnsOnOpen())
+            step_fit_server_columns(w, db);
+    }
 
     // The pages that show the directory read it when they open; the guide
     // only needs to know whether there is anything.
     w.directory()->checkWorkspaceHasAssets();
     // A workspace without assets and bookmarks starts with the guide.
-    w.navigation()->setGuideOpen(!w.directory()->workspaceHasAssets() && w.sites()->siteRowCount() == 0);
+    const auto sites = any_active_site(db);
+    w.navigation()->setGuideOpen(!w.directory()->workspaceHasAssets() && sites && !*sites);
 
-    w.navigation()->openPage(w.navigation()->currentPage());
+    // A page with lists of its own reads them once the window has shown
+    // (run_app), or right away for a session without a window.
+    w.navigation()->restorePage(w.navigation()->currentPage());
     startup_mark("page opened");
     // Last: the first check may start two seconds from now.
     w.updates()->startUpdates();

@@ -35,7 +35,9 @@ Result<std::unique_ptr<AppSession>> start_session(Workspace workspace);
 // The same in two parts, so that the window can load while a check of the
 // workspace still runs: the session without the notice, then the notice.
 // `earlyServerList`, when given, hands over the server list read beside the
-// session; it is asked for once the session's other lists are loaded.
+// session; it is asked for once the session's other lists are loaded. The
+// restored page may be left loading: `finishPageLoad` on the navigation
+// reads its lists (start_session does so at once).
 using EarlyServerListSource = std::function<std::optional<EarlyServerList>()>;
 Result<std::unique_ptr<AppSession>> open_session(Workspace workspace, const EarlyServerListSource& earlyServerList = {});
 // What opening the workspace found (read-only file, unreadable values, ports

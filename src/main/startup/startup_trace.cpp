@@ -67,19 +67,39 @@ void startup_mark(const char* what)
                  status_kib("VmRSS:"), status_kib("RssAnon:"), status_kib("RssFile:"), status_kib("VmHWM:"), what);
 }
 
-void tell_first_frame()
+namespace {
+
+// The descriptor the measurement opened, or -1.
+int frame_fd()
 {
     const char* fd_text = std::getenv("PELVO_FIRST_FRAME_FD");
     if (!fd_text)
-        return;
+        return -1;
     char* end = nullptr;
     const long fd = std::strtol(fd_text, &end, 10);
     // Never the standard streams: only a descriptor the measurement opened.
     if (end == fd_text || *end != '\0' || fd < 3 || fd > 1024)
-        return;
-    const char byte = 'F';
-    (void)!::write(static_cast<int>(fd), &byte, 1);
-    ::close(static_cast<int>(fd));
+        return -1;
+    return static_cast<int>(fd);
+}
+
+}  // namespace
+
+void tell_first_frame()
+{
+    if (const int fd = frame_fd(); fd >= 0) {
+        const char byte = 'F';
+        (void)!::write(fd, &byte, 1);
+    }
+}
+
+void tell_page_shown()
+{
+    if (const int fd = frame_fd(); fd >= 0) {
+        const char byte = 'P';
+        (void)!::write(fd, &byte, 1);
+        ::close(fd);
+    }
 }
 
 }  // namespace pelvo

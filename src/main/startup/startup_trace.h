@@ -9,7 +9,10 @@ namespace pelvo {
 void startup_mark(const char* what);
 
 // For a measurement from outside: with PELVO_FIRST_FRAME_FD naming an open
-// file descriptor, writes one byte to it and closes it; else nothing.
+// file descriptor, the first frame writes one byte to it, and the frame that
+// shows the restored page with its lists a second one and closes it (both in
+// the same frame when the page needs nothing read); else nothing.
 void tell_first_frame();
+void tell_page_shown();
 
 }  // namespace pelvo

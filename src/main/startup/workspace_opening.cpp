@@ -2,7 +2,9 @@
 
 #include <QScopeGuard>
 
+#include "main/navigation/pages.h"
 #include "main/startup/startup_trace.h"
+#include "storage/workspace_page.h"
 
 namespace pelvo {
 
@@ -27,7 +29,9 @@ WorkspaceOpening::WorkspaceOpening(std::filesystem::path dir)
                 if (auto c = open_read_only_database(at->file))
                     conn = std::move(*c);
             }
-            if (conn) {
+            // Only the servers page shows the list at once; another page
+            // leaves it to be read when the servers page opens.
+            if (conn && read_workspace_page(conn->get()) == Pages::Servers) {
                 if (auto fetched = fetch_server_list(conn->get()))
                     list = EarlyServerList{at->counters, std::move(*fetched)};
                 startup_mark("server list read early");

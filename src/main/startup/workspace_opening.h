@@ -12,7 +12,7 @@ namespace pelvo {
 // Opening the workspace in a data directory on a thread of its own while
 // the toolkit starts, then reading it on another, on a read-only connection
 // of its own, while the session starts and the window loads: first the
-// server list, then the check of its stored values. Destroying it waits for
+// server list (when the servers page is the one restored), then the check of its stored values. Destroying it waits for
 // both threads.
 class WorkspaceOpening {
 public:

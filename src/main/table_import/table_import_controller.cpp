@@ -211,7 +211,7 @@ void TableImportController::applyServerImport()
     m_importMappingRows.clear();
     setImportDialogOpen(false);
     setImportFileLoaded(false);
-    if (auto r = m_app.servers()->refresh(); !r) {
+    if (auto r = m_app.servers()->refreshIfRead(); !r) {
         show_error_status(m_app, r.error());
         return;
     }
@@ -247,7 +247,7 @@ void TableImportController::applySiteImport()
     m_importMappingRows.clear();
     setImportDialogOpen(false);
     setImportFileLoaded(false);
-    if (auto r = m_app.sites()->refresh(); !r) {
+    if (auto r = m_app.sites()->refreshIfRead(); !r) {
         show_error_status(m_app, r.error());
         return;
     }

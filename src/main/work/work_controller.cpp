@@ -150,8 +150,18 @@ void WorkController::filterWork(const QString& text, int kindFilter, int statusF
         show_error_status(m_app, r.error());
 }
 
+Status WorkController::showPage()
+{
+    if (!attached())
+        return {};
+    if (!m_editorRead)
+        refreshWork();
+    return refreshList();
+}
+
 void WorkController::refreshWork()
 {
+    m_editorRead = attached();
     setSelectedWorkId(0);
     set(m_workTitle, QString(), &WorkController::workTitleChanged);
     set(m_workKind, QStringLiteral("change"), &WorkController::workKindChanged);

@@ -92,6 +92,9 @@ public:
     // Reads the work items again into both lists, as the list state asks.
     // A failed read leaves both lists as they were.
     Status refreshList();
+    // The work page was shown: the editor starts as a new item the first
+    // time (its choice lists read then), and the list is read again.
+    Status showPage();
 
     [[nodiscard]] RowListModel<WorkRow>& workRows() { return m_workRows; }
     [[nodiscard]] RowListModelBase* workRowsModel() { return &m_workRows; }
@@ -229,6 +232,9 @@ private:
     }
     [[nodiscard]] sqlite3* db() const;
     [[nodiscard]] bool attached() const { return m_db != nullptr; }
+    // The editor's choice lists were read (refreshWork), so a page shown
+    // again keeps what the user left in it.
+    bool m_editorRead = false;
     // The editor's fields from a stored item.
     void showInEditor(const WorkItemRecord& item);
     // Choice lists, impact settings and review, and readiness of an item

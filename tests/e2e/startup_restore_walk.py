@@ -1,0 +1,95 @@
+#!/usr/bin/python3
+"""Start-up on the page the workspace restores, as a user meets it: the
+bookmarks, servers and overview pages each come back after a restart and show
+their lists (never an empty list that is not so); a bookmark written while
+the bookmarks page is hidden is there when the page is shown again.
+
+Run as: startup_restore_walk.py build/pelvo (ctest does so as e2e_startup_restore).
+"""
+
+import os
+import sqlite3
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop import Failure, run, wait_for  # noqa: E402
+
+
+def seed(database):
+    """Two servers and three bookmarks, written beside the running program."""
+    with sqlite3.connect(database, timeout=10) as db:
+        for i in (1, 2):
+            db.execute("INSERT INTO server_records(name, purpose, ip_address, ports, tags) "
+                       "VALUES(?, 'app', ?, '22', 'web')", (f"restore-web-{i}", f"192.0.2.{i}"))
+        for i in (1, 2, 3):
+            db.execute("INSERT INTO sites(name, url, purpose, tags, position) VALUES(?, ?, 'docs', '', ?)",
+                       (f"restore-site-{i}", f"https://site-{i}.example/", i))
+
+
+def stored_page(s):
+    with sqlite3.connect(s.database, timeout=10) as db:
+        row = db.execute("SELECT value FROM app_settings WHERE key = 'workspace_page'").fetchone()
+        return row[0] if row else None
+
+
+def asset_page(s, app, name):
+    if not s.find_all(app, "page tab", name):
+        s.click(s.find(app, "page tab", "Assets"))
+    s.click(s.find(app, "page tab", name))
+
+
+def restart(s, page):
+    """Restarts the program and waits until it shows the restored page's caption."""
+    wait_for(lambda: stored_page(s) == page, 5, f"the workspace to store page {page}")
+    s.restart_program()
+    return s.application()
+
+
+def no_loading_left(s, app):
+    wait_for(lambda: not s.find_all(app, "label", "Loading\u2026"), 10, "the restored page to finish loading")
+
+
+def walk(s):
+    app = s.application()
+    s.close_guide(app)
+    seed(s.database)
+
+    # The bookmarks page, restored, shows every bookmark and its count.
+    asset_page(s, app, "Bookmarks")
+    s.find(app, "label", "3 SITES")
+    app = restart(s, "1")
+    s.find(app, "label", "3 SITES", timeout=20)
+    no_loading_left(s, app)
+    s.find(app, "push button", "Name: restore-site-3")
+    if s.find_all(app, "label", "0 SITES"):
+        raise Failure("the restored bookmarks page said it had no sites")
+    s.screenshot("restored-bookmarks")
+
+    # A bookmark added while the page is hidden shows when it opens again.
+    s.click(s.find(app, "page tab", "Settings"))
+    with sqlite3.connect(s.database, timeout=10) as db:
+        db.execute("INSERT INTO sites(name, url, purpose, tags, position) "
+                   "VALUES('restore-site-new', 'https://new.example/', 'docs', '', 9)")
+    asset_page(s, app, "Bookmarks")
+    s.find(app, "label", "4 SITES")
+    s.find(app, "push button", "Name: restore-site-new")
+
+    # The servers page, restored, shows its servers.
+    asset_page(s, app, "Servers")
+    app = restart(s, "0")
+    s.find(app, "label", "2 SERVERS", timeout=20)
+    s.find(app, "push button", "Name: restore-web-2")
+    s.screenshot("restored-servers")
+
+    # The overview, restored, finishes loading and stays on the overview.
+    s.click(s.find(app, "page tab", "Overview"))
+    app = restart(s, "8")
+    s.find(app, "label", "OVERVIEW", timeout=20)
+    no_loading_left(s, app)
+    s.screenshot("restored-overview")
+    if stored_page(s) != "8":
+        raise Failure(f"the restored overview stored page {stored_page(s)}")
+
+
+if __name__ == "__main__":
+    sys.exit(run(walk))

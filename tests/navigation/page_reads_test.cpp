@@ -1,0 +1,163 @@
+// Each page reads its lists when it is shown, not at start-up, and a page
+// shown again after a change made elsewhere shows the change.
+
+#include <gtest/gtest.h>
+
+#include "main/navigation/pages.h"
+#include "storage/servers.h"
+#include "storage/sites.h"
+#include "storage/sqlite.h"
+#include "storage/work_items.h"
+#include "storage/workspace_page.h"
+#include "support/session_fixture.h"
+
+using namespace pelvo;
+using pelvo::test::SessionTest;
+
+namespace {
+
+ServerInput server_named(std::string name, std::string ip)
+{
+    return {.name = std::move(name), .tags = {"prod"}, .ip_address = std::move(ip), .ports = "22",
+            .environment = "production", .status = "active", .purpose = ""};
+}
+
+SiteInput site_named(std::string name)
+{
+    return {.name = name, .url = "https://" + name + ".example", .environment = "production", .status = "active",
+            .purpose = "", .tags = {}};
+}
+
+class PageReads : public SessionTest {
+protected:
+    // A workspace with one server, one bookmark and one work item, restored
+    // on `page`.
+    void start_on(int page)
+    {
+        Workspace ws = open_fresh();
+        ASSERT_TRUE(save_server(ws.db(), false, 0, server_named("web-1", "10.0.0.1"), std::nullopt));
+        ASSERT_TRUE(save_site(ws.db(), false, 0, site_named("docs")));
+        ASSERT_TRUE(save_work_item(ws.db(), false, 0, WorkItemInput{.title = "Patch web-1", .priority = "P2"}));
+        ASSERT_TRUE(save_workspace_page(ws.db(), page));
+        start(std::move(ws));
+    }
+    int server_rows() { return static_cast<int>(window().servers()->serverRows().size()); }
+    int site_rows() { return static_cast<int>(window().sites()->siteRows().size()); }
+    int work_rows() { return static_cast<int>(window().work()->workRows().size()); }
+};
+
+}  // namespace
+
+TEST_F(PageReads, StartUpReadsOnlyTheRestoredPagesLists)
+{
+    start_on(Pages::Settings);
+    auto& w = window();
+    EXPECT_EQ(server_rows(), 0);
+    EXPECT_EQ(w.sites()->siteReads(), 0);
+    EXPECT_EQ(work_rows(), 0);
+    const auto stored_items = db::query_int64(db(), "SELECT count(*) FROM work_items");
+    ASSERT_TRUE(stored_items && *stored_items);
+    EXPECT_TRUE(w.preferences()->priorityOptions().isEmpty());
+    EXPECT_EQ(w.directory()->directoryGridRows().size(), 0);
+    // The guide still knows the workspace is not empty.
+    EXPECT_FALSE(w.navigation()->guideOpen());
+
+    // Each page shows its own the first time it opens.
+    w.navigation()->openPage(Pages::Servers);
+    EXPECT_EQ(server_rows(), 1);
+    EXPECT_EQ(w.sites()->siteReads(), 0);
+    w.navigation()->openPage(Pages::Sites);
+    EXPECT_EQ(site_rows(), 1);
+    EXPECT_EQ(w.status()->statusMessage(), "");
+    w.navigation()->openPage(Pages::Work);
+    EXPECT_EQ(work_rows(), **stored_items);
+    EXPECT_FALSE(w.preferences()->priorityOptions().isEmpty());
+    EXPECT_EQ(w.work()->scopeHintText(), "Add a project or resource scope");
+}
+
+TEST_F(PageReads, APageShownAgainShowsWhatChangedWhileItWasHidden)
+{
+    start_on(Pages::Servers);
+    auto& w = window();
+    ASSERT_EQ(server_rows(), 1);
+    w.navigation()->openPage(Pages::Sites);
+    ASSERT_EQ(site_rows(), 1);
+    w.navigation()->openPage(Pages::Work);
+    const int items = work_rows();
+
+    // Changes written while the pages are hidden (as an import or a restore
+    // from another page writes them).
+    w.navigation()->openPage(Pages::Settings);
+    ASSERT_TRUE(save_server(db(), false, 0, server_named("db-1", "10.0.0.2"), std::nullopt));
+    ASSERT_TRUE(save_site(db(), false, 0, site_named("wiki")));
+    ASSERT_TRUE(save_work_item(db(), false, 0, WorkItemInput{.title = "Rotate keys", .priority = "P1"}));
+    w.navigation()->openPage(Pages::Servers);
+    EXPECT_EQ(server_rows(), 2);
+    w.navigation()->openPage(Pages::Sites);
+    EXPECT_EQ(site_rows(), 2);
+    w.navigation()->openPage(Pages::Work);
+    EXPECT_EQ(work_rows(), items + 1);
+}
+
+TEST_F(PageReads, AChangeMadeElsewhereWaitsForAPageNeverShown)
+{
+    start_on(Pages::Settings);
+    auto& w = window();
+    // A custom field asks the server list to follow; unread, it waits.
+    w.preferences()->addCustomField("Rack", 0);
+    ASSERT_EQ(w.status()->statusMessage(), "Custom field added");
+    EXPECT_EQ(server_rows(), 0);
+    w.navigation()->openPage(Pages::Servers);
+    EXPECT_EQ(server_rows(), 1);
+    EXPECT_TRUE(w.servers()->serverColumnTitles().contains("Rack"));
+}
+
+TEST_F(PageReads, TheRestoredPageReadsAfterTheWindowShows)
+{
+    // The session as the program starts it: the page is restored and shown
+    // loading, and reads its lists in a second step.
+    struct Case {
+        int page;
+        const char* name;
+    };
+    const Case cases[] = {{Pages::Sites, "bookmarks"}, {Pages::Overview, "overview"}, {Pages::Work, "work"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.reset();
+        Workspace ws = open_fresh();
+        ASSERT_TRUE(save_server(ws.db(), false, 0, server_named("web-1", "10.0.0.1"), std::nullopt));
+        ASSERT_TRUE(save_site(ws.db(), false, 0, site_named("docs")));
+        ASSERT_TRUE(save_work_item(ws.db(), false, 0, WorkItemInput{.title = "Patch web-1", .priority = "P2"}));
+        ASSERT_TRUE(save_workspace_page(ws.db(), c.page));
+        auto started = open_session(std::move(ws));
+        ASSERT_TRUE(started.has_value()) << started.error().debug();
+        session = std::move(*started);
+        auto& w = window();
+        EXPECT_EQ(w.navigation()->currentPage(), c.page);
+        EXPECT_TRUE(w.navigation()->pageLoading());
+        EXPECT_EQ(site_rows() + work_rows() + w.directory()->directoryGridRows().size(), 0);
+
+        w.navigation()->finishPageLoad();
+        EXPECT_FALSE(w.navigation()->pageLoading());
+        const int shown = c.page == Pages::Sites ? site_rows()
+                        : c.page == Pages::Work  ? work_rows()
+                                                 : static_cast<int>(w.directory()->directoryGridRows().size());
+        EXPECT_GT(shown, 0);
+        EXPECT_EQ(read_workspace_page(db()), c.page);
+    }
+
+    // A page opened before the second step reads its own; the step then
+    // reads nothing.
+    session.reset();
+    Workspace ws = open_fresh();
+    ASSERT_TRUE(save_site(ws.db(), false, 0, site_named("docs")));
+    ASSERT_TRUE(save_workspace_page(ws.db(), Pages::Sites));
+    auto started = open_session(std::move(ws));
+    ASSERT_TRUE(started.has_value());
+    session = std::move(*started);
+    window().navigation()->openPage(Pages::Settings);
+    EXPECT_FALSE(window().navigation()->pageLoading());
+    window().navigation()->finishPageLoad();
+    EXPECT_EQ(window().sites()->siteReads(), 0);
+    EXPECT_EQ(window().navigation()->currentPage(), Pages::Settings);
+}
