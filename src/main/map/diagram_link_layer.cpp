@@ -3,6 +3,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
+
+#include <cmath>
+#include <memory>
 
 #include "main/map/map_rows.h"
 #include "main/window/row_list_model.h"
@@ -18,11 +24,37 @@ const QList<MapLinkRow>& no_links()
     return kNone;
 }
 
+// The layer's node: the image of the band and the texture it shows, which
+// the node owns so that each paint replaces the last one.
+class LinkBandNode : public QSGNode {
+public:
+    explicit LinkBandNode(QSGImageNode* image) : m_image(image) { appendChildNode(image); }
+    ~LinkBandNode() override
+    {
+        // The image node goes first: it must never outlive its texture.
+        removeChildNode(m_image);
+        delete m_image;
+    }
+    Q_DISABLE_COPY_MOVE(LinkBandNode)
+
+    void show(std::unique_ptr<QSGTexture> texture, const QRectF& rect)
+    {
+        m_image->setTexture(texture.get());
+        m_image->setRect(rect);
+        m_image->setSourceRect(QRectF(QPointF(0, 0), texture->textureSize()));
+        m_texture = std::move(texture);
+    }
+
+private:
+    QSGImageNode* m_image;
+    std::unique_ptr<QSGTexture> m_texture;
+};
+
 }  // namespace
 
-DiagramLinkLayer::DiagramLinkLayer(QQuickItem* parent) : QQuickPaintedItem(parent)
+DiagramLinkLayer::DiagramLinkLayer(QQuickItem* parent) : QQuickItem(parent)
 {
-    setAntialiasing(true);
+    setFlag(ItemHasContents, true);
     setAcceptedMouseButtons(Qt::NoButton);
     connect(this, &QQuickItem::heightChanged, this, &DiagramLinkLayer::changed);
     connect(this, &QQuickItem::widthChanged, this, &DiagramLinkLayer::changed);
@@ -118,10 +150,38 @@ void DiagramLinkLayer::paintLinks(QPainter* painter, double top) const
     }
 }
 
-void DiagramLinkLayer::paint(QPainter* painter)
+QSGNode* DiagramLinkLayer::updatePaintNode(QSGNode* old, UpdatePaintNodeData* /*data*/)
 {
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    paintLinks(painter, -m_scrollY);
+    auto* node = static_cast<LinkBandNode*>(old);
+    QQuickWindow* win = window();
+    const double ratio = win ? win->effectiveDevicePixelRatio() : 1.0;
+    const QSize size(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio)));
+    if (!win || size.isEmpty()) {
+        delete node;
+        return nullptr;
+    }
+    QImage band(size, QImage::Format_ARGB32_Premultiplied);
+    band.setDevicePixelRatio(ratio);
+    band.fill(Qt::transparent);
+    {
+        QPainter painter(&band);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        paintLinks(&painter, -m_scrollY);
+    }
+    std::unique_ptr<QSGTexture> texture(win->createTextureFromImage(band));
+    if (!texture) {
+        delete node;
+        return nullptr;
+    }
+    texture->setFiltering(QSGTexture::Linear);
+    if (!node) {
+        QSGImageNode* image = win->createImageNode();
+        image->setOwnsTexture(false);
+        image->setFiltering(QSGTexture::Linear);
+        node = new LinkBandNode(image);
+    }
+    node->show(std::move(texture), boundingRect());
+    return node;
 }
 
 QStringList DiagramLinkLayer::shownLinksForTest() const

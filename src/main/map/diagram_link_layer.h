@@ -5,9 +5,12 @@
 // The layer covers the visible band of the canvas only: it sits at the
 // scroll position and paints what reaches into its height. It has no
 // accessible role and takes no input; clicks reach the cards below.
+// Each paint goes into a scratch image that becomes the node's texture and
+// is then dropped, so the band is held once (a painted item keeps a second
+// copy of it with the software renderer).
 
 #include <QPointer>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 #include "main/map/diagram_connector.h"
@@ -16,7 +19,7 @@ namespace pelvo {
 
 class RowListModelBase;
 
-class DiagramLinkLayer : public QQuickPaintedItem {
+class DiagramLinkLayer : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(pelvo::RowListModelBase* model READ model WRITE setModel NOTIFY modelChanged)
@@ -32,7 +35,6 @@ class DiagramLinkLayer : public QQuickPaintedItem {
 public:
     explicit DiagramLinkLayer(QQuickItem* parent = nullptr);
 
-    void paint(QPainter* painter) override;
 
     [[nodiscard]] RowListModelBase* model() const { return m_model; }
     void setModel(RowListModelBase* model);
@@ -61,6 +63,9 @@ signals:
     void showAllLinksChanged();
     void scrollYChanged();
     void darkChanged();
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
 
 private:
     [[nodiscard]] const QList<MapLinkRow>& links() const;
