@@ -251,6 +251,8 @@ Item {
             compare(find("cardContent", find("card_domain:5")).item, null, "out of the visible band: not built")
 
             click(find("cardTitle", web))
+            verify(find("cardKeys", web).activeFocus, "a clicked card takes the keyboard")
+            verify(!find("cardFocusRing", web).visible, "without a ring until a key is used")
             compare(api.map.pageState.selectedMapKey, "server:1")
             compare(api.map.pageState.selectedMapLabel, "web")
             compare(api.map.pageState.selectedMapDetail, "10.0.0.1")

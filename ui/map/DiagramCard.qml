@@ -20,6 +20,8 @@ Item {
     property Repeater cards: null
     readonly property Item content: contentLoader.item
     readonly property Item stop: keyHandler
+    // Focused by a click rather than the keyboard.
+    property bool clickFocused: false
 
     readonly property string kind: model.kind
     readonly property string label: model.label
@@ -153,8 +155,10 @@ Item {
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
-                    // A clicked card is where the keyboard goes on from.
+                    // A clicked card is where the keyboard goes on from; its
+                    // ring shows once a key is used.
                     onClicked: {
+                        card.clickFocused = true
                         keyHandler.forceActiveFocus(Qt.MouseFocusReason)
                         card.activateCard()
                     }
@@ -186,7 +190,7 @@ Item {
 
                 Rectangle {
                     objectName: "cardFocusRing"
-                    visible: keyHandler.activeFocus
+                    visible: keyHandler.activeFocus && !card.clickFocused
                     width: card.cardWidth
                     height: card.cardHeight
                     color: "transparent"
@@ -210,6 +214,8 @@ Item {
         onActiveFocusChanged: {
             if (activeFocus)
                 card.scrollIntoView()
+            else
+                card.clickFocused = false
         }
         // Forwards the next card's branch button comes before its stop, but
         // a card out of view has no button until it is built: so Tab brings
@@ -218,6 +224,7 @@ Item {
             event.accepted = (event.modifiers & Qt.ShiftModifier) === 0 && card.enterNext()
         }
         Keys.onPressed: event => {
+            card.clickFocused = false
             if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
                 event.accepted = true
                 if (!event.isAutoRepeat)

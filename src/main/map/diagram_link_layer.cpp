@@ -5,10 +5,14 @@
 #include <QPainterPath>
 #include <QQuickWindow>
 #include <QSGImageNode>
+#include <QSGRenderNode>
+#include <QSGRendererInterface>
 #include <QSGTexture>
 
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "main/map/map_rows.h"
 #include "main/window/row_list_model.h"
@@ -48,6 +52,62 @@ public:
 private:
     QSGImageNode* m_image;
     std::unique_ptr<QSGTexture> m_texture;
+};
+
+void paint_connectors(QPainter* painter, const std::vector<DrawnConnector>& connectors, double top)
+{
+    painter->translate(0, -top);
+    for (const auto& c : connectors) {
+        for (const QRectF& r : c.shape.segments)
+            painter->fillRect(r, c.colour);
+        painter->setPen(QPen(c.colour, c.shape.width));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPolyline(c.shape.chevron.data(), static_cast<int>(c.shape.chevron.size()));
+    }
+}
+
+// With the software renderer the links are painted straight into the
+// window's frame: no image of the band is kept at all.
+class LinkPainterNode : public QSGRenderNode {
+public:
+    explicit LinkPainterNode(QQuickWindow* window) : m_window(window) {}
+
+    void show(std::vector<DrawnConnector> connectors, double top, const QSizeF& size)
+    {
+        m_connectors = std::move(connectors);
+        m_top = top;
+        m_size = size;
+        markDirty(QSGNode::DirtyMaterial);
+    }
+
+    StateFlags changedStates() const override { return {}; }
+    RenderingFlags flags() const override { return BoundedRectRendering; }
+    QRectF rect() const override { return {QPointF(0, 0), m_size}; }
+
+    void render(const RenderState* state) override
+    {
+        QSGRendererInterface* renderer = m_window->rendererInterface();
+        auto* painter =
+            static_cast<QPainter*>(renderer->getResource(m_window, QSGRendererInterface::PainterResource));
+        if (!painter)
+            return;
+        painter->save();
+        // The clip region is in window pixels, so it goes before the transform.
+        if (const QRegion* clip = state->clipRegion(); clip && !clip->isEmpty())
+            painter->setClipRegion(*clip, Qt::ReplaceClip);
+        painter->setTransform(matrix()->toTransform());
+        painter->setOpacity(inheritedOpacity());
+        painter->setClipRect(rect(), Qt::IntersectClip);
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        paint_connectors(painter, m_connectors, m_top);
+        painter->restore();
+    }
+
+private:
+    QQuickWindow* m_window;
+    std::vector<DrawnConnector> m_connectors;
+    double m_top = 0;
+    QSizeF m_size;
 };
 
 }  // namespace
@@ -127,9 +187,9 @@ PELVO_LAYER_SETTER(setDark, m_dark, darkChanged)
 
 #undef PELVO_LAYER_SETTER
 
-void DiagramLinkLayer::paintLinks(QPainter* painter, double top) const
+std::vector<DrawnConnector> DiagramLinkLayer::connectors() const
 {
-    painter->translate(0, -top);
+    std::vector<DrawnConnector> out;
     // Highlighted links last, so the selected path stays on top.
     for (const bool highlightPass : {false, true}) {
         for (const auto& l : links()) {
@@ -138,22 +198,23 @@ void DiagramLinkLayer::paintLinks(QPainter* painter, double top) const
             const bool lit = link_highlighted(l, m_selection);
             if (lit != highlightPass)
                 continue;
-            const ConnectorShape s = connector_shape(l, m_scale, lit);
-            const QColor colour = lit ? highlight_colour(m_dark) : relation_colour(l.relation, m_dark);
-            for (const QRectF& r : s.segments)
-                painter->fillRect(r, colour);
-            QPen pen(colour, s.width);
-            painter->setPen(pen);
-            painter->setBrush(Qt::NoBrush);
-            painter->drawPolyline(s.chevron.data(), static_cast<int>(s.chevron.size()));
+            out.push_back({connector_shape(l, m_scale, lit),
+                           lit ? highlight_colour(m_dark) : relation_colour(l.relation, m_dark)});
         }
     }
+    return out;
 }
 
 QSGNode* DiagramLinkLayer::updatePaintNode(QSGNode* old, UpdatePaintNodeData* /*data*/)
 {
-    auto* node = static_cast<LinkBandNode*>(old);
     QQuickWindow* win = window();
+    if (win && width() > 0 && height() > 0 &&
+        win->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+        auto* painted = old ? static_cast<LinkPainterNode*>(old) : new LinkPainterNode(win);
+        painted->show(connectors(), -m_scrollY, size());
+        return painted;
+    }
+    auto* node = static_cast<LinkBandNode*>(old);
     const double ratio = win ? win->effectiveDevicePixelRatio() : 1.0;
     const QSize size(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio)));
     if (!win || size.isEmpty()) {
@@ -166,7 +227,7 @@ QSGNode* DiagramLinkLayer::updatePaintNode(QSGNode* old, UpdatePaintNodeData* /*
     {
         QPainter painter(&band);
         painter.setRenderHint(QPainter::Antialiasing, true);
-        paintLinks(&painter, -m_scrollY);
+        paint_connectors(&painter, connectors(), -m_scrollY);
     }
     std::unique_ptr<QSGTexture> texture(win->createTextureFromImage(band));
     if (!texture) {
@@ -199,7 +260,7 @@ QString DiagramLinkLayer::colourAtForTest(double x, double y)
     image.fill(Qt::transparent);
     {
         QPainter p(&image);
-        paintLinks(&p, -m_scrollY);
+        paint_connectors(&p, connectors(), -m_scrollY);
     }
     const int px = static_cast<int>(x);
     const int py = static_cast<int>(y + m_scrollY);

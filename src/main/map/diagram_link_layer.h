@@ -5,13 +5,16 @@
 // The layer covers the visible band of the canvas only: it sits at the
 // scroll position and paints what reaches into its height. It has no
 // accessible role and takes no input; clicks reach the cards below.
-// Each paint goes into a scratch image that becomes the node's texture and
-// is then dropped, so the band is held once (a painted item keeps a second
-// copy of it with the software renderer).
+// With the software renderer the links are painted straight into the frame;
+// otherwise each paint goes into a scratch image that becomes the node's
+// texture and is then dropped. Either way no copy of the band stays in
+// memory (a painted item keeps two with the software renderer).
 
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
+
+#include <vector>
 
 #include "main/map/diagram_connector.h"
 
@@ -70,7 +73,8 @@ protected:
 private:
     [[nodiscard]] const QList<MapLinkRow>& links() const;
     void changed();
-    void paintLinks(QPainter* painter, double top) const;
+    // The shown links' shapes and colours, in paint order.
+    [[nodiscard]] std::vector<DrawnConnector> connectors() const;
 
     QPointer<RowListModelBase> m_model;
     LinkSelection m_selection;
