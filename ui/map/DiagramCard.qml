@@ -18,7 +18,7 @@ Item {
     property real visibleHeight: 0
     // All cards, in model order, for the keyboard's way to the next one.
     property Repeater cards: null
-    readonly property Item content: contentLoader.item
+    readonly property Item content: contentLoader.item as Item
     readonly property Item stop: keyHandler
     // Focused by a click rather than the keyboard.
     property bool clickFocused: false
@@ -108,7 +108,7 @@ Item {
             Rectangle {
                 id: frame
                 objectName: "cardFrame"
-                readonly property Item branchButton: branchSlot.item
+                readonly property Item branchButton: branchSlot.item as Item
                 width: card.cardWidth
                 height: card.cardHeight
                 radius: 5
