@@ -363,6 +363,14 @@ Item {
             api.map.pageState.selectedMapKey = "service:8"
             compare(layer.colourAtForTest(880.5, 150), "#ffb45309")
             compare(layer.colourAtForTest(870, 70.5), "#ff7950a0")
+            // The window shows what the layer paints, not only its own image.
+            const shown = grabImage(root)
+            const windowColour = (x, y) => {
+                const at = layer.mapToItem(root, x, y)
+                return shown.pixel(Math.floor(at.x), Math.floor(at.y))
+            }
+            verify(Qt.colorEqual(windowColour(880, 150), "#b45309"), "window pixel " + windowColour(880, 150))
+            verify(Qt.colorEqual(windowColour(870, 70), "#7950a0"), "window pixel " + windowColour(870, 70))
             Theme.themeIndex = 4
             compare(layer.colourAtForTest(880.5, 150), "#ffffd166")
 

@@ -208,19 +208,20 @@ std::vector<DrawnConnector> DiagramLinkLayer::connectors() const
 QSGNode* DiagramLinkLayer::updatePaintNode(QSGNode* old, UpdatePaintNodeData* /*data*/)
 {
     QQuickWindow* win = window();
-    if (win && width() > 0 && height() > 0 &&
-        win->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
-        auto* painted = old ? static_cast<LinkPainterNode*>(old) : new LinkPainterNode(win);
-        painted->show(connectors(), -m_scrollY, size());
-        return painted;
-    }
-    auto* node = static_cast<LinkBandNode*>(old);
     const double ratio = win ? win->effectiveDevicePixelRatio() : 1.0;
     const QSize size(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio)));
     if (!win || size.isEmpty()) {
-        delete node;
+        delete old;  // whichever kind it is: the destructor is virtual
         return nullptr;
     }
+    // The renderer stays the same for the window's life, and so does the
+    // kind of node.
+    if (win->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+        auto* painted = old ? static_cast<LinkPainterNode*>(old) : new LinkPainterNode(win);
+        painted->show(connectors(), -m_scrollY, this->size());
+        return painted;
+    }
+    auto* node = static_cast<LinkBandNode*>(old);
     QImage band(size, QImage::Format_ARGB32_Premultiplied);
     band.setDevicePixelRatio(ratio);
     band.fill(Qt::transparent);
