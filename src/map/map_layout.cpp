@@ -40,7 +40,7 @@ struct Spread {
 };
 
 struct Candidate {
-    const ResourceLink* link;
+    const TopologyLink* link;
     std::size_t source;
     std::size_t target;
     bool leaves_right;
@@ -62,10 +62,7 @@ KeySet walk_keys(const KeyLists& adjacency, const KeySet& start, const KeySet& a
     while (!queue.empty()) {
         const std::string key = std::move(queue.front());
         queue.pop_front();
-        auto it = adjacency.find(key);
-        if (it == adjacency.end())
-            continue;
-        for (const auto& next : it->second) {
+        for (const auto& next : adjacency.of(key)) {
             if (!key_set_contains(allowed, next) || !seen.insert(next).second)
                 continue;
             result.push_back(next);
@@ -90,7 +87,7 @@ MapDiagram lay_out_map_diagram(const std::vector<TopologyEntry>& shown, const To
     std::unordered_map<std::int64_t, std::int64_t> server_of;
     std::unordered_map<std::int64_t, int> hosted_count;
     for (const auto& l : snapshot.links) {
-        if (l.relation_type != "hosted_on" || l.source_type != kServiceType || l.target_type != kServerType)
+        if (l.relation_type() != "hosted_on" || l.source_type() != kServiceType || l.target_type() != kServerType)
             continue;
         if (!has_id(service_ids, l.source_id) || !has_id(server_ids, l.target_id))
             continue;
@@ -134,10 +131,9 @@ MapDiagram lay_out_map_diagram(const std::vector<TopologyEntry>& shown, const To
         node.x = kMapLeftMargin + kMapColumnStep * static_cast<float>(column);
         node.y = y_of(row);
         node.collapsed = is_collapsed;
-        if (auto kids = snapshot.children.find(key); kids != snapshot.children.end())
-            for (const auto& child : kids->second)
-                if (key_set_contains(scope, child) && !key_set_contains(hidden, child))
-                    ++node.child_count;
+        for (const auto& child : snapshot.children.of(key))
+            if (key_set_contains(scope, child) && !key_set_contains(hidden, child))
+                ++node.child_count;
         position.emplace(key, out.nodes.size());
         out.nodes.push_back(std::move(node));
     }
@@ -185,8 +181,8 @@ MapDiagram lay_out_map_diagram(const std::vector<TopologyEntry>& shown, const To
     std::map<int, Spread> lanes;
     std::unordered_map<int, Spread> detours;
     for (const auto& l : snapshot.links) {
-        auto s = position.find(resource_key(l.source_type, l.source_id));
-        auto t = position.find(resource_key(l.target_type, l.target_id));
+        auto s = position.find(resource_key(l.source_type(), l.source_id));
+        auto t = position.find(resource_key(l.target_type(), l.target_id));
         if (s == position.end() || t == position.end())
             continue;
         const MapNode& sn = out.nodes[s->second];
@@ -210,11 +206,11 @@ MapDiagram lay_out_map_diagram(const std::vector<TopologyEntry>& shown, const To
     };
     out.links.reserve(candidates.size());
     for (const auto& c : candidates) {
-        const ResourceLink& l = *c.link;
+        const TopologyLink& l = *c.link;
         const MapNode& sn = out.nodes[c.source];
         const MapNode& tn = out.nodes[c.target];
-        const std::string source_key = resource_key(l.source_type, l.source_id);
-        const std::string target_key = resource_key(l.target_type, l.target_id);
+        const std::string source_key = resource_key(l.source_type(), l.source_id);
+        const std::string target_key = resource_key(l.target_type(), l.target_id);
         const float source_offset = 8 + 50 * ports[port_key(source_key, c.leaves_right)].next();
         const float target_offset = 8 + 50 * ports[port_key(target_key, c.enters_right)].next();
         MapLink m;
@@ -230,7 +226,7 @@ MapDiagram lay_out_map_diagram(const std::vector<TopologyEntry>& shown, const To
         m.start_y = sn.y + source_offset;
         m.end_x = tn.x + (c.enters_right ? kMapNodeWidth : 0);
         m.end_y = tn.y + target_offset;
-        m.relation = l.relation_type;
+        m.relation = l.relation_type();
         std::ranges::replace(m.relation, '_', ' ');
         m.description = sn.label + " -> " + m.relation + " -> " + tn.label;
         m.source_key = source_key;
@@ -238,9 +234,9 @@ MapDiagram lay_out_map_diagram(const std::vector<TopologyEntry>& shown, const To
         m.id = static_cast<std::int32_t>(l.id);
         m.drawn = true;
         m.end_on_right = c.enters_right;
-        const std::string_view kind = l.relation_type;
+        const std::string_view kind = l.relation_type();
         m.structural = kind == "contains" || kind == "origin_on" || kind == "resolves_to" || kind == "hosted_on" ||
-                       (kind == "owns" && l.target_type == kDomainType &&
+                       (kind == "owns" && l.target_type() == kDomainType &&
                         !std::ranges::binary_search(parented, l.target_id));
         out.links.push_back(std::move(m));
     }

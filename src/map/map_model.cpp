@@ -47,10 +47,9 @@ KeySet candidate_keys(const TopologySnapshot& snapshot, const KeySet& scope, con
         if (!key_set_contains(scope, line))
             continue;
         r.emplace_back(line);
-        if (auto it = snapshot.neighbours.find(std::string(line)); it != snapshot.neighbours.end())
-            for (const auto& n : it->second)
-                if (key_set_contains(scope, n))
-                    r.push_back(n);
+        for (auto& n : neighbour_keys(snapshot, line))
+            if (key_set_contains(scope, n))
+                r.push_back(std::move(n));
     }
     make_key_set(r);
     return walk_keys(snapshot.parents, r, scope);
@@ -199,12 +198,14 @@ MapResourceSearch search_topology_entries(const std::vector<TopologyEntry>& entr
 {
     const std::string needle = text::unicode_lower(text::trim_view(query));
     MapResourceSearch out;
-    for (const auto& e : entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto& e = entries[i];
         if (!needle.empty() &&
             text::unicode_lower(e.kind + " " + e.label + " " + e.detail).find(needle) == std::string::npos)
             continue;
         out.labels.push_back(e.kind + ": " + e.label);
         out.keys.push_back(entry_key(e));
+        out.positions.push_back(i);
     }
     return out;
 }

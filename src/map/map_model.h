@@ -55,6 +55,7 @@ struct MapBusinessRow {
 struct MapResourceSearch {
     std::vector<std::string> labels;  // "<type>: <label>"
     std::vector<std::string> keys;
+    std::vector<std::size_t> positions;  // of each result among the entries
 };
 
 struct MapModel {

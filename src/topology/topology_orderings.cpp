@@ -62,10 +62,7 @@ KeySet ancestor_key_set(std::string_view key, const KeyLists& parents, const Key
     while (!pending.empty()) {
         std::string current = std::move(pending.back());
         pending.pop_back();
-        auto it = parents.find(current);
-        if (it == parents.end())
-            continue;
-        for (const auto& parent : it->second) {
+        for (const auto& parent : parents.of(current)) {
             if (!key_set_contains(within, parent) || std::ranges::find(seen, parent) != seen.end())
                 continue;
             seen.push_back(parent);
@@ -192,6 +189,15 @@ IdSet contains_target_ids(const std::vector<ResourceLink>& links)
     return make_set(std::move(ids));
 }
 
+IdSet contains_target_ids(const std::vector<TopologyLink>& links)
+{
+    IdSet ids;
+    for (const auto& l : links)
+        if (l.relation_type() == "contains")
+            ids.push_back(l.target_id);
+    return make_set(std::move(ids));
+}
+
 KeySet line_key_set(std::string_view text)
 {
     KeySet keys;
@@ -213,10 +219,8 @@ KeySet keys_without_marked_parent(const KeySet& x, const KeyLists& parents, cons
 {
     KeySet out;
     for (const auto& k : x) {
-        auto it = parents.find(k);
-        bool marked_parent = it != parents.end() && std::ranges::any_of(it->second, [&](const std::string& p) {
-                                 return key_set_contains(marked, p);
-                             });
+        const bool marked_parent = std::ranges::any_of(
+            parents.of(k), [&](const std::string& p) { return key_set_contains(marked, p); });
         if (!marked_parent)
             out.push_back(k);
     }
@@ -226,10 +230,9 @@ KeySet keys_without_marked_parent(const KeySet& x, const KeyLists& parents, cons
 KeySet keys_with_outside_parent(const KeyLists& parents, const KeySet& a, const KeySet& b)
 {
     KeySet out;
-    for (const auto& [k, list] : parents) {
-        if (!key_set_contains(a, k))
-            continue;
-        if (std::ranges::any_of(list, [&](const std::string& p) {
+    // Only keys of `a` can qualify, and `a` is the smaller set.
+    for (const auto& k : a) {
+        if (std::ranges::any_of(parents.of(k), [&](const std::string& p) {
                 return key_set_contains(b, p) && !key_set_contains(a, p);
             }))
             out.push_back(k);

@@ -47,6 +47,7 @@ ReferenceSet node_reference_set(const std::vector<TopologyEntry>& entries);
 KeySet page_node_key_set(const std::vector<TopologyEntry>& entries, std::size_t skip, std::size_t take);
 IdSet node_id_set_of_kind(const std::vector<TopologyEntry>& entries, std::string_view kind);
 IdSet contains_target_ids(const std::vector<ResourceLink>& links);
+IdSet contains_target_ids(const std::vector<TopologyLink>& links);
 // The lines of a text ("\n" or "\r\n" endings), empty lines left out.
 KeySet line_key_set(std::string_view text);
 // Keys of `x` none of whose listed parents is in `marked`.

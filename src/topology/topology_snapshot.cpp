@@ -1,6 +1,9 @@
 #include "topology/topology_snapshot.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <iterator>
 #include <limits>
 #include <unordered_map>
 
@@ -14,22 +17,82 @@ namespace pelvo {
 
 namespace {
 
+// Whether `key` is the key text of (type, id), without building it.
+bool is_key_of(std::string_view key, std::string_view type, std::int64_t id)
+{
+    if (key.size() <= type.size() || !key.starts_with(type) || key[type.size()] != ':')
+        return false;
+    char digits[24];
+    auto [end, ec] = std::to_chars(std::begin(digits), std::end(digits), id);
+    return ec == std::errc() && key.substr(type.size() + 1) == std::string_view(digits, end);
+}
+
+template <std::size_t N>
+std::optional<std::uint8_t> position_in(const std::array<std::string_view, N>& list, std::string_view text)
+{
+    auto it = std::ranges::find(list, text);
+    if (it == list.end())
+        return std::nullopt;
+    return static_cast<std::uint8_t>(it - list.begin());
+}
+
 struct Keyed {
     int rank = 0;
     std::uint64_t second = 0;
     TopologyEntry entry;
 };
 
-void sort_unique(KeyLists& lists)
+}  // namespace
+
+std::optional<TopologyLink> topology_link(const ResourceLink& link)
 {
-    for (auto& [key, list] : lists) {
-        std::ranges::sort(list);
-        auto [first, last] = std::ranges::unique(list);
-        list.erase(first, last);
-    }
+    auto source = position_in(kResourceTypes, link.source_type);
+    auto target = position_in(kResourceTypes, link.target_type);
+    auto relation = position_in(kRelationKinds, link.relation_type);
+    if (!source || !target || !relation)
+        return std::nullopt;
+    return TopologyLink{.id = link.id,
+                        .source_id = link.source_id,
+                        .target_id = link.target_id,
+                        .source = *source,
+                        .target = *target,
+                        .relation = *relation};
 }
 
-}  // namespace
+void derive_adjacency(TopologySnapshot& snapshot)
+{
+    std::vector<std::pair<std::string, std::string>> down;
+    std::vector<std::pair<std::string, std::string>> up;
+    for (const auto& l : snapshot.links) {
+        const std::string_view kind = l.relation_type();
+        const bool downward = kind == "owns" || kind == "contains" || kind == "resolves_to" || kind == "origin_on";
+        if (!downward && kind != "hosted_on")
+            continue;
+        // A hosted service sits below its server.
+        std::string source = resource_key(l.source_type(), l.source_id);
+        std::string target = resource_key(l.target_type(), l.target_id);
+        std::string& parent = downward ? source : target;
+        std::string& child = downward ? target : source;
+        down.emplace_back(parent, child);
+        up.emplace_back(std::move(child), std::move(parent));
+    }
+    snapshot.children = KeyLists(std::move(down));
+    snapshot.parents = KeyLists(std::move(up));
+}
+
+std::vector<std::string> neighbour_keys(const TopologySnapshot& snapshot, std::string_view key)
+{
+    std::vector<std::string> out;
+    for (const auto& l : snapshot.links) {
+        if (is_key_of(key, l.source_type(), l.source_id))
+            out.push_back(resource_key(l.target_type(), l.target_id));
+        if (is_key_of(key, l.target_type(), l.target_id))
+            out.push_back(resource_key(l.source_type(), l.source_id));
+    }
+    std::ranges::sort(out);
+    out.erase(std::ranges::unique(out).begin(), out.end());
+    return out;
+}
 
 Result<std::vector<TopologyEntry>> list_topology_entries(sqlite3* db)
 {
@@ -108,26 +171,14 @@ Result<std::shared_ptr<const TopologySnapshot>> load_topology_snapshot(sqlite3* 
     if (!links)
         return fail(links.error());
     snapshot->entries = std::move(*entries);
-    snapshot->links = std::move(*links);
-
-    for (const auto& l : snapshot->links) {
-        std::string source = resource_key(l.source_type, l.source_id);
-        std::string target = resource_key(l.target_type, l.target_id);
-        snapshot->neighbours[source].push_back(target);
-        snapshot->neighbours[target].push_back(source);
-        const std::string_view kind = l.relation_type;
-        const bool downward = kind == "owns" || kind == "contains" || kind == "resolves_to" || kind == "origin_on";
-        if (downward || kind == "hosted_on") {
-            // A hosted service sits below its server.
-            const std::string& parent = downward ? source : target;
-            const std::string& child = downward ? target : source;
-            snapshot->children[parent].push_back(child);
-            snapshot->parents[child].push_back(parent);
-        }
-    }
-    sort_unique(snapshot->neighbours);
-    sort_unique(snapshot->children);
-    sort_unique(snapshot->parents);
+    snapshot->entries.shrink_to_fit();
+    snapshot->links.reserve(links->size());
+    for (const auto& l : *links)
+        if (auto compact = topology_link(l))
+            snapshot->links.push_back(*compact);
+    links->clear();
+    links->shrink_to_fit();
+    derive_adjacency(*snapshot);
     snapshot->token = *token;
     cache = snapshot;
     return cache;

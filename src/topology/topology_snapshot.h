@@ -6,13 +6,17 @@
 // snapshot is handed out again.
 
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "storage/app_error.h"
 #include "storage/row_records.h"
+#include "topology/key_lists.h"
+#include "topology/resource_links.h"
+#include "topology/resource_ref.h"
 
 struct sqlite3;
 
@@ -37,17 +41,40 @@ struct TopologyChangeToken {
     bool operator==(const TopologyChangeToken&) const = default;
 };
 
-// Key text -> key texts, each list in byte order without repeats.
-using KeyLists = std::map<std::string, std::vector<std::string>>;
+// One stored link as the map reads it: its type texts are positions in
+// the fixed lists of types and relation kinds, its notes are left out.
+struct TopologyLink {
+    std::int64_t id = 0;
+    std::int64_t source_id = 0;
+    std::int64_t target_id = 0;
+    std::uint8_t source = 0;    // in kResourceTypes
+    std::uint8_t target = 0;    // in kResourceTypes
+    std::uint8_t relation = 0;  // in kRelationKinds
+
+    [[nodiscard]] std::string_view source_type() const { return kResourceTypes[source]; }
+    [[nodiscard]] std::string_view target_type() const { return kResourceTypes[target]; }
+    [[nodiscard]] std::string_view relation_type() const { return kRelationKinds[relation]; }
+    bool operator==(const TopologyLink&) const = default;
+};
+
+// The link in that form; a type or kind outside the fixed lists (which the
+// schema refuses) gives nothing.
+std::optional<TopologyLink> topology_link(const ResourceLink& link);
 
 struct TopologySnapshot {
     std::vector<TopologyEntry> entries;
-    std::vector<ResourceLink> links;
-    KeyLists neighbours;  // both ends of every link
-    KeyLists children;    // structural kinds: parent -> child
-    KeyLists parents;     // the same pairs reversed
+    std::vector<TopologyLink> links;
+    KeyLists children;  // structural kinds: parent -> child
+    KeyLists parents;   // the same pairs reversed
     TopologyChangeToken token;
 };
+
+// Fills `children` and `parents` from `links`.
+void derive_adjacency(TopologySnapshot& snapshot);
+
+// The keys at the other end of every link touching `key`, in byte order
+// without repeats.
+std::vector<std::string> neighbour_keys(const TopologySnapshot& snapshot, std::string_view key);
 
 // Empty, or the last snapshot built.
 using TopologySnapshotCache = std::shared_ptr<const TopologySnapshot>;

@@ -2,7 +2,8 @@
 """The connection diagram of the asset map as a new user would try it.
 
 With 150 servers of the user's own the map opens on the grouped overview;
-the server group opens on the first of two pages, "Next" and "Previous" page
+the server group opens on the first of two pages, Tab walks from a clicked
+card to cards below the view and Shift+Tab back, "Next" and "Previous" page
 through it and "Overview" brings the groups back. On the sample workspace a
 server is selected on the diagram, the map is focused on it and back, a
 branch is collapsed and expanded, and a server is hidden and restored from
@@ -91,6 +92,20 @@ def walk(s):
     s.find(app, "label", "1 / 2")
     s.find(app, "label", "Links")
     shot("atlas-2-servers-page-1")
+    # The keyboard goes on from a clicked card through the cards below the
+    # view: each is built and scrolled to as Tab reaches it, and back.
+    s.click(s.find(app, "push button", "Select server: node-001"))
+    if s.find_all(app, "push button", "Select server: node-013"):
+        raise Failure("a card far below the view is built before it shows")
+    for _ in range(12):
+        s._xdotool("key", "Tab")
+    far = s.find(app, "push button", "Select server: node-013")
+    wait_for(lambda: s.has_focus(far), 5, "the keyboard focus on node-013")
+    shot("atlas-2b-tab-below-the-view")
+    s._xdotool("key", "shift+Tab")
+    back = s.find(app, "push button", "Select server: node-012")
+    wait_for(lambda: s.has_focus(back), 5, "the keyboard focus back on node-012")
+    s._xdotool("key", "Return")
     s.click(s.find(app, "push button", "Next"))
     s.find(app, "label", "2 / 2")
     if not label_text(s, app, "81-").startswith("81-150 of 150 servers"):

@@ -99,6 +99,34 @@ TEST_F(PageState, PagingUsesTheVisibleHeightAndStopsAtBothEnds)
     EXPECT_EQ(state()->viewportY(), 0.0);
 }
 
+TEST_F(PageState, ShowingABandScrollsOnlyAsFarAsNeeded)
+{
+    struct Case {
+        const char* name;
+        double offset, top, height, expected;
+    };
+    // A view of 500 over a diagram of 2000.
+    const Case cases[] = {
+        {"already shown", -100, 200, 90, -100},
+        {"below: its bottom comes into view", 0, 900, 90, -502},
+        {"above: its top comes into view", -1200, 300, 90, -288},
+        {"taller than the view: its top", 0, 900, 800, -888},
+        {"near the top: not past the start", -800, 5, 66, 0},
+        {"near the end: not past the end", 0, 1960, 90, -1500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        map()->setMapHeight(2000);
+        scrolled(500, c.offset);
+        state()->scrollToShow(c.top, c.height);
+        EXPECT_EQ(state()->viewportY(), c.expected);
+    }
+    // Before the diagram has told its height nothing moves.
+    scrolled(0, 0);
+    state()->scrollToShow(900, 90);
+    EXPECT_EQ(state()->viewportY(), 0.0);
+}
+
 TEST_F(PageState, ANewMapDropsTheSelectionAndResetStartsAfresh)
 {
     auto ws = open_demo_database();

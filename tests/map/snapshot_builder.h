@@ -1,9 +1,8 @@
 #pragma once
 
 // A topology snapshot made by hand: entries in the given order and links
-// with the adjacency the loader would derive from them.
+// with the adjacency the loader derives from them.
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,29 +30,13 @@ public:
         l.target_type = target;
         l.target_id = target_id;
         l.relation_type = relation;
-        m_snapshot.links.push_back(l);
+        m_snapshot.links.push_back(topology_link(l).value());
         return *this;
     }
     [[nodiscard]] TopologySnapshot build() const
     {
         TopologySnapshot s = m_snapshot;
-        for (const auto& l : s.links) {
-            const std::string a = resource_key(l.source_type, l.source_id);
-            const std::string b = resource_key(l.target_type, l.target_id);
-            s.neighbours[a].push_back(b);
-            s.neighbours[b].push_back(a);
-            const std::string& k = l.relation_type;
-            const bool down = k == "owns" || k == "contains" || k == "resolves_to" || k == "origin_on";
-            if (down || k == "hosted_on") {
-                s.children[down ? a : b].push_back(down ? b : a);
-                s.parents[down ? b : a].push_back(down ? a : b);
-            }
-        }
-        for (auto* lists : {&s.neighbours, &s.children, &s.parents})
-            for (auto& [key, list] : *lists) {
-                std::ranges::sort(list);
-                list.erase(std::unique(list.begin(), list.end()), list.end());
-            }
+        derive_adjacency(s);
         return s;
     }
 

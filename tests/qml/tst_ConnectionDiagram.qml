@@ -248,9 +248,11 @@ Item {
             compare(web.width, 220)
             compare(find("card_group:service").height, 66)
             compare(find("cardFrame", web).Accessible.name, "Select server: web")
-            verify(!find("card_domain:5").visible, "out of the visible band")
+            compare(find("cardContent", find("card_domain:5")).item, null, "out of the visible band: not built")
 
             click(find("cardTitle", web))
+            verify(find("cardKeys", web).activeFocus, "a clicked card takes the keyboard")
+            verify(!find("cardFocusRing", web).visible, "without a ring until a key is used")
             compare(api.map.pageState.selectedMapKey, "server:1")
             compare(api.map.pageState.selectedMapLabel, "web")
             compare(api.map.pageState.selectedMapDetail, "10.0.0.1")
@@ -285,6 +287,56 @@ Item {
                     "No connected resources. Add a business, domain, server or service to begin.")
         }
 
+        // Twelve cards down one column, far taller than the view: Tab walks
+        // them in model order, each scrolled fully into view and built, the
+        // branch button before its card's own stop; Shift+Tab walks back.
+        function test_tabReachesCardsPastTheVisibleBand() {
+            const cards = []
+            for (let i = 1; i <= 12; ++i)
+                cards.push({ kind: "server", id: i, label: "srv" + i, detail: "", x: 620, y: 48 + 300 * (i - 1),
+                             childCount: i === 6 ? 1 : 0 })
+            api.setCardsForTest(cards)
+            api.map.mapHeight = 48 + 300 * 12
+            createDiagram(1220, 700)
+            const state = api.map.pageState
+            const shown = card => {
+                const top = card.y + state.viewportY
+                return top >= 0 && top + card.height <= state.visibleHeight
+            }
+            const focused = i => {
+                const card = find("card_server:" + i)
+                verify(find("cardKeys", card).activeFocus, "stop of card " + i)
+                verify(shown(card), "card " + i + " in view at " + state.viewportY)
+                compare(find("cardFrame", card).Accessible.name, "Select server: srv" + i)
+                verify(find("cardFocusRing", card).visible)
+            }
+            compare(find("cardContent", find("card_server:12")).item, null)
+
+            find("cardKeys", find("card_server:1")).forceActiveFocus(Qt.TabFocusReason)
+            focused(1)
+            for (let i = 2; i <= 12; ++i) {
+                keyClick(Qt.Key_Tab)
+                if (i === 6) {
+                    verify(find("branchButton", find("card_server:6")).focused, "branch button first")
+                    keyClick(Qt.Key_Tab)
+                }
+                focused(i)
+            }
+            verify(state.viewportY < -2500, "scrolled down to the last card")
+            keyClick(Qt.Key_Return)
+            compare(state.selectedMapKey, "server:12")
+
+            for (let i = 11; i >= 1; --i) {
+                keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+                focused(i)
+                if (i === 6) {
+                    keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+                    verify(find("branchButton", find("card_server:6")).focused, "then the card's branch button")
+                }
+            }
+            verify(state.viewportY > -60, "back at the top")
+        }
+
         function test_linksShowForTheSelectionAndScrollOutOfView() {
             api.setLinksForTest([
                 { id: 1, relation: "hosted on", from: "service:9", to: "server:1", fromX: 920, fromY: 60,
@@ -311,6 +363,14 @@ Item {
             api.map.pageState.selectedMapKey = "service:8"
             compare(layer.colourAtForTest(880.5, 150), "#ffb45309")
             compare(layer.colourAtForTest(870, 70.5), "#ff7950a0")
+            // The window shows what the layer paints, not only its own image.
+            const shown = grabImage(root)
+            const windowColour = (x, y) => {
+                const at = layer.mapToItem(root, x, y)
+                return shown.pixel(Math.floor(at.x), Math.floor(at.y))
+            }
+            verify(Qt.colorEqual(windowColour(880, 150), "#b45309"), "window pixel " + windowColour(880, 150))
+            verify(Qt.colorEqual(windowColour(870, 70), "#7950a0"), "window pixel " + windowColour(870, 70))
             Theme.themeIndex = 4
             compare(layer.colourAtForTest(880.5, 150), "#ffffd166")
 

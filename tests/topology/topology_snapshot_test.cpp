@@ -89,8 +89,11 @@ TEST_F(Snapshot, LinksFormAdjacencyByKey)
     const auto h = "server:" + std::to_string(server);
     const auto b = "business:" + std::to_string(business);
     EXPECT_EQ((*snap)->links.size(), 4u);
-    EXPECT_EQ((*snap)->neighbours.at(s), (Keys{h, a}));
-    EXPECT_EQ((*snap)->neighbours.at(a), (Keys{b, s}));
+    EXPECT_EQ(neighbour_keys(**snap, s), (Keys{h, a}));
+    EXPECT_EQ(neighbour_keys(**snap, a), (Keys{b, s}));
+    // Only the whole key text names a resource.
+    EXPECT_TRUE(neighbour_keys(**snap, s.substr(0, s.size() - 1)).empty());
+    EXPECT_TRUE(neighbour_keys(**snap, "service:0" + s.substr(8)).empty());
     EXPECT_EQ((*snap)->children, (KeyLists{{h, {s}}, {b, {a}}}));
     EXPECT_EQ((*snap)->parents, (KeyLists{{s, {h}}, {a, {b}}}));
 
@@ -99,7 +102,7 @@ TEST_F(Snapshot, LinksFormAdjacencyByKey)
     ASSERT_TRUE(fresh.has_value());
     auto none = load_topology_snapshot(fresh->db(), false, empty_cache);
     ASSERT_TRUE(none.has_value());
-    EXPECT_TRUE((*none)->entries.empty() && (*none)->links.empty() && (*none)->neighbours.empty() &&
+    EXPECT_TRUE((*none)->entries.empty() && (*none)->links.empty() && (*none)->children.empty() &&
                 (*none)->parents.empty());
 }
 

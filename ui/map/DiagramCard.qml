@@ -4,7 +4,8 @@ import Pelvo
 // One card of the connection diagram: a resource, or a group of one kind in
 // the overview. Selecting a resource card selects it on the page; a group
 // opens; the branch button collapses or expands. A card outside the visible
-// band draws nothing and takes no input.
+// band draws nothing and takes no input, but its keyboard stop stays in the
+// Tab chain: reaching it scrolls the card into view, which builds it.
 Item {
     id: card
 
@@ -15,6 +16,12 @@ Item {
     property real canvasWidth: 1220
     property real scrollY: 0
     property real visibleHeight: 0
+    // All cards, in model order, for the keyboard's way to the next one.
+    property Repeater cards: null
+    readonly property Item content: contentLoader.item as Item
+    readonly property Item stop: keyHandler
+    // Focused by a click rather than the keyboard.
+    property bool clickFocused: false
 
     readonly property string kind: model.kind
     readonly property string label: model.label
@@ -54,6 +61,26 @@ Item {
         pageState.selectedMapKey = resourceKey
     }
 
+    function scrollIntoView() {
+        if (pageState)
+            pageState.scrollToShow(y, cardHeight)
+    }
+
+    // Focuses the card after this one in the model at its first stop;
+    // false for the last card, whose Tab leaves the diagram as usual.
+    function enterNext() {
+        const next = cards ? cards.itemAt(index + 1) : null
+        if (!next)
+            return false
+        next.scrollIntoView()
+        const content = next.content
+        if (content && content.branchButton)
+            content.branchButton.takeFocus()
+        else
+            next.stop.forceActiveFocus(Qt.TabFocusReason)
+        return true
+    }
+
     function branchAction() {
         if (!map)
             return
@@ -70,17 +97,18 @@ Item {
     y: model.y
     width: cardWidth
     height: cardHeight
-    visible: inView
 
     // Only a card in the visible band is built: a page holds up to 160
     // cards, of which a few rows show at a time.
     Loader {
+        id: contentLoader
         objectName: "cardContent"
         active: card.inView
         sourceComponent: Component {
             Rectangle {
                 id: frame
                 objectName: "cardFrame"
+                readonly property Item branchButton: branchSlot.item as Item
                 width: card.cardWidth
                 height: card.cardHeight
                 radius: 5
@@ -127,10 +155,17 @@ Item {
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: card.activateCard()
+                    // A clicked card is where the keyboard goes on from; its
+                    // ring shows once a key is used.
+                    onClicked: {
+                        card.clickFocused = true
+                        keyHandler.forceActiveFocus(Qt.MouseFocusReason)
+                        card.activateCard()
+                    }
                 }
 
                 Loader {
+                    id: branchSlot
                     objectName: "branchButtonSlot"
                     active: card.childCount > 0
                     x: 12
@@ -153,33 +188,49 @@ Item {
                     }
                 }
 
-                Item {
-                    id: keyHandler
-                    objectName: "cardKeys"
-                    x: card.cardWidth / 2
-                    width: 0
-                    height: card.cardHeight
-                    activeFocusOnTab: true
-                    Keys.onPressed: event => {
-                        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
-                            event.accepted = true
-                            if (!event.isAutoRepeat)
-                                card.activateCard()
-                        } else {
-                            event.accepted = false
-                        }
-                    }
-                }
-
                 Rectangle {
                     objectName: "cardFocusRing"
-                    visible: keyHandler.activeFocus
+                    visible: keyHandler.activeFocus && !card.clickFocused
                     width: card.cardWidth
                     height: card.cardHeight
                     color: "transparent"
                     border.width: 2
                     border.color: Theme.themeIndex === 4 ? "#8bdcc7" : "#0f7665"
                 }
+            }
+        }
+    }
+
+    // The card's own stop, after its branch button in the Tab chain. It
+    // lives outside the built content so that a card out of view is still
+    // reached; once reached, the card scrolls into view.
+    Item {
+        id: keyHandler
+        objectName: "cardKeys"
+        x: card.cardWidth / 2
+        width: 0
+        height: card.cardHeight
+        activeFocusOnTab: true
+        onActiveFocusChanged: {
+            if (activeFocus)
+                card.scrollIntoView()
+            else
+                card.clickFocused = false
+        }
+        // Forwards the next card's branch button comes before its stop, but
+        // a card out of view has no button until it is built: so Tab brings
+        // the next card into view first and then picks its first stop.
+        Keys.onTabPressed: event => {
+            event.accepted = (event.modifiers & Qt.ShiftModifier) === 0 && card.enterNext()
+        }
+        Keys.onPressed: event => {
+            card.clickFocused = false
+            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                event.accepted = true
+                if (!event.isAutoRepeat)
+                    card.activateCard()
+            } else {
+                event.accepted = false
             }
         }
     }

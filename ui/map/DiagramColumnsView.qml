@@ -159,9 +159,11 @@ ColumnLayout {
             }
 
             Repeater {
+                id: cardRepeater
                 objectName: "cardRepeater"
                 model: view.map.mapDiagramNodes
                 delegate: DiagramCard {
+                    cards: cardRepeater
                     map: view.map
                     pageState: view.pageState
                     canvasWidth: view.canvasWidth

@@ -26,6 +26,12 @@ struct ConnectorShape {
     double width = 1.5;
 };
 
+// One link as painted: its shape and colour.
+struct DrawnConnector {
+    ConnectorShape shape;
+    QColor colour;
+};
+
 // The legend group's colour of a relation text (exact, case-sensitive), or
 // the neutral colour.
 QColor relation_colour(const QString& relation, bool dark);

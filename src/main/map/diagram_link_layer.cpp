@@ -3,6 +3,16 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGRenderNode>
+#include <QSGRendererInterface>
+#include <QSGTexture>
+
+#include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "main/map/map_rows.h"
 #include "main/window/row_list_model.h"
@@ -18,11 +28,93 @@ const QList<MapLinkRow>& no_links()
     return kNone;
 }
 
+// The layer's node: the image of the band and the texture it shows, which
+// the node owns so that each paint replaces the last one.
+class LinkBandNode : public QSGNode {
+public:
+    explicit LinkBandNode(QSGImageNode* image) : m_image(image) { appendChildNode(image); }
+    ~LinkBandNode() override
+    {
+        // The image node goes first: it must never outlive its texture.
+        removeChildNode(m_image);
+        delete m_image;
+    }
+    Q_DISABLE_COPY_MOVE(LinkBandNode)
+
+    void show(std::unique_ptr<QSGTexture> texture, const QRectF& rect)
+    {
+        m_image->setTexture(texture.get());
+        m_image->setRect(rect);
+        m_image->setSourceRect(QRectF(QPointF(0, 0), texture->textureSize()));
+        m_texture = std::move(texture);
+    }
+
+private:
+    QSGImageNode* m_image;
+    std::unique_ptr<QSGTexture> m_texture;
+};
+
+void paint_connectors(QPainter* painter, const std::vector<DrawnConnector>& connectors, double top)
+{
+    painter->translate(0, -top);
+    for (const auto& c : connectors) {
+        for (const QRectF& r : c.shape.segments)
+            painter->fillRect(r, c.colour);
+        painter->setPen(QPen(c.colour, c.shape.width));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPolyline(c.shape.chevron.data(), static_cast<int>(c.shape.chevron.size()));
+    }
+}
+
+// With the software renderer the links are painted straight into the
+// window's frame: no image of the band is kept at all.
+class LinkPainterNode : public QSGRenderNode {
+public:
+    explicit LinkPainterNode(QQuickWindow* window) : m_window(window) {}
+
+    void show(std::vector<DrawnConnector> connectors, double top, const QSizeF& size)
+    {
+        m_connectors = std::move(connectors);
+        m_top = top;
+        m_size = size;
+        markDirty(QSGNode::DirtyMaterial);
+    }
+
+    StateFlags changedStates() const override { return {}; }
+    RenderingFlags flags() const override { return BoundedRectRendering; }
+    QRectF rect() const override { return {QPointF(0, 0), m_size}; }
+
+    void render(const RenderState* state) override
+    {
+        QSGRendererInterface* renderer = m_window->rendererInterface();
+        auto* painter =
+            static_cast<QPainter*>(renderer->getResource(m_window, QSGRendererInterface::PainterResource));
+        if (!painter)
+            return;
+        painter->save();
+        // The clip region is in window pixels, so it goes before the transform.
+        if (const QRegion* clip = state->clipRegion(); clip && !clip->isEmpty())
+            painter->setClipRegion(*clip, Qt::ReplaceClip);
+        painter->setTransform(matrix()->toTransform());
+        painter->setOpacity(inheritedOpacity());
+        painter->setClipRect(rect(), Qt::IntersectClip);
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        paint_connectors(painter, m_connectors, m_top);
+        painter->restore();
+    }
+
+private:
+    QQuickWindow* m_window;
+    std::vector<DrawnConnector> m_connectors;
+    double m_top = 0;
+    QSizeF m_size;
+};
+
 }  // namespace
 
-DiagramLinkLayer::DiagramLinkLayer(QQuickItem* parent) : QQuickPaintedItem(parent)
+DiagramLinkLayer::DiagramLinkLayer(QQuickItem* parent) : QQuickItem(parent)
 {
-    setAntialiasing(true);
+    setFlag(ItemHasContents, true);
     setAcceptedMouseButtons(Qt::NoButton);
     connect(this, &QQuickItem::heightChanged, this, &DiagramLinkLayer::changed);
     connect(this, &QQuickItem::widthChanged, this, &DiagramLinkLayer::changed);
@@ -95,9 +187,9 @@ PELVO_LAYER_SETTER(setDark, m_dark, darkChanged)
 
 #undef PELVO_LAYER_SETTER
 
-void DiagramLinkLayer::paintLinks(QPainter* painter, double top) const
+std::vector<DrawnConnector> DiagramLinkLayer::connectors() const
 {
-    painter->translate(0, -top);
+    std::vector<DrawnConnector> out;
     // Highlighted links last, so the selected path stays on top.
     for (const bool highlightPass : {false, true}) {
         for (const auto& l : links()) {
@@ -106,22 +198,52 @@ void DiagramLinkLayer::paintLinks(QPainter* painter, double top) const
             const bool lit = link_highlighted(l, m_selection);
             if (lit != highlightPass)
                 continue;
-            const ConnectorShape s = connector_shape(l, m_scale, lit);
-            const QColor colour = lit ? highlight_colour(m_dark) : relation_colour(l.relation, m_dark);
-            for (const QRectF& r : s.segments)
-                painter->fillRect(r, colour);
-            QPen pen(colour, s.width);
-            painter->setPen(pen);
-            painter->setBrush(Qt::NoBrush);
-            painter->drawPolyline(s.chevron.data(), static_cast<int>(s.chevron.size()));
+            out.push_back({connector_shape(l, m_scale, lit),
+                           lit ? highlight_colour(m_dark) : relation_colour(l.relation, m_dark)});
         }
     }
+    return out;
 }
 
-void DiagramLinkLayer::paint(QPainter* painter)
+QSGNode* DiagramLinkLayer::updatePaintNode(QSGNode* old, UpdatePaintNodeData* /*data*/)
 {
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    paintLinks(painter, -m_scrollY);
+    QQuickWindow* win = window();
+    const double ratio = win ? win->effectiveDevicePixelRatio() : 1.0;
+    const QSize size(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio)));
+    if (!win || size.isEmpty()) {
+        delete old;  // whichever kind it is: the destructor is virtual
+        return nullptr;
+    }
+    // The renderer stays the same for the window's life, and so does the
+    // kind of node.
+    if (win->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+        auto* painted = old ? static_cast<LinkPainterNode*>(old) : new LinkPainterNode(win);
+        painted->show(connectors(), -m_scrollY, this->size());
+        return painted;
+    }
+    auto* node = static_cast<LinkBandNode*>(old);
+    QImage band(size, QImage::Format_ARGB32_Premultiplied);
+    band.setDevicePixelRatio(ratio);
+    band.fill(Qt::transparent);
+    {
+        QPainter painter(&band);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        paint_connectors(&painter, connectors(), -m_scrollY);
+    }
+    std::unique_ptr<QSGTexture> texture(win->createTextureFromImage(band));
+    if (!texture) {
+        delete node;
+        return nullptr;
+    }
+    texture->setFiltering(QSGTexture::Linear);
+    if (!node) {
+        QSGImageNode* image = win->createImageNode();
+        image->setOwnsTexture(false);
+        image->setFiltering(QSGTexture::Linear);
+        node = new LinkBandNode(image);
+    }
+    node->show(std::move(texture), boundingRect());
+    return node;
 }
 
 QStringList DiagramLinkLayer::shownLinksForTest() const
@@ -139,7 +261,7 @@ QString DiagramLinkLayer::colourAtForTest(double x, double y)
     image.fill(Qt::transparent);
     {
         QPainter p(&image);
-        paintLinks(&p, -m_scrollY);
+        paint_connectors(&p, connectors(), -m_scrollY);
     }
     const int px = static_cast<int>(x);
     const int py = static_cast<int>(y + m_scrollY);

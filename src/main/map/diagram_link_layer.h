@@ -5,10 +5,16 @@
 // The layer covers the visible band of the canvas only: it sits at the
 // scroll position and paints what reaches into its height. It has no
 // accessible role and takes no input; clicks reach the cards below.
+// With the software renderer the links are painted straight into the frame;
+// otherwise each paint goes into a scratch image that becomes the node's
+// texture and is then dropped. Either way no copy of the band stays in
+// memory (a painted item keeps two with the software renderer).
 
 #include <QPointer>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
+
+#include <vector>
 
 #include "main/map/diagram_connector.h"
 
@@ -16,7 +22,7 @@ namespace pelvo {
 
 class RowListModelBase;
 
-class DiagramLinkLayer : public QQuickPaintedItem {
+class DiagramLinkLayer : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(pelvo::RowListModelBase* model READ model WRITE setModel NOTIFY modelChanged)
@@ -32,7 +38,6 @@ class DiagramLinkLayer : public QQuickPaintedItem {
 public:
     explicit DiagramLinkLayer(QQuickItem* parent = nullptr);
 
-    void paint(QPainter* painter) override;
 
     [[nodiscard]] RowListModelBase* model() const { return m_model; }
     void setModel(RowListModelBase* model);
@@ -62,10 +67,14 @@ signals:
     void scrollYChanged();
     void darkChanged();
 
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+
 private:
     [[nodiscard]] const QList<MapLinkRow>& links() const;
     void changed();
-    void paintLinks(QPainter* painter, double top) const;
+    // The shown links' shapes and colours, in paint order.
+    [[nodiscard]] std::vector<DrawnConnector> connectors() const;
 
     QPointer<RowListModelBase> m_model;
     LinkSelection m_selection;

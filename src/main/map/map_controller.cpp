@@ -200,17 +200,42 @@ void MapController::publish(MapModel&& model)
     setMapPageIndex(model.page_index);
     setMapPageCount(model.page_count);
     setMapSummary(to_qstring(model.summary));
-    setResourceSearchKeys(to_qstring_list(model.search.keys));
-    setResourceSearchLabels(to_qstring_list(model.search.labels));
+    publishSearchResults(model.search, model.resource_keys.size());
     setMapStatusMessage(to_qstring(model.status));
     m_pageState.mapRebuilt();
 }
 
 void MapController::publishSearch(const std::vector<TopologyEntry>& entries)
 {
-    const MapResourceSearch found = search_topology_entries(entries, to_utf8(m_mapSearch));
-    setResourceSearchKeys(to_qstring_list(found.keys));
-    setResourceSearchLabels(to_qstring_list(found.labels));
+    publishSearchResults(search_topology_entries(entries, to_utf8(m_mapSearch)), entries.size());
+}
+
+void MapController::publishSearchResults(const MapResourceSearch& found, std::size_t entry_count)
+{
+    // The results are texts of the link editor's choices: while those
+    // follow the same entries, the lists share their strings (all of them
+    // for an empty search) instead of holding a second copy.
+    const auto shown = static_cast<std::size_t>(m_mapResourceKeys.size());
+    if (shown != entry_count || static_cast<std::size_t>(m_mapResourceChoices.size()) != entry_count) {
+        setResourceSearchKeys(to_qstring_list(found.keys));
+        setResourceSearchLabels(to_qstring_list(found.labels));
+        return;
+    }
+    if (found.positions.size() == entry_count) {
+        setResourceSearchKeys(m_mapResourceKeys);
+        setResourceSearchLabels(m_mapResourceChoices);
+        return;
+    }
+    QStringList keys;
+    QStringList labels;
+    keys.reserve(static_cast<qsizetype>(found.positions.size()));
+    labels.reserve(static_cast<qsizetype>(found.positions.size()));
+    for (const std::size_t at : found.positions) {
+        keys.append(m_mapResourceKeys[static_cast<qsizetype>(at)]);
+        labels.append(m_mapResourceChoices[static_cast<qsizetype>(at)]);
+    }
+    setResourceSearchKeys(keys);
+    setResourceSearchLabels(labels);
 }
 
 void MapController::reloadMap()

@@ -24,6 +24,7 @@ namespace pelvo {
 
 class AppWindowInterface;
 struct MapModel;
+struct MapResourceSearch;
 
 class MapController : public QObject {
     Q_OBJECT
@@ -230,6 +231,7 @@ private:
     Status reloadAfterWrite();
     void publish(MapModel&& model);
     void publishSearch(const std::vector<TopologyEntry>& entries);
+    void publishSearchResults(const MapResourceSearch& found, std::size_t entry_count);
     // An error's message on the map's line; a success writes nothing.
     void showMapError(const Status& result);
     [[nodiscard]] bool sampleMode() const;

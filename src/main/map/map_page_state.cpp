@@ -1,6 +1,7 @@
 #include "main/map/map_page_state.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "main/map/map_controller.h"
 #include "main/widgets/grid_geometry.h"
@@ -56,6 +57,23 @@ void MapPageState::scrollPage(int direction)
 {
     setViewportY(widgets::page_offset(static_cast<float>(m_viewportY), static_cast<float>(m_visibleHeight),
                                       static_cast<float>(contentHeight()), direction));
+}
+
+void MapPageState::scrollToShow(double top, double height)
+{
+    constexpr double kMargin = 12.0;
+    if (!(m_visibleHeight > 0.0) || !std::isfinite(top) || !std::isfinite(height))
+        return;
+    const double shownTop = -m_viewportY;
+    double wanted = shownTop;
+    if (top < shownTop)
+        wanted = top - kMargin;
+    else if (top + height > shownTop + m_visibleHeight)
+        wanted = std::min(top - kMargin, top + height + kMargin - m_visibleHeight);
+    else
+        return;
+    const double lowest = std::max(contentHeight() - m_visibleHeight, 0.0);
+    setViewportY(-std::clamp(wanted, 0.0, lowest));
 }
 
 void MapPageState::mapRebuilt()

@@ -51,6 +51,9 @@ public:
     // A page (80 % of the visible height) up (-1) or down (+1), within the
     // content.
     Q_INVOKABLE void scrollPage(int direction);
+    // Scrolls just enough that the band from `top` (canvas pixels) of
+    // `height` shows with a small margin; a band already shown stays put.
+    Q_INVOKABLE void scrollToShow(double top, double height);
     // A new map: nothing on it is selected yet.
     void mapRebuilt();
 
