@@ -66,8 +66,9 @@ def walk(s):
     wait_for(lambda: s.text_of(field) == "", 5, "the filter to be empty")
     wait_for_label(s, app, "600 matching assets")
 
-    # The services page reads the same inventory and lists the saved service.
+    # The services page reads the same inventory and finds the saved service.
     s.click(s.find(app, "page tab", "Services"))
+    s.type_into(s.find(app, "text", "Search inventory"), "service-s")
     wait_for_label(s, app, "service-saved")
     s.screenshot("assets_directory_services")
 
