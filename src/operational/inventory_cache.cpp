@@ -47,6 +47,7 @@ void InventoryCache::drop()
 {
     m_kept = {};
     m_texts = {};
+    m_contextTexts = {};
     m_reads = InventoryReads{};
 }
 
@@ -94,7 +95,7 @@ Result<const InventoryReads*> InventoryCache::refresh(sqlite3* db)
         m_reads.records_generation = m_reads.generation = ++m_generation;
     }
     if (stale(kContexts, true)) {
-        auto contexts = list_asset_contexts(db, utc_now);
+        auto contexts = list_asset_contexts(db, utc_now, data.contexts, m_contextTexts);
         if (!contexts)
             return fail(contexts.error());
         data.contexts = std::move(*contexts);

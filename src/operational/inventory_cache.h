@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "operational/asset_context_list.h"
 #include "operational/inventory_records.h"
 #include "operational/inventory_view.h"
 #include "storage/app_error.h"
@@ -65,6 +66,7 @@ private:
     std::array<Kept, 4> m_kept;
     InventoryReads m_reads;
     InventoryTexts m_texts;  // of the records kept
+    AssetContextTexts m_contextTexts;  // of the contexts kept
     std::array<int, 4> m_partReads{};
     std::uint64_t m_generation = 0;
 };
