@@ -4,8 +4,8 @@
 // directory, the services and domains page): servers, records, contexts and
 // businesses, each kept until one of its own tables moves on this
 // connection, another connection commits, the connection changes or the UTC
-// day moves (the review dates). A record whose stored document is unchanged
-// is not parsed again.
+// day moves (the review dates). A record or context whose stored text is
+// unchanged is not parsed again.
 
 #include <array>
 #include <cstdint>
