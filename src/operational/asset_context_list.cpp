@@ -6,6 +6,13 @@ namespace pelvo {
 
 Result<AssetContextMap> list_asset_contexts(sqlite3* db, std::string_view utc_now)
 {
+    AssetContextTexts texts;
+    return list_asset_contexts(db, utc_now, {}, texts);
+}
+
+Result<AssetContextMap> list_asset_contexts(sqlite3* db, std::string_view utc_now, const AssetContextMap& previous,
+                                            AssetContextTexts& texts)
+{
     auto st = db::Statement::prepare(db,
                                      "SELECT resource_type,resource_id,data,verified_at,verified_by,verified_at IS "
                                      "NULL OR datetime(verified_at)<datetime(?1,'-90 days') FROM asset_context");
@@ -13,6 +20,7 @@ Result<AssetContextMap> list_asset_contexts(sqlite3* db, std::string_view utc_no
         return fail(st.error());
     st->bind(1, utc_now);
     AssetContextMap map;
+    AssetContextTexts read_texts;
     auto walked = db::for_each_row(*st, [&](const db::Statement& row) -> Status {
         AssetContextRecord record;
         std::string data;
@@ -20,14 +28,18 @@ Result<AssetContextMap> list_asset_contexts(sqlite3* db, std::string_view utc_no
                                   record.verified_by, record.review_due);
             !s)
             return fail(s.error());
-        // Opening the workspace names an unreadable context; lists show it empty.
-        record.context = stored_asset_context(data);
         AssetRef key{record.resource_type, record.resource_id};
+        const auto kept = texts.find(key);
+        const auto before = kept != texts.end() && kept->second == data ? previous.find(key) : previous.end();
+        // Opening the workspace names an unreadable context; lists show it empty.
+        record.context = before != previous.end() ? before->second.context : stored_asset_context(data);
+        read_texts.insert_or_assign(key, std::move(data));
         map.insert_or_assign(std::move(key), std::move(record));
         return {};
     });
     if (!walked)
         return fail(walked.error());
+    texts = std::move(read_texts);
     return map;
 }
 

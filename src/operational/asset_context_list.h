@@ -35,6 +35,14 @@ using AssetContextMap = std::unordered_map<AssetRef, AssetContextRecord, AssetRe
 // the database's clock). An unreadable `data` text lists as an empty context.
 Result<AssetContextMap> list_asset_contexts(sqlite3* db, std::string_view utc_now);
 
+// The stored text of each context of a read, so that the next read parses
+// only the ones that changed.
+using AssetContextTexts = std::unordered_map<AssetRef, std::string, AssetRefHash>;
+// The same list; a context whose text is the one `texts` holds is copied from
+// `previous` (the read `texts` came from). On success `texts` is the new read's.
+Result<AssetContextMap> list_asset_contexts(sqlite3* db, std::string_view utc_now, const AssetContextMap& previous,
+                                            AssetContextTexts& texts);
+
 // The record of one asset, or nullptr.
 const AssetContextRecord* find_asset_context(const AssetContextMap& map, std::string_view resource_type,
                                              std::int64_t resource_id);

@@ -12,6 +12,28 @@ namespace {
 
 AppError no_row() { return AppError::database(SQLITE_NOTFOUND, "query returned no rows"); }
 
+using ServerIndex = std::unordered_map<std::int64_t, const ServerRecord*>;
+
+ServerIndex servers_by_id(const std::vector<ServerRecord>& active, const std::vector<ServerRecord>& archived)
+{
+    ServerIndex servers;
+    servers.reserve(active.size() + archived.size());
+    // The first of an id wins, as a walk over active then archived finds it.
+    for (const auto* list : {&active, &archived})
+        for (const auto& s : *list)
+            servers.emplace(s.id, &s);
+    return servers;
+}
+
+// The one hosting server a pending service may be named after.
+const ServerRecord* only_host(const InventoryRecord& r, const ServerIndex& servers)
+{
+    if (r.hosting_server_ids.size() != 1)
+        return nullptr;
+    const auto s = servers.find(r.hosting_server_ids.front());
+    return s == servers.end() ? nullptr : s->second;
+}
+
 struct RawRecord {
     InventoryRecord record;
     std::string data;
@@ -20,6 +42,22 @@ struct RawRecord {
 }  // namespace
 
 Result<std::vector<InventoryRecord>> list_inventory_records(sqlite3* db)
+{
+    auto servers = list_server_summaries(db, false);
+    if (!servers)
+        return fail(servers.error());
+    auto archived = list_server_summaries(db, true);
+    if (!archived)
+        return fail(archived.error());
+    InventoryTexts texts;
+    std::vector<InventoryRecord> none;
+    return read_inventory_records(db, *servers, *archived, none, texts);
+}
+
+Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const std::vector<ServerRecord>& active,
+                                                            const std::vector<ServerRecord>& archived,
+                                                            std::vector<InventoryRecord>& previous,
+                                                            InventoryTexts& texts)
 {
     auto st = db::Statement::prepare(
         db,
@@ -57,31 +95,59 @@ Result<std::vector<InventoryRecord>> list_inventory_records(sqlite3* db)
     if (!walked)
         return fail(walked.error());
 
-    auto servers = list_server_summaries(db, false);
-    if (!servers)
-        return fail(servers.error());
-    auto archived = list_server_summaries(db, true);
-    if (!archived)
-        return fail(archived.error());
-    for (auto& s : *archived)
-        servers->push_back(std::move(s));
+    const auto servers = servers_by_id(active, archived);
+    std::unordered_map<std::int64_t, std::size_t> before;
+    // Kept texts belong to `previous` only while they line up with it.
+    if (texts.texts.size() == previous.size() && texts.stored_names.size() == previous.size()) {
+        before.reserve(previous.size());
+        for (std::size_t i = 0; i < previous.size(); ++i)
+            before.emplace(previous[i].id, i);
+    }
 
     std::vector<InventoryRecord> records;
+    InventoryTexts out;
     records.reserve(rows->size());
+    out.texts.reserve(rows->size());
+    out.stored_names.reserve(rows->size());
     for (auto& raw : *rows) {
-        // One unreadable document must not hide all the others; the start-up
-        // notice names it.
-        auto details = parse_details(raw.data);
-        if (!details)
-            continue;
         InventoryRecord r = std::move(raw.record);
-        r.details = std::move(*details);
+        const auto kept = before.find(r.id);
+        if (kept != before.end() && texts.texts[kept->second] == raw.data) {
+            // Everything is read by now: the previous list gives its documents up.
+            r.details = std::move(previous[kept->second].details);
+            r.details.name = texts.stored_names[kept->second];
+        } else {
+            // One unreadable document must not hide all the others; the
+            // start-up notice names it.
+            auto details = parse_details(raw.data);
+            if (!details)
+                continue;
+            r.details = std::move(*details);
+        }
         if (auto it = host_map.find(r.id); it != host_map.end())
             r.hosting_server_ids = std::move(it->second);
-        r.details.name = service_display_name(r, *servers);
+        out.stored_names.push_back(r.details.name);
+        r.details.name = service_display_name(r, only_host(r, servers));
         records.push_back(std::move(r));
+        out.texts.push_back(std::move(raw.data));
     }
+    texts = std::move(out);
     return records;
+}
+
+void rename_inventory_records(std::vector<InventoryRecord>& records, const InventoryTexts& texts,
+                              const std::vector<ServerRecord>& active, const std::vector<ServerRecord>& archived)
+{
+    if (texts.stored_names.size() != records.size())
+        return;
+    const auto servers = servers_by_id(active, archived);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        InventoryRecord& r = records[i];
+        if (r.kind != kServiceKind || !r.details.pending_confirmation)
+            continue;
+        r.details.name = texts.stored_names[i];
+        r.details.name = service_display_name(r, only_host(r, servers));
+    }
 }
 
 Result<std::int64_t> count_inventory_records(sqlite3* db)

@@ -10,6 +10,7 @@
 
 #include "storage/app_error.h"
 #include "storage/inventory_details.h"
+#include "storage/servers.h"
 
 struct sqlite3;
 
@@ -31,6 +32,24 @@ struct InventoryRecord {
 // is refused; a record whose `data` text cannot be read is left out (the
 // start-up check of stored values names it).
 Result<std::vector<InventoryRecord>> list_inventory_records(sqlite3* db);
+
+// What a later read needs to parse only the documents that changed: each
+// record's stored text and stored name, parallel to the records read.
+struct InventoryTexts {
+    std::vector<std::string> texts;
+    std::vector<std::string> stored_names;
+};
+// The same list, named after the given servers (active, then archived); a
+// document whose text is the one `texts` holds for it in `previous` is not
+// parsed again but moved over from `previous`, which is left with empty
+// details. On success `texts` is replaced by the new read's.
+Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const std::vector<ServerRecord>& active,
+                                                            const std::vector<ServerRecord>& archived,
+                                                            std::vector<InventoryRecord>& previous,
+                                                            InventoryTexts& texts);
+// Names the records of such a read after other servers.
+void rename_inventory_records(std::vector<InventoryRecord>& records, const InventoryTexts& texts,
+                              const std::vector<ServerRecord>& active, const std::vector<ServerRecord>& archived);
 
 Result<std::int64_t> count_inventory_records(sqlite3* db);
 // The stored `name` of a record; no row or a NULL name is a database error.

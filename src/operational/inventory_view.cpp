@@ -146,14 +146,14 @@ std::vector<RecordChoice> build_host_choices(const InventoryData& data, const In
     return out;
 }
 
-std::vector<InventoryCard> build_relation_rows(const InventoryData& data)
+std::vector<InventoryCard> build_relation_rows(const InventoryData& data, const std::vector<ServiceRelation>& relations)
 {
     std::unordered_map<std::int64_t, const InventoryRecord*> by_id;
     for (const auto& r : data.records)
         by_id.emplace(r.id, &r);
     auto end_text = [](const InventoryRecord& r) { return r.details.name + (r.hidden ? " [hidden]" : ""); };
     std::vector<InventoryCard> out;
-    for (const auto& rel : data.relations) {
+    for (const auto& rel : relations) {
         auto source = by_id.find(rel.source_id);
         auto target = by_id.find(rel.target_id);
         if (source == by_id.end() || target == by_id.end())
@@ -349,6 +349,12 @@ std::array<double, kRecordColumns> selected_column_widths(const std::vector<Prep
 
 InventoryView build_inventory_view_extras(const InventoryData& data, const InventoryViewInput& input)
 {
+    return build_inventory_view_extras(data, data.relations, input);
+}
+
+InventoryView build_inventory_view_extras(const InventoryData& data, const std::vector<ServiceRelation>& relations,
+                                          const InventoryViewInput& input)
+{
     InventoryView view;
     const InventoryRecord* form_record = nullptr;
     if (input.form_id != 0)
@@ -368,7 +374,7 @@ InventoryView build_inventory_view_extras(const InventoryData& data, const Inven
         view.relation_target_labels.push_back(r.details.name);
     }
 
-    view.relation_rows = build_relation_rows(data);
+    view.relation_rows = build_relation_rows(data, relations);
     view.form_record_hidden = form_record && form_record->hidden;
     view.server_filter_label = server_filter_label(data, input.filter.server_filter_id);
     return view;

@@ -141,6 +141,9 @@ std::array<double, kRecordColumns> selected_column_widths(const std::vector<Prep
 
 // Everything of the view but its grid rows, cards and widths.
 InventoryView build_inventory_view_extras(const InventoryData& data, const InventoryViewInput& input);
+// The same with the form's relations given apart from the shared data.
+InventoryView build_inventory_view_extras(const InventoryData& data, const std::vector<ServiceRelation>& relations,
+                                          const InventoryViewInput& input);
 
 // Loads and builds; the first failure is returned and nothing is built.
 Result<InventoryView> refresh_inventory_view(sqlite3* db, const InventoryViewInput& input);

@@ -72,16 +72,20 @@ Result<std::vector<ServerRecord>> list_server_summaries(sqlite3* db, bool archiv
 
 std::string service_display_name(const InventoryRecord& record, const std::vector<ServerRecord>& servers)
 {
-    const auto& d = record.details;
-    if (record.kind != kServiceKind || !d.pending_confirmation || record.hosting_server_ids.size() != 1)
-        return d.name;
     const ServerRecord* server = nullptr;
-    for (const auto& s : servers)
-        if (s.id == record.hosting_server_ids.front()) {
-            server = &s;
-            break;
-        }
-    if (!server)
+    if (record.hosting_server_ids.size() == 1)
+        for (const auto& s : servers)
+            if (s.id == record.hosting_server_ids.front()) {
+                server = &s;
+                break;
+            }
+    return service_display_name(record, server);
+}
+
+std::string service_display_name(const InventoryRecord& record, const ServerRecord* server)
+{
+    const auto& d = record.details;
+    if (record.kind != kServiceKind || !d.pending_confirmation || record.hosting_server_ids.size() != 1 || !server)
         return d.name;
     auto protocol = ascii_upper(text::trim(d.protocol));
     std::string label = protocol.empty() ? "Port " + d.ports : protocol;

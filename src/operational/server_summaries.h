@@ -36,5 +36,7 @@ std::string server_name_without_notes(const ServerRecord& server);
 // A pending service with one known hosting server follows that server's
 // display name while its stored name is still the generated one.
 std::string service_display_name(const InventoryRecord& record, const std::vector<ServerRecord>& servers);
+// The same with its hosting server already found (null: none).
+std::string service_display_name(const InventoryRecord& record, const ServerRecord* host);
 
 }  // namespace pelvo

@@ -1,6 +1,7 @@
 #include "workspace/asset_directory.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_set>
 
 #include "storage/text.h"
@@ -45,13 +46,7 @@ DirectoryRow directory_row(const AssetSummary& s, int id)
 {
     DirectoryRow row;
     row.id = id;
-    row.cells = {s.name,
-                 s.address,
-                 s.resource_type,
-                 s.purpose,
-                 s.environment,
-                 s.owner,
-                 s.verified_at.empty() ? std::string("Not checked") : s.verified_at.substr(0, 10)};
+    row.cells = directory_cells(s);
     return row;
 }
 
@@ -69,6 +64,59 @@ void append_lower(std::string& out, std::string_view s)
 }
 
 }  // namespace
+
+// The query-free values of the view: overview lists, gap count and count text.
+static void fill_overview(const std::vector<AssetSummary>& summaries, const std::vector<HandoverGap>& gaps, DirectoryView& view)
+{
+    view.has_assets = !summaries.empty();
+    for (const AssetSummary& s : summaries) {
+        if (view.business_group_items.size() == kOverviewListCap)
+            break;
+        if (s.resource_type == "business")
+            view.business_group_items.push_back(asset_list_row(s));
+    }
+
+    std::vector<const AssetSummary*> checked;
+    for (const AssetSummary& s : summaries)
+        if (!s.verified_at.empty())
+            checked.push_back(&s);
+    std::stable_sort(checked.begin(), checked.end(), [](const AssetSummary* a, const AssetSummary* b) {
+        if (int c = a->verified_at.compare(b->verified_at); c != 0)
+            return c > 0;
+        return asset_key(*a) < asset_key(*b);
+    });
+    for (std::size_t i = 0; i < checked.size() && i < kOverviewListCap; ++i) {
+        AssetListRow row = asset_list_row(*checked[i]);
+        row.subtitle = "Checked " + checked[i]->verified_at + " UTC";
+        view.recently_checked_items.push_back(std::move(row));
+    }
+
+    view.handover_gap_count = static_cast<int>(gaps.size());
+    for (std::size_t i = 0; i < gaps.size() && i < kOverviewListCap; ++i)
+        view.handover_gap_items.push_back({gaps[i].key, joined(gaps[i].reasons, " | "), gaps[i].name});
+
+    std::size_t businesses = 0;
+    for (const AssetSummary& s : summaries)
+        businesses += s.resource_type == "business" ? 1 : 0;
+    view.count_text = std::to_string(summaries.size()) + " assets | " + std::to_string(summaries.size() - businesses) +
+                      " technical | " + std::to_string(businesses) + " business groups";
+}
+
+std::vector<std::string> directory_cells(const AssetSummary& s)
+{
+    return {s.name,
+            s.address,
+            s.resource_type,
+            s.purpose,
+            s.environment,
+            s.owner,
+            s.verified_at.empty() ? std::string("Not checked") : s.verified_at.substr(0, 10)};
+}
+
+std::string directory_match_text(std::size_t matches)
+{
+    return count_with_note(matches, " matching assets", kDirectoryRowCap);
+}
 
 std::string_view directory_kind_word(int kind_filter)
 {
@@ -211,31 +259,7 @@ DirectoryView build_asset_directory(const std::vector<AssetSummary>& summaries, 
     }
     sort_directory_entries(summaries, entries, query.sort);
 
-    for (const AssetSummary& s : summaries) {
-        if (view.business_group_items.size() == kOverviewListCap)
-            break;
-        if (s.resource_type == "business")
-            view.business_group_items.push_back(asset_list_row(s));
-    }
-
-    std::vector<const AssetSummary*> checked;
-    for (const AssetSummary& s : summaries)
-        if (!s.verified_at.empty())
-            checked.push_back(&s);
-    std::stable_sort(checked.begin(), checked.end(), [](const AssetSummary* a, const AssetSummary* b) {
-        if (int c = a->verified_at.compare(b->verified_at); c != 0)
-            return c > 0;
-        return asset_key(*a) < asset_key(*b);
-    });
-    for (std::size_t i = 0; i < checked.size() && i < kOverviewListCap; ++i) {
-        AssetListRow row = asset_list_row(*checked[i]);
-        row.subtitle = "Checked " + checked[i]->verified_at + " UTC";
-        view.recently_checked_items.push_back(std::move(row));
-    }
-
-    view.handover_gap_count = static_cast<int>(gaps.size());
-    for (std::size_t i = 0; i < gaps.size() && i < kOverviewListCap; ++i)
-        view.handover_gap_items.push_back({gaps[i].key, joined(gaps[i].reasons, " | "), gaps[i].name});
+    fill_overview(summaries, gaps, view);
 
     const std::size_t shown = std::min(entries.size(), kDirectoryRowCap);
     view.rows.reserve(shown);
@@ -246,12 +270,7 @@ DirectoryView build_asset_directory(const std::vector<AssetSummary>& summaries, 
         view.row_keys.push_back(asset_key(s));
     }
 
-    std::size_t businesses = 0;
-    for (const AssetSummary& s : summaries)
-        businesses += s.resource_type == "business" ? 1 : 0;
-    view.count_text = std::to_string(summaries.size()) + " assets | " + std::to_string(summaries.size() - businesses) +
-                      " technical | " + std::to_string(businesses) + " business groups";
-    view.match_text = count_with_note(entries.size(), " matching assets", kDirectoryRowCap);
+    view.match_text = directory_match_text(entries.size());
 
     WorkspaceSearch search = search_workspace(summaries, index_assets(summaries), query.workspace_search_text);
     view.workspace_search_results = std::move(search.results);
@@ -318,6 +337,128 @@ WorkspaceSearch search_workspace(const std::vector<AssetSummary>& summaries, con
         out.results.push_back(asset_list_row(summaries[i]));
     out.summary = count_with_note(total, " results", kWorkspaceSearchCap);
     return out;
+}
+
+PreparedDirectory prepare_directory(const std::vector<AssetSummary>& summaries, const AssetContextMap& contexts,
+                                    const std::vector<AssetSummary>* before, PreparedDirectory* previous)
+{
+    PreparedDirectory p;
+    const bool comparable = before && previous && before->size() == previous->index.names.size() &&
+                            before->size() == previous->index.texts.size();
+    bool same_names = comparable && before->size() == summaries.size() &&
+                      previous->name_order.size() == summaries.size();
+    p.index.names.reserve(summaries.size());
+    p.index.texts.reserve(summaries.size());
+    for (std::size_t i = 0; i < summaries.size(); ++i) {
+        if (comparable && i < before->size() && (*before)[i] == summaries[i]) {
+            p.index.names.push_back(std::move(previous->index.names[i]));
+            p.index.texts.push_back(std::move(previous->index.texts[i]));
+            continue;
+        }
+        SearchIndex one = index_assets(std::vector<AssetSummary>{summaries[i]});
+        same_names = same_names && one.names[0] == previous->index.names[i] &&
+                     summaries[i].resource_type == (*before)[i].resource_type &&
+                     summaries[i].resource_id == (*before)[i].resource_id;
+        p.index.names.push_back(std::move(one.names[0]));
+        p.index.texts.push_back(std::move(one.texts[0]));
+    }
+    if (same_names) {
+        p.name_order = std::move(previous->name_order);
+    } else {
+        p.name_order.resize(summaries.size());
+        for (std::size_t i = 0; i < summaries.size(); ++i)
+            p.name_order[i] = i;
+        // rank_assets' ties: lower-cased name, type, id, position.
+        std::sort(p.name_order.begin(), p.name_order.end(), [&](std::size_t a, std::size_t b) {
+            if (int c = p.index.names[a].compare(p.index.names[b]); c != 0)
+                return c < 0;
+            const AssetSummary& x = summaries[a];
+            const AssetSummary& y = summaries[b];
+            if (int c = x.resource_type.compare(y.resource_type); c != 0)
+                return c < 0;
+            if (x.resource_id != y.resource_id)
+                return x.resource_id < y.resource_id;
+            return a < b;
+        });
+    }
+    p.column_orders.resize(7);
+
+    const std::vector<HandoverGap> gaps = find_handover_gaps(summaries, contexts);
+    DirectoryView view;
+    fill_overview(summaries, gaps, view);
+    p.has_assets = view.has_assets;
+    p.count_text = std::move(view.count_text);
+    p.handover_gap_count = view.handover_gap_count;
+    p.handover_gap_items = std::move(view.handover_gap_items);
+    p.business_group_items = std::move(view.business_group_items);
+    p.recently_checked_items = std::move(view.recently_checked_items);
+    p.has_gap.assign(summaries.size(), false);
+    std::unordered_set<std::string> gap_keys;
+    for (const auto& g : gaps)
+        gap_keys.insert(g.key);
+    for (std::size_t i = 0; i < summaries.size(); ++i)
+        p.has_gap[i] = gap_keys.contains(asset_key(summaries[i]));
+    return p;
+}
+
+std::vector<std::size_t> select_directory_entries(const std::vector<AssetSummary>& summaries,
+                                                  PreparedDirectory& p, const DirectoryQuery& query)
+{
+    const std::string q = text::unicode_lower(text::trim(query.search_text));
+    const std::string_view kind = directory_kind_word(query.kind_filter);
+    std::vector<bool> shown(summaries.size(), false);
+    // Exact names, then names starting with the query, then other hits; each
+    // group keeps the name order.
+    std::array<std::vector<std::size_t>, 3> ranked;
+    for (std::size_t i : p.name_order) {
+        const AssetSummary& s = summaries[i];
+        if (!kind.empty() && s.resource_type != kind)
+            continue;
+        if (query.handover_gaps_only && !p.has_gap[i])
+            continue;
+        if (!q.empty() && p.index.texts[i].find(q) == std::string::npos)
+            continue;
+        const std::string& name = p.index.names[i];
+        ranked[name == q ? 0 : (name.starts_with(q) ? 1 : 2)].push_back(i);
+        shown[i] = true;
+    }
+    std::vector<std::size_t> entries;
+    if (query.sort < 0) {
+        entries.reserve(ranked[0].size() + ranked[1].size() + ranked[2].size());
+        for (const auto& group : ranked)
+            entries.insert(entries.end(), group.begin(), group.end());
+        return entries;
+    }
+    const auto column = static_cast<std::size_t>(std::min(query.sort / 2, 6));
+    std::vector<std::size_t>& order = p.column_orders[column];
+    if (order.empty() && !summaries.empty()) {
+        struct Key {
+            std::string text;
+            std::string key;
+            std::size_t position;
+        };
+        std::vector<Key> keys;
+        keys.reserve(summaries.size());
+        for (std::size_t i = 0; i < summaries.size(); ++i)
+            keys.push_back({text::unicode_lower(sort_column(summaries[i], static_cast<int>(column))),
+                            asset_key(summaries[i]), i});
+        std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+            if (int c = a.text.compare(b.text); c != 0)
+                return c < 0;
+            if (int c = a.key.compare(b.key); c != 0)
+                return c < 0;
+            return a.position < b.position;
+        });
+        order.reserve(keys.size());
+        for (const auto& k : keys)
+            order.push_back(k.position);
+    }
+    for (std::size_t i : order)
+        if (shown[i])
+            entries.push_back(i);
+    if (query.sort % 2 == 1)
+        std::reverse(entries.begin(), entries.end());
+    return entries;
 }
 
 }  // namespace pelvo

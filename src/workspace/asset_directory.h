@@ -112,6 +112,38 @@ struct WorkspaceSearch {
 WorkspaceSearch search_workspace(const std::vector<AssetSummary>& summaries, const SearchIndex& index,
                                  std::string_view query);
 
+// What the directory shows that no query changes, made once per read of the
+// summaries so that a keystroke only picks: the search texts, every asset in
+// search order, which have handover gaps, the overview lists and counts, and
+// each column's order once a sort asks for it.
+struct PreparedDirectory {
+    SearchIndex index;
+    std::vector<std::size_t> name_order;  // rank_assets' order within one rank
+    std::vector<bool> has_gap;            // per summary
+    std::vector<std::vector<std::size_t>> column_orders;  // ascending; empty until asked for
+    bool has_assets = false;
+    std::string count_text;
+    int handover_gap_count = 0;
+    std::vector<AssetListRow> handover_gap_items;
+    std::vector<AssetListRow> business_group_items;
+    std::vector<AssetListRow> recently_checked_items;
+};
+// `before` (the summaries `previous` was prepared from) lets a summary that
+// stayed the same at its place keep its search texts, and an unchanged list
+// of names keep its order.
+PreparedDirectory prepare_directory(const std::vector<AssetSummary>& summaries, const AssetContextMap& contexts,
+                                    const std::vector<AssetSummary>* before = nullptr,
+                                    PreparedDirectory* previous = nullptr);
+
+// The positions a query shows, in the order build_asset_directory gives its
+// rows (all of them, not capped).
+std::vector<std::size_t> select_directory_entries(const std::vector<AssetSummary>& summaries,
+                                                  PreparedDirectory& prepared, const DirectoryQuery& query);
+// The cells of one directory row.
+std::vector<std::string> directory_cells(const AssetSummary& summary);
+// "12 matching assets", with a note above the row cap.
+std::string directory_match_text(std::size_t matches);
+
 // Every published value of the directory. The reminders are built apart.
 DirectoryView build_asset_directory(const std::vector<AssetSummary>& summaries, const AssetContextMap& contexts,
                                     const DirectoryQuery& query);

@@ -105,6 +105,20 @@ Result<AssetSources> load_asset_sources(sqlite3* db, std::string_view utc_now, S
 
 std::vector<AssetSummary> build_asset_summaries(const AssetSources& sources)
 {
+    return build_asset_summaries(sources.servers, sources.inventory, sources.businesses, sources.contexts);
+}
+
+std::vector<AssetSummary> build_asset_summaries(const std::vector<ServerRecord>& servers,
+                                                const std::vector<InventoryRecord>& inventory,
+                                                const std::vector<BusinessRecord>& businesses,
+                                                const AssetContextMap& contexts)
+{
+    struct {
+        const std::vector<ServerRecord>& servers;
+        const std::vector<InventoryRecord>& inventory;
+        const std::vector<BusinessRecord>& businesses;
+        const AssetContextMap& contexts;
+    } sources{servers, inventory, businesses, contexts};
     std::vector<AssetSummary> out;
     out.reserve(sources.servers.size() + sources.inventory.size() + sources.businesses.size());
     std::unordered_map<std::int64_t, const ServerRecord*> by_id;

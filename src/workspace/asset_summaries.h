@@ -34,6 +34,8 @@ struct AssetSummary {
     std::string expires;
     // A proposed service not confirmed yet (services only).
     bool pending_confirmation = false;
+
+    bool operator==(const AssetSummary&) const = default;
 };
 
 // Everything the summaries are made of, loaded once so that callers needing
@@ -50,6 +52,11 @@ Result<AssetSources> load_asset_sources(sqlite3* db, std::string_view utc_now,
 
 // Servers, then visible services and domains, then businesses.
 std::vector<AssetSummary> build_asset_summaries(const AssetSources& sources);
+// The same from parts kept elsewhere (the shared inventory read).
+std::vector<AssetSummary> build_asset_summaries(const std::vector<ServerRecord>& servers,
+                                                const std::vector<InventoryRecord>& inventory,
+                                                const std::vector<BusinessRecord>& businesses,
+                                                const AssetContextMap& contexts);
 Result<std::vector<AssetSummary>> list_asset_summaries(sqlite3* db, std::string_view utc_now);
 // Whether the summaries would list anything, without reading them.
 Result<bool> workspace_has_assets(sqlite3* db);

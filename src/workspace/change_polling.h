@@ -2,7 +2,7 @@
 
 // Noticing that the database changed, through this connection or any other,
 // without subscribing: SQLite's change counters are compared with the last
-// reading. The directory keeps its loaded summaries until they move.
+// reading.
 
 #include <cstdint>
 #include <functional>
@@ -57,36 +57,5 @@ public:
 private:
     std::optional<ChangeCounters> m_last;
 };
-
-// The summaries behind the directory, reloaded only when the counters or the
-// workspace (real or demo) changed since the last load.
-struct DirectorySource {
-    std::vector<AssetSummary> summaries;
-    AssetContextMap contexts;
-};
-
-class DirectoryCache {
-public:
-    using Loader = std::function<Result<DirectorySource>(sqlite3*)>;
-    explicit DirectoryCache(Loader loader) : m_loader(std::move(loader)) {}
-
-    // The current source; reloads first when needed. On a failed read or
-    // load the previous cache stays as it was.
-    Result<const DirectorySource*> refresh(sqlite3* db, bool sample_mode);
-    // Reloads whatever the counters say (the poll has already seen a change).
-    Result<const DirectorySource*> reload(sqlite3* db, bool sample_mode);
-
-    [[nodiscard]] int load_count() const { return m_loads; }
-
-private:
-    Loader m_loader;
-    std::optional<DirectorySource> m_source;
-    ChangeCounters m_counters;
-    bool m_sample_mode = false;
-    int m_loads = 0;
-};
-
-// The loader of the running program: summaries and contexts read once.
-DirectoryCache::Loader directory_source_loader(std::function<std::string()> utc_now);
 
 }  // namespace pelvo

@@ -76,7 +76,7 @@ TEST_F(DirectoryControllerTest, AChangeWaitsWhileTheUserTypesAndWhenNothingOfThe
     EXPECT_EQ(names(), (QStringList{"alpha", "bravo"}));
 }
 
-TEST_F(DirectoryControllerTest, AChangedRowIsUpdatedInPlaceAndOnlyANewQueryResetsTheTable)
+TEST_F(DirectoryControllerTest, RowsAreMatchedByAssetForChangesAndNewQueriesAlike)
 {
     const auto alpha = addServer(m_ui->db(), "alpha", "10.0.0.1");
     addServer(m_ui->db(), "bravo", "10.0.0.2");
@@ -98,9 +98,12 @@ TEST_F(DirectoryControllerTest, AChangedRowIsUpdatedInPlaceAndOnlyANewQueryReset
     EXPECT_EQ(resets.count(), 0);
     EXPECT_EQ(inserts.count(), 1);
 
+    // A search removes the rows it does not show; the one that stays is kept.
+    QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
     dir()->setDirectorySearchText("char");
     dir()->refreshAssetDirectory();
-    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_GE(removals.count(), 1);
     EXPECT_EQ(names(), QStringList{"charlie"});
 }
 

@@ -8,8 +8,6 @@
 namespace pelvo {
 namespace {
 
-constexpr const char* kNow = "2025-06-15 12:00:00";
-
 // One workspace file, the UI's connection and a second one (a worker or
 // another process).
 class ChangePolling : public ::testing::Test {
@@ -86,52 +84,6 @@ TEST_F(ChangePolling, AChangeOffScreenIsTakenButAChangeWhileEditingWaits)
     EXPECT_EQ(*poller.poll(m_ui.db(), typing), PollOutcome::Deferred);
     EXPECT_EQ(*poller.poll(m_ui.db(), PollScreen{.current_page = 9}), PollOutcome::RefreshDirectory);
     EXPECT_EQ(*poller.poll(m_ui.db(), PollScreen{.current_page = 9}), PollOutcome::Unchanged);
-}
-
-TEST_F(ChangePolling, TheDirectoryReloadsOnlyWhenCountersOrWorkspaceMoved)
-{
-    DirectoryCache cache(directory_source_loader([] { return std::string(kNow); }));
-    auto first = cache.refresh(m_ui.db(), false);
-    ASSERT_TRUE(first.has_value()) << first.error().debug();
-    EXPECT_TRUE((*first)->summaries.empty());
-    for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(cache.refresh(m_ui.db(), false).has_value());
-    EXPECT_EQ(cache.load_count(), 1);
-
-    add_server_elsewhere("web-1");
-    auto after = cache.refresh(m_ui.db(), false);
-    ASSERT_TRUE(after.has_value());
-    EXPECT_EQ(cache.load_count(), 2);
-    ASSERT_EQ((*after)->summaries.size(), 1u);
-    EXPECT_EQ((*after)->summaries[0].name, "web-1");
-
-    ASSERT_TRUE(cache.refresh(m_ui.db(), true).has_value());
-    EXPECT_EQ(cache.load_count(), 3);
-    ASSERT_TRUE(cache.refresh(m_ui.db(), true).has_value());
-    EXPECT_EQ(cache.load_count(), 3);
-}
-
-TEST_F(ChangePolling, AFailedLoadKeepsThePreviousSummaries)
-{
-    bool broken = false;
-    auto loader = directory_source_loader([] { return std::string(kNow); });
-    DirectoryCache cache([&](sqlite3* db) -> Result<DirectorySource> {
-        if (broken)
-            return fail(AppError::json("broken"));
-        return loader(db);
-    });
-    add_server_elsewhere("web-1");
-    ASSERT_TRUE(cache.refresh(m_ui.db(), false).has_value());
-    broken = true;
-    add_server_elsewhere("web-2");
-    auto failed = cache.refresh(m_ui.db(), false);
-    ASSERT_FALSE(failed.has_value());
-    EXPECT_EQ(failed.error().message(), "JSON data is invalid");
-    broken = false;
-    // The counters of the failed attempt were not stored: the change is retried.
-    auto retried = cache.refresh(m_ui.db(), false);
-    ASSERT_TRUE(retried.has_value());
-    EXPECT_EQ((*retried)->summaries.size(), 2u);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "workspace/asset_details.h"
 #include "workspace/asset_directory.h"
 #include "workspace/asset_summaries.h"
+#include "workspace/change_polling.h"
 #include "workspace/directory_layout.h"
 
 namespace pelvo {
@@ -48,7 +49,7 @@ std::optional<int> key_id(const QString& key, qsizetype colon)
 }  // namespace
 
 DirectoryController::DirectoryController(AppWindowInterface& app)
-    : QObject(&app), m_app(app), m_cache(directory_source_loader([this] { return m_clock->utc_now(); }))
+    : QObject(&app), m_app(app)
 {
     m_clock = std::make_shared<SystemCalendarClock>();
     // A changed layout waits for the debounced save.
@@ -63,6 +64,8 @@ void DirectoryController::attach(WorkspaceDb db, PlatformServices services, std:
     m_services = std::move(services);
     if (clock)
         m_clock = std::move(clock);
+    // The shared inventory read dates its review rule by the same calendar.
+    m_app.inventoryCache().set_clock([clock = m_clock] { return clock->utc_now(); });
     const DirectoryLayout layout = restore_directory_layout(this->db());
     setDirectoryColumnWidths(to_qreal_list(layout.widths));
     setDirectoryLayoutFlag(layout.fit_columns);
@@ -71,8 +74,6 @@ void DirectoryController::attach(WorkspaceDb db, PlatformServices services, std:
 }
 
 sqlite3* DirectoryController::db() const { return m_db->db(); }
-
-bool DirectoryController::sampleMode() const { return m_app.navigation()->sampleMode(); }
 
 int DirectoryController::gridId(const QString& key)
 {
@@ -94,69 +95,102 @@ void DirectoryController::selectDirectoryRow(int rowId)
 
 Status DirectoryController::refresh(bool reload)
 {
-    auto source = reload ? m_cache.reload(db(), sampleMode()) : m_cache.refresh(db(), sampleMode());
-    if (!source)
-        return fail(source.error());
-    const DirectorySource& src = **source;
+    sqlite3* db = this->db();
+    auto reads = m_app.inventoryCache().refresh(db);
+    if (!reads)
+        return fail(reads.error());
+    auto counters = read_change_counters(db);
+    if (!counters)
+        return fail(counters.error());
+    const InventoryReads& shared = **reads;
+    if (m_summariesDb != db || m_summariesFrom != shared.generation || m_loads == 0) {
+        // Summaries follow the shared read; what the table made of them goes.
+        std::vector<AssetSummary> summaries = build_asset_summaries(
+            shared.data.active_servers, shared.data.records, shared.businesses, shared.data.contexts);
+        // What stayed the same at its place keeps its search texts and its row.
+        const bool sameDb = m_summariesDb == db && m_loads > 0;
+        m_prepared = prepare_directory(summaries, shared.data.contexts, sameDb ? &m_summaries : nullptr,
+                                       sameDb ? &m_prepared : nullptr);
+        std::vector<std::optional<KeptRow>> rows(summaries.size());
+        if (sameDb)
+            for (std::size_t i = 0; i < rows.size() && i < m_summaries.size() && i < m_rowsByPosition.size(); ++i)
+                if (summaries[i] == m_summaries[i])
+                    rows[i] = std::move(m_rowsByPosition[i]);
+        m_summaries = std::move(summaries);
+        m_rowsByPosition = std::move(rows);
+        m_summariesDb = db;
+        m_summariesFrom = shared.generation;
+        ++m_loads;
+    }
     DirectoryQuery query;
     query.search_text = to_utf8(m_directorySearchText);
     query.kind_filter = m_directoryKindFilter;
     query.handover_gaps_only = m_handoverGapsOnly;
     query.sort = m_directorySortColumn;
     query.workspace_search_text = to_utf8(m_referenceSearch);
-    if (m_indexLoads != m_cache.load_count()) {
-        m_searchIndex = index_assets(src.summaries);
-        m_indexLoads = m_cache.load_count();
-    }
     const int page = m_app.navigation()->currentPage();
     std::string today = m_clock->local_today();
-    // Typing in the global search changes nothing else the directory shows.
-    if (!reload && m_lastBuildLoads == m_cache.load_count() && page == m_lastBuildPage && today == m_lastBuildToday &&
-        m_reminderFilter == m_lastReminderFilter && query.search_text == m_lastQuery.search_text &&
-        query.kind_filter == m_lastQuery.kind_filter && query.handover_gaps_only == m_lastQuery.handover_gaps_only &&
-        query.sort == m_lastQuery.sort) {
-        WorkspaceSearch search = search_workspace(src.summaries, m_searchIndex, query.workspace_search_text);
-        m_lastQuery.workspace_search_text = query.workspace_search_text;
-        // The popup keeps the rows that stay and moves them (no rebuild of 50 rows a keystroke).
-        publish(m_referenceSearchRows, entries(search.results), false);
-        assign_property(this, m_referenceSearchSummary, to_qstring(search.summary),
-                        &DirectoryController::referenceSearchSummaryChanged);
-        return {};
+    // Typing changes only what the query picks; anything else the page shows
+    // follows the data, the page, the day and the reminder filter.
+    const bool dataMoved = reload || m_lastBuildLoads != m_loads || m_lastCounters != *counters ||
+                           page != m_lastBuildPage || today != m_lastBuildToday ||
+                           m_reminderFilter != m_lastReminderFilter;
+    const bool queryMoved = query.search_text != m_lastQuery.search_text ||
+                            query.kind_filter != m_lastQuery.kind_filter ||
+                            query.handover_gaps_only != m_lastQuery.handover_gaps_only ||
+                            query.sort != m_lastQuery.sort;
+    std::optional<ReminderList> reminders;
+    if (dataMoved) {
+        // Read before anything is published, so a failure changes nothing.
+        auto listed = list_reminders(db, m_summaries, *m_clock);
+        if (!listed)
+            return fail(listed.error());
+        reminders = std::move(*listed);
     }
-    DirectoryView view = build_asset_directory(src.summaries, src.contexts, query);
-    auto reminders = list_reminders(db(), src.summaries, *m_clock);
-    if (!reminders)
-        return fail(reminders.error());
 
-    // Only a changed query reorders the table from scratch; a data change
-    // updates, inserts and removes rows by asset.
-    const bool newQuery = query.search_text != m_lastQuery.search_text ||
-                          query.kind_filter != m_lastQuery.kind_filter ||
-                          query.handover_gaps_only != m_lastQuery.handover_gaps_only ||
-                          query.sort != m_lastQuery.sort;
-    m_lastQuery = query;
-
-    QList<GridRow> grid;
-    QStringList keys;
-    grid.reserve(static_cast<qsizetype>(view.rows.size()));
-    for (std::size_t i = 0; i < view.rows.size(); ++i) {
-        const QString key = to_qstring(view.row_keys[i]);
-        grid.append(GridRow{gridId(key), to_qstring_list(view.rows[i].cells)});
-        keys.append(key);
+    if (dataMoved || queryMoved) {
+        const std::vector<std::size_t> picked = select_directory_entries(m_summaries, m_prepared, query);
+        const std::size_t shown = std::min(picked.size(), kDirectoryRowCap);
+        QList<GridRow> grid;
+        QStringList keys;
+        grid.reserve(static_cast<qsizetype>(shown));
+        keys.reserve(static_cast<qsizetype>(shown));
+        for (std::size_t n = 0; n < shown; ++n) {
+            const std::size_t i = picked[n];
+            auto& row = m_rowsByPosition[i];
+            if (!row) {
+                // Made once per read and shared with the model (copy on write).
+                const QString key = to_qstring(asset_key(m_summaries[i]));
+                row = KeptRow{GridRow{gridId(key), to_qstring_list(directory_cells(m_summaries[i]))}, key};
+            }
+            grid.append(row->grid);
+            keys.append(row->key);
+        }
+        // Rows are matched by asset, so the view keeps what stays.
+        publish(m_directoryGridRows, std::move(grid), false);
+        assign_property(this, m_directoryRowKeys, keys, &DirectoryController::directoryRowKeysChanged);
+        assign_property(this, m_directoryMatchSummary, to_qstring(directory_match_text(picked.size())),
+                        &DirectoryController::directoryMatchSummaryChanged);
+        m_lastQuery = query;
     }
-    publish(m_directoryGridRows, std::move(grid), newQuery);
-    assign_property(this, m_directoryRowKeys, keys, &DirectoryController::directoryRowKeysChanged);
-    assign_property(this, m_workspaceHasAssets, view.has_assets, &DirectoryController::workspaceHasAssetsChanged);
-    assign_property(this, m_directorySummary, to_qstring(view.count_text), &DirectoryController::directorySummaryChanged);
-    assign_property(this, m_directoryMatchSummary, to_qstring(view.match_text),
-                    &DirectoryController::directoryMatchSummaryChanged);
-    assign_property(this, m_handoverGapCount, view.handover_gap_count, &DirectoryController::handoverGapCountChanged);
-    publish(m_handoverGapRows, entries(view.handover_gap_items), false);
-    publish(m_directoryBusinessRows, entries(view.business_group_items), false);
-    publish(m_recentlyCheckedItems, entries(view.recently_checked_items), false);
-    publish(m_referenceSearchRows, entries(view.workspace_search_results), false);
-    assign_property(this, m_referenceSearchSummary, to_qstring(view.workspace_search_summary),
+
+    WorkspaceSearch search = search_workspace(m_summaries, m_prepared.index, query.workspace_search_text);
+    m_lastQuery.workspace_search_text = query.workspace_search_text;
+    // The popup keeps the rows that stay and moves them (no rebuild of 50 rows a keystroke).
+    publish(m_referenceSearchRows, entries(search.results), false);
+    assign_property(this, m_referenceSearchSummary, to_qstring(search.summary),
                     &DirectoryController::referenceSearchSummaryChanged);
+    if (!dataMoved)
+        return {};
+
+    assign_property(this, m_workspaceHasAssets, m_prepared.has_assets, &DirectoryController::workspaceHasAssetsChanged);
+    assign_property(this, m_directorySummary, to_qstring(m_prepared.count_text),
+                    &DirectoryController::directorySummaryChanged);
+    assign_property(this, m_handoverGapCount, m_prepared.handover_gap_count,
+                    &DirectoryController::handoverGapCountChanged);
+    publish(m_handoverGapRows, entries(m_prepared.handover_gap_items), false);
+    publish(m_directoryBusinessRows, entries(m_prepared.business_group_items), false);
+    publish(m_recentlyCheckedItems, entries(m_prepared.recently_checked_items), false);
 
     assign_property(this, m_openReminderCount, reminders->open_count, &DirectoryController::openReminderCountChanged);
     QList<ExpiryRow> expiry;
@@ -165,7 +199,8 @@ Status DirectoryController::refresh(bool reload)
     const bool newFilter = m_reminderFilter != m_lastReminderFilter;
     m_lastReminderFilter = m_reminderFilter;
     publish(m_reminderRows, std::move(expiry), newFilter);
-    m_lastBuildLoads = m_cache.load_count();
+    m_lastBuildLoads = m_loads;
+    m_lastCounters = *counters;
     m_lastBuildPage = page;
     m_lastBuildToday = std::move(today);
     return {};

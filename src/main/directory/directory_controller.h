@@ -12,7 +12,9 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "main/platform/platform_services.h"
@@ -196,7 +198,8 @@ public:
     [[nodiscard]] const QString& assetDetailLine4() const { return m_assetDetailLine4; }
     [[nodiscard]] const QString& assetDetailLine5() const { return m_assetDetailLine5; }
     [[nodiscard]] const QString& assetDetailLine6() const { return m_assetDetailLine6; }
-    [[nodiscard]] int summaryLoads() const { return m_cache.load_count(); }
+    // How many times the summaries were made from a new shared read.
+    [[nodiscard]] int summaryLoads() const { return m_loads; }
 
     void setDirectorySearchText(const QString& v) { assign_property(this, m_directorySearchText, v, &DirectoryController::directorySearchTextChanged); }
     void setDirectoryKindFilter(int v) { assign_property(this, m_directoryKindFilter, v, &DirectoryController::directoryKindFilterChanged); }
@@ -261,7 +264,6 @@ private:
     Status runConnection(int index);
     Status openDocumentation();
     [[nodiscard]] sqlite3* db() const;
-    [[nodiscard]] bool sampleMode() const;
     // A stable row id per asset key, so a row that stays is updated in place.
     int gridId(const QString& key);
 
@@ -269,22 +271,29 @@ private:
     WorkspaceDb m_db;
     PlatformServices m_services;
     std::shared_ptr<CalendarClock> m_clock;
-    DirectoryCache m_cache;
     ChangePoller m_poller;
     AssetHistory m_history;
     // The connection actions as the panel shows them.
     std::vector<AssetConnectionAction> m_shownActions;
     QHash<QString, int> m_gridIds;
     QHash<int, QString> m_gridKeys;
-    // What the lists were last built for: another query starts them over.
+    // The summaries of the shared read `m_summariesFrom` on `m_summariesDb`,
+    // what no query changes of them, and each table row once made.
+    std::vector<AssetSummary> m_summaries;
+    PreparedDirectory m_prepared;
+    sqlite3* m_summariesDb = nullptr;
+    std::uint64_t m_summariesFrom = 0;
+    int m_loads = 0;
+    struct KeptRow {
+        GridRow grid;
+        QString key;
+    };
+    std::vector<std::optional<KeptRow>> m_rowsByPosition;
+    // What the lists were last built for.
     DirectoryQuery m_lastQuery;
     int m_lastReminderFilter = 0;
-    // What the last whole rebuild was made from: while only the global
-    // search text changes, only the search results are made again.
     int m_lastBuildLoads = -1;
-    // The global search's index of the summaries read `m_indexLoads`-th.
-    SearchIndex m_searchIndex;
-    int m_indexLoads = -1;
+    ChangeCounters m_lastCounters;
     int m_lastBuildPage = -1;
     std::string m_lastBuildToday;
 

@@ -109,36 +109,24 @@ QString RecordsController::connectionActionCaption() const
     return to_qstring(connection_action_caption(connection_action_for(to_utf8(m_recordForm.protocol()))));
 }
 
-namespace {
-
-// The UTC day: "needs verification" and the check status read the date.
-std::int64_t utc_day()
-{
-    return std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()).time_since_epoch().count();
-}
-
-}  // namespace
-
 Status RecordsController::ensureSource()
 {
     sqlite3* db = this->db();
-    auto counters = read_change_counters(db);
-    if (!counters)
-        return fail(counters.error());
-    const std::int64_t day = utc_day();
-    if (m_source && m_source->db == db && m_source->counters == *counters && m_source->day == day)
+    // The read is the window's, shared with the directory; only what this
+    // page makes of it is its own.
+    auto reads = m_app.inventoryCache().refresh(db);
+    if (!reads)
+        return fail(reads.error());
+    const InventoryReads& shared = **reads;
+    if (m_source && m_source->db == db && m_source->readGeneration == shared.generation)
         return {};
-    auto data = load_inventory_data(db, 0);
-    if (!data)
-        return fail(data.error());
-    auto prepared = prepare_inventory_records(*data);
+    auto prepared = prepare_inventory_records(shared.data);
     if (!prepared)
         return fail(prepared.error());
     Source source;
     source.db = db;
-    source.counters = *counters;
-    source.day = day;
-    source.data = std::move(*data);
+    source.readGeneration = shared.generation;
+    source.data = &shared.data;
     source.prepared = std::move(*prepared);
     source.tableRows.reserve(static_cast<qsizetype>(source.prepared.size()));
     source.cardRows.reserve(static_cast<qsizetype>(source.prepared.size()));
@@ -170,15 +158,15 @@ Status RecordsController::refresh(ListChange change)
     if (m_relationTargetIndex >= 0 && m_relationTargetIndex < m_relationTargetChoices.size())
         input.relation_target_id = m_relationTargetChoices.at(m_relationTargetIndex).id;
     // The relations of the record in the form are few: read each time.
-    src.data.relations.clear();
+    std::vector<ServiceRelation> relations;
     if (input.form_id != 0) {
-        auto relations = list_service_relations(db(), input.form_id);
-        if (!relations)
-            return fail(relations.error());
-        src.data.relations = std::move(*relations);
+        auto listed = list_service_relations(db(), input.form_id);
+        if (!listed)
+            return fail(listed.error());
+        relations = std::move(*listed);
     }
 
-    auto selected = select_inventory_rows(src.data, src.prepared, input.filter);
+    auto selected = select_inventory_rows(*src.data, src.prepared, input.filter);
     const bool services = input.filter.kind == kServiceKind;
     QList<qreal> widths;
     for (double w : selected_column_widths(src.prepared, selected, input.filter.kind))
@@ -204,7 +192,7 @@ Status RecordsController::refresh(ListChange change)
     put_rows(m_recordGridRows, std::move(grid), change);
     put_rows(m_recordCards, std::move(cards), change);
 
-    const InventoryView view = build_inventory_view_extras(src.data, input);
+    const InventoryView view = build_inventory_view_extras(*src.data, relations, input);
     // The user's check marks survive refreshes: the view builds the host
     // choices only when the form asked for new ones.
     if (view.host_choices)

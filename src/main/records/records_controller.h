@@ -95,12 +95,11 @@ public:
         SameView,  // a record saved, hidden, restored or checked, a search or sort: matched by id
         NewView,   // a new server filter, kind or hidden/visible switch: reset
     };
-    // The records read last are kept until the database's change counters
-    // (or the day) move; a search, sort or filter only picks from them.
+    // The records of the window's shared read are made ready once and kept
+    // until that read moves (see InventoryCache); a search, sort or filter
+    // only picks from them.
     Status refresh(ListChange change = ListChange::SameView);
-    // Forgets the kept records: the next refresh reads them again.
-    void dropKeptRecords() { m_source.reset(); }
-    // How many times the records were read (for tests and benchmarks).
+    // How many times the records were made ready (for tests and benchmarks).
     [[nodiscard]] int recordReads() const { return m_reads; }
 
     // The form handlers.
@@ -238,9 +237,9 @@ private:
     // compare), and each grid column's sort keys once asked for.
     struct Source {
         sqlite3* db = nullptr;
-        ChangeCounters counters;
-        std::int64_t day = 0;
-        InventoryData data;
+        // The shared read these rows were made from (the window keeps it).
+        std::uint64_t readGeneration = 0;
+        const InventoryData* data = nullptr;
         std::vector<PreparedInventoryRecord> prepared;
         QList<RecordTableRow> tableRows;
         QList<InventoryCardRow> cardRows;

@@ -29,6 +29,7 @@
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
 #include "main/work/work_controller.h"
+#include "operational/inventory_cache.h"
 
 namespace pelvo {
 
@@ -86,6 +87,8 @@ public:
     // The platform the window's own calls use (clipboard, browser, timers).
     void attachPlatform(PlatformServices services) { m_services = std::move(services); }
     [[nodiscard]] const PlatformServices& platform() const { return m_services; }
+    // The one inventory read the directory and the records page share.
+    [[nodiscard]] InventoryCache& inventoryCache() { return m_inventory; }
 
     // Copies a row (row >= 0) or a column of a window table; see CopyTable.
     Q_INVOKABLE virtual void copyTableCells(int table, qint64 row, int column);
@@ -140,6 +143,7 @@ protected:
 
 private:
     PlatformServices m_services;
+    InventoryCache m_inventory;
     NavigationController* m_navigation;
     StatusController* m_status;
     PreferencesController* m_preferences;

@@ -1,0 +1,114 @@
+#include "operational/inventory_cache.h"
+
+#include "operational/asset_context_list.h"
+#include "operational/server_summaries.h"
+#include "storage/topology_lists.h"
+
+#include <ctime>
+
+namespace pelvo {
+
+namespace {
+
+enum Part : std::size_t { kServers, kRecords, kContexts, kBusinesses };
+
+// The watched tables, and which of them each part reads.
+const std::vector<std::string>& watched_tables()
+{
+    static const std::vector<std::string> tables{"server_records", "server_custom_columns", "server_custom_values",
+                                                 "operational_inventory", "operational_hosts", "asset_context",
+                                                 "businesses"};
+    return tables;
+}
+
+const std::array<std::vector<std::size_t>, 4>& part_tables()
+{
+    static const std::array<std::vector<std::size_t>, 4> parts{
+        std::vector<std::size_t>{0, 1, 2}, std::vector<std::size_t>{3, 4}, std::vector<std::size_t>{5},
+        std::vector<std::size_t>{6}};
+    return parts;
+}
+
+// "YYYY-MM-DD hh:mm:ss" of the wall clock, in UTC.
+std::string wall_clock_utc()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    return std::string(text, std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc));
+}
+
+}  // namespace
+
+InventoryCache::InventoryCache() : m_watch(watched_tables()), m_utcNow(wall_clock_utc) {}
+
+void InventoryCache::drop()
+{
+    m_kept = {};
+    m_texts = {};
+    m_contextTexts = {};
+    m_reads = InventoryReads{};
+}
+
+Result<const InventoryReads*> InventoryCache::refresh(sqlite3* db)
+{
+    const std::string utc_now = m_utcNow();
+    auto stamp = m_watch.read(db);
+    if (!stamp)
+        return fail(stamp.error());
+    const std::string day(utc_now.substr(0, 10));
+    const auto stale = [&](Part part, bool dated) {
+        const Kept& k = m_kept[part];
+        return !k.stamp || tables_moved(*k.stamp, *stamp, part_tables()[part]) || (dated && k.day != day);
+    };
+    const auto mark = [&](Part part, std::uint64_t& part_generation) {
+        m_kept[part].stamp = *stamp;
+        m_kept[part].day = day;
+        part_generation = m_reads.generation = ++m_generation;
+        ++m_partReads[part];
+    };
+    InventoryData& data = m_reads.data;
+    if (stale(kServers, false)) {
+        auto active = list_server_summaries(db, false);
+        if (!active)
+            return fail(active.error());
+        auto archived = list_server_summaries(db, true);
+        if (!archived)
+            return fail(archived.error());
+        data.active_servers = std::move(*active);
+        data.archived_servers = std::move(*archived);
+        mark(kServers, m_reads.servers_generation);
+    }
+    if (stale(kRecords, true)) {
+        auto read = read_inventory_records(db, data.active_servers, data.archived_servers, data.records, m_texts);
+        if (!read)
+            return fail(read.error());
+        data.records = std::move(*read);
+        m_kept[kRecords].servers_generation = m_reads.servers_generation;
+        mark(kRecords, m_reads.records_generation);
+    } else if (m_kept[kRecords].servers_generation != m_reads.servers_generation) {
+        // Only the servers moved: the records keep their documents and take
+        // the hosting servers' names again.
+        rename_inventory_records(data.records, m_texts, data.active_servers, data.archived_servers);
+        m_kept[kRecords].servers_generation = m_reads.servers_generation;
+        m_reads.records_generation = m_reads.generation = ++m_generation;
+    }
+    if (stale(kContexts, true)) {
+        auto contexts = list_asset_contexts(db, utc_now, data.contexts, m_contextTexts);
+        if (!contexts)
+            return fail(contexts.error());
+        data.contexts = std::move(*contexts);
+        mark(kContexts, m_reads.contexts_generation);
+    }
+    if (stale(kBusinesses, false)) {
+        auto businesses = list_businesses(db);
+        if (!businesses)
+            return fail(businesses.error());
+        m_reads.businesses = std::move(*businesses);
+        mark(kBusinesses, m_reads.businesses_generation);
+    }
+    return &m_reads;
+}
+
+}  // namespace pelvo

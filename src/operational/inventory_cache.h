@@ -1,0 +1,74 @@
+#pragma once
+
+// One read of the inventory shared by the pages that list it (the asset
+// directory, the services and domains page): servers, records, contexts and
+// businesses, each kept until one of its own tables moves on this
+// connection, another connection commits, the connection changes or the UTC
+// day moves (the review dates). A record or context whose stored text is
+// unchanged is not parsed again.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "operational/asset_context_list.h"
+#include "operational/inventory_records.h"
+#include "operational/inventory_view.h"
+#include "storage/app_error.h"
+#include "storage/row_records.h"
+#include "storage/table_watch.h"
+
+struct sqlite3;
+
+namespace pelvo {
+
+struct InventoryReads {
+    // Servers (active, archived), records and contexts; no relations.
+    InventoryData data;
+    std::vector<BusinessRecord> businesses;
+    // Moves whenever any part was read again; each part has its own too.
+    std::uint64_t generation = 0;
+    std::uint64_t servers_generation = 0;
+    std::uint64_t records_generation = 0;
+    std::uint64_t contexts_generation = 0;
+    std::uint64_t businesses_generation = 0;
+};
+
+class InventoryCache {
+public:
+    InventoryCache();
+
+    // The clock of the contexts' review rule and of the day ("YYYY-MM-DD
+    // hh:mm:ss", UTC); the wall clock until set.
+    void set_clock(std::function<std::string()> utc_now) { m_utcNow = std::move(utc_now); }
+    // Brings what moved up to date and returns it. On a failed read the
+    // parts read before stay and the error is returned.
+    Result<const InventoryReads*> refresh(sqlite3* db);
+    // Forgets everything: the next refresh reads every part.
+    void drop();
+
+    // Parts read so far (servers, records, contexts, businesses), for tests
+    // and benchmarks.
+    [[nodiscard]] const std::array<int, 4>& part_reads() const { return m_partReads; }
+
+private:
+    struct Kept {
+        std::optional<TableStamp> stamp;
+        std::string day;
+        std::uint64_t servers_generation = 0;  // the records' names follow the servers
+    };
+    TableWatch m_watch;
+    std::function<std::string()> m_utcNow;
+    std::array<Kept, 4> m_kept;
+    InventoryReads m_reads;
+    InventoryTexts m_texts;  // of the records kept
+    AssetContextTexts m_contextTexts;  // of the contexts kept
+    std::array<int, 4> m_partReads{};
+    std::uint64_t m_generation = 0;
+};
+
+}  // namespace pelvo

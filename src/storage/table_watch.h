@@ -1,0 +1,57 @@
+#pragma once
+
+// Which tables moved since a reading, on one connection: triggers in the
+// connection's own temporary schema count the writes to each watched table,
+// so nothing is stored in the workspace file. A commit by another connection
+// is seen only as a whole (the data version), and so is a new connection.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "storage/app_error.h"
+
+struct sqlite3;
+
+namespace pelvo {
+
+// One reading of the watched tables.
+struct TableStamp {
+    sqlite3* db = nullptr;
+    // Moves when the counting had to start over (new connection, triggers
+    // gone with their table) or could not be set up at all.
+    std::uint64_t epoch = 0;
+    std::int64_t data_version = 0;
+    // Set when the counting could not be set up: then any write counts.
+    std::int64_t total_changes = 0;
+    std::vector<std::int64_t> versions;  // one per watched table
+    bool operator==(const TableStamp&) const = default;
+};
+
+class TableWatch {
+public:
+    // Table names are fixed by the program (they become trigger names).
+    explicit TableWatch(std::vector<std::string> tables);
+
+    // Sets the counting up on a connection that lacks it, then reads it.
+    Result<TableStamp> read(sqlite3* db);
+
+    [[nodiscard]] const std::vector<std::string>& tables() const { return m_tables; }
+    // Index of a watched table.
+    [[nodiscard]] std::size_t index_of(std::string_view table) const;
+
+private:
+    Status install(sqlite3* db);
+
+    std::vector<std::string> m_tables;
+    std::uint64_t m_epoch = 0;
+    // The connection the counting could not be set up on: not tried again.
+    sqlite3* m_failed_on = nullptr;
+};
+
+// Whether anything of `tables` (indices of the watch) moved between the two
+// readings: another connection's commit, another connection or epoch moves
+// all of them.
+bool tables_moved(const TableStamp& before, const TableStamp& now, const std::vector<std::size_t>& tables);
+
+}  // namespace pelvo

@@ -1,0 +1,141 @@
+// The directory keeps its summaries and rows between keystrokes: every kind
+// of change gives way to fresh rows, on the next keystroke as on the poll,
+// and the records page shares the directory's read.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "directory/directory_fixture.h"
+#include "main/window/app_window.h"
+#include "storage/inventory_details.h"
+#include "storage/sqlite.h"
+#include "storage/workspace.h"
+
+using namespace pelvo;
+
+namespace {
+
+using test::DirectoryControllerTest;
+
+QStringList shown_record_names(RecordsController* records)
+{
+    QStringList out;
+    for (const auto& r : records->recordGridRows().rows())
+        out.append(r.cells.value(0));
+    return out;
+}
+
+TEST_F(DirectoryControllerTest, KeptRowsGiveWayToEveryKindOfChangeOnTheNextKeystroke)
+{
+    const auto alpha = addServer(m_ui->db(), "alpha", "10.0.0.1");
+    const auto service = addService(m_ui->db(), "api", "HTTPS", "443", "");
+    const auto domain = addDomain(m_ui->db(), "shop.example", "");
+    dir()->refreshAssetDirectory();
+    ASSERT_EQ(names().size(), 3);
+
+    // A workspace written by someone else (a backup being restored, the demo).
+    const auto other_workspace = [](const char* server) {
+        auto other = open_demo_database();
+        EXPECT_TRUE(other.has_value());
+        EXPECT_TRUE(db::execute(other->db(), "INSERT INTO server_records(name,purpose,ip_address,ports) "
+                                             "VALUES(?1,'app','10.9.9.9','22')",
+                                server));
+        return std::move(*other);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        const char* search;
+        const char* shows;
+    };
+    const Case cases[] = {
+        {"a server save", [&] { sql(m_ui->db(), "UPDATE server_records SET name='alpha-saved' WHERE id=?1", alpha); },
+         "alpha", "alpha-saved"},
+        {"a service save",
+         [&] {
+             sql(m_ui->db(), "UPDATE operational_inventory SET data=json_set(data,'$.name','api-saved') WHERE id=?1",
+                 service);
+         },
+         "api", "api-saved"},
+        {"a domain save",
+         [&] {
+             sql(m_ui->db(), "UPDATE operational_inventory SET data=json_set(data,'$.notes','renewed') WHERE id=?1",
+                 domain);
+         },
+         "renewed", "shop.example"},
+        {"a context save",
+         [&] {
+             sql(m_ui->db(),
+                 "INSERT INTO asset_context(resource_type,resource_id,data) VALUES('server',?1,json_object('owner','"
+                 "ops-team'))",
+                 alpha);
+         },
+         "ops-team", "alpha-saved"},
+        {"a business save", [&] { sql(m_ui->db(), "INSERT INTO businesses(name) VALUES('Web shop')"); }, "web shop",
+         "Web shop"},
+        {"an import",
+         [&] {
+             ASSERT_TRUE(db::exec(m_ui->db(), "BEGIN; INSERT INTO server_records(name,purpose,ip_address,ports) VALUES"
+                                              "('imported-1','app','10.0.1.1','22'),('imported-2','app','10.0.1.2','22');"
+                                              "COMMIT;"));
+         },
+         "imported-2", "imported-2"},
+        {"another connection's commit", [&] { addServer(m_other.db(), "bravo", "10.0.0.2"); }, "bravo", "bravo"},
+        {"a restore through a connection of its own",
+         [&] {
+             Workspace source = other_workspace("restored");
+             sqlite3_backup* copy = sqlite3_backup_init(m_other.db(), "main", source.db(), "main");
+             ASSERT_NE(copy, nullptr);
+             EXPECT_EQ(sqlite3_backup_step(copy, -1), SQLITE_DONE);
+             EXPECT_EQ(sqlite3_backup_finish(copy), SQLITE_OK);
+         },
+         "restored", "restored"},
+        {"a switch to the demo workspace", [&] { *m_ui = other_workspace("demo-switched"); }, "demo", "demo-switched"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        // A keystroke, with no poll in between.
+        dir()->setDirectorySearchText(QString::fromUtf8(c.search));
+        dir()->refreshAssetDirectory();
+        EXPECT_TRUE(names().contains(QString::fromUtf8(c.shows))) << names().join(",").toStdString();
+        EXPECT_TRUE(dir()->directoryError().isEmpty());
+        // Back to the whole list: every row follows the same read.
+        dir()->setDirectorySearchText({});
+        dir()->refreshAssetDirectory();
+        EXPECT_TRUE(names().contains(QString::fromUtf8(c.shows)));
+    }
+    // The restored and the demo workspace hold only their own server.
+    EXPECT_EQ(names(), QStringList{"demo-switched"});
+}
+
+TEST_F(DirectoryControllerTest, TheDirectoryAndTheRecordsPageShareOneRead)
+{
+    RecordsController* records = m_window->records();
+    records->attach(m_ui, m_services);
+    addServer(m_ui->db(), "alpha", "10.0.0.1");
+    const auto api = addService(m_ui->db(), "api", "HTTPS", "443", "");
+    InventoryCache& cache = m_window->inventoryCache();
+    // Nothing is read before a page shows it.
+    EXPECT_EQ(cache.part_reads(), (std::array<int, 4>{0, 0, 0, 0}));
+
+    dir()->refreshAssetDirectory();
+    const auto once = cache.part_reads();
+    EXPECT_EQ(once, (std::array<int, 4>{1, 1, 1, 1}));
+    records->newRecord(0);
+    records->refreshRecords();
+    EXPECT_EQ(shown_record_names(records), QStringList{"api"});
+    EXPECT_EQ(cache.part_reads(), once);
+
+    // A save on the records page: one read of the records serves both pages.
+    sql(m_ui->db(), "UPDATE operational_inventory SET data=json_set(data,'$.name','api-v2') WHERE id=?1", api);
+    records->searchRecords({});
+    dir()->refreshAssetDirectory();
+    EXPECT_EQ(shown_record_names(records), QStringList{"api-v2"});
+    EXPECT_TRUE(names().contains("api-v2"));
+    EXPECT_EQ(cache.part_reads(), (std::array<int, 4>{1, 2, 1, 1}));
+}
+
+}  // namespace

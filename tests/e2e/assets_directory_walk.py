@@ -1,0 +1,77 @@
+#!/usr/bin/python3
+"""The assets directory over a few hundred assets: the filter narrows the
+table as the user types; a server renamed and a service saved by another
+program show on the next keystroke, and the services page lists the same
+saved service without a reload of its own.
+
+Run as: assets_directory_walk.py build/pelvo (ctest does so as e2e_assets_directory).
+"""
+
+import os
+import sqlite3
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop import Failure, run, wait_for  # noqa: E402
+
+RECORD = ("json_object('name', ?2, 'address', '', 'version', '', 'ports', '443', 'parent', '', "
+          "'registrar', '', 'registered', '', 'expires', '', 'cdn', '', 'business', '', 'tags', 'prod', "
+          "'notes', '', 'protocol', 'HTTPS', 'transport', 'TCP', 'pending_confirmation', json('false'))")
+
+
+def seed(database):
+    """Servers, services and domains written beside the program, as another
+    program's connection would."""
+    with sqlite3.connect(database) as db:
+        db.executemany("INSERT INTO server_records(name, purpose, ip_address, ports) VALUES (?1, 'app', ?2, '22')",
+                       [(f"server-{i:04d}", f"10.0.{i // 250}.{i % 250 + 1}") for i in range(300)])
+        db.executemany(f"INSERT INTO operational_inventory(kind, data) VALUES (?1, {RECORD})",
+                       [(0, f"service-{i:04d}") for i in range(150)] +
+                       [(1, f"domain-{i:04d}.example") for i in range(150)])
+
+
+def change(database, sql):
+    with sqlite3.connect(database) as db:
+        db.execute(sql)
+
+
+def wait_for_label(s, app, text):
+    s.find(app, "label", text, timeout=10)
+
+
+def walk(s):
+    app = s.application()
+    s.close_guide(app)
+    seed(s.database)
+
+    s.click(s.find(app, "page tab", "Assets"))
+    field = s.find(app, "text", "Filter all assets")
+    s.type_into(field, "server-004")
+    wait_for_label(s, app, "server-0042")
+    s.gone(app, "label", "service-0001")
+    s.screenshot("assets_directory_filtered")
+
+    # Saved elsewhere while the user types: the next keystroke shows it.
+    change(s.database, "UPDATE server_records SET name = 'renamed-0042' WHERE name = 'server-0042'")
+    s.type_into(field, "renamed")
+    wait_for_label(s, app, "renamed-0042")
+    change(s.database, "UPDATE operational_inventory SET data = json_set(data, '$.name', 'service-saved') "
+                       "WHERE json_extract(data, '$.name') = 'service-0007'")
+    s.type_into(field, "service-s")
+    wait_for_label(s, app, "service-saved")
+    s.screenshot("assets_directory_after_saves")
+
+    # Back to every asset: the count line names all of them.
+    s._xdotool("key", "ctrl+a", "BackSpace")
+    wait_for(lambda: s.text_of(field) == "", 5, "the filter to be empty")
+    wait_for_label(s, app, "600 matching assets")
+
+    # The services page reads the same inventory and finds the saved service.
+    s.click(s.find(app, "page tab", "Services"))
+    s.type_into(s.find(app, "text", "Search inventory"), "service-s")
+    wait_for_label(s, app, "service-saved")
+    s.screenshot("assets_directory_services")
+
+
+if __name__ == "__main__":
+    sys.exit(run(walk))

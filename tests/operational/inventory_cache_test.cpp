@@ -1,0 +1,131 @@
+// The shared inventory read: each part is read again only when its own
+// tables moved (or the day, for the dated parts), and what it keeps is what
+// a fresh read would give.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+
+#include "operational/inventory_cache.h"
+#include "operational/inventory_records.h"
+#include "storage/inventory_details.h"
+#include "storage/sqlite.h"
+#include "store_fixture.h"
+
+using namespace pelvo;
+
+namespace {
+
+constexpr const char* kNow = "2025-06-15 12:00:00";
+
+class InventoryCacheTest : public optest::Store {
+protected:
+    const InventoryReads& refresh(const char* now = kNow)
+    {
+        m_cache.set_clock([now] { return std::string(now); });
+        auto reads = m_cache.refresh(db());
+        EXPECT_TRUE(reads.has_value()) << reads.error().debug();
+        return **reads;
+    }
+    // The parts read since `before`: servers, records, contexts, businesses.
+    std::array<int, 4> readsSince(const std::array<int, 4>& before) const
+    {
+        std::array<int, 4> out{};
+        for (std::size_t i = 0; i < 4; ++i)
+            out[i] = m_cache.part_reads()[i] - before[i];
+        return out;
+    }
+    // What a read from nothing gives, to compare with what was kept.
+    static std::vector<std::string> names(const std::vector<InventoryRecord>& records)
+    {
+        std::vector<std::string> out;
+        for (const auto& r : records)
+            out.push_back(r.details.name + "|" + r.details.notes);
+        return out;
+    }
+
+    InventoryCache m_cache;
+};
+
+TEST_F(InventoryCacheTest, EachKindOfChangeReadsOnlyItsOwnPart)
+{
+    const auto server = add_server("web-01", "10.0.0.1");
+    const auto domain = add_record(1, "shop.example");
+    const auto api = add_record(0, "api", false, "first notes");
+    refresh();
+
+    struct Case {
+        const char* name;
+        std::string sql;
+        const char* now;
+        std::array<int, 4> reads;
+    };
+    const Case cases[] = {
+        {"a server save", "UPDATE server_records SET purpose='billing' WHERE id=" + std::to_string(server), kNow,
+         {1, 0, 0, 0}},
+        {"a domain save",
+         "UPDATE operational_inventory SET data=json_set(data,'$.notes','renewed') WHERE id=" + std::to_string(domain),
+         kNow, {0, 1, 0, 0}},
+        {"a hosting change",
+         "INSERT INTO operational_hosts(inventory_id,server_id) VALUES(" + std::to_string(api) + "," +
+             std::to_string(server) + ")",
+         kNow, {0, 1, 0, 0}},
+        {"a context save",
+         "INSERT INTO asset_context(resource_type,resource_id,data) VALUES('server'," + std::to_string(server) +
+             ",json_object('owner','ops'))",
+         kNow, {0, 0, 1, 0}},
+        {"a business save", "INSERT INTO businesses(name) VALUES('Shop')", kNow, {0, 0, 0, 1}},
+        {"a write elsewhere", "INSERT INTO sites(name,url,purpose,tags,position) VALUES('s','https://s.example/','','',1)",
+         kNow, {0, 0, 0, 0}},
+        {"nothing, a day later", "", "2025-06-16 00:00:01", {0, 1, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = m_cache.part_reads();
+        if (!c.sql.empty())
+            run(c.sql);
+        refresh(c.now);
+        EXPECT_EQ(readsSince(before), c.reads);
+        // Kept parts are what a fresh read gives.
+        auto fresh = list_inventory_records(db());
+        ASSERT_TRUE(fresh.has_value());
+        EXPECT_EQ(names(refresh(c.now).data.records), names(*fresh));
+    }
+}
+
+TEST_F(InventoryCacheTest, KeptDocumentsStayWhenOthersChangeAndNamesFollowTheirServer)
+{
+    const auto server = add_server("web-01", "10.0.0.1");
+    const auto api = add_record(0, "api", false, "api notes");
+    add_record(1, "shop.example", false, "shop notes");
+    // A proposed service still named after its server's address.
+    Details d;
+    d.name = "10.0.0.1 - HTTPS";
+    d.protocol = "HTTPS";
+    d.ports = "443";
+    d.pending_confirmation = true;
+    run("INSERT INTO operational_inventory(kind,data) VALUES(0,'" + serialize_details(d).value() + "')");
+    const auto pending = sqlite3_last_insert_rowid(db());
+    run("INSERT INTO operational_hosts(inventory_id,server_id) VALUES(" + std::to_string(pending) + "," +
+        std::to_string(server) + ")");
+    refresh();
+
+    run("UPDATE operational_inventory SET data=json_set(data,'$.notes','changed') WHERE id=" + std::to_string(api));
+    EXPECT_EQ(names(refresh().data.records),
+              (std::vector<std::string>{"web-01 - HTTPS|", "shop.example|shop notes", "api|changed"}));
+
+    const auto before = m_cache.part_reads();
+    run("UPDATE server_records SET name='gateway' WHERE id=" + std::to_string(server));
+    EXPECT_EQ(names(refresh().data.records),
+              (std::vector<std::string>{"gateway - HTTPS|", "shop.example|shop notes", "api|changed"}));
+    EXPECT_EQ(readsSince(before), (std::array<int, 4>{1, 0, 0, 0}));
+
+    // Dropped, everything is read again.
+    m_cache.drop();
+    refresh();
+    EXPECT_EQ(readsSince(before), (std::array<int, 4>{2, 1, 1, 1}));
+}
+
+}  // namespace
