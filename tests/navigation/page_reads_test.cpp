@@ -99,6 +99,26 @@ TEST_F(PageReads, APageShownAgainShowsWhatChangedWhileItWasHidden)
     EXPECT_EQ(work_rows(), items + 1);
 }
 
+TEST_F(PageReads, SwitchingPagesAloneReadsNoListAgain)
+{
+    start_on(Pages::Sites);
+    auto& w = window();
+    ASSERT_EQ(site_rows(), 1);
+    const int reads = w.sites()->siteReads();
+    // Each switch remembers the page, a write of its own that no list shows.
+    for (int page : {Pages::Servers, Pages::Settings, Pages::Sites, Pages::Work, Pages::Sites})
+        w.navigation()->openPage(page);
+    EXPECT_EQ(w.sites()->siteReads(), reads);
+    EXPECT_EQ(site_rows(), 1);
+
+    // A real change still shows on the next visit.
+    w.navigation()->openPage(Pages::Settings);
+    ASSERT_TRUE(save_site(db(), false, 0, site_named("wiki")));
+    w.navigation()->openPage(Pages::Sites);
+    EXPECT_EQ(site_rows(), 2);
+    EXPECT_EQ(w.sites()->siteReads(), reads + 1);
+}
+
 TEST_F(PageReads, AChangeMadeElsewhereWaitsForAPageNeverShown)
 {
     start_on(Pages::Settings);

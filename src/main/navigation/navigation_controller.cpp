@@ -9,6 +9,7 @@
 #include "main/window/app_window.h"
 #include "main/window/status_line.h"
 #include "storage/workspace_page.h"
+#include "workspace/change_polling.h"
 
 namespace pelvo {
 
@@ -103,9 +104,17 @@ bool NavigationController::showPage(int page)
     AppWindowInterface& w = m_app;
     bool error_shown = false;
     if (m_db) {
-        if (auto saved = save_workspace_page(m_db->db(), page); !saved) {
+        sqlite3* db = m_db->db();
+        const auto before = read_change_counters(db);
+        if (auto saved = save_workspace_page(db, page); !saved) {
             show_error_status(w, saved.error());
             error_shown = true;
+        } else if (before) {
+            // Remembering the page moves the counters; the kept lists stay.
+            if (const auto after = read_change_counters(db)) {
+                w.servers()->keepCurrentAcross(*before, *after);
+                w.sites()->keepCurrentAcross(*before, *after);
+            }
         }
     }
     w.records()->clearAccountFields();

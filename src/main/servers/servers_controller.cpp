@@ -99,6 +99,12 @@ Status ServersController::showPage()
     return refresh(ListChange::NewView);
 }
 
+void ServersController::keepCurrentAcross(const ChangeCounters& before, const ChangeCounters& after)
+{
+    if (m_source && m_source->db == db() && still_current_after_own_write(m_source->counters, before, after))
+        m_source->counters = after;
+}
+
 Status ServersController::refreshIfRead(ListChange change)
 {
     return m_source ? refresh(change) : Status{};

@@ -93,6 +93,8 @@ public:
     // A change made elsewhere: a list that was read is read again, one never
     // shown waits for its page.
     Status refreshIfRead(ListChange change = ListChange::SameView);
+    // The list read before a write that does not touch it stays current.
+    void keepCurrentAcross(const ChangeCounters& before, const ChangeCounters& after);
     // The widths with their sum and the table width.
     void applyColumnWidths(const std::vector<float>& widths);
     // Fitted widths from the rows and custom titles shown now.

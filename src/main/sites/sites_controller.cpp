@@ -104,6 +104,12 @@ Status SitesController::showPage()
     return refresh(m_kept ? ListChange::SameView : ListChange::NewView);
 }
 
+void SitesController::keepCurrentAcross(const ChangeCounters& before, const ChangeCounters& after)
+{
+    if (m_kept && m_kept->db == db() && still_current_after_own_write(m_kept->counters, before, after))
+        m_kept->counters = after;
+}
+
 Status SitesController::refreshIfRead(ListChange change)
 {
     return m_kept ? refresh(change) : Status{};

@@ -18,6 +18,7 @@
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
 #include "main/window/workspace_cells.h"
+#include "workspace/change_polling.h"
 
 namespace pelvo {
 
@@ -69,6 +70,8 @@ public:
     // A change made elsewhere: a list that was read is read again, one never
     // shown waits for its page.
     Status refreshIfRead(ListChange change = ListChange::SameView);
+    // The list read before a write that does not touch it stays current.
+    void keepCurrentAcross(const ChangeCounters& before, const ChangeCounters& after);
     // How many times the bookmarks were read (for tests and benchmarks).
     [[nodiscard]] int siteReads() const;
     // The widths with the table width.
