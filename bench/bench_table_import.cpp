@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "operational/inventory_cache.h"
 #include "storage/inventory_details.h"
 #include "storage/sqlite.h"
 #include "storage/workspace.h"
@@ -317,6 +318,11 @@ void BM_ServerImportApply(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto ws = pelvo::open_demo_database();
+        // Arg 1: the pages that list the inventory have read it, so their
+        // per-table change counting runs on every row written.
+        pelvo::InventoryCache pages;
+        if (state.range(0) == 1 && !pages.refresh(ws->db()))
+            state.SkipWithError("inventory read failed");
         state.ResumeTiming();
         auto n = pelvo::apply_server_import(ws->db(), table, targets, {});
         if (!n)
@@ -340,4 +346,4 @@ BENCHMARK_CAPTURE(BM_BaselineInflate, OdsAndExpat, &Files::ods, Tokenize::Expat)
 BENCHMARK_CAPTURE(BM_BaselineInflate, OdsAndTokenize, &Files::ods, Tokenize::Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadTable, Ods, &Files::ods)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ServerImportBaselineInserts)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ServerImportApply)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServerImportApply)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
