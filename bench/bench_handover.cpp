@@ -26,6 +26,7 @@
 #include "main/handover/handover_controller.h"
 #include "main/records/records_controller.h"
 #include "main/window/app_window.h"
+#include "process_memory.h"
 #include "quick_page.h"
 #include "workspace/calendar_clock.h"
 #include "workspace/handover_document.h"
@@ -81,17 +82,6 @@ void BM_HandoverBuildAndWriteAgainstWrite(benchmark::State& state)
     state.counters["document_bytes"] = static_cast<double>(bytes->size());
 }
 BENCHMARK(BM_HandoverBuildAndWriteAgainstWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(15);
-
-// A line of /proc/self/status in bytes ("VmRSS", "VmHWM").
-double status_bytes(const char* key)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.starts_with(key) && line.size() > std::strlen(key) && line[std::strlen(key)] == ':')
-            return std::strtod(line.c_str() + std::strlen(key) + 1, nullptr) * 1024;
-    return 0;
-}
 
 // The services page of the full workspace with the handover dialog over it
 // while the controller says it is open, as the window hosts it.
@@ -150,7 +140,7 @@ void BM_HandoverDialogOpenToFrame(benchmark::State& state)
     std::vector<double> first_ms, document_ms, peak_ratio;
     for (auto _ : state) {
         malloc_trim(0);
-        const double before = status_bytes("VmRSS");
+        const double before = pelvo::bench::status_bytes("VmRSS");
         std::ofstream("/proc/self/clear_refs") << "5";
         const auto start = std::chrono::steady_clock::now();
         handover->openHandoverReview();
@@ -160,7 +150,7 @@ void BM_HandoverDialogOpenToFrame(benchmark::State& state)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         shown.render();
         document_ms.push_back(pelvo::bench::ms_since(start));
-        peak_ratio.push_back(status_bytes("VmHWM") / before);
+        peak_ratio.push_back(pelvo::bench::status_bytes("VmHWM") / before);
         if (!handover->handoverReady())
             state.SkipWithError("no document");
         state.PauseTiming();

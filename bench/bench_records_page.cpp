@@ -73,14 +73,7 @@ void BM_RecordsSearchKeystrokeToFrame(benchmark::State& state)
 {
     const int kind = static_cast<int>(state.range(0));
     ShownRecords shown(kind);
-    std::vector<QString> typed;
-    for (const char* word : {kind == 0 ? "service-12" : "domain-27", "team-3"}) {
-        const QString w = QString::fromLatin1(word);
-        for (qsizetype n = 1; n <= w.size(); ++n)
-            typed.push_back(w.left(n));
-        for (qsizetype n = w.size() - 1; n >= 0; --n)
-            typed.push_back(w.left(n));
-    }
+    const std::vector<QString> typed = pelvo::bench::typed_and_deleted({kind == 0 ? "service-12" : "domain-27", "team-3"});
     std::vector<double> ms;
     std::size_t k = 0;
     for (auto _ : state) {

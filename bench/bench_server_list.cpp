@@ -206,14 +206,7 @@ void BM_SearchKeystrokeToFrame(benchmark::State& state)
 {
     steady_heap();
     auto list = shown_list();
-    std::vector<QString> typed;
-    for (const char* word : {"server-42", "team-3"}) {
-        const QString w = QString::fromLatin1(word);
-        for (qsizetype n = 1; n <= w.size(); ++n)
-            typed.push_back(w.left(n));
-        for (qsizetype n = w.size() - 1; n >= 0; --n)
-            typed.push_back(w.left(n));
-    }
+    const std::vector<QString> typed = pelvo::bench::typed_and_deleted({"server-42", "team-3"});
     std::vector<double> ms;
     std::size_t k = 0;
     for (auto _ : state) {

@@ -55,14 +55,7 @@ BENCHMARK(BM_SitesIdleFrame)->Unit(benchmark::kMillisecond)->Iterations(40);
 void BM_SitesSearchKeystrokeToFrame(benchmark::State& state)
 {
     ShownSites shown;
-    std::vector<QString> typed;
-    for (const char* word : {"site-12", "team-3"}) {
-        const QString w = QString::fromLatin1(word);
-        for (qsizetype n = 1; n <= w.size(); ++n)
-            typed.push_back(w.left(n));
-        for (qsizetype n = w.size() - 1; n >= 0; --n)
-            typed.push_back(w.left(n));
-    }
+    const std::vector<QString> typed = pelvo::bench::typed_and_deleted({"site-12", "team-3"});
     std::vector<double> ms;
     std::size_t k = 0;
     for (auto _ : state) {

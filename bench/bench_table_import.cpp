@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "operational/inventory_cache.h"
+#include "process_memory.h"
 #include "storage/inventory_details.h"
 #include "storage/sqlite.h"
 #include "storage/workspace.h"
@@ -103,27 +104,16 @@ Files& files()
     return f;
 }
 
-// A line of /proc/self/status in bytes ("VmRSS", "VmHWM").
-double status_bytes(const char* key)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.starts_with(key) && line.size() > std::strlen(key) && line[std::strlen(key)] == ':')
-            return std::strtod(line.c_str() + std::strlen(key) + 1, nullptr) * 1024;
-    return 0;
-}
-
 // One more read, outside the clock, for the memory aim: the growth of the
 // resident size from before the read to its peak while the table is built
 // (the peak is reset first), beside the table's own cell bytes.
 void report(benchmark::State& state, const std::filesystem::path& path)
 {
     malloc_trim(0);
-    const double before = status_bytes("VmRSS");
+    const double before = pelvo::bench::status_bytes("VmRSS");
     std::ofstream("/proc/self/clear_refs") << "5";
     const auto t = pelvo::import_table_file(path);
-    const double peak = status_bytes("VmHWM");
+    const double peak = pelvo::bench::status_bytes("VmHWM");
     if (!t) {
         state.SkipWithError("read failed");
         return;

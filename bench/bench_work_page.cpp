@@ -146,14 +146,7 @@ void BM_FilterKeystrokeToFrame(benchmark::State& state)
     auto page = open_page(w.app.get());
     auto base = baseline_page();
     page->render();
-    std::vector<QString> typed;
-    for (const char* word : {"work item 42", "owner 7"}) {
-        const QString t = QString::fromLatin1(word);
-        for (qsizetype n = 1; n <= t.size(); ++n)
-            typed.push_back(t.left(n));
-        for (qsizetype n = t.size() - 1; n >= 0; --n)
-            typed.push_back(t.left(n));
-    }
+    const std::vector<QString> typed = pelvo::bench::typed_and_deleted({"work item 42", "owner 7"});
     std::vector<double> b, ms;
     std::size_t k = 0;
     for (auto _ : state) {

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,21 @@ inline double percentile_of(std::vector<double> v, double p)
     std::sort(v.begin(), v.end());
     const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
     return v[std::min(i, v.size() - 1)];
+}
+
+// Each word typed one character after another and deleted again, as a
+// user's keystrokes in a search field.
+inline std::vector<QString> typed_and_deleted(std::initializer_list<const char*> words)
+{
+    std::vector<QString> typed;
+    for (const char* word : words) {
+        const QString w = QString::fromLatin1(word);
+        for (qsizetype n = 1; n <= w.size(); ++n)
+            typed.push_back(w.left(n));
+        for (qsizetype n = w.size() - 1; n >= 0; --n)
+            typed.push_back(w.left(n));
+    }
+    return typed;
 }
 
 inline double ms_since(std::chrono::steady_clock::time_point start)
