@@ -10,9 +10,7 @@
 #include <QCoreApplication>
 #include <QTest>
 
-#include <fstream>
-#include <sstream>
-
+#include "handover/preview_text.h"
 #include "main/handover/handover_controller.h"
 #include "main/window/app_window.h"
 #include "storage/sqlite.h"
@@ -23,33 +21,11 @@
 #include "workspace/handover_review.h"
 
 namespace fs = std::filesystem;
+using pelvo::test::bytes_of;
+using pelvo::test::preview_of;
 using namespace pelvo;
 
 namespace {
-
-std::string bytes_of(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The preview as the view reads it (see the controller test).
-std::string preview_of(HandoverController* handover)
-{
-    const HandoverPreviewModel* lines = handover->handoverPreviewLines();
-    std::string text;
-    for (int row = 0; row < lines->rowCount(); ++row) {
-        if (row)
-            text += '\n';
-        text += lines->data(lines->index(row), HandoverPreviewModel::LineTextRole).toString().toStdString();
-    }
-    const auto document = handover->shownDocument();
-    if (document && document->bytes.ends_with('\n'))
-        text += '\n';
-    return text;
-}
 
 int thread_count()
 {

@@ -12,8 +12,8 @@
 #include <QTest>
 
 #include <fstream>
-#include <sstream>
 
+#include "handover/preview_text.h"
 #include "main/handover/handover_controller.h"
 #include "main/window/app_window.h"
 #include "storage/sqlite.h"
@@ -24,34 +24,11 @@
 #include "workspace/handover_review.h"
 
 namespace fs = std::filesystem;
+using pelvo::test::bytes_of;
+using pelvo::test::preview_of;
 using namespace pelvo;
 
 namespace {
-
-std::string bytes_of(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The preview as the view reads it: every row of the lines model joined with
-// line feeds, and one after the last when the document ends with one.
-std::string preview_of(HandoverController* handover)
-{
-    const HandoverPreviewModel* lines = handover->handoverPreviewLines();
-    std::string text;
-    for (int row = 0; row < lines->rowCount(); ++row) {
-        if (row)
-            text += '\n';
-        text += lines->data(lines->index(row), HandoverPreviewModel::LineTextRole).toString().toStdString();
-    }
-    const auto document = handover->shownDocument();
-    if (document && document->bytes.ends_with('\n'))
-        text += '\n';
-    return text;
-}
 
 class HandoverReview : public ::testing::Test {
 protected:

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <fstream>
 #include <thread>
-#include <sstream>
 
 #include "main/navigation/demo_workspace.h"
 #include "main/restore/restore_controller.h"
@@ -20,17 +19,10 @@
 #include "workspace/full_backup.h"
 
 namespace fs = std::filesystem;
+using pelvo::test::bytes_of;
 using namespace pelvo;
 
 namespace {
-
-std::string bytes_of(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class BackupAndRestore : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace pelvo::test {
 
@@ -17,5 +18,8 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+// A file's whole content; empty when it cannot be read.
+std::string bytes_of(const std::filesystem::path& p);
 
 }  // namespace pelvo::test

@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 
 #include <fstream>
-#include <sstream>
 #include <tuple>
 
 #include "main/servers/servers_controller.h"
@@ -21,17 +20,10 @@
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
+using pelvo::test::bytes_of;
 using namespace pelvo;
 
 namespace {
-
-std::string bytes_of(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class TableImportArea : public ::testing::Test {
 protected:

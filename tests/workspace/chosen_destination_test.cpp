@@ -6,7 +6,6 @@
 
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "operational/inventory_export.h"
 #include "storage/sqlite.h"
@@ -15,17 +14,10 @@
 #include "workspace/handover_review.h"
 
 namespace fs = std::filesystem;
+using pelvo::test::bytes_of;
 using namespace pelvo;
 
 namespace {
-
-std::string bytes_of(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct Writer {
     const char* name;

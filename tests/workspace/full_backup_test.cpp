@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 
 #include "storage/restore.h"
 #include "storage/sqlite.h"
@@ -13,17 +12,10 @@
 #include "workspace/full_backup.h"
 
 namespace fs = std::filesystem;
+using pelvo::test::bytes_of;
 using namespace pelvo;
 
 namespace {
-
-std::string bytes_of(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 mode_t mode_of(const fs::path& p)
 {

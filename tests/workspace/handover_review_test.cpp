@@ -5,25 +5,17 @@
 
 #include <csignal>
 #include <fstream>
-#include <sstream>
 
 #include "support/temp_dir.h"
 #include "workspace/handover_review.h"
 #include "workspace_fixture.h"
 
 namespace fs = std::filesystem;
+using pelvo::test::bytes_of;
 using namespace pelvo;
 using namespace pelvo::wstest;
 
 namespace {
-
-std::string bytes_of(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 mode_t mode_of(const fs::path& p)
 {
