@@ -247,6 +247,19 @@ class Session:
             return hits[-1] if hits else None
         return wait_for(lookup, timeout, f"a {role} named {name!r}", interval=0.1)
 
+    def anywhere(self, root, role, name, timeout=10):
+        """An element of that role and name, also one scrolled out of view."""
+        def lookup():
+            self.check_running()
+            for node in self._walk(root):
+                try:
+                    if node.getRoleName() == role and node.name == name:
+                        return node
+                except Exception:
+                    continue
+            return None
+        return wait_for(lookup, timeout, f"a {role} named {name!r}", interval=0.1)
+
     def gone(self, root, role, name, timeout=10):
         wait_for(lambda: not self.find_all(root, role, name), timeout, f"no {role} named {name!r}", interval=0.1)
 

@@ -55,19 +55,6 @@ def label_containing(s, app, part, timeout=15):
     return wait_for(lookup, timeout, f"a label holding {part!r}", interval=0.1)
 
 
-def anywhere(s, root, role, name, timeout=10):
-    def lookup():
-        s.check_running()
-        for node in s._walk(root):
-            try:
-                if node.getRoleName() == role and node.name == name:
-                    return node
-            except Exception:
-                continue
-        return None
-    return wait_for(lookup, timeout, f"a {role} named {name!r}", interval=0.1)
-
-
 def pick_in_dialog(s, app, name, accept):
     """Clicks the entry `name` in the file dialog's list (its name label),
     then `accept`."""
@@ -76,7 +63,7 @@ def pick_in_dialog(s, app, name, accept):
 
 
 def restore_refused(s, app, path, message):
-    s.press(anywhere(s, app, "push button", "Restore backup"))
+    s.press(s.anywhere(app, "push button", "Restore backup"))
     pick_in_dialog(s, app, os.path.basename(path), "Open")
     s.click(s.find(app, "push button", "Restore and close"))
     label_containing(s, app, message)
@@ -115,7 +102,7 @@ def walk(s):
             raise Failure(f"a refused restore changed the workspace: {counts(s.database)} != {before}")
 
         # A full backup aimed at the workspace through a link: asked, then refused.
-        s.press(anywhere(s, app, "push button", "Save full backup"))
+        s.press(s.anywhere(app, "push button", "Save full backup"))
         s.find(app, "push button", "Save")
         fields = [f for f in s.find_all(app, "text", "") if s.text_of(f) == "pelvo-full-backup.db"]
         if not fields:
@@ -133,7 +120,7 @@ def walk(s):
             raise Failure("the refused backup changed the workspace")
 
         # The backups themselves, made on workers, still land and say so.
-        s.press(anywhere(s, app, "push button", "Save full backup"))
+        s.press(s.anywhere(app, "push button", "Save full backup"))
         s.find(app, "push button", "Save")
         fields = [f for f in s.find_all(app, "text", "") if s.text_of(f) == "pelvo-full-backup.db"]
         s.type_into(fields[-1], os.path.basename(saved))
@@ -141,7 +128,7 @@ def walk(s):
         label_containing(s, app, "Full backup saved: ")
         if counts(saved)[0] != "ok":
             raise Failure("the saved full backup is not a sound database")
-        s.press(anywhere(s, app, "push button", "Create backup now"))
+        s.press(s.anywhere(app, "push button", "Create backup now"))
         label_containing(s, app, "Backup created: ")
         s.check_running()
     finally:

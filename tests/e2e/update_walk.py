@@ -98,20 +98,6 @@ def requested(work, path):
         return False
 
 
-def anywhere(s, root, role, name, timeout=10):
-    """An element of that role and name, also one scrolled out of view."""
-    def lookup():
-        s.check_running()
-        for node in s._walk(root):
-            try:
-                if node.getRoleName() == role and node.name == name:
-                    return node
-            except Exception:
-                continue
-        return None
-    return wait_for(lookup, timeout, f"a {role} named {name!r}", interval=0.1)
-
-
 def walk(s):
     work = os.environ["PELVO_E2E_UPDATES"]
     app = s.application()
@@ -121,14 +107,14 @@ def walk(s):
     # A feed whose signature is not the maker's: refused, nothing fetched.
     serve_signature(work, "stranger")
     # The settings page's updates card may lie below the fold.
-    s.press(anywhere(s, app, "push button", "Check for updates"))
-    anywhere(s, app, "label", "Unsupported or unsafe release information", timeout=15)
+    s.press(s.anywhere(app, "push button", "Check for updates"))
+    s.anywhere(app, "label", "Unsupported or unsafe release information", timeout=15)
     if requested(work, PACKAGE):
         raise Failure("a package was requested for a refused feed")
 
     serve_signature(work, "maker")
-    s.press(anywhere(s, app, "push button", "Check for updates"))
-    anywhere(s, app, "label", f"PELVO {VERSION} is available. Faster start-up.", timeout=15)
+    s.press(s.anywhere(app, "push button", "Check for updates"))
+    s.anywhere(app, "label", f"PELVO {VERSION} is available. Faster start-up.", timeout=15)
     # The offer beside the navigation opens the update dialog.
     s.click(s.find(app, "push button", f"Update {VERSION}"))
     s.find(app, "label", "Update PELVO")

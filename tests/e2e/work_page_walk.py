@@ -102,19 +102,6 @@ def in_sight(s, node):
     return box.x >= 0 and box.y >= 0 and box.x + box.width <= width and box.y + box.height <= height
 
 
-def present(s, app, role, name):
-    """The element of that role and name, shown or scrolled out of sight."""
-    def lookup():
-        for node in s._walk(app):
-            try:
-                if node.getRoleName() == role and node.name == name:
-                    return node
-            except Exception:
-                continue
-        return None
-    return wait_for(lookup, 10, f"a {role} named {name!r}")
-
-
 def tab_to(s, node, limit=150):
     """Presses Tab until `node` has the focus; it must then be in sight."""
     for _ in range(limit):
@@ -160,16 +147,16 @@ def walk(s):
                        ("push button", "Add all"), ("push button", "Depth 1"),
                        ("push button", "Ignore Shop · tls (certificate)"), ("list item", f"{TITLE}, Inbox, Scheduled"),
                        ("push button", "Start")):
-        tab_to(s, present(s, app, role, name))
+        tab_to(s, s.anywhere(app, role, name))
 
     # Its potential impact: ignore the certificate, add the domain.
     wheel_down_over(s, None)
     s.find(app, "label", "Potential impact: 3 · 1 domains · 1 certificates · 0 websites · 1 services · 0 servers")
     # By keyboard: Tab brings each card into the strip's sight.
-    tab_to(s, present(s, app, "push button", "Ignore Shop · tls (certificate)"))
+    tab_to(s, s.anywhere(app, "push button", "Ignore Shop · tls (certificate)"))
     s._xdotool("key", "space")
     status_line(s, app, "Impact reviewed and ignored")
-    tab_to(s, present(s, app, "push button", "Add Shop · shop.example (domain)"))
+    tab_to(s, s.anywhere(app, "push button", "Add Shop · shop.example (domain)"))
     s._xdotool("key", "space")
     status_line(s, app, "Impact added to scope")
     if ignored(s.database) != ["tls"]:
