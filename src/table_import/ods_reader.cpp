@@ -46,11 +46,11 @@ const std::string kCalcValueType = attr_name(kCalcExtNs, "value-type");
 const std::string kSpaces = attr_name(kTextNs, "c");
 
 // A repeat count: 1 when absent; saturates instead of overflowing.
-std::uint64_t repeat_count(const char* v)
+std::uint64_t repeat_count(std::optional<std::string_view> v)
 {
     if (!v)
         return 1;
-    std::string_view s = v;
+    const std::string_view s = *v;
     std::uint64_t n = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
     if (ec == std::errc::result_out_of_range)
@@ -94,11 +94,10 @@ public:
             m_text.clear();
             m_paragraphs = 0;
             m_value.reset();
-            const char* type = a.find(kValueType);
-            const std::string_view t = type ? type : "";
+            const std::string_view t = a.find(kValueType).value_or("");
             auto stored = [&](const std::string& attribute) -> std::optional<std::string> {
-                const char* v = a.find(attribute);
-                return v ? std::optional<std::string>(v) : std::nullopt;
+                const auto v = a.find(attribute);
+                return v ? std::optional<std::string>(*v) : std::nullopt;
             };
             if (t == "float" || t == "percentage" || t == "currency") {
                 if (auto v = stored(kValue))
@@ -116,7 +115,7 @@ public:
             }
             // An error result is stored as an empty string value; the code
             // is the cell's shown text.
-            if (const char* c = a.find(kCalcValueType); c && std::string_view(c) == "error") {
+            if (a.find(kCalcValueType) == "error") {
                 m_value.reset();
                 m_string_cell = true;
             }
@@ -233,7 +232,7 @@ private:
         // an attribute; a cell without a value type has a value only when it
         // shows text.
         if (!value && (m_string_cell || m_paragraphs > 0))
-            value = m_text;
+            value = std::move(m_text);
         m_string_cell = false;
         if (!value)
             return {};

@@ -15,15 +15,15 @@ public:
     {
         if (local_name(name) != "Relationship")
             return {};
-        const char* id = a.find("Id");
-        const char* type = a.find("Type");
-        const char* target = a.find("Target");
-        const char* mode = a.find("TargetMode");
-        if (!id || !type || !target || (mode && std::string_view(mode) == "External"))
+        const auto id = a.find("Id");
+        const auto type = a.find("Type");
+        const auto target = a.find("Target");
+        const auto mode = a.find("TargetMode");
+        if (!id || !type || !target || mode == "External")
             return {};
         // A target outside the package stays empty: refused if it is used.
-        auto resolved = resolve_part_name(m_folder, target);
-        rels.push_back({id, type, resolved.value_or(std::string())});
+        auto resolved = resolve_part_name(m_folder, *target);
+        rels.push_back({std::string(*id), std::string(*type), resolved.value_or(std::string())});
         if (rels.size() > 100'000)
             return table_error(ImportFileErrorKind::Spreadsheet, "too many relationships");
         return {};

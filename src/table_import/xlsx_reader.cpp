@@ -29,15 +29,13 @@ TableResult<void> append_text(std::string& to, std::string_view piece)
 
 // The relationship id attribute of a <sheet>, in the transitional or the
 // strict namespace.
-const char* relationship_id(const XmlAttributes& a)
+std::optional<std::string_view> relationship_id(const XmlAttributes& a)
 {
-    for (const char** p = a.pairs; p && *p; p += 2) {
-        std::string_view n = *p;
+    for (const auto& [n, v] : a)
         if (local_name(n) == "id" && n.find('|') != std::string_view::npos
             && n.find("relationships") != std::string_view::npos)
-            return p[1];
-    }
-    return nullptr;
+            return v;
+    return std::nullopt;
 }
 
 class WorkbookHandler final : public XmlHandler {
@@ -50,8 +48,8 @@ public:
         if (local_name(name) != "sheet")
             return {};
         if (++sheets == 1) {
-            if (const char* id = relationship_id(a))
-                first_sheet_rel = id;
+            if (const auto id = relationship_id(a))
+                first_sheet_rel = std::string(*id);
         }
         return {};
     }
@@ -151,13 +149,12 @@ public:
             m_in_cell = true;
             m_has_value = false;
             m_value.clear();
-            const char* t = a.find("t");
-            const std::string_view type = t ? t : "n";
+            const std::string_view type = a.find("t").value_or("n");
             m_type = type == "s" ? CellType::Shared : type == "b" ? CellType::Boolean
                      : type == "n"  ? CellType::Number : CellType::AsStored;
             m_column = m_next_column;
-            if (const char* r = a.find("r")) {
-                auto col = column_of_reference(r);
+            if (const auto r = a.find("r")) {
+                auto col = column_of_reference(*r);
                 if (!col)
                     return table_error(ImportFileErrorKind::Spreadsheet, "bad cell reference");
                 m_column = *col;
@@ -190,10 +187,7 @@ public:
             m_in_cell = false;
             if (!m_has_value)
                 return {};
-            auto text = cell_text();
-            if (!text)
-                return std::unexpected(text.error());
-            return m_builder.cell(m_column, std::move(*text));
+            return add_cell();
         } else if (local == "v" || local == "t") {
             m_in_value = false;
         } else if (local == "is") {
@@ -213,7 +207,9 @@ public:
     }
 
 private:
-    TableResult<std::string> cell_text()
+    // The cell's text to the builder; the value collected is handed on,
+    // not copied.
+    TableResult<void> add_cell()
     {
         if (m_type == CellType::Shared) {
             std::uint64_t index = 0;
@@ -222,23 +218,20 @@ private:
             auto [p, ec] = std::from_chars(b, e, index);
             if (ec != std::errc{} || p != e || index >= m_shared.size())
                 return table_error(ImportFileErrorKind::Spreadsheet, "shared string out of range");
-            return m_shared[index];
+            return m_builder.cell(m_column, m_shared[index]);
         }
         if (m_type == CellType::Boolean) {
             if (m_value == "1" || m_value == "true")
-                return std::string("true");
+                return m_builder.cell(m_column, "true");
             if (m_value == "0" || m_value == "false")
-                return std::string("false");
-            return m_value;
-        }
-        if (m_type == CellType::Number) {
+                return m_builder.cell(m_column, "false");
+        } else if (m_type == CellType::Number) {
             if (auto n = stored_number_text(m_value))
-                return std::move(*n);
-            return m_value;
+                return m_builder.cell(m_column, std::move(*n));
         }
         // "str" (a formula's text), "inlineStr", "e" (an error code), "d"
-        // (an ISO date text): as stored.
-        return m_value;
+        // (an ISO date text), and what the rules above leave: as stored.
+        return m_builder.cell(m_column, std::move(m_value));
     }
 
     SheetBuilder& m_builder;

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pelvo {
 
@@ -14,6 +15,7 @@ struct ExpatStream::Impl {
     const bool* stopped = nullptr;
     std::size_t depth = 0;
     std::optional<ImportFileError> error;
+    std::vector<XmlAttribute> items;
 
     void fail(ImportFileError e)
     {
@@ -30,7 +32,10 @@ struct ExpatStream::Impl {
             return;
         if (++self->depth > self->limits->max_depth)
             return self->fail({ImportFileErrorKind::Spreadsheet, "XML nested too deeply"});
-        if (auto r = self->handler->start(name, XmlAttributes{attrs}); !r)
+        self->items.clear();
+        for (const XML_Char** a = attrs; a && *a; a += 2)
+            self->items.push_back({a[0], a[1]});
+        if (auto r = self->handler->start(name, XmlAttributes{self->items.data(), self->items.size()}); !r)
             return self->fail(r.error());
         if (*self->stopped)
             XML_StopParser(self->parser, XML_FALSE);

@@ -12,22 +12,6 @@
 
 namespace pelvo {
 
-const char* XmlAttributes::find(std::string_view name) const
-{
-    if (sizes) {
-        for (std::size_t i = 0; pairs[2 * i]; ++i)
-            if (sizes[i] == name.size() && std::memcmp(pairs[2 * i], name.data(), name.size()) == 0)
-                return pairs[2 * i + 1];
-        return nullptr;
-    }
-    // No strlen of every name: compare up to the wanted length, then the end.
-    for (const char** p = pairs; p && *p; p += 2)
-        if (std::strncmp(*p, name.data(), name.size()) == 0 && (*p)[name.size()] == '\0')
-            return p[1];
-    return nullptr;
-}
-
-
 namespace {
 
 using namespace xml_text;
@@ -97,10 +81,18 @@ struct XmlStream::Impl {
         bool namespaces; // "xmlns" or "xmlns:prefix"
     };
     std::vector<RawAttribute> raw;
+    // What the handler sees: views into the input, or into
+    // `attribute_bytes` for resolved names and decoded values.
+    std::vector<XmlAttribute> items;
     std::string attribute_bytes;
-    std::vector<std::size_t> offsets;
-    std::vector<const char*> pairs;
-    std::vector<std::size_t> name_sizes;
+    // A view of `attribute_bytes` to set once it stops growing: item
+    // `slot / 2`, its name (even) or value (odd).
+    struct Owned {
+        std::size_t slot;
+        std::size_t offset;
+        std::size_t size;
+    };
+    std::vector<Owned> owned;
 
     bool fail(std::string detail)
     {
@@ -526,10 +518,8 @@ struct XmlStream::Impl {
         return element(qname, colon, empty) ? Step::Done : Step::Stop;
     }
 
-    // A complete start tag: its namespace declarations, attributes, the
-    // handler's start (and end, for an empty element).
     // The start tag's namespace declarations bound, its other attributes
-    // resolved and decoded into `pairs`.
+    // resolved and decoded into `items`.
     bool attributes()
     {
         for (std::size_t i = 0; i < raw.size(); ++i)
@@ -561,34 +551,41 @@ struct XmlStream::Impl {
             ++generation;
 
         attribute_bytes.clear();
-        offsets.clear();
-        name_sizes.clear();
+        items.clear();
+        owned.clear();
+        bool owned_names = false;
         for (const auto& a : raw) {
             if (a.namespaces)
                 continue;
-            const auto name = resolve(a.qname, a.colon, false);
-            if (!name)
-                return false;
-            offsets.push_back(attribute_bytes.size());
-            name_sizes.push_back(name->size());
-            attribute_bytes.append(*name);
-            attribute_bytes.push_back('\0');
-            offsets.push_back(attribute_bytes.size());
-            if (a.plain)
-                attribute_bytes.append(a.value);
-            else if (!decode_value(a, attribute_bytes))
-                return fail("XML: bad reference");
-            attribute_bytes.push_back('\0');
+            XmlAttribute item{a.qname, a.value};
+            if (a.colon != std::string_view::npos) {
+                const auto name = resolve(a.qname, a.colon, false);
+                if (!name)
+                    return false;
+                owned.push_back({items.size() * 2, attribute_bytes.size(), name->size()});
+                attribute_bytes.append(*name);
+                owned_names = true;
+            }
+            if (!a.plain) {
+                const std::size_t at = attribute_bytes.size();
+                if (!decode_value(a, attribute_bytes))
+                    return fail("XML: bad reference");
+                owned.push_back({items.size() * 2 + 1, at, attribute_bytes.size() - at});
+            }
+            items.push_back(item);
         }
-        pairs.clear();
-        for (const std::size_t o : offsets)
-            pairs.push_back(attribute_bytes.data() + o);
-        pairs.push_back(nullptr);
+        for (const Owned& o : owned) {
+            const std::string_view v(attribute_bytes.data() + o.offset, o.size);
+            if (o.slot % 2 == 0)
+                items[o.slot / 2].name = v;
+            else
+                items[o.slot / 2].value = v;
+        }
         // Two prefixes may name one namespace.
-        if (prefixed)
-            for (std::size_t i = 0; i < pairs.size() - 1; i += 2)
-                for (std::size_t j = 0; j < i; j += 2)
-                    if (std::strcmp(pairs[i], pairs[j]) == 0)
+        if (prefixed && owned_names)
+            for (std::size_t i = 0; i < items.size(); ++i)
+                for (std::size_t j = 0; j < i; ++j)
+                    if (items[i].name == items[j].name)
                         return fail("XML: duplicate attribute");
 
         return true;
@@ -598,7 +595,7 @@ struct XmlStream::Impl {
     {
         const auto bindings_before = static_cast<std::uint32_t>(bindings.size());
         if (raw.empty()) {
-            pairs.assign(1, nullptr);
+            items.clear();
         } else if (!attributes()) {
             return false;
         }
@@ -611,7 +608,7 @@ struct XmlStream::Impl {
                         bindings_before, last_slot, resolved[last_slot].stamp});
         qnames.append(qname);
         phase = Phase::Content;
-        if (!check(handler.start(*name, XmlAttributes{pairs.data(), name_sizes.data()})))
+        if (!check(handler.start(*name, XmlAttributes{items.data(), items.size()})))
             return false;
         if (empty) {
             const Resolved& slot = resolved[last_slot];

@@ -9,6 +9,7 @@
 // encoding than UTF-8 is handed to expat whole.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,12 +17,27 @@
 
 namespace pelvo {
 
+struct XmlAttribute {
+    std::string_view name;
+    std::string_view value;
+};
+
+// A start tag's attributes, valid for the start event only (they may point
+// into the reader's input).
 struct XmlAttributes {
-    const char** pairs;  // name, value, name, value, ..., nullptr
-    // The names' lengths when the reader knows them (a quicker find).
-    const std::size_t* sizes = nullptr;
-    // The value of the attribute with this full name, or nullptr.
-    [[nodiscard]] const char* find(std::string_view name) const;
+    const XmlAttribute* items = nullptr;
+    std::size_t count = 0;
+
+    [[nodiscard]] const XmlAttribute* begin() const { return items; }
+    [[nodiscard]] const XmlAttribute* end() const { return items + count; }
+    // The value of the attribute with this full name, or nullopt.
+    [[nodiscard]] std::optional<std::string_view> find(std::string_view name) const
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            if (items[i].name == name)
+                return items[i].value;
+        return std::nullopt;
+    }
 };
 
 class XmlHandler {

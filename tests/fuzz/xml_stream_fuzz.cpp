@@ -21,11 +21,11 @@ public:
         flush();
         log += "S ";
         log += name;
-        for (const char** p = a.pairs; p && *p; p += 2) {
+        for (const auto& [n, v] : a) {
             log += ' ';
-            log += p[0];
+            log += n;
             log += '=';
-            log += p[1];
+            log += v;
         }
         log += '\n';
         return {};

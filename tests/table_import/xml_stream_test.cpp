@@ -24,8 +24,8 @@ public:
     {
         close_text();
         log += "S " + std::string(name);
-        for (const char** p = a.pairs; p && *p; p += 2)
-            log += " [" + std::string(p[0]) + "=" + p[1] + "]";
+        for (const auto& [n, v] : a)
+            log += " [" + std::string(n) + "=" + std::string(v) + "]";
         log += "\n";
         if (stream && name == stop_at)
             stream->stop();
