@@ -23,7 +23,8 @@ constexpr std::size_t kMaxCellBytes = 1024 * 1024;
 
 bool is(std::string_view name, std::string_view ns, std::string_view local)
 {
-    return name.size() == ns.size() + local.size() && name.starts_with(ns) && name.ends_with(local);
+    // The local part first: it tells names apart sooner.
+    return name.size() == ns.size() + local.size() && name.ends_with(local) && name.starts_with(ns);
 }
 
 std::string attr_name(std::string_view ns, std::string_view local)

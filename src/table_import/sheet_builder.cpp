@@ -19,7 +19,7 @@ TableResult<void> SheetBuilder::cell(std::uint64_t column, std::string text, std
         return table_error(ImportFileErrorKind::TooManyColumns);
     m_min_column = lo;
     m_max_column = hi;
-    if (has_content(text))
+    if (!m_row_has_content && has_content(text))
         m_row_has_content = true;
     auto& cells = m_row.cells;
     if (cells.empty()) {
@@ -34,6 +34,11 @@ TableResult<void> SheetBuilder::cell(std::uint64_t column, std::string text, std
         m_row.first = column;
     }
     const auto end = static_cast<std::size_t>(last - m_row.first + 1);
+    if (repeat == 1 && cells.size() + 1 == end) {
+        // The usual next cell of the row.
+        cells.push_back(std::move(text));
+        return {};
+    }
     if (cells.size() < end)
         cells.resize(end);
     for (std::uint64_t c = column; c < last; ++c)

@@ -51,7 +51,10 @@ struct XmlStream::Impl {
         std::uint64_t stamp = 0;
     };
     std::vector<Open> open;
-    std::string qnames;
+    // Grown by hand with room to spare: the usual short name is copied in
+    // one fixed-size move.
+    std::vector<char> qnames;
+    std::size_t qnames_used = 0;
 
     struct Binding {
         std::string prefix;
@@ -70,6 +73,9 @@ struct XmlStream::Impl {
         std::string name;
     };
     std::array<Resolved, 64> resolved;
+    // Attributes' names have slots of their own: a start tag's element name
+    // never pushes out its attributes' names, which the handler sees.
+    std::array<Resolved, 64> resolved_attributes;
     std::uint64_t stamps = 0;
     std::uint32_t last_slot = 0;
 
@@ -100,14 +106,18 @@ struct XmlStream::Impl {
             error = ImportFileError{ImportFileErrorKind::Spreadsheet, std::move(detail)};
         return false;
     }
-    bool check(const TableResult<void>& r)
+    // Once per event: the usual success stays inline.
+    [[gnu::always_inline]] bool check(const TableResult<void>& r)
     {
-        if (!r) {
-            if (!error)
-                error = r.error();
-            return false;
-        }
-        return !stopped;
+        if (r.has_value()) [[likely]]
+            return !stopped;
+        return keep_error(r);
+    }
+    [[gnu::noinline]] bool keep_error(const TableResult<void>& r)
+    {
+        if (!error)
+            error = r.error();
+        return false;
     }
     bool emit_text(const char* b, const char* e)
     {
@@ -124,6 +134,13 @@ struct XmlStream::Impl {
         return nullptr;
     }
 
+    static std::size_t slot_of(std::string_view qname)
+    {
+        return (qname.size() * 31 + static_cast<unsigned char>(qname.back()) * 7
+                + static_cast<unsigned char>(qname.front()))
+               & 63;
+    }
+
     // "uri|local" for a qualified name; nullopt (and the error set) for an
     // unbound prefix. An element without a prefix takes the default
     // namespace, an attribute none.
@@ -131,10 +148,8 @@ struct XmlStream::Impl {
     {
         if (colon == std::string_view::npos && !element)
             return qname;
-        const std::size_t h = (qname.size() * 31 + static_cast<unsigned char>(qname.back()) * 7
-                               + static_cast<unsigned char>(qname.front()) + (element ? 0 : 17))
-                              & (resolved.size() - 1);
-        Resolved& slot = resolved[h];
+        const std::size_t h = slot_of(qname);
+        Resolved& slot = element ? resolved[h] : resolved_attributes[h];
         last_slot = static_cast<std::uint32_t>(h);
         if (slot.generation == generation && same(slot.qname, qname))
             return slot.name;
@@ -403,7 +418,7 @@ struct XmlStream::Impl {
         if (open.empty())
             return fail("XML: end tag outside the root element"), Step::Stop;
         const Open top = open.back();
-        if (!same(qname, std::string_view(qnames).substr(top.qname, top.size)))
+        if (!same(qname, std::string_view(qnames.data() + top.qname, top.size)))
             return fail("XML: mismatched tag"), Step::Stop;
         p = q + 1;
         const Resolved& slot = resolved[top.slot];
@@ -418,7 +433,7 @@ struct XmlStream::Impl {
     {
         const Open top = open.back();
         open.pop_back();
-        qnames.resize(top.qname);
+        qnames_used = top.qname;
         if (bindings.size() != top.bindings) {
             bindings.resize(top.bindings);
             ++generation;
@@ -515,7 +530,7 @@ struct XmlStream::Impl {
             ++q;
         }
         p = q;
-        return element(qname, colon, empty) ? Step::Done : Step::Stop;
+        return element(qname, colon, empty, end) ? Step::Done : Step::Stop;
     }
 
     // The start tag's namespace declarations bound, its other attributes
@@ -554,16 +569,29 @@ struct XmlStream::Impl {
         items.clear();
         owned.clear();
         bool owned_names = false;
+        std::uint64_t slots_used = 0;
         for (const auto& a : raw) {
             if (a.namespaces)
                 continue;
             XmlAttribute item{a.qname, a.value};
             if (a.colon != std::string_view::npos) {
+                // The slot's name is seen as it is unless a later attribute
+                // of this tag takes the same slot: then it is copied first.
+                const std::uint64_t bit = std::uint64_t{1} << slot_of(a.qname);
+                if (slots_used & bit) {
+                    const std::string& held = resolved_attributes[slot_of(a.qname)].name;
+                    for (std::size_t i = 0; i < items.size(); ++i)
+                        if (items[i].name.data() == held.data()) {
+                            owned.push_back({i * 2, attribute_bytes.size(), items[i].name.size()});
+                            attribute_bytes.append(items[i].name);
+                            items[i].name = {};
+                        }
+                }
+                slots_used |= bit;
                 const auto name = resolve(a.qname, a.colon, false);
                 if (!name)
                     return false;
-                owned.push_back({items.size() * 2, attribute_bytes.size(), name->size()});
-                attribute_bytes.append(*name);
+                item.name = *name;
                 owned_names = true;
             }
             if (!a.plain) {
@@ -591,7 +619,22 @@ struct XmlStream::Impl {
         return true;
     }
 
-    bool element(std::string_view qname, std::size_t colon, bool empty)
+    // An open element's name, for its end tag. `end`: the end of the input
+    // the name lies in.
+    void keep_qname(std::string_view qname, const char* end)
+    {
+        constexpr std::size_t kMove = 32;
+        if (qnames.size() < qnames_used + qname.size() + kMove)
+            qnames.resize(2 * (qnames_used + qname.size() + kMove));
+        char* to = qnames.data() + qnames_used;
+        if (qname.size() <= kMove && static_cast<std::size_t>(end - qname.data()) >= kMove)
+            std::memcpy(to, qname.data(), kMove);
+        else
+            std::memcpy(to, qname.data(), qname.size());
+        qnames_used += qname.size();
+    }
+
+    bool element(std::string_view qname, std::size_t colon, bool empty, const char* end)
     {
         const auto bindings_before = static_cast<std::uint32_t>(bindings.size());
         if (raw.empty()) {
@@ -604,9 +647,10 @@ struct XmlStream::Impl {
         const auto name = resolve(qname, colon, true);
         if (!name)
             return false;
-        open.push_back({static_cast<std::uint32_t>(qnames.size()), static_cast<std::uint32_t>(qname.size()),
+        open.push_back({static_cast<std::uint32_t>(qnames_used), static_cast<std::uint32_t>(qname.size()),
                         bindings_before, last_slot, resolved[last_slot].stamp});
-        qnames.append(qname);
+        if (!empty)
+            keep_qname(qname, end);
         phase = Phase::Content;
         if (!check(handler.start(*name, XmlAttributes{items.data(), items.size()})))
             return false;
