@@ -190,7 +190,8 @@ void BM_CsvBaselineSplit(benchmark::State& state)
     for (auto _ : state) {
         auto bytes = pelvo::read_file_bytes(files().csv, 64u << 20);
         std::string_view in = *bytes;
-        pelvo::ImportTable table;
+        std::vector<std::string> headers;
+        std::vector<std::vector<std::string>> rows;
         while (!in.empty()) {
             const auto lf = in.find('\n');
             std::string_view line = in.substr(0, lf);
@@ -204,12 +205,13 @@ void BM_CsvBaselineSplit(benchmark::State& state)
                     break;
                 line.remove_prefix(comma + 1);
             }
-            if (table.headers.empty())
-                table.headers = std::move(row);
+            if (headers.empty())
+                headers = std::move(row);
             else
-                table.rows.push_back(std::move(row));
+                rows.push_back(std::move(row));
         }
-        benchmark::DoNotOptimize(table);
+        benchmark::DoNotOptimize(headers);
+        benchmark::DoNotOptimize(rows);
     }
 }
 
@@ -255,8 +257,8 @@ void BM_ServerImportBaselineInserts(benchmark::State& state)
     std::vector<std::string> documents;
     for (const auto& r : table.rows) {
         pelvo::Details d;
-        d.name = r[0] + " - SSH";
-        d.address = r[1];
+        d.name = std::string(r[0]) + " - SSH";
+        d.address = std::string(r[1]);
         d.ports = "22";
         d.tags = "a, b";
         d.notes = "ssh";

@@ -1,7 +1,9 @@
 #include "table_import/csv_reader.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
+#include <string>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -12,6 +14,12 @@
 namespace pelvo {
 
 namespace {
+
+struct Field {
+    std::size_t offset;
+    std::size_t size;
+    bool extra;  // in the rewritten texts rather than the input
+};
 
 class RecordReader {
 public:
@@ -24,10 +32,12 @@ public:
             m_pos = 3;
     }
 
-    // Reads the next record into `fields`; false at the end of the input.
-    // Blank lines hold no record and are passed over. `valid` tells whether
-    // the record's bytes are UTF-8.
-    bool next(std::vector<std::string>& fields, bool& valid)
+    // Reads the next record into `fields`: spans of the input, or, for a
+    // field whose text differs from its bytes (doubled quotes, text after
+    // the closing quote), of `extra`. False
+    // at the end of the input. Blank lines hold no record and are passed
+    // over. `valid` tells whether the record's bytes are UTF-8.
+    bool next(std::vector<Field>& fields, std::string& extra, bool& valid)
     {
         fields.clear();
         while (m_pos < m_in.size() && (m_in[m_pos] == '\r' || m_in[m_pos] == '\n'))
@@ -37,34 +47,55 @@ public:
         const std::size_t start = m_pos;
         for (;;) {
             if (m_pos < m_in.size() && m_in[m_pos] == '"') {
-                std::string& field = fields.emplace_back();
                 ++m_pos;
+                const std::size_t body = m_pos;
+                std::size_t held = std::string::npos;  // where in `extra`, once copied
                 for (;;) {
                     const char* base = m_in.data() + m_pos;
                     const void* q = std::memchr(base, '"', m_in.size() - m_pos);
                     if (!q) {  // unterminated: the field runs to the end
-                        field.append(base, m_in.size() - m_pos);
+                        if (held != std::string::npos)
+                            extra.append(base, m_in.size() - m_pos);
                         m_pos = m_in.size();
                         break;
                     }
-                    const std::size_t n = static_cast<const char*>(q) - base;
-                    field.append(base, n);
+                    const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(q) - base);
+                    if (held != std::string::npos)
+                        extra.append(base, n);
                     m_pos += n + 1;
                     if (m_pos < m_in.size() && m_in[m_pos] == '"') {
-                        field.push_back('"');
+                        if (held == std::string::npos) {
+                            held = extra.size();
+                            extra.append(m_in.data() + body, m_pos - 1 - body);
+                        }
+                        extra.push_back('"');
                         ++m_pos;
                         continue;
                     }
                     break;
                 }
+                const std::size_t closed = m_pos;  // after the closing quote (or the end)
                 // What follows a closing quote, up to the end of the field.
                 const std::size_t end = field_end(m_pos);
-                field.append(m_in.data() + m_pos, end - m_pos);
+                if (end != closed && held == std::string::npos) {
+                    held = extra.size();
+                    extra.append(m_in.data() + body, closed - 1 - body);
+                }
+                if (held != std::string::npos) {
+                    extra.append(m_in.data() + closed, end - closed);
+                    fields.push_back({held, extra.size() - held, true});
+                } else {
+                    // The quoted text as it stands: up to the closing quote,
+                    // or to the end when none came.
+                    const std::size_t stop = closed == m_in.size() && (closed == body || m_in[closed - 1] != '"')
+                                                 ? closed
+                                                 : closed - 1;
+                    fields.push_back({body, stop - body, false});
+                }
                 m_pos = end;
             } else {
-                // Unquoted: the field is made once, at its full size.
                 const std::size_t end = field_end(m_pos);
-                fields.emplace_back(m_in.data() + m_pos, end - m_pos);
+                fields.push_back({m_pos, end - m_pos, false});
                 m_pos = end;
             }
             if (m_pos < m_in.size() && m_in[m_pos] == m_delim) {
@@ -81,6 +112,7 @@ public:
         valid = m_checked || is_valid_utf8(m_in.substr(start, stop - start));
         return true;
     }
+
 
 private:
     // The first delimiter, CR or LF from `pos`, sixteen (or eight) bytes at
@@ -127,33 +159,65 @@ private:
 
 }  // namespace
 
-TableResult<ImportTable> parse_delimited_table(std::string_view bytes, char delimiter, const ReadLimits& limits)
+TableResult<ImportTable> parse_delimited_table(std::string&& bytes, char delimiter, const ReadLimits& limits)
 {
+    // Cells are 32-bit spans of the bytes and their rewritten texts, which
+    // are never longer than the bytes.
+    if (bytes.size() > UINT32_MAX / 2)
+        return table_error(ImportFileErrorKind::TooLarge);
     RecordReader reader(bytes, delimiter, is_valid_utf8(bytes));
-    std::vector<std::string> fields;
+    std::vector<Field> fields;
+    std::string extra;
     bool valid = true;
-    if (!reader.next(fields, valid))
+    const auto text_of = [&](const Field& f) {
+        return std::string_view(f.extra ? extra : bytes).substr(f.offset, f.size);
+    };
+    if (!reader.next(fields, extra, valid))
         return table_error(ImportFileErrorKind::MissingData, "empty file");
     if (!valid)
         return table_error(ImportFileErrorKind::Csv, "header is not UTF-8");
     if (fields.size() > limits.max_columns)
         return table_error(ImportFileErrorKind::TooManyColumns);
     ImportTable table;
-    table.headers = unique_headers(fields);
+    std::vector<std::string> header;
+    for (const auto f : fields)
+        header.emplace_back(text_of(f));
+    table.headers = unique_headers(header);
     const std::size_t width = table.headers.size();
-    while (reader.next(fields, valid)) {
-        if (table.rows.size() >= limits.max_rows)
+    // The cells are spans of the input itself, which the table keeps; the
+    // few rewritten texts follow it.
+    ImportRows& rows = table.rows;
+    std::vector<ImportCellSpan> cells;
+    std::vector<std::size_t> rewritten;  // cells whose span is in `extra`
+    cells.reserve(width * std::min<std::size_t>(limits.max_rows, bytes.size() / (2 * width) + 1));
+    std::size_t count = 0;
+    while (reader.next(fields, extra, valid)) {
+        if (count >= limits.max_rows)
             return table_error(ImportFileErrorKind::TooManyRows);
         if (!valid)
             return table_error(ImportFileErrorKind::Csv, "record is not UTF-8");
+        ++count;
         fields.resize(width);
-        table.rows.push_back(std::move(fields));
-        fields = {};
-        fields.reserve(width);
+        for (const Field& f : fields) {
+            if (f.extra)
+                rewritten.push_back(cells.size());
+            cells.push_back({static_cast<std::uint32_t>(f.offset), static_cast<std::uint32_t>(f.size)});
+        }
     }
-    if (table.rows.empty())
+    if (count == 0)
         return table_error(ImportFileErrorKind::MissingData, "no data row");
+    const auto base = static_cast<std::uint32_t>(bytes.size());
+    for (const std::size_t i : rewritten)
+        cells[i].offset += base;
+    bytes.append(extra);
+    rows.text() = std::move(bytes);
+    rows.adopt_cells(std::move(cells), width);
     return table;
+}
+
+TableResult<ImportTable> parse_delimited_table(std::string_view bytes, char delimiter, const ReadLimits& limits)
+{
+    return parse_delimited_table(std::string(bytes), delimiter, limits);
 }
 
 TableResult<ImportTable> read_csv_table(const std::filesystem::path& path, char delimiter, const ReadLimits& limits)
@@ -163,7 +227,7 @@ TableResult<ImportTable> read_csv_table(const std::filesystem::path& path, char 
         return table_error(bytes.error().kind == ImportFileErrorKind::TooLarge ? ImportFileErrorKind::TooLarge
                                                                                  : ImportFileErrorKind::Csv,
                            bytes.error().detail);
-    return parse_delimited_table(*bytes, delimiter, limits);
+    return parse_delimited_table(std::move(*bytes), delimiter, limits);
 }
 
 }  // namespace pelvo

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -22,6 +23,9 @@ TableResult<std::string> read_file_bytes(const std::filesystem::path& path, std:
         return table_error(ImportFileErrorKind::Read, "not a regular file");
     }
     std::string out;
+    // Room for the size it has now, so a large file is not copied as it
+    // grows (one byte more tells the end without another round).
+    out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), max_bytes)) + 1);
     char buf[64 * 1024];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);

@@ -205,7 +205,7 @@ std::vector<ImportMappingRow> build_import_mapping_rows(const ImportTable& table
         row.column = static_cast<int>(col);
         row.field = col < mapping.size() ? static_cast<int>(mapping[col]) : 0;
         for (std::size_t r = 0; r < sample_rows; ++r) {
-            const std::string& t = table.rows[r][col];
+            const std::string_view t = table.rows[r][col];
             if (t.empty())
                 continue;
             if (!row.sample.empty())

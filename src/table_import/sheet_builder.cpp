@@ -73,9 +73,27 @@ TableResult<void> SheetBuilder::end_row(std::uint64_t repeat)
     if (m_row_has_content) {
         if (repeat > m_limits.max_rows - m_kept_count)
             return table_error(ImportFileErrorKind::TooManyRows);
+        std::size_t bytes = 0;
+        for (const auto& c : m_row.cells)
+            bytes += c.size();
+        // Cells are 32-bit spans of the kept text.
+        if (bytes > UINT32_MAX - m_text.size())
+            return table_error(ImportFileErrorKind::Spreadsheet, "table text too large");
+        if (m_cells.empty()) {
+            // Room at once for rows like this one up to the row limit, so the
+            // text and cells are not copied as they grow; pages never
+            // written to cost nothing.
+            const auto rows = std::min<std::size_t>(m_limits.max_rows, 100'000);
+            const auto width = static_cast<std::size_t>(m_max_column - m_min_column + 1);
+            m_cells.reserve(std::min<std::size_t>(width * rows, 4u << 20));
+            m_text.reserve(std::min<std::size_t>((bytes + bytes / 4) * rows, 32u << 20));
+        }
         m_kept_count += repeat;
-        m_row.repeat = repeat;
-        m_kept.push_back(std::move(m_row));
+        m_kept.push_back({m_row.first, m_cells.size(), m_row.cells.size(), repeat});
+        for (const auto& c : m_row.cells) {
+            m_cells.push_back({static_cast<std::uint32_t>(m_text.size()), static_cast<std::uint32_t>(c.size())});
+            m_text.append(c);
+        }
     }
     clear();
     return {};
@@ -90,13 +108,31 @@ TableResult<ImportTable> SheetBuilder::finish()
     table.headers = unique_headers(table_row(m_header, width));
     if (m_kept_count == 0)
         return table_error(ImportFileErrorKind::MissingData, "no data row");
-    table.rows.reserve(m_kept_count);
-    for (auto& stored : m_kept) {
-        auto row = table_row(stored, width);
-        for (std::uint64_t i = 1; i < stored.repeat; ++i)
-            table.rows.push_back(row);
-        table.rows.push_back(std::move(row));
+    // Usually every row spans the used area already: its cells are the
+    // table's as they stand.
+    const bool laid_out = std::ranges::all_of(m_kept, [&](const KeptRow& k) {
+        return k.first == m_min_column && k.count == width && k.repeat == 1;
+    });
+    std::vector<ImportCellSpan> cells;
+    if (!laid_out)
+        cells.swap(m_cells);
+    ImportRows& rows = table.rows;
+    rows.text() = std::move(m_text);
+    if (laid_out) {
+        rows.adopt_cells(std::move(m_cells), width);
+        m_kept.clear();
+        return table;
     }
+    rows.reserve(static_cast<std::size_t>(m_kept_count), static_cast<std::size_t>(m_kept_count) * width);
+    for (const KeptRow& k : m_kept) {
+        const auto lead = static_cast<std::size_t>(k.first - m_min_column);
+        for (std::uint64_t i = 0; i < k.repeat; ++i) {
+            rows.start_row();
+            for (std::size_t c = 0; c < width; ++c)
+                rows.add_cell(c >= lead && c - lead < k.count ? cells[k.cell + c - lead] : ImportCellSpan{});
+        }
+    }
+    m_kept.clear();
     return table;
 }
 

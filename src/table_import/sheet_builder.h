@@ -40,12 +40,23 @@ private:
 
     [[nodiscard]] std::vector<std::string> table_row(StoredRow& stored, std::size_t width) const;
 
+    // Kept rows: their texts one after another and their cells as spans,
+    // laid out into the table's rows at the end.
+    struct KeptRow {
+        std::uint64_t first = 0;
+        std::size_t cell = 0;
+        std::size_t count = 0;
+        std::uint64_t repeat = 1;
+    };
+
     const ReadLimits& m_limits;
     StoredRow m_row;
     bool m_row_has_content = false;
     bool m_have_header = false;
     StoredRow m_header;
-    std::vector<StoredRow> m_kept;
+    std::string m_text;
+    std::vector<ImportCellSpan> m_cells;
+    std::vector<KeptRow> m_kept;
     std::uint64_t m_kept_count = 0;
     std::uint64_t m_min_column = UINT64_MAX;
     std::uint64_t m_max_column = 0;

@@ -49,7 +49,7 @@ AppError row_refusal(std::size_t row_number, std::string_view message)
     return AppError::invalid_import(fmt::format("Row {}: {}", row_number, message));
 }
 
-std::string cell(const std::vector<std::string>& row, std::size_t i)
+std::string cell(const ImportRow& row, std::size_t i)
 {
     return i < row.size() ? text::trim(row[i]) : std::string();
 }
@@ -447,7 +447,7 @@ Result<std::int64_t> apply_site_import(sqlite3* db, const ImportTable& table, co
         return fail(next_position.error());
     std::int64_t position = next_position->value_or(0);
 
-    auto field = [&](const std::vector<std::string>& row, unsigned f) {
+    auto field = [&](const ImportRow& row, unsigned f) {
         return mapped[f] ? cell(row, source[f]) : std::string();
     };
     std::int64_t imported = 0;

@@ -132,6 +132,8 @@ TableResult<ImportTable> import_table_file(const std::filesystem::path& path, co
     }
     // An extension written in another case gives no format of its own: the
     // workbook formats are tried in turn, by what the file holds.
+    if (delimited)  // the table keeps the bytes its cells are read from
+        return parse_delimited_table(std::move(*bytes), *format == TableFormat::Csv ? ',' : '\t', limits);
     auto chosen = *format;
     if (!delimited && !extension_as_written(path, chosen))
         if (auto sniffed = sniff_workbook(*bytes))

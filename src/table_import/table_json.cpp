@@ -11,7 +11,12 @@ std::string table_json(const TableResult<ImportTable>& result)
         out["error"] = std::string(result.error().message());
     } else {
         out["headers"] = result->headers;
-        out["rows"] = result->rows;
+        auto& rows = out["rows"] = nlohmann::ordered_json::array();
+        for (const ImportRow row : result->rows) {
+            auto& cells = rows.emplace_back(nlohmann::ordered_json::array());
+            for (const std::string_view c : row)
+                cells.emplace_back(c);
+        }
     }
     // Texts that are not UTF-8 never reach here: the readers refuse them.
     return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -141,12 +141,14 @@ TEST_F(TableApply, RefusedImportsLeaveTheWorkspaceAsItWas)
         ten_rows.rows.push_back({"192.0.2." + std::to_string(i + 1), "x"});
     ten_rows.rows.push_back({"not-an-address", "x"});
     std::vector<ServerImportField> many_new = {field(kServerIpAddress)};
-    ImportTable wide{{"IP"}, {{"192.0.2.1"}}};
+    ImportTable wide{{"IP"}, {}};
+    std::vector<std::string> wide_row{"192.0.2.1"};
     for (int i = 0; i < 31; ++i) {
         wide.headers.push_back("C" + std::to_string(i));
-        wide.rows[0].push_back("");
+        wide_row.push_back("");
         many_new.push_back(ImportNewColumn{"C" + std::to_string(i)});
     }
+    wide.rows = {wide_row};
     struct Case {
         const char* name;
         ImportTable table;
@@ -199,7 +201,8 @@ TEST_F(TableApply, RefusedImportsLeaveTheWorkspaceAsItWas)
     // Exactly 32 columns are accepted: 2 existing and 30 new.
     many_new.pop_back();
     wide.headers.pop_back();
-    wide.rows[0].pop_back();
+    wide_row.pop_back();
+    wide.rows = {wide_row};
     auto n = apply_server_import(db(), wide, many_new, server_defaults());
     ASSERT_TRUE(n) << n.error().message();
     EXPECT_EQ(count("SELECT COUNT(*) FROM server_custom_columns"), 32);
