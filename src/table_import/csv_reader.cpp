@@ -1,7 +1,7 @@
 #include "table_import/csv_reader.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #if defined(__SSE2__)
@@ -32,14 +32,15 @@ public:
             m_pos = 3;
     }
 
-    // Reads the next record into `fields`: spans of the input, or, for a
+    // Reads the next record's fields: spans of the input, or, for a
     // field whose text differs from its bytes (doubled quotes, text after
     // the closing quote), of `extra`. False
     // at the end of the input. Blank lines hold no record and are passed
     // over. `valid` tells whether the record's bytes are UTF-8.
-    bool next(std::vector<Field>& fields, std::string& extra, bool& valid)
+    // `add` takes each field as it is met.
+    template <class Add>
+    bool next(const Add& add, std::string& extra, bool& valid)
     {
-        fields.clear();
         while (m_pos < m_in.size() && (m_in[m_pos] == '\r' || m_in[m_pos] == '\n'))
             ++m_pos;
         if (m_pos >= m_in.size())
@@ -83,19 +84,19 @@ public:
                 }
                 if (held != std::string::npos) {
                     extra.append(m_in.data() + closed, end - closed);
-                    fields.push_back({held, extra.size() - held, true});
+                    add(Field{held, extra.size() - held, true});
                 } else {
                     // The quoted text as it stands: up to the closing quote,
                     // or to the end when none came.
                     const std::size_t stop = closed == m_in.size() && (closed == body || m_in[closed - 1] != '"')
                                                  ? closed
                                                  : closed - 1;
-                    fields.push_back({body, stop - body, false});
+                    add(Field{body, stop - body, false});
                 }
                 m_pos = end;
             } else {
                 const std::size_t end = field_end(m_pos);
-                fields.push_back({m_pos, end - m_pos, false});
+                add(Field{m_pos, end - m_pos, false});
                 m_pos = end;
             }
             if (m_pos < m_in.size() && m_in[m_pos] == m_delim) {
@@ -115,46 +116,63 @@ public:
 
 
 private:
-    // The first delimiter, CR or LF from `pos`, sixteen (or eight) bytes at
-    // a time.
-    [[nodiscard]] std::size_t field_end(std::size_t pos) const
+    // The delimiters, CRs and LFs of the 64 bytes from `base` as bits (past
+    // the end: none), sixteen bytes at a time.
+    [[nodiscard]] std::uint64_t stops_at(std::size_t base) const
     {
+        const char* p = m_in.data() + base;
 #if defined(__SSE2__)
-        const __m128i delim = _mm_set1_epi8(m_delim);
-        const __m128i cr = _mm_set1_epi8('\r');
-        const __m128i lf = _mm_set1_epi8('\n');
-        while (m_in.size() - pos >= 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_in.data() + pos));
-            const __m128i m = _mm_or_si128(_mm_cmpeq_epi8(v, delim), _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
-            if (const int bits = _mm_movemask_epi8(m))
-                return pos + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(bits)));
-            pos += 16;
+        if (m_in.size() - base >= 64) {
+            const __m128i delim = _mm_set1_epi8(m_delim);
+            const __m128i cr = _mm_set1_epi8('\r');
+            const __m128i lf = _mm_set1_epi8('\n');
+            const auto sixteen = [&](int k) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+                const __m128i m = _mm_or_si128(_mm_cmpeq_epi8(v, delim),
+                                               _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+                return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m)));
+            };
+            return sixteen(0) | sixteen(1) << 16 | sixteen(2) << 32 | sixteen(3) << 48;
         }
 #endif
-        constexpr std::uint64_t ones = 0x0101010101010101ull;
-        constexpr std::uint64_t highs = 0x8080808080808080ull;
-        const std::uint64_t delims = ones * static_cast<unsigned char>(m_delim);
-        auto has_zero = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
-        while (m_in.size() - pos >= 8) {
-            std::uint64_t w;
-            std::memcpy(&w, m_in.data() + pos, 8);
-            if (has_zero(w ^ delims) | has_zero(w ^ (ones * '\r')) | has_zero(w ^ (ones * '\n')))
-                break;
-            pos += 8;
+        const std::size_t n = std::min<std::size_t>(64, m_in.size() - base);
+        std::uint64_t bits = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            if (p[i] == m_delim || p[i] == '\r' || p[i] == '\n')
+                bits |= std::uint64_t{1} << i;
+        return bits;
+    }
+
+    // The first delimiter, CR or LF from `pos`. Each block of 64 bytes is
+    // scanned once, however many fields it holds.
+    [[nodiscard]] std::size_t field_end(std::size_t pos)
+    {
+        std::size_t base = pos & ~std::size_t{63};
+        if (base != m_block) {
+            if (base >= m_in.size())
+                return m_in.size();
+            m_block = base;
+            m_stops = stops_at(base);
         }
-        while (pos < m_in.size()) {
-            const char c = m_in[pos];
-            if (c == m_delim || c == '\r' || c == '\n')
-                break;
-            ++pos;
+        std::uint64_t bits = m_stops >> (pos - base);
+        while (bits == 0) {
+            base += 64;
+            if (base >= m_in.size())
+                return m_in.size();
+            m_block = base;
+            m_stops = stops_at(base);
+            bits = m_stops;
+            pos = base;
         }
-        return pos;
+        return pos + static_cast<std::size_t>(__builtin_ctzll(bits));
     }
 
     std::string_view m_in;
     char m_delim;
     bool m_checked;
     std::size_t m_pos = 0;
+    std::size_t m_block = SIZE_MAX;  // the block `m_stops` holds
+    std::uint64_t m_stops = 0;
 };
 
 }  // namespace
@@ -166,22 +184,19 @@ TableResult<ImportTable> parse_delimited_table(std::string&& bytes, char delimit
     if (bytes.size() > UINT32_MAX / 2)
         return table_error(ImportFileErrorKind::TooLarge);
     RecordReader reader(bytes, delimiter, is_valid_utf8(bytes));
-    std::vector<Field> fields;
     std::string extra;
     bool valid = true;
     const auto text_of = [&](const Field& f) {
         return std::string_view(f.extra ? extra : bytes).substr(f.offset, f.size);
     };
-    if (!reader.next(fields, extra, valid))
+    std::vector<std::string> header;
+    if (!reader.next([&](const Field& f) { header.emplace_back(text_of(f)); }, extra, valid))
         return table_error(ImportFileErrorKind::MissingData, "empty file");
     if (!valid)
         return table_error(ImportFileErrorKind::Csv, "header is not UTF-8");
-    if (fields.size() > limits.max_columns)
+    if (header.size() > limits.max_columns)
         return table_error(ImportFileErrorKind::TooManyColumns);
     ImportTable table;
-    std::vector<std::string> header;
-    for (const auto f : fields)
-        header.emplace_back(text_of(f));
     table.headers = unique_headers(header);
     const std::size_t width = table.headers.size();
     // The cells are spans of the input itself, which the table keeps; the
@@ -191,18 +206,24 @@ TableResult<ImportTable> parse_delimited_table(std::string&& bytes, char delimit
     std::vector<std::size_t> rewritten;  // cells whose span is in `extra`
     cells.reserve(width * std::min<std::size_t>(limits.max_rows, bytes.size() / (2 * width) + 1));
     std::size_t count = 0;
-    while (reader.next(fields, extra, valid)) {
+    std::size_t row_start = 0;
+    const auto add = [&](const Field& f) {
+        if (cells.size() - row_start >= width)
+            return;  // a ragged record is cut to the header's width
+        if (f.extra)
+            rewritten.push_back(cells.size());
+        cells.push_back({static_cast<std::uint32_t>(f.offset), static_cast<std::uint32_t>(f.size)});
+    };
+    for (;;) {
+        row_start = cells.size();
+        if (!reader.next(add, extra, valid))
+            break;
         if (count >= limits.max_rows)
             return table_error(ImportFileErrorKind::TooManyRows);
         if (!valid)
             return table_error(ImportFileErrorKind::Csv, "record is not UTF-8");
         ++count;
-        fields.resize(width);
-        for (const Field& f : fields) {
-            if (f.extra)
-                rewritten.push_back(cells.size());
-            cells.push_back({static_cast<std::uint32_t>(f.offset), static_cast<std::uint32_t>(f.size)});
-        }
+        cells.resize(row_start + width);  // a short one is padded
     }
     if (count == 0)
         return table_error(ImportFileErrorKind::MissingData, "no data row");

@@ -22,13 +22,16 @@ TableResult<std::string> read_file_bytes(const std::filesystem::path& path, std:
         ::close(fd);
         return table_error(ImportFileErrorKind::Read, "not a regular file");
     }
+    // Read straight into the result, sized for what the file holds now (one
+    // byte more tells the end without another round); a file that grows
+    // meanwhile is still read to its end, within the limit.
     std::string out;
-    // Room for the size it has now, so a large file is not copied as it
-    // grows (one byte more tells the end without another round).
-    out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), max_bytes)) + 1);
-    char buf[64 * 1024];
+    std::size_t used = 0;
+    out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), max_bytes)) + 1);
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (used == out.size())
+            out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(2 * out.size() + 64 * 1024, max_bytes == UINT64_MAX ? max_bytes : max_bytes + 1)));
+        const ssize_t n = ::read(fd, out.data() + used, out.size() - used);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -38,12 +41,13 @@ TableResult<std::string> read_file_bytes(const std::filesystem::path& path, std:
         }
         if (n == 0)
             break;
-        if (out.size() + static_cast<std::uint64_t>(n) > max_bytes) {
+        used += static_cast<std::size_t>(n);
+        if (used > max_bytes) {
             ::close(fd);
             return table_error(ImportFileErrorKind::TooLarge);
         }
-        out.append(buf, static_cast<std::size_t>(n));
     }
+    out.resize(used);
     ::close(fd);
     return out;
 }
