@@ -1,13 +1,15 @@
 // Table import: reading a 10,000-row x 20-column file beside a baseline run
 // side by side, and applying a server import beside bare prepared inserts of
 // the rows it stores. Aims: xlsx and ods within 3x of inflating the file's
-// parts with libzip alone; csv within 2x of reading its bytes (beside the
-// cheapest split into the same table, the floor of any reader); the import
-// within 1.5x of the bare inserts. Each reader run reports the table's cell bytes and the
+// parts with libzip alone; csv within 2x of reading its bytes. Beside them,
+// the floor of any faithful reader (the same bytes, each classed once and
+// checked as UTF-8, nothing kept) and, for csv, the cheapest split into a
+// string per cell. The import within 1.5x of the bare inserts. Each reader run reports the table's cell bytes and the
 // process's peak resident size, for the memory aim (4x the cell bytes).
 
 #include <benchmark/benchmark.h>
 
+#include <emmintrin.h>
 #include <malloc.h>
 #include <expat.h>
 #include <zip.h>
@@ -28,6 +30,7 @@
 #include "table_import/file_bytes.h"
 #include "table_import/table_apply.h"
 #include "table_import/table_file.h"
+#include "table_import/table_text.h"
 #include "table_import/xml_stream.h"
 
 namespace {
@@ -127,8 +130,35 @@ void report(benchmark::State& state, const std::filesystem::path& path)
     state.counters["peak_per_cell_byte"] = (peak - before) / static_cast<double>(bytes);
 }
 
+// The floor of any faithful reader of these bytes: every byte classed
+// against the format's special bytes, sixteen at a time, and the text
+// checked as UTF-8 (pure ASCII in a single test), keeping nothing but a
+// sum of where the special bytes were.
+template <char... Special>
+std::size_t classify(std::string_view bytes)
+{
+    std::size_t found = 0;
+    bool ascii = true;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i m = _mm_setzero_si128();
+        ((m = _mm_or_si128(m, _mm_cmpeq_epi8(v, _mm_set1_epi8(Special)))), ...);
+        found += static_cast<std::size_t>(static_cast<unsigned>(_mm_movemask_epi8(m)));
+        ascii = ascii && _mm_movemask_epi8(v) == 0;
+    }
+    for (; p < end; ++p) {
+        found += ((*p == Special) || ...) ? 1 : 0;
+        ascii = ascii && static_cast<unsigned char>(*p) < 0x80;
+    }
+    if (!ascii && !pelvo::is_valid_utf8(bytes))
+        return 0;
+    return found;
+}
+
 // What a baseline runs over each inflated part besides inflating it.
-enum class Tokenize { None, Expat, Ours };
+enum class Tokenize { None, Expat, Ours, Classify };
 
 class NoHandler final : public pelvo::XmlHandler {
 public:
@@ -161,6 +191,9 @@ void inflate_all(const std::filesystem::path& path, Tokenize tokenize = Tokenize
                 XML_Parse(parser, buf.data(), static_cast<int>(n), XML_FALSE);
             if (ours)
                 (void)ours->feed(std::string_view(buf.data(), static_cast<std::size_t>(n)));
+            if (tokenize == Tokenize::Classify)
+                benchmark::DoNotOptimize(classify<'<', '>', '&', '"', '\''>(
+                    std::string_view(buf.data(), static_cast<std::size_t>(n))));
         }
         if (parser) {
             XML_Parse(parser, nullptr, 0, XML_TRUE);
@@ -180,7 +213,19 @@ void BM_CsvBaselineReadBytes(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(pelvo::read_file_bytes(files().csv, 64u << 20));
 }
-// The floor of any CSV reader that returns this table: the bytes read and
+// The floor of any faithful CSV reader: the bytes read, and one pass that
+// classes every byte (separator, quote, CR, LF) and checks UTF-8, storing
+// nothing.
+void BM_CsvFloorClassify(benchmark::State& state)
+{
+    files();  // made before the clock runs
+    for (auto _ : state) {
+        auto bytes = pelvo::read_file_bytes(files().csv, 64u << 20);
+        benchmark::DoNotOptimize(classify<',', '"', '\r', '\n'>(*bytes));
+    }
+}
+
+// The cheapest split into a table of a string per cell: the bytes read and
 // split on commas and line feeds into the same rows of strings, with no
 // quotes, no CR and no UTF-8 check. Most of a reader's time over reading the
 // bytes is this: making the table's 200,000 strings.
@@ -325,15 +370,18 @@ void BM_ServerImportApply(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_CsvBaselineReadBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CsvFloorClassify)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadTable, Csv, &Files::csv)->Unit(benchmark::kMillisecond);
 // After the reader: what it leaves in the heap would change the reader's
 // peak figure.
 BENCHMARK(BM_CsvBaselineSplit)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BaselineInflate, Xlsx, &Files::xlsx, Tokenize::None)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BaselineInflate, XlsxFloor, &Files::xlsx, Tokenize::Classify)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BaselineInflate, XlsxAndExpat, &Files::xlsx, Tokenize::Expat)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BaselineInflate, XlsxAndTokenize, &Files::xlsx, Tokenize::Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadTable, Xlsx, &Files::xlsx)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BaselineInflate, Ods, &Files::ods, Tokenize::None)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BaselineInflate, OdsFloor, &Files::ods, Tokenize::Classify)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BaselineInflate, OdsAndExpat, &Files::ods, Tokenize::Expat)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BaselineInflate, OdsAndTokenize, &Files::ods, Tokenize::Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadTable, Ods, &Files::ods)->Unit(benchmark::kMillisecond);
