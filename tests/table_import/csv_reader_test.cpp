@@ -36,6 +36,14 @@ TEST(DelimitedTable, ReadsRecordsByTheReaderRules)
          {{"1", "", "", "", "", "", ""}}},
         {"text after a closing quote", "a\n\"x\"y\n", ',', {"a"}, {{"xy"}}},
         {"unterminated quote runs to the end", "a\n\"x,y\n", ',', {"a"}, {{"x,y\n"}}},
+        {"unterminated quote after a doubled one", "a\n\"x\"\"y", ',', {"a"}, {{"x\"y"}}},
+        {"quoted fields end the file", "a,b\n1,\"2\"\n3,\"\"", ',', {"a", "b"}, {{"1", "2"}, {"3", ""}}},
+        {"rewritten texts among plain ones, in rows cut and padded",
+         "a,b\n\"p\"\"q\",plain\n\"x\"y,\"z\"\"\",\"cut\"\"\"\n\"1\"\"2\"\n", ',', {"a", "b"},
+         {{"p\"q", "plain"}, {"xy", "z\""}, {"1\"2", ""}}},
+        {"fields across 64-byte blocks",
+         "a,b,c\n" + std::string(70, 'x') + "," + std::string(57, 'y') + ",z\n1," + std::string(63, 'w') + ",\n", ',',
+         {"a", "b", "c"}, {{std::string(70, 'x'), std::string(57, 'y'), "z"}, {"1", std::string(63, 'w'), ""}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

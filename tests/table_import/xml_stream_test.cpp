@@ -122,6 +122,8 @@ TEST(XmlStream, WellFormedPartsGiveExpatsEventsInAnyChunking)
         "<r a=\"x>y\" b='\"'>1 > 0</r>",
         "<r a = \"1\"\n\tb\n=\n'2' ></r >",
         "<r a=\"\"/>",
+        // Attribute names that share a slot of the name cache.
+        "<r xmlns:x=\"urn:x\" xmlns:y=\"urn:y\" x:aa=\"1\" y:aaA=\"2\" x:b=\"3\"><s y:aaA=\"4\" x:aa=\"5\"/></r>",
         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData><row r=\"1\">"
         "<c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> x </t></is></c>"
         "</row></sheetData></worksheet>",
