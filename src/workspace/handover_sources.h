@@ -1,0 +1,69 @@
+#pragma once
+
+// What one handover build reads: one pass over each table through one
+// prepared statement, nothing read per asset.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "operational/asset_context_list.h"
+#include "operational/inventory_records.h"
+#include "operational/server_summaries.h"
+#include "storage/app_error.h"
+#include "storage/row_records.h"
+#include "storage/servers.h"
+
+struct sqlite3;
+
+namespace pelvo {
+
+// Asset types as small numbers in the order their names sort; -1 for a
+// type no summary has.
+int handover_type_code(std::string_view resource_type);
+
+// The newest history lines of every resource, already written as the
+// document's list items ("- when: summary (action)"), one after another.
+class HandoverHistory {
+public:
+    static constexpr std::size_t kLinesShown = 5;
+    // The lines of one resource; empty when it has no history.
+    [[nodiscard]] std::string_view lines_of(int type_code, std::int64_t resource_id) const;
+
+private:
+    friend Result<HandoverHistory> read_handover_history(sqlite3* db);
+    struct Span {
+        int type_code = -1;
+        std::int64_t resource_id = 0;
+        std::size_t begin = 0, end = 0;
+        auto operator<=>(const Span&) const = default;
+    };
+    std::string m_text;
+    std::vector<Span> m_spans;  // sorted by type and id
+};
+Result<HandoverHistory> read_handover_history(sqlite3* db);
+
+struct HandoverSources {
+    ServerListRead servers;                 // active ones named as asked
+    std::vector<InventoryRecord> inventory;  // every record, newest first
+    std::vector<BusinessRecord> businesses;  // active
+    AssetContextMap contexts;
+    std::vector<ResourceLink> links;
+    HandoverHistory history;
+};
+
+// Reads everything inside the caller's transaction. With `WithoutNotes` no
+// server name, nor a pending service's name taken from its server, comes
+// from a note or purpose.
+Result<HandoverSources> load_handover_sources(sqlite3* db, std::string_view utc_now, ServerNaming naming);
+
+// The statements `load_handover_sources` steps, in order; those marked take
+// the generation time as ?1. For measuring what reading alone costs.
+struct HandoverSourceStatement {
+    const char* sql;
+    bool binds_now;
+};
+std::vector<HandoverSourceStatement> handover_source_statements();
+
+}  // namespace pelvo
