@@ -292,7 +292,7 @@ Result<std::string> build_handover_markdown(sqlite3* db, const HandoverOptions& 
     std::vector<AssetSummary> summaries =
         build_asset_summaries(sources->servers.active, sources->inventory, sources->businesses, sources->contexts);
     if (options.business_id) {
-        auto scoped = select_handover_scope(summaries, sources->links, *options.business_id);
+        auto scoped = select_handover_scope(summaries, sources->links.resource_links(), *options.business_id);
         if (!scoped)
             return fail(scoped.error());
         summaries = std::move(*scoped);
@@ -315,27 +315,28 @@ Result<std::string> build_handover_markdown(sqlite3* db, const HandoverOptions& 
 
     // The relationships are written first to count them for the scope line.
     std::string relationships;
+    relationships.reserve(sources->links.links().size() * 64);
     std::size_t relationship_count = 0;
-    for (const ResourceLink& link : sources->links) {
-        const AssetSummary* source = by_key.find(handover_type_code(link.source_type), link.source_id);
-        const AssetSummary* target = by_key.find(handover_type_code(link.target_type), link.target_id);
+    for (const HandoverLinks::Link& link : sources->links.links()) {
+        const AssetSummary* source = by_key.find(link.source_type, link.source_id);
+        const AssetSummary* target = by_key.find(link.target_type, link.target_id);
         if (!source || !target)
             continue;
         ++relationship_count;
         relationships += "- ";
         append_markdown_text(relationships, source->name);
         relationships += " (";
-        relationships += link.source_type;
+        relationships += source->resource_type;
         relationships += ") -- ";
-        append_relation_words(relationships, link.relation_type);
+        append_relation_words(relationships, sources->links.relation(link));
         relationships += " -- ";
         append_markdown_text(relationships, target->name);
         relationships += " (";
-        relationships += link.target_type;
+        relationships += target->resource_type;
         relationships += ")";
-        if (options.include_notes && !link.notes.empty()) {
+        if (options.include_notes && !sources->links.notes(link).empty()) {
             relationships += " - ";
-            append_markdown_text(relationships, link.notes);
+            append_markdown_text(relationships, sources->links.notes(link));
         }
         relationships += '\n';
     }

@@ -13,6 +13,7 @@ namespace pelvo {
 
 namespace {
 
+constexpr const char* kInventoryCountSql = "SELECT count(*) FROM operational_inventory";
 constexpr const char* kInventorySql =
     "SELECT id,kind,data,hidden FROM operational_inventory ORDER BY id DESC LIMIT 5001";
 constexpr const char* kHostsSql = "SELECT inventory_id,server_id FROM operational_hosts ORDER BY inventory_id,server_id";
@@ -54,10 +55,14 @@ Result<std::vector<InventoryRecord>> read_inventory(sqlite3* db)
     if (!std::is_sorted(hosted.begin(), hosted.end()))
         std::sort(hosted.begin(), hosted.end());
 
+    auto count = db::query_int64(db, kInventoryCountSql);
+    if (!count)
+        return fail(count.error());
     auto st = db::Statement::prepare(db, kInventorySql);
     if (!st)
         return fail(st.error());
     std::vector<InventoryRecord> records;
+    records.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(count->value_or(0), 0, kMaxInventoryRecords)));
     std::int64_t rows = 0;
     walked = db::for_each_row(*st, [&](const db::Statement& row) -> Status {
         if (++rows > kMaxInventoryRecords)
@@ -106,6 +111,12 @@ void name_pending_services(std::vector<InventoryRecord>& inventory, const Server
 }
 
 }  // namespace
+
+std::string_view handover_type_name(int type_code)
+{
+    static constexpr std::string_view kNames[] = {"business", "domain", "server", "service"};
+    return type_code >= 0 && type_code < 4 ? kNames[type_code] : std::string_view();
+}
 
 int handover_type_code(std::string_view resource_type)
 {
@@ -175,6 +186,50 @@ Result<HandoverHistory> read_handover_history(sqlite3* db)
     return history;
 }
 
+std::vector<ResourceLink> HandoverLinks::resource_links() const
+{
+    std::vector<ResourceLink> out;
+    out.reserve(m_links.size());
+    for (const Link& link : m_links)
+        out.push_back({.source_type = std::string(handover_type_name(link.source_type)),
+                       .source_id = link.source_id,
+                       .target_type = std::string(handover_type_name(link.target_type)),
+                       .target_id = link.target_id,
+                       .relation_type = std::string(relation(link)),
+                       .notes = std::string(notes(link))});
+    return out;
+}
+
+Result<HandoverLinks> read_handover_links(sqlite3* db)
+{
+    auto st = db::Statement::prepare(db, kResourceLinkListSql);
+    if (!st)
+        return fail(st.error());
+    HandoverLinks links;
+    auto keep = [&](std::string_view text, std::uint32_t& begin, std::uint32_t& size) {
+        begin = static_cast<std::uint32_t>(links.m_text.size());
+        size = static_cast<std::uint32_t>(text.size());
+        links.m_text += text;
+    };
+    auto walked = db::for_each_row(*st, [&](const db::Statement& row) -> Status {
+        HandoverLinks::Link link;
+        std::int64_t id = 0;
+        std::string_view source_type, target_type, relation, notes;
+        if (auto s = db::read_row(row, id, source_type, link.source_id, target_type, link.target_id, relation, notes);
+            !s)
+            return fail(s.error());
+        link.source_type = handover_type_code(source_type);
+        link.target_type = handover_type_code(target_type);
+        keep(relation, link.relation_begin, link.relation_size);
+        keep(notes, link.notes_begin, link.notes_size);
+        links.m_links.push_back(link);
+        return {};
+    });
+    if (!walked)
+        return fail(walked.error());
+    return links;
+}
+
 Result<HandoverSources> load_handover_sources(sqlite3* db, std::string_view utc_now, ServerNaming naming)
 {
     HandoverSources sources;
@@ -199,7 +254,7 @@ Result<HandoverSources> load_handover_sources(sqlite3* db, std::string_view utc_
     if (!businesses)
         return fail(businesses.error());
     sources.businesses = std::move(*businesses);
-    auto links = list_resource_links(db);
+    auto links = read_handover_links(db);
     if (!links)
         return fail(links.error());
     sources.links = std::move(*links);
@@ -213,7 +268,7 @@ Result<HandoverSources> load_handover_sources(sqlite3* db, std::string_view utc_
 std::vector<HandoverSourceStatement> handover_source_statements()
 {
     return {{kServerListColumnsSql, false}, {kServerListValuesSql, false}, {kServerListServersSql, false},
-            {kHostsSql, false},            {kInventorySql, false},        {kAssetContextListSql, true},
+            {kHostsSql, false},            {kInventoryCountSql, false},   {kInventorySql, false},        {kAssetContextListSql, true},
             {kBusinessListSql, false},     {kResourceLinkListSql, false}, {kHistorySql, false}};
 }
 

@@ -44,12 +44,42 @@ private:
 };
 Result<HandoverHistory> read_handover_history(sqlite3* db);
 
+// Every resource link in id order, its texts kept in one buffer.
+class HandoverLinks {
+public:
+    struct Link {
+        std::int64_t source_id = 0, target_id = 0;
+        int source_type = -1, target_type = -1;  // type codes
+        std::uint32_t relation_begin = 0, relation_size = 0, notes_begin = 0, notes_size = 0;
+    };
+    [[nodiscard]] const std::vector<Link>& links() const { return m_links; }
+    [[nodiscard]] std::string_view relation(const Link& link) const
+    {
+        return std::string_view(m_text).substr(link.relation_begin, link.relation_size);
+    }
+    [[nodiscard]] std::string_view notes(const Link& link) const
+    {
+        return std::string_view(m_text).substr(link.notes_begin, link.notes_size);
+    }
+    // As the shared link list holds them (a type no summary has reads as "").
+    [[nodiscard]] std::vector<ResourceLink> resource_links() const;
+
+private:
+    friend Result<HandoverLinks> read_handover_links(sqlite3* db);
+    std::string m_text;
+    std::vector<Link> m_links;
+};
+Result<HandoverLinks> read_handover_links(sqlite3* db);
+
+// The name of a type code ("" for -1).
+std::string_view handover_type_name(int type_code);
+
 struct HandoverSources {
     ServerListRead servers;                 // active ones named as asked
     std::vector<InventoryRecord> inventory;  // every record, newest first
     std::vector<BusinessRecord> businesses;  // active
     AssetContextMap contexts;
-    std::vector<ResourceLink> links;
+    HandoverLinks links;
     HandoverHistory history;
 };
 
