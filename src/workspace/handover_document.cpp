@@ -195,11 +195,10 @@ void asset_section(std::string& out, const AssetSummary& s, HandoverData& data)
     }
     type_block(out, s, type_code, data);
 
-    const std::string_view history = data.sources.history.lines_of(type_code, s.resource_id);
-    if (!history.empty()) {
-        out += "\nRecent changes:\n";
-        out += history;
-    }
+    const std::size_t before = out.size();
+    out += "\nRecent changes:\n";
+    if (!data.sources.history.append_lines(out, type_code, s.resource_id))
+        out.resize(before);
 }
 
 // "related_to" reads "related to".

@@ -24,23 +24,26 @@ namespace pelvo {
 int handover_type_code(std::string_view resource_type);
 
 // The newest history lines of every resource, already written as the
-// document's list items ("- when: summary (action)"), one after another.
+// document's list items ("- when: summary (action)").
 class HandoverHistory {
 public:
     static constexpr std::size_t kLinesShown = 5;
-    // The lines of one resource; empty when it has no history.
-    [[nodiscard]] std::string_view lines_of(int type_code, std::int64_t resource_id) const;
+    // Appends the lines of one resource, newest first; false when it has none.
+    bool append_lines(std::string& out, int type_code, std::int64_t resource_id) const;
 
 private:
     friend Result<HandoverHistory> read_handover_history(sqlite3* db);
-    struct Span {
+    struct Resource {
         int type_code = -1;
         std::int64_t resource_id = 0;
+        std::size_t first_line = 0, line_count = 0;
+    };
+    struct Line {
         std::size_t begin = 0, end = 0;
-        auto operator<=>(const Span&) const = default;
     };
     std::string m_text;
-    std::vector<Span> m_spans;  // sorted by type and id
+    std::vector<Resource> m_resources;  // sorted by type and id
+    std::vector<Line> m_lines;          // each resource's, newest first
 };
 Result<HandoverHistory> read_handover_history(sqlite3* db);
 
