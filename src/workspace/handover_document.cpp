@@ -5,6 +5,7 @@
 #include <deque>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "storage/asset_context.h"
@@ -256,17 +257,6 @@ Result<std::vector<AssetSummary>> select_handover_scope(const std::vector<AssetS
         if (reached.contains(asset_key(s)))
             scoped.push_back(s);
     return scoped;
-}
-
-std::size_t count_relationships_in_scope(const std::vector<ResourceLink>& links,
-                                         const std::unordered_map<std::string, const AssetSummary*>& in_scope)
-{
-    std::size_t count = 0;
-    for (const ResourceLink& link : links)
-        if (in_scope.contains(asset_key(link.source_type, link.source_id)) &&
-            in_scope.contains(asset_key(link.target_type, link.target_id)))
-            ++count;
-    return count;
 }
 
 Result<std::string> build_handover_markdown(sqlite3* db, const HandoverOptions& options, std::string_view utc_now)
