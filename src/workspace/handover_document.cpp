@@ -302,37 +302,20 @@ Result<std::string> build_handover_markdown(sqlite3* db, const HandoverOptions& 
         by_key.add(handover_type_code(s.resource_type), s.resource_id, &s);
     by_key.seal();
 
-    // The relationships are written first to count them for the scope line.
-    std::string relationships;
-    relationships.reserve(sources->links.links().size() * 64);
-    std::size_t relationship_count = 0;
-    for (const HandoverLinks::Link& link : sources->links.links()) {
-        const AssetSummary* source = by_key.find(link.source_type, link.source_id);
-        const AssetSummary* target = by_key.find(link.target_type, link.target_id);
-        if (!source || !target)
-            continue;
-        ++relationship_count;
-        relationships += "- ";
-        append_markdown_text(relationships, source->name);
-        relationships += " (";
-        relationships += source->resource_type;
-        relationships += ") -- ";
-        append_relation_words(relationships, sources->links.relation(link));
-        relationships += " -- ";
-        append_markdown_text(relationships, target->name);
-        relationships += " (";
-        relationships += target->resource_type;
-        relationships += ")";
-        if (options.include_notes && !sources->links.notes(link).empty()) {
-            relationships += " - ";
-            append_markdown_text(relationships, sources->links.notes(link));
-        }
-        relationships += '\n';
-    }
+    // Counted first for the scope line; written after the asset register.
+    std::vector<std::pair<const AssetSummary*, const AssetSummary*>> related;
+    related.reserve(sources->links.links().size());
+    for (const HandoverLinks::Link& link : sources->links.links())
+        related.emplace_back(by_key.find(link.source_type, link.source_id),
+                             by_key.find(link.target_type, link.target_id));
+    const std::size_t relationship_count =
+        static_cast<std::size_t>(std::count_if(related.begin(), related.end(), [](const auto& ends) {
+            return ends.first && ends.second;
+        }));
 
     std::string out;
     // About what a section takes, so that the text grows a few times at most.
-    out.reserve(4096 + relationships.size() + summaries.size() * 768);
+    out.reserve(4096 + relationship_count * 96 + summaries.size() * 768);
     out += "# PELVO handover\n\nGenerated (UTC): ";
     out += utc_now;
     out += "\n\n";
@@ -352,7 +335,28 @@ Result<std::string> build_handover_markdown(sqlite3* db, const HandoverOptions& 
     }
 
     out += "\n## Relationships\n";
-    out += relationships;
+    const auto& links = sources->links.links();
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        const auto [source, target] = related[i];
+        if (!source || !target)
+            continue;
+        out += "- ";
+        append_markdown_text(out, source->name);
+        out += " (";
+        out += source->resource_type;
+        out += ") -- ";
+        append_relation_words(out, sources->links.relation(links[i]));
+        out += " -- ";
+        append_markdown_text(out, target->name);
+        out += " (";
+        out += target->resource_type;
+        out += ")";
+        if (options.include_notes && !sources->links.notes(links[i]).empty()) {
+            out += " - ";
+            append_markdown_text(out, sources->links.notes(links[i]));
+        }
+        out += '\n';
+    }
 
     out += "\n## Before sharing\n\n"
            "- Confirm names, addresses, contacts, notes and links are appropriate for the recipient.\n"
