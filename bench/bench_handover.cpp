@@ -1,6 +1,8 @@
 // The handover document on the full workspace (bench/full_workspace.h):
-// - building and writing it against writing the same bytes, side by side in
-//   one run (aim: at most 3x); median, 90th percentile and maximum of each;
+// - building and writing it against writing the same bytes (aim: at most
+//   3x), and against the floor: stepping the statements the build reads
+//   with nothing done per row but touching each column, then writing the
+//   bytes. Side by side in one run; median, 90th percentile and maximum;
 // - the review dialog over the services page, from the click to the first
 //   frame and to the frame that shows the document (aim: within 1 s), and
 //   the peak resident size meanwhile against the page's before it opened
@@ -31,6 +33,7 @@
 #include "workspace/calendar_clock.h"
 #include "workspace/handover_document.h"
 #include "workspace/handover_review.h"
+#include "workspace/handover_sources.h"
 
 namespace {
 
@@ -45,8 +48,46 @@ fs::path scratch(const char* name, int k)
                                         std::to_string(k) + ".md");
 }
 
-// Each iteration writes the document's bytes to one new file (the floor),
-// then builds the document from the database and writes it to another.
+// Steps every statement the build reads in one read transaction, as the
+// build does, reading each column of each row and nothing else. Returns a
+// sum of what it read so that none of it can be left out, or -1.
+long long step_sources_bare(sqlite3* db)
+{
+    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return -1;
+    long long touched = 0;
+    for (const pelvo::HandoverSourceStatement& s : pelvo::handover_source_statements()) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, s.sql, -1, &st, nullptr) != SQLITE_OK) {
+            touched = -1;
+            break;
+        }
+        if (s.binds_now)
+            sqlite3_bind_text(st, 1, kNow, -1, SQLITE_STATIC);
+        const int columns = sqlite3_column_count(st);
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            for (int i = 0; i < columns; ++i) {
+                if (sqlite3_column_type(st, i) == SQLITE_INTEGER) {
+                    touched += sqlite3_column_int64(st, i) & 1;
+                } else if (const unsigned char* text = sqlite3_column_text(st, i)) {
+                    touched += sqlite3_column_bytes(st, i) + text[0];
+                }
+            }
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) {
+            touched = -1;
+            break;
+        }
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    return touched;
+}
+
+// Each iteration writes the document's bytes to one new file (the write
+// floor); steps the build's statements bare and writes the bytes to another
+// (the read floor); then builds the document and writes it to a third.
 void BM_HandoverBuildAndWriteAgainstWrite(benchmark::State& state)
 {
     sqlite3* db = full_workspace().ws.db();
@@ -59,26 +100,35 @@ void BM_HandoverBuildAndWriteAgainstWrite(benchmark::State& state)
         state.SkipWithError("build failed");
         return;
     }
-    std::vector<double> write_ms, build_ms;
+    std::vector<double> write_ms, floor_ms, build_ms;
     int k = 0;
     for (auto _ : state) {
-        const fs::path plain = scratch("plain", k), built = scratch("built", k);
+        const fs::path plain = scratch("plain", k), stepped = scratch("stepped", k), built = scratch("built", k);
         ++k;
         auto start = std::chrono::steady_clock::now();
         if (!pelvo::write_new_document(plain, *bytes))
             state.SkipWithError("write failed");
         write_ms.push_back(pelvo::bench::ms_since(start));
         start = std::chrono::steady_clock::now();
+        if (step_sources_bare(db) < 0 || !pelvo::write_new_document(stepped, *bytes))
+            state.SkipWithError("stepping failed");
+        floor_ms.push_back(pelvo::bench::ms_since(start));
+        start = std::chrono::steady_clock::now();
         auto doc = pelvo::build_handover_markdown(db, options, kNow);
         if (!doc || !pelvo::write_new_document(built, *doc))
             state.SkipWithError("build failed");
         build_ms.push_back(pelvo::bench::ms_since(start));
         fs::remove(plain);
+        fs::remove(stepped);
         fs::remove(built);
     }
     pelvo::bench::report_spread(state, write_ms, "write_");
+    pelvo::bench::report_spread(state, floor_ms, "floor_write_");
     pelvo::bench::report_spread(state, build_ms, "build_write_");
-    state.counters["ratio_median"] = pelvo::bench::median_of(build_ms) / pelvo::bench::median_of(write_ms);
+    const double write = pelvo::bench::median_of(write_ms), floor = pelvo::bench::median_of(floor_ms);
+    state.counters["ratio_median"] = pelvo::bench::median_of(build_ms) / write;
+    state.counters["ratio_vs_floor_median"] = pelvo::bench::median_of(build_ms) / floor;
+    state.counters["floor_vs_write_median"] = floor / write;
     state.counters["document_bytes"] = static_cast<double>(bytes->size());
 }
 BENCHMARK(BM_HandoverBuildAndWriteAgainstWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(15);

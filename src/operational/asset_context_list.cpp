@@ -13,9 +13,7 @@ Result<AssetContextMap> list_asset_contexts(sqlite3* db, std::string_view utc_no
 Result<AssetContextMap> list_asset_contexts(sqlite3* db, std::string_view utc_now, const AssetContextMap& previous,
                                             AssetContextTexts& texts)
 {
-    auto st = db::Statement::prepare(db,
-                                     "SELECT resource_type,resource_id,data,verified_at,verified_by,verified_at IS "
-                                     "NULL OR datetime(verified_at)<datetime(?1,'-90 days') FROM asset_context");
+    auto st = db::Statement::prepare(db, kAssetContextListSql);
     if (!st)
         return fail(st.error());
     st->bind(1, utc_now);

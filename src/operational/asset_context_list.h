@@ -34,6 +34,10 @@ using AssetContextMap = std::unordered_map<AssetRef, AssetContextRecord, AssetRe
 // lies more than 90 days before `utc_now` (YYYY-MM-DD HH:MM:SS, or "now" for
 // the database's clock). An unreadable `data` text lists as an empty context.
 Result<AssetContextMap> list_asset_contexts(sqlite3* db, std::string_view utc_now);
+// The statement it steps, `utc_now` bound as ?1.
+inline constexpr const char* kAssetContextListSql =
+    "SELECT resource_type,resource_id,data,verified_at,verified_by,verified_at IS "
+    "NULL OR datetime(verified_at)<datetime(?1,'-90 days') FROM asset_context";
 
 // The stored text of each context of a read, so that the next read parses
 // only the ones that changed.

@@ -6,8 +6,7 @@ namespace pelvo {
 
 Result<std::vector<BusinessRecord>> list_businesses(sqlite3* db)
 {
-    auto st = db::Statement::prepare(
-        db, "SELECT id,name,tags,notes FROM businesses WHERE archived_at IS NULL ORDER BY lower(name),id");
+    auto st = db::Statement::prepare(db, kBusinessListSql);
     if (!st)
         return fail(st.error());
     return db::collect<BusinessRecord>(*st, map_business_record);
@@ -15,8 +14,7 @@ Result<std::vector<BusinessRecord>> list_businesses(sqlite3* db)
 
 Result<std::vector<ResourceLink>> list_resource_links(sqlite3* db)
 {
-    auto st = db::Statement::prepare(
-        db, "SELECT id,source_type,source_id,target_type,target_id,relation_type,notes FROM resource_links ORDER BY id");
+    auto st = db::Statement::prepare(db, kResourceLinkListSql);
     if (!st)
         return fail(st.error());
     return db::collect<ResourceLink>(*st, map_resource_link);

@@ -18,4 +18,10 @@ Result<std::vector<BusinessRecord>> list_businesses(sqlite3* db);
 // Every link in id order.
 Result<std::vector<ResourceLink>> list_resource_links(sqlite3* db);
 
+// The statements the two step.
+inline constexpr const char* kBusinessListSql =
+    "SELECT id,name,tags,notes FROM businesses WHERE archived_at IS NULL ORDER BY lower(name),id";
+inline constexpr const char* kResourceLinkListSql =
+    "SELECT id,source_type,source_id,target_type,target_id,relation_type,notes FROM resource_links ORDER BY id";
+
 }  // namespace pelvo

@@ -1,151 +1,218 @@
 #include "workspace/handover_document.h"
 
+#include <algorithm>
+#include <charconv>
 #include <deque>
+#include <optional>
+#include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 
-#include "operational/server_summaries.h"
 #include "storage/asset_context.h"
-#include "storage/resource_history.h"
 #include "storage/sqlite.h"
-#include "storage/topology_lists.h"
 #include "workspace/asset_directory.h"
+#include "workspace/handover_sources.h"
 #include "workspace/markdown_text.h"
 
 namespace pelvo {
 
 namespace {
 
-constexpr std::size_t kHistoryLinesShown = 5;
-
 constexpr const char* kIntroText =
     "This file contains manually recorded metadata. It is not a live health check or a full backup. Review names, "
     "addresses, contacts, notes and document links before sharing. Saved usernames and passwords are never "
     "included. Hidden records are excluded.";
 
-using ServerNames = std::unordered_map<std::int64_t, std::string>;
+// Finds records by type and id in flat tables sorted once.
+template <class T>
+class ById {
+public:
+    void add(int type_code, std::int64_t id, const T* item) { m_items.push_back({type_code, id, m_items.size(), item}); }
+    // A later entry of the same key wins, as an index filled in order keeps it.
+    void seal()
+    {
+        std::sort(m_items.begin(), m_items.end(), [](const Item& a, const Item& b) {
+            return std::tie(a.type_code, a.id, a.order) < std::tie(b.type_code, b.id, b.order);
+        });
+    }
+    [[nodiscard]] const T* find(int type_code, std::int64_t id) const
+    {
+        auto it = std::upper_bound(m_items.begin(), m_items.end(), std::pair{type_code, id},
+                                   [](const std::pair<int, std::int64_t>& key, const Item& item) {
+                                       return key < std::pair{item.type_code, item.id};
+                                   });
+        if (it == m_items.begin())
+            return nullptr;
+        --it;
+        return it->type_code == type_code && it->id == id ? it->item : nullptr;
+    }
+    [[nodiscard]] std::size_t size() const { return m_items.size(); }
 
-// Everything one build reads besides the summaries.
-struct HandoverData {
-    const HandoverOptions& options;
-    const AssetContextMap& contexts;
-    std::unordered_map<std::int64_t, const InventoryRecord*> inventory;
-    std::unordered_map<std::int64_t, const ServerRecord*> servers;
-    ServerNames server_names;
+private:
+    struct Item {
+        int type_code;
+        std::int64_t id;
+        std::size_t order;
+        const T* item;
+    };
+    std::vector<Item> m_items;
 };
 
-void line(std::string& out, std::string_view text = {})
+constexpr int kServerCode = 2;
+
+// Everything one build uses besides the summaries.
+struct HandoverData {
+    const HandoverOptions& options;
+    const HandoverSources& sources;
+    ById<InventoryRecord> inventory;  // by kind as the type code of its summary
+    ById<ServerRecord> servers;
+    ById<AssetContextRecord> contexts;
+    std::string scratch;  // joined names before escaping
+};
+
+void append_number(std::string& out, std::size_t n)
 {
-    out += text;
-    out += '\n';
+    char digits[24];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
+    out.append(digits, end);
 }
 
-void field(std::string& out, std::string_view label, std::string_view escaped_value)
+// "- label: " then the value escaped in place.
+void field(std::string& out, std::string_view label, std::string_view raw_value)
 {
     out += "- ";
     out += label;
     out += ": ";
-    out += escaped_value;
+    append_markdown_text(out, raw_value);
     out += '\n';
 }
 
-std::string escaped(std::string_view text) { return escape_markdown_text(text); }
-
-std::string server_names_of(const std::vector<std::int64_t>& ids, const ServerNames& names)
+void plain_field(std::string& out, std::string_view label, std::string_view value)
 {
-    std::string joined;
+    out += "- ";
+    out += label;
+    out += ": ";
+    out += value;
+    out += '\n';
+}
+
+// Joined first and escaped as one text, so that odd bytes at a name's end
+// read the same as in one whole line.
+void server_names_field(std::string& out, std::string_view label, const std::vector<std::int64_t>& ids,
+                        HandoverData& data)
+{
+    std::string& joined = data.scratch;
+    joined.clear();
     bool first = true;
     for (std::int64_t id : ids) {
-        auto it = names.find(id);
-        if (it == names.end())
+        const ServerRecord* server = data.servers.find(kServerCode, id);
+        if (!server)
             continue;
         if (!first)
             joined += ", ";
-        joined += it->second;
+        joined += server->name();
         first = false;
     }
-    return escaped(joined);
+    field(out, label, joined);
 }
 
-void type_block(std::string& out, const AssetSummary& s, const HandoverData& data)
+void type_block(std::string& out, const AssetSummary& s, int type_code, HandoverData& data)
 {
     if (s.resource_type == "server") {
-        auto it = data.servers.find(s.resource_id);
-        if (it == data.servers.end())
+        const ServerRecord* server = data.servers.find(kServerCode, s.resource_id);
+        if (!server)
             return;
-        field(out, "Status", escaped(it->second->status()));
-        field(out, "Server purpose", data.options.include_notes ? escaped(it->second->purpose()) : kOmittedFromExportText);
+        field(out, "Status", server->status());
+        if (data.options.include_notes)
+            field(out, "Server purpose", server->purpose());
+        else
+            plain_field(out, "Server purpose", kOmittedFromExportText);
         return;
     }
     if (s.resource_type != "service" && s.resource_type != "domain")
         return;
-    auto it = data.inventory.find(s.resource_id);
-    if (it == data.inventory.end())
+    const InventoryRecord* record = data.inventory.find(type_code, s.resource_id);
+    if (!record)
         return;
-    const InventoryRecord& record = *it->second;
-    const Details& d = record.details;
-    if (s.resource_type == "service" && record.kind == kServiceKind) {
-        field(out, "Protocol / transport", escaped(d.protocol) + " / " + escaped(d.transport));
-        field(out, "Ports", escaped(d.ports));
-        field(out, "Version", escaped(d.version));
-        field(out, "Hosting servers", server_names_of(record.hosting_server_ids, data.server_names));
-        field(out, "Confirmation", d.pending_confirmation ? "Pending" : "Confirmed");
-    } else if (s.resource_type == "domain" && record.kind == kDomainKind) {
-        field(out, "Parent domain", escaped(d.parent));
-        field(out, "Registered", escaped(d.registered));
-        field(out, "Expires", escaped(d.expires));
-        field(out, "Registrar", escaped(d.registrar));
-        field(out, "CDN / proxy", escaped(d.cdn));
-        field(out, "Origin servers", server_names_of(record.hosting_server_ids, data.server_names));
+    const Details& d = record->details;
+    if (s.resource_type == "service" && record->kind == kServiceKind) {
+        out += "- Protocol / transport: ";
+        append_markdown_text(out, d.protocol);
+        out += " / ";
+        append_markdown_text(out, d.transport);
+        out += '\n';
+        field(out, "Ports", d.ports);
+        field(out, "Version", d.version);
+        server_names_field(out, "Hosting servers", record->hosting_server_ids, data);
+        plain_field(out, "Confirmation", d.pending_confirmation ? "Pending" : "Confirmed");
+    } else if (s.resource_type == "domain" && record->kind == kDomainKind) {
+        field(out, "Parent domain", d.parent);
+        field(out, "Registered", d.registered);
+        field(out, "Expires", d.expires);
+        field(out, "Registrar", d.registrar);
+        field(out, "CDN / proxy", d.cdn);
+        server_names_field(out, "Origin servers", record->hosting_server_ids, data);
     }
 }
 
-Status asset_section(std::string& out, RecentHistoryReader& history_reader, const AssetSummary& s,
-                     const HandoverData& data)
+void asset_section(std::string& out, const AssetSummary& s, HandoverData& data)
 {
     const bool notes = data.options.include_notes;
-    const AssetContextRecord* c = find_asset_context(data.contexts, s.resource_type, s.resource_id);
-    line(out);
-    line(out, "### " + escaped(s.name) + " (" + s.resource_type + ")");
-    line(out);
-    field(out, "Address / host", escaped(s.address));
-    field(out, "Purpose / notes", notes ? escape_markdown_lines(s.purpose) : kOmittedFromExportText);
-    field(out, "Environment", escaped(s.environment));
-    field(out, "Technical contact", escaped(s.owner));
-    field(out, "Backup contact", c ? escaped(c->context.backup_contact) : std::string());
-    std::string checked = escaped(s.verified_at);
-    if (c && !c->verified_by.empty())
-        checked += " by " + escaped(c->verified_by);
-    field(out, "Tags", escaped(s.tags));
-    field(out, "Last checked", checked);
+    const int type_code = handover_type_code(s.resource_type);
+    const AssetContextRecord* c = data.contexts.find(type_code, s.resource_id);
+    out += "\n### ";
+    append_markdown_text(out, s.name);
+    out += " (";
+    out += s.resource_type;
+    out += ")\n\n";
+    field(out, "Address / host", s.address);
+    if (notes) {
+        out += "- Purpose / notes: ";
+        append_markdown_lines(out, s.purpose);
+        out += '\n';
+    } else {
+        plain_field(out, "Purpose / notes", kOmittedFromExportText);
+    }
+    field(out, "Environment", s.environment);
+    field(out, "Technical contact", s.owner);
+    field(out, "Backup contact", c ? std::string_view(c->context.backup_contact) : std::string_view());
+    field(out, "Tags", s.tags);
+    out += "- Last checked: ";
+    append_markdown_text(out, s.verified_at);
+    if (c && !c->verified_by.empty()) {
+        out += " by ";
+        append_markdown_text(out, c->verified_by);
+    }
+    out += '\n';
     if (notes && c) {
-        std::string documentation(documentation_state_label(c->context.documentation_state));
-        if (!c->context.documentation.empty())
-            documentation += " - " + escaped(c->context.documentation);
-        field(out, "Documentation", documentation);
-        field(out, "Information source", escaped(c->context.source));
-    }
-    type_block(out, s, data);
-
-    auto history = history_reader.read(s.resource_type, s.resource_id, static_cast<int>(kHistoryLinesShown));
-    if (!history)
-        return fail(history.error());
-    if (!history->empty()) {
-        line(out);
-        line(out, "Recent changes:");
-        for (std::size_t i = 0; i < history->size() && i < kHistoryLinesShown; ++i) {
-            const HistoryLine& h = (*history)[i];
-            line(out, "- " + escaped(h.occurred_at) + ": " + escaped(h.summary) + " (" + escaped(h.action) + ")");
+        out += "- Documentation: ";
+        out += documentation_state_label(c->context.documentation_state);
+        if (!c->context.documentation.empty()) {
+            out += " - ";
+            append_markdown_text(out, c->context.documentation);
         }
+        out += '\n';
+        field(out, "Information source", c->context.source);
     }
-    return {};
+    type_block(out, s, type_code, data);
+
+    const std::size_t before = out.size();
+    out += "\nRecent changes:\n";
+    if (!data.sources.history.append_lines(out, type_code, s.resource_id))
+        out.resize(before);
 }
 
-std::string relation_words(std::string relation)
+// "related_to" reads "related to".
+void append_relation_words(std::string& out, std::string_view relation)
 {
-    for (char& c : relation)
-        if (c == '_')
-            c = ' ';
-    return relation;
+    const std::size_t start = out.size();
+    out += relation;
+    std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '_', ' ');
+}
+
+bool stopped(const HandoverOptions& options)
+{
+    return options.stop && options.stop->load(std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -192,17 +259,6 @@ Result<std::vector<AssetSummary>> select_handover_scope(const std::vector<AssetS
     return scoped;
 }
 
-std::size_t count_relationships_in_scope(const std::vector<ResourceLink>& links,
-                                         const std::unordered_map<std::string, const AssetSummary*>& in_scope)
-{
-    std::size_t count = 0;
-    for (const ResourceLink& link : links)
-        if (in_scope.contains(asset_key(link.source_type, link.source_id)) &&
-            in_scope.contains(asset_key(link.target_type, link.target_id)))
-            ++count;
-    return count;
-}
-
 Result<std::string> build_handover_markdown(sqlite3* db, const HandoverOptions& options, std::string_view utc_now)
 {
     // One read transaction: a consistent snapshot, and the file is locked
@@ -215,93 +271,116 @@ Result<std::string> build_handover_markdown(sqlite3* db, const HandoverOptions& 
         snapshot.emplace(std::move(*begun));
     }
     // With notes left out, no server name may come from a note or purpose.
-    auto sources = load_asset_sources(db, utc_now,
-                                      options.include_notes ? ServerNaming::Display : ServerNaming::WithoutNotes);
+    auto sources = load_handover_sources(db, utc_now,
+                                         options.include_notes ? ServerNaming::Display : ServerNaming::WithoutNotes);
     if (!sources)
         return fail(sources.error());
-    auto links = list_resource_links(db);
-    if (!links)
-        return fail(links.error());
-    if (options.stop && options.stop->load(std::memory_order_relaxed))
+    if (stopped(options))
         return fail(AppError::refused(kHandoverStoppedText));
 
-    std::vector<AssetSummary> summaries = build_asset_summaries(*sources);
+    std::vector<AssetSummary> summaries =
+        build_asset_summaries(sources->servers.active, sources->inventory, sources->businesses, sources->contexts);
     if (options.business_id) {
-        auto scoped = select_handover_scope(summaries, *links, *options.business_id);
+        auto scoped = select_handover_scope(summaries, sources->links.resource_links(), *options.business_id);
         if (!scoped)
             return fail(scoped.error());
         summaries = std::move(*scoped);
     }
-    const auto by_key = index_summaries_by_key(summaries);
 
-    HandoverData data{options, sources->contexts, {}, {}, {}};
+    HandoverData data{options, *sources, {}, {}, {}, {}};
     for (const InventoryRecord& record : sources->inventory)
-        data.inventory.emplace(record.id, &record);
-    for (const ServerRecord& server : sources->servers) {
-        data.servers.emplace(server.id, &server);
-        data.server_names.emplace(server.id, server.name());
-    }
+        data.inventory.add(handover_type_code(record.kind == kServiceKind ? "service" : "domain"), record.id, &record);
+    data.inventory.seal();
+    for (const ServerRecord& server : sources->servers.active)
+        data.servers.add(kServerCode, server.id, &server);
+    data.servers.seal();
+    for (const auto& [key, record] : sources->contexts)
+        data.contexts.add(handover_type_code(key.resource_type), key.resource_id, &record);
+    data.contexts.seal();
+    ById<AssetSummary> by_key;
+    for (const AssetSummary& s : summaries)
+        by_key.add(handover_type_code(s.resource_type), s.resource_id, &s);
+    by_key.seal();
+
+    // Counted first for the scope line; written after the asset register.
+    std::vector<std::pair<const AssetSummary*, const AssetSummary*>> related;
+    related.reserve(sources->links.links().size());
+    for (const HandoverLinks::Link& link : sources->links.links())
+        related.emplace_back(by_key.find(link.source_type, link.source_id),
+                             by_key.find(link.target_type, link.target_id));
+    const std::size_t relationship_count =
+        static_cast<std::size_t>(std::count_if(related.begin(), related.end(), [](const auto& ends) {
+            return ends.first && ends.second;
+        }));
 
     std::string out;
-    out.reserve(4096 + summaries.size() * 512);
-    line(out, "# PELVO handover");
-    line(out);
-    line(out, std::string("Generated (UTC): ") + std::string(utc_now));
-    line(out);
-    line(out, kIntroText);
-    line(out);
-    line(out, "## Asset register");
-    line(out, options.include_notes ? "Free-form notes and document links: included."
-                                    : "Free-form notes, document links and information sources: omitted.");
-    line(out, "Scope: " + std::to_string(summaries.size()) + " visible assets, " +
-                  std::to_string(count_relationships_in_scope(*links, by_key)) + " recorded relationships.");
-    auto history_reader = RecentHistoryReader::prepare(db);
-    if (!history_reader)
-        return fail(history_reader.error());
+    // About what a section takes, so that the text grows a few times at most.
+    out.reserve(4096 + relationship_count * 96 + summaries.size() * 768);
+    out += "# PELVO handover\n\nGenerated (UTC): ";
+    out += utc_now;
+    out += "\n\n";
+    out += kIntroText;
+    out += "\n\n## Asset register\n";
+    out += options.include_notes ? "Free-form notes and document links: included.\n"
+                                 : "Free-form notes, document links and information sources: omitted.\n";
+    out += "Scope: ";
+    append_number(out, summaries.size());
+    out += " visible assets, ";
+    append_number(out, relationship_count);
+    out += " recorded relationships.\n";
     for (const AssetSummary& s : summaries) {
-        if (options.stop && options.stop->load(std::memory_order_relaxed))
+        if (stopped(options))
             return fail(AppError::refused(kHandoverStoppedText));
-        if (auto r = asset_section(out, *history_reader, s, data); !r)
-            return fail(r.error());
+        asset_section(out, s, data);
     }
 
-    line(out);
-    line(out, "## Relationships");
-    for (const ResourceLink& link : *links) {
-        auto source = by_key.find(asset_key(link.source_type, link.source_id));
-        auto target = by_key.find(asset_key(link.target_type, link.target_id));
-        if (source == by_key.end() || target == by_key.end())
+    out += "\n## Relationships\n";
+    const auto& links = sources->links.links();
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        const auto [source, target] = related[i];
+        if (!source || !target)
             continue;
-        std::string text = "- " + escaped(source->second->name) + " (" + link.source_type + ") -- " +
-                           relation_words(link.relation_type) + " -- " + escaped(target->second->name) + " (" +
-                           link.target_type + ")";
-        if (options.include_notes && !link.notes.empty())
-            text += " - " + escaped(link.notes);
-        line(out, text);
+        out += "- ";
+        append_markdown_text(out, source->name);
+        out += " (";
+        out += source->resource_type;
+        out += ") -- ";
+        append_relation_words(out, sources->links.relation(links[i]));
+        out += " -- ";
+        append_markdown_text(out, target->name);
+        out += " (";
+        out += target->resource_type;
+        out += ")";
+        if (options.include_notes && !sources->links.notes(links[i]).empty()) {
+            out += " - ";
+            append_markdown_text(out, sources->links.notes(links[i]));
+        }
+        out += '\n';
     }
 
-    line(out);
-    line(out, "## Before sharing");
-    line(out);
-    line(out, "- Confirm names, addresses, contacts, notes and links are appropriate for the recipient.");
-    line(out, "- Check pending service confirmations and review dates.");
-    line(out, "- This document does not contain saved usernames or passwords. Keep those in an approved password "
-              "manager.");
+    out += "\n## Before sharing\n\n"
+           "- Confirm names, addresses, contacts, notes and links are appropriate for the recipient.\n"
+           "- Check pending service confirmations and review dates.\n"
+           "- This document does not contain saved usernames or passwords. Keep those in an approved password "
+           "manager.\n";
 
-    line(out);
-    line(out, "## Handover follow-up");
-    line(out);
+    out += "\n## Handover follow-up\n\n";
     const std::vector<HandoverGap> gaps = find_handover_gaps(summaries, sources->contexts);
     if (gaps.empty())
-        line(out, "No missing handover basics in visible assets.");
+        out += "No missing handover basics in visible assets.\n";
+    std::string reasons;
     for (const HandoverGap& gap : gaps) {
-        std::string reasons;
+        reasons.clear();
         for (std::size_t i = 0; i < gap.reasons.size(); ++i) {
             if (i)
                 reasons += " | ";
             reasons += gap.reasons[i];
         }
-        line(out, "- " + escaped(gap.name) + ": " + escaped(reasons));
+        out += "- ";
+        append_markdown_text(out, gap.name);
+        out += ": ";
+        append_markdown_text(out, reasons);
+        out += '\n';
     }
     return out;
 }

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "storage/app_error.h"
@@ -44,9 +43,5 @@ Result<std::string> build_handover_markdown(sqlite3* db, const HandoverOptions& 
 Result<std::vector<AssetSummary>> select_handover_scope(const std::vector<AssetSummary>& summaries,
                                                         const std::vector<ResourceLink>& links,
                                                         std::int64_t business_id);
-
-// Links whose two ends are both keys of `in_scope`.
-std::size_t count_relationships_in_scope(const std::vector<ResourceLink>& links,
-                                         const std::unordered_map<std::string, const AssetSummary*>& in_scope);
 
 }  // namespace pelvo

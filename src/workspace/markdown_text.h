@@ -18,4 +18,8 @@ std::string escape_markdown_text(std::string_view text);
 // line and indent continuation lines by two spaces.
 std::string escape_markdown_lines(std::string_view text);
 
+// The same two, appended to `out` in place.
+void append_markdown_text(std::string& out, std::string_view text);
+void append_markdown_lines(std::string& out, std::string_view text);
+
 }  // namespace pelvo

@@ -365,6 +365,31 @@ TEST_F(HandoverDocument, NotesNeverLeakWhenLeftOut)
         EXPECT_NE(with.find(text), std::string::npos) << text;
 }
 
+// A proposed service on one server is named after that server; when the
+// server itself is named by a note, the document without notes names both
+// by the address instead.
+TEST_F(HandoverDocument, AProposedServiceTakesItsServersNameAsTheDocumentNamesIt)
+{
+    Details proposed;
+    proposed.name = "imported - SSH";
+    proposed.protocol = "ssh";
+    proposed.ports = "22";
+    proposed.pending_confirmation = true;
+    const std::int64_t id = add_record(0, proposed, false, {2});
+    ASSERT_GT(id, 0);
+    const std::string with = build(true);
+    EXPECT_NE(with.find("### NOTE-SECRET-42 - SSH (service)\n"), std::string::npos);
+    const std::string without = build(false);
+    EXPECT_NE(without.find("### 10.0.0.9 - SSH (service)\n"), std::string::npos);
+    EXPECT_NE(without.find("- 10.0.0.9 - SSH (service) -- hosted on -- 10.0.0.9 (server)\n"), std::string::npos);
+    EXPECT_NE(without.find("- 10.0.0.9 - SSH: "), std::string::npos);
+    EXPECT_EQ(without.find("NOTE-SECRET-42"), std::string::npos);
+
+    // A hidden server still names its proposed service.
+    run("UPDATE server_records SET archived_at='2025-02-01 00:00:00' WHERE id=2;");
+    EXPECT_NE(build(false).find("### 10.0.0.9 - SSH (service)\n"), std::string::npos);
+}
+
 TEST_F(HandoverDocument, BusinessScopeFollowsOutgoingLinksOnly)
 {
     // Shop owns the service, which runs on both servers; the link to the

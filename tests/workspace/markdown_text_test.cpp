@@ -62,3 +62,21 @@ TEST(MarkdownText, MultiLineTextIndentsContinuationLines)
         EXPECT_EQ(escape_markdown_lines(c.in), c.out);
     }
 }
+
+// Appending in place gives what the escaped copy gives, after what was there,
+// also when a non-ASCII byte turns up after marked bytes were written.
+TEST(MarkdownText, AppendingKeepsWhatWasThere)
+{
+    for (const std::string in : {"a*b", "a*b\xFF" "c_d", "Müller_x", "l1\r\nl2_\n", ""}) {
+        SCOPED_TRACE(in);
+        std::string text = "- x: ";
+        append_markdown_text(text, in);
+        EXPECT_EQ(text, "- x: " + escape_markdown_text(in));
+        std::string lines = "- x: ";
+        append_markdown_lines(lines, in);
+        EXPECT_EQ(lines, "- x: " + escape_markdown_lines(in));
+    }
+    std::string text = "#";
+    append_markdown_text(text, "a*\xFF");
+    EXPECT_EQ(text, "#a\\*\xEF\xBF\xBD");
+}
