@@ -1,7 +1,6 @@
 #include "storage/site_table.h"
 
 #include <cstdlib>
-#include <limits>
 
 #include "storage/row_reader.h"
 #include "storage/sqlite.h"
@@ -10,32 +9,76 @@
 
 namespace pelvo {
 
+namespace {
+
+bool ascii(std::string_view text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether the lower-cased `q` is inside ASCII `text` with case ignored.
+bool ascii_contains(std::string_view text, std::string_view q)
+{
+    if (q.size() > text.size())
+        return false;
+    const std::size_t last = text.size() - q.size();
+    for (std::size_t i = 0; i <= last; ++i) {
+        if (ascii_lower(text[i]) != q[0])
+            continue;
+        std::size_t k = 1;
+        while (k < q.size() && ascii_lower(text[i + k]) == q[k])
+            ++k;
+        if (k == q.size())
+            return true;
+    }
+    return false;
+}
+
+void check_offset(std::size_t size)
+{
+    // Offsets are 32 bits: far beyond what the list allows.
+    if (size >= 0xffffffffu)
+        std::abort();
+}
+
+}  // namespace
+
 void SiteTable::add(std::int64_t id, const std::string_view (&fields)[kFields], std::string_view stored_tags)
 {
     thread_local std::vector<std::string_view> tags;
     assign_stored_tags(stored_tags, tags);
-    if (m_bounds.empty()) {
+    if (m_bounds.empty())
         m_bounds.push_back(0);
-        m_loweredBounds.push_back(0);
-    }
-    const auto append = [&](std::string_view text) {
-        m_texts += text;
-        m_lowered += text::unicode_lower(text);
-        // Offsets are 32 bits: far beyond what the list allows.
-        if (m_texts.size() > std::numeric_limits<std::uint32_t>::max() ||
-            m_lowered.size() > std::numeric_limits<std::uint32_t>::max())
-            std::abort();
-        m_bounds.push_back(static_cast<std::uint32_t>(m_texts.size()));
-        m_loweredBounds.push_back(static_cast<std::uint32_t>(m_lowered.size()));
-    };
     Site site;
     site.id = id;
     site.first = static_cast<std::uint32_t>(m_bounds.size() - 1);
     site.tags = static_cast<std::uint32_t>(tags.size());
+    bool only_ascii = true;
+    const auto append = [&](std::string_view text) {
+        m_texts += text;
+        check_offset(m_texts.size());
+        m_bounds.push_back(static_cast<std::uint32_t>(m_texts.size()));
+        only_ascii = only_ascii && ascii(text);
+    };
     for (std::string_view f : fields)
         append(f);
     for (std::string_view t : tags)
         append(t);
+    if (!only_ascii) {
+        if (m_loweredBounds.empty())
+            m_loweredBounds.push_back(0);
+        site.lowered = static_cast<std::uint32_t>(m_loweredBounds.size() - 1);
+        for (std::size_t k = 0; k < kFields + tags.size(); ++k) {
+            m_lowered += text::unicode_lower(piece(m_texts, m_bounds, site.first + k));
+            check_offset(m_lowered.size());
+            m_loweredBounds.push_back(static_cast<std::uint32_t>(m_lowered.size()));
+        }
+    }
     m_sites.push_back(site);
 }
 
@@ -76,9 +119,13 @@ bool SiteTable::matches(std::size_t i, std::string_view q) const
     if (q.empty())
         return true;
     const Site& s = m_sites[i];
-    for (std::size_t k = 0; k < kFields + s.tags; ++k)
-        if (piece(m_lowered, m_loweredBounds, s.first + k).find(q) != std::string_view::npos)
+    for (std::size_t k = 0; k < kFields + s.tags; ++k) {
+        const bool found = s.lowered == kAscii
+                               ? ascii_contains(piece(m_texts, m_bounds, s.first + k), q)
+                               : piece(m_lowered, m_loweredBounds, s.lowered + k).find(q) != std::string_view::npos;
+        if (found)
             return true;
+    }
     return false;
 }
 

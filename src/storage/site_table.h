@@ -1,9 +1,9 @@
 #pragma once
 
 // The bookmarks of one read in one compact form: every text of every site
-// in one pool, the lower-cased forms the search looks at in another, each
-// site a few offsets into them. Thousands of sites cost a few bytes over
-// their texts, not a string per field.
+// in one pool, each site a few offsets into it. Thousands of sites cost a
+// few bytes over their texts, not a string per field. The search lowers
+// ASCII as it goes; only sites with other letters keep lower-cased copies.
 
 #include <cstdint>
 #include <string>
@@ -46,7 +46,10 @@ private:
         std::int64_t id = 0;
         std::uint32_t first = 0;  // into the bounds: kFields + tags texts, then the end
         std::uint32_t tags = 0;
+        // Into the lowered bounds, for a site with texts beyond ASCII.
+        std::uint32_t lowered = kAscii;
     };
+    static constexpr std::uint32_t kAscii = 0xffffffffu;
     [[nodiscard]] static std::string_view piece(const std::string& pool, const std::vector<std::uint32_t>& bounds,
                                                 std::size_t at)
     {
@@ -55,9 +58,10 @@ private:
 
     std::vector<Site> m_sites;
     std::string m_texts;
+    std::vector<std::uint32_t> m_bounds;  // starts of each text in m_texts, then the end
+    // Lower-cased texts of the sites beyond ASCII, bounded the same way.
     std::string m_lowered;
-    std::vector<std::uint32_t> m_bounds;         // starts of each text in m_texts
-    std::vector<std::uint32_t> m_loweredBounds;  // the same in m_lowered
+    std::vector<std::uint32_t> m_loweredBounds;
 };
 
 // Active sites (hidden = false) or hidden ones, in position, id order, as

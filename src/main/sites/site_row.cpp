@@ -9,7 +9,7 @@ namespace pelvo {
 
 namespace {
 
-const QString& own_text(const SiteRow& row, int column)
+const RowText& own_text(const SiteRow& row, int column)
 {
     switch (column) {
     case 0: return row.name;
@@ -33,7 +33,7 @@ std::span<const char* const> RowTraits<SiteRow>::roles()
 QString site_row_text(const SiteRow& row, int column)
 {
     if (!row.table)
-        return own_text(row, column);
+        return own_text(row, column).text();
     if (column >= 0 && column < static_cast<int>(SiteTable::kFields))
         return to_qstring(row.table->field(row.index, static_cast<std::size_t>(column)));
     return to_qstring(row.table->joined_tags(row.index));

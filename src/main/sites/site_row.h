@@ -17,14 +17,40 @@
 
 namespace pelvo {
 
+// A text a row is made with: one pointer, no string when empty, so that
+// rows of a read (whose texts are in their table) stay small.
+class RowText {
+public:
+    RowText() = default;
+    RowText(const QString& text) : m_text(text.isEmpty() ? nullptr : std::make_unique<QString>(text)) {}
+    RowText(const char* text) : RowText(QString::fromUtf8(text)) {}
+    RowText(const RowText& other) : RowText(other.text()) {}
+    RowText(RowText&&) noexcept = default;
+    RowText& operator=(const RowText& other)
+    {
+        if (this != &other)
+            *this = RowText(other);
+        return *this;
+    }
+    RowText& operator=(RowText&&) noexcept = default;
+    ~RowText() = default;
+
+    [[nodiscard]] QString text() const { return m_text ? *m_text : QString(); }
+    operator QString() const { return text(); }
+    bool operator==(const RowText& other) const { return text() == other.text(); }
+
+private:
+    std::unique_ptr<QString> m_text;
+};
+
 struct SiteRow {
     int id = 0;
-    QString name;
-    QString url;
-    QString environment;
-    QString status;
-    QString purpose;
-    QString tags;
+    RowText name;
+    RowText url;
+    RowText environment;
+    RowText status;
+    RowText purpose;
+    RowText tags;
     std::shared_ptr<const SiteTable> table;  // when set, the texts come from it
     std::uint32_t index = 0;                 // the site in the table
 };
