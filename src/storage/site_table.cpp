@@ -21,24 +21,6 @@ bool ascii(std::string_view text)
 
 char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Whether the lower-cased `q` is inside ASCII `text` with case ignored.
-bool ascii_contains(std::string_view text, std::string_view q)
-{
-    if (q.size() > text.size())
-        return false;
-    const std::size_t last = text.size() - q.size();
-    for (std::size_t i = 0; i <= last; ++i) {
-        if (ascii_lower(text[i]) != q[0])
-            continue;
-        std::size_t k = 1;
-        while (k < q.size() && ascii_lower(text[i + k]) == q[k])
-            ++k;
-        if (k == q.size())
-            return true;
-    }
-    return false;
-}
-
 void check_offset(std::size_t size)
 {
     // Offsets are 32 bits: far beyond what the list allows.
@@ -119,11 +101,24 @@ bool SiteTable::matches(std::size_t i, std::string_view q) const
     if (q.empty())
         return true;
     const Site& s = m_sites[i];
-    for (std::size_t k = 0; k < kFields + s.tags; ++k) {
-        const bool found = s.lowered == kAscii
-                               ? ascii_contains(piece(m_texts, m_bounds, s.first + k), q)
-                               : piece(m_lowered, m_loweredBounds, s.lowered + k).find(q) != std::string_view::npos;
-        if (found)
+    const std::size_t texts = kFields + s.tags;
+    if (s.lowered != kAscii) {
+        for (std::size_t k = 0; k < texts; ++k)
+            if (piece(m_lowered, m_loweredBounds, s.lowered + k).find(q) != std::string_view::npos)
+                return true;
+        return false;
+    }
+    // The site's texts lie side by side: lowered in one pass, then each
+    // searched on its own.
+    thread_local std::string lowered;
+    const std::uint32_t begin = m_bounds[s.first];
+    lowered.assign(m_texts, begin, m_bounds[s.first + texts] - begin);
+    for (char& c : lowered)
+        c = ascii_lower(c);
+    const std::string_view all(lowered);
+    for (std::size_t k = 0; k < texts; ++k) {
+        const std::uint32_t from = m_bounds[s.first + k] - begin;
+        if (all.substr(from, m_bounds[s.first + k + 1] - begin - from).find(q) != std::string_view::npos)
             return true;
     }
     return false;
