@@ -4,9 +4,16 @@
 // connection's own temporary schema count the writes to each watched table,
 // so nothing is stored in the workspace file. A commit by another connection
 // is seen only as a whole (the data version), and so is a new connection.
+//
+// The counting lives in the connection, one for all watches on it: each
+// watch adds the tables it needs, and readings of watches over the same
+// tables compare alike. Adding a table moves nothing; triggers lost from a
+// table counted before (gone with their table) start the counting over for
+// every watch.
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "storage/app_error.h"
@@ -18,8 +25,8 @@ namespace pelvo {
 // One reading of the watched tables.
 struct TableStamp {
     sqlite3* db = nullptr;
-    // Moves when the counting had to start over (new connection, triggers
-    // gone with their table) or could not be set up at all.
+    // The counting's start on its connection: a new connection, or counting
+    // started over, gives a new one (unique within the process).
     std::uint64_t epoch = 0;
     std::int64_t data_version = 0;
     // Set when the counting could not be set up: then any write counts.
@@ -33,7 +40,8 @@ public:
     // Table names are fixed by the program (they become trigger names).
     explicit TableWatch(std::vector<std::string> tables);
 
-    // Sets the counting up on a connection that lacks it, then reads it.
+    // Sets the counting of this watch's tables up on a connection that lacks
+    // it, then reads it.
     Result<TableStamp> read(sqlite3* db);
 
     [[nodiscard]] const std::vector<std::string>& tables() const { return m_tables; }
@@ -41,10 +49,7 @@ public:
     [[nodiscard]] std::size_t index_of(std::string_view table) const;
 
 private:
-    Status install(sqlite3* db);
-
     std::vector<std::string> m_tables;
-    std::uint64_t m_epoch = 0;
     // The connection the counting could not be set up on: not tried again.
     sqlite3* m_failed_on = nullptr;
 };
@@ -53,5 +58,7 @@ private:
 // readings: another connection's commit, another connection or epoch moves
 // all of them.
 bool tables_moved(const TableStamp& before, const TableStamp& now, const std::vector<std::size_t>& tables);
+// Whether any table of the watch moved.
+bool any_table_moved(const TableStamp& before, const TableStamp& now);
 
 }  // namespace pelvo

@@ -24,15 +24,6 @@ struct ChangeCounters {
 
 Result<ChangeCounters> read_change_counters(sqlite3* db);
 
-// A write of our own that no kept list shows (the page remembered on a page
-// switch) moved the counters from `before` to `after`: a list read at
-// `before` is still current, unless another connection committed meanwhile.
-[[nodiscard]] constexpr bool still_current_after_own_write(const ChangeCounters& kept, const ChangeCounters& before,
-                                                           const ChangeCounters& after)
-{
-    return kept == before && before.data_version == after.data_version;
-}
-
 // The pages that show the workspace: overview, Assets and Reminders.
 [[nodiscard]] constexpr bool is_workspace_page(int page) { return page == 8 || page == 9 || page == 13; }
 

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "main/navigation/pages.h"
 #include "storage/servers.h"
 #include "storage/sites.h"
 #include "storage/sqlite.h"
 #include "storage/work_items.h"
+#include "storage/workspace.h"
 #include "storage/workspace_page.h"
 #include "support/session_fixture.h"
 
@@ -180,4 +183,77 @@ TEST_F(PageReads, TheRestoredPageReadsAfterTheWindowShows)
     window().navigation()->finishPageLoad();
     EXPECT_EQ(window().sites()->siteReads(), 0);
     EXPECT_EQ(window().navigation()->currentPage(), Pages::Settings);
+}
+
+// The server and bookmark lists read again exactly when a table they show
+// moved: their own writes, another connection's commit or another
+// connection; the page remembered on a switch and writes to other tables
+// leave both as read.
+TEST_F(PageReads, EachListReadsAgainOnlyWhenItsOwnTablesMoved)
+{
+    struct Case {
+        const char* name;
+        std::function<void(sqlite3*, const std::filesystem::path&)> write;
+        bool servers_read;
+        bool sites_read;
+    };
+    const auto other_connection = [](const std::filesystem::path& file, const char* sql) {
+        auto other = open_database_file(file);
+        ASSERT_TRUE(other.has_value());
+        ASSERT_TRUE(apply_connection_settings(other->get()).has_value());
+        ASSERT_TRUE(db::exec(other->get(), sql).has_value());
+    };
+    const Case cases[] = {
+        {"the page remembered", [](sqlite3* db, const std::filesystem::path&) { ASSERT_TRUE(save_workspace_page(db, Pages::Work)); }, false,
+         false},
+        {"a bookmark saved", [](sqlite3* db, const std::filesystem::path&) { ASSERT_TRUE(save_site(db, false, 0, site_named("wiki"))); },
+         false, true},
+        {"a server saved",
+         [](sqlite3* db, const std::filesystem::path&) {
+             ASSERT_TRUE(save_server(db, false, 0, server_named("web-2", "10.0.0.2"), std::nullopt));
+         },
+         true, false},
+        {"a work item saved",
+         [](sqlite3* db, const std::filesystem::path&) {
+             ASSERT_TRUE(save_work_item(db, false, 0, WorkItemInput{.title = "Other", .priority = "P2"}));
+         },
+         false, false},
+        {"another connection's commit",
+         [&](sqlite3*, const std::filesystem::path& file) { other_connection(file, "UPDATE work_items SET title='Elsewhere'"); }, true, true},
+        {"a rolled-back bookmark write",
+         [](sqlite3* db, const std::filesystem::path&) {
+             ASSERT_TRUE(db::exec(db, "BEGIN; DELETE FROM sites; ROLLBACK;").has_value());
+         },
+         false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start_on(Pages::Servers);
+        auto& w = window();
+        w.navigation()->openPage(Pages::Sites);
+        w.navigation()->openPage(Pages::Servers);
+        const int servers = w.servers()->serverReads();
+        const int sites = w.sites()->siteReads();
+        ASSERT_GE(servers, 1);
+        ASSERT_GE(sites, 1);
+        c.write(db(), session->cells.workspace->path.value());
+        w.navigation()->openPage(Pages::Sites);
+        w.navigation()->openPage(Pages::Servers);
+        EXPECT_EQ(w.servers()->serverReads(), servers + (c.servers_read ? 1 : 0));
+        EXPECT_EQ(w.sites()->siteReads(), sites + (c.sites_read ? 1 : 0));
+    }
+    // A restore or the demo switch hands the lists another connection: both
+    // read it as a new view.
+    start_on(Pages::Servers);
+    auto& w = window();
+    w.navigation()->openPage(Pages::Sites);
+    auto reopened = open_workspace_in(session->cells.workspace->path.value().parent_path());
+    ASSERT_TRUE(reopened.has_value());
+    auto replaced = std::make_shared<Workspace>(std::move(*reopened));
+    const int shown = site_rows();
+    ASSERT_GE(w.sites()->siteReads(), 1);
+    w.sites()->attach(replaced, nullptr);
+    ASSERT_TRUE(w.sites()->showPage().has_value());
+    EXPECT_EQ(w.sites()->siteReads(), 1);
+    EXPECT_EQ(site_rows(), shown);
 }

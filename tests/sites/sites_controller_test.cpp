@@ -75,7 +75,7 @@ TEST_F(SiteHandlers, SaveHideRestoreAndCells)
     const int id = s->editingSiteId();
     ASSERT_GT(id, 0);
     EXPECT_EQ(site_ids(), std::vector<int>{id});
-    EXPECT_EQ(s->siteRows().at(0).tags, "a, b");
+    EXPECT_EQ(site_row_text(s->siteRows().at(0), 5), "a, b");
     EXPECT_EQ(s->siteRowCount(), 1);
 
     s->saveSite(id, "Docs", "not a url", "production", "active", "", "");
@@ -106,11 +106,11 @@ TEST_F(SiteHandlers, SaveHideRestoreAndCells)
     cell->setEditCellColumn(1);
     cell->saveSiteCell(id, -1, "oops");
     EXPECT_EQ(status_text(w()), "Unknown site column");
-    EXPECT_EQ(s->siteRows().at(0).name, "Docs");
+    EXPECT_EQ(site_row_text(s->siteRows().at(0), 0), "Docs");
     cell->saveSiteCell(id, 0, "Handbook");
     EXPECT_EQ(status_text(w()), "Cell saved");
     EXPECT_EQ(cell->editCellColumn(), -1);
-    EXPECT_EQ(s->siteRows().at(0).name, "Handbook");
+    EXPECT_EQ(site_row_text(s->siteRows().at(0), 0), "Handbook");
 }
 
 TEST_F(SiteHandlers, HideResetsTheEditorOnlyForTheEditedSite)
@@ -170,8 +170,8 @@ TEST_F(SiteHandlers, NewAndEditFillTheEditor)
     EXPECT_EQ(s->editingSiteId(), docs);
     EXPECT_EQ(s->siteName(), "Docs");
     EXPECT_EQ(s->siteUrl(), "https://docs.example");
-    EXPECT_EQ(s->siteTags(), s->siteRows().at(0).tags);
-    EXPECT_EQ(s->siteEnvironment(), s->siteRows().at(0).environment);
+    EXPECT_EQ(s->siteTags(), site_row_text(s->siteRows().at(0), 5));
+    EXPECT_EQ(s->siteEnvironment(), site_row_text(s->siteRows().at(0), 2));
     EXPECT_EQ(status_text(w()), "");
 
     // A row that is no longer listed leaves the editor as it is.

@@ -91,3 +91,56 @@ TEST_F(TableWatchTest, AnotherCommitANewConnectionOrLostTriggersMoveEveryTable)
 }
 
 }  // namespace
+
+// Several watches share one counting per connection: one that adds its
+// tables moves nothing for the others, readings of watches over the same
+// tables compare alike, and lost triggers start every watch over.
+TEST_F(TableWatchTest, WatchesOverOtherTablesShareTheConnectionsCounting)
+{
+    sqlite3* db = m_ws.db();
+    TableWatch sites{{"sites"}};
+    TableWatch servers_again{{"server_records", "businesses"}};
+    const TableStamp first = read(db);
+    auto sites_first = sites.read(db);
+    ASSERT_TRUE(sites_first.has_value());
+    // Adding the sites' counting moved nothing of the first watch's.
+    const TableStamp after_adding = read(db);
+    EXPECT_EQ(after_adding, first);
+    auto same_tables = servers_again.read(db);
+    ASSERT_TRUE(same_tables.has_value());
+    EXPECT_EQ(*same_tables, first);
+
+    struct Case {
+        const char* sql;
+        bool watch_moved;
+        bool sites_moved;
+    };
+    const Case cases[] = {
+        {"INSERT INTO sites(name,url,environment,status,purpose,tags,position) "
+         "VALUES('Docs','https://docs.example','production','active','','',0)",
+         false, true},
+        {"INSERT INTO businesses(name) VALUES('Shop')", true, false},
+        {"INSERT INTO app_settings(key,value) VALUES('workspace_page','3') "
+         "ON CONFLICT(key) DO UPDATE SET value=excluded.value",
+         false, false},
+        {"DROP TRIGGER temp.pelvo_watch_sites_update", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const TableStamp before = read(db);
+        auto sites_before = sites.read(db);
+        ASSERT_TRUE(sites_before.has_value());
+        run(db, c.sql);
+        // Either watch may read first.
+        auto sites_now = sites.read(db);
+        ASSERT_TRUE(sites_now.has_value());
+        const TableStamp now = read(db);
+        EXPECT_EQ(tables_moved(before, now, {0, 1}), c.watch_moved);
+        EXPECT_EQ(any_table_moved(*sites_before, *sites_now), c.sites_moved);
+        // Then both stand still.
+        EXPECT_EQ(read(db), now);
+        auto sites_still = sites.read(db);
+        ASSERT_TRUE(sites_still.has_value());
+        EXPECT_EQ(*sites_still, *sites_now);
+    }
+}

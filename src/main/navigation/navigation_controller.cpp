@@ -104,17 +104,11 @@ bool NavigationController::showPage(int page)
     AppWindowInterface& w = m_app;
     bool error_shown = false;
     if (m_db) {
-        sqlite3* db = m_db->db();
-        const auto before = read_change_counters(db);
-        if (auto saved = save_workspace_page(db, page); !saved) {
+        // Remembering the page moves only the settings: the kept lists watch
+        // their own tables and stay.
+        if (auto saved = save_workspace_page(m_db->db(), page); !saved) {
             show_error_status(w, saved.error());
             error_shown = true;
-        } else if (before) {
-            // Remembering the page moves the counters; the kept lists stay.
-            if (const auto after = read_change_counters(db)) {
-                w.servers()->keepCurrentAcross(*before, *after);
-                w.sites()->keepCurrentAcross(*before, *after);
-            }
         }
     }
     w.records()->clearAccountFields();

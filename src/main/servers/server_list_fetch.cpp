@@ -17,4 +17,9 @@ Result<ServerListFetch> fetch_server_list(sqlite3* db, ServerListRead spare)
     return fetched;
 }
 
+TableWatch server_list_watch()
+{
+    return TableWatch({"server_records", "server_custom_columns", "server_custom_values", "asset_context"});
+}
+
 }  // namespace pelvo

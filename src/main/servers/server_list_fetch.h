@@ -7,6 +7,7 @@
 #include "main/servers/server_list.h"
 #include "storage/app_error.h"
 #include "storage/servers.h"
+#include "storage/table_watch.h"
 #include "workspace/change_polling.h"
 
 struct sqlite3;
@@ -21,6 +22,8 @@ struct ServerListFetch {
 // The servers with their contact texts; `spare` lends the memory of an
 // earlier read.
 Result<ServerListFetch> fetch_server_list(sqlite3* db, ServerListRead spare = {});
+// The tables that read reads.
+TableWatch server_list_watch();
 
 // The list read on a read-only connection of its own. It stands for the
 // workspace's list only while the workspace's connection still reads

@@ -34,33 +34,34 @@ sqlite3* ServersController::db() const { return m_db->db(); }
 Status ServersController::refresh(ListChange change)
 {
     sqlite3* db = this->db();
-    auto counters = read_change_counters(db);
-    if (!counters)
-        return fail(counters.error());
+    auto stamp = m_watch.read(db);
+    if (!stamp)
+        return fail(stamp.error());
     // The read goes into the memory of the last read the list did not keep.
     ServerListRead spare = std::move(m_spareRead);
     m_spareRead = {};
     auto fetched = fetch_server_list(db, std::move(spare));
     if (!fetched)
         return fail(fetched.error());
-    adopt(*counters, std::move(*fetched), change);
+    ++m_reads;
+    adopt(std::move(*stamp), std::move(*fetched), change);
     return {};
 }
 
-void ServersController::adopt(const ChangeCounters& counters, ServerListFetch fetched, ListChange change)
+void ServersController::adopt(TableStamp stamp, ServerListFetch fetched, ListChange change)
 {
     sqlite3* db = this->db();
     // A read that finds what the list already holds keeps it, with its sort
     // order, chips and search texts: the rows need no change.
     if (m_source && m_source->db == db && m_source->servers->holds(fetched.read, fetched.contexts)) {
-        m_source->counters = counters;
+        m_source->stamp = std::move(stamp);
         m_spareRead = std::move(fetched.read);
         applySource(change);
         return;
     }
     Source source;
     source.db = db;
-    source.counters = counters;
+    source.stamp = std::move(stamp);
     source.servers = std::make_shared<const ServerListSource>(
         make_server_list_source(std::move(fetched.read), std::move(fetched.contexts)));
     // The rows shown so far point into the previous read, which they keep
@@ -76,7 +77,12 @@ Status ServersController::refreshFromEarlyRead(std::optional<EarlyServerList> ea
         if (!now)
             return fail(now.error());
         if (*now == early->counters) {
-            adopt(*now, std::move(early->fetched), ListChange::NewView);
+            // Nothing was written since the early read began: the watch's
+            // first reading stands for it.
+            auto stamp = m_watch.read(db());
+            if (!stamp)
+                return fail(stamp.error());
+            adopt(std::move(*stamp), std::move(early->fetched), ListChange::NewView);
             return {};
         }
     }
@@ -89,20 +95,14 @@ Status ServersController::showPage()
     if (!m_db)
         return {};
     if (m_source && m_source->db == db()) {
-        auto counters = read_change_counters(db());
-        if (!counters)
-            return fail(counters.error());
-        if (*counters == m_source->counters)
+        auto stamp = m_watch.read(db());
+        if (!stamp)
+            return fail(stamp.error());
+        if (!any_table_moved(m_source->stamp, *stamp))
             return {};
         return refresh(ListChange::SameView);
     }
     return refresh(ListChange::NewView);
-}
-
-void ServersController::keepCurrentAcross(const ChangeCounters& before, const ChangeCounters& after)
-{
-    if (m_source && m_source->db == db() && still_current_after_own_write(m_source->counters, before, after))
-        m_source->counters = after;
 }
 
 Status ServersController::refreshIfRead(ListChange change)
@@ -113,8 +113,8 @@ Status ServersController::refreshIfRead(ListChange change)
 void ServersController::showViewChoices()
 {
     if (m_source && m_source->db == db()) {
-        auto counters = read_change_counters(db());
-        if (counters && *counters == m_source->counters) {
+        auto stamp = m_watch.read(db());
+        if (stamp && !any_table_moved(m_source->stamp, *stamp)) {
             applySource(ListChange::SameView);
             return;
         }

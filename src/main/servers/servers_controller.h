@@ -21,6 +21,7 @@
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
 #include "main/window/workspace_cells.h"
+#include "storage/table_watch.h"
 #include "workspace/change_polling.h"
 
 struct sqlite3;
@@ -93,8 +94,8 @@ public:
     // A change made elsewhere: a list that was read is read again, one never
     // shown waits for its page.
     Status refreshIfRead(ListChange change = ListChange::SameView);
-    // The list read before a write that does not touch it stays current.
-    void keepCurrentAcross(const ChangeCounters& before, const ChangeCounters& after);
+    // How many times the servers were read here (for tests and benchmarks).
+    [[nodiscard]] int serverReads() const { return m_reads; }
     // The widths with their sum and the table width.
     void applyColumnWidths(const std::vector<float>& widths);
     // Fitted widths from the rows and custom titles shown now.
@@ -204,7 +205,7 @@ private:
     void showViewChoices();
     // A read made into the list's source, kept as it is when it holds what
     // the list holds; then the list shown from it.
-    void adopt(const ChangeCounters& counters, ServerListFetch fetched, ListChange change);
+    void adopt(TableStamp stamp, ServerListFetch fetched, ListChange change);
     // The list, counts, chips and columns from the rows in memory.
     void applySource(ListChange change);
     // Empty fields, the first environment and status choices, no context.
@@ -216,18 +217,22 @@ private:
     std::shared_ptr<ServerListState> m_list = std::make_shared<ServerListState>();
 
     // The servers of the last read, shared with the rows that show them, with
-    // the database's change counters at that read; the sort order and tag
+    // the reading of the list's tables taken before it; the sort order and tag
     // chips of each view are kept until the next read that changes anything.
     struct Source {
         std::shared_ptr<const ServerListSource> servers;
         sqlite3* db = nullptr;
-        ChangeCounters counters;
+        TableStamp stamp;
         std::vector<std::size_t> order;
         bool orderHidden = false;
         std::int64_t orderSort = -1;
         std::optional<QStringList> chips[2];
     };
     std::optional<Source> m_source;
+    // Writes to the list's own tables; others (the page remembered on a
+    // switch) leave the list as read.
+    TableWatch m_watch = server_list_watch();
+    int m_reads = 0;
     // A read that matched the list, kept for its memory: the next read fills it.
     ServerListRead m_spareRead;
     // What the model shows: the read, the view and the rows as indices into it.

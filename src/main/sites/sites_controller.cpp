@@ -9,7 +9,6 @@
 #include "main/window/status_line.h"
 #include "storage/sites.h"
 #include "storage/tags.h"
-#include "workspace/change_polling.h"
 
 namespace pelvo {
 
@@ -25,15 +24,13 @@ void SitesController::attach(WorkspaceDb db, SiteListStateCell list)
 
 sqlite3* SitesController::db() const { return m_db->db(); }
 
-// Both lists of the last read (0 visible, 1 hidden), each site's searched
-// texts and model row, and the orders of the sorts asked for since.
+// Both lists of the last read (0 visible, 1 hidden) in their compact form,
+// and the orders of the sorts asked for since.
 struct SitesController::KeptSites {
     sqlite3* db = nullptr;
-    ChangeCounters counters;
-    std::vector<SiteRecord> sites[2];
-    std::vector<SiteSearchText> texts[2];
-    QList<SiteRow> rows[2];
-    std::map<std::int64_t, std::vector<std::size_t>> orders[2];
+    TableStamp stamp;
+    std::shared_ptr<const SiteTable> sites[2];
+    std::map<std::int64_t, std::vector<std::uint32_t>> orders[2];
     int reads = 0;
 };
 
@@ -42,28 +39,20 @@ int SitesController::siteReads() const { return m_kept ? m_kept->reads : 0; }
 Status SitesController::keepSites(bool force)
 {
     sqlite3* db = this->db();
-    auto counters = read_change_counters(db);
-    if (!counters)
-        return fail(counters.error());
-    if (!force && m_kept && m_kept->db == db && m_kept->counters == *counters)
+    auto stamp = m_watch.read(db);
+    if (!stamp)
+        return fail(stamp.error());
+    if (!force && m_kept && m_kept->db == db && !any_table_moved(m_kept->stamp, *stamp))
         return {};
     auto kept = std::make_shared<KeptSites>();
     kept->db = db;
-    kept->counters = *counters;
+    kept->stamp = std::move(*stamp);
     kept->reads = m_kept ? m_kept->reads + 1 : 1;
     for (int hidden = 0; hidden < 2; ++hidden) {
-        auto loaded = list_sites(db, hidden == 1);
+        auto loaded = read_site_table(db, hidden == 1);
         if (!loaded)
             return fail(loaded.error());
-        kept->sites[hidden] = std::move(*loaded);
-        kept->texts[hidden].reserve(kept->sites[hidden].size());
-        kept->rows[hidden].reserve(static_cast<qsizetype>(kept->sites[hidden].size()));
-        for (const SiteRecord& site : kept->sites[hidden]) {
-            kept->texts[hidden].push_back(site_search_text(site));
-            const SiteRowData d = site_row_from_record(site);
-            kept->rows[hidden].append(SiteRow{d.id, to_qstring(d.name), to_qstring(d.url), to_qstring(d.environment),
-                                              to_qstring(d.status), to_qstring(d.purpose), to_qstring(d.tags)});
-        }
+        kept->sites[hidden] = std::make_shared<const SiteTable>(std::move(*loaded));
     }
     m_kept = std::move(kept);
     return {};
@@ -75,16 +64,17 @@ Status SitesController::refresh(ListChange change)
         return r;
     KeptSites& kept = *m_kept;
     const int list = m_list->show_hidden ? 1 : 0;
+    const std::shared_ptr<const SiteTable>& sites = kept.sites[list];
     const std::int64_t sort = m_list->sort < 0 ? 0 : m_list->sort;
     auto order = kept.orders[list].find(sort);
     if (order == kept.orders[list].end())
-        order = kept.orders[list].emplace(sort, site_order(kept.sites[list], sort)).first;
+        order = kept.orders[list].emplace(sort, site_order(*sites, sort)).first;
     const std::string q = site_query(m_list->query);
     QList<SiteRow> rows;
     rows.reserve(static_cast<qsizetype>(order->second.size()));
-    for (std::size_t i : order->second)
-        if (site_matches(kept.texts[list][i], q))
-            rows.append(kept.rows[list].at(static_cast<qsizetype>(i)));
+    for (std::uint32_t i : order->second)
+        if (sites->matches(i, q))
+            rows.append(site_row(sites, i));
     const int count = static_cast<int>(rows.size());
     if (change == ListChange::NewView || m_siteRows.size() == 0)
         m_siteRows.resetRows(std::move(rows));
@@ -92,7 +82,7 @@ Status SitesController::refresh(ListChange change)
         m_siteRows.syncRows(std::move(rows));
     setSiteRowCount(count);
     setSiteCount(count);
-    setHiddenSiteCount(static_cast<int>(kept.sites[1].size()));
+    setHiddenSiteCount(static_cast<int>(kept.sites[1]->size()));
     setSiteSort(static_cast<int>(m_list->sort));
     return {};
 }
@@ -102,12 +92,6 @@ Status SitesController::showPage()
     if (!m_db)
         return {};
     return refresh(m_kept ? ListChange::SameView : ListChange::NewView);
-}
-
-void SitesController::keepCurrentAcross(const ChangeCounters& before, const ChangeCounters& after)
-{
-    if (m_kept && m_kept->db == db() && still_current_after_own_write(m_kept->counters, before, after))
-        m_kept->counters = after;
 }
 
 Status SitesController::refreshIfRead(ListChange change)
@@ -184,12 +168,12 @@ void SitesController::editSite(int siteId)
     const SiteRow row = *found;
     setSiteEditorOpen(true);
     setEditingSiteId(row.id);
-    setSiteName(row.name);
-    setSiteUrl(row.url);
-    setSiteEnvironment(row.environment);
-    setSiteStatus(row.status);
-    setSitePurpose(row.purpose);
-    setSiteTags(row.tags);
+    setSiteName(site_row_text(row, 0));
+    setSiteUrl(site_row_text(row, 1));
+    setSiteEnvironment(site_row_text(row, 2));
+    setSiteStatus(site_row_text(row, 3));
+    setSitePurpose(site_row_text(row, 4));
+    setSiteTags(site_row_text(row, 5));
     m_app.status()->setStatusMessage({});
 }
 
@@ -269,8 +253,8 @@ void SitesController::fitSiteColumns()
 {
     std::vector<SiteWidthRow> rows;
     for (const SiteRow& r : m_siteRows.rows())
-        rows.push_back({to_utf8(r.name), to_utf8(r.url), to_utf8(r.environment), to_utf8(r.status),
-                        to_utf8(r.purpose), to_utf8(r.tags)});
+        rows.push_back({to_utf8(site_row_text(r, 0)), to_utf8(site_row_text(r, 1)), to_utf8(site_row_text(r, 2)),
+                        to_utf8(site_row_text(r, 3)), to_utf8(site_row_text(r, 4)), to_utf8(site_row_text(r, 5))});
     applyColumnWidths(compute_site_fit_widths(rows));
     setSiteTableScroll(0);
 }

@@ -18,7 +18,7 @@
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
 #include "main/window/workspace_cells.h"
-#include "workspace/change_polling.h"
+#include "storage/table_watch.h"
 
 namespace pelvo {
 
@@ -70,8 +70,6 @@ public:
     // A change made elsewhere: a list that was read is read again, one never
     // shown waits for its page.
     Status refreshIfRead(ListChange change = ListChange::SameView);
-    // The list read before a write that does not touch it stays current.
-    void keepCurrentAcross(const ChangeCounters& before, const ChangeCounters& after);
     // How many times the bookmarks were read (for tests and benchmarks).
     [[nodiscard]] int siteReads() const;
     // The widths with the table width.
@@ -159,10 +157,11 @@ signals:
 private:
     bool refreshOrReport(ListChange change);
     // The bookmarks of the last read, made ready for searches and sorts; read
-    // again only when the change counters or the connection moved.
+    // again only when the sites table or the connection moved.
     struct KeptSites;
     Status keepSites(bool force);
     std::shared_ptr<KeptSites> m_kept;
+    TableWatch m_watch{{"sites"}};
     // The editor as "New site" leaves it.
     void resetForm();
     [[nodiscard]] sqlite3* db() const;

@@ -53,10 +53,13 @@ std::vector<GridRowData> site_grid(const QList<SiteRow>& rows)
 {
     std::vector<GridRowData> out;
     out.reserve(static_cast<std::size_t>(rows.size()));
-    for (const SiteRow& r : rows)
-        out.push_back({{to_utf8(r.name), to_utf8(r.url), to_utf8(r.environment), to_utf8(r.status),
-                        to_utf8(r.purpose), to_utf8(r.tags)},
-                       r.id});
+    for (const SiteRow& r : rows) {
+        std::vector<std::string> cells;
+        cells.reserve(6);
+        for (int column = 0; column < 6; ++column)
+            cells.push_back(to_utf8(site_row_text(r, column)));
+        out.push_back({std::move(cells), r.id});
+    }
     return out;
 }
 

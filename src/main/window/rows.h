@@ -8,6 +8,7 @@
 #include <span>
 
 #include "main/servers/server_row.h"
+#include "main/sites/site_row.h"
 #include "main/window/row_list_model.h"
 
 // Row records of the window's lists. The controller builds them; QML reads
@@ -15,34 +16,6 @@
 // "rowId" (a QML delegate cannot declare a property named id).
 
 namespace pelvo {
-
-// One web bookmark of the site list.
-struct SiteRow {
-    int id = 0;
-    QString name;
-    QString url;
-    QString environment;
-    QString status;
-    QString purpose;
-    QString tags;
-};
-
-template <>
-struct RowTraits<SiteRow> {
-    static std::span<const RowField<SiteRow>> fields()
-    {
-        static const std::array<RowField<SiteRow>, 7> kFields{{
-            {"rowId", &SiteRow::id},
-            {"name", &SiteRow::name},
-            {"url", &SiteRow::url},
-            {"environment", &SiteRow::environment},
-            {"status", &SiteRow::status},
-            {"purpose", &SiteRow::purpose},
-            {"tags", &SiteRow::tags},
-        }};
-        return kFields;
-    }
-};
 
 // One row of a generic grid: one text per column.
 struct GridRow {
