@@ -1,5 +1,6 @@
 #include "operational/inventory_records.h"
 
+#include <functional>
 #include <unordered_map>
 
 #include "operational/server_summaries.h"
@@ -40,6 +41,11 @@ struct RawRecord {
 };
 
 }  // namespace
+
+InventoryTexts::Stamp inventory_text_stamp(std::string_view text)
+{
+    return {std::hash<std::string_view>{}(text), text.size()};
+}
 
 Result<std::vector<InventoryRecord>> list_inventory_records(sqlite3* db)
 {
@@ -112,7 +118,8 @@ Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const s
     for (auto& raw : *rows) {
         InventoryRecord r = std::move(raw.record);
         const auto kept = before.find(r.id);
-        if (kept != before.end() && texts.texts[kept->second] == raw.data) {
+        const auto stamp = inventory_text_stamp(raw.data);
+        if (kept != before.end() && texts.texts[kept->second] == stamp) {
             // Everything is read by now: the previous list gives its documents up.
             r.details = std::move(previous[kept->second].details);
             r.details.name = texts.stored_names[kept->second];
@@ -129,7 +136,8 @@ Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const s
         out.stored_names.push_back(r.details.name);
         r.details.name = service_display_name(r, only_host(r, servers));
         records.push_back(std::move(r));
-        out.texts.push_back(std::move(raw.data));
+        out.texts.push_back(stamp);
+        raw.data = std::string();  // the rows read are all held until the loop ends
     }
     texts = std::move(out);
     return records;
