@@ -15,6 +15,9 @@ constexpr std::array<std::size_t, kRecordColumns> kServiceMinWidths{18, 22, 7, 1
 constexpr std::array<std::size_t, kRecordColumns> kDomainMinWidths{22, 22, 18, 16, 12, 12, 12};
 constexpr std::array<std::size_t, kRecordColumns> kMaxWidths{40, 40, 24, 24, 24, 24, 24};
 
+// Records whose texts size the pool of a prepared list.
+constexpr std::size_t kPoolSample = 64;
+
 constexpr std::string_view kMiddleDot = "\xC2\xB7";
 constexpr std::string_view kArrow = " \xE2\x86\x92 ";
 
@@ -317,8 +320,10 @@ void InventoryRows::append(Entry entry, const std::vector<std::string>& texts)
 
 void InventoryRows::reserve(std::size_t records, std::size_t pool_bytes)
 {
-    m_entries.reserve(records);
-    m_ends.reserve(records * (kFixedTexts + 1));
+    if (records != 0) {
+        m_entries.reserve(records);
+        m_ends.reserve(records * (kFixedTexts + 1));
+    }
     m_pool.reserve(pool_bytes);
 }
 
@@ -326,17 +331,23 @@ void InventoryRows::shrink_to_fit()
 {
     m_entries.shrink_to_fit();
     m_ends.shrink_to_fit();
-    m_pool.shrink_to_fit();
+    // Only a pool far from its estimate is worth the copy.
+    if (m_pool.capacity() - m_pool.size() > m_pool.size() / 4)
+        m_pool.shrink_to_fit();
 }
 
 Result<InventoryRows> prepare_inventory_rows(const InventoryData& data)
 {
     const ServerIndex servers(data);
     InventoryRows out;
-    // About what the sample records take, so the pool rarely grows twice.
-    out.reserve(data.records.size(), data.records.size() * 640);
+    out.reserve(data.records.size(), 0);
     std::vector<std::string> texts;
+    std::size_t pool_bytes = 0;
     for (const auto& r : data.records) {
+        // Sized once from the first records, so the pool is neither copied
+        // as it grows nor shrunk by a copy at the end.
+        if (out.size() == kPoolSample)
+            out.reserve(0, pool_bytes / kPoolSample * data.records.size() * 9 / 8);
         auto hosts = hosts_text(r, servers);
         auto json = serialize_details(r.details);
         if (!json)
@@ -363,6 +374,8 @@ Result<InventoryRows> prepare_inventory_rows(const InventoryData& data)
         texts.push_back(std::move(haystack));
         for (auto& h : card.hosts)
             texts.push_back(std::move(h));
+        for (const auto& t : texts)
+            pool_bytes += t.size();
         out.append(e, texts);
     }
     out.shrink_to_fit();
