@@ -44,15 +44,12 @@ InventoryTexts::Stamp inventory_text_stamp(std::string_view text)
 
 Result<std::vector<InventoryRecord>> list_inventory_records(sqlite3* db)
 {
-    auto servers = list_server_summaries(db, false);
+    auto servers = list_all_server_summaries(db);
     if (!servers)
         return fail(servers.error());
-    auto archived = list_server_summaries(db, true);
-    if (!archived)
-        return fail(archived.error());
     InventoryTexts texts;
     std::vector<InventoryRecord> none;
-    return read_inventory_records(db, *servers, *archived, none, texts);
+    return read_inventory_records(db, servers->active, servers->archived, none, texts);
 }
 
 Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const std::vector<ServerRecord>& active,

@@ -249,14 +249,11 @@ Result<InventoryData> load_inventory_data(sqlite3* db, std::int64_t form_id)
     if (!records)
         return fail(records.error());
     data.records = std::move(*records);
-    auto active = list_server_summaries(db, false);
-    if (!active)
-        return fail(active.error());
-    data.active_servers = std::move(*active);
-    auto archived = list_server_summaries(db, true);
-    if (!archived)
-        return fail(archived.error());
-    data.archived_servers = std::move(*archived);
+    auto servers = list_all_server_summaries(db);
+    if (!servers)
+        return fail(servers.error());
+    data.active_servers = std::move(servers->active);
+    data.archived_servers = std::move(servers->archived);
     auto contexts = list_asset_contexts(db, "now");
     if (!contexts)
         return fail(contexts.error());
