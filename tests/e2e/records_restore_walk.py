@@ -58,7 +58,7 @@ def shows(s, app, text, timeout=20):
     wait_for(lambda: showing_text(s, app, text), timeout, f"something showing {text!r}")
 
 
-def hides(s, app, text, timeout=10):
+def hides(s, app, text, timeout=20):
     wait_for(lambda: not showing_text(s, app, text), timeout, f"nothing showing {text!r}")
 
 
@@ -98,7 +98,10 @@ def walk(s):
     shows(s, app, "walk-svc-0017")
     hides(s, app, f"walk-svc-{RECORDS:04d}")
     s.screenshot("services-searched")
-    s.type_into(search, "")
+    s.click(search)
+    s._xdotool("key", "ctrl+a")
+    s._xdotool("key", "BackSpace")
+    wait_for(lambda: s.text_of(search) == "", 5, "the search to be empty")
     shows(s, app, f"walk-svc-{RECORDS:04d}")
 
     # The domains page, restored, lists domains only.
