@@ -70,14 +70,11 @@ Result<const InventoryReads*> InventoryCache::refresh(sqlite3* db)
     };
     InventoryData& data = m_reads.data;
     if (stale(kServers, false)) {
-        auto active = list_server_summaries(db, false);
-        if (!active)
-            return fail(active.error());
-        auto archived = list_server_summaries(db, true);
-        if (!archived)
-            return fail(archived.error());
-        data.active_servers = std::move(*active);
-        data.archived_servers = std::move(*archived);
+        auto servers = list_all_server_summaries(db);
+        if (!servers)
+            return fail(servers.error());
+        data.active_servers = std::move(servers->active);
+        data.archived_servers = std::move(servers->archived);
         mark(kServers, m_reads.servers_generation);
     }
     if (stale(kRecords, true)) {

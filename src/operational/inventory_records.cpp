@@ -1,5 +1,6 @@
 #include "operational/inventory_records.h"
 
+#include <functional>
 #include <unordered_map>
 
 #include "operational/server_summaries.h"
@@ -34,24 +35,21 @@ const ServerRecord* only_host(const InventoryRecord& r, const ServerIndex& serve
     return s == servers.end() ? nullptr : s->second;
 }
 
-struct RawRecord {
-    InventoryRecord record;
-    std::string data;
-};
-
 }  // namespace
+
+InventoryTexts::Stamp inventory_text_stamp(std::string_view text)
+{
+    return {std::hash<std::string_view>{}(text), text.size()};
+}
 
 Result<std::vector<InventoryRecord>> list_inventory_records(sqlite3* db)
 {
-    auto servers = list_server_summaries(db, false);
+    auto servers = list_all_server_summaries(db);
     if (!servers)
         return fail(servers.error());
-    auto archived = list_server_summaries(db, true);
-    if (!archived)
-        return fail(archived.error());
     InventoryTexts texts;
     std::vector<InventoryRecord> none;
-    return read_inventory_records(db, *servers, *archived, none, texts);
+    return read_inventory_records(db, servers->active, servers->archived, none, texts);
 }
 
 Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const std::vector<ServerRecord>& active,
@@ -59,27 +57,8 @@ Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const s
                                                             std::vector<InventoryRecord>& previous,
                                                             InventoryTexts& texts)
 {
-    auto st = db::Statement::prepare(
-        db,
-        "SELECT id,kind,data,credentials IS NOT NULL,hidden,verified_at,"
-        "verified_at IS NULL OR date(verified_at)<date('now','-90 days'),updated_at "
-        "FROM operational_inventory ORDER BY id DESC LIMIT 5001");
-    if (!st)
-        return fail(st.error());
-    auto rows = db::collect<RawRecord>(*st, [](const db::Statement& row) -> Result<RawRecord> {
-        RawRecord raw;
-        auto& r = raw.record;
-        if (auto s = db::read_row(row, r.id, r.kind, raw.data, r.has_credentials, r.hidden, r.verified_at,
-                                  r.needs_verification, r.updated_at);
-            !s)
-            return fail(s.error());
-        return raw;
-    });
-    if (!rows)
-        return fail(rows.error());
-    if (static_cast<std::int64_t>(rows->size()) > kMaxInventoryRecords)
-        return fail(AppError::refused("Inventory exceeds the 5000-record limit"));
-
+    // Hosting rows first, so each record is finished as its row is read and
+    // no list of raw rows is held beside the parsed one.
     auto hosts = db::Statement::prepare(db, "SELECT inventory_id,server_id FROM operational_hosts "
                                             "ORDER BY inventory_id,server_id");
     if (!hosts)
@@ -95,6 +74,20 @@ Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const s
     if (!walked)
         return fail(walked.error());
 
+    auto count = count_inventory_records(db);
+    if (!count)
+        return fail(count.error());
+    if (*count > kMaxInventoryRecords)
+        return fail(AppError::refused("Inventory exceeds the 5000-record limit"));
+
+    auto st = db::Statement::prepare(
+        db,
+        "SELECT id,kind,data,credentials IS NOT NULL,hidden,verified_at,"
+        "verified_at IS NULL OR date(verified_at)<date('now','-90 days'),updated_at "
+        "FROM operational_inventory ORDER BY id DESC LIMIT 5001");
+    if (!st)
+        return fail(st.error());
+
     const auto servers = servers_by_id(active, archived);
     std::unordered_map<std::int64_t, std::size_t> before;
     // Kept texts belong to `previous` only while they line up with it.
@@ -106,22 +99,38 @@ Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const s
 
     std::vector<InventoryRecord> records;
     InventoryTexts out;
-    records.reserve(rows->size());
-    out.texts.reserve(rows->size());
-    out.stored_names.reserve(rows->size());
-    for (auto& raw : *rows) {
-        InventoryRecord r = std::move(raw.record);
+    const auto expected = static_cast<std::size_t>(*count);
+    records.reserve(expected);
+    out.texts.reserve(expected);
+    out.stored_names.reserve(expected);
+    std::string data;
+    std::size_t rows_read = 0;
+    auto read = db::for_each_row(*st, [&](const db::Statement& row) -> Status {
+        // Counted apart from the parsed ones: a skipped document still counts.
+        if (++rows_read > static_cast<std::size_t>(kMaxInventoryRecords))
+            return fail(AppError::refused("Inventory exceeds the 5000-record limit"));
+        InventoryRecord r;
+        if (auto s = db::read_row(row, r.id, r.kind, data, r.has_credentials, r.hidden, r.verified_at,
+                                  r.needs_verification, r.updated_at);
+            !s)
+            return fail(s.error());
+        const auto stamp = inventory_text_stamp(data);
         const auto kept = before.find(r.id);
-        if (kept != before.end() && texts.texts[kept->second] == raw.data) {
-            // Everything is read by now: the previous list gives its documents up.
-            r.details = std::move(previous[kept->second].details);
+        if (kept != before.end() && texts.texts[kept->second] == stamp) {
+            // Moved, not copied; the previous list keeps only its shown name
+            // until the read has succeeded.
+            Details& was = previous[kept->second].details;
+            std::string shown = std::move(was.name);
+            r.details = std::move(was);
+            was = Details{};
+            was.name = std::move(shown);
             r.details.name = texts.stored_names[kept->second];
         } else {
             // One unreadable document must not hide all the others; the
             // start-up notice names it.
-            auto details = parse_details(raw.data);
+            auto details = parse_details(data);
             if (!details)
-                continue;
+                return {};
             r.details = std::move(*details);
         }
         if (auto it = host_map.find(r.id); it != host_map.end())
@@ -129,7 +138,21 @@ Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const s
         out.stored_names.push_back(r.details.name);
         r.details.name = service_display_name(r, only_host(r, servers));
         records.push_back(std::move(r));
-        out.texts.push_back(std::move(raw.data));
+        out.texts.push_back(stamp);
+        return {};
+    });
+    if (!read) {
+        // A failed read leaves `previous` as it was only if nothing moved
+        // out of it; put back what did.
+        for (std::size_t i = 0; i < records.size(); ++i)
+            if (const auto kept = before.find(records[i].id); kept != before.end() &&
+                                                               texts.texts[kept->second] == out.texts[i]) {
+                Details& was = previous[kept->second].details;
+                std::string shown = std::move(was.name);
+                was = std::move(records[i].details);
+                was.name = std::move(shown);
+            }
+        return fail(read.error());
     }
     texts = std::move(out);
     return records;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "storage/app_error.h"
@@ -34,13 +35,20 @@ struct InventoryRecord {
 Result<std::vector<InventoryRecord>> list_inventory_records(sqlite3* db);
 
 // What a later read needs to parse only the documents that changed: each
-// record's stored text and stored name, parallel to the records read.
+// record's stored text as its length and hash (a whole list of texts would
+// be kept twice otherwise), and stored name, parallel to the records read.
 struct InventoryTexts {
-    std::vector<std::string> texts;
+    struct Stamp {
+        std::uint64_t hash = 0;
+        std::size_t size = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    std::vector<Stamp> texts;
     std::vector<std::string> stored_names;
 };
+InventoryTexts::Stamp inventory_text_stamp(std::string_view text);
 // The same list, named after the given servers (active, then archived); a
-// document whose text is the one `texts` holds for it in `previous` is not
+// document whose text has the stamp `texts` holds for it in `previous` is not
 // parsed again but moved over from `previous`, which is left with empty
 // details. On success `texts` is replaced by the new read's.
 Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const std::vector<ServerRecord>& active,

@@ -15,6 +15,9 @@ constexpr std::array<std::size_t, kRecordColumns> kServiceMinWidths{18, 22, 7, 1
 constexpr std::array<std::size_t, kRecordColumns> kDomainMinWidths{22, 22, 18, 16, 12, 12, 12};
 constexpr std::array<std::size_t, kRecordColumns> kMaxWidths{40, 40, 24, 24, 24, 24, 24};
 
+// Records whose texts size the pool of a prepared list.
+constexpr std::size_t kPoolSample = 64;
+
 constexpr std::string_view kMiddleDot = "\xC2\xB7";
 constexpr std::string_view kArrow = " \xE2\x86\x92 ";
 
@@ -246,14 +249,11 @@ Result<InventoryData> load_inventory_data(sqlite3* db, std::int64_t form_id)
     if (!records)
         return fail(records.error());
     data.records = std::move(*records);
-    auto active = list_server_summaries(db, false);
-    if (!active)
-        return fail(active.error());
-    data.active_servers = std::move(*active);
-    auto archived = list_server_summaries(db, true);
-    if (!archived)
-        return fail(archived.error());
-    data.archived_servers = std::move(*archived);
+    auto servers = list_all_server_summaries(db);
+    if (!servers)
+        return fail(servers.error());
+    data.active_servers = std::move(servers->active);
+    data.archived_servers = std::move(servers->archived);
     auto contexts = list_asset_contexts(db, "now");
     if (!contexts)
         return fail(contexts.error());
@@ -267,31 +267,119 @@ Result<InventoryData> load_inventory_data(sqlite3* db, std::int64_t form_id)
     return data;
 }
 
-Result<std::vector<PreparedInventoryRecord>> prepare_inventory_records(const InventoryData& data)
+std::string_view InventoryRows::text(std::size_t i, std::uint32_t which) const
+{
+    const std::size_t at = m_entries[i].first + which;
+    const std::size_t begin = at == 0 ? 0 : m_ends[at - 1];
+    return std::string_view(m_pool).substr(begin, m_ends[at] - begin);
+}
+
+RecordGridRow InventoryRows::grid_row(std::size_t i) const
+{
+    RecordGridRow row;
+    row.id = m_entries[i].id;
+    for (std::size_t c = 0; c < kRecordColumns; ++c)
+        row.cells.emplace_back(cell(i, c));
+    return row;
+}
+
+InventoryCard InventoryRows::card(std::size_t i) const
+{
+    const Entry& e = m_entries[i];
+    InventoryCard card;
+    for (std::size_t h = 0; h < e.hosts; ++h)
+        card.hosts.emplace_back(host(i, h));
+    card.title = cell(i, 0);
+    card.detail = text(i, kDetail);
+    card.summary = text(i, kSummary);
+    card.notes = text(i, kNotes);
+    card.tags = cell(i, kRecordColumns - 1);
+    card.updated = text(i, kUpdated);
+    card.verification = text(i, kVerification);
+    card.id = e.id;
+    card.kind = e.kind;
+    card.hidden = e.hidden;
+    card.pending = e.pending;
+    card.verified = e.verified;
+    return card;
+}
+
+void InventoryRows::append(Entry entry, const std::vector<std::string>& texts)
+{
+    entry.first = static_cast<std::uint32_t>(m_ends.size());
+    entry.hosts = static_cast<std::uint32_t>(texts.size() - kFixedTexts);
+    for (const auto& t : texts) {
+        m_pool += t;
+        m_ends.push_back(static_cast<std::uint32_t>(m_pool.size()));
+    }
+    m_entries.push_back(entry);
+}
+
+void InventoryRows::reserve(std::size_t records, std::size_t pool_bytes)
+{
+    if (records != 0) {
+        m_entries.reserve(records);
+        m_ends.reserve(records * (kFixedTexts + 1));
+    }
+    m_pool.reserve(pool_bytes);
+}
+
+void InventoryRows::shrink_to_fit()
+{
+    m_entries.shrink_to_fit();
+    m_ends.shrink_to_fit();
+    // Only a pool far from its estimate is worth the copy.
+    if (m_pool.capacity() - m_pool.size() > m_pool.size() / 4)
+        m_pool.shrink_to_fit();
+}
+
+Result<InventoryRows> prepare_inventory_rows(const InventoryData& data)
 {
     const ServerIndex servers(data);
-    std::vector<PreparedInventoryRecord> out;
-    out.reserve(data.records.size());
+    InventoryRows out;
+    out.reserve(data.records.size(), 0);
+    std::vector<std::string> texts;
+    std::size_t pool_bytes = 0;
     for (const auto& r : data.records) {
+        // Sized once from the first records, so the pool is neither copied
+        // as it grows nor shrunk by a copy at the end.
+        if (out.size() == kPoolSample)
+            out.reserve(0, pool_bytes / kPoolSample * data.records.size() * 9 / 8);
         auto hosts = hosts_text(r, servers);
         auto json = serialize_details(r.details);
         if (!json)
             return fail(json.error());
-        auto context = context_of(data.contexts, r);
-        PreparedInventoryRecord p;
-        p.haystack = text::unicode_lower(*json + " " + hosts + " ");
-        p.haystack += build_contact_search_text(context.context);
-        p.grid = {r.id, grid_cells(r, hosts)};
-        for (std::size_t c = 0; c < kRecordColumns && c < p.grid.cells.size(); ++c)
-            p.widths[c] = text::char_count(p.grid.cells[c]);
-        p.card = record_card(r, card_hosts(r, servers), context);
-        out.push_back(std::move(p));
+        const auto context = context_of(data.contexts, r);
+        std::string haystack = text::unicode_lower(*json + " " + hosts + " ");
+        haystack += build_contact_search_text(context.context);
+        InventoryRows::Entry e;
+        e.id = r.id;
+        e.kind = r.kind;
+        e.hidden = r.hidden;
+        e.pending = r.details.pending_confirmation;
+        e.verified = !r.needs_verification;
+        texts = grid_cells(r, hosts);
+        texts.resize(kRecordColumns);
+        for (std::size_t c = 0; c < kRecordColumns; ++c)
+            e.widths[c] = static_cast<std::uint16_t>(std::min<std::size_t>(text::char_count(texts[c]), 0xFFFF));
+        InventoryCard card = record_card(r, card_hosts(r, servers), context);
+        texts.push_back(std::move(card.detail));
+        texts.push_back(std::move(card.summary));
+        texts.push_back(std::move(card.notes));
+        texts.push_back(std::move(card.updated));
+        texts.push_back(std::move(card.verification));
+        texts.push_back(std::move(haystack));
+        for (auto& h : card.hosts)
+            texts.push_back(std::move(h));
+        for (const auto& t : texts)
+            pool_bytes += t.size();
+        out.append(e, texts);
     }
+    out.shrink_to_fit();
     return out;
 }
 
-std::vector<std::size_t> select_inventory_rows(const InventoryData& data,
-                                               const std::vector<PreparedInventoryRecord>& prepared,
+std::vector<std::size_t> select_inventory_rows(const InventoryData& data, const InventoryRows& prepared,
                                                const InventoryFilter& filter)
 {
     const std::string query = inventory_query(filter.search);
@@ -304,36 +392,34 @@ std::vector<std::size_t> select_inventory_rows(const InventoryData& data,
         if (filter.server_filter_id != 0 &&
             std::ranges::find(r.hosting_server_ids, filter.server_filter_id) == r.hosting_server_ids.end())
             continue;
-        if (!query.empty() && prepared[i].haystack.find(query) == std::string::npos)
+        if (!query.empty() && prepared.text(i, InventoryRows::kHaystack).find(query) == std::string_view::npos)
             continue;
         rows.push_back(i);
     }
     return rows;
 }
 
-std::vector<sorting::GridCellKey> grid_column_keys(const std::vector<PreparedInventoryRecord>& prepared,
-                                                   std::size_t column)
+std::vector<sorting::GridCellKey> grid_column_keys(const InventoryRows& prepared, std::size_t column)
 {
     std::vector<sorting::GridCellKey> keys;
     keys.reserve(prepared.size());
-    for (const auto& p : prepared)
-        keys.push_back(sorting::grid_cell_key(column < p.grid.cells.size() ? std::string_view(p.grid.cells[column])
-                                                                           : std::string_view()));
+    for (std::size_t i = 0; i < prepared.size(); ++i)
+        keys.push_back(sorting::grid_cell_key(prepared.cell(i, column)));
     return keys;
 }
 
-void sort_inventory_rows(std::vector<std::size_t>& rows, const std::vector<PreparedInventoryRecord>& prepared,
+void sort_inventory_rows(std::vector<std::size_t>& rows, const InventoryRows& prepared,
                          const std::vector<sorting::GridCellKey>& keys, bool descending)
 {
     std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
         int c = sorting::compare_grid_cell_keys(keys[a], keys[b]);
         if (descending)
             c = -c;
-        return c != 0 ? c < 0 : prepared[a].grid.id < prepared[b].grid.id;
+        return c != 0 ? c < 0 : prepared.entry(a).id < prepared.entry(b).id;
     });
 }
 
-std::array<double, kRecordColumns> selected_column_widths(const std::vector<PreparedInventoryRecord>& prepared,
+std::array<double, kRecordColumns> selected_column_widths(const InventoryRows& prepared,
                                                           const std::vector<std::size_t>& rows, int kind)
 {
     const auto& minimum = kind == kServiceKind ? kServiceMinWidths : kDomainMinWidths;
@@ -341,7 +427,7 @@ std::array<double, kRecordColumns> selected_column_widths(const std::vector<Prep
     for (std::size_t c = 0; c < kRecordColumns; ++c) {
         std::size_t widest = 0;
         for (std::size_t i : rows)
-            widest = std::max(widest, prepared[i].widths[c]);
+            widest = std::max<std::size_t>(widest, prepared.entry(i).widths[c]);
         out[c] = static_cast<double>(std::clamp(widest, minimum[c], kMaxWidths[c]));
     }
     return out;
@@ -382,20 +468,20 @@ InventoryView build_inventory_view_extras(const InventoryData& data, const std::
 
 Result<InventoryView> build_inventory_view(const InventoryData& data, const InventoryViewInput& input)
 {
-    auto prepared = prepare_inventory_records(data);
+    auto prepared = prepare_inventory_rows(data);
     if (!prepared)
         return fail(prepared.error());
     InventoryView view = build_inventory_view_extras(data, input);
     auto rows = select_inventory_rows(data, *prepared, input.filter);
     view.column_widths = selected_column_widths(*prepared, rows, input.filter.kind);
     for (std::size_t i : rows)
-        view.cards.push_back((*prepared)[i].card);
+        view.cards.push_back(prepared->card(i));
     const auto sort = input.filter.kind == kServiceKind ? input.service_sort : input.domain_sort;
     if (sort && sort->column >= 0)
         sort_inventory_rows(rows, *prepared, grid_column_keys(*prepared, static_cast<std::size_t>(sort->column)),
                             sort->descending);
     for (std::size_t i : rows)
-        view.grid_rows.push_back((*prepared)[i].grid);
+        view.grid_rows.push_back(prepared->grid_row(i));
     return view;
 }
 

@@ -114,29 +114,71 @@ Result<InventoryData> load_inventory_data(sqlite3* db, std::int64_t form_id);
 // Pure: the page's view of the loaded data.
 Result<InventoryView> build_inventory_view(const InventoryData& data, const InventoryViewInput& input);
 
-// One record made ready for the page once per read: the text a search looks
-// through, its grid row with each cell's width, and its card.
-struct PreparedInventoryRecord {
-    std::string haystack;  // lower-cased "<details JSON> <hosts text> <contact search text>"
-    RecordGridRow grid;
-    std::array<std::size_t, kRecordColumns> widths{};  // characters per cell
-    InventoryCard card;
+// The records made ready for the page once per read, in one block: each
+// record's grid cells, card texts, hosts and lower-cased search text lie one
+// after another in one pool, found through their ends. Whole lists of them
+// are kept at once, so nothing is a string of its own; views hand them out.
+class InventoryRows {
+public:
+    // The texts every record has, in pool order; its card's host texts follow.
+    enum Text : std::uint32_t {
+        kDetail = kRecordColumns,  // the cells come first
+        kSummary,
+        kNotes,
+        kUpdated,
+        kVerification,
+        kHaystack,  // lower-cased "<details JSON> <hosts text> <contact search text>"
+        kFixedTexts,
+    };
+    struct Entry {
+        std::int64_t id = 0;
+        std::uint32_t first = 0;  // its first text among `m_ends`
+        std::uint32_t hosts = 0;
+        std::int32_t kind = kServiceKind;
+        bool hidden = false;
+        bool pending = false;
+        bool verified = false;
+        std::array<std::uint16_t, kRecordColumns> widths{};  // characters per cell, capped
+    };
+
+    [[nodiscard]] std::size_t size() const { return m_entries.size(); }
+    [[nodiscard]] const Entry& entry(std::size_t i) const { return m_entries[i]; }
+    [[nodiscard]] std::string_view text(std::size_t i, std::uint32_t which) const;
+    [[nodiscard]] std::string_view cell(std::size_t i, std::size_t column) const
+    {
+        return column < kRecordColumns ? text(i, static_cast<std::uint32_t>(column)) : std::string_view();
+    }
+    [[nodiscard]] std::string_view host(std::size_t i, std::size_t h) const
+    {
+        return h < m_entries[i].hosts ? text(i, kFixedTexts + static_cast<std::uint32_t>(h)) : std::string_view();
+    }
+    // Owned forms, for the view builder and tests.
+    [[nodiscard]] RecordGridRow grid_row(std::size_t i) const;
+    [[nodiscard]] InventoryCard card(std::size_t i) const;
+
+    // Appends a record; `texts` are the fixed texts in order, then its hosts.
+    void append(Entry entry, const std::vector<std::string>& texts);
+    void reserve(std::size_t records, std::size_t pool_bytes);
+    void shrink_to_fit();
+
+private:
+    std::vector<Entry> m_entries;
+    std::vector<std::uint32_t> m_ends;  // end of each text in the pool
+    std::string m_pool;
 };
 
-Result<std::vector<PreparedInventoryRecord>> prepare_inventory_records(const InventoryData& data);
+Result<InventoryRows> prepare_inventory_rows(const InventoryData& data);
 
 // The records a filter shows, as indices into `data.records`, in building order.
-std::vector<std::size_t> select_inventory_rows(const InventoryData& data,
-                                               const std::vector<PreparedInventoryRecord>& prepared,
+std::vector<std::size_t> select_inventory_rows(const InventoryData& data, const InventoryRows& prepared,
                                                const InventoryFilter& filter);
 // One column's sort keys, one per prepared record.
-std::vector<sorting::GridCellKey> grid_column_keys(const std::vector<PreparedInventoryRecord>& prepared,
-                                                   std::size_t column);
+std::vector<sorting::GridCellKey> grid_column_keys(const InventoryRows& prepared, std::size_t column);
 // Puts selected rows into grid order by one column's keys (see
 // sort_record_grid_rows: equal cells by id in both directions).
-void sort_inventory_rows(std::vector<std::size_t>& rows, const std::vector<PreparedInventoryRecord>& prepared,
+void sort_inventory_rows(std::vector<std::size_t>& rows, const InventoryRows& prepared,
                          const std::vector<sorting::GridCellKey>& keys, bool descending);
-std::array<double, kRecordColumns> selected_column_widths(const std::vector<PreparedInventoryRecord>& prepared,
+std::array<double, kRecordColumns> selected_column_widths(const InventoryRows& prepared,
                                                           const std::vector<std::size_t>& rows, int kind);
 
 // Everything of the view but its grid rows, cards and widths.

@@ -54,7 +54,9 @@ std::string server_display_name(const ServerRecord& server, const std::vector<st
     return std::string(server.ip_address());
 }
 
-Result<std::vector<ServerRecord>> list_server_summaries(sqlite3* db, bool archived, ServerNaming naming)
+namespace {
+
+Result<std::vector<std::string>> custom_column_names(sqlite3* db)
 {
     auto columns = list_custom_columns(db);
     if (!columns)
@@ -62,12 +64,41 @@ Result<std::vector<ServerRecord>> list_server_summaries(sqlite3* db, bool archiv
     std::vector<std::string> names;
     for (const auto& c : *columns)
         names.push_back(c.name);
+    return names;
+}
+
+void name_servers(std::vector<ServerRecord>& servers, const std::vector<std::string>& names, ServerNaming naming)
+{
+    for (auto& s : servers)
+        s.set_name(naming == ServerNaming::Display ? server_display_name(s, names) : server_name_without_notes(s));
+}
+
+}  // namespace
+
+Result<std::vector<ServerRecord>> list_server_summaries(sqlite3* db, bool archived, ServerNaming naming)
+{
+    auto names = custom_column_names(db);
+    if (!names)
+        return fail(names.error());
     auto servers = list_servers_with_custom_values(db, archived);
     if (!servers)
         return fail(servers.error());
-    for (auto& s : *servers)
-        s.set_name(naming == ServerNaming::Display ? server_display_name(s, names) : server_name_without_notes(s));
+    name_servers(*servers, *names, naming);
     return servers;
+}
+
+Result<ServerSummaryLists> list_all_server_summaries(sqlite3* db, ServerNaming naming)
+{
+    auto names = custom_column_names(db);
+    if (!names)
+        return fail(names.error());
+    auto read = read_server_list(db);
+    if (!read)
+        return fail(read.error());
+    ServerSummaryLists out{std::move(read->active), std::move(read->hidden)};
+    name_servers(out.active, *names, naming);
+    name_servers(out.archived, *names, naming);
+    return out;
 }
 
 std::string service_display_name(const InventoryRecord& record, const std::vector<ServerRecord>& servers)

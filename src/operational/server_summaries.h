@@ -27,6 +27,13 @@ enum class ServerNaming {
 Result<std::vector<ServerRecord>> list_server_summaries(sqlite3* db, bool archived,
                                                         ServerNaming naming = ServerNaming::Display);
 
+// Both lists of the same kind from one read of the servers.
+struct ServerSummaryLists {
+    std::vector<ServerRecord> active;
+    std::vector<ServerRecord> archived;
+};
+Result<ServerSummaryLists> list_all_server_summaries(sqlite3* db, ServerNaming naming = ServerNaming::Display);
+
 // The display name of one server from its record and the visible column names
 // (aligned with its custom values).
 std::string server_display_name(const ServerRecord& server, const std::vector<std::string>& column_names);

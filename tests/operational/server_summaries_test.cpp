@@ -58,4 +58,14 @@ TEST_F(ServerSummaries, ListsDisplayNamesByVisibility)
     ASSERT_EQ(archived->size(), 1u);
     EXPECT_EQ((*archived)[0].name(), "old box");
     EXPECT_EQ(one("SELECT name FROM server_records WHERE id = 1"), "imported");
+
+    // Both lists from one read are the two lists read apart, under either naming.
+    for (const auto naming : {ServerNaming::Display, ServerNaming::WithoutNotes}) {
+        auto both = list_all_server_summaries(db(), naming);
+        auto apart_active = list_server_summaries(db(), false, naming);
+        auto apart_archived = list_server_summaries(db(), true, naming);
+        ASSERT_TRUE(both && apart_active && apart_archived);
+        EXPECT_EQ(both->active, *apart_active);
+        EXPECT_EQ(both->archived, *apart_archived);
+    }
 }

@@ -7,29 +7,58 @@
 #include <QString>
 #include <QStringList>
 
+#include <QVariant>
+
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <span>
 
 #include "main/window/row_list_model.h"
+#include "operational/inventory_view.h"
 
 namespace pelvo {
+
+// The texts of one record of a prepared list (shared with the list, which
+// it keeps alive), made into Qt strings only when asked for.
+struct RecordCells {
+    std::shared_ptr<const InventoryRows> rows;
+    std::uint32_t index = 0;
+
+    [[nodiscard]] qsizetype size() const { return rows ? static_cast<qsizetype>(kRecordColumns) : 0; }
+    // Empty outside the row, as QStringList::value.
+    [[nodiscard]] QString value(qsizetype column) const;
+    [[nodiscard]] QStringList list() const;
+    operator QStringList() const { return list(); }  // NOLINT: reads as the cell list it stands for
+};
 
 // One line of the records table: the record id and its seven cell texts.
 struct RecordTableRow {
     qint64 id = 0;
-    QStringList cells;
+    RecordCells cells;
 };
 
 template <>
 struct RowTraits<RecordTableRow> {
-    static std::span<const RowField<RecordTableRow>> fields()
-    {
-        static const std::array<RowField<RecordTableRow>, 2> kFields{{
-            {"rowId", &RecordTableRow::id},
-            {"cells", &RecordTableRow::cells},
-        }};
-        return kFields;
-    }
+    enum Field { RowId, Cells };
+    static std::span<const char* const> roles();
+    static QVariant value(const RecordTableRow& row, int field);
+    static bool same(const RecordTableRow& a, const RecordTableRow& b, int field);
+};
+
+// A record's card on the page, made when a view asks for it.
+struct RecordCardRow {
+    qint64 id = 0;
+    RecordCells record;
+};
+
+template <>
+struct RowTraits<RecordCardRow> {
+    // The roles of InventoryCardRow, in its order.
+    enum Field { Hosts, Title, Detail, Summary, Notes, Tags, Updated, Verification, RowId, Kind, Hidden, Pending, Verified };
+    static std::span<const char* const> roles();
+    static QVariant value(const RecordCardRow& row, int field);
+    static bool same(const RecordCardRow& a, const RecordCardRow& b, int field);
 };
 
 // A hosting server (server id) or relation target (record id) to choose.

@@ -22,11 +22,6 @@ namespace pelvo {
 
 namespace {
 
-RecordTableRow table_row(const RecordGridRow& r)
-{
-    return {r.id, to_qstring_list(r.cells)};
-}
-
 InventoryCardRow card_row(const InventoryCard& c)
 {
     InventoryCardRow r;
@@ -120,21 +115,16 @@ Status RecordsController::ensureSource()
     const InventoryReads& shared = **reads;
     if (m_source && m_source->db == db && m_source->readGeneration == shared.generation)
         return {};
-    auto prepared = prepare_inventory_records(shared.data);
+    auto prepared = prepare_inventory_rows(shared.data);
     if (!prepared)
         return fail(prepared.error());
+    // The rows of the earlier read stay with the models until they move on.
+    m_source.reset();
     Source source;
     source.db = db;
     source.readGeneration = shared.generation;
     source.data = &shared.data;
-    source.prepared = std::move(*prepared);
-    source.tableRows.reserve(static_cast<qsizetype>(source.prepared.size()));
-    source.cardRows.reserve(static_cast<qsizetype>(source.prepared.size()));
-    for (auto& p : source.prepared) {
-        source.tableRows.append(table_row(p.grid));
-        source.cardRows.append(card_row(p.card));
-        p.card = {};  // kept once, as the model's row
-    }
+    source.prepared = std::make_shared<const InventoryRows>(std::move(*prepared));
     source.generation = ++m_generation;
     ++m_reads;
     m_source = std::move(source);
@@ -166,29 +156,31 @@ Status RecordsController::refresh(ListChange change)
         relations = std::move(*listed);
     }
 
-    auto selected = select_inventory_rows(*src.data, src.prepared, input.filter);
+    const InventoryRows& prepared = *src.prepared;
+    auto selected = select_inventory_rows(*src.data, prepared, input.filter);
     const bool services = input.filter.kind == kServiceKind;
     QList<qreal> widths;
-    for (double w : selected_column_widths(src.prepared, selected, input.filter.kind))
+    for (double w : selected_column_widths(prepared, selected, input.filter.kind))
         widths.append(w);
     assign_property(this, m_recordColumnWidths, widths, &RecordsController::recordColumnWidthsChanged);
 
-    QList<InventoryCardRow> cards;
+    const auto cells = [&](std::size_t i) { return RecordCells{src.prepared, static_cast<std::uint32_t>(i)}; };
+    QList<RecordCardRow> cards;
     cards.reserve(static_cast<qsizetype>(selected.size()));
     for (std::size_t i : selected)
-        cards.append(src.cardRows.at(static_cast<qsizetype>(i)));
+        cards.append({prepared.entry(i).id, cells(i)});
     if (const auto sort = services ? input.service_sort : input.domain_sort; sort && sort->column >= 0) {
         const auto column = static_cast<std::size_t>(sort->column);
         if (src.sortKeys.size() <= column)
             src.sortKeys.resize(column + 1);
         if (!src.sortKeys[column])
-            src.sortKeys[column] = grid_column_keys(src.prepared, column);
-        sort_inventory_rows(selected, src.prepared, *src.sortKeys[column], sort->descending);
+            src.sortKeys[column] = grid_column_keys(prepared, column);
+        sort_inventory_rows(selected, prepared, *src.sortKeys[column], sort->descending);
     }
     QList<RecordTableRow> grid;
     grid.reserve(static_cast<qsizetype>(selected.size()));
     for (std::size_t i : selected)
-        grid.append(src.tableRows.at(static_cast<qsizetype>(i)));
+        grid.append({prepared.entry(i).id, cells(i)});
     put_rows(m_recordGridRows, std::move(grid), change);
     put_rows(m_recordCards, std::move(cards), change);
 

@@ -136,7 +136,7 @@ public:
 
     [[nodiscard]] RowListModel<RecordTableRow>& recordGridRows() { return m_recordGridRows; }
     [[nodiscard]] RowListModelBase* recordGridRowsModel() { return &m_recordGridRows; }
-    [[nodiscard]] RowListModel<InventoryCardRow>& recordCards() { return m_recordCards; }
+    [[nodiscard]] RowListModel<RecordCardRow>& recordCards() { return m_recordCards; }
     [[nodiscard]] RowListModelBase* recordCardsModel() { return &m_recordCards; }
     [[nodiscard]] RowListModel<RecordChoiceRow>& recordHostChoices() { return m_recordHostChoices; }
     [[nodiscard]] RowListModelBase* recordHostChoicesModel() { return &m_recordHostChoices; }
@@ -232,17 +232,15 @@ private:
     AppWindowInterface& m_app;
     WorkspaceDb m_db;
 
-    // The records of the last read, made ready for the page, with their rows
-    // as the models take them (shared, so an unchanged row costs a pointer
-    // compare), and each grid column's sort keys once asked for.
+    // The records of the last read, made ready for the page in one block
+    // that the models' rows share (their texts become Qt strings only when
+    // a view asks), and each grid column's sort keys once asked for.
     struct Source {
         sqlite3* db = nullptr;
         // The shared read these rows were made from (the window keeps it).
         std::uint64_t readGeneration = 0;
         const InventoryData* data = nullptr;
-        std::vector<PreparedInventoryRecord> prepared;
-        QList<RecordTableRow> tableRows;
-        QList<InventoryCardRow> cardRows;
+        std::shared_ptr<const InventoryRows> prepared;
         std::vector<std::optional<std::vector<sorting::GridCellKey>>> sortKeys;
         std::uint64_t generation = 0;
     };
@@ -254,7 +252,7 @@ private:
     PlatformServices m_services;
 
     RowListModel<RecordTableRow> m_recordGridRows{this};
-    RowListModel<InventoryCardRow> m_recordCards{this};
+    RowListModel<RecordCardRow> m_recordCards{this};
     RowListModel<RecordChoiceRow> m_recordHostChoices{this};
     RowListModel<InventoryCardRow> m_serviceRelationRows{this};
     RowListModel<RecordChoiceRow> m_relationTargetChoices{this};

@@ -1,0 +1,126 @@
+#include "main/records/record_rows.h"
+
+#include "main/window/qt_text.h"
+
+namespace pelvo {
+
+namespace {
+
+// The same record of the same list, or texts that read alike.
+bool same_text(const RecordCells& a, const RecordCells& b, std::uint32_t which)
+{
+    if (a.rows == b.rows && a.index == b.index)
+        return true;
+    if (!a.rows || !b.rows)
+        return !a.rows && !b.rows;
+    return a.rows->text(a.index, which) == b.rows->text(b.index, which);
+}
+
+QStringList host_list(const RecordCells& c)
+{
+    QStringList out;
+    if (!c.rows)
+        return out;
+    const auto n = c.rows->entry(c.index).hosts;
+    out.reserve(static_cast<qsizetype>(n));
+    for (std::uint32_t h = 0; h < n; ++h)
+        out.append(to_qstring(c.rows->host(c.index, h)));
+    return out;
+}
+
+}  // namespace
+
+QString RecordCells::value(qsizetype column) const
+{
+    if (!rows || column < 0 || column >= static_cast<qsizetype>(kRecordColumns))
+        return {};
+    return to_qstring(rows->cell(index, static_cast<std::size_t>(column)));
+}
+
+QStringList RecordCells::list() const
+{
+    QStringList out;
+    out.reserve(size());
+    for (qsizetype c = 0; c < size(); ++c)
+        out.append(value(c));
+    return out;
+}
+
+std::span<const char* const> RowTraits<RecordTableRow>::roles()
+{
+    static const std::array<const char*, 2> kRoles{"rowId", "cells"};
+    return kRoles;
+}
+
+QVariant RowTraits<RecordTableRow>::value(const RecordTableRow& row, int field)
+{
+    return field == RowId ? QVariant::fromValue(row.id) : QVariant::fromValue(row.cells.list());
+}
+
+bool RowTraits<RecordTableRow>::same(const RecordTableRow& a, const RecordTableRow& b, int field)
+{
+    if (field == RowId)
+        return a.id == b.id;
+    for (std::uint32_t c = 0; c < kRecordColumns; ++c)
+        if (!same_text(a.cells, b.cells, c))
+            return false;
+    return true;
+}
+
+std::span<const char* const> RowTraits<RecordCardRow>::roles()
+{
+    static const std::array<const char*, 13> kRoles{"hosts",  "title", "detail", "summary", "notes",
+                                                    "tags",   "updated", "verification", "rowId", "kind",
+                                                    "hidden", "pending", "verified"};
+    return kRoles;
+}
+
+QVariant RowTraits<RecordCardRow>::value(const RecordCardRow& row, int field)
+{
+    const RecordCells& c = row.record;
+    if (field == RowId)
+        return QVariant::fromValue(row.id);
+    if (!c.rows)
+        return {};
+    const InventoryRows& rows = *c.rows;
+    const InventoryRows::Entry& e = rows.entry(c.index);
+    const auto text = [&](std::uint32_t which) { return QVariant::fromValue(to_qstring(rows.text(c.index, which))); };
+    switch (field) {
+    case Hosts: return QVariant::fromValue(host_list(c));
+    case Title: return text(0);
+    case Detail: return text(InventoryRows::kDetail);
+    case Summary: return text(InventoryRows::kSummary);
+    case Notes: return text(InventoryRows::kNotes);
+    case Tags: return text(kRecordColumns - 1);
+    case Updated: return text(InventoryRows::kUpdated);
+    case Verification: return text(InventoryRows::kVerification);
+    case Kind: return QVariant::fromValue(static_cast<int>(e.kind));
+    case Hidden: return QVariant::fromValue(e.hidden);
+    case Pending: return QVariant::fromValue(e.pending);
+    case Verified: return QVariant::fromValue(e.verified);
+    default: return {};
+    }
+}
+
+bool RowTraits<RecordCardRow>::same(const RecordCardRow& a, const RecordCardRow& b, int field)
+{
+    const RecordCells& x = a.record;
+    const RecordCells& y = b.record;
+    if (field == RowId)
+        return a.id == b.id;
+    if (x.rows == y.rows && x.index == y.index)
+        return true;
+    switch (field) {
+    case Hosts: return host_list(x) == host_list(y);
+    case Title: return same_text(x, y, 0);
+    case Detail: return same_text(x, y, InventoryRows::kDetail);
+    case Summary: return same_text(x, y, InventoryRows::kSummary);
+    case Notes: return same_text(x, y, InventoryRows::kNotes);
+    case Tags: return same_text(x, y, kRecordColumns - 1);
+    case Updated: return same_text(x, y, InventoryRows::kUpdated);
+    case Verification: return same_text(x, y, InventoryRows::kVerification);
+    default: return value(a, field) == value(b, field);
+    }
+}
+
+}  // namespace pelvo

@@ -1,0 +1,115 @@
+// The records page's rows share one prepared block: the window reads each
+// role as the text it stands for, and a row moved to another block with the
+// same texts reports nothing changed, with one text changed only that role.
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "main/records/record_rows.h"
+
+using namespace pelvo;
+
+namespace {
+
+std::shared_ptr<const InventoryRows> block(const std::vector<std::vector<std::string>>& records)
+{
+    auto rows = std::make_shared<InventoryRows>();
+    std::int64_t id = 1;
+    for (const auto& texts : records) {
+        InventoryRows::Entry e;
+        e.id = id++;
+        e.kind = 1;
+        e.verified = true;
+        rows->append(e, texts);
+    }
+    return rows;
+}
+
+std::vector<std::string> texts(const std::string& name, const std::string& notes = "n")
+{
+    std::vector<std::string> t{name, "host (10.0.0.1)", "443", "HTTPS", "1.0", "Checked", "prod",
+                               "detail", "summary", notes, "2025-01-01", "Last checked", "hay", "host \xC2\xB7 ip"};
+    return t;
+}
+
+template <class Row>
+QVariant role(const RowListModel<Row>& model, int row, const char* name)
+{
+    return model.data(model.index(row), RowListModel<Row>::roleOf(name));
+}
+
+TEST(RecordRows, RolesReadTheirTexts)
+{
+    const auto rows = block({texts("api"), texts("\xC3\xA9t\xC3\xA9")});
+    RowListModel<RecordTableRow> grid(nullptr);
+    RowListModel<RecordCardRow> cards(nullptr);
+    grid.resetRows({{1, {rows, 0}}, {2, {rows, 1}}});
+    cards.resetRows({{1, {rows, 0}}, {2, {rows, 1}}});
+
+    EXPECT_EQ(role(grid, 1, "rowId").toLongLong(), 2);
+    EXPECT_EQ(role(grid, 1, "cells").toStringList(),
+              (QStringList{QStringLiteral("\u00e9t\u00e9"), "host (10.0.0.1)", "443", "HTTPS", "1.0", "Checked", "prod"}));
+    EXPECT_EQ(grid.at(0).cells.value(0), QStringLiteral("api"));
+    EXPECT_EQ(grid.at(0).cells.value(7), QString());
+    EXPECT_EQ(QStringList(grid.at(0).cells).size(), 7);
+
+    struct Case {
+        const char* role;
+        QVariant value;
+    };
+    const Case cases[] = {
+        {"hosts", QStringList{QStringLiteral("host \u00b7 ip")}},
+        {"title", QStringLiteral("api")},
+        {"detail", QStringLiteral("detail")},
+        {"summary", QStringLiteral("summary")},
+        {"notes", QStringLiteral("n")},
+        {"tags", QStringLiteral("prod")},
+        {"updated", QStringLiteral("2025-01-01")},
+        {"verification", QStringLiteral("Last checked")},
+        {"rowId", qint64{1}},
+        {"kind", 1},
+        {"hidden", false},
+        {"pending", false},
+        {"verified", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.role);
+        EXPECT_EQ(role(cards, 0, c.role), c.value);
+    }
+}
+
+TEST(RecordRows, ANewBlockReportsOnlyWhatChanged)
+{
+    RowListModel<RecordCardRow> cards(nullptr);
+    RowListModel<RecordTableRow> grid(nullptr);
+    const auto before = block({texts("api"), texts("cache")});
+    cards.resetRows({{1, {before, 0}}, {2, {before, 1}}});
+    grid.resetRows({{1, {before, 0}}, {2, {before, 1}}});
+    QSignalSpy cardChanges(&cards, &QAbstractItemModel::dataChanged);
+    QSignalSpy gridChanges(&grid, &QAbstractItemModel::dataChanged);
+
+    // The same texts in a new block: nothing to tell the view.
+    const auto same = block({texts("api"), texts("cache")});
+    cards.syncRows({{1, {same, 0}}, {2, {same, 1}}});
+    grid.syncRows({{1, {same, 0}}, {2, {same, 1}}});
+    EXPECT_EQ(cardChanges.count(), 0);
+    EXPECT_EQ(gridChanges.count(), 0);
+
+    // The second record's notes moved: its card's notes role only; the grid
+    // does not show notes.
+    const auto changed = block({texts("api"), texts("cache", "new notes")});
+    cards.syncRows({{1, {changed, 0}}, {2, {changed, 1}}});
+    grid.syncRows({{1, {changed, 0}}, {2, {changed, 1}}});
+    ASSERT_EQ(cardChanges.count(), 1);
+    EXPECT_EQ(cardChanges.at(0).at(0).value<QModelIndex>().row(), 1);
+    EXPECT_EQ(cardChanges.at(0).at(2).value<QList<int>>(), QList<int>{RowListModel<RecordCardRow>::roleOf("notes")});
+    EXPECT_EQ(gridChanges.count(), 0);
+    EXPECT_EQ(role(cards, 1, "notes").toString(), QStringLiteral("new notes"));
+}
+
+}  // namespace
