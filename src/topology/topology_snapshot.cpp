@@ -226,17 +226,31 @@ Result<std::shared_ptr<const TopologySnapshot>> load_topology_snapshot(sqlite3* 
     auto entries = list_topology_entries(db);
     if (!entries)
         return fail(entries.error());
-    auto links = list_resource_links(db);
-    if (!links)
-        return fail(links.error());
     snapshot->entries = std::move(*entries);
     snapshot->entries.shrink_to_fit();
-    snapshot->links.reserve(links->size());
-    for (const auto& l : *links)
-        if (auto compact = topology_link(l))
+    // Each link goes straight into its compact form: the texts of 20,000
+    // links are never all held at once.
+    auto count = db::query_int64(db, "SELECT count(*) FROM resource_links");
+    if (!count)
+        return fail(count.error());
+    snapshot->links.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, count->value_or(0))));
+    auto st = db::Statement::prepare(
+        db, "SELECT id,source_type,source_id,target_type,target_id,relation_type FROM resource_links ORDER BY id");
+    if (!st)
+        return fail(st.error());
+    ResourceLink link;
+    auto walked = db::for_each_row(*st, [&](const db::Statement& row) -> Status {
+        if (auto s = db::read_row(row, link.id, link.source_type, link.source_id, link.target_type, link.target_id,
+                                  link.relation_type);
+            !s)
+            return fail(s.error());
+        if (auto compact = topology_link(link))
             snapshot->links.push_back(*compact);
-    links->clear();
-    links->shrink_to_fit();
+        return {};
+    });
+    if (!walked)
+        return fail(walked.error());
+    snapshot->links.shrink_to_fit();
     derive_adjacency(*snapshot);
     snapshot->token = *token;
     cache = snapshot;
