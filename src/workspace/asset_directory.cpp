@@ -278,21 +278,59 @@ DirectoryView build_asset_directory(const std::vector<AssetSummary>& summaries, 
     return view;
 }
 
+namespace {
+
+std::size_t search_text_bytes(const AssetSummary& s)
+{
+    return s.name.size() + s.address.size() + s.purpose.size() + s.tags.size() + s.owner.size() +
+           s.environment.size() + s.resource_type.size() + 6;
+}
+
+}  // namespace
+
+void SearchIndex::append(const AssetSummary& s)
+{
+    const std::size_t start = m_lowered.size();
+    append_lower(m_lowered, s.name);
+    m_name_sizes.push_back(static_cast<std::uint32_t>(m_lowered.size() - start));
+    for (const std::string* part : {&s.address, &s.purpose, &s.tags, &s.owner, &s.environment, &s.resource_type}) {
+        m_lowered += ' ';
+        append_lower(m_lowered, *part);
+    }
+    m_ends.push_back(static_cast<std::uint32_t>(m_lowered.size()));
+}
+
+void SearchIndex::append_from(const SearchIndex& other, std::size_t i)
+{
+    m_lowered += other.text(i);
+    m_name_sizes.push_back(other.m_name_sizes[i]);
+    m_ends.push_back(static_cast<std::uint32_t>(m_lowered.size()));
+}
+
+void SearchIndex::reserve(std::size_t count, std::size_t bytes)
+{
+    m_lowered.reserve(bytes);
+    m_ends.reserve(count);
+    m_name_sizes.reserve(count);
+}
+
+void SearchIndex::shrink_to_fit()
+{
+    // Lower-casing may lengthen a text past the estimate: give back the slack.
+    if (m_lowered.capacity() > m_lowered.size() + m_lowered.size() / 16)
+        m_lowered.shrink_to_fit();
+}
+
 SearchIndex index_assets(const std::vector<AssetSummary>& summaries)
 {
     SearchIndex index;
-    index.names.reserve(summaries.size());
-    index.texts.reserve(summaries.size());
-    for (const AssetSummary& s : summaries) {
-        std::string name = text::unicode_lower(s.name);
-        std::string haystack = name;
-        for (const std::string* part : {&s.address, &s.purpose, &s.tags, &s.owner, &s.environment, &s.resource_type}) {
-            haystack += ' ';
-            append_lower(haystack, *part);
-        }
-        index.names.push_back(std::move(name));
-        index.texts.push_back(std::move(haystack));
-    }
+    std::size_t bytes = 0;
+    for (const AssetSummary& s : summaries)
+        bytes += search_text_bytes(s);
+    index.reserve(summaries.size(), bytes);
+    for (const AssetSummary& s : summaries)
+        index.append(s);
+    index.shrink_to_fit();
     return index;
 }
 
@@ -305,17 +343,17 @@ WorkspaceSearch search_workspace(const std::vector<AssetSummary>& summaries, con
         std::size_t position;
     };
     std::vector<Hit> found;
-    for (std::size_t i = 0; i < summaries.size() && i < index.texts.size(); ++i) {
-        if (!q.empty() && index.texts[i].find(q) == std::string::npos)
+    for (std::size_t i = 0; i < summaries.size() && i < index.size(); ++i) {
+        if (!q.empty() && index.text(i).find(q) == std::string_view::npos)
             continue;
-        const std::string& name = index.names[i];
+        const std::string_view name = index.name(i);
         found.push_back({name == q ? 0 : (name.starts_with(q) ? 1 : 2), i});
     }
     // The order of rank_assets: group, lower-cased name, kind, id, position.
     const auto before = [&](const Hit& a, const Hit& b) {
         if (a.rank != b.rank)
             return a.rank < b.rank;
-        if (int c = index.names[a.position].compare(index.names[b.position]); c != 0)
+        if (int c = index.name(a.position).compare(index.name(b.position)); c != 0)
             return c < 0;
         const AssetSummary& x = summaries[a.position];
         const AssetSummary& y = summaries[b.position];
@@ -343,25 +381,24 @@ PreparedDirectory prepare_directory(const std::vector<AssetSummary>& summaries, 
                                     const std::vector<AssetSummary>* before, PreparedDirectory* previous)
 {
     PreparedDirectory p;
-    const bool comparable = before && previous && before->size() == previous->index.names.size() &&
-                            before->size() == previous->index.texts.size();
+    const bool comparable = before && previous && before->size() == previous->index.size();
     bool same_names = comparable && before->size() == summaries.size() &&
                       previous->name_order.size() == summaries.size();
-    p.index.names.reserve(summaries.size());
-    p.index.texts.reserve(summaries.size());
+    std::size_t bytes = 0;
+    for (const AssetSummary& s : summaries)
+        bytes += search_text_bytes(s);
+    p.index.reserve(summaries.size(), bytes);
     for (std::size_t i = 0; i < summaries.size(); ++i) {
         if (comparable && i < before->size() && (*before)[i] == summaries[i]) {
-            p.index.names.push_back(std::move(previous->index.names[i]));
-            p.index.texts.push_back(std::move(previous->index.texts[i]));
+            p.index.append_from(previous->index, i);
             continue;
         }
-        SearchIndex one = index_assets(std::vector<AssetSummary>{summaries[i]});
-        same_names = same_names && one.names[0] == previous->index.names[i] &&
+        p.index.append(summaries[i]);
+        same_names = same_names && p.index.name(i) == previous->index.name(i) &&
                      summaries[i].resource_type == (*before)[i].resource_type &&
                      summaries[i].resource_id == (*before)[i].resource_id;
-        p.index.names.push_back(std::move(one.names[0]));
-        p.index.texts.push_back(std::move(one.texts[0]));
     }
+    p.index.shrink_to_fit();
     if (same_names) {
         p.name_order = std::move(previous->name_order);
     } else {
@@ -370,7 +407,7 @@ PreparedDirectory prepare_directory(const std::vector<AssetSummary>& summaries, 
             p.name_order[i] = i;
         // rank_assets' ties: lower-cased name, type, id, position.
         std::sort(p.name_order.begin(), p.name_order.end(), [&](std::size_t a, std::size_t b) {
-            if (int c = p.index.names[a].compare(p.index.names[b]); c != 0)
+            if (int c = p.index.name(a).compare(p.index.name(b)); c != 0)
                 return c < 0;
             const AssetSummary& x = summaries[a];
             const AssetSummary& y = summaries[b];
@@ -416,9 +453,9 @@ std::vector<std::size_t> select_directory_entries(const std::vector<AssetSummary
             continue;
         if (query.handover_gaps_only && !p.has_gap[i])
             continue;
-        if (!q.empty() && p.index.texts[i].find(q) == std::string::npos)
+        if (!q.empty() && p.index.text(i).find(q) == std::string_view::npos)
             continue;
-        const std::string& name = p.index.names[i];
+        const std::string_view name = p.index.name(i);
         ranked[name == q ? 0 : (name.starts_with(q) ? 1 : 2)].push_back(i);
         shown[i] = true;
     }

@@ -93,12 +93,30 @@ AssetListRow asset_list_row(const AssetSummary& summary);
 // Sorts positions by a directory column (see DirectoryQuery::sort).
 void sort_directory_entries(const std::vector<AssetSummary>& summaries, std::vector<std::size_t>& entries, int sort);
 
-// The lower-cased names and search texts (name, address, purpose, tags,
-// owner, environment, kind) of the summaries, made once per read so that a
-// keystroke in the global search only compares.
-struct SearchIndex {
-    std::vector<std::string> names;
-    std::vector<std::string> texts;
+// The lower-cased search texts (name, address, purpose, tags, owner,
+// environment, kind) of the summaries, made once per read so that a
+// keystroke in the global search only compares. The texts lie back to back
+// in one string: each starts with its lower-cased name, so the names need
+// no copy of their own.
+class SearchIndex {
+public:
+    [[nodiscard]] std::size_t size() const { return m_name_sizes.size(); }
+    [[nodiscard]] std::string_view text(std::size_t i) const
+    {
+        const std::size_t start = i == 0 ? 0 : m_ends[i - 1];
+        return std::string_view(m_lowered).substr(start, m_ends[i] - start);
+    }
+    [[nodiscard]] std::string_view name(std::size_t i) const { return text(i).substr(0, m_name_sizes[i]); }
+    // Appends the texts of one summary, or copies those of another index.
+    void append(const AssetSummary& summary);
+    void append_from(const SearchIndex& other, std::size_t i);
+    void reserve(std::size_t count, std::size_t bytes);
+    void shrink_to_fit();
+
+private:
+    std::string m_lowered;
+    std::vector<std::uint32_t> m_ends;
+    std::vector<std::uint32_t> m_name_sizes;
 };
 SearchIndex index_assets(const std::vector<AssetSummary>& summaries);
 
