@@ -292,7 +292,15 @@ MapModel build_map_view(const TopologySnapshot& snapshot, const std::vector<Busi
         grouped_overview(out, snapshot, visible);
     else
         paged_diagram(out, snapshot, view, scope, visible, hidden, collapsed);
-    out.search = search_topology_entries(snapshot.entries, view.search_query);
+    if (text::trim_view(view.search_query).empty()) {
+        // Every entry: the choices above are the results.
+        out.search.positions.resize(snapshot.entries.size());
+        for (std::size_t i = 0; i < snapshot.entries.size(); ++i)
+            out.search.positions[i] = i;
+        out.search.all_choices = true;
+    } else {
+        out.search = search_topology_entries(snapshot.entries, view.search_query);
+    }
     return out;
 }
 
