@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
 #include "storage/asset_context.h"
+#include "storage/row_reader.h"
+#include "storage/sqlite.h"
 #include "storage/text.h"
 #include "topology/resource_ref.h"
 #include "storage/topology_lists.h"
@@ -192,6 +195,34 @@ void paged_diagram(MapModel& out, const TopologySnapshot& snapshot, const MapVie
                                   omitted);
 }
 
+// The businesses' contexts only: the grid needs no other asset's.
+Result<std::unordered_map<std::int64_t, AssetContextRecord>> list_business_contexts(sqlite3* db)
+{
+    auto st = db::Statement::prepare(db, "SELECT resource_id,data,verified_at,verified_by,verified_at IS NULL OR "
+                                         "datetime(verified_at)<datetime('now','-90 days') FROM asset_context "
+                                         "WHERE resource_type=?1");
+    if (!st)
+        return fail(st.error());
+    st->bind(1, kBusinessType);
+    std::unordered_map<std::int64_t, AssetContextRecord> map;
+    std::string data;
+    auto walked = db::for_each_row(*st, [&](const db::Statement& row) -> Status {
+        AssetContextRecord record;
+        record.resource_type = std::string(kBusinessType);
+        if (auto s = db::read_row(row, record.resource_id, data, record.verified_at, record.verified_by,
+                                  record.review_due);
+            !s)
+            return fail(s.error());
+        // Unreadable text lists as an empty context, as every list shows it.
+        record.context = stored_asset_context(data);
+        map.insert_or_assign(record.resource_id, std::move(record));
+        return {};
+    });
+    if (!walked)
+        return fail(walked.error());
+    return map;
+}
+
 }  // namespace
 
 MapResourceSearch search_topology_entries(const std::vector<TopologyEntry>& entries, std::string_view query)
@@ -261,13 +292,21 @@ MapModel build_map_view(const TopologySnapshot& snapshot, const std::vector<Busi
         grouped_overview(out, snapshot, visible);
     else
         paged_diagram(out, snapshot, view, scope, visible, hidden, collapsed);
-    out.search = search_topology_entries(snapshot.entries, view.search_query);
+    if (text::trim_view(view.search_query).empty()) {
+        // Every entry: the choices above are the results.
+        out.search.positions.resize(snapshot.entries.size());
+        for (std::size_t i = 0; i < snapshot.entries.size(); ++i)
+            out.search.positions[i] = i;
+        out.search.all_choices = true;
+    } else {
+        out.search = search_topology_entries(snapshot.entries, view.search_query);
+    }
     return out;
 }
 
 Result<MapModel> build_topology_model(sqlite3* db, const TopologySnapshot& snapshot, const MapViewState& view)
 {
-    auto contexts = list_asset_contexts(db, "now");
+    auto contexts = list_business_contexts(db);
     if (!contexts)
         return fail(contexts.error());
     auto rows = list_business_rows(db, view.show_hidden_businesses);
@@ -281,7 +320,8 @@ Result<MapModel> build_topology_model(sqlite3* db, const TopologySnapshot& snaps
     const std::string needle = text::unicode_lower(text::trim_view(view.business_search));
     const AssetContextRecord none;
     for (auto& b : *rows) {
-        const AssetContextRecord* found = find_asset_context(*contexts, kBusinessType, b.id);
+        const auto at = contexts->find(b.id);
+        const AssetContextRecord* found = at == contexts->end() ? nullptr : &at->second;
         const AssetContextRecord& ctx = found ? *found : none;
         if (!needle.empty()) {
             const std::string search = found ? build_contact_search_text(ctx.context) : std::string();

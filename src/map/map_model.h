@@ -56,6 +56,9 @@ struct MapResourceSearch {
     std::vector<std::string> labels;  // "<type>: <label>"
     std::vector<std::string> keys;
     std::vector<std::size_t> positions;  // of each result among the entries
+    // Every entry matched and the results are the model's own choices and
+    // keys, which labels and keys do not copy (the map view's blank search).
+    bool all_choices = false;
 };
 
 struct MapModel {

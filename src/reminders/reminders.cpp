@@ -98,7 +98,7 @@ std::string relative_expiry_text(std::int64_t days)
     return "recorded expiry " + std::to_string(-days) + " days ago";
 }
 
-Result<ReminderList> list_reminders(sqlite3* db, const std::vector<AssetSummary>& summaries,
+Result<ReminderList> list_reminders(sqlite3* db, Summaries summaries,
                                     const CalendarClock& clock)
 {
     auto today = today_of(clock);
@@ -109,10 +109,12 @@ Result<ReminderList> list_reminders(sqlite3* db, const std::vector<AssetSummary>
         return fail(reviews.error());
 
     ReminderList list;
-    for (const AssetSummary& s : summaries) {
+    for (std::size_t at = 0; at < summaries.size(); ++at) {
+        const AssetSummaryView s = summaries[at];
         if (s.resource_type != "domain" || s.expires.empty())
             continue;
-        auto expiry = parse_local_date(s.expires);
+        const std::string expires(s.expires);
+        auto expiry = parse_local_date(expires);
         if (!expiry)
             continue;
         std::int64_t d = *expiry - today->day;
@@ -120,7 +122,7 @@ Result<ReminderList> list_reminders(sqlite3* db, const std::vector<AssetSummary>
             continue;
         ReminderState state = ReminderState::Open;
         std::string until;
-        if (auto it = reviews->find(std::pair(s.resource_id, s.expires)); it != reviews->end()) {
+        if (auto it = reviews->find(std::pair(s.resource_id, expires)); it != reviews->end()) {
             if (it->second.status == "reviewed") {
                 state = ReminderState::Reviewed;
             } else if (it->second.snoozed_until > today->text) {
@@ -129,12 +131,12 @@ Result<ReminderList> list_reminders(sqlite3* db, const std::vector<AssetSummary>
             }
         }
         ReminderItem item;
-        item.key = "domain:" + std::to_string(s.resource_id) + ":" + s.expires;
-        item.title = s.name + " · " + relative_expiry_text(d);
-        item.detail = "Due " + s.expires + " · Contact: " + (s.owner.empty() ? std::string("Not recorded") : s.owner) +
+        item.key = "domain:" + std::to_string(s.resource_id) + ":" + expires;
+        item.title = std::string(s.name) + " · " + relative_expiry_text(d);
+        item.detail = "Due " + expires + " · Contact: " + (s.owner.empty() ? std::string("Not recorded") : std::string(s.owner)) +
                       " · " + state_text(state) + until;
         item.state = state;
-        item.date = s.expires;
+        item.date = expires;
         list.items.push_back(std::move(item));
     }
 

@@ -13,6 +13,7 @@
 #include "storage/app_error.h"
 #include "workspace/asset_summaries.h"
 #include "workspace/calendar_clock.h"
+#include "workspace/summary_table.h"
 
 struct sqlite3;
 
@@ -66,7 +67,7 @@ std::string relative_expiry_text(std::int64_t days);
 
 // Every reminder due within 30 days of today (the clock's local date) or
 // past; fails with "Invalid local calendar date" when today does not parse.
-Result<ReminderList> list_reminders(sqlite3* db, const std::vector<AssetSummary>& summaries,
+Result<ReminderList> list_reminders(sqlite3* db, Summaries summaries,
                                     const CalendarClock& clock);
 
 // The rows of one state: filter 0 Open, 1 Reviewed, any other Postponed;

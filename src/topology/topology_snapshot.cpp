@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "operational/inventory_records.h"
+#include "storage/row_reader.h"
 #include "storage/sqlite.h"
 #include "topology/resource_ref.h"
 #include "storage/topology_lists.h"
@@ -96,43 +97,101 @@ std::vector<std::string> neighbour_keys(const TopologySnapshot& snapshot, std::s
 
 Result<std::vector<TopologyEntry>> list_topology_entries(sqlite3* db)
 {
-    auto records = list_inventory_records(db);
-    if (!records)
-        return fail(records.error());
     auto businesses = list_businesses(db);
     if (!businesses)
         return fail(businesses.error());
     auto servers = list_server_summaries(db, false);
     if (!servers)
         return fail(servers.error());
+    auto archived = list_server_summaries(db, true);
+    if (!archived)
+        return fail(archived.error());
+
+    // Hosting rows first, so each record is named and placed as it is read.
+    auto hosts = db::Statement::prepare(db, "SELECT inventory_id,server_id FROM operational_hosts "
+                                            "ORDER BY inventory_id,server_id");
+    if (!hosts)
+        return fail(hosts.error());
+    std::unordered_map<std::int64_t, std::vector<std::int64_t>> host_map;
+    if (auto walked = db::for_each_row(*hosts, [&](const db::Statement& row) -> Status {
+            std::int64_t record_id = 0, server_id = 0;
+            if (auto s = db::read_row(row, record_id, server_id); !s)
+                return fail(s.error());
+            host_map[record_id].push_back(server_id);
+            return {};
+        });
+        !walked)
+        return fail(walked.error());
 
     std::unordered_map<std::int64_t, std::uint64_t> server_position;
-    for (std::size_t i = 0; i < servers->size(); ++i)
+    std::unordered_map<std::int64_t, const ServerRecord*> server_by_id;
+    server_position.reserve(servers->size());
+    server_by_id.reserve(servers->size() + archived->size());
+    for (std::size_t i = 0; i < servers->size(); ++i) {
         server_position.emplace((*servers)[i].id, i);
+        server_by_id.emplace((*servers)[i].id, &(*servers)[i]);
+    }
+    for (const auto& s : *archived)
+        server_by_id.emplace(s.id, &s);
 
     std::vector<Keyed> keyed;
-    keyed.reserve(businesses->size() + records->size() + servers->size());
+    keyed.reserve(businesses->size() + servers->size());
     for (auto& b : *businesses)
         keyed.push_back({0, 0, {std::string(kBusinessType), std::move(b.name), std::move(b.tags), b.id}});
-    for (const auto& r : *records) {
-        if (r.kind != kDomainKind || r.hidden)
-            continue;
-        const auto& d = r.details;
-        const bool sub = !d.parent.empty();
-        keyed.push_back({1, sub ? 1u : 0u, {std::string(kDomainType), d.name, sub ? "Subdomain of " + d.parent : d.cdn, r.id}});
-    }
+    businesses->clear();
+    businesses->shrink_to_fit();
     for (const auto& s : *servers)
         keyed.push_back({2, 0, {std::string(kServerType), std::string(s.name()), std::string(s.ip_address()), s.id}});
-    for (const auto& r : *records) {
-        if (r.kind != kServiceKind || r.hidden)
-            continue;
+
+    // One document parsed at a time: the map keeps only its entries, never
+    // the whole inventory. Newest first, as the inventory lists them.
+    auto st = db::Statement::prepare(db, "SELECT id,kind,data,hidden FROM operational_inventory "
+                                         "ORDER BY id DESC LIMIT 5001");
+    if (!st)
+        return fail(st.error());
+    std::int64_t rows = 0;
+    InventoryRecord r;
+    std::string data;
+    auto walked = db::for_each_row(*st, [&](const db::Statement& row) -> Status {
+        ++rows;
+        if (auto s = db::read_row(row, r.id, r.kind, data, r.hidden); !s)
+            return fail(s.error());
+        if (r.hidden)
+            return {};
+        // An unreadable document is left out, as the inventory leaves it out.
+        auto details = parse_details(data);
+        if (!details)
+            return {};
+        r.details = std::move(*details);
+        r.hosting_server_ids.clear();
+        if (auto it = host_map.find(r.id); it != host_map.end())
+            r.hosting_server_ids = std::move(it->second);
+        auto& d = r.details;
+        if (r.kind == kDomainKind) {
+            const bool sub = !d.parent.empty();
+            keyed.push_back({1, sub ? 1u : 0u,
+                             {std::string(kDomainType), std::move(d.name), sub ? "Subdomain of " + d.parent : d.cdn, r.id}});
+            return {};
+        }
+        if (r.kind != kServiceKind)
+            return {};
+        const ServerRecord* host = nullptr;
+        if (r.hosting_server_ids.size() == 1)
+            if (auto it = server_by_id.find(r.hosting_server_ids.front()); it != server_by_id.end())
+                host = it->second;
         std::uint64_t first = std::numeric_limits<std::uint64_t>::max();
         for (auto server : r.hosting_server_ids)
             if (auto it = server_position.find(server); it != server_position.end())
                 first = std::min(first, it->second);
-        const auto& d = r.details;
-        keyed.push_back({3, first, {std::string(kServiceType), d.name, d.protocol + " / " + d.ports, r.id}});
-    }
+        keyed.push_back({3, first, {std::string(kServiceType), service_display_name(r, host), d.protocol + " / " + d.ports, r.id}});
+        return {};
+    });
+    if (!walked)
+        return fail(walked.error());
+    if (rows > kMaxInventoryRecords)
+        return fail(AppError::refused("Inventory exceeds the 5000-record limit"));
+    host_map = {};
+
     std::ranges::stable_sort(keyed, [](const Keyed& a, const Keyed& b) {
         return a.rank != b.rank ? a.rank < b.rank : a.second < b.second;
     });
@@ -167,17 +226,31 @@ Result<std::shared_ptr<const TopologySnapshot>> load_topology_snapshot(sqlite3* 
     auto entries = list_topology_entries(db);
     if (!entries)
         return fail(entries.error());
-    auto links = list_resource_links(db);
-    if (!links)
-        return fail(links.error());
     snapshot->entries = std::move(*entries);
     snapshot->entries.shrink_to_fit();
-    snapshot->links.reserve(links->size());
-    for (const auto& l : *links)
-        if (auto compact = topology_link(l))
+    // Each link goes straight into its compact form: the texts of 20,000
+    // links are never all held at once.
+    auto count = db::query_int64(db, "SELECT count(*) FROM resource_links");
+    if (!count)
+        return fail(count.error());
+    snapshot->links.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, count->value_or(0))));
+    auto st = db::Statement::prepare(
+        db, "SELECT id,source_type,source_id,target_type,target_id,relation_type FROM resource_links ORDER BY id");
+    if (!st)
+        return fail(st.error());
+    ResourceLink link;
+    auto walked = db::for_each_row(*st, [&](const db::Statement& row) -> Status {
+        if (auto s = db::read_row(row, link.id, link.source_type, link.source_id, link.target_type, link.target_id,
+                                  link.relation_type);
+            !s)
+            return fail(s.error());
+        if (auto compact = topology_link(link))
             snapshot->links.push_back(*compact);
-    links->clear();
-    links->shrink_to_fit();
+        return {};
+    });
+    if (!walked)
+        return fail(walked.error());
+    snapshot->links.shrink_to_fit();
     derive_adjacency(*snapshot);
     snapshot->token = *token;
     cache = snapshot;

@@ -29,7 +29,7 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
     return out;
 }
 
-const std::string& sort_column(const AssetSummary& s, int column)
+std::string_view sort_column(const AssetSummaryView& s, int column)
 {
     switch (column) {
     case 0: return s.name;
@@ -66,28 +66,33 @@ void append_lower(std::string& out, std::string_view s)
 }  // namespace
 
 // The query-free values of the view: overview lists, gap count and count text.
-static void fill_overview(const std::vector<AssetSummary>& summaries, const std::vector<HandoverGap>& gaps, DirectoryView& view)
+static void fill_overview(Summaries summaries, const std::vector<HandoverGap>& gaps, DirectoryView& view)
 {
     view.has_assets = !summaries.empty();
-    for (const AssetSummary& s : summaries) {
-        if (view.business_group_items.size() == kOverviewListCap)
-            break;
-        if (s.resource_type == "business")
-            view.business_group_items.push_back(asset_list_row(s));
-    }
-
-    std::vector<const AssetSummary*> checked;
-    for (const AssetSummary& s : summaries)
+    std::size_t businesses = 0;
+    std::vector<std::size_t> checked;
+    for (std::size_t i = 0; i < summaries.size(); ++i) {
+        const AssetSummaryView s = summaries[i];
+        if (s.resource_type == "business") {
+            ++businesses;
+            if (view.business_group_items.size() < kOverviewListCap)
+                view.business_group_items.push_back(asset_list_row(s));
+        }
         if (!s.verified_at.empty())
-            checked.push_back(&s);
-    std::stable_sort(checked.begin(), checked.end(), [](const AssetSummary* a, const AssetSummary* b) {
-        if (int c = a->verified_at.compare(b->verified_at); c != 0)
-            return c > 0;
-        return asset_key(*a) < asset_key(*b);
+            checked.push_back(i);
+    }
+    // Newest check first; ties by asset key, then by position.
+    std::stable_sort(checked.begin(), checked.end(), [&](std::size_t a, std::size_t b) {
+        const AssetSummaryView x = summaries[a];
+        const AssetSummaryView y = summaries[b];
+        if (x.verified_at != y.verified_at)
+            return x.verified_at > y.verified_at;
+        return asset_key(x) < asset_key(y);
     });
     for (std::size_t i = 0; i < checked.size() && i < kOverviewListCap; ++i) {
-        AssetListRow row = asset_list_row(*checked[i]);
-        row.subtitle = "Checked " + checked[i]->verified_at + " UTC";
+        const AssetSummaryView s = summaries[checked[i]];
+        AssetListRow row = asset_list_row(s);
+        row.subtitle = "Checked " + std::string(s.verified_at) + " UTC";
         view.recently_checked_items.push_back(std::move(row));
     }
 
@@ -95,22 +100,21 @@ static void fill_overview(const std::vector<AssetSummary>& summaries, const std:
     for (std::size_t i = 0; i < gaps.size() && i < kOverviewListCap; ++i)
         view.handover_gap_items.push_back({gaps[i].key, joined(gaps[i].reasons, " | "), gaps[i].name});
 
-    std::size_t businesses = 0;
-    for (const AssetSummary& s : summaries)
-        businesses += s.resource_type == "business" ? 1 : 0;
     view.count_text = std::to_string(summaries.size()) + " assets | " + std::to_string(summaries.size() - businesses) +
                       " technical | " + std::to_string(businesses) + " business groups";
 }
 
-std::vector<std::string> directory_cells(const AssetSummary& s)
+std::vector<std::string> directory_cells(const AssetSummary& s) { return directory_cells(view_of(s)); }
+
+std::vector<std::string> directory_cells(const AssetSummaryView& s)
 {
-    return {s.name,
-            s.address,
-            s.resource_type,
-            s.purpose,
-            s.environment,
-            s.owner,
-            s.verified_at.empty() ? std::string("Not checked") : s.verified_at.substr(0, 10)};
+    return {std::string(s.name),
+            std::string(s.address),
+            std::string(s.resource_type),
+            std::string(s.purpose),
+            std::string(s.environment),
+            std::string(s.owner),
+            s.verified_at.empty() ? std::string("Not checked") : std::string(s.verified_at.substr(0, 10))};
 }
 
 std::string directory_match_text(std::size_t matches)
@@ -180,10 +184,11 @@ std::vector<std::size_t> rank_assets(const std::vector<AssetSummary>& summaries,
     return out;
 }
 
-std::vector<HandoverGap> find_handover_gaps(const std::vector<AssetSummary>& summaries, const AssetContextMap& contexts)
+std::vector<HandoverGap> find_handover_gaps(Summaries summaries, const AssetContextMap& contexts)
 {
     std::vector<HandoverGap> gaps;
-    for (const AssetSummary& s : summaries) {
+    for (std::size_t i = 0; i < summaries.size(); ++i) {
+        const AssetSummaryView s = summaries[i];
         const AssetContextRecord* c = find_asset_context(contexts, s.resource_type, s.resource_id);
         std::vector<std::string> reasons;
         if (!c || text::trim(c->context.owner).empty())
@@ -195,7 +200,7 @@ std::vector<HandoverGap> find_handover_gaps(const std::vector<AssetSummary>& sum
         if (s.resource_type == "service" && s.pending_confirmation)
             reasons.emplace_back(kGapConfirm);
         if (!reasons.empty())
-            gaps.push_back({asset_key(s), s.name, std::move(reasons)});
+            gaps.push_back({asset_key(s), std::string(s.name), std::move(reasons)});
     }
     return gaps;
 }
@@ -209,9 +214,14 @@ Result<std::vector<HandoverGap>> list_handover_gaps(sqlite3* db, const std::vect
     return find_handover_gaps(summaries, *contexts);
 }
 
-AssetListRow asset_list_row(const AssetSummary& s)
+AssetListRow asset_list_row(const AssetSummary& s) { return asset_list_row(view_of(s)); }
+
+AssetListRow asset_list_row(const AssetSummaryView& s)
 {
-    return {asset_key(s), s.resource_type + " · " + (s.address.empty() ? s.purpose : s.address), s.name};
+    std::string subtitle(s.resource_type);
+    subtitle += " · ";
+    subtitle += s.address.empty() ? s.purpose : s.address;
+    return {asset_key(s), std::move(subtitle), std::string(s.name)};
 }
 
 void sort_directory_entries(const std::vector<AssetSummary>& summaries, std::vector<std::size_t>& entries, int sort)
@@ -228,7 +238,7 @@ void sort_directory_entries(const std::vector<AssetSummary>& summaries, std::vec
     keys.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const AssetSummary& s = summaries[entries[i]];
-        keys.push_back({text::unicode_lower(sort_column(s, sort / 2)), asset_key(s), i, entries[i]});
+        keys.push_back({text::unicode_lower(sort_column(view_of(s), sort / 2)), asset_key(s), i, entries[i]});
     }
     std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
         if (int c = a.text.compare(b.text); c != 0)
@@ -278,25 +288,63 @@ DirectoryView build_asset_directory(const std::vector<AssetSummary>& summaries, 
     return view;
 }
 
-SearchIndex index_assets(const std::vector<AssetSummary>& summaries)
+namespace {
+
+std::size_t search_text_bytes(const AssetSummaryView& s)
+{
+    return s.name.size() + s.address.size() + s.purpose.size() + s.tags.size() + s.owner.size() +
+           s.environment.size() + s.resource_type.size() + 6;
+}
+
+}  // namespace
+
+void SearchIndex::append(const AssetSummaryView& s)
+{
+    const std::size_t start = m_lowered.size();
+    append_lower(m_lowered, s.name);
+    m_name_sizes.push_back(static_cast<std::uint32_t>(m_lowered.size() - start));
+    for (const std::string_view part : {s.address, s.purpose, s.tags, s.owner, s.environment, s.resource_type}) {
+        m_lowered += ' ';
+        append_lower(m_lowered, part);
+    }
+    m_ends.push_back(static_cast<std::uint32_t>(m_lowered.size()));
+}
+
+void SearchIndex::append_from(const SearchIndex& other, std::size_t i)
+{
+    m_lowered += other.text(i);
+    m_name_sizes.push_back(other.m_name_sizes[i]);
+    m_ends.push_back(static_cast<std::uint32_t>(m_lowered.size()));
+}
+
+void SearchIndex::reserve(std::size_t count, std::size_t bytes)
+{
+    m_lowered.reserve(bytes);
+    m_ends.reserve(count);
+    m_name_sizes.reserve(count);
+}
+
+void SearchIndex::shrink_to_fit()
+{
+    // Lower-casing may lengthen a text past the estimate: give back the slack.
+    if (m_lowered.capacity() > m_lowered.size() + m_lowered.size() / 16)
+        m_lowered.shrink_to_fit();
+}
+
+SearchIndex index_assets(Summaries summaries)
 {
     SearchIndex index;
-    index.names.reserve(summaries.size());
-    index.texts.reserve(summaries.size());
-    for (const AssetSummary& s : summaries) {
-        std::string name = text::unicode_lower(s.name);
-        std::string haystack = name;
-        for (const std::string* part : {&s.address, &s.purpose, &s.tags, &s.owner, &s.environment, &s.resource_type}) {
-            haystack += ' ';
-            append_lower(haystack, *part);
-        }
-        index.names.push_back(std::move(name));
-        index.texts.push_back(std::move(haystack));
-    }
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < summaries.size(); ++i)
+        bytes += search_text_bytes(summaries[i]);
+    index.reserve(summaries.size(), bytes);
+    for (std::size_t i = 0; i < summaries.size(); ++i)
+        index.append(summaries[i]);
+    index.shrink_to_fit();
     return index;
 }
 
-WorkspaceSearch search_workspace(const std::vector<AssetSummary>& summaries, const SearchIndex& index,
+WorkspaceSearch search_workspace(Summaries summaries, const SearchIndex& index,
                                  std::string_view query)
 {
     const std::string q = text::unicode_lower(text::trim(query));
@@ -305,20 +353,20 @@ WorkspaceSearch search_workspace(const std::vector<AssetSummary>& summaries, con
         std::size_t position;
     };
     std::vector<Hit> found;
-    for (std::size_t i = 0; i < summaries.size() && i < index.texts.size(); ++i) {
-        if (!q.empty() && index.texts[i].find(q) == std::string::npos)
+    for (std::size_t i = 0; i < summaries.size() && i < index.size(); ++i) {
+        if (!q.empty() && index.text(i).find(q) == std::string_view::npos)
             continue;
-        const std::string& name = index.names[i];
+        const std::string_view name = index.name(i);
         found.push_back({name == q ? 0 : (name.starts_with(q) ? 1 : 2), i});
     }
     // The order of rank_assets: group, lower-cased name, kind, id, position.
     const auto before = [&](const Hit& a, const Hit& b) {
         if (a.rank != b.rank)
             return a.rank < b.rank;
-        if (int c = index.names[a.position].compare(index.names[b.position]); c != 0)
+        if (int c = index.name(a.position).compare(index.name(b.position)); c != 0)
             return c < 0;
-        const AssetSummary& x = summaries[a.position];
-        const AssetSummary& y = summaries[b.position];
+        const AssetSummaryView x = summaries[a.position];
+        const AssetSummaryView y = summaries[b.position];
         if (int c = x.resource_type.compare(y.resource_type); c != 0)
             return c < 0;
         if (x.resource_id != y.resource_id)
@@ -339,29 +387,30 @@ WorkspaceSearch search_workspace(const std::vector<AssetSummary>& summaries, con
     return out;
 }
 
-PreparedDirectory prepare_directory(const std::vector<AssetSummary>& summaries, const AssetContextMap& contexts,
-                                    const std::vector<AssetSummary>* before, PreparedDirectory* previous)
+namespace {
+
+PreparedDirectory prepare(Summaries summaries, const AssetContextMap& contexts, const Summaries* before,
+                          PreparedDirectory* previous)
 {
     PreparedDirectory p;
-    const bool comparable = before && previous && before->size() == previous->index.names.size() &&
-                            before->size() == previous->index.texts.size();
+    const bool comparable = before && previous && before->size() == previous->index.size();
     bool same_names = comparable && before->size() == summaries.size() &&
                       previous->name_order.size() == summaries.size();
-    p.index.names.reserve(summaries.size());
-    p.index.texts.reserve(summaries.size());
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < summaries.size(); ++i)
+        bytes += search_text_bytes(summaries[i]);
+    p.index.reserve(summaries.size(), bytes);
     for (std::size_t i = 0; i < summaries.size(); ++i) {
         if (comparable && i < before->size() && (*before)[i] == summaries[i]) {
-            p.index.names.push_back(std::move(previous->index.names[i]));
-            p.index.texts.push_back(std::move(previous->index.texts[i]));
+            p.index.append_from(previous->index, i);
             continue;
         }
-        SearchIndex one = index_assets(std::vector<AssetSummary>{summaries[i]});
-        same_names = same_names && one.names[0] == previous->index.names[i] &&
+        p.index.append(summaries[i]);
+        same_names = same_names && p.index.name(i) == previous->index.name(i) &&
                      summaries[i].resource_type == (*before)[i].resource_type &&
                      summaries[i].resource_id == (*before)[i].resource_id;
-        p.index.names.push_back(std::move(one.names[0]));
-        p.index.texts.push_back(std::move(one.texts[0]));
     }
+    p.index.shrink_to_fit();
     if (same_names) {
         p.name_order = std::move(previous->name_order);
     } else {
@@ -370,10 +419,10 @@ PreparedDirectory prepare_directory(const std::vector<AssetSummary>& summaries, 
             p.name_order[i] = i;
         // rank_assets' ties: lower-cased name, type, id, position.
         std::sort(p.name_order.begin(), p.name_order.end(), [&](std::size_t a, std::size_t b) {
-            if (int c = p.index.names[a].compare(p.index.names[b]); c != 0)
+            if (int c = p.index.name(a).compare(p.index.name(b)); c != 0)
                 return c < 0;
-            const AssetSummary& x = summaries[a];
-            const AssetSummary& y = summaries[b];
+            const AssetSummaryView x = summaries[a];
+            const AssetSummaryView y = summaries[b];
             if (int c = x.resource_type.compare(y.resource_type); c != 0)
                 return c < 0;
             if (x.resource_id != y.resource_id)
@@ -401,8 +450,24 @@ PreparedDirectory prepare_directory(const std::vector<AssetSummary>& summaries, 
     return p;
 }
 
-std::vector<std::size_t> select_directory_entries(const std::vector<AssetSummary>& summaries,
-                                                  PreparedDirectory& p, const DirectoryQuery& query)
+}  // namespace
+
+PreparedDirectory prepare_directory(const std::vector<AssetSummary>& summaries, const AssetContextMap& contexts,
+                                    const std::vector<AssetSummary>* before, PreparedDirectory* previous)
+{
+    const Summaries earlier = before ? Summaries(*before) : Summaries();
+    return prepare(summaries, contexts, before ? &earlier : nullptr, previous);
+}
+
+PreparedDirectory prepare_directory(const SummaryTable& summaries, const AssetContextMap& contexts,
+                                    const SummaryTable* before, PreparedDirectory* previous)
+{
+    const Summaries earlier = before ? Summaries(*before) : Summaries();
+    return prepare(summaries, contexts, before ? &earlier : nullptr, previous);
+}
+
+std::vector<std::size_t> select_directory_entries(Summaries summaries, PreparedDirectory& p,
+                                                  const DirectoryQuery& query)
 {
     const std::string q = text::unicode_lower(text::trim(query.search_text));
     const std::string_view kind = directory_kind_word(query.kind_filter);
@@ -411,14 +476,13 @@ std::vector<std::size_t> select_directory_entries(const std::vector<AssetSummary
     // group keeps the name order.
     std::array<std::vector<std::size_t>, 3> ranked;
     for (std::size_t i : p.name_order) {
-        const AssetSummary& s = summaries[i];
-        if (!kind.empty() && s.resource_type != kind)
+        if (!kind.empty() && summaries[i].resource_type != kind)
             continue;
         if (query.handover_gaps_only && !p.has_gap[i])
             continue;
-        if (!q.empty() && p.index.texts[i].find(q) == std::string::npos)
+        if (!q.empty() && p.index.text(i).find(q) == std::string_view::npos)
             continue;
-        const std::string& name = p.index.names[i];
+        const std::string_view name = p.index.name(i);
         ranked[name == q ? 0 : (name.starts_with(q) ? 1 : 2)].push_back(i);
         shown[i] = true;
     }

@@ -13,6 +13,7 @@
 #include "operational/asset_context_list.h"
 #include "storage/app_error.h"
 #include "workspace/asset_summaries.h"
+#include "workspace/summary_table.h"
 
 struct sqlite3;
 
@@ -82,25 +83,44 @@ std::vector<std::size_t> rank_assets(const std::vector<AssetSummary>& summaries,
                                      std::string_view kind_word);
 
 // The gaps of each summary, in summary order, from the stored contexts.
-std::vector<HandoverGap> find_handover_gaps(const std::vector<AssetSummary>& summaries, const AssetContextMap& contexts);
+std::vector<HandoverGap> find_handover_gaps(Summaries summaries, const AssetContextMap& contexts);
 // The same, loading the contexts first.
 Result<std::vector<HandoverGap>> list_handover_gaps(sqlite3* db, const std::vector<AssetSummary>& summaries,
                                                     std::string_view utc_now);
 
 // Key, "type · address" (or purpose when the address is empty), name.
 AssetListRow asset_list_row(const AssetSummary& summary);
+AssetListRow asset_list_row(const AssetSummaryView& summary);
 
 // Sorts positions by a directory column (see DirectoryQuery::sort).
 void sort_directory_entries(const std::vector<AssetSummary>& summaries, std::vector<std::size_t>& entries, int sort);
 
-// The lower-cased names and search texts (name, address, purpose, tags,
-// owner, environment, kind) of the summaries, made once per read so that a
-// keystroke in the global search only compares.
-struct SearchIndex {
-    std::vector<std::string> names;
-    std::vector<std::string> texts;
+// The lower-cased search texts (name, address, purpose, tags, owner,
+// environment, kind) of the summaries, made once per read so that a
+// keystroke in the global search only compares. The texts lie back to back
+// in one string: each starts with its lower-cased name, so the names need
+// no copy of their own.
+class SearchIndex {
+public:
+    [[nodiscard]] std::size_t size() const { return m_name_sizes.size(); }
+    [[nodiscard]] std::string_view text(std::size_t i) const
+    {
+        const std::size_t start = i == 0 ? 0 : m_ends[i - 1];
+        return std::string_view(m_lowered).substr(start, m_ends[i] - start);
+    }
+    [[nodiscard]] std::string_view name(std::size_t i) const { return text(i).substr(0, m_name_sizes[i]); }
+    // Appends the texts of one summary, or copies those of another index.
+    void append(const AssetSummaryView& summary);
+    void append_from(const SearchIndex& other, std::size_t i);
+    void reserve(std::size_t count, std::size_t bytes);
+    void shrink_to_fit();
+
+private:
+    std::string m_lowered;
+    std::vector<std::uint32_t> m_ends;
+    std::vector<std::uint32_t> m_name_sizes;
 };
-SearchIndex index_assets(const std::vector<AssetSummary>& summaries);
+SearchIndex index_assets(Summaries summaries);
 
 // The global search over every asset (the index is of these summaries): the
 // first 50 hits in the order of rank_assets and the count line ("12
@@ -109,7 +129,7 @@ struct WorkspaceSearch {
     std::vector<AssetListRow> results;
     std::string summary;
 };
-WorkspaceSearch search_workspace(const std::vector<AssetSummary>& summaries, const SearchIndex& index,
+WorkspaceSearch search_workspace(Summaries summaries, const SearchIndex& index,
                                  std::string_view query);
 
 // What the directory shows that no query changes, made once per read of the
@@ -134,13 +154,16 @@ struct PreparedDirectory {
 PreparedDirectory prepare_directory(const std::vector<AssetSummary>& summaries, const AssetContextMap& contexts,
                                     const std::vector<AssetSummary>* before = nullptr,
                                     PreparedDirectory* previous = nullptr);
+PreparedDirectory prepare_directory(const SummaryTable& summaries, const AssetContextMap& contexts,
+                                    const SummaryTable* before, PreparedDirectory* previous);
 
 // The positions a query shows, in the order build_asset_directory gives its
 // rows (all of them, not capped).
-std::vector<std::size_t> select_directory_entries(const std::vector<AssetSummary>& summaries,
-                                                  PreparedDirectory& prepared, const DirectoryQuery& query);
+std::vector<std::size_t> select_directory_entries(Summaries summaries, PreparedDirectory& prepared,
+                                                  const DirectoryQuery& query);
 // The cells of one directory row.
 std::vector<std::string> directory_cells(const AssetSummary& summary);
+std::vector<std::string> directory_cells(const AssetSummaryView& summary);
 // "12 matching assets", with a note above the row cap.
 std::string directory_match_text(std::size_t matches);
 

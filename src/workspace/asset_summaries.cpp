@@ -6,6 +6,7 @@
 #include "storage/sqlite.h"
 #include "storage/tags.h"
 #include "storage/topology_lists.h"
+#include "workspace/summary_table.h"
 
 namespace pelvo {
 
@@ -108,22 +109,17 @@ std::vector<AssetSummary> build_asset_summaries(const AssetSources& sources)
     return build_asset_summaries(sources.servers, sources.inventory, sources.businesses, sources.contexts);
 }
 
-std::vector<AssetSummary> build_asset_summaries(const std::vector<ServerRecord>& servers,
-                                                const std::vector<InventoryRecord>& inventory,
-                                                const std::vector<BusinessRecord>& businesses,
-                                                const AssetContextMap& contexts)
+namespace {
+
+// Hands each summary to `sink` in the order of the list: servers, visible
+// services and domains, businesses.
+template <class Sink>
+void each_summary(const std::vector<ServerRecord>& servers, const std::vector<InventoryRecord>& inventory,
+                  const std::vector<BusinessRecord>& businesses, const AssetContextMap& contexts, Sink&& sink)
 {
-    struct {
-        const std::vector<ServerRecord>& servers;
-        const std::vector<InventoryRecord>& inventory;
-        const std::vector<BusinessRecord>& businesses;
-        const AssetContextMap& contexts;
-    } sources{servers, inventory, businesses, contexts};
-    std::vector<AssetSummary> out;
-    out.reserve(sources.servers.size() + sources.inventory.size() + sources.businesses.size());
     std::unordered_map<std::int64_t, const ServerRecord*> by_id;
-    by_id.reserve(sources.servers.size());
-    for (const auto& server : sources.servers) {
+    by_id.reserve(servers.size());
+    for (const auto& server : servers) {
         by_id.emplace(server.id, &server);
         AssetSummary s;
         s.resource_type = "server";
@@ -133,10 +129,10 @@ std::vector<AssetSummary> build_asset_summaries(const std::vector<ServerRecord>&
         s.purpose = server.purpose();
         s.tags = join_tags(server.tags());
         s.environment = server.environment();
-        apply_context(s, sources.contexts);
-        out.push_back(std::move(s));
+        apply_context(s, contexts);
+        sink(std::move(s));
     }
-    for (const auto& record : sources.inventory) {
+    for (const auto& record : inventory) {
         if (record.hidden)
             continue;
         const Details& d = record.details;
@@ -154,20 +150,53 @@ std::vector<AssetSummary> build_asset_summaries(const std::vector<ServerRecord>&
         s.purpose = d.notes;
         s.tags = d.tags;
         s.expires = d.expires;
-        apply_context(s, sources.contexts);
-        out.push_back(std::move(s));
+        apply_context(s, contexts);
+        sink(std::move(s));
     }
-    for (const auto& business : sources.businesses) {
+    for (const auto& business : businesses) {
         AssetSummary s;
         s.resource_type = "business";
         s.resource_id = business.id;
         s.name = business.name;
         s.purpose = business.notes;
         s.tags = business.tags;
-        apply_context(s, sources.contexts);
-        out.push_back(std::move(s));
+        apply_context(s, contexts);
+        sink(std::move(s));
     }
+}
+
+}  // namespace
+
+std::vector<AssetSummary> build_asset_summaries(const std::vector<ServerRecord>& servers,
+                                                const std::vector<InventoryRecord>& inventory,
+                                                const std::vector<BusinessRecord>& businesses,
+                                                const AssetContextMap& contexts)
+{
+    std::vector<AssetSummary> out;
+    out.reserve(servers.size() + inventory.size() + businesses.size());
+    each_summary(servers, inventory, businesses, contexts, [&](AssetSummary&& s) { out.push_back(std::move(s)); });
     return out;
+}
+
+SummaryTable build_asset_summary_table(const std::vector<ServerRecord>& servers,
+                                       const std::vector<InventoryRecord>& inventory,
+                                       const std::vector<BusinessRecord>& businesses,
+                                       const AssetContextMap& contexts)
+{
+    SummaryTable table;
+    // A first estimate of the texts: names, addresses and notes, and the
+    // short words beside them; the slack goes once the table is made.
+    std::size_t bytes = 0;
+    for (const auto& server : servers)
+        bytes += server.name().size() + server.ip_address().size() + server.purpose().size() + 32;
+    for (const auto& record : inventory)
+        bytes += 2 * record.details.name.size() + record.details.notes.size() + record.details.tags.size() + 32;
+    for (const auto& business : businesses)
+        bytes += business.name.size() + business.notes.size() + business.tags.size() + 16;
+    table.reserve(servers.size() + inventory.size() + businesses.size(), bytes);
+    each_summary(servers, inventory, businesses, contexts, [&](AssetSummary&& s) { table.append(s); });
+    table.shrink_to_fit();
+    return table;
 }
 
 Result<std::vector<AssetSummary>> list_asset_summaries(sqlite3* db, std::string_view utc_now)

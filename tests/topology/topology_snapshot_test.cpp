@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "operational/inventory_records.h"
 #include "storage/inventory_details.h"
 #include "storage/sqlite.h"
 #include "support/temp_dir.h"
@@ -66,6 +69,70 @@ TEST_F(Snapshot, EntriesStandInTheMapOrder)
                                          "service|orphan|SSH / 22",
                                          "service|unhosted| / ",
                                      }));
+}
+
+// The map reads the documents one at a time: its labels must be the
+// inventory's own (a proposed service named after its one host, archived
+// hosts included), an unreadable document is left out as the inventory
+// leaves it out, and the record limit holds.
+TEST_F(Snapshot, EntriesNameAndSkipRecordsAsTheInventoryDoes)
+{
+    const auto live = add_server("web-1", "10.0.0.7");
+    const auto archived = add_server("old-1", "10.0.0.8", true);
+    struct Case {
+        const char* name;
+        std::int64_t host;
+        bool pending;
+    };
+    const std::vector<Case> cases{
+        {"10.0.0.7 - HTTPS", live, true},      // named after the live host
+        {"imported - HTTPS", archived, true},  // after the archived one
+        {"10.0.0.7 - HTTPS", live, false},     // confirmed: its own name
+        {"custom", live, true},                // not a generated name
+        {"10.0.0.7 - HTTPS", 0, true},         // no host
+    };
+    for (const auto& c : cases) {
+        Details d;
+        d.name = c.name;
+        d.protocol = "https";
+        d.ports = "443";
+        d.pending_confirmation = c.pending;
+        auto json = serialize_details(d);
+        ASSERT_TRUE(json.has_value());
+        run("INSERT INTO operational_inventory(kind,data) VALUES(0,'" + *json + "')");
+        if (c.host != 0)
+            add_host(sqlite3_last_insert_rowid(db()), c.host);
+    }
+    run("INSERT INTO operational_inventory(kind,data) VALUES(1,'not a document')");
+    add_record(kDomainKind, "kept.test");
+
+    auto records = list_inventory_records(db());
+    ASSERT_TRUE(records.has_value()) << records.error().debug();
+    std::vector<std::string> expected;
+    for (const auto& r : *records)
+        expected.push_back(std::to_string(r.id) + " " + r.details.name);
+    std::ranges::sort(expected);
+    auto entries = list_topology_entries(db());
+    ASSERT_TRUE(entries.has_value()) << entries.error().debug();
+    std::vector<std::string> got;
+    for (const auto& e : *entries)
+        if (e.kind == "service" || e.kind == "domain")
+            got.push_back(std::to_string(e.id) + " " + e.label);
+    std::ranges::sort(got);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(std::ranges::count_if(got, [](const std::string& s) { return s.ends_with("web-1 - HTTPS"); }), 1);
+    EXPECT_EQ(std::ranges::count_if(got, [](const std::string& s) { return s.ends_with("old-1 - HTTPS"); }), 1);
+    EXPECT_EQ(got.size(), cases.size() + 1);  // the unreadable one is left out
+
+    // Hidden records count toward the limit as well.
+    run("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 5000 - " +
+        std::to_string(cases.size() + 2) + ") INSERT INTO operational_inventory(kind,data,hidden) "
+        "SELECT 1, (SELECT data FROM operational_inventory WHERE kind=1 AND data<>'not a document' LIMIT 1), 1 FROM c");
+    EXPECT_TRUE(list_topology_entries(db()).has_value());
+    add_record(kDomainKind, "one-too-many.test", true);
+    auto over = list_topology_entries(db());
+    ASSERT_FALSE(over.has_value());
+    EXPECT_EQ(over.error().text, "Inventory exceeds the 5000-record limit");
 }
 
 TEST_F(Snapshot, LinksFormAdjacencyByKey)

@@ -115,6 +115,62 @@ TEST(WorkspaceSearch, TheIndexRanksAsTheDirectoryDoes)
     }
 }
 
+// The index keeps every text back to back: each row's name and text must
+// stay its own, whatever lower-casing does to the length, and a row copied
+// from an earlier index must read as one made afresh.
+TEST(WorkspaceSearch, IndexRowsKeepTheirOwnNameAndText)
+{
+    struct Case {
+        AssetSummary summary;
+        std::string name;
+        std::string text;
+    };
+    AssetSummary tagged = asset("service", 4, "Mail", "SMTP 25", "relay", "Ann", "prod");
+    tagged.tags = "Edge, MX";
+    const std::vector<Case> cases{
+        {asset("server", 1, "WEB-01", "10.0.0.1"), "web-01", "web-01 10.0.0.1     server"},
+        {asset("server", 2, ""), "", "      server"},  // no name: an empty prefix
+        {asset("business", 3, "İstanbul", "", "ÄÖ"), "i̇stanbul", "i̇stanbul  äö    business"},  // lengthens
+        {tagged, "mail", "mail smtp 25 relay edge, mx ann prod service"},
+        {asset("domain", 5, "Straße.example", "Straße.example"), "straße.example",
+         "straße.example straße.example     domain"},
+    };
+    std::vector<AssetSummary> all;
+    for (const auto& c : cases)
+        all.push_back(c.summary);
+    const SearchIndex made = index_assets(all);
+    SearchIndex copied;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        copied.append_from(made, i);
+    ASSERT_EQ(made.size(), cases.size());
+    ASSERT_EQ(copied.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(made.name(i), cases[i].name);
+        EXPECT_EQ(made.text(i), cases[i].text);
+        EXPECT_EQ(copied.name(i), cases[i].name);
+        EXPECT_EQ(copied.text(i), cases[i].text);
+    }
+
+    // A prepared directory that reuses rows of the last one indexes as a new one.
+    AssetContextMap none;
+    PreparedDirectory first = prepare_directory(all, none);
+    std::vector<AssetSummary> changed = all;
+    changed[1].name = "Renamed";
+    changed[3].owner = "Bob";
+    PreparedDirectory second = prepare_directory(changed, none, &all, &first);
+    const SearchIndex fresh = index_assets(changed);
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        EXPECT_EQ(second.index.name(i), fresh.name(i));
+        EXPECT_EQ(second.index.text(i), fresh.text(i));
+    }
+    DirectoryQuery query;
+    query.search_text = "bob";
+    EXPECT_EQ(select_directory_entries(changed, second, query), (std::vector<std::size_t>{3}));
+    query.search_text = "renamed";
+    EXPECT_EQ(select_directory_entries(changed, second, query), (std::vector<std::size_t>{1}));
+}
+
 TEST(DirectoryCaps, CountsEverythingButPublishesAtMostTheCap)
 {
     for (std::size_t n : {std::size_t{1000}, std::size_t{1001}}) {

@@ -105,8 +105,8 @@ Status DirectoryController::refresh(bool reload)
     const InventoryReads& shared = **reads;
     if (m_summariesDb != db || m_summariesFrom != shared.generation || m_loads == 0) {
         // Summaries follow the shared read; what the table made of them goes.
-        std::vector<AssetSummary> summaries = build_asset_summaries(
-            shared.data.active_servers, shared.data.records, shared.businesses, shared.data.contexts);
+        SummaryTable summaries = build_asset_summary_table(shared.data.active_servers, shared.data.records,
+                                                           shared.businesses, shared.data.contexts);
         // What stayed the same at its place keeps its search texts and its row.
         const bool sameDb = m_summariesDb == db && m_loads > 0;
         m_prepared = prepare_directory(summaries, shared.data.contexts, sameDb ? &m_summaries : nullptr,

@@ -28,6 +28,7 @@
 #include "workspace/calendar_clock.h"
 #include "workspace/change_polling.h"
 #include "workspace/connection_actions.h"
+#include "workspace/summary_table.h"
 
 struct sqlite3;
 
@@ -279,7 +280,7 @@ private:
     QHash<int, QString> m_gridKeys;
     // The summaries of the shared read `m_summariesFrom` on `m_summariesDb`,
     // what no query changes of them, and each table row once made.
-    std::vector<AssetSummary> m_summaries;
+    SummaryTable m_summaries;
     PreparedDirectory m_prepared;
     sqlite3* m_summariesDb = nullptr;
     std::uint64_t m_summariesFrom = 0;

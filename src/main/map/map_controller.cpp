@@ -216,6 +216,12 @@ void MapController::publishSearchResults(const MapResourceSearch& found, std::si
     // follow the same entries, the lists share their strings (all of them
     // for an empty search) instead of holding a second copy.
     const auto shown = static_cast<std::size_t>(m_mapResourceKeys.size());
+    if (found.all_choices) {
+        // The model's choices were published just before: they are the results.
+        setResourceSearchKeys(m_mapResourceKeys);
+        setResourceSearchLabels(m_mapResourceChoices);
+        return;
+    }
     if (shown != entry_count || static_cast<std::size_t>(m_mapResourceChoices.size()) != entry_count) {
         setResourceSearchKeys(to_qstring_list(found.keys));
         setResourceSearchLabels(to_qstring_list(found.labels));
