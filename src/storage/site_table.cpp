@@ -64,6 +64,14 @@ void SiteTable::add(std::int64_t id, const std::string_view (&fields)[kFields], 
     m_sites.push_back(site);
 }
 
+void SiteTable::reserve(std::size_t sites, std::size_t text_bytes)
+{
+    m_sites.reserve(sites);
+    m_texts.reserve(text_bytes);
+    // Five fields and, as a guess, two tags each.
+    m_bounds.reserve(sites * (kFields + 2) + 1);
+}
+
 void SiteTable::shrink()
 {
     m_sites.shrink_to_fit();
@@ -126,13 +134,30 @@ bool SiteTable::matches(std::size_t i, std::string_view q) const
 
 Result<SiteTable> read_site_table(sqlite3* db, bool hidden)
 {
+    SiteTable table;
+    {
+        // The sizes first: the pools are filled once, never grown and copied.
+        auto sizes = db::Statement::prepare(
+            db, hidden ? "SELECT count(*), total(length(CAST(name||url||environment||status||purpose||tags AS BLOB))) "
+                         "FROM sites WHERE archived_at IS NOT NULL"
+                       : "SELECT count(*), total(length(CAST(name||url||environment||status||purpose||tags AS BLOB))) "
+                         "FROM sites WHERE archived_at IS NULL");
+        if (!sizes)
+            return fail(sizes.error());
+        auto row = sizes->step();
+        if (!row)
+            return fail(row.error());
+        const std::int64_t count = sizes->int64(0);
+        const std::int64_t bytes = sizes->int64(1);
+        if (count > 0 && bytes >= 0)
+            table.reserve(static_cast<std::size_t>(count), static_cast<std::size_t>(bytes));
+    }
     auto st = db::Statement::prepare(db, hidden ? "SELECT id,name,url,environment,status,purpose,tags FROM sites "
                                                   "WHERE archived_at IS NOT NULL ORDER BY position,id"
                                                 : "SELECT id,name,url,environment,status,purpose,tags FROM sites "
                                                   "WHERE archived_at IS NULL ORDER BY position,id");
     if (!st)
         return fail(st.error());
-    SiteTable table;
     auto walked = db::for_each_row(*st, [&](db::Statement& row) -> Status {
         std::int64_t id = 0;
         std::string_view f[SiteTable::kFields];
@@ -149,7 +174,6 @@ Result<SiteTable> read_site_table(sqlite3* db, bool hidden)
     });
     if (!walked)
         return fail(walked.error());
-    table.shrink();
     return table;
 }
 

@@ -24,6 +24,9 @@ public:
     // One site; `stored_tags` as stored (cut at commas, trimmed, empty ones
     // dropped).
     void add(std::int64_t id, const std::string_view (&fields)[kFields], std::string_view stored_tags);
+    // Room for `sites` sites of `text_bytes` bytes of text in all, so that a
+    // read fills its pools without growing them.
+    void reserve(std::size_t sites, std::size_t text_bytes);
     // Gives back what the growing left over.
     void shrink();
 
