@@ -58,10 +58,6 @@ def shows(s, app, text, timeout=20):
     wait_for(lambda: showing_text(s, app, text), timeout, f"something showing {text!r}")
 
 
-def hides(s, app, text, timeout=20):
-    wait_for(lambda: not showing_text(s, app, text), timeout, f"nothing showing {text!r}")
-
-
 def asset_page(s, app, name):
     if not s.find_all(app, "page tab", name):
         s.click(s.find(app, "page tab", "Assets"))
@@ -95,14 +91,16 @@ def walk(s):
     # A search narrows the list; clearing it brings the records back.
     search = s.find(app, "text", "Search inventory")
     s.type_into(search, "walk note 17")
+    # "walk note 17" and "walk note 170" to "179".
     shows(s, app, "walk-svc-0017")
-    hides(s, app, f"walk-svc-{RECORDS:04d}")
+    shows(s, app, "11 records")
     s.screenshot("services-searched")
     s.click(search)
     s._xdotool("key", "ctrl+a")
     s._xdotool("key", "BackSpace")
     wait_for(lambda: s.text_of(search) == "", 5, "the search to be empty")
     shows(s, app, f"walk-svc-{RECORDS:04d}")
+    shows(s, app, f"{RECORDS} records")
 
     # The domains page, restored, lists domains only.
     asset_page(s, app, "Domains")
@@ -121,7 +119,7 @@ def walk(s):
     asset_page(s, app, "Services")
     asset_page(s, app, "Domains")
     shows(s, app, "walk-renamed.example")
-    hides(s, app, f"walk-dom-{RECORDS:04d}.example")
+    shows(s, app, f"{RECORDS} records")
     s.screenshot("domains-reread")
 
 
