@@ -365,12 +365,12 @@ WorkspaceSearch search_workspace(Summaries summaries, const SearchIndex& index,
             return a.rank < b.rank;
         if (int c = index.name(a.position).compare(index.name(b.position)); c != 0)
             return c < 0;
-        const AssetSummaryView x = summaries[a.position];
-        const AssetSummaryView y = summaries[b.position];
-        if (int c = x.resource_type.compare(y.resource_type); c != 0)
+        if (int c = summaries.resource_type(a.position).compare(summaries.resource_type(b.position)); c != 0)
             return c < 0;
-        if (x.resource_id != y.resource_id)
-            return x.resource_id < y.resource_id;
+        const std::int64_t x = summaries[a.position].resource_id;
+        const std::int64_t y = summaries[b.position].resource_id;
+        if (x != y)
+            return x < y;
         return a.position < b.position;
     };
     // Only the first 50 are shown: no need to order the rest.
@@ -476,7 +476,7 @@ std::vector<std::size_t> select_directory_entries(Summaries summaries, PreparedD
     // group keeps the name order.
     std::array<std::vector<std::size_t>, 3> ranked;
     for (std::size_t i : p.name_order) {
-        if (!kind.empty() && summaries[i].resource_type != kind)
+        if (!kind.empty() && summaries.resource_type(i) != kind)
             continue;
         if (query.handover_gaps_only && !p.has_gap[i])
             continue;

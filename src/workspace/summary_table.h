@@ -45,6 +45,12 @@ public:
     [[nodiscard]] std::size_t size() const { return m_rows.size(); }
     [[nodiscard]] bool empty() const { return m_rows.empty(); }
     [[nodiscard]] AssetSummaryView operator[](std::size_t i) const;
+    // The kind alone, for the filters that read nothing else of a row.
+    [[nodiscard]] std::string_view resource_type(std::size_t i) const
+    {
+        const std::size_t start = i == 0 ? 0 : m_rows[i - 1].ends[kTexts - 1];
+        return std::string_view(m_texts).substr(start, m_rows[i].ends[0] - start);
+    }
     // A copy in the plain form.
     [[nodiscard]] AssetSummary summary(std::size_t i) const;
     void append(const AssetSummary& s);
@@ -76,6 +82,10 @@ public:
     [[nodiscard]] AssetSummaryView operator[](std::size_t i) const
     {
         return m_table ? (*m_table)[i] : view_of((*m_list)[i]);
+    }
+    [[nodiscard]] std::string_view resource_type(std::size_t i) const
+    {
+        return m_table ? m_table->resource_type(i) : std::string_view((*m_list)[i].resource_type);
     }
 
 private:
