@@ -100,12 +100,11 @@ Result<std::vector<TopologyEntry>> list_topology_entries(sqlite3* db)
     auto businesses = list_businesses(db);
     if (!businesses)
         return fail(businesses.error());
-    auto servers = list_server_summaries(db, false);
-    if (!servers)
-        return fail(servers.error());
-    auto archived = list_server_summaries(db, true);
-    if (!archived)
-        return fail(archived.error());
+    auto both = list_all_server_summaries(db);
+    if (!both)
+        return fail(both.error());
+    const auto* servers = &both->active;
+    const auto* archived = &both->archived;
 
     // Hosting rows first, so each record is named and placed as it is read.
     auto hosts = db::Statement::prepare(db, "SELECT inventory_id,server_id FROM operational_hosts "

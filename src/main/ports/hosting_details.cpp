@@ -1,6 +1,7 @@
 #include "main/ports/hosting_details.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "operational/inventory_records.h"
 #include "operational/server_summaries.h"
@@ -56,13 +57,12 @@ Result<std::string> build_hosting_details(sqlite3* db, std::int64_t record_id)
     if (record == records->end())
         return fail(AppError::refused(kRecordGone));
 
-    auto servers = list_server_summaries(db, false);
-    if (!servers)
-        return fail(servers.error());
-    auto hidden = list_server_summaries(db, true);
-    if (!hidden)
-        return fail(hidden.error());
-    servers->insert(servers->end(), hidden->begin(), hidden->end());
+    auto both = list_all_server_summaries(db);
+    if (!both)
+        return fail(both.error());
+    auto* servers = &both->active;
+    servers->insert(servers->end(), std::make_move_iterator(both->archived.begin()),
+                    std::make_move_iterator(both->archived.end()));
 
     std::vector<HostingServerBlock> blocks;
     for (std::int64_t server_id : record->hosting_server_ids) {
