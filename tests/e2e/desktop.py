@@ -369,6 +369,16 @@ class Session:
         os.makedirs(folder, exist_ok=True)
         subprocess.run(["import", "-window", "root", os.path.join(folder, name + ".png")], check=False, timeout=20)
 
+    def save_as(self, app, suggested, path):
+        """In the open save dialog, types the name of `path` over the file name field holding
+        `suggested` and presses Save."""
+        self.find(app, "push button", "Save")
+        fields = [f for f in self.find_all(app, "text", "") if self.text_of(f) == suggested]
+        if not fields:
+            raise Failure("the save dialog shows no file name field holding the suggested name")
+        self.type_into(fields[-1], os.path.basename(path))
+        self.click(self.find(app, "push button", "Save"))
+
     def type_into(self, field, text, timeout=5):
         """Clicks the field, selects what it holds, types `text` over it and waits until the field shows it."""
         self.click(field)

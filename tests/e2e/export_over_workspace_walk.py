@@ -26,17 +26,7 @@ def site_count(database):
 def export_to(s, app, path):
     """Asks for the export and saves it as `path` (in the dialog's folder)."""
     s.click(s.find(app, "push button", "Export CSV"))
-    save_as(s, app, path)
-
-
-def save_as(s, app, path):
-    """Types the name of `path` into the save dialog's file name and saves."""
-    s.find(app, "push button", "Save")
-    fields = [f for f in s.find_all(app, "text", "") if s.text_of(f) == "pelvo-inventory.csv"]
-    if not fields:
-        raise Failure("the save dialog shows no file name field holding the suggested name")
-    s.type_into(fields[-1], os.path.basename(path))
-    s.click(s.find(app, "push button", "Save"))
+    s.save_as(app, "pelvo-inventory.csv", path)
 
 
 def replace_and_check(s, app, link, target):
@@ -78,7 +68,7 @@ def attack(s, app, before, workspace_link, journal_link):
     s.find(app, "label", "Replace this file?")
     s.click(s.find(app, "push button", "Cancel"))
     s.gone(app, "label", "Replace this file?")
-    save_as(s, app, workspace_link)
+    s.save_as(app, "pelvo-inventory.csv", workspace_link)
     # Saying yes changes nothing: the workspace is refused as a destination.
     replace_and_check(s, app, workspace_link, s.database)
     with open(s.database, "rb") as f:

@@ -79,12 +79,7 @@ def walk(s):
     target = os.path.join(os.path.expanduser("~"), f"pelvo-e2e-{os.getpid()}-handover-full.md")
     try:
         s.click(s.find(app, "push button", "Save reviewed document"))
-        s.find(app, "push button", "Save")
-        fields = [f for f in s.find_all(app, "text", "") if s.text_of(f) == "pelvo-handover.md"]
-        if not fields:
-            raise Failure("the save dialog shows no file name field holding the suggested name")
-        s.type_into(fields[-1], os.path.basename(target))
-        s.click(s.find(app, "push button", "Save"))
+        s.save_as(app, "pelvo-handover.md", target)
         s.gone(app, "label", "Review your handover")
         wait_for(lambda: os.path.exists(target), 10, "the handover file")
         with open(target, encoding="utf-8") as f:

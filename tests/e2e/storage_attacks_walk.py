@@ -103,12 +103,7 @@ def walk(s):
 
         # A full backup aimed at the workspace through a link: asked, then refused.
         s.press(s.anywhere(app, "push button", "Save full backup"))
-        s.find(app, "push button", "Save")
-        fields = [f for f in s.find_all(app, "text", "") if s.text_of(f) == "pelvo-full-backup.db"]
-        if not fields:
-            raise Failure("the save dialog shows no file name field holding the suggested name")
-        s.type_into(fields[-1], os.path.basename(link))
-        s.click(s.find(app, "push button", "Save"))
+        s.save_as(app, "pelvo-full-backup.db", link)
         s.click(s.find(app, "push button", "Replace"))
         label_containing(s, app, "Choose a valid file path outside the current database")
         if not os.path.islink(link) or os.readlink(link) != s.database:
@@ -121,10 +116,7 @@ def walk(s):
 
         # The backups themselves, made on workers, still land and say so.
         s.press(s.anywhere(app, "push button", "Save full backup"))
-        s.find(app, "push button", "Save")
-        fields = [f for f in s.find_all(app, "text", "") if s.text_of(f) == "pelvo-full-backup.db"]
-        s.type_into(fields[-1], os.path.basename(saved))
-        s.click(s.find(app, "push button", "Save"))
+        s.save_as(app, "pelvo-full-backup.db", saved)
         label_containing(s, app, "Full backup saved: ")
         if counts(saved)[0] != "ok":
             raise Failure("the saved full backup is not a sound database")
