@@ -21,15 +21,8 @@ def sites_in(database):
         return db.execute("SELECT name, url FROM sites WHERE archived_at IS NULL ORDER BY id").fetchall()
 
 
-def asset_page(s, app, name):
-    """One of the asset lists under "Assets", which lists them while it is open."""
-    if not s.find_all(app, "page tab", name):
-        s.click(s.find(app, "page tab", "Assets"))
-    s.click(s.find(app, "page tab", name))
-
-
 def open_bookmarks(s, app):
-    asset_page(s, app, "Bookmarks")
+    s.asset_page(app, "Bookmarks")
     return s.find(app, "text", "Search sites")
 
 
@@ -49,7 +42,7 @@ def walk(s):
     s.click(s.find(app, "push button", "Close"))
 
     # Away and back: both rows are still there.
-    asset_page(s, app, "Servers")
+    s.asset_page(app, "Servers")
     search = open_bookmarks(s, app)
     for name, _ in SITES:
         s.find(app, "push button", f"Name: {name}")
@@ -65,7 +58,7 @@ def walk(s):
     # Another program renames a bookmark: the next visit shows it.
     with sqlite3.connect(s.database) as db:
         db.execute("UPDATE sites SET name='e2e-handbook' WHERE name='e2e-docs'")
-    asset_page(s, app, "Servers")
+    s.asset_page(app, "Servers")
     open_bookmarks(s, app)
     s.find(app, "push button", "Name: e2e-handbook")
     s.gone(app, "push button", "Name: e2e-docs")

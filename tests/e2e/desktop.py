@@ -14,6 +14,7 @@ import os
 import select
 import shutil
 import signal
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -368,6 +369,18 @@ class Session:
             return
         os.makedirs(folder, exist_ok=True)
         subprocess.run(["import", "-window", "root", os.path.join(folder, name + ".png")], check=False, timeout=20)
+
+    def asset_page(self, app, name):
+        """One of the asset lists under "Assets", which lists them while it is open."""
+        if not self.find_all(app, "page tab", name):
+            self.click(self.find(app, "page tab", "Assets"))
+        self.click(self.find(app, "page tab", name))
+
+    def stored_page(self):
+        """The page the workspace file says the window restores, or None."""
+        with sqlite3.connect(self.database, timeout=10) as db:
+            row = db.execute("SELECT value FROM app_settings WHERE key = 'workspace_page'").fetchone()
+            return row[0] if row else None
 
     def save_as(self, app, suggested, path):
         """In the open save dialog, types the name of `path` over the file name field holding

@@ -54,13 +54,6 @@ def shot(s, name):
         subprocess.run(["import", "-window", "root", os.path.join(folder, name + ".png")], check=False, timeout=20)
 
 
-def asset_page(s, app, name):
-    """One of the asset lists under "Assets", which lists them while it is open."""
-    if not s.find_all(app, "page tab", name):
-        s.click(s.find(app, "page tab", "Assets"))
-    s.click(s.find(app, "page tab", name))
-
-
 def open_overview(s, app):
     s.click(s.find(app, "page tab", "Overview"))
 
@@ -144,7 +137,7 @@ def choose(s, app, column_header, label, sites=False):
 
 def start_import(s, app, path, sites=False):
     if sites:
-        asset_page(s, app, "Bookmarks")
+        s.asset_page(app, "Bookmarks")
         s.click(s.find(app, "push button", "Import sites"))
         s.find(app, "label", "Import sites")
     else:
@@ -299,7 +292,7 @@ def type_and_save(s, field, typed):
 
 
 def walk_cell_edit(s, app, round_name):
-    asset_page(s, app, "Servers")
+    s.asset_page(app, "Servers")
     address = query(s, "SELECT ip_address FROM server_records WHERE name = 'mail-01' AND tags = ?",
                     (f"{round_name}-csv",))[0][0]
     # Found by its address, as the list is long by now.

@@ -36,12 +36,6 @@ def seed(database):
                 db.execute("INSERT INTO operational_hosts(inventory_id, server_id) VALUES(?, ?)", (cur.lastrowid, server))
 
 
-def stored_page(s):
-    with sqlite3.connect(s.database, timeout=10) as db:
-        row = db.execute("SELECT value FROM app_settings WHERE key = 'workspace_page'").fetchone()
-        return row[0] if row else None
-
-
 def showing_text(s, app, text):
     """Whether any showing element's name holds the text."""
     import pyatspi
@@ -58,14 +52,8 @@ def shows(s, app, text, timeout=20):
     wait_for(lambda: showing_text(s, app, text), timeout, f"something showing {text!r}")
 
 
-def asset_page(s, app, name):
-    if not s.find_all(app, "page tab", name):
-        s.click(s.find(app, "page tab", "Assets"))
-    s.click(s.find(app, "page tab", name))
-
-
 def restart(s, page):
-    wait_for(lambda: stored_page(s) == page, 5, f"the workspace to store page {page}")
+    wait_for(lambda: s.stored_page() == page, 5, f"the workspace to store page {page}")
     s.restart_program()
     app = s.application()
     wait_for(lambda: not s.find_all(app, "label", "Loading\u2026"), 20, "the restored page to finish loading")
@@ -78,7 +66,7 @@ def walk(s):
     seed(s.database)
 
     # The services page lists the newest services first.
-    asset_page(s, app, "Services")
+    s.asset_page(app, "Services")
     shows(s, app, f"walk-svc-{RECORDS:04d}")
 
     # Restored after a restart, with its records.
@@ -103,7 +91,7 @@ def walk(s):
     shows(s, app, f"{RECORDS} records")
 
     # The domains page, restored, lists domains only.
-    asset_page(s, app, "Domains")
+    s.asset_page(app, "Domains")
     shows(s, app, f"walk-dom-{RECORDS:04d}.example")
     app = restart(s, "5")
     shows(s, app, f"walk-dom-{RECORDS:04d}.example")
@@ -116,8 +104,8 @@ def walk(s):
     with sqlite3.connect(s.database, timeout=10) as db:
         db.execute("UPDATE operational_inventory SET data = json_set(data, '$.name', 'walk-renamed.example') "
                    "WHERE kind = 1 AND json_extract(data, '$.name') = ?", (f"walk-dom-{RECORDS:04d}.example",))
-    asset_page(s, app, "Services")
-    asset_page(s, app, "Domains")
+    s.asset_page(app, "Services")
+    s.asset_page(app, "Domains")
     shows(s, app, "walk-renamed.example")
     shows(s, app, f"{RECORDS} records")
     s.screenshot("domains-reread")

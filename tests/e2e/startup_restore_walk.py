@@ -26,21 +26,9 @@ def seed(database):
                        (f"restore-site-{i}", f"https://site-{i}.example/", i))
 
 
-def stored_page(s):
-    with sqlite3.connect(s.database, timeout=10) as db:
-        row = db.execute("SELECT value FROM app_settings WHERE key = 'workspace_page'").fetchone()
-        return row[0] if row else None
-
-
-def asset_page(s, app, name):
-    if not s.find_all(app, "page tab", name):
-        s.click(s.find(app, "page tab", "Assets"))
-    s.click(s.find(app, "page tab", name))
-
-
 def restart(s, page):
     """Restarts the program and waits until it shows the restored page's caption."""
-    wait_for(lambda: stored_page(s) == page, 5, f"the workspace to store page {page}")
+    wait_for(lambda: s.stored_page() == page, 5, f"the workspace to store page {page}")
     s.restart_program()
     return s.application()
 
@@ -55,7 +43,7 @@ def walk(s):
     seed(s.database)
 
     # The bookmarks page, restored, shows every bookmark and its count.
-    asset_page(s, app, "Bookmarks")
+    s.asset_page(app, "Bookmarks")
     s.find(app, "label", "3 SITES")
     app = restart(s, "1")
     s.find(app, "label", "3 SITES", timeout=20)
@@ -70,12 +58,12 @@ def walk(s):
     with sqlite3.connect(s.database, timeout=10) as db:
         db.execute("INSERT INTO sites(name, url, purpose, tags, position) "
                    "VALUES('restore-site-new', 'https://new.example/', 'docs', '', 9)")
-    asset_page(s, app, "Bookmarks")
+    s.asset_page(app, "Bookmarks")
     s.find(app, "label", "4 SITES")
     s.find(app, "push button", "Name: restore-site-new")
 
     # The servers page, restored, shows its servers.
-    asset_page(s, app, "Servers")
+    s.asset_page(app, "Servers")
     app = restart(s, "0")
     s.find(app, "label", "2 SERVERS", timeout=20)
     s.find(app, "push button", "Name: restore-web-2")
@@ -87,8 +75,8 @@ def walk(s):
     s.find(app, "label", "OVERVIEW", timeout=20)
     no_loading_left(s, app)
     s.screenshot("restored-overview")
-    if stored_page(s) != "8":
-        raise Failure(f"the restored overview stored page {stored_page(s)}")
+    if s.stored_page() != "8":
+        raise Failure(f"the restored overview stored page {s.stored_page()}")
 
 
 if __name__ == "__main__":
