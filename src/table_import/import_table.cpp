@@ -2,6 +2,22 @@
 
 namespace pelvo {
 
+namespace {
+
+// Equal when both hold equal items in the same order.
+template <class A, class B>
+bool same_items(const A& a, const B& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!(a[i] == b[i]))
+            return false;
+    return true;
+}
+
+}  // namespace
+
 std::vector<std::string> ImportRow::strings() const
 {
     std::vector<std::string> out;
@@ -13,22 +29,12 @@ std::vector<std::string> ImportRow::strings() const
 
 bool ImportRow::operator==(const ImportRow& o) const
 {
-    if (m_count != o.m_count)
-        return false;
-    for (std::size_t i = 0; i < m_count; ++i)
-        if ((*this)[i] != o[i])
-            return false;
-    return true;
+    return same_items(*this, o);
 }
 
 bool ImportRow::operator==(const std::vector<std::string>& o) const
 {
-    if (m_count != o.size())
-        return false;
-    for (std::size_t i = 0; i < m_count; ++i)
-        if ((*this)[i] != o[i])
-            return false;
-    return true;
+    return same_items(*this, o);
 }
 
 ImportRows::ImportRows(std::initializer_list<std::vector<std::string>> rows)
@@ -85,22 +91,12 @@ std::vector<std::vector<std::string>> ImportRows::strings() const
 
 bool ImportRows::operator==(const ImportRows& o) const
 {
-    if (size() != o.size())
-        return false;
-    for (std::size_t r = 0; r < size(); ++r)
-        if (!((*this)[r] == o[r]))
-            return false;
-    return true;
+    return same_items(*this, o);
 }
 
 bool ImportRows::operator==(const std::vector<std::vector<std::string>>& o) const
 {
-    if (size() != o.size())
-        return false;
-    for (std::size_t r = 0; r < size(); ++r)
-        if (!((*this)[r] == o[r]))
-            return false;
-    return true;
+    return same_items(*this, o);
 }
 
 std::string_view message_of(ImportFileErrorKind kind)
