@@ -127,6 +127,29 @@ TEST_F(PageState, ShowingABandScrollsOnlyAsFarAsNeeded)
     EXPECT_EQ(state()->viewportY(), 0.0);
 }
 
+TEST_F(PageState, ShowingABandAcrossScrollsOnlyAsFarAsNeeded)
+{
+    struct Case {
+        const char* name;
+        double offset, left, width, visible, content, expected;
+    };
+    // A canvas of 1080 in a view 700 wide, cards 195 wide.
+    const Case cases[] = {
+        {"already shown", 0, 20, 195, 700, 1080, 0},
+        {"right of the view: its right edge comes in", 0, 815, 195, 700, 1080, -322},
+        {"left of the view: its left edge comes in", -380, 18, 195, 700, 1080, -6},
+        {"near the end: not past the end", 0, 880, 195, 700, 1080, -380},
+        {"canvas narrower than the view: stays", 0, 815, 195, 1200, 1080, 0},
+        {"width not told yet: stays", -100, 900, 195, 0, 1080, -100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        state()->setViewportX(c.offset);
+        state()->scrollAcrossToShow(c.left, c.width, c.visible, c.content);
+        EXPECT_EQ(state()->viewportX(), c.expected);
+    }
+}
+
 TEST_F(PageState, ANewMapDropsTheSelectionAndResetStartsAfresh)
 {
     auto ws = open_demo_database();

@@ -337,6 +337,32 @@ Item {
             verify(state.viewportY > -60, "back at the top")
         }
 
+        // A view narrower than the canvas: Tab to a card in the last column
+        // scrolls it in across, and back to the first column scrolls back.
+        function test_tabScrollsACardIntoViewAcross() {
+            api.setCardsForTest([
+                { kind: "business", id: 1, label: "Shop", detail: "", x: 20, y: 48, childCount: 0 },
+                { kind: "service", id: 2, label: "api", detail: "", x: 920, y: 48, childCount: 0 },
+            ])
+            api.map.mapHeight = 400
+            createDiagram(600, 500)
+            const state = api.map.pageState
+            const scroll = find("connectionScrollArea")
+            const shownAcross = card => {
+                const left = card.x + state.viewportX
+                return left >= 0 && left + card.width <= scroll.visibleWidth
+            }
+            const last = find("card_service:2")
+            verify(!shownAcross(last), "starts out of view")
+            find("cardKeys", find("card_business:1")).forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Tab)
+            verify(find("cardKeys", last).activeFocus)
+            verify(shownAcross(last), "in view at " + state.viewportX)
+            compare(scroll.flickable.contentX, -state.viewportX)
+            keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+            verify(shownAcross(find("card_business:1")), "back at " + state.viewportX)
+        }
+
         function test_linksShowForTheSelectionAndScrollOutOfView() {
             api.setLinksForTest([
                 { id: 1, relation: "hosted on", from: "service:9", to: "server:1", fromX: 920, fromY: 60,

@@ -16,6 +16,7 @@ Item {
     property real canvasWidth: 1220
     property real scrollY: 0
     property real visibleHeight: 0
+    property real visibleWidth: 0
     // All cards, in model order, for the keyboard's way to the next one.
     property Repeater cards: null
     readonly property Item content: contentLoader.item as Item
@@ -62,8 +63,10 @@ Item {
     }
 
     function scrollIntoView() {
-        if (pageState)
-            pageState.scrollToShow(y, cardHeight)
+        if (!pageState)
+            return
+        pageState.scrollToShow(y, cardHeight)
+        pageState.scrollAcrossToShow(x, cardWidth, visibleWidth, canvasWidth)
     }
 
     // Focuses the card after this one in the model at its first stop;

@@ -169,6 +169,7 @@ ColumnLayout {
                     canvasWidth: view.canvasWidth
                     scrollY: view.scrollY
                     visibleHeight: scroll.visibleHeight
+                    visibleWidth: scroll.visibleWidth
                 }
             }
 

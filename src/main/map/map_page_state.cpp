@@ -26,6 +26,11 @@ MapPageState::MapPageState(MapController& map) : QObject(&map), m_map(map)
 
 double MapPageState::contentHeight() const { return std::max(m_visibleHeight, m_map.mapHeight()); }
 
+void MapPageState::setViewportX(double v)
+{
+    assign_property(this, m_viewportX, v, &MapPageState::viewportXChanged);
+}
+
 void MapPageState::setViewportY(double v)
 {
     assign_property(this, m_viewportY, v, &MapPageState::viewportYChanged);
@@ -59,21 +64,38 @@ void MapPageState::scrollPage(int direction)
                                       static_cast<float>(contentHeight()), direction));
 }
 
-void MapPageState::scrollToShow(double top, double height)
+namespace {
+
+// The new offset (0 or negative) that shows the band [start, start + size)
+// in a view of `shown` over `content`; the offset itself when it shows.
+double offset_showing(double offset, double start, double size, double shown, double content)
 {
     constexpr double kMargin = 12.0;
+    const double first = -offset;
+    double wanted = first;
+    if (start < first)
+        wanted = start - kMargin;
+    else if (start + size > first + shown)
+        wanted = std::min(start - kMargin, start + size + kMargin - shown);
+    else
+        return offset;
+    return -std::clamp(wanted, 0.0, std::max(content - shown, 0.0));
+}
+
+}  // namespace
+
+void MapPageState::scrollToShow(double top, double height)
+{
     if (!(m_visibleHeight > 0.0) || !std::isfinite(top) || !std::isfinite(height))
         return;
-    const double shownTop = -m_viewportY;
-    double wanted = shownTop;
-    if (top < shownTop)
-        wanted = top - kMargin;
-    else if (top + height > shownTop + m_visibleHeight)
-        wanted = std::min(top - kMargin, top + height + kMargin - m_visibleHeight);
-    else
+    setViewportY(offset_showing(m_viewportY, top, height, m_visibleHeight, contentHeight()));
+}
+
+void MapPageState::scrollAcrossToShow(double left, double width, double visibleWidth, double contentWidth)
+{
+    if (!(visibleWidth > 0.0) || !std::isfinite(left) || !std::isfinite(width) || !std::isfinite(contentWidth))
         return;
-    const double lowest = std::max(contentHeight() - m_visibleHeight, 0.0);
-    setViewportY(-std::clamp(wanted, 0.0, lowest));
+    setViewportX(offset_showing(m_viewportX, left, width, visibleWidth, contentWidth));
 }
 
 void MapPageState::mapRebuilt()

@@ -54,6 +54,9 @@ public:
     // Scrolls just enough that the band from `top` (canvas pixels) of
     // `height` shows with a small margin; a band already shown stays put.
     Q_INVOKABLE void scrollToShow(double top, double height);
+    // The same across: the band from `left` of `width` on a canvas
+    // `contentWidth` wide of which `visibleWidth` shows.
+    Q_INVOKABLE void scrollAcrossToShow(double left, double width, double visibleWidth, double contentWidth);
     // A new map: nothing on it is selected yet.
     void mapRebuilt();
 
@@ -63,9 +66,11 @@ public:
     [[nodiscard]] bool linkEditorOpen() const { return m_linkEditorOpen; }
     [[nodiscard]] bool relationshipsOpen() const { return m_relationshipsOpen; }
     [[nodiscard]] const QString& selectedMapKey() const { return m_selectedMapKey; }
+    [[nodiscard]] double viewportX() const { return m_viewportX; }
     [[nodiscard]] double viewportY() const { return m_viewportY; }
     [[nodiscard]] double visibleHeight() const { return m_visibleHeight; }
     [[nodiscard]] double contentHeight() const;
+    void setViewportX(double v);
     void setViewportY(double v);
     void setVisibleHeight(double v);
     void setSelectedMapKey(const QString& v);
