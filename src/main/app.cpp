@@ -126,7 +126,14 @@ int run_app(int argc, char** argv)
         // (whose errors it would otherwise hide).
         watch_first_frames(*view, *session->window->navigation(),
                            [&session, &opening] {
-                               session->window->navigation()->finishPageLoad();
+                               NavigationController& navigation = *session->window->navigation();
+                               const bool readsLists = navigation.pageLoading();
+                               navigation.finishPageLoad();
+                               // The lists' read leaves freed pages with the
+                               // allocator; they go back before the page draws
+                               // (about a megabyte at the limits, a few ms).
+                               if (readsLists)
+                                   malloc_trim(0);
                                say_workspace_notes(*session, [&opening](WorkspaceNotes& notes) {
                                    note_stored_values(notes, opening.storedValues());
                                });

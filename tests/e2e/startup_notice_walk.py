@@ -1,0 +1,83 @@
+#!/usr/bin/python3
+"""Start-up as a user meets it on a workspace holding a stored value the
+program cannot read: whichever page comes back (the settings page, the
+servers page, the services and assets pages that read their lists after the
+window shows), the page shows what it holds, and where the page has a status
+line it names the unreadable value once the page is there. The check runs
+beside start-up; its note must neither be lost nor hide the page.
+
+Run as: startup_notice_walk.py build/pelvo (ctest does so as e2e_startup_notice).
+"""
+
+import os
+import sqlite3
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop import Failure, run, wait_for  # noqa: E402
+
+RECORD = ("json_object('name', ?1, 'address', '', 'version', '', 'ports', '443', 'parent', '', "
+          "'registrar', '', 'registered', '', 'expires', '', 'cdn', '', 'business', '', 'tags', '', "
+          "'notes', '', 'protocol', 'HTTPS', 'transport', 'TCP', 'pending_confirmation', json('false'))")
+
+
+def seed(database):
+    """Servers and services, and one service whose stored document is not one; returns its row."""
+    with sqlite3.connect(database, timeout=10) as db:
+        db.executemany("INSERT INTO server_records(name, purpose, ip_address, ports) VALUES (?1, 'app', ?2, '22')",
+                       [(f"notice-server-{i}", f"192.0.2.{i + 1}") for i in range(3)])
+        db.executemany(f"INSERT INTO operational_inventory(kind, data) VALUES (0, {RECORD})",
+                       [(f"notice-service-{i}",) for i in range(3)])
+        return db.execute("INSERT INTO operational_inventory(kind, data) VALUES (0, 'not a record') "
+                          "RETURNING id").fetchone()[0]
+
+
+def restart_on(s, page):
+    """Stores the page the workspace restores and starts the program again."""
+    with sqlite3.connect(s.database, timeout=10) as db:
+        db.execute("INSERT OR REPLACE INTO app_settings(key, value) VALUES ('workspace_page', ?1)", (str(page),))
+    s.restart_program()
+    app = s.application()
+    wait_for(lambda: not s.find_all(app, "label", "Loading\u2026"), 20, f"page {page} to finish loading")
+    return app
+
+
+def walk(s):
+    app = s.application()
+    s.close_guide(app)
+    row = seed(s.database)
+    notice = (f"A stored value is shown empty or left out of the lists: operational_inventory.data of row {row} "
+              "cannot be read as a service record.")
+
+    # The settings page: the window without lists, and the note.
+    app = restart_on(s, 2)
+    s.find(app, "push button", "Save settings", timeout=20)
+    s.find(app, "label", notice, timeout=20)
+    s.screenshot("notice-settings")
+
+    # The servers page, whose list is read beside start-up (the page has no
+    # status line of its own).
+    app = restart_on(s, 0)
+    s.find(app, "label", "3 SERVERS", timeout=20)
+    s.find(app, "push button", "Name: notice-server-2")
+    s.screenshot("notice-servers")
+
+    # The services page reads its list after the window shows: the readable
+    # services are there, the unreadable one is left out.
+    app = restart_on(s, 4)
+    s.find(app, "label", "3 records", timeout=20)
+    for i in range(3):
+        s.anywhere(app, "table row", f"notice-service-{i}")
+    s.screenshot("notice-services")
+
+    # The assets directory reads its lists after the window shows too, and
+    # names the unreadable value once they are there.
+    app = restart_on(s, 9)
+    s.find(app, "label", notice, timeout=20)
+    s.find(app, "label", "6 matching assets")
+    s.screenshot("notice-assets")
+    if s.stored_page() != "9":
+        raise Failure(f"the restored assets page stored page {s.stored_page()}")
+
+if __name__ == "__main__":
+    sys.exit(run(walk))
