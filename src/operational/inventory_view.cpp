@@ -193,8 +193,8 @@ std::string server_filter_label(const InventoryData& data, std::int64_t server_f
 AssetContextRecord context_of(const AssetContextMap& contexts, const InventoryRecord& record)
 {
     std::string type(inventory_type_text(record.kind));
-    if (const AssetContextRecord* found = find_asset_context(contexts, type, record.id))
-        return *found;
+    if (const auto found = find_asset_context(contexts, type, record.id))
+        return found->record();
     AssetContextRecord empty;
     empty.resource_type = std::move(type);
     empty.resource_id = record.id;

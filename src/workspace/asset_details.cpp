@@ -102,8 +102,8 @@ Result<AssetDetails> build_asset_details(sqlite3* db, std::string_view key, std:
     const AssetSummary& s = *found;
 
     AssetContextRecord context;
-    if (const AssetContextRecord* c = find_asset_context(sources->contexts, s.resource_type, s.resource_id))
-        context = *c;
+    if (const auto c = find_asset_context(sources->contexts, s.resource_type, s.resource_id))
+        context = c->record();
     std::string gap_text;
     for (const auto& gap : find_handover_gaps(summaries, sources->contexts))
         if (gap.key == key)

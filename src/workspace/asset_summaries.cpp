@@ -15,13 +15,13 @@ namespace {
 // Fills owner, environment and check time from the asset's context.
 void apply_context(AssetSummary& s, const AssetContextMap& contexts)
 {
-    const AssetContextRecord* c = find_asset_context(contexts, s.resource_type, s.resource_id);
+    const auto c = find_asset_context(contexts, s.resource_type, s.resource_id);
     if (!c)
         return;
     s.owner = c->context.owner;
     if (!c->context.environment.empty())
         s.environment = c->context.environment;
-    s.verified_at = c->verified_at.value_or(std::string());
+    s.verified_at = c->verified_at.value_or(std::string_view());
 }
 
 }  // namespace

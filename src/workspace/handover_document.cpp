@@ -67,7 +67,6 @@ struct HandoverData {
     const HandoverSources& sources;
     ById<InventoryRecord> inventory;  // by kind as the type code of its summary
     ById<ServerRecord> servers;
-    ById<AssetContextRecord> contexts;
     std::string scratch;  // joined names before escaping
 };
 
@@ -160,7 +159,7 @@ void asset_section(std::string& out, const AssetSummary& s, HandoverData& data)
 {
     const bool notes = data.options.include_notes;
     const int type_code = handover_type_code(s.resource_type);
-    const AssetContextRecord* c = data.contexts.find(type_code, s.resource_id);
+    const auto c = find_asset_context(data.sources.contexts, s.resource_type, s.resource_id);
     out += "\n### ";
     append_markdown_text(out, s.name);
     out += " (";
@@ -288,16 +287,13 @@ Result<std::string> build_handover_markdown(sqlite3* db, const HandoverOptions& 
         summaries = std::move(*scoped);
     }
 
-    HandoverData data{options, *sources, {}, {}, {}, {}};
+    HandoverData data{options, *sources, {}, {}, {}};
     for (const InventoryRecord& record : sources->inventory)
         data.inventory.add(handover_type_code(record.kind == kServiceKind ? "service" : "domain"), record.id, &record);
     data.inventory.seal();
     for (const ServerRecord& server : sources->servers.active)
         data.servers.add(kServerCode, server.id, &server);
     data.servers.seal();
-    for (const auto& [key, record] : sources->contexts)
-        data.contexts.add(handover_type_code(key.resource_type), key.resource_id, &record);
-    data.contexts.seal();
     ById<AssetSummary> by_key;
     for (const AssetSummary& s : summaries)
         by_key.add(handover_type_code(s.resource_type), s.resource_id, &s);
