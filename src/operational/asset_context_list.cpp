@@ -144,14 +144,15 @@ public:
     {
     }
 
-    Result<AssetContextMap> read(db::Statement& st, AssetContextTexts& out)
+    // `count` is the number of rows the query will step.
+    Result<AssetContextMap> read(db::Statement& st, std::size_t count, AssetContextTexts& out)
     {
         AssetContextMap map;
-        // Sized after the previous read, so that the table and pool do not
-        // grow by doubling on every read.
-        map.m_entries.reserve(m_previous.m_entries.size());
+        // Sized up front (the pool after the previous read), so that nothing
+        // grows by doubling.
+        map.m_entries.reserve(count);
         map.m_pool.reserve(m_previous.m_pool.size());
-        out.stamps.reserve(m_previous.m_entries.size());
+        out.stamps.reserve(count);
         const bool kept = m_texts.stamps.size() == m_previous.m_entries.size();
         bool ordered = true;
         auto walked = db::for_each_row(st, [&](const db::Statement& row) -> Status {
@@ -239,12 +240,16 @@ Result<AssetContextMap> list_asset_contexts(sqlite3* db, std::string_view utc_no
 Result<AssetContextMap> list_asset_contexts(sqlite3* db, std::string_view utc_now, const AssetContextMap& previous,
                                             AssetContextTexts& texts)
 {
+    auto count = db::query_int64(db, "SELECT COUNT(*) FROM asset_context");
+    if (!count)
+        return fail(count.error());
     auto st = db::Statement::prepare(db, kAssetContextListSql);
     if (!st)
         return fail(st.error());
     st->bind(1, utc_now);
     AssetContextTexts read_texts;
-    auto map = AssetContextReader(previous, texts).read(*st, read_texts);
+    const auto rows = static_cast<std::size_t>(std::max<std::int64_t>(count->value_or(0), 0));
+    auto map = AssetContextReader(previous, texts).read(*st, rows, read_texts);
     if (!map)
         return fail(map.error());
     texts = std::move(read_texts);
