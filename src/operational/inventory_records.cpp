@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <functional>
 #include <span>
-#include <unordered_map>
+#include <optional>
+#include <utility>
 
 #include "operational/server_summaries.h"
 #include "storage/row_reader.h"
@@ -15,28 +16,80 @@ namespace {
 
 AppError no_row() { return AppError::database(SQLITE_NOTFOUND, "query returned no rows"); }
 
-using ServerIndex = std::unordered_map<std::int64_t, const ServerRecord*>;
+// The servers by id, made on the first look-up: only pending services with
+// one host need it, and most reads have none.
+class ServerIndex {
+public:
+    ServerIndex(const std::vector<ServerRecord>& active, const std::vector<ServerRecord>& archived)
+        : m_active(active), m_archived(archived)
+    {
+    }
 
-ServerIndex servers_by_id(const std::vector<ServerRecord>& active, const std::vector<ServerRecord>& archived)
-{
-    ServerIndex servers;
-    servers.reserve(active.size() + archived.size());
-    // The first of an id wins, as a walk over active then archived finds it.
-    for (const auto* list : {&active, &archived})
-        for (const auto& s : *list)
-            servers.emplace(s.id, &s);
-    return servers;
-}
+    const ServerRecord* find(std::int64_t id) const
+    {
+        if (!m_made) {
+            m_byId.reserve(m_active.size() + m_archived.size());
+            for (const auto* list : {&m_active, &m_archived})
+                for (const auto& s : *list)
+                    m_byId.emplace_back(s.id, &s);
+            // The first of an id wins, as a walk over active then archived finds it.
+            std::ranges::stable_sort(m_byId, {}, &Entry::first);
+            m_made = true;
+        }
+        const auto it = std::ranges::lower_bound(m_byId, id, {}, &Entry::first);
+        return it != m_byId.end() && it->first == id ? it->second : nullptr;
+    }
+
+private:
+    using Entry = std::pair<std::int64_t, const ServerRecord*>;
+    const std::vector<ServerRecord>& m_active;
+    const std::vector<ServerRecord>& m_archived;
+    mutable std::vector<Entry> m_byId;
+    mutable bool m_made = false;
+};
 
 // The one hosting server a pending service may be named after.
 const ServerRecord* only_host(const InventoryRecord& r, const ServerIndex& servers)
 {
     const auto hosts = r.hosting_server_ids();
-    if (hosts.size() != 1)
-        return nullptr;
-    const auto s = servers.find(hosts.front());
-    return s == servers.end() ? nullptr : s->second;
+    return hosts.size() == 1 ? servers.find(hosts.front()) : nullptr;
 }
+
+// Where each id of a new read stood in the previous one. Both lists come
+// newest first, so one cursor walks them; a list in another order is indexed.
+class PreviousPlaces {
+public:
+    explicit PreviousPlaces(const std::vector<InventoryRecord>& previous) : m_previous(previous)
+    {
+        m_ordered = std::ranges::is_sorted(previous, std::ranges::greater{}, &InventoryRecord::id);
+        if (!m_ordered) {
+            m_index.reserve(previous.size());
+            for (std::size_t i = 0; i < previous.size(); ++i)
+                m_index.emplace_back(previous[i].id, i);
+            std::ranges::stable_sort(m_index, {}, &std::pair<std::int64_t, std::size_t>::first);
+        }
+    }
+
+    // Asked with ids in descending order, as the read steps them.
+    std::optional<std::size_t> find(std::int64_t id)
+    {
+        if (m_ordered) {
+            while (m_at < m_previous.size() && m_previous[m_at].id > id)
+                ++m_at;
+            if (m_at < m_previous.size() && m_previous[m_at].id == id)
+                return m_at;
+            return std::nullopt;
+        }
+        const auto it = std::ranges::lower_bound(m_index, id, {}, &std::pair<std::int64_t, std::size_t>::first);
+        return it != m_index.end() && it->first == id ? std::optional(it->second) : std::nullopt;
+    }
+
+private:
+    const std::vector<InventoryRecord>& m_previous;
+    bool m_ordered = true;
+    std::size_t m_at = 0;
+    std::vector<std::pair<std::int64_t, std::size_t>> m_index;
+};
 
 // Every hosting row, as two parallel columns ordered by record then server.
 struct HostRows {
@@ -127,14 +180,10 @@ Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const s
     if (!st)
         return fail(st.error());
 
-    const auto servers = servers_by_id(active, archived);
-    std::unordered_map<std::int64_t, std::size_t> before;
+    const ServerIndex servers(active, archived);
     // Kept texts belong to `previous` only while they line up with it.
-    if (texts.texts.size() == previous.size()) {
-        before.reserve(previous.size());
-        for (std::size_t i = 0; i < previous.size(); ++i)
-            before.emplace(previous[i].id, i);
-    }
+    static const std::vector<InventoryRecord> kNone;
+    PreviousPlaces before(texts.texts.size() == previous.size() ? previous : kNone);
 
     std::vector<InventoryRecord> records;
     InventoryTexts out;
@@ -159,8 +208,8 @@ Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const s
         t.hosting_server_ids = hosts->of(r.id);
         const auto stamp = inventory_text_stamp(data);
         const auto kept = before.find(r.id);
-        if (kept != before.end() && texts.texts[kept->second] == stamp) {
-            InventoryRecord& was = previous[kept->second];
+        if (kept && texts.texts[*kept] == stamp) {
+            InventoryRecord& was = previous[*kept];
             const KeptDetails& d = was.details;
             if (was.kind == r.kind && d.updated_at() == t.updated_at && same_texts(d.verified_at(), t.verified_at) &&
                 std::ranges::equal(d.hosting_server_ids(), t.hosting_server_ids) &&
@@ -169,7 +218,7 @@ Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const s
                 // Unchanged as a whole: moved, not copied, until the read
                 // has succeeded.
                 r.details = std::move(was.details);
-                taken.emplace_back(records.size(), kept->second);
+                taken.emplace_back(records.size(), *kept);
             } else {
                 // The same document under other dates or servers.
                 t.details = d.views();
@@ -205,7 +254,7 @@ Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const s
 void rename_inventory_records(std::vector<InventoryRecord>& records, const std::vector<ServerRecord>& active,
                               const std::vector<ServerRecord>& archived)
 {
-    const auto servers = servers_by_id(active, archived);
+    const ServerIndex servers(active, archived);
     for (auto& r : records)
         name_after_host(r, servers);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -176,6 +177,16 @@ TEST_F(KeptReads, UnchangedDocumentsTakeNewDatesAndServers)
         EXPECT_EQ(fresh->at(i).details, again->at(i).details) << i;
         EXPECT_EQ(fresh->at(i).needs_verification, again->at(i).needs_verification) << i;
     }
+
+    // A previous list in another order is still matched by id.
+    std::vector<InventoryRecord> reversed(again->rbegin(), again->rend());
+    std::ranges::reverse(texts.texts);
+    auto third = read_inventory_records(db(), servers.active, servers.archived, reversed, texts);
+    ASSERT_TRUE(third.has_value());
+    ASSERT_EQ(third->size(), fresh->size());
+    for (std::size_t i = 0; i < fresh->size(); ++i)
+        EXPECT_EQ(third->at(i).details, fresh->at(i).details) << i;
+    EXPECT_EQ(reversed[0].details, KeptDetails());  // taken over, not parsed
 }
 
 }  // namespace
