@@ -128,8 +128,6 @@ Result<HostRows> read_host_rows(sqlite3* db)
     return rows;
 }
 
-bool same_texts(std::optional<std::string_view> a, std::optional<std::string_view> b) { return a == b; }
-
 // Shows `r` under its hosting server's name where that applies.
 void name_after_host(InventoryRecord& r, const ServerIndex& servers)
 {
@@ -211,7 +209,7 @@ Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const s
         if (kept && texts.texts[*kept] == stamp) {
             InventoryRecord& was = previous[*kept];
             const KeptDetails& d = was.details;
-            if (was.kind == r.kind && d.updated_at() == t.updated_at && same_texts(d.verified_at(), t.verified_at) &&
+            if (was.kind == r.kind && d.updated_at() == t.updated_at && d.verified_at() == t.verified_at &&
                 std::ranges::equal(d.hosting_server_ids(), t.hosting_server_ids) &&
                 (r.kind != kServiceKind || !d.pending_confirmation() ||
                  service_display_name(was, only_host(was, servers)) == d.name())) {
