@@ -1,8 +1,235 @@
 #include "operational/asset_context_list.h"
 
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <stdexcept>
+#include <tuple>
+
 #include "storage/row_reader.h"
 
 namespace pelvo {
+
+namespace {
+
+AssetContextTexts::Stamp stamp_of(std::string_view text) { return {std::hash<std::string_view>{}(text), text.size()}; }
+
+}  // namespace
+
+AssetContextRecord AssetContextView::record() const
+{
+    AssetContextRecord r;
+    r.resource_type = resource_type;
+    r.resource_id = resource_id;
+    r.context.owner = context.owner;
+    r.context.backup_contact = context.backup_contact;
+    r.context.environment = context.environment;
+    r.context.documentation = context.documentation;
+    r.context.documentation_state = context.documentation_state;
+    r.context.source = context.source;
+    if (verified_at)
+        r.verified_at = std::string(*verified_at);
+    r.verified_by = verified_by;
+    r.review_due = review_due;
+    return r;
+}
+
+std::optional<std::size_t> AssetContextMap::type_index(std::string_view type) const
+{
+    for (std::size_t i = 0; i < m_types.size(); ++i)
+        if (m_types[i] == type)
+            return i;
+    return std::nullopt;
+}
+
+std::size_t AssetContextMap::add_type(std::string_view type)
+{
+    if (auto i = type_index(type))
+        return *i;
+    if (m_types.size() > std::numeric_limits<std::uint8_t>::max())
+        throw std::length_error("too many resource types");
+    m_types.emplace_back(type);
+    return m_types.size() - 1;
+}
+
+std::size_t AssetContextMap::lower_bound(std::size_t type, std::int64_t id) const
+{
+    const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), std::pair{type, id},
+                                     [](const Entry& e, const std::pair<std::size_t, std::int64_t>& key) {
+                                         return std::pair<std::size_t, std::int64_t>{e.type, e.id} < key;
+                                     });
+    return static_cast<std::size_t>(it - m_entries.begin());
+}
+
+AssetContextView AssetContextMap::view(const Entry& e) const
+{
+    const char* base = m_pool.data() + e.begin;
+    auto text = [&](std::size_t i) {
+        const std::uint32_t from = i == 0 ? 0 : e.ends[i - 1];
+        return std::string_view(base + from, e.ends[i] - from);
+    };
+    AssetContextView v;
+    v.resource_type = m_types[e.type];
+    v.resource_id = e.id;
+    v.context.owner = text(0);
+    v.context.backup_contact = text(1);
+    v.context.environment = text(2);
+    v.context.documentation = text(3);
+    v.context.documentation_state = e.documentation_state;
+    v.context.source = text(4);
+    if (e.has_verified_at)
+        v.verified_at = text(5);
+    v.verified_by = text(6);
+    v.review_due = e.review_due;
+    return v;
+}
+
+AssetContextMap::Entry AssetContextMap::make_entry(std::size_t type, std::int64_t id, const AssetContextView& t)
+{
+    Entry e;
+    e.id = id;
+    e.type = static_cast<std::uint8_t>(type);
+    e.documentation_state = t.context.documentation_state;
+    e.has_verified_at = t.verified_at.has_value();
+    e.review_due = t.review_due;
+    if (m_pool.size() > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("context texts too long");
+    e.begin = static_cast<std::uint32_t>(m_pool.size());
+    std::uint32_t end = 0;
+    std::size_t i = 0;
+    for (std::string_view s : {t.context.owner, t.context.backup_contact, t.context.environment,
+                               t.context.documentation, t.context.source, t.verified_at.value_or(std::string_view()),
+                               t.verified_by}) {
+        m_pool.append(s);
+        end += static_cast<std::uint32_t>(s.size());
+        e.ends[i++] = end;
+    }
+    return e;
+}
+
+std::optional<AssetContextView> AssetContextMap::find(std::string_view resource_type, std::int64_t resource_id) const
+{
+    const auto type = type_index(resource_type);
+    if (!type)
+        return std::nullopt;
+    const std::size_t at = lower_bound(*type, resource_id);
+    if (at == m_entries.size() || m_entries[at].type != *type || m_entries[at].id != resource_id)
+        return std::nullopt;
+    return view(m_entries[at]);
+}
+
+void AssetContextMap::insert_or_assign(const AssetRef& key, const AssetContextRecord& record)
+{
+    AssetContextView t;
+    t.context = {record.context.owner,         record.context.backup_contact, record.context.environment,
+                 record.context.documentation, record.context.documentation_state, record.context.source};
+    if (record.verified_at)
+        t.verified_at = *record.verified_at;
+    t.verified_by = record.verified_by;
+    t.review_due = record.review_due;
+    const std::size_t type = add_type(key.resource_type);
+    const Entry e = make_entry(type, key.resource_id, t);
+    const std::size_t at = lower_bound(type, key.resource_id);
+    if (at < m_entries.size() && m_entries[at].type == type && m_entries[at].id == key.resource_id)
+        m_entries[at] = e;
+    else
+        m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(at), e);
+}
+
+// Fills a list from the query's rows, which come ordered by asset.
+class AssetContextReader {
+public:
+    AssetContextReader(const AssetContextMap& previous, const AssetContextTexts& texts)
+        : m_previous(previous), m_texts(texts)
+    {
+    }
+
+    // `count` is the number of rows the query will step.
+    Result<AssetContextMap> read(db::Statement& st, std::size_t count, AssetContextTexts& out)
+    {
+        AssetContextMap map;
+        // Sized up front (the pool after the previous read), so that nothing
+        // grows by doubling.
+        map.m_entries.reserve(count);
+        map.m_pool.reserve(m_previous.m_pool.size());
+        out.stamps.reserve(count);
+        const bool kept = m_texts.stamps.size() == m_previous.m_entries.size();
+        bool ordered = true;
+        auto walked = db::for_each_row(st, [&](const db::Statement& row) -> Status {
+            std::string_view type, data;
+            std::int64_t id = 0;
+            AssetContextView t;
+            if (auto s = db::read_row(row, type, id, data, t.verified_at, t.verified_by, t.review_due); !s)
+                return fail(s.error());
+            const auto stamp = stamp_of(data);
+            std::optional<AssetContextView> before;
+            if (kept)
+                if (const auto p = m_previous.type_index(type)) {
+                    const std::size_t at = m_previous.lower_bound(*p, id);
+                    if (at < m_previous.m_entries.size() && m_previous.m_entries[at].type == *p &&
+                        m_previous.m_entries[at].id == id && m_texts.stamps[at] == stamp)
+                        before = m_previous.view(m_previous.m_entries[at]);
+                }
+            AssetContext parsed;
+            if (before) {
+                t.context = before->context;
+            } else {
+                // Opening the workspace names an unreadable context; lists show it empty.
+                parsed = stored_asset_context(data);
+                t.context = {parsed.owner,         parsed.backup_contact,       parsed.environment,
+                             parsed.documentation, parsed.documentation_state, parsed.source};
+            }
+            const std::size_t type_at = map.add_type(type);
+            const auto e = map.make_entry(type_at, id, t);
+            if (!map.m_entries.empty()) {
+                const auto& last = map.m_entries.back();
+                ordered = ordered && std::tie(last.type, last.id) < std::tie(e.type, e.id);
+            }
+            map.m_entries.push_back(e);
+            out.stamps.push_back(stamp);
+            return {};
+        });
+        if (!walked)
+            return fail(walked.error());
+        if (!ordered)
+            sort(map, out);
+        if (map.m_pool.capacity() > map.m_pool.size() + map.m_pool.size() / 4)
+            map.m_pool.shrink_to_fit();
+        return map;
+    }
+
+private:
+    // Types first seen out of their order, or a database that sorts its
+    // texts otherwise: order by (type, id), the last of a key winning.
+    static void sort(AssetContextMap& map, AssetContextTexts& out)
+    {
+        std::vector<std::size_t> order(map.m_entries.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        const auto& entries = map.m_entries;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return std::tie(entries[a].type, entries[a].id) < std::tie(entries[b].type, entries[b].id);
+        });
+        std::vector<AssetContextMap::Entry> sorted;
+        std::vector<AssetContextTexts::Stamp> stamps;
+        sorted.reserve(order.size());
+        stamps.reserve(order.size());
+        for (std::size_t i : order) {
+            if (!sorted.empty() && sorted.back().type == entries[i].type && sorted.back().id == entries[i].id) {
+                sorted.back() = entries[i];
+                stamps.back() = out.stamps[i];
+                continue;
+            }
+            sorted.push_back(entries[i]);
+            stamps.push_back(out.stamps[i]);
+        }
+        map.m_entries = std::move(sorted);
+        out.stamps = std::move(stamps);
+    }
+
+    const AssetContextMap& m_previous;
+    const AssetContextTexts& m_texts;
+};
 
 Result<AssetContextMap> list_asset_contexts(sqlite3* db, std::string_view utc_now)
 {
@@ -13,39 +240,26 @@ Result<AssetContextMap> list_asset_contexts(sqlite3* db, std::string_view utc_no
 Result<AssetContextMap> list_asset_contexts(sqlite3* db, std::string_view utc_now, const AssetContextMap& previous,
                                             AssetContextTexts& texts)
 {
+    auto count = db::query_int64(db, "SELECT COUNT(*) FROM asset_context");
+    if (!count)
+        return fail(count.error());
     auto st = db::Statement::prepare(db, kAssetContextListSql);
     if (!st)
         return fail(st.error());
     st->bind(1, utc_now);
-    AssetContextMap map;
     AssetContextTexts read_texts;
-    auto walked = db::for_each_row(*st, [&](const db::Statement& row) -> Status {
-        AssetContextRecord record;
-        std::string data;
-        if (auto s = db::read_row(row, record.resource_type, record.resource_id, data, record.verified_at,
-                                  record.verified_by, record.review_due);
-            !s)
-            return fail(s.error());
-        AssetRef key{record.resource_type, record.resource_id};
-        const auto kept = texts.find(key);
-        const auto before = kept != texts.end() && kept->second == data ? previous.find(key) : previous.end();
-        // Opening the workspace names an unreadable context; lists show it empty.
-        record.context = before != previous.end() ? before->second.context : stored_asset_context(data);
-        read_texts.insert_or_assign(key, std::move(data));
-        map.insert_or_assign(std::move(key), std::move(record));
-        return {};
-    });
-    if (!walked)
-        return fail(walked.error());
+    const auto rows = static_cast<std::size_t>(std::max<std::int64_t>(count->value_or(0), 0));
+    auto map = AssetContextReader(previous, texts).read(*st, rows, read_texts);
+    if (!map)
+        return fail(map.error());
     texts = std::move(read_texts);
     return map;
 }
 
-const AssetContextRecord* find_asset_context(const AssetContextMap& map, std::string_view resource_type,
-                                             std::int64_t resource_id)
+std::optional<AssetContextView> find_asset_context(const AssetContextMap& map, std::string_view resource_type,
+                                                   std::int64_t resource_id)
 {
-    auto it = map.find(AssetRef{std::string(resource_type), resource_id});
-    return it == map.end() ? nullptr : &it->second;
+    return map.find(resource_type, resource_id);
 }
 
 }  // namespace pelvo

@@ -1,12 +1,14 @@
 #pragma once
 
-// Every stored responsibility context at once, keyed by asset.
+// Every stored responsibility context at once, keyed by asset. Lists hold
+// the contexts of the whole workspace, so they are kept as one sorted table
+// with every text in one pool and handed out as views.
 
 #include <cstdint>
-#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "storage/app_error.h"
 #include "storage/asset_context.h"
@@ -21,14 +23,69 @@ struct AssetRef {
     bool operator==(const AssetRef&) const = default;
 };
 
-struct AssetRefHash {
-    std::size_t operator()(const AssetRef& r) const noexcept
-    {
-        return std::hash<std::string_view>{}(r.resource_type) ^ (std::hash<std::int64_t>{}(r.resource_id) * 31);
-    }
+// One context of a list, as views into it: valid while the list is unchanged.
+struct AssetContextView {
+    std::string_view resource_type;
+    std::int64_t resource_id = 0;
+    struct Texts {
+        std::string_view owner;
+        std::string_view backup_contact;
+        std::string_view environment;
+        std::string_view documentation;
+        std::int32_t documentation_state = 0;
+        std::string_view source;
+    } context;
+    std::optional<std::string_view> verified_at;
+    std::string_view verified_by;
+    bool review_due = false;
+
+    // An owned copy.
+    [[nodiscard]] AssetContextRecord record() const;
 };
 
-using AssetContextMap = std::unordered_map<AssetRef, AssetContextRecord, AssetRefHash>;
+class AssetContextMap {
+public:
+    [[nodiscard]] std::optional<AssetContextView> find(std::string_view resource_type, std::int64_t resource_id) const;
+    [[nodiscard]] std::size_t size() const { return m_entries.size(); }
+    [[nodiscard]] bool empty() const { return m_entries.empty(); }
+    // Adds one or replaces the one of that asset; for lists made by hand.
+    void insert_or_assign(const AssetRef& key, const AssetContextRecord& record);
+
+private:
+    friend class AssetContextReader;
+    static constexpr std::size_t kTexts = 7;  // owner .. source, verified_at, verified_by
+    struct Entry {
+        std::int64_t id = 0;
+        std::uint32_t begin = 0;  // of the first text in the pool
+        std::int32_t documentation_state = 0;
+        std::uint32_t ends[kTexts] = {};  // from `begin`
+        std::uint8_t type = 0;  // index into m_types
+        bool has_verified_at = false;
+        bool review_due = false;
+    };
+    // The position of (type, id), or where it would go.
+    [[nodiscard]] std::size_t lower_bound(std::size_t type, std::int64_t id) const;
+    [[nodiscard]] AssetContextView view(const Entry& e) const;
+    [[nodiscard]] std::optional<std::size_t> type_index(std::string_view type) const;
+    std::size_t add_type(std::string_view type);
+    // Appends the texts to the pool and makes an entry of them (not placed).
+    Entry make_entry(std::size_t type, std::int64_t id, const AssetContextView& texts);
+
+    std::vector<std::string> m_types;  // the few resource types seen
+    std::vector<Entry> m_entries;      // by (type, id)
+    std::string m_pool;
+};
+
+// What a later read needs to parse only the contexts that changed: the length
+// and hash of each stored text, parallel to the list read.
+struct AssetContextTexts {
+    struct Stamp {
+        std::uint64_t hash = 0;
+        std::size_t size = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    std::vector<Stamp> stamps;
+};
 
 // One query over asset_context. A check is due when none is recorded or it
 // lies more than 90 days before `utc_now` (YYYY-MM-DD HH:MM:SS, or "now" for
@@ -37,18 +94,17 @@ Result<AssetContextMap> list_asset_contexts(sqlite3* db, std::string_view utc_no
 // The statement it steps, `utc_now` bound as ?1.
 inline constexpr const char* kAssetContextListSql =
     "SELECT resource_type,resource_id,data,verified_at,verified_by,verified_at IS "
-    "NULL OR datetime(verified_at)<datetime(?1,'-90 days') FROM asset_context";
+    "NULL OR datetime(verified_at)<datetime(?1,'-90 days') FROM asset_context "
+    "ORDER BY resource_type,resource_id";
 
-// The stored text of each context of a read, so that the next read parses
-// only the ones that changed.
-using AssetContextTexts = std::unordered_map<AssetRef, std::string, AssetRefHash>;
-// The same list; a context whose text is the one `texts` holds is copied from
-// `previous` (the read `texts` came from). On success `texts` is the new read's.
+// The same list; a context whose stored text is the one `texts` stamps is
+// copied from `previous` (the read `texts` came from) instead of parsed. On
+// success `texts` is the new read's.
 Result<AssetContextMap> list_asset_contexts(sqlite3* db, std::string_view utc_now, const AssetContextMap& previous,
                                             AssetContextTexts& texts);
 
-// The record of one asset, or nullptr.
-const AssetContextRecord* find_asset_context(const AssetContextMap& map, std::string_view resource_type,
-                                             std::int64_t resource_id);
+// The context of one asset, or none.
+std::optional<AssetContextView> find_asset_context(const AssetContextMap& map, std::string_view resource_type,
+                                                   std::int64_t resource_id);
 
 }  // namespace pelvo

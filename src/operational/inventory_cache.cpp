@@ -87,7 +87,7 @@ Result<const InventoryReads*> InventoryCache::refresh(sqlite3* db)
     } else if (m_kept[kRecords].servers_generation != m_reads.servers_generation) {
         // Only the servers moved: the records keep their documents and take
         // the hosting servers' names again.
-        rename_inventory_records(data.records, m_texts, data.active_servers, data.archived_servers);
+        rename_inventory_records(data.records, data.active_servers, data.archived_servers);
         m_kept[kRecords].servers_generation = m_reads.servers_generation;
         m_reads.records_generation = m_reads.generation = ++m_generation;
     }

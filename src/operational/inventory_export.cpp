@@ -66,11 +66,11 @@ Result<InventoryCsv> build_inventory_csv(sqlite3* db, const InventoryFilter& fil
         if (r.hidden != filter.show_hidden || (r.kind == kServiceKind) != services)
             continue;
         if (filter.server_filter_id != 0 &&
-            std::ranges::find(r.hosting_server_ids, filter.server_filter_id) == r.hosting_server_ids.end())
+            std::ranges::find(r.hosting_server_ids(), filter.server_filter_id) == r.hosting_server_ids().end())
             continue;
 
         std::string servers_text;
-        for (auto id : r.hosting_server_ids) {
+        for (auto id : r.hosting_server_ids()) {
             auto it = server_names.find(id);
             if (it == server_names.end())
                 continue;
@@ -79,7 +79,7 @@ Result<InventoryCsv> build_inventory_csv(sqlite3* db, const InventoryFilter& fil
             servers_text += it->second;
         }
         auto context = context_of(*contexts, r);
-        auto json = serialize_details(r.details);
+        auto json = serialize_details(r.details.views());
         if (!json)
             return fail(json.error());
         if (!matches_inventory_query(query, *json, servers_text, build_contact_search_text(context.context)))
@@ -89,22 +89,22 @@ Result<InventoryCsv> build_inventory_csv(sqlite3* db, const InventoryFilter& fil
         const auto& c = context.context;
         const std::string fields[] = {
             r.kind == kServiceKind ? "Service" : "Domain",
-            d.name,
-            d.address,
-            d.version,
-            d.ports,
-            d.parent,
-            d.registrar,
-            d.registered,
-            d.expires,
-            d.cdn,
+            std::string(d.name()),
+            std::string(d.address()),
+            std::string(d.version()),
+            std::string(d.ports()),
+            std::string(d.parent()),
+            std::string(d.registrar()),
+            std::string(d.registered()),
+            std::string(d.expires()),
+            std::string(d.cdn()),
             servers_text,
-            d.tags,
-            d.notes,
-            r.verified_at.value_or(""),
-            d.protocol,
-            d.transport,
-            d.pending_confirmation ? "Pending" : "Confirmed",
+            std::string(d.tags()),
+            std::string(d.notes()),
+            std::string(r.verified_at().value_or("")),
+            std::string(d.protocol()),
+            std::string(d.transport()),
+            d.pending_confirmation() ? "Pending" : "Confirmed",
             c.owner,
             c.backup_contact,
             c.environment,

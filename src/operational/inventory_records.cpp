@@ -1,7 +1,10 @@
 #include "operational/inventory_records.h"
 
+#include <algorithm>
 #include <functional>
-#include <unordered_map>
+#include <span>
+#include <optional>
+#include <utility>
 
 #include "operational/server_summaries.h"
 #include "storage/row_reader.h"
@@ -13,26 +16,124 @@ namespace {
 
 AppError no_row() { return AppError::database(SQLITE_NOTFOUND, "query returned no rows"); }
 
-using ServerIndex = std::unordered_map<std::int64_t, const ServerRecord*>;
+// The servers by id, made on the first look-up: only pending services with
+// one host need it, and most reads have none.
+class ServerIndex {
+public:
+    ServerIndex(const std::vector<ServerRecord>& active, const std::vector<ServerRecord>& archived)
+        : m_active(active), m_archived(archived)
+    {
+    }
 
-ServerIndex servers_by_id(const std::vector<ServerRecord>& active, const std::vector<ServerRecord>& archived)
-{
-    ServerIndex servers;
-    servers.reserve(active.size() + archived.size());
-    // The first of an id wins, as a walk over active then archived finds it.
-    for (const auto* list : {&active, &archived})
-        for (const auto& s : *list)
-            servers.emplace(s.id, &s);
-    return servers;
-}
+    const ServerRecord* find(std::int64_t id) const
+    {
+        if (!m_made) {
+            m_byId.reserve(m_active.size() + m_archived.size());
+            for (const auto* list : {&m_active, &m_archived})
+                for (const auto& s : *list)
+                    m_byId.emplace_back(s.id, &s);
+            // The first of an id wins, as a walk over active then archived finds it.
+            std::ranges::stable_sort(m_byId, {}, &Entry::first);
+            m_made = true;
+        }
+        const auto it = std::ranges::lower_bound(m_byId, id, {}, &Entry::first);
+        return it != m_byId.end() && it->first == id ? it->second : nullptr;
+    }
+
+private:
+    using Entry = std::pair<std::int64_t, const ServerRecord*>;
+    const std::vector<ServerRecord>& m_active;
+    const std::vector<ServerRecord>& m_archived;
+    mutable std::vector<Entry> m_byId;
+    mutable bool m_made = false;
+};
 
 // The one hosting server a pending service may be named after.
 const ServerRecord* only_host(const InventoryRecord& r, const ServerIndex& servers)
 {
-    if (r.hosting_server_ids.size() != 1)
-        return nullptr;
-    const auto s = servers.find(r.hosting_server_ids.front());
-    return s == servers.end() ? nullptr : s->second;
+    const auto hosts = r.hosting_server_ids();
+    return hosts.size() == 1 ? servers.find(hosts.front()) : nullptr;
+}
+
+// Where each id of a new read stood in the previous one. Both lists come
+// newest first, so one cursor walks them; a list in another order is indexed.
+class PreviousPlaces {
+public:
+    explicit PreviousPlaces(const std::vector<InventoryRecord>& previous) : m_previous(previous)
+    {
+        m_ordered = std::ranges::is_sorted(previous, std::ranges::greater{}, &InventoryRecord::id);
+        if (!m_ordered) {
+            m_index.reserve(previous.size());
+            for (std::size_t i = 0; i < previous.size(); ++i)
+                m_index.emplace_back(previous[i].id, i);
+            std::ranges::stable_sort(m_index, {}, &std::pair<std::int64_t, std::size_t>::first);
+        }
+    }
+
+    // Asked with ids in descending order, as the read steps them.
+    std::optional<std::size_t> find(std::int64_t id)
+    {
+        if (m_ordered) {
+            while (m_at < m_previous.size() && m_previous[m_at].id > id)
+                ++m_at;
+            if (m_at < m_previous.size() && m_previous[m_at].id == id)
+                return m_at;
+            return std::nullopt;
+        }
+        const auto it = std::ranges::lower_bound(m_index, id, {}, &std::pair<std::int64_t, std::size_t>::first);
+        return it != m_index.end() && it->first == id ? std::optional(it->second) : std::nullopt;
+    }
+
+private:
+    const std::vector<InventoryRecord>& m_previous;
+    bool m_ordered = true;
+    std::size_t m_at = 0;
+    std::vector<std::pair<std::int64_t, std::size_t>> m_index;
+};
+
+// Every hosting row, as two parallel columns ordered by record then server.
+struct HostRows {
+    std::vector<std::int64_t> records;
+    std::vector<std::int64_t> servers;
+
+    [[nodiscard]] std::span<const std::int64_t> of(std::int64_t record) const
+    {
+        const auto [lo, hi] = std::equal_range(records.begin(), records.end(), record);
+        return {servers.data() + (lo - records.begin()), static_cast<std::size_t>(hi - lo)};
+    }
+};
+
+Result<HostRows> read_host_rows(sqlite3* db)
+{
+    auto n = db::query_int64(db, "SELECT COUNT(*) FROM operational_hosts");
+    if (!n)
+        return fail(n.error());
+    auto hosts = db::Statement::prepare(db, "SELECT inventory_id,server_id FROM operational_hosts "
+                                            "ORDER BY inventory_id,server_id");
+    if (!hosts)
+        return fail(hosts.error());
+    HostRows rows;
+    rows.records.reserve(static_cast<std::size_t>(std::max<std::int64_t>(n->value_or(0), 0)));
+    rows.servers.reserve(rows.records.capacity());
+    auto walked = db::for_each_row(*hosts, [&](const db::Statement& row) -> Status {
+        std::int64_t record_id = 0, server_id = 0;
+        if (auto s = db::read_row(row, record_id, server_id); !s)
+            return fail(s.error());
+        rows.records.push_back(record_id);
+        rows.servers.push_back(server_id);
+        return {};
+    });
+    if (!walked)
+        return fail(walked.error());
+    return rows;
+}
+
+// Shows `r` under its hosting server's name where that applies.
+void name_after_host(InventoryRecord& r, const ServerIndex& servers)
+{
+    if (r.kind != kServiceKind || !r.details.pending_confirmation())
+        return;
+    r.details.set_name(service_display_name(r, only_host(r, servers)));
 }
 
 }  // namespace
@@ -59,20 +160,9 @@ Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const s
 {
     // Hosting rows first, so each record is finished as its row is read and
     // no list of raw rows is held beside the parsed one.
-    auto hosts = db::Statement::prepare(db, "SELECT inventory_id,server_id FROM operational_hosts "
-                                            "ORDER BY inventory_id,server_id");
+    auto hosts = read_host_rows(db);
     if (!hosts)
         return fail(hosts.error());
-    std::unordered_map<std::int64_t, std::vector<std::int64_t>> host_map;
-    auto walked = db::for_each_row(*hosts, [&](const db::Statement& row) -> Status {
-        std::int64_t record_id = 0, server_id = 0;
-        if (auto s = db::read_row(row, record_id, server_id); !s)
-            return fail(s.error());
-        host_map[record_id].push_back(server_id);
-        return {};
-    });
-    if (!walked)
-        return fail(walked.error());
 
     auto count = count_inventory_records(db);
     if (!count)
@@ -88,89 +178,83 @@ Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const s
     if (!st)
         return fail(st.error());
 
-    const auto servers = servers_by_id(active, archived);
-    std::unordered_map<std::int64_t, std::size_t> before;
+    const ServerIndex servers(active, archived);
     // Kept texts belong to `previous` only while they line up with it.
-    if (texts.texts.size() == previous.size() && texts.stored_names.size() == previous.size()) {
-        before.reserve(previous.size());
-        for (std::size_t i = 0; i < previous.size(); ++i)
-            before.emplace(previous[i].id, i);
-    }
+    static const std::vector<InventoryRecord> kNone;
+    PreviousPlaces before(texts.texts.size() == previous.size() ? previous : kNone);
 
     std::vector<InventoryRecord> records;
     InventoryTexts out;
+    // Records taken whole from `previous` (new index, previous index), to be
+    // given back if the read fails.
+    std::vector<std::pair<std::size_t, std::size_t>> taken;
     const auto expected = static_cast<std::size_t>(*count);
     records.reserve(expected);
     out.texts.reserve(expected);
-    out.stored_names.reserve(expected);
-    std::string data;
     std::size_t rows_read = 0;
     auto read = db::for_each_row(*st, [&](const db::Statement& row) -> Status {
         // Counted apart from the parsed ones: a skipped document still counts.
         if (++rows_read > static_cast<std::size_t>(kMaxInventoryRecords))
             return fail(AppError::refused("Inventory exceeds the 5000-record limit"));
         InventoryRecord r;
-        if (auto s = db::read_row(row, r.id, r.kind, data, r.has_credentials, r.hidden, r.verified_at,
-                                  r.needs_verification, r.updated_at);
+        std::string_view data;
+        KeptTexts t;
+        if (auto s = db::read_row(row, r.id, r.kind, data, r.has_credentials, r.hidden, t.verified_at,
+                                  r.needs_verification, t.updated_at);
             !s)
             return fail(s.error());
+        t.hosting_server_ids = hosts->of(r.id);
         const auto stamp = inventory_text_stamp(data);
         const auto kept = before.find(r.id);
-        if (kept != before.end() && texts.texts[kept->second] == stamp) {
-            // Moved, not copied; the previous list keeps only its shown name
-            // until the read has succeeded.
-            Details& was = previous[kept->second].details;
-            std::string shown = std::move(was.name);
-            r.details = std::move(was);
-            was = Details{};
-            was.name = std::move(shown);
-            r.details.name = texts.stored_names[kept->second];
+        if (kept && texts.texts[*kept] == stamp) {
+            InventoryRecord& was = previous[*kept];
+            const KeptDetails& d = was.details;
+            if (was.kind == r.kind && d.updated_at() == t.updated_at && d.verified_at() == t.verified_at &&
+                std::ranges::equal(d.hosting_server_ids(), t.hosting_server_ids) &&
+                (r.kind != kServiceKind || !d.pending_confirmation() ||
+                 service_display_name(was, only_host(was, servers)) == d.name())) {
+                // Unchanged as a whole: moved, not copied, until the read
+                // has succeeded.
+                r.details = std::move(was.details);
+                taken.emplace_back(records.size(), *kept);
+            } else {
+                // The same document under other dates or servers.
+                t.details = d.views();
+                t.details.texts[0] = d.stored_name();
+                r.details = KeptDetails(t);
+                name_after_host(r, servers);
+            }
         } else {
             // One unreadable document must not hide all the others; the
             // start-up notice names it.
-            auto details = parse_details(data);
-            if (!details)
+            auto parsed = parse_details(data, [&](const DetailsViews& v) {
+                t.details = v;
+                r.details = KeptDetails(t);
+            });
+            if (!parsed)
                 return {};
-            r.details = std::move(*details);
+            name_after_host(r, servers);
         }
-        if (auto it = host_map.find(r.id); it != host_map.end())
-            r.hosting_server_ids = std::move(it->second);
-        out.stored_names.push_back(r.details.name);
-        r.details.name = service_display_name(r, only_host(r, servers));
         records.push_back(std::move(r));
         out.texts.push_back(stamp);
         return {};
     });
     if (!read) {
-        // A failed read leaves `previous` as it was only if nothing moved
-        // out of it; put back what did.
-        for (std::size_t i = 0; i < records.size(); ++i)
-            if (const auto kept = before.find(records[i].id); kept != before.end() &&
-                                                               texts.texts[kept->second] == out.texts[i]) {
-                Details& was = previous[kept->second].details;
-                std::string shown = std::move(was.name);
-                was = std::move(records[i].details);
-                was.name = std::move(shown);
-            }
+        // A failed read leaves `previous` as it was.
+        for (const auto& [now, was] : taken)
+            previous[was].details = std::move(records[now].details);
         return fail(read.error());
     }
     texts = std::move(out);
     return records;
 }
 
-void rename_inventory_records(std::vector<InventoryRecord>& records, const InventoryTexts& texts,
-                              const std::vector<ServerRecord>& active, const std::vector<ServerRecord>& archived)
+void rename_inventory_records(std::vector<InventoryRecord>& records, const std::vector<ServerRecord>& active,
+                              const std::vector<ServerRecord>& archived)
 {
-    if (texts.stored_names.size() != records.size())
-        return;
-    const auto servers = servers_by_id(active, archived);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        InventoryRecord& r = records[i];
-        if (r.kind != kServiceKind || !r.details.pending_confirmation)
-            continue;
-        r.details.name = texts.stored_names[i];
-        r.details.name = service_display_name(r, only_host(r, servers));
-    }
+    const ServerIndex servers(active, archived);
+    for (auto& r : records)
+        name_after_host(r, servers);
 }
 
 Result<std::int64_t> count_inventory_records(sqlite3* db)

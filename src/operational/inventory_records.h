@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "storage/app_error.h"
 #include "storage/inventory_details.h"
+#include "storage/kept_details.h"
 #include "storage/servers.h"
 
 struct sqlite3;
@@ -20,13 +22,17 @@ namespace pelvo {
 struct InventoryRecord {
     std::int64_t id = 0;
     std::int32_t kind = kServiceKind;
-    Details details;
     bool has_credentials = false;
     bool hidden = false;
-    std::optional<std::string> verified_at;
     bool needs_verification = true;
-    std::string updated_at;
-    std::vector<std::int64_t> hosting_server_ids;  // ascending
+    // The document's texts (under the shown name), the dates and the
+    // hosting servers.
+    KeptDetails details;
+
+    [[nodiscard]] std::optional<std::string_view> verified_at() const { return details.verified_at(); }
+    [[nodiscard]] std::string_view updated_at() const { return details.updated_at(); }
+    // Ascending.
+    [[nodiscard]] std::span<const std::int64_t> hosting_server_ids() const { return details.hosting_server_ids(); }
 };
 
 // Every record, hidden ones included, newest first. More than 5000 records
@@ -36,7 +42,8 @@ Result<std::vector<InventoryRecord>> list_inventory_records(sqlite3* db);
 
 // What a later read needs to parse only the documents that changed: each
 // record's stored text as its length and hash (a whole list of texts would
-// be kept twice otherwise), and stored name, parallel to the records read.
+// be kept twice otherwise), parallel to the records read. The stored names
+// are kept by the records.
 struct InventoryTexts {
     struct Stamp {
         std::uint64_t hash = 0;
@@ -44,20 +51,20 @@ struct InventoryTexts {
         bool operator==(const Stamp&) const = default;
     };
     std::vector<Stamp> texts;
-    std::vector<std::string> stored_names;
 };
 InventoryTexts::Stamp inventory_text_stamp(std::string_view text);
 // The same list, named after the given servers (active, then archived); a
 // document whose text has the stamp `texts` holds for it in `previous` is not
 // parsed again but moved over from `previous`, which is left with empty
-// details. On success `texts` is replaced by the new read's.
+// details (and given them back when the read fails). On success `texts` is
+// replaced by the new read's.
 Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const std::vector<ServerRecord>& active,
                                                             const std::vector<ServerRecord>& archived,
                                                             std::vector<InventoryRecord>& previous,
                                                             InventoryTexts& texts);
 // Names the records of such a read after other servers.
-void rename_inventory_records(std::vector<InventoryRecord>& records, const InventoryTexts& texts,
-                              const std::vector<ServerRecord>& active, const std::vector<ServerRecord>& archived);
+void rename_inventory_records(std::vector<InventoryRecord>& records, const std::vector<ServerRecord>& active,
+                              const std::vector<ServerRecord>& archived);
 
 Result<std::int64_t> count_inventory_records(sqlite3* db);
 // The stored `name` of a record; no row or a NULL name is a database error.

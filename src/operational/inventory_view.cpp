@@ -48,7 +48,7 @@ struct ServerIndex {
 std::string hosts_text(const InventoryRecord& record, const ServerIndex& servers)
 {
     std::string out;
-    for (auto id : record.hosting_server_ids) {
+    for (auto id : record.hosting_server_ids()) {
         if (!out.empty())
             out += ", ";
         if (const auto* s = servers.find_active(id))
@@ -64,7 +64,7 @@ std::string hosts_text(const InventoryRecord& record, const ServerIndex& servers
 std::vector<std::string> card_hosts(const InventoryRecord& record, const ServerIndex& servers)
 {
     std::vector<std::string> out;
-    for (auto id : record.hosting_server_ids) {
+    for (auto id : record.hosting_server_ids()) {
         if (const auto* s = servers.find_active(id))
             out.push_back(std::string(s->name()) + " " + std::string(kMiddleDot) + " " + std::string(s->ip_address()));
         else if (const auto* a = servers.find_archived(id))
@@ -77,7 +77,7 @@ std::vector<std::string> card_hosts(const InventoryRecord& record, const ServerI
 
 std::string service_status_text(const InventoryRecord& r)
 {
-    if (r.details.pending_confirmation)
+    if (r.details.pending_confirmation())
         return "Pending confirmation";
     return r.needs_verification ? "Needs verification" : "Checked";
 }
@@ -86,20 +86,23 @@ std::vector<std::string> grid_cells(const InventoryRecord& r, const std::string&
 {
     const auto& d = r.details;
     if (r.kind == kServiceKind)
-        return {d.name, hosts, d.ports, d.protocol, d.version, service_status_text(r), d.tags};
-    return {d.name, hosts, d.parent, d.registrar, d.expires, d.cdn, d.tags};
+        return {std::string(d.name()),    hosts, std::string(d.ports()), std::string(d.protocol()),
+                std::string(d.version()), service_status_text(r), std::string(d.tags())};
+    return {std::string(d.name()),    hosts, std::string(d.parent()), std::string(d.registrar()),
+            std::string(d.expires()), std::string(d.cdn()), std::string(d.tags())};
 }
 
 std::string verification_text(const InventoryRecord& r)
 {
     const std::string dot = " " + std::string(kMiddleDot) + " due";
-    if (r.details.pending_confirmation)
+    if (r.details.pending_confirmation())
         return "Pending confirmation - review service settings";
-    if (r.needs_verification && !r.verified_at)
+    const auto verified_at = r.verified_at();
+    if (r.needs_verification && !verified_at)
         return "Not verified" + dot;
     if (r.needs_verification)
-        return "Last checked " + *r.verified_at + dot;
-    return "Last checked " + r.verified_at.value_or("");
+        return "Last checked " + std::string(*verified_at) + dot;
+    return "Last checked " + std::string(verified_at.value_or(""));
 }
 
 InventoryCard record_card(const InventoryRecord& r, std::vector<std::string> hosts, const AssetContextRecord& context)
@@ -107,22 +110,24 @@ InventoryCard record_card(const InventoryRecord& r, std::vector<std::string> hos
     const auto& d = r.details;
     InventoryCard card;
     card.hosts = std::move(hosts);
-    card.title = d.name;
-    card.detail = format_contact_summary(context.context) + " | " + format_check_status(context) + " | " + d.notes;
+    card.title = d.name();
+    card.detail =
+        format_contact_summary(context.context) + " | " + format_check_status(context) + " | " + std::string(d.notes());
     if (r.kind == kServiceKind) {
-        card.summary = "Port " + d.ports + "  |  " + d.protocol + "  |  " + d.version + "  |  " + d.address;
+        card.summary = "Port " + std::string(d.ports()) + "  |  " + std::string(d.protocol()) + "  |  " +
+                       std::string(d.version()) + "  |  " + std::string(d.address());
     } else {
         const std::string sep = "  " + std::string(kMiddleDot) + "  ";
-        card.summary = d.parent + sep + d.registrar + sep + d.expires;
+        card.summary = std::string(d.parent()) + sep + std::string(d.registrar()) + sep + std::string(d.expires());
     }
-    card.notes = d.notes;
-    card.tags = d.tags;
-    card.updated = r.updated_at;
+    card.notes = d.notes();
+    card.tags = d.tags();
+    card.updated = r.updated_at();
     card.verification = verification_text(r);
     card.id = r.id;
     card.kind = r.kind;
     card.hidden = r.hidden;
-    card.pending = d.pending_confirmation;
+    card.pending = d.pending_confirmation();
     card.verified = !r.needs_verification;
     return card;
 }
@@ -136,8 +141,8 @@ std::vector<RecordChoice> build_host_choices(const InventoryData& data, const In
                                              std::int64_t server_filter_id)
 {
     auto hosts_form = [&](std::int64_t server_id) {
-        return form_record && std::ranges::find(form_record->hosting_server_ids, server_id) !=
-                                  form_record->hosting_server_ids.end();
+        return form_record && std::ranges::find(form_record->hosting_server_ids(), server_id) !=
+                                  form_record->hosting_server_ids().end();
     };
     std::vector<RecordChoice> out;
     for (const auto& s : data.active_servers)
@@ -154,7 +159,7 @@ std::vector<InventoryCard> build_relation_rows(const InventoryData& data, const 
     std::unordered_map<std::int64_t, const InventoryRecord*> by_id;
     for (const auto& r : data.records)
         by_id.emplace(r.id, &r);
-    auto end_text = [](const InventoryRecord& r) { return r.details.name + (r.hidden ? " [hidden]" : ""); };
+    auto end_text = [](const InventoryRecord& r) { return std::string(r.details.name()) + (r.hidden ? " [hidden]" : ""); };
     std::vector<InventoryCard> out;
     for (const auto& rel : relations) {
         auto source = by_id.find(rel.source_id);
@@ -188,8 +193,8 @@ std::string server_filter_label(const InventoryData& data, std::int64_t server_f
 AssetContextRecord context_of(const AssetContextMap& contexts, const InventoryRecord& record)
 {
     std::string type(inventory_type_text(record.kind));
-    if (const AssetContextRecord* found = find_asset_context(contexts, type, record.id))
-        return *found;
+    if (const auto found = find_asset_context(contexts, type, record.id))
+        return found->record();
     AssetContextRecord empty;
     empty.resource_type = std::move(type);
     empty.resource_id = record.id;
@@ -346,7 +351,7 @@ Result<InventoryRows> prepare_inventory_rows(const InventoryData& data)
         if (out.size() == kPoolSample)
             out.reserve(0, pool_bytes / kPoolSample * data.records.size() * 9 / 8);
         auto hosts = hosts_text(r, servers);
-        auto json = serialize_details(r.details);
+        auto json = serialize_details(r.details.views());
         if (!json)
             return fail(json.error());
         const auto context = context_of(data.contexts, r);
@@ -356,7 +361,7 @@ Result<InventoryRows> prepare_inventory_rows(const InventoryData& data)
         e.id = r.id;
         e.kind = r.kind;
         e.hidden = r.hidden;
-        e.pending = r.details.pending_confirmation;
+        e.pending = r.details.pending_confirmation();
         e.verified = !r.needs_verification;
         texts = grid_cells(r, hosts);
         texts.resize(kRecordColumns);
@@ -390,7 +395,7 @@ std::vector<std::size_t> select_inventory_rows(const InventoryData& data, const 
         if ((r.kind == kServiceKind) != services || r.hidden != filter.show_hidden)
             continue;
         if (filter.server_filter_id != 0 &&
-            std::ranges::find(r.hosting_server_ids, filter.server_filter_id) == r.hosting_server_ids.end())
+            std::ranges::find(r.hosting_server_ids(), filter.server_filter_id) == r.hosting_server_ids().end())
             continue;
         if (!query.empty() && prepared.text(i, InventoryRows::kHaystack).find(query) == std::string_view::npos)
             continue;
@@ -456,8 +461,8 @@ InventoryView build_inventory_view_extras(const InventoryData& data, const std::
             continue;
         if (r.id == input.relation_target_id)
             view.relation_target_index = static_cast<int>(view.relation_targets.size());
-        view.relation_targets.push_back({r.details.name, r.id, false});
-        view.relation_target_labels.push_back(r.details.name);
+        view.relation_targets.push_back({std::string(r.details.name()), r.id, false});
+        view.relation_target_labels.emplace_back(r.details.name());
     }
 
     view.relation_rows = build_relation_rows(data, relations);

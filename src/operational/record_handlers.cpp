@@ -33,25 +33,25 @@ InventoryRecordForm record_form_of(const InventoryRecord& record)
 {
     const auto& d = record.details;
     InventoryRecordForm f;
-    f.name = d.name;
-    f.address = d.address;
-    f.version = d.version;
-    f.ports = d.ports;
-    f.parent = d.parent;
-    f.registrar = d.registrar;
-    f.registered = d.registered;
-    f.expires = d.expires;
-    f.cdn = d.cdn;
-    f.notes = d.notes;
-    f.tags = d.tags;
-    f.business = d.business;
-    f.protocol = d.protocol;
-    f.transport = d.transport;
-    f.verified_at = record.verified_at.value_or("");
+    f.name = d.name();
+    f.address = d.address();
+    f.version = d.version();
+    f.ports = d.ports();
+    f.parent = d.parent();
+    f.registrar = d.registrar();
+    f.registered = d.registered();
+    f.expires = d.expires();
+    f.cdn = d.cdn();
+    f.notes = d.notes();
+    f.tags = d.tags();
+    f.business = d.business();
+    f.protocol = d.protocol();
+    f.transport = d.transport();
+    f.verified_at = record.verified_at().value_or("");
     f.id = record.id;
     f.kind = record.kind;
     f.has_credentials = record.has_credentials;
-    f.pending_confirmation = d.pending_confirmation;
+    f.pending_confirmation = d.pending_confirmation();
     return f;
 }
 

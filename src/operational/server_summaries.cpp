@@ -104,9 +104,10 @@ Result<ServerSummaryLists> list_all_server_summaries(sqlite3* db, ServerNaming n
 std::string service_display_name(const InventoryRecord& record, const std::vector<ServerRecord>& servers)
 {
     const ServerRecord* server = nullptr;
-    if (record.hosting_server_ids.size() == 1)
+    const auto hosts = record.hosting_server_ids();
+    if (hosts.size() == 1)
         for (const auto& s : servers)
-            if (s.id == record.hosting_server_ids.front()) {
+            if (s.id == hosts.front()) {
                 server = &s;
                 break;
             }
@@ -116,13 +117,14 @@ std::string service_display_name(const InventoryRecord& record, const std::vecto
 std::string service_display_name(const InventoryRecord& record, const ServerRecord* server)
 {
     const auto& d = record.details;
-    if (record.kind != kServiceKind || !d.pending_confirmation || record.hosting_server_ids.size() != 1 || !server)
-        return d.name;
-    auto protocol = ascii_upper(text::trim(d.protocol));
-    std::string label = protocol.empty() ? "Port " + d.ports : protocol;
-    if (text::ascii_iequal(d.name, "imported - " + label) || d.name == std::string(server->ip_address()) + " - " + label)
+    const std::string name(d.stored_name());
+    if (record.kind != kServiceKind || !d.pending_confirmation() || record.hosting_server_ids().size() != 1 || !server)
+        return name;
+    auto protocol = ascii_upper(text::trim(d.protocol()));
+    std::string label = protocol.empty() ? "Port " + std::string(d.ports()) : protocol;
+    if (text::ascii_iequal(name, "imported - " + label) || name == std::string(server->ip_address()) + " - " + label)
         return std::string(server->name()) + " - " + label;
-    return d.name;
+    return name;
 }
 
 }  // namespace pelvo

@@ -70,11 +70,14 @@ std::string_view connection_action_caption(ConnectionAction action)
     return "Copy connection address";
 }
 
-Result<ConnectionTarget> build_service_connection_target(const Details& details, std::string_view address)
+namespace {
+
+Result<ConnectionTarget> connection_target(bool pending, std::string_view ports, std::string_view protocol,
+                                           std::string_view address)
 {
-    if (details.pending_confirmation)
+    if (pending)
         return fail(AppError::refused("Review and confirm this service before connecting"));
-    auto port = single_port(details.ports);
+    auto port = single_port(ports);
     if (!port)
         return fail(AppError::refused(kPortText));
 
@@ -96,10 +99,10 @@ Result<ConnectionTarget> build_service_connection_target(const Details& details,
     std::string host_port = colon ? "[" + host + "]:" + port_text : host + ":" + port_text;
 
     ConnectionTarget target;
-    target.action = connection_action_for(details.protocol);
+    target.action = connection_action_for(protocol);
     switch (target.action) {
     case ConnectionAction::OpenInBrowser: {
-        bool https = text::ascii_iequal(text::trim(details.protocol), "HTTPS");
+        bool https = text::ascii_iequal(text::trim(protocol), "HTTPS");
         target.text = (https ? "https://" : "http://") + host_port;
         break;
     }
@@ -113,6 +116,18 @@ Result<ConnectionTarget> build_service_connection_target(const Details& details,
     return target;
 }
 
+}  // namespace
+
+Result<ConnectionTarget> build_service_connection_target(const Details& details, std::string_view address)
+{
+    return connection_target(details.pending_confirmation, details.ports, details.protocol, address);
+}
+
+Result<ConnectionTarget> build_service_connection_target(const KeptDetails& details, std::string_view address)
+{
+    return connection_target(details.pending_confirmation(), details.ports(), details.protocol(), address);
+}
+
 Result<ConnectionTarget> service_connection_for_record(sqlite3* db, std::int64_t record_id)
 {
     auto records = list_inventory_records(db);
@@ -123,10 +138,10 @@ Result<ConnectionTarget> service_connection_for_record(sqlite3* db, std::int64_t
     });
     if (it == records->end())
         return fail(AppError::refused("Save and select a service first"));
-    std::string address = it->details.address;
-    if (address.empty() && it->hosting_server_ids.size() == 1) {
+    std::string address(it->details.address());
+    if (address.empty() && it->hosting_server_ids().size() == 1) {
         auto ip = db::query_text(db, "SELECT ip_address FROM server_records WHERE id=?1",
-                                 it->hosting_server_ids.front());
+                                 it->hosting_server_ids().front());
         if (!ip)
             return fail(ip.error());
         address = ip->value_or("");

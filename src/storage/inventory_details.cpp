@@ -37,9 +37,10 @@ constexpr const char* kPendingKey = "pending_confirmation";
 
 AppError unreadable() { return AppError::json("inventory details are not a valid record"); }
 
-Result<Details> from_object(const nlohmann::json& object)
+// Views into `object`'s strings.
+Result<DetailsViews> from_object(const nlohmann::json& object)
 {
-    Details d;
+    DetailsViews d;
     std::array<bool, kTextFields.size()> seen{};
     for (const auto& [key, value] : object.items()) {
         if (key == kPendingKey) {
@@ -54,7 +55,7 @@ Result<Details> from_object(const nlohmann::json& object)
                 continue;
             if (!value.is_string())
                 return fail(unreadable());
-            d.*kTextFields[i].field = value.get<std::string>();
+            d.texts[i] = value.get_ref<const std::string&>();
             seen[i] = true;
             known = true;
             break;
@@ -68,11 +69,11 @@ Result<Details> from_object(const nlohmann::json& object)
     return d;
 }
 
-Result<Details> from_array(const nlohmann::json& array)
+Result<DetailsViews> from_array(const nlohmann::json& array)
 {
     if (array.size() < 12 || array.size() > 15)
         return fail(unreadable());
-    Details d;
+    DetailsViews d;
     for (std::size_t i = 0; i < array.size(); ++i) {
         const auto& value = array[i];
         if (i == kTextFields.size()) {
@@ -82,7 +83,7 @@ Result<Details> from_array(const nlohmann::json& array)
         } else {
             if (!value.is_string())
                 return fail(unreadable());
-            d.*kTextFields[i].field = value.get<std::string>();
+            d.texts[i] = value.get_ref<const std::string&>();
         }
     }
     return d;
@@ -92,13 +93,33 @@ Result<Details> from_array(const nlohmann::json& array)
 
 std::string_view inventory_type_text(int kind) { return kind == kServiceKind ? "service" : "domain"; }
 
-Result<std::string> serialize_details(const Details& details)
+DetailsViews views_of(const Details& details)
+{
+    DetailsViews v;
+    for (std::size_t i = 0; i < kTextFields.size(); ++i)
+        v.texts[i] = details.*kTextFields[i].field;
+    v.pending_confirmation = details.pending_confirmation;
+    return v;
+}
+
+Details details_of(const DetailsViews& views)
+{
+    Details d;
+    for (std::size_t i = 0; i < kTextFields.size(); ++i)
+        d.*kTextFields[i].field = views.texts[i];
+    d.pending_confirmation = views.pending_confirmation;
+    return d;
+}
+
+Result<std::string> serialize_details(const Details& details) { return serialize_details(views_of(details)); }
+
+Result<std::string> serialize_details(const DetailsViews& details)
 {
     std::string out = "{";
-    for (const auto& f : kTextFields) {
-        json_text::append_string(out, f.key);
+    for (std::size_t i = 0; i < kTextFields.size(); ++i) {
+        json_text::append_string(out, kTextFields[i].key);
         out += ':';
-        if (!json_text::append_string(out, details.*f.field))
+        if (!json_text::append_string(out, details.texts[i]))
             return fail(AppError::json("inventory details hold text that is not UTF-8"));
         out += ',';
     }
@@ -107,16 +128,26 @@ Result<std::string> serialize_details(const Details& details)
     return out;
 }
 
-Result<Details> parse_details(std::string_view text)
+Status parse_details(std::string_view text, const std::function<void(const DetailsViews&)>& use)
 {
     auto value = json_text::parse_strict(text);
     if (!value)
         return fail(unreadable());
-    if (value->is_object())
-        return from_object(*value);
-    if (value->is_array())
-        return from_array(*value);
-    return fail(unreadable());
+    Result<DetailsViews> views = value->is_object()  ? from_object(*value)
+                                 : value->is_array() ? from_array(*value)
+                                                     : Result<DetailsViews>(fail(unreadable()));
+    if (!views)
+        return fail(views.error());
+    use(*views);
+    return {};
+}
+
+Result<Details> parse_details(std::string_view text)
+{
+    Details d;
+    if (auto s = parse_details(text, [&](const DetailsViews& v) { d = details_of(v); }); !s)
+        return fail(s.error());
+    return d;
 }
 
 }  // namespace pelvo

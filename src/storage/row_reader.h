@@ -113,6 +113,21 @@ inline Status read_column(const Statement& st, int col, std::string_view& out)
     out = {reinterpret_cast<const char*>(sqlite3_value_text(v)), static_cast<std::size_t>(sqlite3_value_bytes(v))};
     return {};
 }
+// None for NULL, or a BLOB as `get_optional_text` reads it.
+inline Status read_column(const Statement& st, int col, std::optional<std::string_view>& out)
+{
+    sqlite3_value* v = column_value(st, col);
+    const int type = v ? sqlite3_value_type(v) : SQLITE_NULL;
+    if (v && (type == SQLITE_NULL || type == SQLITE_BLOB)) {
+        out.reset();
+        return {};
+    }
+    std::string_view text;
+    if (auto s = read_column(st, col, text); !s)
+        return s;
+    out = text;
+    return {};
+}
 inline Status read_column(const Statement& st, int col, std::string& out)
 {
     auto v = get_text(st, col);

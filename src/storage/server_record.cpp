@@ -162,6 +162,9 @@ void ServerRecord::assign(std::int64_t new_id, const ServerTexts& texts)
 
 void ServerRecord::set_name(std::string_view name)
 {
+    // Most servers keep their stored name: no new block for those.
+    if (name == this->name())
+        return;
     ServerTexts t = texts();
     t.name = name;
     *this = ServerRecord(id, t);

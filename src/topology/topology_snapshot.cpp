@@ -158,31 +158,36 @@ Result<std::vector<TopologyEntry>> list_topology_entries(sqlite3* db)
         if (r.hidden)
             return {};
         // An unreadable document is left out, as the inventory leaves it out.
-        auto details = parse_details(data);
-        if (!details)
-            return {};
-        r.details = std::move(*details);
-        r.hosting_server_ids.clear();
+        KeptTexts t;
         if (auto it = host_map.find(r.id); it != host_map.end())
-            r.hosting_server_ids = std::move(it->second);
-        auto& d = r.details;
+            t.hosting_server_ids = it->second;
+        if (!parse_details(data, [&](const DetailsViews& v) {
+                t.details = v;
+                r.details = KeptDetails(t);
+            }))
+            return {};
+        const auto& d = r.details;
         if (r.kind == kDomainKind) {
-            const bool sub = !d.parent.empty();
+            const bool sub = !d.parent().empty();
             keyed.push_back({1, sub ? 1u : 0u,
-                             {std::string(kDomainType), std::move(d.name), sub ? "Subdomain of " + d.parent : d.cdn, r.id}});
+                             {std::string(kDomainType), std::string(d.name()),
+                              sub ? "Subdomain of " + std::string(d.parent()) : std::string(d.cdn()), r.id}});
             return {};
         }
         if (r.kind != kServiceKind)
             return {};
         const ServerRecord* host = nullptr;
-        if (r.hosting_server_ids.size() == 1)
-            if (auto it = server_by_id.find(r.hosting_server_ids.front()); it != server_by_id.end())
+        const auto hosts = r.hosting_server_ids();
+        if (hosts.size() == 1)
+            if (auto it = server_by_id.find(hosts.front()); it != server_by_id.end())
                 host = it->second;
         std::uint64_t first = std::numeric_limits<std::uint64_t>::max();
-        for (auto server : r.hosting_server_ids)
+        for (auto server : hosts)
             if (auto it = server_position.find(server); it != server_position.end())
                 first = std::min(first, it->second);
-        keyed.push_back({3, first, {std::string(kServiceType), service_display_name(r, host), d.protocol + " / " + d.ports, r.id}});
+        keyed.push_back({3, first,
+                         {std::string(kServiceType), service_display_name(r, host),
+                          std::string(d.protocol()) + " / " + std::string(d.ports()), r.id}});
         return {};
     });
     if (!walked)

@@ -17,6 +17,8 @@ const std::string& or_placeholder(const std::string& value)
     return value.empty() ? placeholder : value;
 }
 
+std::string or_placeholder(std::string_view value) { return value.empty() ? kNotRecorded : std::string(value); }
+
 std::string documentation_label(const AssetContext& c)
 {
     switch (c.documentation_state) {
@@ -100,8 +102,8 @@ Result<AssetDetails> build_asset_details(sqlite3* db, std::string_view key, std:
     const AssetSummary& s = *found;
 
     AssetContextRecord context;
-    if (const AssetContextRecord* c = find_asset_context(sources->contexts, s.resource_type, s.resource_id))
-        context = *c;
+    if (const auto c = find_asset_context(sources->contexts, s.resource_type, s.resource_id))
+        context = c->record();
     std::string gap_text;
     for (const auto& gap : find_handover_gaps(summaries, sources->contexts))
         if (gap.key == key)
@@ -125,27 +127,27 @@ Result<AssetDetails> build_asset_details(sqlite3* db, std::string_view key, std:
     auto& f = d.fields;
     f.push_back({"Address / host", or_placeholder(s.address), s.resource_type == "server" && !s.address.empty()});
     if (is_service && record) {
-        const Details& det = record->details;
-        f.push_back({"Port", or_placeholder(det.ports), !det.ports.empty()});
-        f.push_back({"Version", or_placeholder(det.version), false});
+        const KeptDetails& det = record->details;
+        f.push_back({"Port", or_placeholder(det.ports()), !det.ports().empty()});
+        f.push_back({"Version", or_placeholder(det.version()), false});
     }
     f.push_back({"Technical contact", or_placeholder(s.owner), false});
     f.push_back({"Environment", or_placeholder(s.environment), false});
     if (is_service && record) {
-        const auto& hosts = record->hosting_server_ids;
+        const auto& hosts = record->hosting_server_ids();
         for (const auto& server : sources->servers)
             if (std::find(hosts.begin(), hosts.end(), server.id) != hosts.end())
                 f.push_back({"Host IP - " + std::string(server.name()), std::string(server.ip_address()), true});
-        if (record->details.pending_confirmation)
+        if (record->details.pending_confirmation())
             f.push_back({"Service confirmation", "Review this proposed service in Edit record before connecting.", false});
         else if (d.actions.empty())
             f.push_back({"Connection", "Add a valid access host and one service port to enable connection actions.", false});
     }
     if (is_domain && record) {
         f.push_back({"Domain", s.name, true});
-        f.push_back({"Expiry", or_placeholder(record->details.expires), false});
-        if (!record->details.cdn.empty())
-            f.push_back({"CDN / proxy", record->details.cdn, false});
+        f.push_back({"Expiry", or_placeholder(record->details.expires()), false});
+        if (!record->details.cdn().empty())
+            f.push_back({"CDN / proxy", std::string(record->details.cdn()), false});
     }
     if (!context.context.backup_contact.empty())
         f.push_back({"Backup contact", context.context.backup_contact, false});
@@ -178,18 +180,18 @@ Result<AssetDetails> build_asset_details(sqlite3* db, std::string_view key, std:
                 break;
             }
     if (any_record && is_domain) {
-        const Details& det = any_record->details;
-        lines.push_back("Parent domain: " + or_placeholder(det.parent));
-        lines.push_back("Registrar: " + or_placeholder(det.registrar));
-        lines.push_back("Registration date: " + or_placeholder(det.registered));
-        lines.push_back("CDN: " + or_placeholder(det.cdn));
+        const KeptDetails& det = any_record->details;
+        lines.push_back("Parent domain: " + or_placeholder(det.parent()));
+        lines.push_back("Registrar: " + or_placeholder(det.registrar()));
+        lines.push_back("Registration date: " + or_placeholder(det.registered()));
+        lines.push_back("CDN: " + or_placeholder(det.cdn()));
     }
     if (any_record && is_service) {
-        const Details& det = any_record->details;
-        lines.push_back("Version: " + or_placeholder(det.version));
-        lines.push_back("Connection: " + or_placeholder(det.address));
+        const KeptDetails& det = any_record->details;
+        lines.push_back("Version: " + or_placeholder(det.version()));
+        lines.push_back("Connection: " + or_placeholder(det.address()));
         lines.push_back(std::string("Status: ") +
-                        (det.pending_confirmation ? "Pending confirmation" : "Recorded; not live monitored"));
+                        (det.pending_confirmation() ? "Pending confirmation" : "Recorded; not live monitored"));
     }
     lines.push_back("");
     lines.push_back("Backup contact: " + or_placeholder(context.context.backup_contact));

@@ -189,7 +189,7 @@ std::vector<HandoverGap> find_handover_gaps(Summaries summaries, const AssetCont
     std::vector<HandoverGap> gaps;
     for (std::size_t i = 0; i < summaries.size(); ++i) {
         const AssetSummaryView s = summaries[i];
-        const AssetContextRecord* c = find_asset_context(contexts, s.resource_type, s.resource_id);
+        const auto c = find_asset_context(contexts, s.resource_type, s.resource_id);
         std::vector<std::string> reasons;
         if (!c || text::trim(c->context.owner).empty())
             reasons.emplace_back(kGapContact);

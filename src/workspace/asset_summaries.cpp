@@ -15,13 +15,13 @@ namespace {
 // Fills owner, environment and check time from the asset's context.
 void apply_context(AssetSummary& s, const AssetContextMap& contexts)
 {
-    const AssetContextRecord* c = find_asset_context(contexts, s.resource_type, s.resource_id);
+    const auto c = find_asset_context(contexts, s.resource_type, s.resource_id);
     if (!c)
         return;
     s.owner = c->context.owner;
     if (!c->context.environment.empty())
         s.environment = c->context.environment;
-    s.verified_at = c->verified_at.value_or(std::string());
+    s.verified_at = c->verified_at.value_or(std::string_view());
 }
 
 }  // namespace
@@ -69,9 +69,9 @@ std::optional<std::int64_t> parse_decimal_int64(std::string_view text)
 std::string service_protocol_line(const InventoryRecord& record,
                                   const std::unordered_map<std::int64_t, const ServerRecord*>& servers)
 {
-    std::string line = record.details.protocol + " " + record.details.ports;
+    std::string line = std::string(record.details.protocol()) + " " + std::string(record.details.ports());
     bool first = true;
-    for (std::int64_t id : record.hosting_server_ids) {
+    for (std::int64_t id : record.hosting_server_ids()) {
         auto it = servers.find(id);
         if (it == servers.end())
             continue;
@@ -135,21 +135,21 @@ void each_summary(const std::vector<ServerRecord>& servers, const std::vector<In
     for (const auto& record : inventory) {
         if (record.hidden)
             continue;
-        const Details& d = record.details;
+        const KeptDetails& d = record.details;
         AssetSummary s;
         s.resource_id = record.id;
-        s.name = d.name;
+        s.name = d.name();
         if (record.kind == kServiceKind) {
             s.resource_type = "service";
             s.address = service_protocol_line(record, by_id);
-            s.pending_confirmation = d.pending_confirmation;
+            s.pending_confirmation = d.pending_confirmation();
         } else {
             s.resource_type = "domain";
-            s.address = d.name;
+            s.address = d.name();
         }
-        s.purpose = d.notes;
-        s.tags = d.tags;
-        s.expires = d.expires;
+        s.purpose = d.notes();
+        s.tags = d.tags();
+        s.expires = d.expires();
         apply_context(s, contexts);
         sink(std::move(s));
     }
@@ -190,7 +190,7 @@ SummaryTable build_asset_summary_table(const std::vector<ServerRecord>& servers,
     for (const auto& server : servers)
         bytes += server.name().size() + server.ip_address().size() + server.purpose().size() + 32;
     for (const auto& record : inventory)
-        bytes += 2 * record.details.name.size() + record.details.notes.size() + record.details.tags.size() + 32;
+        bytes += 2 * record.details.name().size() + record.details.notes().size() + record.details.tags().size() + 32;
     for (const auto& business : businesses)
         bytes += business.name.size() + business.notes.size() + business.tags.size() + 16;
     table.reserve(servers.size() + inventory.size() + businesses.size(), bytes);

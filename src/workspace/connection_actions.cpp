@@ -15,15 +15,15 @@ struct Target {
 
 std::vector<AssetConnectionAction> actions_of(const InventoryRecord& record, const std::vector<ServerRecord>& servers)
 {
-    if (record.details.pending_confirmation)
+    if (record.details.pending_confirmation())
         return {};
     std::vector<Target> targets;
-    if (std::string address = text::trim(record.details.address); !address.empty()) {
+    if (std::string address = text::trim(record.details.address()); !address.empty()) {
         targets.push_back({"Recorded address", std::move(address)});
     } else {
         for (const auto& server : servers)
-            if (std::find(record.hosting_server_ids.begin(), record.hosting_server_ids.end(), server.id) !=
-                record.hosting_server_ids.end())
+            if (std::find(record.hosting_server_ids().begin(), record.hosting_server_ids().end(), server.id) !=
+                record.hosting_server_ids().end())
                 targets.push_back({std::string(server.name()), std::string(server.ip_address())});
     }
     const bool labelled = targets.size() >= 2;
@@ -78,10 +78,10 @@ Result<std::vector<AssetConnectionAction>> list_connection_actions(sqlite3* db, 
     if (!inventory)
         return fail(inventory.error());
     const InventoryRecord* record = visible_record(*inventory, *id);
-    if (!record || record->kind != kServiceKind || record->details.pending_confirmation)
+    if (!record || record->kind != kServiceKind || record->details.pending_confirmation())
         return std::vector<AssetConnectionAction>{};
     std::vector<ServerRecord> servers;
-    if (text::trim(record->details.address).empty()) {
+    if (text::trim(record->details.address()).empty()) {
         auto active = list_server_summaries(db, false);
         if (!active)
             return fail(active.error());

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <deque>
 #include <optional>
+#include <span>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -66,7 +67,6 @@ struct HandoverData {
     const HandoverSources& sources;
     ById<InventoryRecord> inventory;  // by kind as the type code of its summary
     ById<ServerRecord> servers;
-    ById<AssetContextRecord> contexts;
     std::string scratch;  // joined names before escaping
 };
 
@@ -98,7 +98,7 @@ void plain_field(std::string& out, std::string_view label, std::string_view valu
 
 // Joined first and escaped as one text, so that odd bytes at a name's end
 // read the same as in one whole line.
-void server_names_field(std::string& out, std::string_view label, const std::vector<std::int64_t>& ids,
+void server_names_field(std::string& out, std::string_view label, std::span<const std::int64_t> ids,
                         HandoverData& data)
 {
     std::string& joined = data.scratch;
@@ -134,24 +134,24 @@ void type_block(std::string& out, const AssetSummary& s, int type_code, Handover
     const InventoryRecord* record = data.inventory.find(type_code, s.resource_id);
     if (!record)
         return;
-    const Details& d = record->details;
+    const KeptDetails& d = record->details;
     if (s.resource_type == "service" && record->kind == kServiceKind) {
         out += "- Protocol / transport: ";
-        append_markdown_text(out, d.protocol);
+        append_markdown_text(out, d.protocol());
         out += " / ";
-        append_markdown_text(out, d.transport);
+        append_markdown_text(out, d.transport());
         out += '\n';
-        field(out, "Ports", d.ports);
-        field(out, "Version", d.version);
-        server_names_field(out, "Hosting servers", record->hosting_server_ids, data);
-        plain_field(out, "Confirmation", d.pending_confirmation ? "Pending" : "Confirmed");
+        field(out, "Ports", d.ports());
+        field(out, "Version", d.version());
+        server_names_field(out, "Hosting servers", record->hosting_server_ids(), data);
+        plain_field(out, "Confirmation", d.pending_confirmation() ? "Pending" : "Confirmed");
     } else if (s.resource_type == "domain" && record->kind == kDomainKind) {
-        field(out, "Parent domain", d.parent);
-        field(out, "Registered", d.registered);
-        field(out, "Expires", d.expires);
-        field(out, "Registrar", d.registrar);
-        field(out, "CDN / proxy", d.cdn);
-        server_names_field(out, "Origin servers", record->hosting_server_ids, data);
+        field(out, "Parent domain", d.parent());
+        field(out, "Registered", d.registered());
+        field(out, "Expires", d.expires());
+        field(out, "Registrar", d.registrar());
+        field(out, "CDN / proxy", d.cdn());
+        server_names_field(out, "Origin servers", record->hosting_server_ids(), data);
     }
 }
 
@@ -159,7 +159,7 @@ void asset_section(std::string& out, const AssetSummary& s, HandoverData& data)
 {
     const bool notes = data.options.include_notes;
     const int type_code = handover_type_code(s.resource_type);
-    const AssetContextRecord* c = data.contexts.find(type_code, s.resource_id);
+    const auto c = find_asset_context(data.sources.contexts, s.resource_type, s.resource_id);
     out += "\n### ";
     append_markdown_text(out, s.name);
     out += " (";
@@ -287,16 +287,13 @@ Result<std::string> build_handover_markdown(sqlite3* db, const HandoverOptions& 
         summaries = std::move(*scoped);
     }
 
-    HandoverData data{options, *sources, {}, {}, {}, {}};
+    HandoverData data{options, *sources, {}, {}, {}};
     for (const InventoryRecord& record : sources->inventory)
         data.inventory.add(handover_type_code(record.kind == kServiceKind ? "service" : "domain"), record.id, &record);
     data.inventory.seal();
     for (const ServerRecord& server : sources->servers.active)
         data.servers.add(kServerCode, server.id, &server);
     data.servers.seal();
-    for (const auto& [key, record] : sources->contexts)
-        data.contexts.add(handover_type_code(key.resource_type), key.resource_id, &record);
-    data.contexts.seal();
     ById<AssetSummary> by_key;
     for (const AssetSummary& s : summaries)
         by_key.add(handover_type_code(s.resource_type), s.resource_id, &s);

@@ -66,6 +66,7 @@ Result<std::vector<InventoryRecord>> read_inventory(sqlite3* db)
     std::vector<InventoryRecord> records;
     records.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(count->value_or(0), 0, kMaxInventoryRecords)));
     std::int64_t rows = 0;
+    std::vector<std::int64_t> host_ids;
     walked = db::for_each_row(*st, [&](const db::Statement& row) -> Status {
         if (++rows > kMaxInventoryRecords)
             return fail(AppError::refused("Inventory exceeds the 5000-record limit"));
@@ -75,13 +76,17 @@ Result<std::vector<InventoryRecord>> read_inventory(sqlite3* db)
             return fail(s.error());
         // One unreadable document must not hide all the others; the
         // start-up notice names it.
-        auto details = parse_details(data);
-        if (!details)
-            return {};
-        r.details = std::move(*details);
         auto first = std::lower_bound(hosted.begin(), hosted.end(), std::pair{r.id, INT64_MIN});
+        host_ids.clear();
         for (auto it = first; it != hosted.end() && it->first == r.id; ++it)
-            r.hosting_server_ids.push_back(it->second);
+            host_ids.push_back(it->second);
+        if (!parse_details(data, [&](const DetailsViews& v) {
+                KeptTexts t;
+                t.details = v;
+                t.hosting_server_ids = host_ids;
+                r.details = KeptDetails(t);
+            }))
+            return {};
         records.push_back(std::move(r));
         return {};
     });
@@ -97,18 +102,18 @@ void name_pending_services(std::vector<InventoryRecord>& inventory, const Server
 {
     std::unordered_map<std::int64_t, const ServerRecord*> by_id;
     for (InventoryRecord& r : inventory) {
-        if (r.kind != kServiceKind || !r.details.pending_confirmation || r.hosting_server_ids.size() != 1)
+        if (r.kind != kServiceKind || !r.details.pending_confirmation() || r.hosting_server_ids().size() != 1)
             continue;
         if (by_id.empty())
             for (const auto* list : {&servers.active, &servers.hidden})
                 for (const ServerRecord& s : *list)
                     by_id.emplace(s.id, &s);
-        auto host = by_id.find(r.hosting_server_ids.front());
+        auto host = by_id.find(r.hosting_server_ids().front());
         if (host == by_id.end())
             continue;
         ServerRecord named = *host->second;
         named.set_name(name_as(named, servers.column_names, naming));
-        r.details.name = service_display_name(r, &named);
+        r.details.set_name(service_display_name(r, &named));
     }
 }
 

@@ -152,7 +152,7 @@ TEST_F(InventoryRowsStore, AFailedReadGivesItsKeptDocumentsBack)
     ASSERT_EQ(again->size(), 3u);
     EXPECT_EQ(again->at(0).details, kept[0].details);
     EXPECT_EQ(again->at(1).details, kept[1].details);
-    EXPECT_EQ(again->at(2).details.name, "api");
+    EXPECT_EQ(again->at(2).details.name(), "api");
 }
 
 }  // namespace

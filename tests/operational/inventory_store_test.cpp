@@ -77,11 +77,11 @@ TEST_F(Inventory, ListsNewestFirstWithHostsAndDueState)
     const auto& a = (*list)[0];
     const auto& b = (*list)[1];
     EXPECT_EQ(a.id, fresh);
-    EXPECT_EQ(a.hosting_server_ids, (std::vector<std::int64_t>{s1, s2}));
+    EXPECT_TRUE(std::ranges::equal(a.hosting_server_ids(), std::vector<std::int64_t>{s1, s2}));
     EXPECT_TRUE(a.needs_verification);
     EXPECT_EQ(b.id, old);
     EXPECT_FALSE(b.needs_verification);
-    EXPECT_FALSE(a.updated_at.empty());
+    EXPECT_FALSE(a.updated_at().empty());
 }
 
 TEST_F(Inventory, ListingRefusals)
@@ -93,7 +93,7 @@ TEST_F(Inventory, ListingRefusals)
     auto readable = list_inventory_records(db());
     ASSERT_TRUE(readable.has_value());
     ASSERT_EQ(readable->size(), 1u);
-    EXPECT_EQ(readable->front().details.name, "kept");
+    EXPECT_EQ(readable->front().details.name(), "kept");
     run("DELETE FROM operational_inventory");
 
     // Defaults for the optional members.
@@ -101,8 +101,8 @@ TEST_F(Inventory, ListingRefusals)
         R"("parent":"","registrar":"","registered":"","expires":"","cdn":"","tags":"","notes":""}'))");
     auto list = list_inventory_records(db());
     ASSERT_TRUE(list.has_value());
-    EXPECT_EQ(list->front().details.protocol, "");
-    EXPECT_FALSE(list->front().details.pending_confirmation);
+    EXPECT_EQ(list->front().details.protocol(), "");
+    EXPECT_FALSE(list->front().details.pending_confirmation());
 
     fill_to(5000);
     EXPECT_TRUE(list_inventory_records(db()).has_value());
@@ -150,7 +150,7 @@ TEST_F(Inventory, PendingServiceFollowsItsServerName)
             run("INSERT INTO operational_hosts VALUES (" + id + "," + std::to_string(other) + ")");
         auto list = list_inventory_records(db());
         ASSERT_TRUE(list.has_value());
-        EXPECT_EQ(list->front().details.name, c.shown);
+        EXPECT_EQ(list->front().details.name(), c.shown);
         EXPECT_EQ(one("SELECT json_extract(data, '$.name') FROM operational_inventory"), c.stored);
     }
 }

@@ -272,9 +272,9 @@ AssetContextRecord context(std::string owner, std::string documentation, bool du
 TEST(HandoverGaps, Rules)
 {
     AssetContextMap contexts;
-    contexts[{"server", 2}] = context("Ana", "", true);    // checked 91 days ago
-    contexts[{"server", 3}] = context(" ", "https://wiki", false);
-    contexts[{"service", 4}] = context("Ana", "", false);
+    contexts.insert_or_assign({"server", 2}, context("Ana", "", true));    // checked 91 days ago
+    contexts.insert_or_assign({"server", 3}, context(" ", "https://wiki", false));
+    contexts.insert_or_assign({"service", 4}, context("Ana", "", false));
     std::vector<AssetSummary> all{
         asset("server", 1, "bare"),
         asset("server", 2, "stale", "", "runs mail", "", "", "2025-01-01 00:00:00"),
@@ -283,7 +283,7 @@ TEST(HandoverGaps, Rules)
         asset("business", 5, "complete", "", "p"),
     };
     all[3].pending_confirmation = true;
-    contexts[{"business", 5}] = context("Bo", "", false);
+    contexts.insert_or_assign({"business", 5}, context("Bo", "", false));
     all[4].verified_at = "2025-06-01 00:00:00";
 
     auto gaps = find_handover_gaps(all, contexts);

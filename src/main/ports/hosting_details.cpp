@@ -65,7 +65,7 @@ Result<std::string> build_hosting_details(sqlite3* db, std::int64_t record_id)
                     std::make_move_iterator(both->archived.end()));
 
     std::vector<HostingServerBlock> blocks;
-    for (std::int64_t server_id : record->hosting_server_ids) {
+    for (std::int64_t server_id : record->hosting_server_ids()) {
         const auto server = std::ranges::find(*servers, server_id, &ServerRecord::id);
         if (server == servers->end())
             continue;
