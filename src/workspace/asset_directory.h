@@ -162,6 +162,9 @@ PreparedDirectory prepare_directory(const SummaryTable& summaries, const AssetCo
 std::vector<std::size_t> select_directory_entries(Summaries summaries, PreparedDirectory& prepared,
                                                   const DirectoryQuery& query);
 // The cells of one directory row.
+inline constexpr std::size_t kDirectoryColumns = 7;
+// One of them, as a view into the summary (or a fixed text); empty outside the row.
+std::string_view directory_cell(const AssetSummaryView& summary, std::size_t column);
 std::vector<std::string> directory_cells(const AssetSummary& summary);
 std::vector<std::string> directory_cells(const AssetSummaryView& summary);
 // "12 matching assets", with a note above the row cap.
