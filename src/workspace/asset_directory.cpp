@@ -408,28 +408,59 @@ WorkspaceSearch search_workspace(Summaries summaries, const SearchIndex& index,
 
 namespace {
 
-PreparedDirectory prepare(Summaries summaries, const AssetContextMap& contexts, const Summaries* before,
-                          PreparedDirectory* previous)
+// Three-way compare of the lower-case forms (as text::unicode_icompare),
+// ASCII without a copy.
+int lower_compare(std::string_view a, std::string_view b)
 {
-    PreparedDirectory p;
-    const bool comparable = before && previous && before->size() == previous->index.size();
-    bool same_names = comparable && before->size() == summaries.size() &&
-                      previous->name_order.size() == summaries.size();
+    const auto ascii = [](std::string_view s) {
+        return std::ranges::all_of(s, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    if (!ascii(a) || !ascii(b))
+        return text::unicode_icompare(a, b);
+    const auto lower = [](char c) {
+        return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    };
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return lower(a[i]) < lower(b[i]) ? -1 : 1;
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// The search texts of every summary; rows that stayed the same at their
+// place copy theirs from `previous`.
+void build_index(Summaries summaries, PreparedDirectory& p, const Summaries* before, const PreparedDirectory* previous)
+{
+    const bool comparable = before && previous && previous->indexed && before->size() == previous->index.size();
     std::size_t bytes = 0;
     for (std::size_t i = 0; i < summaries.size(); ++i)
         bytes += search_text_bytes(summaries[i]);
+    p.index = SearchIndex();
     p.index.reserve(summaries.size(), bytes);
     for (std::size_t i = 0; i < summaries.size(); ++i) {
-        if (comparable && i < before->size() && (*before)[i] == summaries[i]) {
+        if (comparable && i < before->size() && (*before)[i] == summaries[i])
             p.index.append_from(previous->index, i);
-            continue;
-        }
-        p.index.append(summaries[i]);
-        same_names = same_names && p.index.name(i) == previous->index.name(i) &&
-                     summaries[i].resource_type == (*before)[i].resource_type &&
-                     summaries[i].resource_id == (*before)[i].resource_id;
+        else
+            p.index.append(summaries[i]);
     }
     p.index.shrink_to_fit();
+    p.indexed = true;
+}
+
+PreparedDirectory prepare(Summaries summaries, const AssetContextMap& contexts, const Summaries* before,
+                          PreparedDirectory* previous, SearchTexts texts)
+{
+    PreparedDirectory p;
+    if (texts == SearchTexts::Now || (previous && previous->indexed))
+        build_index(summaries, p, before, previous);
+    // The names keep their order when no name, kind or id moved.
+    bool same_names = before && previous && before->size() == summaries.size() &&
+                      previous->name_order.size() == summaries.size();
+    for (std::size_t i = 0; same_names && i < summaries.size(); ++i) {
+        const AssetSummaryView x = summaries[i];
+        const AssetSummaryView y = (*before)[i];
+        same_names = x.name == y.name && x.resource_type == y.resource_type && x.resource_id == y.resource_id;
+    }
     if (same_names) {
         p.name_order = std::move(previous->name_order);
     } else {
@@ -438,12 +469,13 @@ PreparedDirectory prepare(Summaries summaries, const AssetContextMap& contexts, 
             p.name_order[i] = i;
         // rank_assets' ties: lower-cased name, type, id, position.
         std::sort(p.name_order.begin(), p.name_order.end(), [&](std::size_t a, std::size_t b) {
-            if (int c = p.index.name(a).compare(p.index.name(b)); c != 0)
-                return c < 0;
             const AssetSummaryView x = summaries[a];
             const AssetSummaryView y = summaries[b];
-            if (int c = x.resource_type.compare(y.resource_type); c != 0)
+            const int c = p.indexed ? p.index.name(a).compare(p.index.name(b)) : lower_compare(x.name, y.name);
+            if (c != 0)
                 return c < 0;
+            if (int t = x.resource_type.compare(y.resource_type); t != 0)
+                return t < 0;
             if (x.resource_id != y.resource_id)
                 return x.resource_id < y.resource_id;
             return a < b;
@@ -475,14 +507,35 @@ PreparedDirectory prepare_directory(const std::vector<AssetSummary>& summaries, 
                                     const std::vector<AssetSummary>* before, PreparedDirectory* previous)
 {
     const Summaries earlier = before ? Summaries(*before) : Summaries();
-    return prepare(summaries, contexts, before ? &earlier : nullptr, previous);
+    return prepare(summaries, contexts, before ? &earlier : nullptr, previous, SearchTexts::Now);
 }
 
 PreparedDirectory prepare_directory(const SummaryTable& summaries, const AssetContextMap& contexts,
-                                    const SummaryTable* before, PreparedDirectory* previous)
+                                    const SummaryTable* before, PreparedDirectory* previous, SearchTexts texts)
 {
     const Summaries earlier = before ? Summaries(*before) : Summaries();
-    return prepare(summaries, contexts, before ? &earlier : nullptr, previous);
+    return prepare(summaries, contexts, before ? &earlier : nullptr, previous, texts);
+}
+
+void ensure_search_index(Summaries summaries, PreparedDirectory& prepared)
+{
+    if (!prepared.indexed)
+        build_index(summaries, prepared, nullptr, nullptr);
+}
+
+WorkspaceSearch search_workspace(Summaries summaries, PreparedDirectory& prepared, std::string_view query)
+{
+    if (!text::trim(query).empty() || prepared.name_order.size() != summaries.size()) {
+        ensure_search_index(summaries, prepared);
+        return search_workspace(summaries, prepared.index, query);
+    }
+    // Every asset is a hit: empty names (the first group) sort first in the
+    // name order too, so its first 50 are the first 50 hits.
+    WorkspaceSearch out;
+    for (std::size_t n = 0; n < prepared.name_order.size() && n < kWorkspaceSearchCap; ++n)
+        out.results.push_back(asset_list_row(summaries[prepared.name_order[n]]));
+    out.summary = count_with_note(summaries.size(), " results", kWorkspaceSearchCap);
+    return out;
 }
 
 std::vector<std::size_t> select_directory_entries(Summaries summaries, PreparedDirectory& p,
@@ -496,6 +549,9 @@ std::vector<std::size_t> select_directory_entries(Summaries summaries, PreparedD
     // with no query, every non-empty name starts with it) goes straight into
     // the list, sized once; the few others go before it.
     const int bulk = q.empty() ? 1 : 2;
+    // No query ranks by whether a name is empty, which needs no search texts.
+    if (!q.empty())
+        ensure_search_index(summaries, p);
     std::array<std::vector<std::size_t>, 3> ranked;
     std::vector<std::size_t> entries;
     entries.reserve(p.name_order.size());
@@ -506,8 +562,8 @@ std::vector<std::size_t> select_directory_entries(Summaries summaries, PreparedD
             continue;
         if (!q.empty() && p.index.text(i).find(q) == std::string_view::npos)
             continue;
-        const std::string_view name = p.index.name(i);
-        const int rank = name == q ? 0 : (name.starts_with(q) ? 1 : 2);
+        const int rank = q.empty() ? (summaries[i].name.empty() ? 0 : 1)
+                                   : (p.index.name(i) == q ? 0 : (p.index.name(i).starts_with(q) ? 1 : 2));
         if (rank == bulk)
             entries.push_back(i);
         else

@@ -110,8 +110,10 @@ Status DirectoryController::refresh(bool reload)
             shared.data.active_servers, shared.data.records, shared.businesses, shared.data.contexts));
         // What stayed the same at its place keeps its search texts.
         const bool sameDb = m_summariesDb == db && m_loads > 0;
+        // The search texts wait for the first query (the overview and the
+        // reminders never need them).
         m_prepared = prepare_directory(*summaries, shared.data.contexts, sameDb ? m_summaries.get() : nullptr,
-                                       sameDb ? &m_prepared : nullptr);
+                                       sameDb ? &m_prepared : nullptr, SearchTexts::WhenSearched);
         m_summaries = std::move(summaries);
         m_summariesDb = db;
         m_summariesFrom = shared.generation;
@@ -166,7 +168,7 @@ Status DirectoryController::refresh(bool reload)
         m_lastQuery = query;
     }
 
-    WorkspaceSearch search = search_workspace(*m_summaries, m_prepared.index, query.workspace_search_text);
+    WorkspaceSearch search = search_workspace(*m_summaries, m_prepared, query.workspace_search_text);
     m_lastQuery.workspace_search_text = query.workspace_search_text;
     // The popup keeps the rows that stay and moves them (no rebuild of 50 rows a keystroke).
     publish(m_referenceSearchRows, entries(search.results), false);
