@@ -99,7 +99,9 @@ void kept_texts(const InventoryRecord& r, std::string hosts, const AssetContextR
         out.insert(out.end(), {d.name, std::move(hosts), d.ports, d.protocol, d.version, std::string(), d.tags});
     else
         out.insert(out.end(), {d.name, std::move(hosts), d.parent, d.registrar, d.expires, d.cdn, d.tags});
-    out.push_back(format_contact_summary(context.context) + " | " + format_check_status(context) + " | ");
+    std::string head = format_contact_summary(context.context) + " | " + format_check_status(context) + " | ";
+    // Most records have no context: their common head is not kept each.
+    out.push_back(head == InventoryRows::no_context_head() ? std::string() : std::move(head));
     out.push_back(r.kind == kServiceKind ? d.address : std::string());
     out.push_back(d.notes);
     out.push_back(r.updated_at);
@@ -355,9 +357,18 @@ std::string_view InventoryRows::cell(std::size_t i, std::size_t column) const
     return text(i, static_cast<std::uint32_t>(column));
 }
 
+const std::string& InventoryRows::no_context_head()
+{
+    static const std::string head = [] {
+        const AssetContextRecord none;
+        return format_contact_summary(none.context) + " | " + format_check_status(none) + " | ";
+    }();
+    return head;
+}
+
 std::string InventoryRows::detail(std::size_t i) const
 {
-    std::string out(text(i, kDetailHead));
+    std::string out(m_entries[i].no_context ? std::string_view(no_context_head()) : text(i, kDetailHead));
     out += text(i, kNotes);
     return out;
 }
@@ -481,6 +492,7 @@ Result<InventoryRows> prepare_inventory_rows(const InventoryData& data)
         e.verified = !r.needs_verification;
         e.checked_once = r.verified_at.has_value();
         kept_texts(r, hosts_text(r, servers), context_of(data.contexts, r), texts);
+        e.no_context = texts[InventoryRows::kDetailHead].empty();
         for (std::size_t c = 0; c < kRecordColumns; ++c) {
             const std::size_t chars = c == 5 && r.kind == kServiceKind
                                           ? text::char_count(service_status(e.pending, e.verified))

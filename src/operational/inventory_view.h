@@ -124,7 +124,8 @@ class InventoryRows {
 public:
     // The texts every record keeps, in pool order; its card's host texts follow.
     enum Text : std::uint32_t {
-        kDetailHead = kRecordColumns,  // "<contact> | <check status> | ", the card detail before the notes
+        kDetailHead = kRecordColumns,  // "<contact> | <check status> | ", the card detail before the notes;
+                                       // empty for a record with no context
         kAddress,                      // services only: the end of the card summary
         kNotes,
         kUpdated,
@@ -140,6 +141,7 @@ public:
         bool pending = false;
         bool verified = false;
         bool checked_once = false;  // has a verification time
+        bool no_context = false;    // its detail head is the one of no context (not kept)
         std::array<std::uint16_t, kRecordColumns> widths{};  // characters per cell, capped
     };
 
@@ -154,6 +156,8 @@ public:
     }
     // The card texts put together from the kept ones.
     [[nodiscard]] std::string detail(std::size_t i) const;
+    // The head of the detail of a record with no context.
+    [[nodiscard]] static const std::string& no_context_head();
     [[nodiscard]] std::string summary(std::size_t i) const;
     [[nodiscard]] std::string verification(std::size_t i) const;
     // Owned forms, for the view builder and tests.

@@ -116,6 +116,19 @@ TEST(InventoryRowsTest, EveryTextComesBackAsAppended)
     }
 }
 
+// A record with no context keeps no detail head: its card reads the common one.
+TEST(InventoryRowsTest, NoContextReadsTheCommonDetailHead)
+{
+    InventoryRows rows;
+    InventoryRows::Entry e;
+    e.no_context = true;
+    auto texts = texts_of("a", 0);
+    texts[InventoryRows::kDetailHead].clear();
+    rows.append(e, texts);
+    EXPECT_EQ(InventoryRows::no_context_head(), "Contact: Not recorded | Not checked | ");
+    EXPECT_EQ(rows.detail(0), InventoryRows::no_context_head() + texts[InventoryRows::kNotes]);
+}
+
 // Prepared from a real read, the grid row and card are what the view builder
 // gives, and the widths count the shown status text.
 class InventoryRowsStore : public optest::Store {};
