@@ -408,25 +408,6 @@ WorkspaceSearch search_workspace(Summaries summaries, const SearchIndex& index,
 
 namespace {
 
-// Three-way compare of the lower-case forms (as text::unicode_icompare),
-// ASCII without a copy.
-int lower_compare(std::string_view a, std::string_view b)
-{
-    const auto ascii = [](std::string_view s) {
-        return std::ranges::all_of(s, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    };
-    if (!ascii(a) || !ascii(b))
-        return text::unicode_icompare(a, b);
-    const auto lower = [](char c) {
-        return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    };
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return lower(a[i]) < lower(b[i]) ? -1 : 1;
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 // The search texts of every summary; rows that stayed the same at their
 // place copy theirs from `previous`.
 void build_index(Summaries summaries, PreparedDirectory& p, const Summaries* before, const PreparedDirectory* previous)
@@ -467,13 +448,28 @@ PreparedDirectory prepare(Summaries summaries, const AssetContextMap& contexts, 
         p.name_order.resize(summaries.size());
         for (std::size_t i = 0; i < summaries.size(); ++i)
             p.name_order[i] = i;
+        // Without search texts the names are lowered once for the sort only.
+        std::string lowered;
+        std::vector<std::uint32_t> ends;
+        if (!p.indexed) {
+            ends.reserve(summaries.size());
+            for (std::size_t i = 0; i < summaries.size(); ++i) {
+                append_lower(lowered, summaries[i].name);
+                ends.push_back(static_cast<std::uint32_t>(lowered.size()));
+            }
+        }
+        const auto name = [&](std::size_t i) {
+            if (p.indexed)
+                return p.index.name(i);
+            const std::size_t start = i == 0 ? 0 : ends[i - 1];
+            return std::string_view(lowered).substr(start, ends[i] - start);
+        };
         // rank_assets' ties: lower-cased name, type, id, position.
         std::sort(p.name_order.begin(), p.name_order.end(), [&](std::size_t a, std::size_t b) {
+            if (int c = name(a).compare(name(b)); c != 0)
+                return c < 0;
             const AssetSummaryView x = summaries[a];
             const AssetSummaryView y = summaries[b];
-            const int c = p.indexed ? p.index.name(a).compare(p.index.name(b)) : lower_compare(x.name, y.name);
-            if (c != 0)
-                return c < 0;
             if (int t = x.resource_type.compare(y.resource_type); t != 0)
                 return t < 0;
             if (x.resource_id != y.resource_id)
