@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "operational/server_summaries.h"
+#include "storage/json_text.h"
 #include "storage/sort_orders.h"
 #include "storage/text.h"
 
@@ -75,62 +76,131 @@ std::vector<std::string> card_hosts(const InventoryRecord& record, const ServerI
     return out;
 }
 
-std::string service_status_text(const InventoryRecord& r)
+constexpr std::string_view kPendingStatus = "Pending confirmation";
+constexpr std::string_view kNeedsVerificationStatus = "Needs verification";
+constexpr std::string_view kCheckedStatus = "Checked";
+
+std::string_view service_status(bool pending, bool verified)
 {
-    if (r.details.pending_confirmation())
-        return "Pending confirmation";
-    return r.needs_verification ? "Needs verification" : "Checked";
+    if (pending)
+        return kPendingStatus;
+    return verified ? kCheckedStatus : kNeedsVerificationStatus;
 }
 
-std::vector<std::string> grid_cells(const InventoryRecord& r, const std::string& hosts)
+// The kept texts of a record (see InventoryRows::Text), then its hosts; the
+// only place the page reads a record's details for its rows.
+void kept_texts(const InventoryRecord& r, std::string hosts, const AssetContextRecord& context,
+                std::vector<std::string>& out)
 {
     const auto& d = r.details;
+    out.clear();
     if (r.kind == kServiceKind)
-        return {std::string(d.name()),    hosts, std::string(d.ports()), std::string(d.protocol()),
-                std::string(d.version()), service_status_text(r), std::string(d.tags())};
-    return {std::string(d.name()),    hosts, std::string(d.parent()), std::string(d.registrar()),
-            std::string(d.expires()), std::string(d.cdn()), std::string(d.tags())};
+        // The status cell follows from the entry's flags.
+        out.insert(out.end(), {std::string(d.name()), std::move(hosts), std::string(d.ports()),
+                               std::string(d.protocol()), std::string(d.version()), std::string(),
+                               std::string(d.tags())});
+    else
+        out.insert(out.end(), {std::string(d.name()), std::move(hosts), std::string(d.parent()),
+                               std::string(d.registrar()), std::string(d.expires()), std::string(d.cdn()),
+                               std::string(d.tags())});
+    std::string head = format_contact_summary(context.context) + " | " + format_check_status(context) + " | ";
+    // Most records have no context: their common head is not kept each.
+    out.push_back(head == InventoryRows::no_context_head() ? std::string() : std::move(head));
+    out.emplace_back(r.kind == kServiceKind ? d.address() : std::string_view());
+    out.emplace_back(d.notes());
+    out.emplace_back(r.updated_at());
+    out.emplace_back(r.verified_at().value_or(""));
 }
 
-std::string verification_text(const InventoryRecord& r)
+// Lower-cases as text::unicode_lower does; ASCII text (the usual case)
+// in place.
+void lower_in_place(std::string& text)
 {
-    const std::string dot = " " + std::string(kMiddleDot) + " due";
-    if (r.details.pending_confirmation())
-        return "Pending confirmation - review service settings";
-    const auto verified_at = r.verified_at();
-    if (r.needs_verification && !verified_at)
-        return "Not verified" + dot;
-    if (r.needs_verification)
-        return "Last checked " + std::string(*verified_at) + dot;
-    return "Last checked " + std::string(verified_at.value_or(""));
+    if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        std::ranges::transform(text, text.begin(),
+                               [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    else
+        text = text::unicode_lower(text);
 }
 
-InventoryCard record_card(const InventoryRecord& r, std::vector<std::string> hosts, const AssetContextRecord& context)
-{
-    const auto& d = r.details;
-    InventoryCard card;
-    card.hosts = std::move(hosts);
-    card.title = d.name();
-    card.detail =
-        format_contact_summary(context.context) + " | " + format_check_status(context) + " | " + std::string(d.notes());
-    if (r.kind == kServiceKind) {
-        card.summary = "Port " + std::string(d.ports()) + "  |  " + std::string(d.protocol()) + "  |  " +
-                       std::string(d.version()) + "  |  " + std::string(d.address());
-    } else {
-        const std::string sep = "  " + std::string(kMiddleDot) + "  ";
-        card.summary = std::string(d.parent()) + sep + std::string(d.registrar()) + sep + std::string(d.expires());
+// The search's view of one record, with the texts the CSV export matches:
+// "<details JSON> <hosts text> " lower-cased, then the contact search text
+// (see matches_inventory_query). Nothing of it is kept between searches.
+// A query without a quote cannot reach across the quotes around a JSON
+// text, so it is looked for in each text on its own, in the names between
+// them and in the document's end with what follows; others take the whole
+// document.
+class RecordSearch {
+public:
+    RecordSearch(std::string_view query, const AssetContextMap& contexts)
+        : m_query(query), m_contexts(contexts), m_noContact(build_contact_search_text(AssetContext{}))
+    {
+        m_byParts = m_query.find('"') == std::string_view::npos;
+        // The names and punctuation of the document, from an empty one; its
+        // end (after the last quote) differs by the pending flag.
+        Details blank;
+        const std::string unpending = serialize_details(blank).value_or("");
+        blank.pending_confirmation = true;
+        const std::string pending = serialize_details(blank).value_or("");
+        const std::size_t last = unpending.rfind('"');
+        m_inNames = m_query.empty() || (m_byParts && unpending.substr(0, last + 1).find(m_query) != std::string::npos);
+        m_ends = {unpending.substr(last + 1), pending.substr(pending.rfind('"') + 1)};
     }
-    card.notes = d.notes();
-    card.tags = d.tags();
-    card.updated = r.updated_at();
-    card.verification = verification_text(r);
-    card.id = r.id;
-    card.kind = r.kind;
-    card.hidden = r.hidden;
-    card.pending = d.pending_confirmation();
-    card.verified = !r.needs_verification;
-    return card;
-}
+
+    bool matches(const InventoryRecord& r, std::string_view hosts)
+    {
+        if (m_inNames)
+            return true;
+        const auto& d = r.details;
+        if (!m_byParts) {
+            auto json = serialize_details(d.views());
+            if (!json)
+                return false;
+            m_text = std::move(*json);
+        } else {
+            for (const std::string_view part : d.views().texts)
+                if (part_has(part))
+                    return true;
+            m_text = m_ends[d.pending_confirmation() ? 1 : 0];
+        }
+        m_text += ' ';
+        m_text += hosts;
+        m_text += ' ';
+        lower_in_place(m_text);
+        const auto found = find_asset_context(m_contexts, inventory_type_text(r.kind), r.id);
+        m_text += found ? build_contact_search_text(found->record().context) : m_noContact;
+        return m_text.find(m_query) != std::string::npos;
+    }
+
+private:
+    // One JSON text, as the document writes it, lower-cased.
+    bool part_has(std::string_view text)
+    {
+        const bool plain = std::ranges::none_of(text, [](char c) {
+            return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x80;
+        });
+        if (plain) {
+            // ASCII needing no escape: compare case-blind without a copy.
+            const auto hit = std::ranges::search(text, m_query, [](char a, char b) {
+                return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+            });
+            return !hit.empty() || m_query.empty();
+        }
+        m_part.clear();
+        json_text::append_string(m_part, text);
+        lower_in_place(m_part);
+        return m_part.find(m_query) != std::string::npos;
+    }
+
+    std::string_view m_query;
+    const AssetContextMap& m_contexts;
+    std::string m_noContact;
+    bool m_byParts = false;
+    bool m_inNames = false;
+    std::array<std::string, 2> m_ends;  // not pending, pending
+    std::string m_text;
+    std::string m_part;
+};
 
 std::string host_choice_label(const ServerRecord& s, bool archived)
 {
@@ -279,6 +349,68 @@ std::string_view InventoryRows::text(std::size_t i, std::uint32_t which) const
     return std::string_view(m_pool).substr(begin, m_ends[at] - begin);
 }
 
+std::string_view InventoryRows::cell(std::size_t i, std::size_t column) const
+{
+    if (column >= kRecordColumns)
+        return {};
+    const Entry& e = m_entries[i];
+    if (column == 5 && e.kind == kServiceKind)
+        return service_status(e.pending, e.verified);
+    return text(i, static_cast<std::uint32_t>(column));
+}
+
+const std::string& InventoryRows::no_context_head()
+{
+    static const std::string head = [] {
+        const AssetContextRecord none;
+        return format_contact_summary(none.context) + " | " + format_check_status(none) + " | ";
+    }();
+    return head;
+}
+
+std::string InventoryRows::detail(std::size_t i) const
+{
+    std::string out(m_entries[i].no_context ? std::string_view(no_context_head()) : text(i, kDetailHead));
+    out += text(i, kNotes);
+    return out;
+}
+
+std::string InventoryRows::summary(std::size_t i) const
+{
+    std::string out;
+    if (m_entries[i].kind == kServiceKind) {
+        out = "Port ";
+        for (const std::string_view part : {cell(i, 2), cell(i, 3), cell(i, 4)}) {
+            out += part;
+            out += "  |  ";
+        }
+        out += text(i, kAddress);
+        return out;
+    }
+    const std::string sep = "  " + std::string(kMiddleDot) + "  ";
+    out += cell(i, 2);
+    out += sep;
+    out += cell(i, 3);
+    out += sep;
+    out += cell(i, 4);
+    return out;
+}
+
+std::string InventoryRows::verification(std::size_t i) const
+{
+    const Entry& e = m_entries[i];
+    const std::string due = " " + std::string(kMiddleDot) + " due";
+    if (e.pending)
+        return "Pending confirmation - review service settings";
+    if (!e.verified && !e.checked_once)
+        return "Not verified" + due;
+    std::string out = "Last checked ";
+    out += text(i, kVerifiedAt);
+    if (!e.verified)
+        out += due;
+    return out;
+}
+
 RecordGridRow InventoryRows::grid_row(std::size_t i) const
 {
     RecordGridRow row;
@@ -295,12 +427,12 @@ InventoryCard InventoryRows::card(std::size_t i) const
     for (std::size_t h = 0; h < e.hosts; ++h)
         card.hosts.emplace_back(host(i, h));
     card.title = cell(i, 0);
-    card.detail = text(i, kDetail);
-    card.summary = text(i, kSummary);
+    card.detail = detail(i);
+    card.summary = summary(i);
     card.notes = text(i, kNotes);
     card.tags = cell(i, kRecordColumns - 1);
     card.updated = text(i, kUpdated);
-    card.verification = text(i, kVerification);
+    card.verification = verification(i);
     card.id = e.id;
     card.kind = e.kind;
     card.hidden = e.hidden;
@@ -350,31 +482,26 @@ Result<InventoryRows> prepare_inventory_rows(const InventoryData& data)
         // as it grows nor shrunk by a copy at the end.
         if (out.size() == kPoolSample)
             out.reserve(0, pool_bytes / kPoolSample * data.records.size() * 9 / 8);
-        auto hosts = hosts_text(r, servers);
-        auto json = serialize_details(r.details.views());
-        if (!json)
+        // The search serializes the details again: a record that cannot be
+        // is refused here, before anything is shown.
+        if (auto json = serialize_details(r.details.views()); !json)
             return fail(json.error());
-        const auto context = context_of(data.contexts, r);
-        std::string haystack = text::unicode_lower(*json + " " + hosts + " ");
-        haystack += build_contact_search_text(context.context);
         InventoryRows::Entry e;
         e.id = r.id;
         e.kind = r.kind;
         e.hidden = r.hidden;
         e.pending = r.details.pending_confirmation();
         e.verified = !r.needs_verification;
-        texts = grid_cells(r, hosts);
-        texts.resize(kRecordColumns);
-        for (std::size_t c = 0; c < kRecordColumns; ++c)
-            e.widths[c] = static_cast<std::uint16_t>(std::min<std::size_t>(text::char_count(texts[c]), 0xFFFF));
-        InventoryCard card = record_card(r, card_hosts(r, servers), context);
-        texts.push_back(std::move(card.detail));
-        texts.push_back(std::move(card.summary));
-        texts.push_back(std::move(card.notes));
-        texts.push_back(std::move(card.updated));
-        texts.push_back(std::move(card.verification));
-        texts.push_back(std::move(haystack));
-        for (auto& h : card.hosts)
+        e.checked_once = r.verified_at().has_value();
+        kept_texts(r, hosts_text(r, servers), context_of(data.contexts, r), texts);
+        e.no_context = texts[InventoryRows::kDetailHead].empty();
+        for (std::size_t c = 0; c < kRecordColumns; ++c) {
+            const std::size_t chars = c == 5 && r.kind == kServiceKind
+                                          ? text::char_count(service_status(e.pending, e.verified))
+                                          : text::char_count(texts[c]);
+            e.widths[c] = static_cast<std::uint16_t>(std::min<std::size_t>(chars, 0xFFFF));
+        }
+        for (auto& h : card_hosts(r, servers))
             texts.push_back(std::move(h));
         for (const auto& t : texts)
             pool_bytes += t.size();
@@ -389,6 +516,7 @@ std::vector<std::size_t> select_inventory_rows(const InventoryData& data, const 
 {
     const std::string query = inventory_query(filter.search);
     const bool services = filter.kind == kServiceKind;
+    RecordSearch search(query, data.contexts);
     std::vector<std::size_t> rows;
     for (std::size_t i = 0; i < data.records.size() && i < prepared.size(); ++i) {
         const auto& r = data.records[i];
@@ -397,7 +525,7 @@ std::vector<std::size_t> select_inventory_rows(const InventoryData& data, const 
         if (filter.server_filter_id != 0 &&
             std::ranges::find(r.hosting_server_ids(), filter.server_filter_id) == r.hosting_server_ids().end())
             continue;
-        if (!query.empty() && prepared.text(i, InventoryRows::kHaystack).find(query) == std::string_view::npos)
+        if (!search.matches(r, prepared.cell(i, 1)))
             continue;
         rows.push_back(i);
     }

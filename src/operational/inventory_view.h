@@ -115,19 +115,21 @@ Result<InventoryData> load_inventory_data(sqlite3* db, std::int64_t form_id);
 Result<InventoryView> build_inventory_view(const InventoryData& data, const InventoryViewInput& input);
 
 // The records made ready for the page once per read, in one block: each
-// record's grid cells, card texts, hosts and lower-cased search text lie one
-// after another in one pool, found through their ends. Whole lists of them
-// are kept at once, so nothing is a string of its own; views hand them out.
+// record's grid cells, the card texts no cell holds and its hosts lie one
+// after another in one pool, found through their ends. Texts that follow
+// from others (a card's summary and detail, the status and verification
+// lines) are put together when asked for, and the search reads the shared
+// read itself, so nothing is kept twice. Views hand the texts out.
 class InventoryRows {
 public:
-    // The texts every record has, in pool order; its card's host texts follow.
+    // The texts every record keeps, in pool order; its card's host texts follow.
     enum Text : std::uint32_t {
-        kDetail = kRecordColumns,  // the cells come first
-        kSummary,
+        kDetailHead = kRecordColumns,  // "<contact> | <check status> | ", the card detail before the notes;
+                                       // empty for a record with no context
+        kAddress,                      // services only: the end of the card summary
         kNotes,
         kUpdated,
-        kVerification,
-        kHaystack,  // lower-cased "<details JSON> <hosts text> <contact search text>"
+        kVerifiedAt,  // empty when never checked
         kFixedTexts,
     };
     struct Entry {
@@ -138,25 +140,31 @@ public:
         bool hidden = false;
         bool pending = false;
         bool verified = false;
+        bool checked_once = false;  // has a verification time
+        bool no_context = false;    // its detail head is the one of no context (not kept)
         std::array<std::uint16_t, kRecordColumns> widths{};  // characters per cell, capped
     };
 
     [[nodiscard]] std::size_t size() const { return m_entries.size(); }
     [[nodiscard]] const Entry& entry(std::size_t i) const { return m_entries[i]; }
+    // A kept text as stored (a service's status cell is not stored).
     [[nodiscard]] std::string_view text(std::size_t i, std::uint32_t which) const;
-    [[nodiscard]] std::string_view cell(std::size_t i, std::size_t column) const
-    {
-        return column < kRecordColumns ? text(i, static_cast<std::uint32_t>(column)) : std::string_view();
-    }
+    [[nodiscard]] std::string_view cell(std::size_t i, std::size_t column) const;
     [[nodiscard]] std::string_view host(std::size_t i, std::size_t h) const
     {
         return h < m_entries[i].hosts ? text(i, kFixedTexts + static_cast<std::uint32_t>(h)) : std::string_view();
     }
+    // The card texts put together from the kept ones.
+    [[nodiscard]] std::string detail(std::size_t i) const;
+    // The head of the detail of a record with no context.
+    [[nodiscard]] static const std::string& no_context_head();
+    [[nodiscard]] std::string summary(std::size_t i) const;
+    [[nodiscard]] std::string verification(std::size_t i) const;
     // Owned forms, for the view builder and tests.
     [[nodiscard]] RecordGridRow grid_row(std::size_t i) const;
     [[nodiscard]] InventoryCard card(std::size_t i) const;
 
-    // Appends a record; `texts` are the fixed texts in order, then its hosts.
+    // Appends a record; `texts` are the kept texts in order, then its hosts.
     void append(Entry entry, const std::vector<std::string>& texts);
     void reserve(std::size_t records, std::size_t pool_bytes);
     void shrink_to_fit();
@@ -169,7 +177,8 @@ private:
 
 Result<InventoryRows> prepare_inventory_rows(const InventoryData& data);
 
-// The records a filter shows, as indices into `data.records`, in building order.
+// The records a filter shows, as indices into `data.records`, in building
+// order. `prepared` must be made from `data` (its hosts texts are read).
 std::vector<std::size_t> select_inventory_rows(const InventoryData& data, const InventoryRows& prepared,
                                                const InventoryFilter& filter);
 // One column's sort keys, one per prepared record.

@@ -106,15 +106,27 @@ static void fill_overview(Summaries summaries, const std::vector<HandoverGap>& g
 
 std::vector<std::string> directory_cells(const AssetSummary& s) { return directory_cells(view_of(s)); }
 
+std::string_view directory_cell(const AssetSummaryView& s, std::size_t column)
+{
+    switch (column) {
+    case 0: return s.name;
+    case 1: return s.address;
+    case 2: return s.resource_type;
+    case 3: return s.purpose;
+    case 4: return s.environment;
+    case 5: return s.owner;
+    case 6: return s.verified_at.empty() ? std::string_view("Not checked") : s.verified_at.substr(0, 10);
+    default: return {};
+    }
+}
+
 std::vector<std::string> directory_cells(const AssetSummaryView& s)
 {
-    return {std::string(s.name),
-            std::string(s.address),
-            std::string(s.resource_type),
-            std::string(s.purpose),
-            std::string(s.environment),
-            std::string(s.owner),
-            s.verified_at.empty() ? std::string("Not checked") : std::string(s.verified_at.substr(0, 10))};
+    std::vector<std::string> cells;
+    cells.reserve(kDirectoryColumns);
+    for (std::size_t c = 0; c < kDirectoryColumns; ++c)
+        cells.emplace_back(directory_cell(s, c));
+    return cells;
 }
 
 std::string directory_match_text(std::size_t matches)
@@ -352,13 +364,6 @@ WorkspaceSearch search_workspace(Summaries summaries, const SearchIndex& index,
         int rank;
         std::size_t position;
     };
-    std::vector<Hit> found;
-    for (std::size_t i = 0; i < summaries.size() && i < index.size(); ++i) {
-        if (!q.empty() && index.text(i).find(q) == std::string_view::npos)
-            continue;
-        const std::string_view name = index.name(i);
-        found.push_back({name == q ? 0 : (name.starts_with(q) ? 1 : 2), i});
-    }
     // The order of rank_assets: group, lower-cased name, kind, id, position.
     const auto before = [&](const Hit& a, const Hit& b) {
         if (a.rank != b.rank)
@@ -373,14 +378,28 @@ WorkspaceSearch search_workspace(Summaries summaries, const SearchIndex& index,
             return x < y;
         return a.position < b.position;
     };
-    // Only the first 50 are shown: no need to order the rest.
-    const std::size_t shown = std::min(found.size(), kWorkspaceSearchCap);
-    std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(shown), found.end(), before);
+    // Only the first 50 are shown: the best ones are kept as a heap with the
+    // last of them on top, the others only counted.
+    std::vector<Hit> best;
+    best.reserve(kWorkspaceSearchCap + 1);
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < summaries.size() && i < index.size(); ++i) {
+        if (!q.empty() && index.text(i).find(q) == std::string_view::npos)
+            continue;
+        ++total;
+        const std::string_view name = index.name(i);
+        best.push_back({name == q ? 0 : (name.starts_with(q) ? 1 : 2), i});
+        std::push_heap(best.begin(), best.end(), before);
+        if (best.size() > kWorkspaceSearchCap) {
+            std::pop_heap(best.begin(), best.end(), before);
+            best.pop_back();
+        }
+    }
+    std::sort_heap(best.begin(), best.end(), before);
     std::vector<std::size_t> hits;
-    for (std::size_t i = 0; i < shown; ++i)
-        hits.push_back(found[i].position);
+    for (const Hit& h : best)
+        hits.push_back(h.position);
     WorkspaceSearch out;
-    const std::size_t total = found.size();
     for (std::size_t i : hits)
         out.results.push_back(asset_list_row(summaries[i]));
     out.summary = count_with_note(total, " results", kWorkspaceSearchCap);
@@ -389,42 +408,70 @@ WorkspaceSearch search_workspace(Summaries summaries, const SearchIndex& index,
 
 namespace {
 
-PreparedDirectory prepare(Summaries summaries, const AssetContextMap& contexts, const Summaries* before,
-                          PreparedDirectory* previous)
+// The search texts of every summary; rows that stayed the same at their
+// place copy theirs from `previous`.
+void build_index(Summaries summaries, PreparedDirectory& p, const Summaries* before, const PreparedDirectory* previous)
 {
-    PreparedDirectory p;
-    const bool comparable = before && previous && before->size() == previous->index.size();
-    bool same_names = comparable && before->size() == summaries.size() &&
-                      previous->name_order.size() == summaries.size();
+    const bool comparable = before && previous && previous->indexed && before->size() == previous->index.size();
     std::size_t bytes = 0;
     for (std::size_t i = 0; i < summaries.size(); ++i)
         bytes += search_text_bytes(summaries[i]);
+    p.index = SearchIndex();
     p.index.reserve(summaries.size(), bytes);
     for (std::size_t i = 0; i < summaries.size(); ++i) {
-        if (comparable && i < before->size() && (*before)[i] == summaries[i]) {
+        if (comparable && i < before->size() && (*before)[i] == summaries[i])
             p.index.append_from(previous->index, i);
-            continue;
-        }
-        p.index.append(summaries[i]);
-        same_names = same_names && p.index.name(i) == previous->index.name(i) &&
-                     summaries[i].resource_type == (*before)[i].resource_type &&
-                     summaries[i].resource_id == (*before)[i].resource_id;
+        else
+            p.index.append(summaries[i]);
     }
     p.index.shrink_to_fit();
+    p.indexed = true;
+}
+
+PreparedDirectory prepare(Summaries summaries, const AssetContextMap& contexts, const Summaries* before,
+                          PreparedDirectory* previous, SearchTexts texts)
+{
+    PreparedDirectory p;
+    if (texts == SearchTexts::Now || (previous && previous->indexed))
+        build_index(summaries, p, before, previous);
+    // The names keep their order when no name, kind or id moved.
+    bool same_names = before && previous && before->size() == summaries.size() &&
+                      previous->name_order.size() == summaries.size();
+    for (std::size_t i = 0; same_names && i < summaries.size(); ++i) {
+        const AssetSummaryView x = summaries[i];
+        const AssetSummaryView y = (*before)[i];
+        same_names = x.name == y.name && x.resource_type == y.resource_type && x.resource_id == y.resource_id;
+    }
     if (same_names) {
         p.name_order = std::move(previous->name_order);
     } else {
         p.name_order.resize(summaries.size());
         for (std::size_t i = 0; i < summaries.size(); ++i)
             p.name_order[i] = i;
+        // Without search texts the names are lowered once for the sort only.
+        std::string lowered;
+        std::vector<std::uint32_t> ends;
+        if (!p.indexed) {
+            ends.reserve(summaries.size());
+            for (std::size_t i = 0; i < summaries.size(); ++i) {
+                append_lower(lowered, summaries[i].name);
+                ends.push_back(static_cast<std::uint32_t>(lowered.size()));
+            }
+        }
+        const auto name = [&](std::size_t i) {
+            if (p.indexed)
+                return p.index.name(i);
+            const std::size_t start = i == 0 ? 0 : ends[i - 1];
+            return std::string_view(lowered).substr(start, ends[i] - start);
+        };
         // rank_assets' ties: lower-cased name, type, id, position.
         std::sort(p.name_order.begin(), p.name_order.end(), [&](std::size_t a, std::size_t b) {
-            if (int c = p.index.name(a).compare(p.index.name(b)); c != 0)
+            if (int c = name(a).compare(name(b)); c != 0)
                 return c < 0;
             const AssetSummaryView x = summaries[a];
             const AssetSummaryView y = summaries[b];
-            if (int c = x.resource_type.compare(y.resource_type); c != 0)
-                return c < 0;
+            if (int t = x.resource_type.compare(y.resource_type); t != 0)
+                return t < 0;
             if (x.resource_id != y.resource_id)
                 return x.resource_id < y.resource_id;
             return a < b;
@@ -456,14 +503,35 @@ PreparedDirectory prepare_directory(const std::vector<AssetSummary>& summaries, 
                                     const std::vector<AssetSummary>* before, PreparedDirectory* previous)
 {
     const Summaries earlier = before ? Summaries(*before) : Summaries();
-    return prepare(summaries, contexts, before ? &earlier : nullptr, previous);
+    return prepare(summaries, contexts, before ? &earlier : nullptr, previous, SearchTexts::Now);
 }
 
 PreparedDirectory prepare_directory(const SummaryTable& summaries, const AssetContextMap& contexts,
-                                    const SummaryTable* before, PreparedDirectory* previous)
+                                    const SummaryTable* before, PreparedDirectory* previous, SearchTexts texts)
 {
     const Summaries earlier = before ? Summaries(*before) : Summaries();
-    return prepare(summaries, contexts, before ? &earlier : nullptr, previous);
+    return prepare(summaries, contexts, before ? &earlier : nullptr, previous, texts);
+}
+
+void ensure_search_index(Summaries summaries, PreparedDirectory& prepared)
+{
+    if (!prepared.indexed)
+        build_index(summaries, prepared, nullptr, nullptr);
+}
+
+WorkspaceSearch search_workspace(Summaries summaries, PreparedDirectory& prepared, std::string_view query)
+{
+    if (!text::trim(query).empty() || prepared.name_order.size() != summaries.size()) {
+        ensure_search_index(summaries, prepared);
+        return search_workspace(summaries, prepared.index, query);
+    }
+    // Every asset is a hit: empty names (the first group) sort first in the
+    // name order too, so its first 50 are the first 50 hits.
+    WorkspaceSearch out;
+    for (std::size_t n = 0; n < prepared.name_order.size() && n < kWorkspaceSearchCap; ++n)
+        out.results.push_back(asset_list_row(summaries[prepared.name_order[n]]));
+    out.summary = count_with_note(summaries.size(), " results", kWorkspaceSearchCap);
+    return out;
 }
 
 std::vector<std::size_t> select_directory_entries(Summaries summaries, PreparedDirectory& p,
@@ -473,8 +541,16 @@ std::vector<std::size_t> select_directory_entries(Summaries summaries, PreparedD
     const std::string_view kind = directory_kind_word(query.kind_filter);
     std::vector<bool> shown(summaries.size(), false);
     // Exact names, then names starting with the query, then other hits; each
-    // group keeps the name order.
+    // group keeps the name order. The group nearly all fall in (other hits;
+    // with no query, every non-empty name starts with it) goes straight into
+    // the list, sized once; the few others go before it.
+    const int bulk = q.empty() ? 1 : 2;
+    // No query ranks by whether a name is empty, which needs no search texts.
+    if (!q.empty())
+        ensure_search_index(summaries, p);
     std::array<std::vector<std::size_t>, 3> ranked;
+    std::vector<std::size_t> entries;
+    entries.reserve(p.name_order.size());
     for (std::size_t i : p.name_order) {
         if (!kind.empty() && summaries.resource_type(i) != kind)
             continue;
@@ -482,17 +558,25 @@ std::vector<std::size_t> select_directory_entries(Summaries summaries, PreparedD
             continue;
         if (!q.empty() && p.index.text(i).find(q) == std::string_view::npos)
             continue;
-        const std::string_view name = p.index.name(i);
-        ranked[name == q ? 0 : (name.starts_with(q) ? 1 : 2)].push_back(i);
+        const int rank = q.empty() ? (summaries[i].name.empty() ? 0 : 1)
+                                   : (p.index.name(i) == q ? 0 : (p.index.name(i).starts_with(q) ? 1 : 2));
+        if (rank == bulk)
+            entries.push_back(i);
+        else
+            ranked[static_cast<std::size_t>(rank)].push_back(i);
         shown[i] = true;
     }
-    std::vector<std::size_t> entries;
     if (query.sort < 0) {
-        entries.reserve(ranked[0].size() + ranked[1].size() + ranked[2].size());
-        for (const auto& group : ranked)
-            entries.insert(entries.end(), group.begin(), group.end());
+        // Before the bulk come the groups ranked ahead of it, after it the rest.
+        for (int rank = bulk - 1; rank >= 0; --rank)
+            entries.insert(entries.begin(), ranked[static_cast<std::size_t>(rank)].begin(),
+                           ranked[static_cast<std::size_t>(rank)].end());
+        for (int rank = bulk + 1; rank < 3; ++rank)
+            entries.insert(entries.end(), ranked[static_cast<std::size_t>(rank)].begin(),
+                           ranked[static_cast<std::size_t>(rank)].end());
         return entries;
     }
+    entries.clear();
     const auto column = static_cast<std::size_t>(std::min(query.sort / 2, 6));
     std::vector<std::size_t>& order = p.column_orders[column];
     if (order.empty() && !summaries.empty()) {

@@ -137,7 +137,8 @@ WorkspaceSearch search_workspace(Summaries summaries, const SearchIndex& index,
 // search order, which have handover gaps, the overview lists and counts, and
 // each column's order once a sort asks for it.
 struct PreparedDirectory {
-    SearchIndex index;
+    SearchIndex index;  // of every summary once `indexed`
+    bool indexed = false;
     std::vector<std::size_t> name_order;  // rank_assets' order within one rank
     std::vector<bool> has_gap;            // per summary
     std::vector<std::vector<std::size_t>> column_orders;  // ascending; empty until asked for
@@ -150,18 +151,28 @@ struct PreparedDirectory {
 };
 // `before` (the summaries `previous` was prepared from) lets a summary that
 // stayed the same at its place keep its search texts, and an unchanged list
-// of names keep its order.
+// of names keep its order. The search texts are made now, or only once a
+// query asks for them (see ensure_search_index) unless `previous` had them.
+enum class SearchTexts { Now, WhenSearched };
 PreparedDirectory prepare_directory(const std::vector<AssetSummary>& summaries, const AssetContextMap& contexts,
                                     const std::vector<AssetSummary>* before = nullptr,
                                     PreparedDirectory* previous = nullptr);
 PreparedDirectory prepare_directory(const SummaryTable& summaries, const AssetContextMap& contexts,
-                                    const SummaryTable* before, PreparedDirectory* previous);
+                                    const SummaryTable* before, PreparedDirectory* previous,
+                                    SearchTexts texts = SearchTexts::Now);
+// Makes the search texts of a directory prepared without them.
+void ensure_search_index(Summaries summaries, PreparedDirectory& prepared);
+// search_workspace over a prepared directory: no query needs no search texts.
+WorkspaceSearch search_workspace(Summaries summaries, PreparedDirectory& prepared, std::string_view query);
 
 // The positions a query shows, in the order build_asset_directory gives its
 // rows (all of them, not capped).
 std::vector<std::size_t> select_directory_entries(Summaries summaries, PreparedDirectory& prepared,
                                                   const DirectoryQuery& query);
 // The cells of one directory row.
+inline constexpr std::size_t kDirectoryColumns = 7;
+// One of them, as a view into the summary (or a fixed text); empty outside the row.
+std::string_view directory_cell(const AssetSummaryView& summary, std::size_t column);
 std::vector<std::string> directory_cells(const AssetSummary& summary);
 std::vector<std::string> directory_cells(const AssetSummaryView& summary);
 // "12 matching assets", with a note above the row cap.

@@ -25,6 +25,7 @@ std::shared_ptr<const InventoryRows> block(const std::vector<std::vector<std::st
         e.id = id++;
         e.kind = 1;
         e.verified = true;
+        e.checked_once = true;
         rows->append(e, texts);
     }
     return rows;
@@ -32,8 +33,10 @@ std::shared_ptr<const InventoryRows> block(const std::vector<std::vector<std::st
 
 std::vector<std::string> texts(const std::string& name, const std::string& notes = "n")
 {
-    std::vector<std::string> t{name, "host (10.0.0.1)", "443", "HTTPS", "1.0", "Checked", "prod",
-                               "detail", "summary", notes, "2025-01-01", "Last checked", "hay", "host \xC2\xB7 ip"};
+    // Cells, detail head, address, notes, updated, checked, then a host.
+    std::vector<std::string> t{name,         "host (10.0.0.1)", "443",        "HTTPS",     "1.0",
+                               "cdn",        "prod",            "detail | ", "",          notes,
+                               "2025-01-01", "2025-02-02",      "host \xC2\xB7 ip"};
     return t;
 }
 
@@ -53,7 +56,7 @@ TEST(RecordRows, RolesReadTheirTexts)
 
     EXPECT_EQ(role(grid, 1, "rowId").toLongLong(), 2);
     EXPECT_EQ(role(grid, 1, "cells").toStringList(),
-              (QStringList{QStringLiteral("\u00e9t\u00e9"), "host (10.0.0.1)", "443", "HTTPS", "1.0", "Checked", "prod"}));
+              (QStringList{QStringLiteral("\u00e9t\u00e9"), "host (10.0.0.1)", "443", "HTTPS", "1.0", "cdn", "prod"}));
     EXPECT_EQ(grid.at(0).cells.value(0), QStringLiteral("api"));
     EXPECT_EQ(grid.at(0).cells.value(7), QString());
     EXPECT_EQ(QStringList(grid.at(0).cells).size(), 7);
@@ -65,12 +68,12 @@ TEST(RecordRows, RolesReadTheirTexts)
     const Case cases[] = {
         {"hosts", QStringList{QStringLiteral("host \u00b7 ip")}},
         {"title", QStringLiteral("api")},
-        {"detail", QStringLiteral("detail")},
-        {"summary", QStringLiteral("summary")},
+        {"detail", QStringLiteral("detail | n")},
+        {"summary", QStringLiteral("443  \u00b7  HTTPS  \u00b7  1.0")},
         {"notes", QStringLiteral("n")},
         {"tags", QStringLiteral("prod")},
         {"updated", QStringLiteral("2025-01-01")},
-        {"verification", QStringLiteral("Last checked")},
+        {"verification", QStringLiteral("Last checked 2025-02-02")},
         {"rowId", qint64{1}},
         {"kind", 1},
         {"hidden", false},
@@ -100,14 +103,15 @@ TEST(RecordRows, ANewBlockReportsOnlyWhatChanged)
     EXPECT_EQ(cardChanges.count(), 0);
     EXPECT_EQ(gridChanges.count(), 0);
 
-    // The second record's notes moved: its card's notes role only; the grid
-    // does not show notes.
+    // The second record's notes moved: its card's notes and the detail that
+    // ends with them only; the grid does not show notes.
     const auto changed = block({texts("api"), texts("cache", "new notes")});
     cards.syncRows({{1, {changed, 0}}, {2, {changed, 1}}});
     grid.syncRows({{1, {changed, 0}}, {2, {changed, 1}}});
     ASSERT_EQ(cardChanges.count(), 1);
     EXPECT_EQ(cardChanges.at(0).at(0).value<QModelIndex>().row(), 1);
-    EXPECT_EQ(cardChanges.at(0).at(2).value<QList<int>>(), QList<int>{RowListModel<RecordCardRow>::roleOf("notes")});
+    EXPECT_EQ(cardChanges.at(0).at(2).value<QList<int>>(),
+              (QList<int>{RowListModel<RecordCardRow>::roleOf("detail"), RowListModel<RecordCardRow>::roleOf("notes")}));
     EXPECT_EQ(gridChanges.count(), 0);
     EXPECT_EQ(role(cards, 1, "notes").toString(), QStringLiteral("new notes"));
 }

@@ -115,6 +115,48 @@ TEST(WorkspaceSearch, TheIndexRanksAsTheDirectoryDoes)
     }
 }
 
+// The table's picks without a sort are rank_assets' order for every query
+// and kind: exact names, then names starting with the query, then the rest,
+// an empty name and no query included; alike whether the search texts were
+// made with the directory or by the first query.
+TEST(WorkspaceSearch, TablePicksRankAsTheDirectoryDoes)
+{
+    std::vector<AssetSummary> all{asset("server", 9, "app"), asset("domain", 2, "App"), asset("server", 3, ""),
+                                  asset("server", 4, "İstanbul edge", "10.0.0.4"), asset("service", 8, "zapp"),
+                                  asset("business", 5, "Straße 5", "", "", "Ruth"), asset("service", 7, "")};
+    for (int i = 0; i < 40; ++i)
+        all.push_back(asset(i % 2 ? "service" : "server", 100 + i, "app-" + std::to_string(40 - i)));
+    SummaryTable table;
+    for (const auto& s : all)
+        table.append(s);
+    PreparedDirectory prepared = prepare_directory(all, {});
+    // Prepared without search texts: the first query makes them.
+    PreparedDirectory lazy = prepare_directory(table, {}, nullptr, nullptr, SearchTexts::WhenSearched);
+    EXPECT_FALSE(lazy.indexed);
+    for (const char* typed : {"", "app", "APP-1", "pp", "İSTANBUL", "straße", "server", "nothing"}) {
+        for (int kind : {0, 1, 2, 4}) {
+            SCOPED_TRACE(std::string(typed) + " kind " + std::to_string(kind));
+            DirectoryQuery query;
+            query.search_text = typed;
+            query.kind_filter = kind;
+            const auto expected = rank_assets(all, typed, directory_kind_word(kind));
+            EXPECT_EQ(select_directory_entries(all, prepared, query), expected);
+            PreparedDirectory fresh = prepare_directory(table, {}, nullptr, nullptr, SearchTexts::WhenSearched);
+            EXPECT_EQ(select_directory_entries(table, fresh, query), expected);
+            EXPECT_EQ(fresh.indexed, std::string_view(typed) != "");
+        }
+        // The workspace search over either gives the same first hits and count.
+        const WorkspaceSearch eager = search_workspace(all, prepared.index, typed);
+        const WorkspaceSearch late = search_workspace(table, lazy, typed);
+        EXPECT_EQ(late.results, eager.results);
+        EXPECT_EQ(late.summary, eager.summary);
+    }
+    // Made again from a read with search texts, the next keeps making them.
+    PreparedDirectory next = prepare_directory(table, {}, &table, &lazy, SearchTexts::WhenSearched);
+    EXPECT_TRUE(next.indexed);
+    EXPECT_EQ(next.name_order, prepared.name_order);
+}
+
 // The index keeps every text back to back: each row's name and text must
 // stay its own, whatever lower-casing does to the length, and a row copied
 // from an earlier index must read as one made afresh.

@@ -104,20 +104,17 @@ Status DirectoryController::refresh(bool reload)
         return fail(counters.error());
     const InventoryReads& shared = **reads;
     if (m_summariesDb != db || m_summariesFrom != shared.generation || m_loads == 0) {
-        // Summaries follow the shared read; what the table made of them goes.
-        SummaryTable summaries = build_asset_summary_table(shared.data.active_servers, shared.data.records,
-                                                           shared.businesses, shared.data.contexts);
-        // What stayed the same at its place keeps its search texts and its row.
+        // Summaries follow the shared read; the table's rows keep the
+        // earlier ones until they move on.
+        auto summaries = std::make_shared<const SummaryTable>(build_asset_summary_table(
+            shared.data.active_servers, shared.data.records, shared.businesses, shared.data.contexts));
+        // What stayed the same at its place keeps its search texts.
         const bool sameDb = m_summariesDb == db && m_loads > 0;
-        m_prepared = prepare_directory(summaries, shared.data.contexts, sameDb ? &m_summaries : nullptr,
-                                       sameDb ? &m_prepared : nullptr);
-        std::vector<std::optional<KeptRow>> rows(summaries.size());
-        if (sameDb)
-            for (std::size_t i = 0; i < rows.size() && i < m_summaries.size() && i < m_rowsByPosition.size(); ++i)
-                if (summaries[i] == m_summaries[i])
-                    rows[i] = std::move(m_rowsByPosition[i]);
+        // The search texts wait for the first query (the overview and the
+        // reminders never need them).
+        m_prepared = prepare_directory(*summaries, shared.data.contexts, sameDb ? m_summaries.get() : nullptr,
+                                       sameDb ? &m_prepared : nullptr, SearchTexts::WhenSearched);
         m_summaries = std::move(summaries);
-        m_rowsByPosition = std::move(rows);
         m_summariesDb = db;
         m_summariesFrom = shared.generation;
         ++m_loads;
@@ -142,29 +139,26 @@ Status DirectoryController::refresh(bool reload)
     std::optional<ReminderList> reminders;
     if (dataMoved) {
         // Read before anything is published, so a failure changes nothing.
-        auto listed = list_reminders(db, m_summaries, *m_clock);
+        auto listed = list_reminders(db, *m_summaries, *m_clock);
         if (!listed)
             return fail(listed.error());
         reminders = std::move(*listed);
     }
 
     if (dataMoved || queryMoved) {
-        const std::vector<std::size_t> picked = select_directory_entries(m_summaries, m_prepared, query);
+        const SummaryTable& summaries = *m_summaries;
+        const std::vector<std::size_t> picked = select_directory_entries(summaries, m_prepared, query);
         const std::size_t shown = std::min(picked.size(), kDirectoryRowCap);
-        QList<GridRow> grid;
+        QList<DirectoryGridRow> grid;
         QStringList keys;
         grid.reserve(static_cast<qsizetype>(shown));
         keys.reserve(static_cast<qsizetype>(shown));
         for (std::size_t n = 0; n < shown; ++n) {
             const std::size_t i = picked[n];
-            auto& row = m_rowsByPosition[i];
-            if (!row) {
-                // Made once per read and shared with the model (copy on write).
-                const QString key = to_qstring(asset_key(m_summaries[i]));
-                row = KeptRow{GridRow{gridId(key), to_qstring_list(directory_cells(m_summaries[i]))}, key};
-            }
-            grid.append(row->grid);
-            keys.append(row->key);
+            const int id = gridId(to_qstring(asset_key(summaries[i])));
+            // The key as the id map keeps it, so the list shares its text.
+            keys.append(m_gridKeys.value(id));
+            grid.append(DirectoryGridRow{id, DirectoryCells{m_summaries, static_cast<std::uint32_t>(i)}});
         }
         // Rows are matched by asset, so the view keeps what stays.
         publish(m_directoryGridRows, std::move(grid), false);
@@ -174,7 +168,7 @@ Status DirectoryController::refresh(bool reload)
         m_lastQuery = query;
     }
 
-    WorkspaceSearch search = search_workspace(m_summaries, m_prepared.index, query.workspace_search_text);
+    WorkspaceSearch search = search_workspace(*m_summaries, m_prepared, query.workspace_search_text);
     m_lastQuery.workspace_search_text = query.workspace_search_text;
     // The popup keeps the rows that stay and moves them (no rebuild of 50 rows a keystroke).
     publish(m_referenceSearchRows, entries(search.results), false);

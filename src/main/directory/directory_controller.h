@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "main/directory/directory_rows.h"
 #include "main/platform/platform_services.h"
 #include "main/window/property.h"
 #include "main/window/row_list_model.h"
@@ -145,7 +146,7 @@ public:
     // The buttons of features this build lacks say so on the status line.
     Q_INVOKABLE virtual void reportUnavailable(const QString& feature);
 
-    [[nodiscard]] RowListModel<GridRow>& directoryGridRows() { return m_directoryGridRows; }
+    [[nodiscard]] RowListModel<DirectoryGridRow>& directoryGridRows() { return m_directoryGridRows; }
     [[nodiscard]] RowListModel<AssetEntry>& handoverGapRows() { return m_handoverGapRows; }
     [[nodiscard]] RowListModel<AssetEntry>& directoryBusinessRows() { return m_directoryBusinessRows; }
     [[nodiscard]] RowListModel<AssetEntry>& recentlyCheckedItems() { return m_recentlyCheckedItems; }
@@ -278,18 +279,13 @@ private:
     std::vector<AssetConnectionAction> m_shownActions;
     QHash<QString, int> m_gridIds;
     QHash<int, QString> m_gridKeys;
-    // The summaries of the shared read `m_summariesFrom` on `m_summariesDb`,
-    // what no query changes of them, and each table row once made.
-    SummaryTable m_summaries;
+    // The summaries of the shared read `m_summariesFrom` on `m_summariesDb`
+    // (the table's rows share them) and what no query changes of them.
+    std::shared_ptr<const SummaryTable> m_summaries = std::make_shared<const SummaryTable>();
     PreparedDirectory m_prepared;
     sqlite3* m_summariesDb = nullptr;
     std::uint64_t m_summariesFrom = 0;
     int m_loads = 0;
-    struct KeptRow {
-        GridRow grid;
-        QString key;
-    };
-    std::vector<std::optional<KeptRow>> m_rowsByPosition;
     // What the lists were last built for.
     DirectoryQuery m_lastQuery;
     int m_lastReminderFilter = 0;
@@ -298,7 +294,7 @@ private:
     int m_lastBuildPage = -1;
     std::string m_lastBuildToday;
 
-    RowListModel<GridRow> m_directoryGridRows{this};
+    RowListModel<DirectoryGridRow> m_directoryGridRows{this};
     RowListModel<AssetEntry> m_handoverGapRows{this};
     RowListModel<AssetEntry> m_directoryBusinessRows{this};
     RowListModel<AssetEntry> m_recentlyCheckedItems{this};

@@ -6,14 +6,26 @@ namespace pelvo {
 
 namespace {
 
-// The same record of the same list, or texts that read alike.
-bool same_text(const RecordCells& a, const RecordCells& b, std::uint32_t which)
+// The same record of the same list, or texts that read alike; `read`
+// takes a list and an index.
+template <class Read>
+bool same_read(const RecordCells& a, const RecordCells& b, Read read)
 {
     if (a.rows == b.rows && a.index == b.index)
         return true;
     if (!a.rows || !b.rows)
         return !a.rows && !b.rows;
-    return a.rows->text(a.index, which) == b.rows->text(b.index, which);
+    return read(*a.rows, a.index) == read(*b.rows, b.index);
+}
+
+bool same_text(const RecordCells& a, const RecordCells& b, std::uint32_t which)
+{
+    return same_read(a, b, [which](const InventoryRows& rows, std::uint32_t i) { return rows.text(i, which); });
+}
+
+bool same_cell(const RecordCells& a, const RecordCells& b, std::size_t column)
+{
+    return same_read(a, b, [column](const InventoryRows& rows, std::uint32_t i) { return rows.cell(i, column); });
 }
 
 QStringList host_list(const RecordCells& c)
@@ -61,8 +73,8 @@ bool RowTraits<RecordTableRow>::same(const RecordTableRow& a, const RecordTableR
 {
     if (field == RowId)
         return a.id == b.id;
-    for (std::uint32_t c = 0; c < kRecordColumns; ++c)
-        if (!same_text(a.cells, b.cells, c))
+    for (std::size_t c = 0; c < kRecordColumns; ++c)
+        if (!same_cell(a.cells, b.cells, c))
             return false;
     return true;
 }
@@ -84,16 +96,16 @@ QVariant RowTraits<RecordCardRow>::value(const RecordCardRow& row, int field)
         return {};
     const InventoryRows& rows = *c.rows;
     const InventoryRows::Entry& e = rows.entry(c.index);
-    const auto text = [&](std::uint32_t which) { return QVariant::fromValue(to_qstring(rows.text(c.index, which))); };
+    const auto text = [](std::string_view t) { return QVariant::fromValue(to_qstring(t)); };
     switch (field) {
     case Hosts: return QVariant::fromValue(host_list(c));
-    case Title: return text(0);
-    case Detail: return text(InventoryRows::kDetail);
-    case Summary: return text(InventoryRows::kSummary);
-    case Notes: return text(InventoryRows::kNotes);
-    case Tags: return text(kRecordColumns - 1);
-    case Updated: return text(InventoryRows::kUpdated);
-    case Verification: return text(InventoryRows::kVerification);
+    case Title: return text(rows.cell(c.index, 0));
+    case Detail: return text(rows.detail(c.index));
+    case Summary: return text(rows.summary(c.index));
+    case Notes: return text(rows.text(c.index, InventoryRows::kNotes));
+    case Tags: return text(rows.cell(c.index, kRecordColumns - 1));
+    case Updated: return text(rows.text(c.index, InventoryRows::kUpdated));
+    case Verification: return text(rows.verification(c.index));
     case Kind: return QVariant::fromValue(static_cast<int>(e.kind));
     case Hidden: return QVariant::fromValue(e.hidden);
     case Pending: return QVariant::fromValue(e.pending);
@@ -112,13 +124,16 @@ bool RowTraits<RecordCardRow>::same(const RecordCardRow& a, const RecordCardRow&
         return true;
     switch (field) {
     case Hosts: return host_list(x) == host_list(y);
-    case Title: return same_text(x, y, 0);
-    case Detail: return same_text(x, y, InventoryRows::kDetail);
-    case Summary: return same_text(x, y, InventoryRows::kSummary);
+    case Title: return same_cell(x, y, 0);
+    case Detail:
+        return same_read(x, y, [](const InventoryRows& r, std::uint32_t i) { return r.detail(i); });
+    case Summary:
+        return same_read(x, y, [](const InventoryRows& r, std::uint32_t i) { return r.summary(i); });
     case Notes: return same_text(x, y, InventoryRows::kNotes);
-    case Tags: return same_text(x, y, kRecordColumns - 1);
+    case Tags: return same_cell(x, y, kRecordColumns - 1);
     case Updated: return same_text(x, y, InventoryRows::kUpdated);
-    case Verification: return same_text(x, y, InventoryRows::kVerification);
+    case Verification:
+        return same_read(x, y, [](const InventoryRows& r, std::uint32_t i) { return r.verification(i); });
     default: return value(a, field) == value(b, field);
     }
 }

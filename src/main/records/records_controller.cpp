@@ -192,10 +192,14 @@ Status RecordsController::refresh(ListChange change)
     // The targets follow the records and the form only.
     const std::pair targetsFrom{src.generation, input.form_id};
     if (m_targetsFrom != targetsFrom) {
-        put_rows(m_relationTargetChoices, rows_of<RecordChoiceRow>(view.relation_targets, choice_row),
-                 ListChange::SameView);
-        assign_property(this, m_relationTargetLabels, to_qstring_list(view.relation_target_labels),
-                        &RecordsController::relationTargetLabelsChanged);
+        QList<RecordChoiceRow> targets = rows_of<RecordChoiceRow>(view.relation_targets, choice_row);
+        // The labels are the targets' own (shared) strings.
+        QStringList labels;
+        labels.reserve(targets.size());
+        for (const auto& t : targets)
+            labels.append(t.label);
+        put_rows(m_relationTargetChoices, std::move(targets), ListChange::SameView);
+        assign_property(this, m_relationTargetLabels, labels, &RecordsController::relationTargetLabelsChanged);
         m_targetsFrom = targetsFrom;
     }
     setRelationTargetIndex(view.relation_target_index);

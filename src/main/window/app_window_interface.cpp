@@ -15,7 +15,9 @@ namespace pelvo {
 
 namespace {
 
-std::vector<GridRowData> grid_data(const QList<GridRow>& rows)
+// Any rows that read as GridRow.
+template <class Rows>
+std::vector<GridRowData> grid_data(const Rows& rows)
 {
     std::vector<GridRowData> out;
     out.reserve(static_cast<std::size_t>(rows.size()));
