@@ -8,7 +8,7 @@
 #include "table_import/package_parts.h"
 #include "table_import/sheet_builder.h"
 #include "table_import/table_text.h"
-#include "table_import/xml_stream.h"
+#include "table_import/xml_tokenizer.h"
 #include "table_import/zip_package.h"
 
 namespace pelvo {
@@ -128,6 +128,23 @@ std::optional<std::uint64_t> column_of_reference(std::string_view ref)
     if (i == 0)
         return std::nullopt;
     return col - 1;
+}
+
+// An XML part through a tokenizer on the handler's own type: the events of
+// the large parts are plain calls.
+template <class Handler>
+TableResult<void> read_part(ZipPackage& package, const std::string& name, Handler& handler, const ReadLimits& limits)
+{
+    const bool stopped = false;
+    XmlTokenizer<Handler> xml(handler, limits, stopped);
+    auto r = package.stream(name, [&](std::string_view chunk) -> TableResult<bool> {
+        if (auto f = xml.feed(chunk); !f)
+            return std::unexpected(f.error());
+        return true;
+    });
+    if (!r)
+        return r;
+    return xml.finish();
 }
 
 class SheetHandler final : public XmlHandler {
@@ -281,14 +298,14 @@ TableResult<ImportTable> parse_xlsx_table(std::string_view bytes, const ReadLimi
         if (strings->target.empty())
             return table_error(ImportFileErrorKind::Spreadsheet, "shared strings outside the package");
         SharedStringsHandler handler(limits);
-        if (auto r = parse_xml_part(*package, strings->target, handler, limits); !r)
+        if (auto r = read_part(*package, strings->target, handler, limits); !r)
             return std::unexpected(r.error());
         shared = std::move(handler.strings);
     }
 
     SheetBuilder builder(limits);
     SheetHandler handler(builder, shared);
-    if (auto r = parse_xml_part(*package, sheet->target, handler, limits); !r)
+    if (auto r = read_part(*package, sheet->target, handler, limits); !r)
         return std::unexpected(r.error());
     return builder.finish();
 }
