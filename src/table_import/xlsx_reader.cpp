@@ -27,6 +27,27 @@ TableResult<void> append_text(std::string& to, std::string_view piece)
     return {};
 }
 
+// The elements the sheet and shared strings are read by, by their local
+// name (any namespace, as both the transitional and the strict one occur).
+enum class Local : std::uint8_t { Other, SheetData, Row, C, V, T, Is, RPh, Si };
+
+[[gnu::always_inline]] inline Local local_of(std::string_view name)
+{
+    const std::string_view local = local_name(name);
+    switch (local.size()) {
+    case 1:
+        return local[0] == 'c' ? Local::C : local[0] == 'v' ? Local::V : local[0] == 't' ? Local::T : Local::Other;
+    case 2:
+        return local == "is" ? Local::Is : local == "si" ? Local::Si : Local::Other;
+    case 3:
+        return local == "row" ? Local::Row : local == "rPh" ? Local::RPh : Local::Other;
+    case 9:
+        return local == "sheetData" ? Local::SheetData : Local::Other;
+    default:
+        return Local::Other;
+    }
+}
+
 // The relationship id attribute of a <sheet>, in the transitional or the
 // strict namespace.
 std::optional<std::string_view> relationship_id(const XmlAttributes& a)
@@ -63,33 +84,33 @@ public:
 
     TableResult<void> start(std::string_view name, const XmlAttributes&) override
     {
-        const auto local = local_name(name);
-        if (local == "si") {
+        const Local local = local_of(name);
+        if (local == Local::Si) {
             if (strings.size() >= m_limits.max_shared_strings)
                 return table_error(ImportFileErrorKind::Spreadsheet, "too many shared strings");
             m_in_item = true;
             m_current.clear();
-        } else if (local == "rPh") {
+        } else if (local == Local::RPh) {
             ++m_in_phonetic;
-        } else if (local == "t" && m_in_item && m_in_phonetic == 0) {
+        } else if (local == Local::T && m_in_item && m_in_phonetic == 0) {
             m_in_text = true;
         }
         return {};
     }
     TableResult<void> end(std::string_view name) override
     {
-        const auto local = local_name(name);
-        if (local == "si") {
+        const Local local = local_of(name);
+        if (local == Local::Si) {
             m_in_item = false;
             m_bytes += m_current.size();
             if (m_bytes > m_limits.max_shared_string_bytes)
                 return table_error(ImportFileErrorKind::Spreadsheet, "shared strings too large");
             strings.push_back(std::move(m_current));
             m_current = {};
-        } else if (local == "rPh") {
+        } else if (local == Local::RPh) {
             if (m_in_phonetic > 0)
                 --m_in_phonetic;
-        } else if (local == "t") {
+        } else if (local == Local::T) {
             m_in_text = false;
         }
         return {};
@@ -155,14 +176,14 @@ public:
 
     TableResult<void> start(std::string_view name, const XmlAttributes& a) override
     {
-        const auto local = local_name(name);
-        if (local == "sheetData") {
+        const Local local = local_of(name);
+        if (local == Local::SheetData) {
             m_in_data = true;
         } else if (!m_in_data) {
             return {};
-        } else if (local == "row") {
+        } else if (local == Local::Row) {
             m_next_column = 0;
-        } else if (local == "c") {
+        } else if (local == Local::C) {
             m_in_cell = true;
             m_has_value = false;
             m_value.clear();
@@ -177,15 +198,15 @@ public:
                 m_column = *col;
             }
             m_next_column = m_column + 1;
-        } else if (m_in_cell && local == "v") {
+        } else if (m_in_cell && local == Local::V) {
             m_in_value = true;
             m_has_value = true;
-        } else if (m_in_cell && local == "is") {
+        } else if (m_in_cell && local == Local::Is) {
             m_in_inline = true;
             m_has_value = true;
-        } else if (m_in_inline && local == "rPh") {
+        } else if (m_in_inline && local == Local::RPh) {
             ++m_in_phonetic;
-        } else if (m_in_inline && local == "t" && m_in_phonetic == 0) {
+        } else if (m_in_inline && local == Local::T && m_in_phonetic == 0) {
             m_in_value = true;
         }
         return {};
@@ -193,23 +214,23 @@ public:
 
     TableResult<void> end(std::string_view name) override
     {
-        const auto local = local_name(name);
-        if (local == "sheetData") {
+        const Local local = local_of(name);
+        if (local == Local::SheetData) {
             m_in_data = false;
         } else if (!m_in_data) {
             return {};
-        } else if (local == "row") {
+        } else if (local == Local::Row) {
             return m_builder.end_row();
-        } else if (local == "c") {
+        } else if (local == Local::C) {
             m_in_cell = false;
             if (!m_has_value)
                 return {};
             return add_cell();
-        } else if (local == "v" || local == "t") {
+        } else if (local == Local::V || local == Local::T) {
             m_in_value = false;
-        } else if (local == "is") {
+        } else if (local == Local::Is) {
             m_in_inline = false;
-        } else if (local == "rPh") {
+        } else if (local == Local::RPh) {
             if (m_in_phonetic > 0)
                 --m_in_phonetic;
         }

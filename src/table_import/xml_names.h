@@ -38,7 +38,26 @@ public:
         std::uint32_t slot = 0;
         std::uint64_t stamp = 0;
     };
-    std::vector<Open> open;
+    // A stack that grows in place, its push and pop inline.
+    class OpenStack {
+    public:
+        [[nodiscard]] bool empty() const { return m_count == 0; }
+        [[nodiscard]] std::size_t size() const { return m_count; }
+        Open& back() { return m_items[m_count - 1]; }
+        void pop_back() { --m_count; }
+        [[gnu::always_inline]] void push_back(const Open& o)
+        {
+            if (m_count == m_items.size()) [[unlikely]]
+                grow();
+            m_items[m_count++] = o;
+        }
+
+    private:
+        [[gnu::noinline]] void grow() { m_items.resize(m_items.empty() ? 16 : 2 * m_items.size()); }
+        std::vector<Open> m_items;
+        std::size_t m_count = 0;
+    };
+    OpenStack open;
     // Grown by hand with room to spare: the usual short name is copied in
     // one fixed-size move.
     std::vector<char> qnames;

@@ -217,7 +217,7 @@ private:
         const Open& top = open.back();
         const std::size_t n = top.size;
         if (static_cast<std::size_t>(end - p) < n + 3 || p[n + 2] != '>'
-            || std::memcmp(p + 2, qnames.data() + top.qname, n) != 0)
+            || !xml_text::same(std::string_view(p + 2, n), std::string_view(qnames.data() + top.qname, n)))
             return Fast::Slow;
         const std::string_view qname(p + 2, n);
         const auto name = open_name(top, qname);
