@@ -377,17 +377,19 @@ private:
         m_cell = false;
         const std::uint64_t column = m_column;
         m_column += m_cell_repeat;
-        std::optional<std::string> value = std::move(m_value);
-        m_value.reset();
+        const bool string_cell = m_string_cell;
+        m_string_cell = false;
+        if (m_value) {
+            auto r = m_builder.cell(column, *m_value, m_cell_repeat);
+            m_value.reset();
+            return r;
+        }
         // A string cell's text is its paragraphs unless it stores the text in
         // an attribute; a cell without a value type has a value only when it
         // shows text.
-        if (!value && (m_string_cell || m_paragraphs > 0))
-            value = std::move(m_text);
-        m_string_cell = false;
-        if (!value)
-            return {};
-        return m_builder.cell(column, std::move(*value), m_cell_repeat);
+        if (string_cell || m_paragraphs > 0)
+            return m_builder.cell(column, m_text, m_cell_repeat);
+        return {};
     }
 
     SheetBuilder& m_builder;

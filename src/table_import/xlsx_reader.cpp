@@ -245,8 +245,7 @@ public:
     }
 
 private:
-    // The cell's text to the builder; the value collected is handed on,
-    // not copied.
+    // The cell's text to the builder, which copies it.
     TableResult<void> add_cell()
     {
         if (m_type == CellType::Shared) {
@@ -269,7 +268,7 @@ private:
         }
         // "str" (a formula's text), "inlineStr", "e" (an error code), "d"
         // (an ISO date text), and what the rules above leave: as stored.
-        return m_builder.cell(m_column, std::move(m_value));
+        return m_builder.cell(m_column, m_value);
     }
 
     SheetBuilder& m_builder;
