@@ -1,9 +1,13 @@
 #include "table_import/ods_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "table_import/sheet_builder.h"
@@ -21,8 +25,8 @@ constexpr std::string_view kTextNs = "urn:oasis:names:tc:opendocument:xmlns:text
 constexpr std::string_view kCalcExtNs = "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0|";
 constexpr std::size_t kMaxCellBytes = 1024 * 1024;
 
-// The elements and attributes the content is read by, told apart by their
-// local part first and then their namespace, once per event.
+// The elements and attributes the content is read by, each named once per
+// event.
 enum class Name : std::uint8_t {
     Other,
     Table,
@@ -53,117 +57,65 @@ enum class Attribute : std::uint8_t {
     Spaces,
 };
 
-// "uri|local" split at its last '|' (no namespace: all local).
-[[gnu::always_inline]] inline void split_name(std::string_view name, std::string_view& ns, std::string_view& local)
-{
-    std::size_t i = name.size();
-    while (i > 0 && name[i - 1] != '|')
-        --i;
-    ns = name.substr(0, i);
-    local = name.substr(i);
-}
-
-[[gnu::always_inline]] inline bool is(std::string_view ns, std::string_view local, std::string_view want_ns,
-                                      std::string_view want_local)
-{
-    return xml_text::same(local, want_local) && xml_text::same(ns, want_ns);
-}
-
-Name name_of(std::string_view name)
-{
-    std::string_view ns;
-    std::string_view local;
-    split_name(name, ns, local);
-    switch (local.size()) {
-    case 1:
-        if (local[0] == 'p' && xml_text::same(ns, kTextNs))
-            return Name::P;
-        if (local[0] == 'h' && xml_text::same(ns, kTextNs))
-            return Name::H;
-        if (local[0] == 's' && xml_text::same(ns, kTextNs))
-            return Name::S;
-        break;
-    case 3:
-        if (is(ns, local, kTextNs, "tab"))
-            return Name::Tab;
-        break;
-    case 4:
-        if (is(ns, local, kTextNs, "note"))
-            return Name::Note;
-        break;
-    case 5:
-        if (is(ns, local, kTableNs, "table"))
-            return Name::Table;
-        break;
-    case 9:
-        if (is(ns, local, kTableNs, "table-row"))
-            return Name::TableRow;
-        if (is(ns, local, kTextNs, "ruby-text"))
-            return Name::RubyText;
-        break;
-    case 10:
-        if (is(ns, local, kTableNs, "table-cell"))
-            return Name::TableCell;
-        if (is(ns, local, kOfficeNs, "annotation"))
-            return Name::Annotation;
-        if (is(ns, local, kTextNs, "line-break"))
-            return Name::LineBreak;
-        break;
-    case 18:
-        if (is(ns, local, kTableNs, "covered-table-cell"))
-            return Name::CoveredTableCell;
-        break;
-    default:
-        break;
+// Full names ("uri|local") of one kind of thing, found by their length and
+// then compared whole: no scan for the separator, one comparison for the
+// usual name.
+template <class Kind>
+class NameTable {
+public:
+    struct Entry {
+        std::string_view ns;
+        std::string_view local;
+        Kind kind;
+    };
+    explicit NameTable(std::initializer_list<Entry> entries)
+    {
+        for (const auto& e : entries) {
+            std::string full(e.ns);
+            full += e.local;
+            m_by_size[full.size() % kSizes].push_back({std::move(full), e.kind});
+        }
     }
-    return Name::Other;
-}
-
-Attribute attribute_of(std::string_view name)
-{
-    std::string_view ns;
-    std::string_view local;
-    split_name(name, ns, local);
-    switch (local.size()) {
-    case 1:
-        if (is(ns, local, kTextNs, "c"))
-            return Attribute::Spaces;
-        break;
-    case 5:
-        if (is(ns, local, kOfficeNs, "value"))
-            return Attribute::Value;
-        break;
-    case 10:
-        if (is(ns, local, kOfficeNs, "value-type"))
-            return Attribute::ValueType;
-        if (is(ns, local, kCalcExtNs, "value-type"))
-            return Attribute::CalcValueType;
-        if (is(ns, local, kOfficeNs, "date-value"))
-            return Attribute::DateValue;
-        if (is(ns, local, kOfficeNs, "time-value"))
-            return Attribute::TimeValue;
-        break;
-    case 12:
-        if (is(ns, local, kOfficeNs, "string-value"))
-            return Attribute::StringValue;
-        break;
-    case 13:
-        if (is(ns, local, kOfficeNs, "boolean-value"))
-            return Attribute::BooleanValue;
-        break;
-    case 20:
-        if (is(ns, local, kTableNs, "number-rows-repeated"))
-            return Attribute::RowsRepeated;
-        break;
-    case 23:
-        if (is(ns, local, kTableNs, "number-columns-repeated"))
-            return Attribute::ColumnsRepeated;
-        break;
-    default:
-        break;
+    [[gnu::always_inline]] Kind operator()(std::string_view name) const
+    {
+        for (const auto& [full, kind] : m_by_size[name.size() % kSizes])
+            if (name.back() == full.back() && xml_text::same(name, full))
+                return kind;
+        return Kind::Other;
     }
-    return Attribute::Other;
-}
+
+private:
+    static constexpr std::size_t kSizes = 128;
+    std::array<std::vector<std::pair<std::string, Kind>>, kSizes> m_by_size;
+};
+
+const NameTable<Name> name_of{
+    {kTableNs, "table", Name::Table},
+    {kTableNs, "table-row", Name::TableRow},
+    {kTableNs, "table-cell", Name::TableCell},
+    {kTableNs, "covered-table-cell", Name::CoveredTableCell},
+    {kOfficeNs, "annotation", Name::Annotation},
+    {kTextNs, "p", Name::P},
+    {kTextNs, "h", Name::H},
+    {kTextNs, "s", Name::S},
+    {kTextNs, "tab", Name::Tab},
+    {kTextNs, "line-break", Name::LineBreak},
+    {kTextNs, "note", Name::Note},
+    {kTextNs, "ruby-text", Name::RubyText},
+};
+
+const NameTable<Attribute> attribute_of{
+    {kTableNs, "number-rows-repeated", Attribute::RowsRepeated},
+    {kTableNs, "number-columns-repeated", Attribute::ColumnsRepeated},
+    {kOfficeNs, "value-type", Attribute::ValueType},
+    {kOfficeNs, "value", Attribute::Value},
+    {kOfficeNs, "date-value", Attribute::DateValue},
+    {kOfficeNs, "time-value", Attribute::TimeValue},
+    {kOfficeNs, "boolean-value", Attribute::BooleanValue},
+    {kOfficeNs, "string-value", Attribute::StringValue},
+    {kCalcExtNs, "value-type", Attribute::CalcValueType},
+    {kTextNs, "c", Attribute::Spaces},
+};
 
 // The value of the first attribute of this kind.
 std::optional<std::string_view> find(const XmlAttributes& a, Attribute kind)

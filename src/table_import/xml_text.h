@@ -143,12 +143,27 @@ const char* find(const char* p, const char* end, std::string_view what);
 // the tokenizer reads itself: version 1.0, UTF-8 or no encoding.
 bool plain_declaration(std::string_view text);
 
-// Equality of two short texts, a word at a time, without a library call.
+// Equality of two texts without a library call: sixteen bytes at a time
+// from sixteen on (the last block overlapping), else a word at a time.
 [[gnu::always_inline]] inline bool same(std::string_view a, std::string_view b)
 {
     const std::size_t n = a.size();
     if (n != b.size())
         return false;
+#if defined(__SSE2__)
+    if (n >= 16) {
+        const auto block = [&](std::size_t at) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a.data() + at));
+            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.data() + at));
+            return _mm_movemask_epi8(_mm_cmpeq_epi8(x, y)) == 0xFFFF;
+        };
+        std::size_t i = 0;
+        for (; i + 16 <= n; i += 16)
+            if (!block(i))
+                return false;
+        return i == n || block(n - 16);
+    }
+#endif
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         std::uint64_t x = 0;
@@ -163,6 +178,5 @@ bool plain_declaration(std::string_view text);
             return false;
     return true;
 }
-
 
 }  // namespace pelvo::xml_text
