@@ -168,11 +168,14 @@ public:
 
     [[gnu::always_inline]] void pop()
     {
-        const Open top = open.back();
-        open.pop_back();
+        // Field by field: a copy of the whole entry would be read back in
+        // pieces, which stalls.
+        const Open& top = open.back();
         qnames_used = top.qname;
-        if (bindings.size() != top.bindings) [[unlikely]] {
-            bindings.resize(top.bindings);
+        const std::uint32_t kept = top.bindings;
+        open.pop_back();
+        if (bindings.size() != kept) [[unlikely]] {
+            bindings.resize(kept);
             ++generation;
         }
         if (open.empty())
