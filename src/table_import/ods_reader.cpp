@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -71,22 +72,27 @@ public:
     explicit NameTable(std::initializer_list<Entry> entries)
     {
         for (const auto& e : entries) {
-            std::string full(e.ns);
+            auto& full = *m_names.emplace_back(std::make_unique<std::string>(e.ns));
             full += e.local;
-            m_by_size[full.size() % kSizes].push_back({std::move(full), e.kind});
+            m_by_size[full.size() % kSizes].push_back({full, e.kind});
         }
     }
     [[gnu::always_inline]] Kind operator()(std::string_view name) const
     {
-        for (const auto& [full, kind] : m_by_size[name.size() % kSizes])
-            if (name.back() == full.back() && xml_text::same(name, full))
-                return kind;
+        for (const Known& k : m_by_size[name.size() % kSizes])
+            if (xml_text::same(name, k.full))
+                return k.kind;
         return Kind::Other;
     }
 
 private:
     static constexpr std::size_t kSizes = 128;
-    std::array<std::vector<std::pair<std::string, Kind>>, kSizes> m_by_size;
+    struct Known {
+        std::string_view full;  // into m_names
+        Kind kind;
+    };
+    std::vector<std::unique_ptr<std::string>> m_names;
+    std::array<std::vector<Known>, kSizes> m_by_size;
 };
 
 const NameTable<Name> name_of{

@@ -143,8 +143,18 @@ const char* find(const char* p, const char* end, std::string_view what);
 // the tokenizer reads itself: version 1.0, UTF-8 or no encoding.
 bool plain_declaration(std::string_view text);
 
-// Equality of two texts without a library call: sixteen bytes at a time
-// from sixteen on (the last block overlapping), else a word at a time.
+#if defined(__SSE2__)
+[[gnu::always_inline]] inline bool same_block(const char* a, const char* b)
+{
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(x, y)) == 0xFFFF;
+}
+#endif
+
+// Equality of two texts without a library call: from sixteen bytes on,
+// sixteen at a time, the last block first (names differ most at their
+// end); shorter ones a word at a time.
 [[gnu::always_inline]] inline bool same(std::string_view a, std::string_view b)
 {
     const std::size_t n = a.size();
@@ -152,16 +162,12 @@ bool plain_declaration(std::string_view text);
         return false;
 #if defined(__SSE2__)
     if (n >= 16) {
-        const auto block = [&](std::size_t at) {
-            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a.data() + at));
-            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.data() + at));
-            return _mm_movemask_epi8(_mm_cmpeq_epi8(x, y)) == 0xFFFF;
-        };
-        std::size_t i = 0;
-        for (; i + 16 <= n; i += 16)
-            if (!block(i))
+        if (!same_block(a.data() + n - 16, b.data() + n - 16))
+            return false;
+        for (std::size_t i = 0; i + 16 < n; i += 16)
+            if (!same_block(a.data() + i, b.data() + i))
                 return false;
-        return i == n || block(n - 16);
+        return true;
     }
 #endif
     std::size_t i = 0;
