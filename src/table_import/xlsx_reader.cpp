@@ -268,7 +268,10 @@ private:
         }
         // "str" (a formula's text), "inlineStr", "e" (an error code), "d"
         // (an ISO date text), and what the rules above leave: as stored.
-        return m_builder.cell(m_column, m_value);
+        // The text is used up, as a closing tag met again must find it.
+        auto r = m_builder.cell(m_column, m_value);
+        m_value.clear();
+        return r;
     }
 
     SheetBuilder& m_builder;
