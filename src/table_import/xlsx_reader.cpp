@@ -31,18 +31,36 @@ TableResult<void> append_text(std::string& to, std::string_view piece)
 // name (any namespace, as both the transitional and the strict one occur).
 enum class Local : std::uint8_t { Other, SheetData, Row, C, V, T, Is, RPh, Si };
 
+// Whether the local part of a "uri|local" name (the whole of a name
+// without a namespace) is `local`, read from the name's end.
+[[gnu::always_inline]] inline bool local_is(std::string_view name, std::string_view local)
+{
+    const std::size_t n = name.size();
+    const std::size_t k = local.size();
+    return n >= k && (n == k || name[n - k - 1] == '|') && name.substr(n - k) == local;
+}
+
 [[gnu::always_inline]] inline Local local_of(std::string_view name)
 {
-    const std::string_view local = local_name(name);
-    switch (local.size()) {
-    case 1:
-        return local[0] == 'c' ? Local::C : local[0] == 'v' ? Local::V : local[0] == 't' ? Local::T : Local::Other;
-    case 2:
-        return local == "is" ? Local::Is : local == "si" ? Local::Si : Local::Other;
-    case 3:
-        return local == "row" ? Local::Row : local == "rPh" ? Local::RPh : Local::Other;
-    case 9:
-        return local == "sheetData" ? Local::SheetData : Local::Other;
+    if (name.empty())
+        return Local::Other;
+    switch (name.back()) {
+    case 'c':
+        return local_is(name, "c") ? Local::C : Local::Other;
+    case 'v':
+        return local_is(name, "v") ? Local::V : Local::Other;
+    case 't':
+        return local_is(name, "t") ? Local::T : Local::Other;
+    case 's':
+        return local_is(name, "is") ? Local::Is : Local::Other;
+    case 'i':
+        return local_is(name, "si") ? Local::Si : Local::Other;
+    case 'w':
+        return local_is(name, "row") ? Local::Row : Local::Other;
+    case 'h':
+        return local_is(name, "rPh") ? Local::RPh : Local::Other;
+    case 'a':
+        return local_is(name, "sheetData") ? Local::SheetData : Local::Other;
     default:
         return Local::Other;
     }
