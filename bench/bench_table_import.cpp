@@ -31,7 +31,7 @@
 #include "table_import/table_apply.h"
 #include "table_import/table_file.h"
 #include "table_import/table_text.h"
-#include "table_import/xml_stream.h"
+#include "table_import/xml_tokenizer.h"
 
 namespace {
 
@@ -167,8 +167,9 @@ public:
 };
 
 // Baseline: inflate every part of the package, keeping nothing; with a
-// tokenizer, also run expat or the readers' own XML tokenizer over each part
-// with empty handlers, the floor of any reader built on it.
+// tokenizer, also run expat or the readers' own XML tokenizer (on an empty
+// handler of its own type, as the readers run it) over each part, the floor
+// of any reader built on it.
 void inflate_all(const std::filesystem::path& path, Tokenize tokenize = Tokenize::None)
 {
     auto bytes = pelvo::read_file_bytes(path, 64u << 20);
@@ -182,9 +183,10 @@ void inflate_all(const std::filesystem::path& path, Tokenize tokenize = Tokenize
         zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
         XML_Parser parser = tokenize == Tokenize::Expat ? XML_ParserCreateNS(nullptr, '|') : nullptr;
         NoHandler none;
-        std::optional<pelvo::XmlStream> ours;
+        const bool stopped = false;
+        std::optional<pelvo::XmlTokenizer<NoHandler>> ours;
         if (tokenize == Tokenize::Ours)
-            ours.emplace(none, limits);
+            ours.emplace(none, limits, stopped);
         zip_int64_t n = 0;
         while ((n = zip_fread(f, buf.data(), buf.size())) > 0) {
             if (parser)

@@ -1,14 +1,19 @@
 #include "table_import/ods_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "table_import/sheet_builder.h"
 #include "table_import/table_text.h"
-#include "table_import/xml_stream.h"
+#include "table_import/xml_tokenizer.h"
 #include "table_import/zip_package.h"
 
 namespace pelvo {
@@ -21,30 +26,111 @@ constexpr std::string_view kTextNs = "urn:oasis:names:tc:opendocument:xmlns:text
 constexpr std::string_view kCalcExtNs = "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0|";
 constexpr std::size_t kMaxCellBytes = 1024 * 1024;
 
-bool is(std::string_view name, std::string_view ns, std::string_view local)
-{
-    // The local part first: it tells names apart sooner.
-    return name.size() == ns.size() + local.size() && name.ends_with(local) && name.starts_with(ns);
-}
+// The elements and attributes the content is read by, each named once per
+// event.
+enum class Name : std::uint8_t {
+    Other,
+    Table,
+    TableRow,
+    TableCell,
+    CoveredTableCell,
+    Annotation,
+    P,
+    H,
+    S,
+    Tab,
+    LineBreak,
+    Note,
+    RubyText,
+};
 
-std::string attr_name(std::string_view ns, std::string_view local)
-{
-    std::string s(ns);
-    s += local;
-    return s;
-}
+enum class Attribute : std::uint8_t {
+    Other,
+    RowsRepeated,
+    ColumnsRepeated,
+    ValueType,
+    Value,
+    DateValue,
+    TimeValue,
+    BooleanValue,
+    StringValue,
+    CalcValueType,
+    Spaces,
+};
 
-// The attribute names a cell is read by, made once rather than per cell.
-const std::string kRowsRepeated = attr_name(kTableNs, "number-rows-repeated");
-const std::string kColumnsRepeated = attr_name(kTableNs, "number-columns-repeated");
-const std::string kValueType = attr_name(kOfficeNs, "value-type");
-const std::string kValue = attr_name(kOfficeNs, "value");
-const std::string kDateValue = attr_name(kOfficeNs, "date-value");
-const std::string kTimeValue = attr_name(kOfficeNs, "time-value");
-const std::string kBooleanValue = attr_name(kOfficeNs, "boolean-value");
-const std::string kStringValue = attr_name(kOfficeNs, "string-value");
-const std::string kCalcValueType = attr_name(kCalcExtNs, "value-type");
-const std::string kSpaces = attr_name(kTextNs, "c");
+// Full names ("uri|local") of one kind of thing, found by their length and
+// then compared whole: no scan for the separator, one comparison for the
+// usual name.
+template <class Kind>
+class NameTable {
+public:
+    struct Entry {
+        std::string_view ns;
+        std::string_view local;
+        Kind kind;
+    };
+    explicit NameTable(std::initializer_list<Entry> entries)
+    {
+        for (const auto& e : entries) {
+            auto& full = *m_names.emplace_back(std::make_unique<std::string>(e.ns));
+            full += e.local;
+            m_by_size[full.size() % kSizes].push_back({full, e.kind});
+        }
+    }
+    [[gnu::always_inline]] Kind operator()(std::string_view name) const
+    {
+        for (const Known& k : m_by_size[name.size() % kSizes])
+            if (xml_text::same(name, k.full))
+                return k.kind;
+        return Kind::Other;
+    }
+
+private:
+    static constexpr std::size_t kSizes = 128;
+    struct Known {
+        std::string_view full;  // into m_names
+        Kind kind;
+    };
+    std::vector<std::unique_ptr<std::string>> m_names;
+    std::array<std::vector<Known>, kSizes> m_by_size;
+};
+
+const NameTable<Name> name_of{
+    {kTableNs, "table", Name::Table},
+    {kTableNs, "table-row", Name::TableRow},
+    {kTableNs, "table-cell", Name::TableCell},
+    {kTableNs, "covered-table-cell", Name::CoveredTableCell},
+    {kOfficeNs, "annotation", Name::Annotation},
+    {kTextNs, "p", Name::P},
+    {kTextNs, "h", Name::H},
+    {kTextNs, "s", Name::S},
+    {kTextNs, "tab", Name::Tab},
+    {kTextNs, "line-break", Name::LineBreak},
+    {kTextNs, "note", Name::Note},
+    {kTextNs, "ruby-text", Name::RubyText},
+};
+
+const NameTable<Attribute> attribute_of{
+    {kTableNs, "number-rows-repeated", Attribute::RowsRepeated},
+    {kTableNs, "number-columns-repeated", Attribute::ColumnsRepeated},
+    {kOfficeNs, "value-type", Attribute::ValueType},
+    {kOfficeNs, "value", Attribute::Value},
+    {kOfficeNs, "date-value", Attribute::DateValue},
+    {kOfficeNs, "time-value", Attribute::TimeValue},
+    {kOfficeNs, "boolean-value", Attribute::BooleanValue},
+    {kOfficeNs, "string-value", Attribute::StringValue},
+    {kCalcExtNs, "value-type", Attribute::CalcValueType},
+    {kTextNs, "c", Attribute::Spaces},
+};
+
+// The value of the first attribute of this kind.
+std::optional<std::string_view> find(const XmlAttributes& a, Attribute kind)
+{
+    for (const auto& [n, v] : a)
+        if (attribute_of(n) == kind)
+            return v;
+    return std::nullopt;
+}
 
 // A repeat count: 1 when absent; saturates instead of overflowing.
 std::uint64_t repeat_count(std::optional<std::string_view> v)
@@ -63,14 +149,15 @@ std::uint64_t repeat_count(std::optional<std::string_view> v)
 
 class ContentHandler final : public XmlHandler {
 public:
-    explicit ContentHandler(SheetBuilder& builder, XmlStream*& stream) : m_builder(builder), m_stream(stream) {}
+    ContentHandler(SheetBuilder& builder, bool& stop) : m_builder(builder), m_stop(stop) {}
     [[nodiscard]] bool seen_table() const { return m_seen_table; }
 
     TableResult<void> start(std::string_view name, const XmlAttributes& a) override
     {
         if (m_finished)
             return {};
-        if (is(name, kTableNs, "table")) {
+        const Name kind = name_of(name);
+        if (kind == Name::Table) {
             if (m_table_depth == 0 && !m_seen_table) {
                 m_seen_table = true;
                 m_table_depth = 1;
@@ -81,47 +168,15 @@ public:
         }
         if (m_table_depth != 1)
             return {};
-        if (m_cell) {
-            return start_in_cell(name, a);
-        }
-        if (is(name, kTableNs, "table-row")) {
-            m_row_repeat = repeat_count(a.find(kRowsRepeated));
+        if (m_cell)
+            return start_in_cell(kind, name, a);
+        if (kind == Name::TableRow) {
+            m_row_repeat = repeat_count(find(a, Attribute::RowsRepeated));
             m_column = 0;
             return {};
         }
-        if (is(name, kTableNs, "table-cell") || is(name, kTableNs, "covered-table-cell")) {
-            m_cell = true;
-            m_cell_repeat = repeat_count(a.find(kColumnsRepeated));
-            m_text.clear();
-            m_paragraphs = 0;
-            m_value.reset();
-            const std::string_view t = a.find(kValueType).value_or("");
-            auto stored = [&](const std::string& attribute) -> std::optional<std::string> {
-                const auto v = a.find(attribute);
-                return v ? std::optional<std::string>(*v) : std::nullopt;
-            };
-            if (t == "float" || t == "percentage" || t == "currency") {
-                if (auto v = stored(kValue))
-                    m_value = stored_number_text(*v).value_or(*v);
-            } else if (t == "date") {
-                m_value = stored(kDateValue);
-            } else if (t == "time") {
-                m_value = stored(kTimeValue);
-            } else if (t == "boolean") {
-                if (auto v = stored(kBooleanValue))
-                    m_value = (*v == "true" || *v == "1") ? "true" : (*v == "false" || *v == "0") ? "false" : *v;
-            } else if (t == "string") {
-                m_value = stored(kStringValue);
-                m_string_cell = true;
-            }
-            // An error result is stored as an empty string value; the code
-            // is the cell's shown text.
-            if (a.find(kCalcValueType) == "error") {
-                m_value.reset();
-                m_string_cell = true;
-            }
-            return {};
-        }
+        if (kind == Name::TableCell || kind == Name::CoveredTableCell)
+            start_cell(a);
         return {};
     }
 
@@ -129,13 +184,13 @@ public:
     {
         if (m_finished)
             return {};
-        if (is(name, kTableNs, "table")) {
+        const Name kind = name_of(name);
+        if (kind == Name::Table) {
             if (m_table_depth == 1) {
                 m_table_depth = 0;
                 m_finished = true;
                 // The first table is all we read.
-                if (m_stream)
-                    m_stream->stop();
+                m_stop = true;
             } else if (m_table_depth > 1) {
                 --m_table_depth;
             }
@@ -144,11 +199,11 @@ public:
         if (m_table_depth != 1)
             return {};
         if (m_cell) {
-            if (is(name, kTableNs, "table-cell") || is(name, kTableNs, "covered-table-cell"))
+            if (kind == Name::TableCell || kind == Name::CoveredTableCell)
                 return end_cell();
-            return end_in_cell(name);
+            return end_in_cell(kind, name);
         }
-        if (is(name, kTableNs, "table-row"))
+        if (kind == Name::TableRow)
             return m_builder.end_row(m_row_repeat);
         return {};
     }
@@ -169,15 +224,68 @@ private:
         return {};
     }
 
-    TableResult<void> start_in_cell(std::string_view name, const XmlAttributes& a)
+    // The cell's attributes, each named once in a single pass.
+    void start_cell(const XmlAttributes& a)
     {
-        if (is(name, kOfficeNs, "annotation")) {
+        m_cell = true;
+        m_text.clear();
+        m_paragraphs = 0;
+        m_value.reset();
+        std::optional<std::string_view> repeat, type, value, date, time, boolean, string, calc_type;
+        for (const auto& [n, v] : a) {
+            std::optional<std::string_view>* to = nullptr;
+            switch (attribute_of(n)) {
+            case Attribute::ColumnsRepeated: to = &repeat; break;
+            case Attribute::ValueType: to = &type; break;
+            case Attribute::Value: to = &value; break;
+            case Attribute::DateValue: to = &date; break;
+            case Attribute::TimeValue: to = &time; break;
+            case Attribute::BooleanValue: to = &boolean; break;
+            case Attribute::StringValue: to = &string; break;
+            case Attribute::CalcValueType: to = &calc_type; break;
+            default: break;
+            }
+            if (to && !*to)
+                *to = v;
+        }
+        m_cell_repeat = repeat_count(repeat);
+        const std::string_view t = type.value_or("");
+        const auto stored = [](std::optional<std::string_view> v) {
+            return v ? std::optional<std::string>(*v) : std::nullopt;
+        };
+        if (t == "float" || t == "percentage" || t == "currency") {
+            if (value)
+                m_value = stored_number_text(*value).value_or(std::string(*value));
+        } else if (t == "date") {
+            m_value = stored(date);
+        } else if (t == "time") {
+            m_value = stored(time);
+        } else if (t == "boolean") {
+            if (boolean) {
+                const std::string_view v = *boolean;
+                m_value = (v == "true" || v == "1") ? "true" : (v == "false" || v == "0") ? "false" : std::string(v);
+            }
+        } else if (t == "string") {
+            m_value = stored(string);
+            m_string_cell = true;
+        }
+        // An error result is stored as an empty string value; the code is
+        // the cell's shown text.
+        if (calc_type == "error") {
+            m_value.reset();
+            m_string_cell = true;
+        }
+    }
+
+    TableResult<void> start_in_cell(Name kind, std::string_view name, const XmlAttributes& a)
+    {
+        if (kind == Name::Annotation) {
             ++m_annotation;
             return {};
         }
         if (m_annotation > 0)
             return {};
-        if (is(name, kTextNs, "p") || is(name, kTextNs, "h")) {
+        if (kind == Name::P || kind == Name::H) {
             if (m_paragraph_depth == 0 && m_paragraphs++ > 0)
                 if (auto r = add("\n"); !r)
                     return r;
@@ -186,25 +294,25 @@ private:
         }
         if (m_paragraph_depth == 0)
             return {};
-        if (is(name, kTextNs, "s")) {
-            const std::uint64_t n = repeat_count(a.find(kSpaces));
+        if (kind == Name::S) {
+            const std::uint64_t n = repeat_count(find(a, Attribute::Spaces));
             if (m_text.size() + n > kMaxCellBytes)
                 return table_error(ImportFileErrorKind::Spreadsheet, "cell text too long");
             m_text.append(static_cast<std::size_t>(n), ' ');
-        } else if (is(name, kTextNs, "tab")) {
+        } else if (kind == Name::Tab) {
             return add("\t");
-        } else if (is(name, kTextNs, "line-break")) {
+        } else if (kind == Name::LineBreak) {
             return add("\n");
-        } else if (is(name, kTextNs, "note") || is(name, kTextNs, "ruby-text")) {
+        } else if (kind == Name::Note || kind == Name::RubyText) {
             ++m_annotation;  // footnotes and ruby annotations are not the cell's text
             m_skipped_inside.push_back(std::string(name));
         }
         return {};
     }
 
-    TableResult<void> end_in_cell(std::string_view name)
+    TableResult<void> end_in_cell(Name kind, std::string_view name)
     {
-        if (is(name, kOfficeNs, "annotation")) {
+        if (kind == Name::Annotation) {
             if (m_annotation > 0)
                 --m_annotation;
             return {};
@@ -217,7 +325,7 @@ private:
         }
         if (m_annotation > 0)
             return {};
-        if ((is(name, kTextNs, "p") || is(name, kTextNs, "h")) && m_paragraph_depth > 0)
+        if ((kind == Name::P || kind == Name::H) && m_paragraph_depth > 0)
             --m_paragraph_depth;
         return {};
     }
@@ -227,21 +335,23 @@ private:
         m_cell = false;
         const std::uint64_t column = m_column;
         m_column += m_cell_repeat;
-        std::optional<std::string> value = std::move(m_value);
-        m_value.reset();
+        const bool string_cell = m_string_cell;
+        m_string_cell = false;
+        if (m_value) {
+            auto r = m_builder.cell(column, *m_value, m_cell_repeat);
+            m_value.reset();
+            return r;
+        }
         // A string cell's text is its paragraphs unless it stores the text in
         // an attribute; a cell without a value type has a value only when it
         // shows text.
-        if (!value && (m_string_cell || m_paragraphs > 0))
-            value = std::move(m_text);
-        m_string_cell = false;
-        if (!value)
-            return {};
-        return m_builder.cell(column, std::move(*value), m_cell_repeat);
+        if (string_cell || m_paragraphs > 0)
+            return m_builder.cell(column, m_text, m_cell_repeat);
+        return {};
     }
 
     SheetBuilder& m_builder;
-    XmlStream*& m_stream;
+    bool& m_stop;
     bool m_seen_table = false;
     bool m_finished = false;
     int m_table_depth = 0;
@@ -266,14 +376,13 @@ TableResult<ImportTable> parse_ods_table(std::string_view bytes, const ReadLimit
     if (!package)
         return std::unexpected(package.error());
     SheetBuilder builder(limits);
-    XmlStream* stream = nullptr;
-    ContentHandler handler(builder, stream);
-    XmlStream xml(handler, limits);
-    stream = &xml;
+    bool stop = false;
+    ContentHandler handler(builder, stop);
+    XmlTokenizer<ContentHandler> xml(handler, limits, stop);
     auto r = package->stream("content.xml", [&](std::string_view chunk) -> TableResult<bool> {
         if (auto f = xml.feed(chunk); !f)
             return std::unexpected(f.error());
-        return !xml.done();
+        return !stop;
     });
     if (!r)
         return std::unexpected(r.error());

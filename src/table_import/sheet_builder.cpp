@@ -1,12 +1,13 @@
 #include "table_import/sheet_builder.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "table_import/table_text.h"
 
 namespace pelvo {
 
-TableResult<void> SheetBuilder::cell(std::uint64_t column, std::string text, std::uint64_t repeat)
+TableResult<void> SheetBuilder::cell(std::uint64_t column, std::string_view text, std::uint64_t repeat)
 {
     if (repeat == 0)
         return {};
@@ -30,39 +31,79 @@ TableResult<void> SheetBuilder::cell(std::uint64_t column, std::string text, std
     } else if (column < m_row.first) {
         // Out of order: room at the front. Both ends lie within the limits
         // checked above, so the gap is bounded.
-        cells.insert(cells.begin(), static_cast<std::size_t>(m_row.first - column), std::string());
+        cells.insert(cells.begin(), static_cast<std::size_t>(m_row.first - column), ImportCellSpan{});
         m_row.first = column;
     }
+    // Spans are 32-bit.
+    if (text.size() > UINT32_MAX - m_row.text.size()) {
+        pack_row();
+        if (text.size() > UINT32_MAX - m_row.text.size())
+            return table_error(ImportFileErrorKind::Spreadsheet, "table text too large");
+    }
+    const ImportCellSpan span{static_cast<std::uint32_t>(m_row.text.size()), static_cast<std::uint32_t>(text.size())};
+    m_row.text.append(text);
     const auto end = static_cast<std::size_t>(last - m_row.first + 1);
     if (repeat == 1 && cells.size() + 1 == end) {
         // The usual next cell of the row.
-        cells.push_back(std::move(text));
+        cells.push_back(span);
         return {};
     }
     if (cells.size() < end)
         cells.resize(end);
-    for (std::uint64_t c = column; c < last; ++c)
-        cells[static_cast<std::size_t>(c - m_row.first)] = text;
-    cells[static_cast<std::size_t>(last - m_row.first)] = std::move(text);
+    for (std::uint64_t c = column; c <= last; ++c) {
+        auto& at = cells[static_cast<std::size_t>(c - m_row.first)];
+        m_row.dead += at.size;
+        at = span;
+    }
+    // Texts given again and again in one row do not pile up.
+    if (m_row.dead > (std::size_t{1} << 16) && m_row.dead > m_row.text.size() / 2)
+        pack_row();
     return {};
+}
+
+// The row's live texts only, cells that shared a text still sharing it.
+void SheetBuilder::pack_row()
+{
+    std::string packed;
+    std::unordered_map<std::uint32_t, std::uint32_t> moved;
+    for (auto& span : m_row.cells) {
+        if (span.size == 0) {
+            span.offset = 0;
+            continue;
+        }
+        auto [it, added] = moved.try_emplace(span.offset, static_cast<std::uint32_t>(packed.size()));
+        if (added)
+            packed.append(m_row.text, span.offset, span.size);
+        span.offset = it->second;
+    }
+    m_row.text = std::move(packed);
+    m_row.dead = 0;
+}
+
+void SheetBuilder::clear_row()
+{
+    m_row.first = 0;
+    m_row.text.clear();
+    m_row.cells.clear();
+    m_row.dead = 0;
+    m_row_has_content = false;
 }
 
 TableResult<void> SheetBuilder::end_row(std::uint64_t repeat)
 {
-    auto clear = [this] {
-        m_row = StoredRow{};
-        m_row_has_content = false;
-    };
     if (m_row.cells.empty() || repeat == 0) {
-        clear();
+        clear_row();
         return {};
     }
     if (!m_have_header) {
         m_have_header = true;
-        m_header = m_row;
+        m_header_first = m_row.first;
+        m_header.clear();
+        for (const auto& span : m_row.cells)
+            m_header.emplace_back(std::string_view(m_row.text).substr(span.offset, span.size));
         --repeat;
         if (repeat == 0) {
-            clear();
+            clear_row();
             return {};
         }
     }
@@ -73,9 +114,9 @@ TableResult<void> SheetBuilder::end_row(std::uint64_t repeat)
     if (m_row_has_content) {
         if (repeat > m_limits.max_rows - m_kept_count)
             return table_error(ImportFileErrorKind::TooManyRows);
-        std::size_t bytes = 0;
-        for (const auto& c : m_row.cells)
-            bytes += c.size();
+        if (m_row.dead > 0)
+            pack_row();
+        const std::size_t bytes = m_row.text.size();
         // Cells are 32-bit spans of the kept text.
         if (bytes > UINT32_MAX - m_text.size())
             return table_error(ImportFileErrorKind::Spreadsheet, "table text too large");
@@ -90,12 +131,13 @@ TableResult<void> SheetBuilder::end_row(std::uint64_t repeat)
         }
         m_kept_count += repeat;
         m_kept.push_back({m_row.first, m_cells.size(), m_row.cells.size(), repeat});
-        for (const auto& c : m_row.cells) {
-            m_cells.push_back({static_cast<std::uint32_t>(m_text.size()), static_cast<std::uint32_t>(c.size())});
-            m_text.append(c);
-        }
+        // The row's text moves over whole; its spans shift by where it lands.
+        const auto base = static_cast<std::uint32_t>(m_text.size());
+        m_text.append(m_row.text);
+        for (const auto& span : m_row.cells)
+            m_cells.push_back({span.offset + base, span.size});
     }
-    clear();
+    clear_row();
     return {};
 }
 
@@ -105,7 +147,14 @@ TableResult<ImportTable> SheetBuilder::finish()
         return table_error(ImportFileErrorKind::MissingData, "no cell");
     const std::size_t width = static_cast<std::size_t>(m_max_column - m_min_column + 1);
     ImportTable table;
-    table.headers = unique_headers(table_row(m_header, width));
+    {
+        auto header = std::move(m_header);
+        const auto lead = static_cast<std::size_t>(m_header_first - m_min_column);
+        if (lead > 0)
+            header.insert(header.begin(), lead, std::string());
+        header.resize(width);
+        table.headers = unique_headers(std::move(header));
+    }
     if (m_kept_count == 0)
         return table_error(ImportFileErrorKind::MissingData, "no data row");
     // Usually every row spans the used area already: its cells are the
@@ -134,16 +183,6 @@ TableResult<ImportTable> SheetBuilder::finish()
     }
     m_kept.clear();
     return table;
-}
-
-std::vector<std::string> SheetBuilder::table_row(StoredRow& stored, std::size_t width) const
-{
-    auto cells = std::move(stored.cells);
-    const auto lead = static_cast<std::size_t>(stored.first - m_min_column);
-    if (lead > 0)
-        cells.insert(cells.begin(), lead, std::string());
-    cells.resize(width);
-    return cells;
 }
 
 }  // namespace pelvo

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,8 +21,9 @@ public:
     explicit SheetBuilder(const ReadLimits& limits) : m_limits(limits) {}
 
     // Columns count from 0 within the row. A cell without a value is not
-    // given at all; a value given here is used, even an empty text.
-    TableResult<void> cell(std::uint64_t column, std::string text, std::uint64_t repeat = 1);
+    // given at all; a value given here is used, even an empty text. The
+    // text is copied.
+    TableResult<void> cell(std::uint64_t column, std::string_view text, std::uint64_t repeat = 1);
     // Ends the row of the cells given since the last call; `repeat` copies of
     // it follow one another.
     TableResult<void> end_row(std::uint64_t repeat = 1);
@@ -29,16 +31,19 @@ public:
     TableResult<ImportTable> finish();
 
 private:
-    // A row's cells from its first given column on, gaps empty: in the usual
-    // sheet, whose rows start at the used area's first column, it becomes
-    // the table's row as it is.
-    struct StoredRow {
+    // The row being read: its texts one after another in `text` and its
+    // cells, from its first given column on, as spans of them (gaps empty,
+    // repeated cells sharing one span). A cell given again leaves its old
+    // text behind as `dead` bytes until the row is packed.
+    struct RowCells {
         std::uint64_t first = 0;
-        std::vector<std::string> cells;
-        std::uint64_t repeat = 1;
+        std::string text;
+        std::vector<ImportCellSpan> cells;
+        std::size_t dead = 0;
     };
 
-    [[nodiscard]] std::vector<std::string> table_row(StoredRow& stored, std::size_t width) const;
+    void pack_row();
+    void clear_row();
 
     // Kept rows: their texts one after another and their cells as spans,
     // laid out into the table's rows at the end.
@@ -50,10 +55,11 @@ private:
     };
 
     const ReadLimits& m_limits;
-    StoredRow m_row;
+    RowCells m_row;
     bool m_row_has_content = false;
     bool m_have_header = false;
-    StoredRow m_header;
+    std::uint64_t m_header_first = 0;
+    std::vector<std::string> m_header;
     std::string m_text;
     std::vector<ImportCellSpan> m_cells;
     std::vector<KeptRow> m_kept;

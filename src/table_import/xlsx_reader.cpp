@@ -8,7 +8,7 @@
 #include "table_import/package_parts.h"
 #include "table_import/sheet_builder.h"
 #include "table_import/table_text.h"
-#include "table_import/xml_stream.h"
+#include "table_import/xml_tokenizer.h"
 #include "table_import/zip_package.h"
 
 namespace pelvo {
@@ -25,6 +25,45 @@ TableResult<void> append_text(std::string& to, std::string_view piece)
         return table_error(ImportFileErrorKind::Spreadsheet, "cell text too long");
     to.append(piece);
     return {};
+}
+
+// The elements the sheet and shared strings are read by, by their local
+// name (any namespace, as both the transitional and the strict one occur).
+enum class Local : std::uint8_t { Other, SheetData, Row, C, V, T, Is, RPh, Si };
+
+// Whether the local part of a "uri|local" name (the whole of a name
+// without a namespace) is `local`, read from the name's end.
+[[gnu::always_inline]] inline bool local_is(std::string_view name, std::string_view local)
+{
+    const std::size_t n = name.size();
+    const std::size_t k = local.size();
+    return n >= k && (n == k || name[n - k - 1] == '|') && name.substr(n - k) == local;
+}
+
+[[gnu::always_inline]] inline Local local_of(std::string_view name)
+{
+    if (name.empty())
+        return Local::Other;
+    switch (name.back()) {
+    case 'c':
+        return local_is(name, "c") ? Local::C : Local::Other;
+    case 'v':
+        return local_is(name, "v") ? Local::V : Local::Other;
+    case 't':
+        return local_is(name, "t") ? Local::T : Local::Other;
+    case 's':
+        return local_is(name, "is") ? Local::Is : Local::Other;
+    case 'i':
+        return local_is(name, "si") ? Local::Si : Local::Other;
+    case 'w':
+        return local_is(name, "row") ? Local::Row : Local::Other;
+    case 'h':
+        return local_is(name, "rPh") ? Local::RPh : Local::Other;
+    case 'a':
+        return local_is(name, "sheetData") ? Local::SheetData : Local::Other;
+    default:
+        return Local::Other;
+    }
 }
 
 // The relationship id attribute of a <sheet>, in the transitional or the
@@ -63,33 +102,33 @@ public:
 
     TableResult<void> start(std::string_view name, const XmlAttributes&) override
     {
-        const auto local = local_name(name);
-        if (local == "si") {
+        const Local local = local_of(name);
+        if (local == Local::Si) {
             if (strings.size() >= m_limits.max_shared_strings)
                 return table_error(ImportFileErrorKind::Spreadsheet, "too many shared strings");
             m_in_item = true;
             m_current.clear();
-        } else if (local == "rPh") {
+        } else if (local == Local::RPh) {
             ++m_in_phonetic;
-        } else if (local == "t" && m_in_item && m_in_phonetic == 0) {
+        } else if (local == Local::T && m_in_item && m_in_phonetic == 0) {
             m_in_text = true;
         }
         return {};
     }
     TableResult<void> end(std::string_view name) override
     {
-        const auto local = local_name(name);
-        if (local == "si") {
+        const Local local = local_of(name);
+        if (local == Local::Si) {
             m_in_item = false;
             m_bytes += m_current.size();
             if (m_bytes > m_limits.max_shared_string_bytes)
                 return table_error(ImportFileErrorKind::Spreadsheet, "shared strings too large");
             strings.push_back(std::move(m_current));
             m_current = {};
-        } else if (local == "rPh") {
+        } else if (local == Local::RPh) {
             if (m_in_phonetic > 0)
                 --m_in_phonetic;
-        } else if (local == "t") {
+        } else if (local == Local::T) {
             m_in_text = false;
         }
         return {};
@@ -130,6 +169,23 @@ std::optional<std::uint64_t> column_of_reference(std::string_view ref)
     return col - 1;
 }
 
+// An XML part through a tokenizer on the handler's own type: the events of
+// the large parts are plain calls.
+template <class Handler>
+TableResult<void> read_part(ZipPackage& package, const std::string& name, Handler& handler, const ReadLimits& limits)
+{
+    const bool stopped = false;
+    XmlTokenizer<Handler> xml(handler, limits, stopped);
+    auto r = package.stream(name, [&](std::string_view chunk) -> TableResult<bool> {
+        if (auto f = xml.feed(chunk); !f)
+            return std::unexpected(f.error());
+        return true;
+    });
+    if (!r)
+        return r;
+    return xml.finish();
+}
+
 class SheetHandler final : public XmlHandler {
 public:
     SheetHandler(SheetBuilder& builder, const std::vector<std::string>& shared) : m_builder(builder), m_shared(shared)
@@ -138,14 +194,14 @@ public:
 
     TableResult<void> start(std::string_view name, const XmlAttributes& a) override
     {
-        const auto local = local_name(name);
-        if (local == "sheetData") {
+        const Local local = local_of(name);
+        if (local == Local::SheetData) {
             m_in_data = true;
         } else if (!m_in_data) {
             return {};
-        } else if (local == "row") {
+        } else if (local == Local::Row) {
             m_next_column = 0;
-        } else if (local == "c") {
+        } else if (local == Local::C) {
             m_in_cell = true;
             m_has_value = false;
             m_value.clear();
@@ -160,15 +216,15 @@ public:
                 m_column = *col;
             }
             m_next_column = m_column + 1;
-        } else if (m_in_cell && local == "v") {
+        } else if (m_in_cell && local == Local::V) {
             m_in_value = true;
             m_has_value = true;
-        } else if (m_in_cell && local == "is") {
+        } else if (m_in_cell && local == Local::Is) {
             m_in_inline = true;
             m_has_value = true;
-        } else if (m_in_inline && local == "rPh") {
+        } else if (m_in_inline && local == Local::RPh) {
             ++m_in_phonetic;
-        } else if (m_in_inline && local == "t" && m_in_phonetic == 0) {
+        } else if (m_in_inline && local == Local::T && m_in_phonetic == 0) {
             m_in_value = true;
         }
         return {};
@@ -176,23 +232,23 @@ public:
 
     TableResult<void> end(std::string_view name) override
     {
-        const auto local = local_name(name);
-        if (local == "sheetData") {
+        const Local local = local_of(name);
+        if (local == Local::SheetData) {
             m_in_data = false;
         } else if (!m_in_data) {
             return {};
-        } else if (local == "row") {
+        } else if (local == Local::Row) {
             return m_builder.end_row();
-        } else if (local == "c") {
+        } else if (local == Local::C) {
             m_in_cell = false;
             if (!m_has_value)
                 return {};
             return add_cell();
-        } else if (local == "v" || local == "t") {
+        } else if (local == Local::V || local == Local::T) {
             m_in_value = false;
-        } else if (local == "is") {
+        } else if (local == Local::Is) {
             m_in_inline = false;
-        } else if (local == "rPh") {
+        } else if (local == Local::RPh) {
             if (m_in_phonetic > 0)
                 --m_in_phonetic;
         }
@@ -207,8 +263,7 @@ public:
     }
 
 private:
-    // The cell's text to the builder; the value collected is handed on,
-    // not copied.
+    // The cell's text to the builder, which copies it.
     TableResult<void> add_cell()
     {
         if (m_type == CellType::Shared) {
@@ -231,7 +286,10 @@ private:
         }
         // "str" (a formula's text), "inlineStr", "e" (an error code), "d"
         // (an ISO date text), and what the rules above leave: as stored.
-        return m_builder.cell(m_column, std::move(m_value));
+        // The text is used up, as a closing tag met again must find it.
+        auto r = m_builder.cell(m_column, m_value);
+        m_value.clear();
+        return r;
     }
 
     SheetBuilder& m_builder;
@@ -281,14 +339,14 @@ TableResult<ImportTable> parse_xlsx_table(std::string_view bytes, const ReadLimi
         if (strings->target.empty())
             return table_error(ImportFileErrorKind::Spreadsheet, "shared strings outside the package");
         SharedStringsHandler handler(limits);
-        if (auto r = parse_xml_part(*package, strings->target, handler, limits); !r)
+        if (auto r = read_part(*package, strings->target, handler, limits); !r)
             return std::unexpected(r.error());
         shared = std::move(handler.strings);
     }
 
     SheetBuilder builder(limits);
     SheetHandler handler(builder, shared);
-    if (auto r = parse_xml_part(*package, sheet->target, handler, limits); !r)
+    if (auto r = read_part(*package, sheet->target, handler, limits); !r)
         return std::unexpected(r.error());
     return builder.finish();
 }

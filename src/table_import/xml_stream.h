@@ -2,7 +2,9 @@
 
 // A streaming XML reader for the parts of xlsx and ods files: our own
 // tokenizer over the inflated chunks (a token cut by a chunk's end is
-// carried), for the XML these parts use. Names arrive as
+// carried), for the XML these parts use. This is the tokenizer over the
+// virtual XmlHandler; a reader that wants its events inlined uses
+// XmlTokenizer (xml_tokenizer.h) on its own handler type. Names arrive as
 // "namespace-uri|local" (or the bare local name when the element has no
 // namespace). A document type declaration is refused, so no entity can
 // expand; nesting and one token's size are limited. A document in another

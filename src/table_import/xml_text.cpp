@@ -3,9 +3,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace pelvo::xml_text {
 
@@ -221,57 +218,6 @@ Scan reference(const char* p, const char* end, char* out, int& size, const char*
     size = 1;
     after = p + 1;
     return Scan::Ok;
-}
-
-const char* text_stop(const char* p, const char* end)
-{
-#if defined(__SSE2__)
-    const __m128i lt = _mm_set1_epi8('<');
-    const __m128i amp = _mm_set1_epi8('&');
-    const __m128i bracket = _mm_set1_epi8(']');
-    const __m128i space = _mm_set1_epi8(0x20);
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        // Signed: bytes from 0x80 up count as below the space too.
-        const __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)),
-                                       _mm_or_si128(_mm_cmpeq_epi8(v, bracket), _mm_cmplt_epi8(v, space)));
-        if (const int bits = _mm_movemask_epi8(m))
-            return p + __builtin_ctz(static_cast<unsigned>(bits));
-        p += 16;
-    }
-#endif
-    while (p < end) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c == '<' || c == '&' || c == ']' || c < 0x20 || c >= 0x80)
-            break;
-        ++p;
-    }
-    return p;
-}
-
-const char* value_stop(const char* p, const char* end, char quote)
-{
-#if defined(__SSE2__)
-    const __m128i lt = _mm_set1_epi8('<');
-    const __m128i amp = _mm_set1_epi8('&');
-    const __m128i q = _mm_set1_epi8(quote);
-    const __m128i space = _mm_set1_epi8(0x20);
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)),
-                                       _mm_or_si128(_mm_cmpeq_epi8(v, q), _mm_cmplt_epi8(v, space)));
-        if (const int bits = _mm_movemask_epi8(m))
-            return p + __builtin_ctz(static_cast<unsigned>(bits));
-        p += 16;
-    }
-#endif
-    while (p < end) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c == '<' || c == '&' || c == static_cast<unsigned char>(quote) || c < 0x20 || c >= 0x80)
-            break;
-        ++p;
-    }
-    return p;
 }
 
 Scan starts_with(const char* p, const char* end, std::string_view lit)

@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pelvo::xml_text {
 
@@ -74,10 +77,60 @@ Scan reference(const char* p, const char* end, char* out, int& size, const char*
 
 // The first byte from p that character data cannot simply pass over:
 // markup, a reference, ']' (of "]]>"), a control byte (CR among them) or
-// the start of a multi-byte character.
-const char* text_stop(const char* p, const char* end);
+// the start of a multi-byte character. Sixteen bytes at a time with SSE2,
+// which every x86-64 has.
+[[gnu::always_inline]] inline const char* text_stop(const char* p, const char* end)
+{
+#if defined(__SSE2__)
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i amp = _mm_set1_epi8('&');
+    const __m128i bracket = _mm_set1_epi8(']');
+    const __m128i space = _mm_set1_epi8(0x20);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Signed: bytes from 0x80 up count as below the space too.
+        const __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(v, bracket), _mm_cmplt_epi8(v, space)));
+        if (const int bits = _mm_movemask_epi8(m))
+            return p + __builtin_ctz(static_cast<unsigned>(bits));
+        p += 16;
+    }
+#endif
+    while (p < end) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == '<' || c == '&' || c == ']' || c < 0x20 || c >= 0x80)
+            break;
+        ++p;
+    }
+    return p;
+}
+
 // The same within an attribute value quoted by `quote`.
-const char* value_stop(const char* p, const char* end, char quote);
+[[gnu::always_inline]] inline const char* value_stop(const char* p, const char* end, char quote)
+{
+#if defined(__SSE2__)
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i amp = _mm_set1_epi8('&');
+    const __m128i q = _mm_set1_epi8(quote);
+    const __m128i space = _mm_set1_epi8(0x20);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(v, q), _mm_cmplt_epi8(v, space)));
+        if (const int bits = _mm_movemask_epi8(m))
+            return p + __builtin_ctz(static_cast<unsigned>(bits));
+        p += 16;
+    }
+#endif
+    while (p < end) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == '<' || c == '&' || c == static_cast<unsigned char>(quote) || c < 0x20 || c >= 0x80)
+            break;
+        ++p;
+    }
+    return p;
+}
+
 
 inline bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -90,12 +143,33 @@ const char* find(const char* p, const char* end, std::string_view what);
 // the tokenizer reads itself: version 1.0, UTF-8 or no encoding.
 bool plain_declaration(std::string_view text);
 
-// Equality of two short texts, a word at a time, without a library call.
+#if defined(__SSE2__)
+[[gnu::always_inline]] inline bool same_block(const char* a, const char* b)
+{
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(x, y)) == 0xFFFF;
+}
+#endif
+
+// Equality of two texts without a library call: from sixteen bytes on,
+// sixteen at a time, the last block first (names differ most at their
+// end); shorter ones a word at a time.
 [[gnu::always_inline]] inline bool same(std::string_view a, std::string_view b)
 {
     const std::size_t n = a.size();
     if (n != b.size())
         return false;
+#if defined(__SSE2__)
+    if (n >= 16) {
+        if (!same_block(a.data() + n - 16, b.data() + n - 16))
+            return false;
+        for (std::size_t i = 0; i + 16 < n; i += 16)
+            if (!same_block(a.data() + i, b.data() + i))
+                return false;
+        return true;
+    }
+#endif
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         std::uint64_t x = 0;
@@ -110,6 +184,5 @@ bool plain_declaration(std::string_view text);
             return false;
     return true;
 }
-
 
 }  // namespace pelvo::xml_text

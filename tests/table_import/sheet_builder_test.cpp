@@ -49,6 +49,13 @@ TEST(SheetBuilder, CellsLandInTheirColumnsWithinTheUsedArea)
         {"a repeated cell and a later value in the same column",
          {{{5, "H", 3}}, {{5, "r", 2}, {6, "s"}, {5, "t"}}},
          {{"H", "H_2", "H_3"}, {{"t", "s", ""}}}},
+        // Enough text given again to the same cells that the row packs its
+        // texts; cells that share a repeated text keep it.
+        {"texts given again and again",
+         {{{0, "A"}, {1, "B"}, {2, "C"}},
+          {{0, std::string(40'000, 'x'), 3}, {1, std::string(40'000, 'y')}, {1, std::string(40'000, 'z')},
+           {1, "b"}, {0, "a"}}},
+         {{"A", "B", "C"}, {{"a", "b", std::string(40'000, 'x')}}}},
         {"a short row keeps the table's width",
          {{{0, "A"}, {1, "B"}, {2, "C"}}, {{0, "1"}}, {{1, "2"}}},
          {{"A", "B", "C"}, {{"1", "", ""}, {"", "2", ""}}}},

@@ -127,6 +127,16 @@ TEST(XmlStream, WellFormedPartsGiveExpatsEventsInAnyChunking)
         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData><row r=\"1\">"
         "<c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> x </t></is></c>"
         "</row></sheetData></worksheet>",
+        // Past what the short path of a start tag reads: many attributes,
+        // white space other than one space, values with references or
+        // characters beyond ASCII, prefixes that name one namespace.
+        "<r a=\"1\" b=\"2\" c=\"3\" d=\"4\" e=\"5\" f=\"6\" g=\"7\" h=\"8\" i=\"9\" j=\"10\"/>",
+        "<r\ta=\"1\"  b='2'\n/>",
+        "<r a=\"\xE2\x82\xAC x\" b=\"&amp;\" c='\xF0\x9F\x98\x80'>\xC3\xA9</r>",
+        "<r xmlns:x=\"urn:x\" xmlns:y=\"urn:x\"><s x:a=\"1\" y:b=\"2\"/><x:t/><y:t/></r>",
+        // End tags whose name starts like the open one's.
+        "<ab><a/><abc></abc></ab>",
+        "<p:a xmlns:p=\"urn:p\"><p:ab/></p:a>",
         "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
         "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><table:table><table:table-row>"
@@ -198,6 +208,14 @@ TEST(XmlStream, MalformedPartsAreRefusedLikeExpatDoesInAnyChunking)
         "<r><![CDATA[x</r>",
         "<![CDATA[x]]><r/>",
         "<r/ >",
+        "<a></ab>",
+        "<ab></a>",
+        "<p:a xmlns:p=\"urn:p\"></p:ab>",
+        "<r a=\"\xC3\"/>",
+        "<r a=\"\xED\xA0\x80\"/>",
+        "<r a=\"1\" b=\"2\" c=\"3\" d=\"4\" e=\"5\" f=\"6\" g=\"7\" h=\"8\" i=\"9\" a=\"10\"/>",
+        "<r xmlns:x=\"urn:x\" xmlns:y=\"urn:x\"><s x:a=\"1\" y:a=\"2\"/></r>",
+        "<r><s q:a=\"1\"/></r>",
         "<r><!x></r>",
         "<r",
     };

@@ -1,0 +1,292 @@
+#pragma once
+
+// Our streaming XML tokenizer, a template on its handler so that a reader's
+// events are plain calls the compiler can inline. The usual tokens (a start
+// tag with a few plain attributes, character data, an end tag) each go
+// through one short path; anything unusual, and a token cut by the chunk's
+// end, goes through the full path that knows the rest. XmlStream is this
+// over the virtual XmlHandler.
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "table_import/xml_expat.h"
+#include "table_import/xml_names.h"
+#include "table_import/xml_stream.h"
+#include "table_import/xml_text.h"
+
+namespace pelvo {
+
+template <class Handler>
+class XmlTokenizer : private xml_detail::XmlNames {
+public:
+    // `stopped`: the owner's "handler has all it wants" flag, read after
+    // each event.
+    XmlTokenizer(Handler& handler, const ReadLimits& limits, const bool& stopped)
+        : XmlNames(limits), m_handler(handler), m_stopped(stopped)
+    {
+    }
+    XmlTokenizer(const XmlTokenizer&) = delete;
+    XmlTokenizer& operator=(const XmlTokenizer&) = delete;
+
+    // Feeds the next chunk; the handler's first error, a DTD, too deep a
+    // nesting or malformed XML end the stream with an error.
+    TableResult<void> feed(std::string_view chunk);
+    // Ends the document; an unfinished one is an error.
+    TableResult<void> finish();
+
+private:
+    // One markup token (a tag, comment, processing instruction or CDATA
+    // section) may not be longer than this; character data is handed on in
+    // pieces and is not bound by it.
+    static constexpr std::size_t kMaxTokenBytes = 16u << 20;
+    // Start tags with more attributes than this take the full path.
+    static constexpr std::size_t kFastAttributes = 8;
+
+    enum class Step { Done, More, Stop };
+    // A short path's answer: Slow when the token is not one it reads, with
+    // nothing changed.
+    enum class Fast { Done, Slow, Stop };
+
+    Handler& m_handler;
+    const bool& m_stopped;
+    std::unique_ptr<ExpatStream> m_expat;
+    std::string m_carry;
+
+    struct FastAttribute {
+        std::string_view qname;
+        std::size_t colon;
+    };
+    FastAttribute m_fast[kFastAttributes];
+    XmlAttribute m_fast_items[kFastAttributes];
+
+    // Once per event: the usual success stays inline.
+    [[gnu::always_inline]] bool check(const TableResult<void>& r)
+    {
+        if (r.has_value()) [[likely]]
+            return !m_stopped;
+        return keep_error(r);
+    }
+    [[gnu::noinline]] bool keep_error(const TableResult<void>& r)
+    {
+        if (!error)
+            error = r.error();
+        return false;
+    }
+    [[gnu::always_inline]] bool emit_text(const char* b, const char* e)
+    {
+        return b == e || check(m_handler.text(std::string_view(b, static_cast<std::size_t>(e - b))));
+    }
+
+    // ---- the short paths ----
+
+    // An ASCII qualified name from q; false when it is not one (or the data
+    // ends) and the full path must tell.
+    [[gnu::always_inline]] static bool fast_name(const char*& q, const char* end, std::size_t& colon)
+    {
+        const auto byte = [](const char* at) { return xml_text::kNameBytes[static_cast<unsigned char>(*at)]; };
+        const char* const begin = q;
+        const char* p = q;
+        colon = std::string_view::npos;
+        if (p == end || !(byte(p) & 1))
+            return false;
+        ++p;
+        while (p < end && (byte(p) & 2))
+            ++p;
+        if (p < end && *p == ':') {
+            colon = static_cast<std::size_t>(p - begin);
+            ++p;
+            if (p == end || !(byte(p) & 1))
+                return false;
+            ++p;
+            while (p < end && (byte(p) & 2))
+                ++p;
+        }
+        if (p == end || *p == ':' || static_cast<unsigned char>(*p) >= 0x80)
+            return false;
+        q = p;
+        return true;
+    }
+
+    // A start tag whose names are ASCII, whose attributes are each one
+    // space apart and quoted without references, line ends or markup, which
+    // declares no namespace and ends within [p, end).
+    [[gnu::always_inline]] Fast fast_start(const char*& p, const char* end)
+    {
+        if (phase == Phase::Epilog)
+            return Fast::Slow;
+        const char* q = p + 1;
+        std::size_t colon = 0;
+        if (!fast_name(q, end, colon))
+            return Fast::Slow;
+        const std::string_view qname(p + 1, static_cast<std::size_t>(q - p - 1));
+        std::size_t n = 0;
+        bool prefixed = false;
+        bool empty = false;
+        for (;;) {
+            // fast_name leaves at least one byte before `end`.
+            const char c = *q;
+            if (c == '>') {
+                ++q;
+                break;
+            }
+            if (c == '/') {
+                if (end - q < 2 || q[1] != '>')
+                    return Fast::Slow;
+                q += 2;
+                empty = true;
+                break;
+            }
+            if (c != ' ' || n == kFastAttributes)
+                return Fast::Slow;
+            ++q;
+            const char* name = q;
+            std::size_t acolon = 0;
+            if (!fast_name(q, end, acolon) || *q != '=')
+                return Fast::Slow;
+            const std::string_view aname(name, static_cast<std::size_t>(q - name));
+            if (aname.size() >= 5 && std::memcmp(name, "xmlns", 5) == 0 && (aname.size() == 5 || acolon == 5))
+                return Fast::Slow;
+            ++q;
+            if (q == end || (*q != '"' && *q != '\''))
+                return Fast::Slow;
+            const char quote = *q++;
+            const char* value = q;
+            for (;;) {
+                q = xml_text::value_stop(q, end, quote);
+                if (q == end)
+                    return Fast::Slow;
+                const auto b = static_cast<unsigned char>(*q);
+                if (b == static_cast<unsigned char>(quote))
+                    break;
+                if (b < 0x80)
+                    return Fast::Slow;
+                const int len = xml_text::char_length(q, end);
+                if (len <= 0)
+                    return Fast::Slow;
+                q += len;
+            }
+            m_fast[n] = {aname, acolon};
+            m_fast_items[n] = {aname, std::string_view(value, static_cast<std::size_t>(q - value))};
+            prefixed = prefixed || acolon != std::string_view::npos;
+            ++n;
+            ++q;
+            if (q == end)
+                return Fast::Slow;
+        }
+        for (std::size_t i = 1; i < n; ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (xml_text::same(m_fast[i].qname, m_fast[j].qname))
+                    return Fast::Slow;
+        if (prefixed) {
+            std::uint64_t slots_used = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (m_fast[i].colon == std::string_view::npos)
+                    continue;
+                // Two prefixed names in one slot: the full path copies one.
+                const std::uint64_t bit = std::uint64_t{1} << slot_of(m_fast[i].qname);
+                if (slots_used & bit)
+                    return Fast::Slow;
+                slots_used |= bit;
+                const auto name = resolve(m_fast[i].qname, m_fast[i].colon, false);
+                if (!name)
+                    return Fast::Stop;
+                m_fast_items[i].name = *name;
+            }
+            // Two prefixes may name one namespace.
+            for (std::size_t i = 1; i < n; ++i)
+                for (std::size_t j = 0; j < i; ++j)
+                    if (m_fast_items[i].name == m_fast_items[j].name)
+                        return Fast::Slow;
+        }
+        p = q;
+        return element(qname, colon, empty, end, bindings.size(), XmlAttributes{m_fast_items, n}) ? Fast::Done
+                                                                                                  : Fast::Stop;
+    }
+
+    // The end tag of the open element, written as its start tag was and
+    // closed at once.
+    [[gnu::always_inline]] Fast fast_end(const char*& p, const char* end)
+    {
+        if (open.empty())
+            return Fast::Slow;
+        const Open& top = open.back();
+        const std::size_t n = top.size;
+        if (static_cast<std::size_t>(end - p) < n + 3 || p[n + 2] != '>'
+            || !xml_text::same(std::string_view(p + 2, n), std::string_view(qnames.data() + top.qname, n)))
+            return Fast::Slow;
+        const std::string_view qname(p + 2, n);
+        const auto name = open_name(top, qname);
+        if (!name || !check(m_handler.end(*name)))
+            return Fast::Stop;
+        p += n + 3;
+        pop();
+        return Fast::Done;
+    }
+
+    // ---- the full path ----
+
+    Step start_document(const char*& p, const char* end, bool last);
+    Step hand_over()
+    {
+        m_expat = std::make_unique<ExpatStream>(m_handler, limits, &m_stopped);
+        return Step::Stop;
+    }
+    Step outside(const char*& p, const char* end);
+    Step text(const char*& p, const char* end, bool last);
+    Step markup(const char*& p, const char* end, bool last);
+    Step comment(const char*& p, const char* end);
+    Step instruction(const char*& p, const char* end);
+    Step cdata(const char*& p, const char* end);
+    Step end_tag(const char*& p, const char* end);
+    Step start_tag(const char*& p, const char* end);
+
+    // The start tag read: its element opened and the handler told.
+    // `bindings_before`: the bindings before this tag's declarations.
+    [[gnu::always_inline]] bool element(std::string_view qname, std::size_t colon, bool empty, const char* end,
+                                        std::size_t bindings_before, const XmlAttributes& attributes)
+    {
+        if (open.size() + 1 > limits.max_depth) [[unlikely]]
+            return fail("XML nested too deeply");
+        const auto name = resolve(qname, colon, true);
+        if (!name) [[unlikely]]
+            return false;
+        open.push_back({static_cast<std::uint32_t>(qnames_used), static_cast<std::uint32_t>(qname.size()),
+                        static_cast<std::uint32_t>(bindings_before), last_slot, resolved[last_slot].stamp});
+        if (!empty)
+            keep_qname(qname, end);
+        phase = Phase::Content;
+        if (!check(m_handler.start(*name, attributes)))
+            return false;
+        if (empty) {
+            const auto again = open_name(open.back(), qname);
+            if (!again || !check(m_handler.end(*again)))
+                return false;
+            pop();
+        }
+        return true;
+    }
+
+    TableResult<void> feed_chunk(std::string_view chunk);
+    TableResult<void> finish_document();
+
+    // Tokens from [begin, end) until the data ends inside one; what was
+    // used up. `last`: no more data follows.
+    std::size_t run(const char* begin, const char* end, bool last);
+
+    bool halted() const { return error.has_value() || m_stopped; }
+    TableResult<void> result() const
+    {
+        if (error)
+            return std::unexpected(*error);
+        return {};
+    }
+};
+
+}  // namespace pelvo
+
+#include "table_import/xml_tokenizer_impl.h"
