@@ -11,6 +11,7 @@
 //   pre-restore copy; the private file over the live content in place, which
 //   journals the pages it replaces so that a failed copy rolls back) plus the
 //   same checks of the private copy; aim: at most 1.3x.
+// Medians of many rounds: a shared machine moves single rounds by a fifth.
 
 #include <benchmark/benchmark.h>
 
@@ -52,7 +53,7 @@ void file_copy(const fs::path& from, const fs::path& to)
     fs::copy_file(from, to, fs::copy_options::overwrite_existing);
 }
 
-void integrity_check(const fs::path& file)
+void database_checks(const fs::path& file)
 {
     auto db = pelvo::open_database_file(file);
     if (!db)
@@ -77,7 +78,7 @@ void BM_FullBackupAgainstCopyAndCheck(benchmark::State& state)
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         plain_copy(live, dir / "plain.db");
-        integrity_check(dir / "plain.db");
+        database_checks(dir / "plain.db");
         base.push_back(pelvo::bench::ms_since(start));
         fs::remove(dir / "full.db");
         start = std::chrono::steady_clock::now();
@@ -106,7 +107,7 @@ void BM_RestoreAgainstItsCopies(benchmark::State& state)
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         file_copy(source, dir / "backups" / "private.db");
-        integrity_check(dir / "backups" / "private.db");
+        database_checks(dir / "backups" / "private.db");
         plain_copy(target, dir / "backups" / "pre.db");
         plain_copy(dir / "backups" / "private.db", target, Into::ExistingDatabase);
         base.push_back(pelvo::bench::ms_since(start));
