@@ -52,9 +52,11 @@ def label_containing(s, app, part):
 
 def answers_while(s, app, done, what, timeout=120):
     """Asks the window for its labels until `done()` holds; fails when one
-    answer took longer than SLOWEST_ANSWER_S. Returns how many answers came."""
+    answer took longer than SLOWEST_ANSWER_S. Returns how many answers came
+    and the slowest."""
     deadline = time.monotonic() + timeout
     answers = 0
+    slowest = 0.0
     while not done():
         if time.monotonic() > deadline:
             raise Failure(f"{what} did not end within {timeout} s")
@@ -66,8 +68,9 @@ def answers_while(s, app, done, what, timeout=120):
         if took > SLOWEST_ANSWER_S:
             raise Failure(f"the window took {took:.2f} s to answer while {what} ran")
         answers += 1
+        slowest = max(slowest, took)
         time.sleep(0.05)
-    return answers
+    return answers, slowest
 
 
 def program_launch(s):
@@ -103,9 +106,9 @@ def walk(s):
         s.click(s.find(app, "page tab", "Settings"))
         s.press(s.anywhere(app, "push button", "Save full backup"))
         s.save_as(app, "pelvo-full-backup.db", saved)
-        answers = answers_while(s, app, lambda: label_containing(s, app, "Full backup saved: ") is not None,
-                                "the full backup")
-        print(f"the window answered {answers} times during the backup")
+        answers, slowest = answers_while(s, app, lambda: label_containing(s, app, "Full backup saved: ") is not None,
+                                         "the full backup")
+        print(f"the window answered {answers} times during the backup, the slowest in {slowest:.2f} s")
         s.screenshot("full-backup-saved")
         if counts(saved) != backed_up:
             raise Failure(f"the backup holds {counts(saved)[:2]}, not {backed_up[:2]}")
@@ -123,9 +126,9 @@ def walk(s):
         s.find(app, "push button", "Restore and close", timeout=60)
         s.screenshot("restore-confirm")
         s.click(s.find(app, "push button", "Restore and close"))
-        answers = answers_while(s, app, lambda: label_containing(s, app, "Workspace restored from ") is not None,
-                                "the restore")
-        print(f"the window answered {answers} times during the restore")
+        answers, slowest = answers_while(s, app, lambda: label_containing(s, app, "Workspace restored from ") is not None,
+                                         "the restore")
+        print(f"the window answered {answers} times during the restore, the slowest in {slowest:.2f} s")
         s.screenshot("restored")
         wait_for(lambda: ended(s.app_pid), 15, "the program to close after the restore")
 
