@@ -2,12 +2,16 @@
 // each against the copies and checks it cannot do without, timed in turn in
 // one run so both meet the machine in the same state; read the ratios.
 // - backup: save_full_backup from the file (as the worker does) against an
-//   online copy of the file plus PRAGMA integrity_check on the copy;
-//   aim: at most 1.2x;
+//   online copy of the file into a new file plus the database's own checks
+//   every backup must pass (PRAGMA integrity_check and foreign_key_check on
+//   the copy); aim: at most 1.2x;
 // - restore: prepare_restore and apply_restore_to_file into a scratch
-//   workspace against its copies (the source into a private file, the live
-//   file into pre-restore.db, the private file into the live one) plus the
-//   integrity check of the private copy; aim: at most 1.3x.
+//   workspace against its copies (the source's bytes into a private file,
+//   so that what is checked is what is restored; the live file into a new
+//   pre-restore copy; the private file over the live content in place, which
+//   journals the pages it replaces so that a failed copy rolls back) plus the
+//   same checks of the private copy; aim: at most 1.3x.
+// Medians of many rounds: a shared machine moves single rounds by a fifth.
 
 #include <benchmark/benchmark.h>
 
@@ -30,22 +34,38 @@ namespace {
 
 using pelvo::bench::full_workspace;
 
-void plain_copy(const fs::path& from, const fs::path& to)
+// Into a new file, or over the content of an existing database.
+enum class Into { NewFile, ExistingDatabase };
+
+void plain_copy(const fs::path& from, const fs::path& to, Into into = Into::NewFile)
 {
-    fs::remove(to);
+    if (into == Into::NewFile)
+        fs::remove(to);
     auto src = pelvo::open_read_only_database(from);
     auto dst = pelvo::open_database_file(to);
     if (!src || !dst || !pelvo::online_copy(src->get(), dst->get(), pelvo::BusyPolicy::FailAtOnce))
         std::abort();
 }
 
-void integrity_check(const fs::path& file)
+// A closed file needs no snapshot: its bytes are the copy.
+void file_copy(const fs::path& from, const fs::path& to)
+{
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+}
+
+void database_checks(const fs::path& file)
 {
     auto db = pelvo::open_database_file(file);
     if (!db)
         std::abort();
     auto ok = pelvo::db::query_text(db->get(), "PRAGMA integrity_check");
     if (!ok || ok->value_or("") != "ok")
+        std::abort();
+    auto fk = pelvo::db::Statement::prepare(db->get(), "PRAGMA foreign_key_check");
+    if (!fk)
+        std::abort();
+    auto violation = fk->step();
+    if (!violation || *violation)
         std::abort();
 }
 
@@ -58,7 +78,7 @@ void BM_FullBackupAgainstCopyAndCheck(benchmark::State& state)
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         plain_copy(live, dir / "plain.db");
-        integrity_check(dir / "plain.db");
+        database_checks(dir / "plain.db");
         base.push_back(pelvo::bench::ms_since(start));
         fs::remove(dir / "full.db");
         start = std::chrono::steady_clock::now();
@@ -72,7 +92,7 @@ void BM_FullBackupAgainstCopyAndCheck(benchmark::State& state)
     state.counters["ratio"] = f / b;
     fs::remove_all(dir);
 }
-BENCHMARK(BM_FullBackupAgainstCopyAndCheck)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_FullBackupAgainstCopyAndCheck)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 void BM_RestoreAgainstItsCopies(benchmark::State& state)
 {
@@ -86,10 +106,10 @@ void BM_RestoreAgainstItsCopies(benchmark::State& state)
     std::vector<double> base, restore;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        plain_copy(source, dir / "backups" / "private.db");
-        integrity_check(dir / "backups" / "private.db");
+        file_copy(source, dir / "backups" / "private.db");
+        database_checks(dir / "backups" / "private.db");
         plain_copy(target, dir / "backups" / "pre.db");
-        plain_copy(dir / "backups" / "private.db", target);
+        plain_copy(dir / "backups" / "private.db", target, Into::ExistingDatabase);
         base.push_back(pelvo::bench::ms_since(start));
         start = std::chrono::steady_clock::now();
         pelvo::RestoreTarget t{target, 4096};
@@ -104,6 +124,6 @@ void BM_RestoreAgainstItsCopies(benchmark::State& state)
     state.counters["ratio"] = r / b;
     fs::remove_all(dir);
 }
-BENCHMARK(BM_RestoreAgainstItsCopies)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_RestoreAgainstItsCopies)->Unit(benchmark::kMillisecond)->Iterations(12);
 
 }  // namespace

@@ -157,19 +157,30 @@ Result<CopyTarget> open_copy_target(const fs::path& file)
     return CopyTarget{std::move(*conn), created};
 }
 
-// Online copy of the live database into `file`. A copy that does not
-// complete removes the file it created.
-Result<CopyTarget> copy_live_into(sqlite3* db, const fs::path& file)
+// What follows the copy on its connection.
+enum class AfterCopy {
+    Nothing,
+    Checks,  // the copied pages stay cached, so the checks read them from memory
+};
+
+// Online copy of the live database into `file`; failures name `shown`. A
+// copy that does not complete removes the file it created.
+Result<CopyTarget> copy_live_into(sqlite3* db, const fs::path& file, const fs::path& shown, AfterCopy after)
 {
     auto target = open_copy_target(file);
     if (!target)
         return fail(target.error());
+    if (after == AfterCopy::Checks) {
+        if (auto r = db::exec(target->connection.get(), fmt::format("PRAGMA cache_size = {}", kWholeDatabaseCacheSize));
+            !r)
+            return fail(r.error());
+    }
     if (auto r = online_copy(db, target->connection.get(), BusyPolicy::FailAtOnce); !r) {
         target->connection.reset();
         if (target->created)
             remove_database_files(file);
         if (is_disk_full(r.error()))
-            return fail(disk_full_error(fmt::format("{} could not be written", file.string())));
+            return fail(disk_full_error(fmt::format("{} could not be written", shown.string())));
         return fail(r.error());
     }
     return target;
@@ -307,10 +318,18 @@ Status copy_database_for_recovery(sqlite3* db, const std::optional<fs::path>& da
         return {};
     if (auto r = create_backups_folder(target->parent_path()); !r)
         return r;
-    auto copied = copy_live_into(db, *target);
-    if (!copied)
-        return fail(copied.error());
-    return {};
+    // A new file renamed over the old copy: overwriting a database in place
+    // would first journal every page it replaces. The old copy stays whole
+    // until the new one is.
+    auto unfinished = UnfinishedFile::create(target->parent_path(), file_name);
+    if (!unfinished)
+        return fail(unfinished.error());
+    {
+        auto copied = copy_live_into(db, unfinished->path(), *target, AfterCopy::Nothing);
+        if (!copied)
+            return fail(copied.error());
+    }
+    return unfinished->put_in_place(*target);
 }
 
 Status copy_database_for_recovery(const Workspace& ws, std::string_view file_name)
@@ -331,7 +350,7 @@ Status backup_database_to_file(sqlite3* source, const std::optional<fs::path>& d
         if (auto r = create_backups_folder(destination.parent_path()); !r)
             return r;
     }
-    auto copied = copy_live_into(source, destination);
+    auto copied = copy_live_into(source, destination, destination, AfterCopy::Checks);
     if (!copied)
         return fail(copied.error());
     // The same checks, on the same kind of connection, as a restore runs.

@@ -19,6 +19,11 @@ inline constexpr const char* kAutomaticBackupPrefix = "pelvo-backup-";
 inline constexpr const char* kRecoveryPointName = "pre-restore.db";
 inline constexpr std::uint64_t kMaxBackupRetention = 30;
 
+// PRAGMA cache_size (negative: KiB) of a connection that checks or copies a
+// whole database in one go: a workspace at its limits fits, so no page is
+// read from the file twice. Pages are taken only as they are read.
+inline constexpr int kWholeDatabaseCacheSize = -262144;
+
 // How a copy treats SQLITE_BUSY from a step.
 enum class BusyPolicy {
     FailAtOnce,

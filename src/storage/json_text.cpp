@@ -1,6 +1,5 @@
 #include "storage/json_text.h"
 
-#include <set>
 #include <vector>
 
 namespace pelvo::json_text {
@@ -81,31 +80,29 @@ std::optional<nlohmann::json> parse_strict(std::string_view text)
 {
     if (text.starts_with("\xEF\xBB\xBF"))
         return std::nullopt;
-    // One set of member names per open object; arrays get a placeholder.
-    std::vector<std::set<std::string>> open;
-    std::vector<bool> is_object;
+    // The member names read per open object (arrays get a placeholder). A
+    // name given again replaces the earlier member, so a finished object
+    // holding fewer members than names were read had one twice.
+    std::vector<std::size_t> names;
     bool repeated = false;
     auto callback = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
         using E = nlohmann::json::parse_event_t;
         switch (event) {
         case E::object_start:
-            open.emplace_back();
-            is_object.push_back(true);
-            break;
         case E::array_start:
-            open.emplace_back();
-            is_object.push_back(false);
+            names.push_back(0);
             break;
         case E::object_end:
+            if (!names.empty() && parsed.is_object() && parsed.size() != names.back())
+                repeated = true;
+            [[fallthrough]];
         case E::array_end:
-            if (!open.empty()) {
-                open.pop_back();
-                is_object.pop_back();
-            }
+            if (!names.empty())
+                names.pop_back();
             break;
         case E::key:
-            if (!open.empty() && !open.back().insert(parsed.get<std::string>()).second)
-                repeated = true;
+            if (!names.empty())
+                ++names.back();
             break;
         case E::value:
             break;

@@ -198,6 +198,12 @@ Result<std::unique_ptr<PreparedRestore::Copy>> private_copy_of(const fs::path& s
     auto conn = open_database_file(copy->file.path());
     if (!conn)
         return fail(conn.error());
+    // The copy is scratch, dropped on any failure: its writes need no sync.
+    // Its pages stay cached from the checks to the copy into the live file.
+    if (auto r = db::exec(conn->get(), fmt::format("PRAGMA synchronous = OFF; PRAGMA cache_size = {}",
+                                                   kWholeDatabaseCacheSize));
+        !r)
+        return fail(r.error());
     copy->connection = std::move(*conn);
     return copy;
 }
@@ -244,6 +250,9 @@ Status prepare_for_live(sqlite3* copy, std::int64_t live_page_size)
         if (auto r = db::exec(copy, "PRAGMA journal_mode = DELETE"); !r)
             return r;
     }
+    // Only this process writes the scratch copy; a rollback needs no file.
+    if (auto r = db::exec(copy, "PRAGMA journal_mode = MEMORY"); !r)
+        return r;
     auto reference = reference_schema();
     if (!reference)
         return fail(reference.error());
@@ -458,9 +467,13 @@ Result<PreparedRestore> prepare_restore(const RestoreTarget& target, const fs::p
 
 namespace {
 
+enum class LiveConnection { TheWindows, OwnForTheRestore };
+
 // Replaces the content of `live` with the prepared copy, the state before
 // kept first (pre-restore.db beside a file, else a snapshot in memory).
-Status replace_content(sqlite3* live, const std::optional<fs::path>& database, PreparedRestore::Copy& copy)
+
+Status replace_content(sqlite3* live, const std::optional<fs::path>& database, PreparedRestore::Copy& copy,
+                       LiveConnection connection)
 {
     const auto recovery_point = recovery_copy_path(database, kRecoveryPointName);
     std::optional<db::Connection> snapshot;
@@ -478,6 +491,13 @@ Status replace_content(sqlite3* live, const std::optional<fs::path>& database, P
 
     if (auto r = keep_installation_settings(live, copy.connection.get()); !r)
         return r;
+    // The new content stays in this connection's cache until the commit, so
+    // the file is locked against the window's reads only while it is written.
+    // Set only now: the recovery copy streams through a small cache faster.
+    if (connection == LiveConnection::OwnForTheRestore) {
+        if (auto r = db::exec(live, fmt::format("PRAGMA cache_size = {}", kWholeDatabaseCacheSize)); !r)
+            return r;
+    }
     if (auto r = online_copy(copy.connection.get(), live, BusyPolicy::WaitTwice); !r)
         return r;  // an incomplete copy is rolled back; the live content stays
     if (auto r = finish_restore(live); !r) {
@@ -497,7 +517,7 @@ Status apply_restore(Workspace& ws, PreparedRestore prepared)
 {
     if (!prepared.m_copy || prepared.m_database != ws.path)
         return fail(AppError::refused("The workspace changed while the backup was checked; restore it again"));
-    return replace_content(ws.db(), ws.path, *prepared.m_copy);
+    return replace_content(ws.db(), ws.path, *prepared.m_copy, LiveConnection::TheWindows);
 }
 
 Status apply_restore_to_file(const fs::path& database, PreparedRestore prepared)
@@ -509,11 +529,7 @@ Status apply_restore_to_file(const fs::path& database, PreparedRestore prepared)
         return fail(live.error());
     if (auto r = apply_connection_settings(live->get()); !r)
         return r;
-    // The new content stays in this connection's cache until the commit, so
-    // the file is locked against the window's reads only while it is written.
-    if (auto r = db::exec(live->get(), "PRAGMA cache_size = -262144"); !r)
-        return r;
-    return replace_content(live->get(), database, *prepared.m_copy);
+    return replace_content(live->get(), database, *prepared.m_copy, LiveConnection::OwnForTheRestore);
 }
 
 Status restore_backup(Workspace& ws, const fs::path& source)

@@ -1,6 +1,7 @@
 #include "storage/stored_values.h"
 
 #include <fmt/format.h>
+#include <sqlite3.h>
 
 #include "storage/asset_context.h"
 #include "storage/inventory_details.h"
@@ -14,45 +15,56 @@ namespace {
 
 // The storage types a strict reader refuses in a column of that declared
 // type. TEXT affinity turns numbers into text, so only a BLOB is left.
-const char* refused_types(const std::string& declared)
+enum class Declared { Text, Integer, Other };
+
+Declared declared_of(const std::string& declared)
 {
     if (declared == "TEXT")
-        return "'blob'";
+        return Declared::Text;
     if (declared == "INTEGER")
-        return "'text','blob','real'";
-    return nullptr;
+        return Declared::Integer;
+    return Declared::Other;
 }
 
-const char* expected_of(const std::string& declared) { return declared == "TEXT" ? "text" : "an integer"; }
+bool refused(Declared declared, int type)
+{
+    if (declared == Declared::Text)
+        return type == SQLITE_BLOB;
+    return type == SQLITE_TEXT || type == SQLITE_BLOB || type == SQLITE_FLOAT;
+}
 
-// One query per table: the row id and the first refused column of each row
-// holding one. Identifiers come from this build's schema, never from the file.
+const char* expected_of(Declared declared) { return declared == Declared::Text ? "text" : "an integer"; }
+
+// One walk per table: the row id and the first refused column of each row
+// holding one, the storage types read as the rows are stepped (cheaper than
+// testing them in SQL). Identifiers come from this build's schema, never
+// from the file.
 Status scan_table(sqlite3* db, const ReferenceTable& table, std::size_t limit, std::vector<UnreadableValue>& out)
 {
-    std::string cases;
-    std::vector<const ReferenceColumn*> checked;
+    std::string columns;
+    std::vector<std::pair<const ReferenceColumn*, Declared>> checked;
     for (const auto& c : table.columns) {
-        const char* refused = refused_types(c.declared_type);
-        if (!refused)
+        const Declared declared = declared_of(c.declared_type);
+        if (declared == Declared::Other)
             continue;
-        checked.push_back(&c);
-        cases += fmt::format(" WHEN typeof({}) IN ({}) THEN {}", quoted_identifier(c.name), refused, checked.size());
+        checked.emplace_back(&c, declared);
+        columns += ", " + quoted_identifier(c.name);
     }
     if (checked.empty())
         return {};
-    const std::string sql = fmt::format("SELECT rowid, CASE{} END AS bad FROM {} WHERE bad IS NOT NULL ORDER BY rowid "
-                                        "LIMIT ?1",
-                                        cases, quoted_identifier(table.name));
-    auto st = db::Statement::prepare(db, sql);
+    auto st = db::Statement::prepare(
+        db, fmt::format("SELECT rowid{} FROM {} ORDER BY rowid", columns, quoted_identifier(table.name)));
     if (!st)
         return fail(st.error());
-    st->bind(1, static_cast<std::int64_t>(limit - out.size()));
     auto walked = db::for_each_row(*st, [&](const db::Statement& row) {
-        const auto index = static_cast<std::size_t>(row.int64(1));
-        if (index < 1 || index > checked.size())
-            return;
-        const ReferenceColumn& c = *checked[index - 1];
-        out.push_back({table.name, c.name, row.int64(0), expected_of(c.declared_type)});
+        for (std::size_t i = 0; i < checked.size(); ++i) {
+            const auto& [column, declared] = checked[i];
+            if (refused(declared, row.column_type(static_cast<int>(i) + 1))) {
+                out.push_back({table.name, column->name, row.int64(0), expected_of(declared)});
+                break;
+            }
+        }
+        return out.size() < limit ? db::Walk::next : db::Walk::stop;
     });
     if (!walked)
         return fail(walked.error());

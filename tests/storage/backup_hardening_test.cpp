@@ -167,6 +167,12 @@ TEST_F(Hardening, ValuesNoReaderCanReadAreRefusedByName)
         {"BLOB custom value", "UPDATE server_custom_values SET value = x'5231';",
          "server_custom_values.value of row 1 cannot be read as text"},
         {"BLOB site name", "UPDATE sites SET name = x'53686f70';", "sites.name of row 1 cannot be read as text"},
+        {"text for a number", "UPDATE sites SET position = 'top';",
+         "sites.position of row 1 cannot be read as an integer"},
+        {"fraction for a number", "UPDATE server_records SET position = 1.5;",
+         "server_records.position of row 1 cannot be read as an integer"},
+        {"two in one row: the first column is named", "UPDATE sites SET name = x'53', position = 'top';",
+         "sites.name of row 1 cannot be read as text"},
         {"context with a number for a text",
          "UPDATE asset_context SET data = '{\"owner\":5}' WHERE resource_id = 1;",
          "asset_context.data of row 1 cannot be read as a context record"},
@@ -363,6 +369,29 @@ TEST_F(Hardening, AFullDiskKeepsTheGoodBackups)
     EXPECT_TRUE(fs::exists(backups() / "pelvo-backup-1700000000.db"));
     EXPECT_TRUE(is_complete_database_file(*made));
     EXPECT_FALSE(is_complete_database_file(backups() / "pelvo-backup-1700000000.db"));
+}
+
+TEST_F(Hardening, ARecoveryCopyReplacesTheOldOneOnlyWhenComplete)
+{
+    const fs::path recovery = backups() / "pre-restore.db";
+    ASSERT_TRUE(copy_database_for_recovery(m_ws, kRecoveryPointName).has_value());
+    run_sql(m_ws.db(), "UPDATE sites SET name = 'Later' WHERE name = 'Live';");
+
+    {
+        FullDiskVfs full(backups());
+        ASSERT_FALSE(copy_database_for_recovery(m_ws, kRecoveryPointName).has_value());
+    }
+    // The older copy is whole and nothing else is left beside it.
+    auto kept = raw_connection(recovery);
+    EXPECT_EQ(read_text(kept.get(), "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(read_text(kept.get(), "SELECT name FROM sites ORDER BY id DESC LIMIT 1"), "Live");
+    kept.reset();
+    EXPECT_EQ(std::distance(fs::directory_iterator(backups()), fs::directory_iterator()), 1);
+
+    ASSERT_TRUE(copy_database_for_recovery(m_ws, kRecoveryPointName).has_value());
+    auto replaced = raw_connection(recovery);
+    EXPECT_EQ(read_text(replaced.get(), "SELECT name FROM sites ORDER BY id DESC LIMIT 1"), "Later");
+    EXPECT_EQ(std::distance(fs::directory_iterator(backups()), fs::directory_iterator()), 1);
 }
 
 TEST_F(Hardening, OnlyARegularFileIsARestoreSource)

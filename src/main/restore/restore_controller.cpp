@@ -293,6 +293,8 @@ void RestoreController::finishRestore(const std::shared_ptr<Job>& job, Result<Pr
     });
 }
 
+bool RestoreController::replacingWorkspace() const { return m_job && m_job->applying; }
+
 void RestoreController::finishApply(const std::shared_ptr<Job>& job, const Status& applied)
 {
     if (job == m_job) {

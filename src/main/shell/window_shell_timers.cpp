@@ -5,6 +5,7 @@
 
 #include <QTimer>
 
+#include "main/restore/restore_controller.h"
 #include "main/window/app_window.h"
 
 namespace pelvo {
@@ -83,19 +84,33 @@ void WindowShell::hide_account_fields()
     m_app->records()->setShowAccountFields(false);
 }
 
+namespace {
+
+// The restore's worker holds the workspace file's lock while it writes; a
+// read or write of the window's would stall the window until it lets go.
+bool workspace_being_replaced(AppWindowInterface* app)
+{
+    return app->restore() && app->restore()->replacingWorkspace();
+}
+
+}  // namespace
+
 void WindowShell::save_directory_layout()
 {
-    m_app->directory()->saveDirectoryLayout();
+    if (!workspace_being_replaced(m_app))
+        m_app->directory()->saveDirectoryLayout();
 }
 
 void WindowShell::refresh_asset_directory()
 {
-    m_app->directory()->refreshAssetDirectory();
+    if (!workspace_being_replaced(m_app))
+        m_app->directory()->refreshAssetDirectory();
 }
 
 void WindowShell::poll_data_changes()
 {
-    m_app->directory()->pollDataChanges();
+    if (!workspace_being_replaced(m_app))
+        m_app->directory()->pollDataChanges();
 }
 
 }  // namespace pelvo
