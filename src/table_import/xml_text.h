@@ -75,22 +75,21 @@ inline Scan scan_name(const char*& p, const char* end, std::size_t& colon)
 // character references of XML characters are known.
 Scan reference(const char* p, const char* end, char* out, int& size, const char*& after);
 
-// The first byte from p that character data cannot simply pass over:
-// markup, a reference, ']' (of "]]>"), a control byte (CR among them) or
-// the start of a multi-byte character. Sixteen bytes at a time with SSE2,
-// which every x86-64 has.
-[[gnu::always_inline]] inline const char* text_stop(const char* p, const char* end)
+// The first byte from p that is '<', '&', `third`, a control byte (CR among
+// them) or the start of a multi-byte character. Sixteen bytes at a time with
+// SSE2, which every x86-64 has.
+[[gnu::always_inline]] inline const char* stop_byte(const char* p, const char* end, char third)
 {
 #if defined(__SSE2__)
     const __m128i lt = _mm_set1_epi8('<');
     const __m128i amp = _mm_set1_epi8('&');
-    const __m128i bracket = _mm_set1_epi8(']');
+    const __m128i t = _mm_set1_epi8(third);
     const __m128i space = _mm_set1_epi8(0x20);
     while (end - p >= 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         // Signed: bytes from 0x80 up count as below the space too.
         const __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)),
-                                       _mm_or_si128(_mm_cmpeq_epi8(v, bracket), _mm_cmplt_epi8(v, space)));
+                                       _mm_or_si128(_mm_cmpeq_epi8(v, t), _mm_cmplt_epi8(v, space)));
         if (const int bits = _mm_movemask_epi8(m))
             return p + __builtin_ctz(static_cast<unsigned>(bits));
         p += 16;
@@ -98,39 +97,25 @@ Scan reference(const char* p, const char* end, char* out, int& size, const char*
 #endif
     while (p < end) {
         const auto c = static_cast<unsigned char>(*p);
-        if (c == '<' || c == '&' || c == ']' || c < 0x20 || c >= 0x80)
+        if (c == '<' || c == '&' || c == static_cast<unsigned char>(third) || c < 0x20 || c >= 0x80)
             break;
         ++p;
     }
     return p;
+}
+
+// The first byte character data cannot simply pass over (']' of "]]>"
+// among them).
+[[gnu::always_inline]] inline const char* text_stop(const char* p, const char* end)
+{
+    return stop_byte(p, end, ']');
 }
 
 // The same within an attribute value quoted by `quote`.
 [[gnu::always_inline]] inline const char* value_stop(const char* p, const char* end, char quote)
 {
-#if defined(__SSE2__)
-    const __m128i lt = _mm_set1_epi8('<');
-    const __m128i amp = _mm_set1_epi8('&');
-    const __m128i q = _mm_set1_epi8(quote);
-    const __m128i space = _mm_set1_epi8(0x20);
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)),
-                                       _mm_or_si128(_mm_cmpeq_epi8(v, q), _mm_cmplt_epi8(v, space)));
-        if (const int bits = _mm_movemask_epi8(m))
-            return p + __builtin_ctz(static_cast<unsigned>(bits));
-        p += 16;
-    }
-#endif
-    while (p < end) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c == '<' || c == '&' || c == static_cast<unsigned char>(quote) || c < 0x20 || c >= 0x80)
-            break;
-        ++p;
-    }
-    return p;
+    return stop_byte(p, end, quote);
 }
-
 
 inline bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
