@@ -29,17 +29,10 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
     return out;
 }
 
+// The shown cells, but the check date sorts by its whole stored stamp.
 std::string_view sort_column(const AssetSummaryView& s, int column)
 {
-    switch (column) {
-    case 0: return s.name;
-    case 1: return s.address;
-    case 2: return s.resource_type;
-    case 3: return s.purpose;
-    case 4: return s.environment;
-    case 5: return s.owner;
-    default: return s.verified_at;
-    }
+    return column >= 0 && column < 6 ? directory_cell(s, static_cast<std::size_t>(column)) : s.verified_at;
 }
 
 DirectoryRow directory_row(const AssetSummary& s, int id)
