@@ -376,6 +376,30 @@ class Session:
             self.click(self.find(app, "page tab", "Assets"))
         self.click(self.find(app, "page tab", name))
 
+    def showing_text(self, app, text):
+        """Whether any showing element's name holds the text."""
+        import pyatspi
+        for node in self._walk(app):
+            try:
+                if text in (node.name or "") and node.getState().contains(pyatspi.STATE_SHOWING):
+                    return True
+            except Exception:
+                continue
+        return False
+
+    def shows(self, app, text, timeout=20):
+        """Waits until something showing names the text."""
+        wait_for(lambda: self.showing_text(app, text), timeout, f"something showing {text!r}")
+
+    def restart_on(self, page):
+        """Stores the page the workspace restores, starts the program again and waits for the page's lists."""
+        with sqlite3.connect(self.database, timeout=10) as db:
+            db.execute("INSERT OR REPLACE INTO app_settings(key, value) VALUES ('workspace_page', ?1)", (str(page),))
+        self.restart_program()
+        app = self.application()
+        wait_for(lambda: not self.find_all(app, "label", "Loading\u2026"), 20, f"page {page} to finish loading")
+        return app
+
     def stored_page(self):
         """The page the workspace file says the window restores, or None."""
         with sqlite3.connect(self.database, timeout=10) as db:

@@ -39,22 +39,6 @@ def seed(database):
                            "VALUES('service', ?, ?)", (cur.lastrowid, json.dumps(context)))
 
 
-def showing_text(s, app, text):
-    """Whether any showing element's name holds the text."""
-    import pyatspi
-    for node in s._walk(app):
-        try:
-            if text in (node.name or "") and node.getState().contains(pyatspi.STATE_SHOWING):
-                return True
-        except Exception:
-            continue
-    return False
-
-
-def shows(s, app, text, timeout=20):
-    wait_for(lambda: showing_text(s, app, text), timeout, f"something showing {text!r}")
-
-
 def search_for(s, app, field, text):
     s.click(field)
     s._xdotool("key", "ctrl+a")
@@ -70,45 +54,45 @@ def walk(s):
     seed(s.database)
 
     s.asset_page(app, "Services")
-    shows(s, app, f"find-svc-{RECORDS:04d}")
+    s.shows(app, f"find-svc-{RECORDS:04d}")
     # The status cell is made from the record's flags.
-    shows(s, app, "Needs verification")
+    s.shows(app, "Needs verification")
     search = s.find(app, "text", "Search inventory")
 
     # Capitals find the lower-case notes: 17 and 170 to 179.
     search_for(s, app, search, "FIND NOTE 17")
-    shows(s, app, "find-svc-0017")
-    shows(s, app, "11 records")
+    s.shows(app, "find-svc-0017")
+    s.shows(app, "11 records")
     s.screenshot("search-capitals")
 
     # The stored document's punctuation is searched as before.
     search_for(s, app, search, '"ports":"8443"')
-    shows(s, app, "find-svc-0042")
-    shows(s, app, "1 records")
-    if showing_text(s, app, "find-svc-0043"):
+    s.shows(app, "find-svc-0042")
+    s.shows(app, "1 records")
+    if s.showing_text(app, "find-svc-0043"):
         raise Failure("a search by port showed another service")
     s.screenshot("search-document")
 
     # The responsible contact is searched though the grid does not show it.
     search_for(s, app, search, "ruth keeper")
-    shows(s, app, "find-svc-0077")
-    shows(s, app, "1 records")
+    s.shows(app, "find-svc-0077")
+    s.shows(app, "1 records")
     s.screenshot("search-contact")
 
     search_for(s, app, search, "")
-    shows(s, app, f"find-svc-{RECORDS:04d}")
-    shows(s, app, f"{RECORDS} records")
+    s.shows(app, f"find-svc-{RECORDS:04d}")
+    s.shows(app, f"{RECORDS} records")
 
     # The assets directory finds by name the first time anything is typed.
     s.click(s.find(app, "page tab", "Assets"))
     field = s.find(app, "text", "Filter all assets")
     s.type_into(field, "FIND-SVC-0042")
-    shows(s, app, "1 matching assets")
-    shows(s, app, "find-svc-0042")
+    s.shows(app, "1 matching assets")
+    s.shows(app, "find-svc-0042")
     s.screenshot("assets-searched")
     s._xdotool("key", "ctrl+a", "BackSpace")
     wait_for(lambda: s.text_of(field) == "", 5, "the filter to be empty")
-    shows(s, app, f"{RECORDS + 1} matching assets")
+    s.shows(app, f"{RECORDS + 1} matching assets")
     s.screenshot("assets-all")
 
 

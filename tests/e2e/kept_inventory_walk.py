@@ -47,22 +47,6 @@ def seed(database):
         return cafe
 
 
-def showing_text(s, app, text):
-    """Whether any showing element's name holds the text."""
-    import pyatspi
-    for node in s._walk(app):
-        try:
-            if text in (node.name or "") and node.getState().contains(pyatspi.STATE_SHOWING):
-                return True
-        except Exception:
-            continue
-    return False
-
-
-def shows(s, app, text, timeout=20):
-    wait_for(lambda: showing_text(s, app, text), timeout, f"something showing {text!r}")
-
-
 def clear(s, field):
     s.click(field)
     s._xdotool("key", "ctrl+a")
@@ -78,19 +62,19 @@ def walk(s):
     # The services page: the proposed service under its host's name, the
     # non-ASCII record found by its name, its tags and the end of its note.
     s.asset_page(app, "Services")
-    shows(s, app, "walk-host - HTTPS")
-    if showing_text(s, app, "192.0.2.80 - HTTPS"):
+    s.shows(app, "walk-host - HTTPS")
+    if s.showing_text(app, "192.0.2.80 - HTTPS"):
         raise Failure("the proposed service showed its stored name")
     search = s.find(app, "text", "Search inventory")
     # (Typed input stays ASCII: the X tools type other letters unreliably.)
     for text in ("CAF", "tail-marker-91"):
         clear(s, search)
         s.type_into(search, text)
-        shows(s, app, CAFE)
-        shows(s, app, "1 records")
+        s.shows(app, CAFE)
+        s.shows(app, "1 records")
     s.screenshot("kept-services-searched")
     clear(s, search)
-    shows(s, app, "42 records")
+    s.shows(app, "42 records")
 
     # The host renamed beside the program: the proposed service follows it
     # once the page reads again; its record did not change.
@@ -99,12 +83,12 @@ def walk(s):
         db.execute("UPDATE operational_inventory SET data = json_set(data, '$.notes', 'changed note') "
                    "WHERE json_extract(data, '$.name') = 'walk-svc-007'")
     s.asset_page(app, "Domains")
-    shows(s, app, "walk-domain.example")
+    s.shows(app, "walk-domain.example")
     s.asset_page(app, "Services")
-    shows(s, app, "gateway-01 - HTTPS")
+    s.shows(app, "gateway-01 - HTTPS")
     s.type_into(search, "changed note")
-    shows(s, app, "walk-svc-007")
-    shows(s, app, "1 records")
+    s.shows(app, "walk-svc-007")
+    s.shows(app, "1 records")
     s.screenshot("kept-services-reread")
     clear(s, search)
 
@@ -113,8 +97,8 @@ def walk(s):
     s.asset_page(app, "Assets")
     field = s.find(app, "text", "Filter all assets", timeout=20)
     s.type_into(field, "Ana Walkowner")
-    shows(s, app, CAFE)
-    shows(s, app, "1 matching assets")
+    s.shows(app, CAFE)
+    s.shows(app, "1 matching assets")
     s.screenshot("kept-assets-contact")
     with sqlite3.connect(s.database, timeout=10) as db:
         db.execute("UPDATE asset_context SET data = json_object('owner', 'Bo Newowner') "
@@ -124,8 +108,8 @@ def walk(s):
     s.asset_page(app, "Assets")
     field = s.find(app, "text", "Filter all assets", timeout=20)
     s.type_into(field, "Bo Newowner")
-    shows(s, app, CAFE)
-    shows(s, app, "1 matching assets")
+    s.shows(app, CAFE)
+    s.shows(app, "1 matching assets")
     s.screenshot("kept-assets-contact-changed")
 
 

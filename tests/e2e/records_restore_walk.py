@@ -36,22 +36,6 @@ def seed(database):
                 db.execute("INSERT INTO operational_hosts(inventory_id, server_id) VALUES(?, ?)", (cur.lastrowid, server))
 
 
-def showing_text(s, app, text):
-    """Whether any showing element's name holds the text."""
-    import pyatspi
-    for node in s._walk(app):
-        try:
-            if text in (node.name or "") and node.getState().contains(pyatspi.STATE_SHOWING):
-                return True
-        except Exception:
-            continue
-    return False
-
-
-def shows(s, app, text, timeout=20):
-    wait_for(lambda: showing_text(s, app, text), timeout, f"something showing {text!r}")
-
-
 def restart(s, page):
     wait_for(lambda: s.stored_page() == page, 5, f"the workspace to store page {page}")
     s.restart_program()
@@ -67,12 +51,12 @@ def walk(s):
 
     # The services page lists the newest services first.
     s.asset_page(app, "Services")
-    shows(s, app, f"walk-svc-{RECORDS:04d}")
+    s.shows(app, f"walk-svc-{RECORDS:04d}")
 
     # Restored after a restart, with its records.
     app = restart(s, "4")
-    shows(s, app, f"walk-svc-{RECORDS:04d}")
-    if showing_text(s, app, "walk-dom-"):
+    s.shows(app, f"walk-svc-{RECORDS:04d}")
+    if s.showing_text(app, "walk-dom-"):
         raise Failure("the services page showed domains")
     s.screenshot("restored-services")
 
@@ -80,22 +64,22 @@ def walk(s):
     search = s.find(app, "text", "Search inventory")
     s.type_into(search, "walk note 17")
     # "walk note 17" and "walk note 170" to "179".
-    shows(s, app, "walk-svc-0017")
-    shows(s, app, "11 records")
+    s.shows(app, "walk-svc-0017")
+    s.shows(app, "11 records")
     s.screenshot("services-searched")
     s.click(search)
     s._xdotool("key", "ctrl+a")
     s._xdotool("key", "BackSpace")
     wait_for(lambda: s.text_of(search) == "", 5, "the search to be empty")
-    shows(s, app, f"walk-svc-{RECORDS:04d}")
-    shows(s, app, f"{RECORDS} records")
+    s.shows(app, f"walk-svc-{RECORDS:04d}")
+    s.shows(app, f"{RECORDS} records")
 
     # The domains page, restored, lists domains only.
     s.asset_page(app, "Domains")
-    shows(s, app, f"walk-dom-{RECORDS:04d}.example")
+    s.shows(app, f"walk-dom-{RECORDS:04d}.example")
     app = restart(s, "5")
-    shows(s, app, f"walk-dom-{RECORDS:04d}.example")
-    if showing_text(s, app, "walk-svc-"):
+    s.shows(app, f"walk-dom-{RECORDS:04d}.example")
+    if s.showing_text(app, "walk-svc-"):
         raise Failure("the domains page showed services")
     s.screenshot("restored-domains")
 
@@ -106,8 +90,8 @@ def walk(s):
                    "WHERE kind = 1 AND json_extract(data, '$.name') = ?", (f"walk-dom-{RECORDS:04d}.example",))
     s.asset_page(app, "Services")
     s.asset_page(app, "Domains")
-    shows(s, app, "walk-renamed.example")
-    shows(s, app, f"{RECORDS} records")
+    s.shows(app, "walk-renamed.example")
+    s.shows(app, f"{RECORDS} records")
     s.screenshot("domains-reread")
 
 

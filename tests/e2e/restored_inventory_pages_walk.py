@@ -15,7 +15,7 @@ import sqlite3
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Failure, run, wait_for  # noqa: E402
+from desktop import Failure, run  # noqa: E402
 
 RECORD = ("json_object('name', ?2, 'address', '', 'version', '', 'ports', '443', 'parent', '', "
           "'registrar', '', 'registered', '', 'expires', ?3, 'cdn', '', 'business', '', 'tags', 'prod', "
@@ -40,29 +40,19 @@ def seed(database):
         db.executemany("INSERT INTO businesses(name, tags, notes) VALUES (?1, 'e2e', '')", [("Acme",), ("Beta",)])
 
 
-def restart_on(s, page):
-    """Stores the page the workspace restores and starts the program again."""
-    with sqlite3.connect(s.database, timeout=10) as db:
-        db.execute("INSERT OR REPLACE INTO app_settings(key, value) VALUES ('workspace_page', ?1)", (str(page),))
-    s.restart_program()
-    app = s.application()
-    wait_for(lambda: not s.find_all(app, "label", "Loading\u2026"), 20, f"page {page} to finish loading")
-    return app
-
-
 def walk(s):
     app = s.application()
     s.close_guide(app)
     seed(s.database)
 
     # Businesses: the list of the workspace's businesses.
-    app = restart_on(s, 6)
+    app = s.restart_on(6)
     s.find(app, "push button", "Open Acme", timeout=20)
     s.find(app, "push button", "Open Beta")
     s.screenshot("restored-businesses")
 
     # The asset map: every resource is found, the proposed service under its host's name.
-    app = restart_on(s, 7)
+    app = s.restart_on(7)
     s.find(app, "label", "Asset map", timeout=20)
     find = s.find(app, "text", "Find a resource across the workspace")
     s.type_into(find, "server-0000 - https")
@@ -72,13 +62,13 @@ def walk(s):
     s.screenshot("restored-map")
 
     # The overview: the business groups and the reminder of the expiry.
-    app = restart_on(s, 8)
+    app = s.restart_on(8)
     s.find(app, "label", "Acme", timeout=20)
     s.find(app, "label", "soon.example \u00b7 expires in 10 days")
     s.screenshot("restored-overview")
 
     # The assets directory: every asset counted; the filter finds by name and by notes.
-    app = restart_on(s, 9)
+    app = s.restart_on(9)
     s.find(app, "label", "604 matching assets", timeout=20)
     field = s.find(app, "text", "Filter all assets")
     s.type_into(field, "server-004")
@@ -90,7 +80,7 @@ def walk(s):
     s.screenshot("restored-assets")
 
     # The reminders: the domain that expires within thirty days.
-    app = restart_on(s, 13)
+    app = s.restart_on(13)
     s.find(app, "label", "soon.example \u00b7 expires in 10 days", timeout=20)
     s.screenshot("restored-reminders")
     if s.find_all(app, "label", "No date reminders due"):

@@ -14,7 +14,7 @@ import sqlite3
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Failure, run, wait_for  # noqa: E402
+from desktop import Failure, run  # noqa: E402
 
 RECORD = ("json_object('name', ?1, 'address', '', 'version', '', 'ports', '443', 'parent', '', "
           "'registrar', '', 'registered', '', 'expires', '', 'cdn', '', 'business', '', 'tags', '', "
@@ -32,16 +32,6 @@ def seed(database):
                           "RETURNING id").fetchone()[0]
 
 
-def restart_on(s, page):
-    """Stores the page the workspace restores and starts the program again."""
-    with sqlite3.connect(s.database, timeout=10) as db:
-        db.execute("INSERT OR REPLACE INTO app_settings(key, value) VALUES ('workspace_page', ?1)", (str(page),))
-    s.restart_program()
-    app = s.application()
-    wait_for(lambda: not s.find_all(app, "label", "Loading\u2026"), 20, f"page {page} to finish loading")
-    return app
-
-
 def walk(s):
     app = s.application()
     s.close_guide(app)
@@ -50,21 +40,21 @@ def walk(s):
               "cannot be read as a service record.")
 
     # The settings page: the window without lists, and the note.
-    app = restart_on(s, 2)
+    app = s.restart_on(2)
     s.find(app, "push button", "Save settings", timeout=20)
     s.find(app, "label", notice, timeout=20)
     s.screenshot("notice-settings")
 
     # The servers page, whose list is read beside start-up (the page has no
     # status line of its own).
-    app = restart_on(s, 0)
+    app = s.restart_on(0)
     s.find(app, "label", "3 SERVERS", timeout=20)
     s.find(app, "push button", "Name: notice-server-2")
     s.screenshot("notice-servers")
 
     # The services page reads its list after the window shows: the readable
     # services are there, the unreadable one is left out.
-    app = restart_on(s, 4)
+    app = s.restart_on(4)
     s.find(app, "label", "3 records", timeout=20)
     for i in range(3):
         s.anywhere(app, "table row", f"notice-service-{i}")
@@ -72,7 +62,7 @@ def walk(s):
 
     # The assets directory reads its lists after the window shows too, and
     # names the unreadable value once they are there.
-    app = restart_on(s, 9)
+    app = s.restart_on(9)
     s.find(app, "label", notice, timeout=20)
     s.find(app, "label", "6 matching assets")
     s.screenshot("notice-assets")
