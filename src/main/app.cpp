@@ -127,13 +127,11 @@ int run_app(int argc, char** argv)
         watch_first_frames(*view, *session->window->navigation(),
                            [&session, &opening] {
                                NavigationController& navigation = *session->window->navigation();
-                               const bool readsLists = navigation.pageLoading();
-                               navigation.finishPageLoad();
                                // The lists' read leaves freed pages with the
-                               // allocator; they go back before the page draws
-                               // (about a megabyte at the limits, a few ms).
-                               if (readsLists)
-                                   malloc_trim(0);
+                               // allocator; they go back before the page is
+                               // made and drawn (a few megabytes at the
+                               // limits, a few ms).
+                               navigation.finishPageLoad([] { malloc_trim(0); });
                                say_workspace_notes(*session, [&opening](WorkspaceNotes& notes) {
                                    note_stored_values(notes, opening.storedValues());
                                });

@@ -168,6 +168,17 @@ Result<ReminderList> list_reminders(sqlite3* db, Summaries summaries,
     return list;
 }
 
+std::function<bool(std::string_view)> reminder_expiry_filter(const CalendarClock& clock)
+{
+    auto today = today_of(clock);
+    if (!today)
+        return [](std::string_view expires) { return !expires.empty(); };
+    return [day = today->day](std::string_view expires) {
+        const auto expiry = parse_local_date(std::string(expires));
+        return expiry && *expiry - day <= kReminderWindowDays;
+    };
+}
+
 std::vector<ReminderRow> reminder_rows(const ReminderList& list, int status_filter, int current_page)
 {
     int filter = current_page == 8 ? 0 : status_filter;

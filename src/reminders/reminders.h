@@ -5,6 +5,7 @@
 // postponed until the next day, reopened.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,6 +70,11 @@ std::string relative_expiry_text(std::int64_t days);
 // past; fails with "Invalid local calendar date" when today does not parse.
 Result<ReminderList> list_reminders(sqlite3* db, Summaries summaries,
                                     const CalendarClock& clock);
+
+// Whether list_reminders could list a domain with this recorded expiry
+// today (clock's local date); any when today cannot be read, as the list
+// then fails on its own.
+std::function<bool(std::string_view)> reminder_expiry_filter(const CalendarClock& clock);
 
 // The rows of one state: filter 0 Open, 1 Reviewed, any other Postponed;
 // the overview (page 8) always shows the open ones.

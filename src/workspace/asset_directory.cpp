@@ -189,23 +189,40 @@ std::vector<std::size_t> rank_assets(const std::vector<AssetSummary>& summaries,
     return out;
 }
 
+namespace {
+
+// The gap reasons of one summary, in their shown order; none is nullptr.
+std::array<const char*, 4> gap_reasons(const AssetSummaryView& s, const AssetContextMap& contexts)
+{
+    std::array<const char*, 4> reasons{};
+    std::size_t n = 0;
+    const auto c = find_asset_context(contexts, s.resource_type, s.resource_id);
+    if (!c || text::trim(c->context.owner).empty())
+        reasons[n++] = kGapContact;
+    if (text::trim(s.purpose).empty() && (!c || text::trim(c->context.documentation).empty()))
+        reasons[n++] = kGapPurpose;
+    if (text::trim(s.verified_at).empty() || (c && c->review_due))
+        reasons[n++] = kGapCheck;
+    if (s.resource_type == "service" && s.pending_confirmation)
+        reasons[n++] = kGapConfirm;
+    return reasons;
+}
+
+}  // namespace
+
 std::vector<HandoverGap> find_handover_gaps(Summaries summaries, const AssetContextMap& contexts)
 {
     std::vector<HandoverGap> gaps;
     for (std::size_t i = 0; i < summaries.size(); ++i) {
         const AssetSummaryView s = summaries[i];
-        const auto c = find_asset_context(contexts, s.resource_type, s.resource_id);
+        const auto found = gap_reasons(s, contexts);
+        if (!found[0])
+            continue;
         std::vector<std::string> reasons;
-        if (!c || text::trim(c->context.owner).empty())
-            reasons.emplace_back(kGapContact);
-        if (text::trim(s.purpose).empty() && (!c || text::trim(c->context.documentation).empty()))
-            reasons.emplace_back(kGapPurpose);
-        if (text::trim(s.verified_at).empty() || (c && c->review_due))
-            reasons.emplace_back(kGapCheck);
-        if (s.resource_type == "service" && s.pending_confirmation)
-            reasons.emplace_back(kGapConfirm);
-        if (!reasons.empty())
-            gaps.push_back({asset_key(s), std::string(s.name), std::move(reasons)});
+        for (const char* r : found)
+            if (r)
+                reasons.emplace_back(r);
+        gaps.push_back({asset_key(s), std::string(s.name), std::move(reasons)});
     }
     return gaps;
 }
@@ -472,21 +489,13 @@ PreparedDirectory prepare(Summaries summaries, const AssetContextMap& contexts, 
     }
     p.column_orders.resize(7);
 
-    const std::vector<HandoverGap> gaps = find_handover_gaps(summaries, contexts);
-    DirectoryView view;
-    fill_overview(summaries, gaps, view);
-    p.has_assets = view.has_assets;
-    p.count_text = std::move(view.count_text);
-    p.handover_gap_count = view.handover_gap_count;
-    p.handover_gap_items = std::move(view.handover_gap_items);
-    p.business_group_items = std::move(view.business_group_items);
-    p.recently_checked_items = std::move(view.recently_checked_items);
+    // Only the first gaps are shown: the others are marked and counted, so
+    // no list of every gap is made (an asset's key names one summary).
+    OverviewTally tally(contexts);
     p.has_gap.assign(summaries.size(), false);
-    std::unordered_set<std::string> gap_keys;
-    for (const auto& g : gaps)
-        gap_keys.insert(g.key);
     for (std::size_t i = 0; i < summaries.size(); ++i)
-        p.has_gap[i] = gap_keys.contains(asset_key(summaries[i]));
+        p.has_gap[i] = tally.add(summaries[i]);
+    tally.finish(p);
     return p;
 }
 
@@ -600,6 +609,118 @@ std::vector<std::size_t> select_directory_entries(Summaries summaries, PreparedD
     if (query.sort % 2 == 1)
         std::reverse(entries.begin(), entries.end());
     return entries;
+}
+
+bool OverviewTally::add(const AssetSummaryView& s)
+{
+    const std::size_t position = m_count++;
+    if (s.resource_type == "business") {
+        ++m_businesses;
+        if (m_business_items.size() < kOverviewListCap)
+            m_business_items.push_back(asset_list_row(s));
+    }
+    if (!s.verified_at.empty()) {
+        // Newest check first; ties by asset key, then by position.
+        Checked c{std::string(s.verified_at), asset_key(s), position, {}};
+        const auto before = [](const Checked& a, const Checked& b) {
+            if (a.verified_at != b.verified_at)
+                return a.verified_at > b.verified_at;
+            if (a.key != b.key)
+                return a.key < b.key;
+            return a.position < b.position;
+        };
+        const auto at = std::upper_bound(m_checked.begin(), m_checked.end(), c, before);
+        if (at != m_checked.end() || m_checked.size() < kOverviewListCap) {
+            c.row = asset_list_row(s);
+            c.row.subtitle = "Checked " + c.verified_at + " UTC";
+            m_checked.insert(at, std::move(c));
+            if (m_checked.size() > kOverviewListCap)
+                m_checked.pop_back();
+        }
+    }
+    const auto found = gap_reasons(s, m_contexts);
+    if (!found[0])
+        return false;
+    ++m_gaps;
+    if (m_gap_items.size() < kOverviewListCap) {
+        std::string reasons;
+        for (const char* r : found)
+            if (r)
+                reasons += (reasons.empty() ? "" : " | ") + std::string(r);
+        m_gap_items.push_back({asset_key(s), std::move(reasons), std::string(s.name)});
+    }
+    return true;
+}
+
+void OverviewTally::finish(PreparedDirectory& out) const
+{
+    out.has_assets = m_count > 0;
+    out.count_text = std::to_string(m_count) + " assets | " + std::to_string(m_count - m_businesses) +
+                     " technical | " + std::to_string(m_businesses) + " business groups";
+    out.handover_gap_count = m_gaps;
+    out.handover_gap_items = m_gap_items;
+    out.business_group_items = m_business_items;
+    out.recently_checked_items.clear();
+    for (const Checked& c : m_checked)
+        out.recently_checked_items.push_back(c.row);
+}
+
+std::string workspace_search_count_text(std::size_t hits)
+{
+    return count_with_note(hits, " results", kWorkspaceSearchCap);
+}
+
+OverviewDigest digest_overview(const std::vector<ServerRecord>& servers, const std::vector<InventoryRecord>& inventory,
+                               const std::vector<BusinessRecord>& businesses, const AssetContextMap& contexts,
+                               const std::function<bool(const AssetSummaryView&)>& keep)
+{
+    OverviewDigest digest;
+    OverviewTally tally(contexts);
+    // The first rows in name order (lower-cased name, kind, id, position),
+    // kept as a heap with the last of them on top.
+    struct Named {
+        std::string lowered;
+        std::size_t position = 0;
+        AssetSummary summary;
+    };
+    const auto before = [](const Named& a, const Named& b) {
+        if (int c = a.lowered.compare(b.lowered); c != 0)
+            return c < 0;
+        if (int t = a.summary.resource_type.compare(b.summary.resource_type); t != 0)
+            return t < 0;
+        if (a.summary.resource_id != b.summary.resource_id)
+            return a.summary.resource_id < b.summary.resource_id;
+        return a.position < b.position;
+    };
+    std::vector<Named> first;
+    first.reserve(kDirectoryRowCap + 1);
+    for_each_asset_summary(servers, inventory, businesses, contexts, [&](const AssetSummary& s) {
+        const AssetSummaryView v = view_of(s);
+        const std::size_t position = tally.count();
+        tally.add(v);
+        if (keep && keep(v))
+            digest.kept.push_back(s);
+        Named n;
+        append_lower(n.lowered, s.name);
+        n.position = position;
+        if (first.size() == kDirectoryRowCap && !before(n, first.front()))
+            return;
+        n.summary = s;
+        first.push_back(std::move(n));
+        std::push_heap(first.begin(), first.end(), before);
+        if (first.size() > kDirectoryRowCap) {
+            std::pop_heap(first.begin(), first.end(), before);
+            first.pop_back();
+        }
+    });
+    std::sort_heap(first.begin(), first.end(), before);
+    digest.first_by_name.reserve(first.size(), 0);
+    for (const Named& n : first)
+        digest.first_by_name.append(n.summary);
+    digest.first_by_name.shrink_to_fit();
+    digest.total = tally.count();
+    tally.finish(digest.overview);
+    return digest;
 }
 
 }  // namespace pelvo

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -164,6 +165,49 @@ PreparedDirectory prepare_directory(const SummaryTable& summaries, const AssetCo
 void ensure_search_index(Summaries summaries, PreparedDirectory& prepared);
 // search_workspace over a prepared directory: no query needs no search texts.
 WorkspaceSearch search_workspace(Summaries summaries, PreparedDirectory& prepared, std::string_view query);
+
+// The overview's lists as the summaries pass one at a time, in their order:
+// the counts, the handover gaps (counted; the first ones kept), the first
+// business groups and the most recently checked assets.
+class OverviewTally {
+public:
+    explicit OverviewTally(const AssetContextMap& contexts) : m_contexts(contexts) {}
+    // Whether the summary has a handover gap.
+    bool add(const AssetSummaryView& summary);
+    [[nodiscard]] std::size_t count() const { return m_count; }
+    // Writes has_assets, count_text, the gap count and the three lists.
+    void finish(PreparedDirectory& out) const;
+
+private:
+    struct Checked {
+        std::string verified_at;
+        std::string key;
+        std::size_t position = 0;
+        AssetListRow row;
+    };
+    const AssetContextMap& m_contexts;
+    std::size_t m_count = 0;
+    std::size_t m_businesses = 0;
+    int m_gaps = 0;
+    std::vector<AssetListRow> m_gap_items;
+    std::vector<AssetListRow> m_business_items;
+    std::vector<Checked> m_checked;  // newest first, at most the list cap
+};
+
+// What the overview and the reminders show of a read, made without keeping
+// its summaries: the overview's values, the directory's first rows with no
+// query (name order) with the match count, and the summaries `keep` picks.
+struct OverviewDigest {
+    PreparedDirectory overview;  // no search texts, orders or gap marks
+    std::size_t total = 0;
+    SummaryTable first_by_name;  // at most the row cap
+    std::vector<AssetSummary> kept;
+};
+OverviewDigest digest_overview(const std::vector<ServerRecord>& servers, const std::vector<InventoryRecord>& inventory,
+                               const std::vector<BusinessRecord>& businesses, const AssetContextMap& contexts,
+                               const std::function<bool(const AssetSummaryView&)>& keep);
+// The workspace search's count line ("12 results", with a note above 50).
+std::string workspace_search_count_text(std::size_t hits);
 
 // The positions a query shows, in the order build_asset_directory gives its
 // rows (all of them, not capped).

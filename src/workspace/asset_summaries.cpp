@@ -178,6 +178,13 @@ std::vector<AssetSummary> build_asset_summaries(const std::vector<ServerRecord>&
     return out;
 }
 
+void for_each_asset_summary(const std::vector<ServerRecord>& servers, const std::vector<InventoryRecord>& inventory,
+                            const std::vector<BusinessRecord>& businesses, const AssetContextMap& contexts,
+                            const std::function<void(const AssetSummary&)>& sink)
+{
+    each_summary(servers, inventory, businesses, contexts, [&](AssetSummary&& s) { sink(s); });
+}
+
 SummaryTable build_asset_summary_table(const std::vector<ServerRecord>& servers,
                                        const std::vector<InventoryRecord>& inventory,
                                        const std::vector<BusinessRecord>& businesses,

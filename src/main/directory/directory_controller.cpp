@@ -8,6 +8,7 @@
 #include "main/window/qt_text.h"
 #include "main/window/status_line.h"
 #include "reminders/reminders.h"
+#include "storage/text.h"
 #include "storage/workspace_page.h"
 #include "workspace/asset_details.h"
 #include "workspace/asset_directory.h"
@@ -93,9 +94,77 @@ void DirectoryController::selectDirectoryRow(int rowId)
         selectAsset(*at);
 }
 
+bool DirectoryController::readsOverviewAlone(int page, const DirectoryQuery& query) const
+{
+    if (page != Pages::Overview && page != Pages::Reminders)
+        return false;
+    // Once the shared read or the directory's summaries exist they serve
+    // every page; a search or a filter needs them too.
+    if (m_loads > 0)
+        return false;
+    for (int reads : m_app.inventoryCache().part_reads())
+        if (reads > 0)
+            return false;
+    return text::trim(query.search_text).empty() && directory_kind_word(query.kind_filter).empty() &&
+           !query.handover_gaps_only && query.sort < 0 && text::trim(query.workspace_search_text).empty();
+}
+
+void DirectoryController::publishGrid(const std::shared_ptr<const SummaryTable>& table,
+                                      const std::vector<std::size_t>& picked, std::size_t matches)
+{
+    const SummaryTable& summaries = *table;
+    const std::size_t shown = std::min(picked.size(), kDirectoryRowCap);
+    QList<DirectoryGridRow> grid;
+    QStringList keys;
+    grid.reserve(static_cast<qsizetype>(shown));
+    keys.reserve(static_cast<qsizetype>(shown));
+    for (std::size_t n = 0; n < shown; ++n) {
+        const std::size_t i = picked[n];
+        const int id = gridId(to_qstring(asset_key(summaries[i])));
+        // The key as the id map keeps it, so the list shares its text.
+        keys.append(m_gridKeys.value(id));
+        grid.append(DirectoryGridRow{id, DirectoryCells{table, static_cast<std::uint32_t>(i)}});
+    }
+    // Rows are matched by asset, so the view keeps what stays.
+    publish(m_directoryGridRows, std::move(grid), false);
+    assign_property(this, m_directoryRowKeys, keys, &DirectoryController::directoryRowKeysChanged);
+    assign_property(this, m_directoryMatchSummary, to_qstring(directory_match_text(matches)),
+                    &DirectoryController::directoryMatchSummaryChanged);
+}
+
+void DirectoryController::publishOverview(const PreparedDirectory& prepared, const ReminderList& reminders, int page)
+{
+    assign_property(this, m_workspaceHasAssets, prepared.has_assets, &DirectoryController::workspaceHasAssetsChanged);
+    assign_property(this, m_directorySummary, to_qstring(prepared.count_text),
+                    &DirectoryController::directorySummaryChanged);
+    assign_property(this, m_handoverGapCount, prepared.handover_gap_count,
+                    &DirectoryController::handoverGapCountChanged);
+    publish(m_handoverGapRows, entries(prepared.handover_gap_items), false);
+    publish(m_directoryBusinessRows, entries(prepared.business_group_items), false);
+    publish(m_recentlyCheckedItems, entries(prepared.recently_checked_items), false);
+
+    assign_property(this, m_openReminderCount, reminders.open_count, &DirectoryController::openReminderCountChanged);
+    QList<ExpiryRow> expiry;
+    for (const auto& r : reminder_rows(reminders, m_reminderFilter, page))
+        expiry.append(ExpiryRow{to_qstring(r.key), to_qstring(r.title), to_qstring(r.detail)});
+    const bool newFilter = m_reminderFilter != m_lastReminderFilter;
+    m_lastReminderFilter = m_reminderFilter;
+    publish(m_reminderRows, std::move(expiry), newFilter);
+}
+
 Status DirectoryController::refresh(bool reload)
 {
     sqlite3* db = this->db();
+    DirectoryQuery query;
+    query.search_text = to_utf8(m_directorySearchText);
+    query.kind_filter = m_directoryKindFilter;
+    query.handover_gaps_only = m_handoverGapsOnly;
+    query.sort = m_directorySortColumn;
+    query.workspace_search_text = to_utf8(m_referenceSearch);
+    const int page = m_app.navigation()->currentPage();
+    if (readsOverviewAlone(page, query))
+        return refreshOverview(reload, page, std::move(query));
+
     auto reads = m_app.inventoryCache().refresh(db);
     if (!reads)
         return fail(reads.error());
@@ -119,13 +188,6 @@ Status DirectoryController::refresh(bool reload)
         m_summariesFrom = shared.generation;
         ++m_loads;
     }
-    DirectoryQuery query;
-    query.search_text = to_utf8(m_directorySearchText);
-    query.kind_filter = m_directoryKindFilter;
-    query.handover_gaps_only = m_handoverGapsOnly;
-    query.sort = m_directorySortColumn;
-    query.workspace_search_text = to_utf8(m_referenceSearch);
-    const int page = m_app.navigation()->currentPage();
     std::string today = m_clock->local_today();
     // Typing changes only what the query picks; anything else the page shows
     // follows the data, the page, the day and the reminder filter.
@@ -146,25 +208,8 @@ Status DirectoryController::refresh(bool reload)
     }
 
     if (dataMoved || queryMoved) {
-        const SummaryTable& summaries = *m_summaries;
-        const std::vector<std::size_t> picked = select_directory_entries(summaries, m_prepared, query);
-        const std::size_t shown = std::min(picked.size(), kDirectoryRowCap);
-        QList<DirectoryGridRow> grid;
-        QStringList keys;
-        grid.reserve(static_cast<qsizetype>(shown));
-        keys.reserve(static_cast<qsizetype>(shown));
-        for (std::size_t n = 0; n < shown; ++n) {
-            const std::size_t i = picked[n];
-            const int id = gridId(to_qstring(asset_key(summaries[i])));
-            // The key as the id map keeps it, so the list shares its text.
-            keys.append(m_gridKeys.value(id));
-            grid.append(DirectoryGridRow{id, DirectoryCells{m_summaries, static_cast<std::uint32_t>(i)}});
-        }
-        // Rows are matched by asset, so the view keeps what stays.
-        publish(m_directoryGridRows, std::move(grid), false);
-        assign_property(this, m_directoryRowKeys, keys, &DirectoryController::directoryRowKeysChanged);
-        assign_property(this, m_directoryMatchSummary, to_qstring(directory_match_text(picked.size())),
-                        &DirectoryController::directoryMatchSummaryChanged);
+        const std::vector<std::size_t> picked = select_directory_entries(*m_summaries, m_prepared, query);
+        publishGrid(m_summaries, picked, picked.size());
         m_lastQuery = query;
     }
 
@@ -177,22 +222,65 @@ Status DirectoryController::refresh(bool reload)
     if (!dataMoved)
         return {};
 
-    assign_property(this, m_workspaceHasAssets, m_prepared.has_assets, &DirectoryController::workspaceHasAssetsChanged);
-    assign_property(this, m_directorySummary, to_qstring(m_prepared.count_text),
-                    &DirectoryController::directorySummaryChanged);
-    assign_property(this, m_handoverGapCount, m_prepared.handover_gap_count,
-                    &DirectoryController::handoverGapCountChanged);
-    publish(m_handoverGapRows, entries(m_prepared.handover_gap_items), false);
-    publish(m_directoryBusinessRows, entries(m_prepared.business_group_items), false);
-    publish(m_recentlyCheckedItems, entries(m_prepared.recently_checked_items), false);
+    publishOverview(m_prepared, *reminders, page);
+    m_lastBuildLoads = m_loads;
+    m_lastCounters = *counters;
+    m_lastBuildPage = page;
+    m_lastBuildToday = std::move(today);
+    return {};
+}
 
-    assign_property(this, m_openReminderCount, reminders->open_count, &DirectoryController::openReminderCountChanged);
-    QList<ExpiryRow> expiry;
-    for (const auto& r : reminder_rows(*reminders, m_reminderFilter, page))
-        expiry.append(ExpiryRow{to_qstring(r.key), to_qstring(r.title), to_qstring(r.detail)});
-    const bool newFilter = m_reminderFilter != m_lastReminderFilter;
-    m_lastReminderFilter = m_reminderFilter;
-    publish(m_reminderRows, std::move(expiry), newFilter);
+Status DirectoryController::refreshOverview(bool reload, int page, DirectoryQuery query)
+{
+    sqlite3* db = this->db();
+    auto counters = read_change_counters(db);
+    if (!counters)
+        return fail(counters.error());
+    std::string today = m_clock->local_today();
+    const bool dataMoved = reload || m_lastBuildLoads != m_loads || m_lastCounters != *counters ||
+                           page != m_lastBuildPage || today != m_lastBuildToday ||
+                           m_reminderFilter != m_lastReminderFilter;
+    const bool queryMoved = query.search_text != m_lastQuery.search_text ||
+                            query.kind_filter != m_lastQuery.kind_filter ||
+                            query.handover_gaps_only != m_lastQuery.handover_gaps_only ||
+                            query.sort != m_lastQuery.sort ||
+                            query.workspace_search_text != m_lastQuery.workspace_search_text;
+    if (!dataMoved && !queryMoved)
+        return {};
+
+    // A read of its own, dropped once the page's values are made: these
+    // pages show a few rows of each list, never every summary.
+    OverviewDigest digest;
+    {
+        auto sources = load_asset_sources(db, m_clock->utc_now());
+        if (!sources)
+            return fail(sources.error());
+        const auto due = reminder_expiry_filter(*m_clock);
+        digest = digest_overview(sources->servers, sources->inventory, sources->businesses, sources->contexts,
+                                 [&due](const AssetSummaryView& s) {
+                                     return s.resource_type == "domain" && !s.expires.empty() && due(s.expires);
+                                 });
+    }
+    // Read before anything is published, so a failure changes nothing.
+    auto reminders = list_reminders(db, digest.kept, *m_clock);
+    if (!reminders)
+        return fail(reminders.error());
+
+    // The table no query changes: the first rows in name order.
+    auto first = std::make_shared<const SummaryTable>(std::move(digest.first_by_name));
+    std::vector<std::size_t> picked(first->size());
+    for (std::size_t i = 0; i < picked.size(); ++i)
+        picked[i] = i;
+    publishGrid(first, picked, digest.total);
+    QList<AssetEntry> hits;
+    for (std::size_t i = 0; i < first->size() && i < kWorkspaceSearchCap; ++i)
+        hits.append(entry(asset_list_row((*first)[i])));
+    publish(m_referenceSearchRows, std::move(hits), false);
+    assign_property(this, m_referenceSearchSummary, to_qstring(workspace_search_count_text(digest.total)),
+                    &DirectoryController::referenceSearchSummaryChanged);
+    m_lastQuery = std::move(query);
+
+    publishOverview(digest.overview, *reminders, page);
     m_lastBuildLoads = m_loads;
     m_lastCounters = *counters;
     m_lastBuildPage = page;

@@ -23,6 +23,7 @@
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
 #include "main/window/workspace_cells.h"
+#include "reminders/reminders.h"
 #include "storage/app_error.h"
 #include "workspace/asset_directory.h"
 #include "workspace/asset_history.h"
@@ -266,6 +267,14 @@ private:
     Status runConnection(int index);
     Status openDocumentation();
     [[nodiscard]] sqlite3* db() const;
+    // Whether the page's values come from a read of their own instead of the
+    // kept summaries: the overview and the reminders with no search or
+    // filter, before anything read the shared inventory.
+    [[nodiscard]] bool readsOverviewAlone(int page, const DirectoryQuery& query) const;
+    Status refreshOverview(bool reload, int page, DirectoryQuery query);
+    void publishGrid(const std::shared_ptr<const SummaryTable>& table, const std::vector<std::size_t>& picked,
+                     std::size_t matches);
+    void publishOverview(const PreparedDirectory& prepared, const ReminderList& reminders, int page);
     // A stable row id per asset key, so a row that stays is updated in place.
     int gridId(const QString& key);
 

@@ -127,12 +127,14 @@ void NavigationController::restorePage(int page)
     assign_property(this, m_pageLoading, true, &NavigationController::pageLoadingChanged);
 }
 
-void NavigationController::finishPageLoad()
+void NavigationController::finishPageLoad(const std::function<void()>& listsRead)
 {
     if (!m_pageLoading || QThread::currentThread() != thread())
         return;
     bool error_shown = false;
     loadPage(m_currentPage, error_shown);
+    if (listsRead)
+        listsRead();
     assign_property(this, m_pageLoading, false, &NavigationController::pageLoadingChanged);
     emit pageOpened(m_currentPage);
 }

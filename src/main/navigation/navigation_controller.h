@@ -75,7 +75,8 @@ public:
     void restorePage(int page);
     // Reads what the restored page shows; nothing when no page is loading
     // (another page was opened since). Keeps the status line as it is.
-    void finishPageLoad();
+    // `listsRead` runs between the read and the page's making.
+    void finishPageLoad(const std::function<void()>& listsRead = {});
 
 signals:
     void currentPageChanged();

@@ -1,0 +1,182 @@
+// The overview and the reminders, opened before anything read the shared
+// inventory, make their values from a read of their own that keeps no
+// summaries; they must show exactly what the kept summaries show.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "directory/directory_fixture.h"
+#include "main/navigation/pages.h"
+#include "main/window/app_window.h"
+#include "storage/work_items.h"
+
+using namespace pelvo;
+
+namespace {
+
+using test::DirectoryControllerTest;
+
+// Everything the directory publishes, as texts.
+struct Shown {
+    QStringList values;
+    QStringList gaps, businesses, recent, reminders, grid, search;
+    bool operator==(const Shown&) const = default;
+};
+
+QStringList entry_texts(const RowListModel<AssetEntry>& model)
+{
+    QStringList out;
+    for (const auto& r : model.rows())
+        out.append(r.key + u'|' + r.subtitle + u'|' + r.title);
+    return out;
+}
+
+Shown shown(DirectoryController& d)
+{
+    Shown s;
+    s.values = {d.directorySummary(), QString::number(d.workspaceHasAssets()), QString::number(d.handoverGapCount()),
+                QString::number(d.openReminderCount()), d.directoryMatchSummary(), d.referenceSearchSummary(),
+                d.directoryError()};
+    s.gaps = entry_texts(d.handoverGapRows());
+    s.businesses = entry_texts(d.directoryBusinessRows());
+    s.recent = entry_texts(d.recentlyCheckedItems());
+    for (const auto& r : d.reminderRows().rows())
+        s.reminders.append(r.key + u'|' + r.title + u'|' + r.detail);
+    for (const GridRow& r : d.directoryGridRows().rows())
+        s.grid.append(r.cells.join(u'|'));
+    s.search = entry_texts(d.referenceSearchRows());
+    return s;
+}
+
+class OverviewRead : public DirectoryControllerTest {
+protected:
+    void seed()
+    {
+        sqlite3* db = m_ui->db();
+        // More assets than the table shows, names that tie once lowered,
+        // beyond ASCII, empty (named by purpose) and archived.
+        sql(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1100) "
+                "INSERT INTO server_records(name,purpose,ip_address,ports) "
+                "SELECT 'host-' || (i * 7919 % 1100), 'app', '10.1.' || (i / 250) || '.' || (i % 250), '22' FROM n");
+        for (const char* name : {"Alpha", "alpha", "Äpfel", "zeta", "", "ALPHA"})
+            addServer(db, name, "10.9.0.1");
+        const auto archived = addServer(db, "aardvark", "10.9.0.2");
+        sql(db, "UPDATE server_records SET archived_at=CURRENT_TIMESTAMP WHERE id=?1", archived);
+        // Owners and checks: ties of the check time order by key ("server:10" before "server:9").
+        sql(db, "INSERT INTO asset_context(resource_type,resource_id,data,verified_at) "
+                "SELECT 'server', id, json_object('owner','ops ' || id, 'documentation', 'wiki'), "
+                "CASE WHEN id IN (9,10,11) THEN '2025-06-01 10:00:00' WHEN id % 97 = 0 THEN '2025-05-0' || (id % 9 + 1) "
+                "|| ' 08:00:00' END FROM server_records WHERE id % 3 <> 0 OR id IN (9)");
+
+        const auto api = addService(db, "api", "HTTPS", "443", "");
+        sql(db, "INSERT INTO operational_hosts(inventory_id,server_id) VALUES(?1,5),(?1,6)", api);
+        Details pending;
+        pending.name = "Service on port 8080";
+        pending.protocol = "HTTP";
+        pending.ports = "8080";
+        pending.pending_confirmation = true;
+        const auto proposed = addRecord(db, 0, pending);
+        sql(db, "INSERT INTO operational_hosts(inventory_id,server_id) VALUES(?1,1101)", proposed);
+        const auto hidden = addService(db, "old", "SSH", "22", "");
+        sql(db, "UPDATE operational_inventory SET hidden=1 WHERE id=?1", hidden);
+
+        addDomain(db, "soon.example", "2025-06-20");
+        addDomain(db, "past.example", "2025-05-01");
+        addDomain(db, "far.example", "2026-01-01");
+        addDomain(db, "odd.example", "soon");
+        const auto reviewed = addDomain(db, "reviewed.example", "2025-06-30");
+        const auto postponed = addDomain(db, "later.example", "2025-07-10");
+        sql(db, "INSERT INTO asset_context(resource_type,resource_id,data,verified_at) "
+                "VALUES('domain',?1,json_object('owner','web team'),'2025-06-02 09:00:00')",
+            reviewed);
+        sql(db, "INSERT INTO reminder_reviews(resource_type,resource_id,source_date,status,snoozed_until) "
+                "VALUES('domain',?1,'2025-06-30','reviewed',''),('domain',?2,'2025-07-10','postponed','2025-06-16')",
+            reviewed, postponed);
+
+        for (const char* name : {"Shop", "billing", "Édition", "crm", "Zoo", "ads"})
+            sql(db, "INSERT INTO businesses(name,notes) VALUES(?1,'notes of ' || ?1)", name);
+        sql(db, "UPDATE businesses SET archived_at=CURRENT_TIMESTAMP WHERE name='crm'");
+
+        WorkItemInput item;
+        item.title = "Renew certificates";
+        item.priority = "P2";
+        item.owner = "ops";
+        item.due_at = "2025-06-18";
+        ASSERT_TRUE(save_work_item(db, false, 0, item).has_value());
+    }
+};
+
+TEST_F(OverviewRead, ShowsWhatTheKeptSummariesShowWithoutTheSharedRead)
+{
+    seed();
+    struct Case {
+        const char* name;
+        int page;
+        int filter;
+    };
+    const Case cases[] = {
+        {"overview", Pages::Overview, 0},
+        {"overview ignores the filter", Pages::Overview, 2},
+        {"open reminders", Pages::Reminders, 0},
+        {"reviewed reminders", Pages::Reminders, 1},
+        {"postponed reminders", Pages::Reminders, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto window = new_app_window();
+        window->attachPlatform(m_services);
+        window->navigation()->setCurrentPage(c.page);
+        DirectoryController& d = *window->directory();
+        d.attach(m_ui, m_services, m_clock);
+        d.setReminderFilter(c.filter);
+        d.refreshAssetDirectory();
+        // Nothing of the shared read or the kept summaries was made.
+        EXPECT_EQ(window->inventoryCache().part_reads(), (std::array<int, 4>{0, 0, 0, 0}));
+        EXPECT_EQ(d.summaryLoads(), 0);
+        const Shown alone = shown(d);
+        EXPECT_EQ(alone.grid.size(), 1000);
+        EXPECT_EQ(alone.gaps.size(), 5);
+
+        // The same page from the kept summaries (a search makes them).
+        d.setReferenceSearch(QStringLiteral("x"));
+        d.refreshAssetDirectory();
+        d.setReferenceSearch({});
+        d.refreshAssetDirectory();
+        ASSERT_EQ(d.summaryLoads(), 1);
+        EXPECT_EQ(shown(d), alone);
+        // A fresh window on the same page reads the shared inventory once.
+        EXPECT_EQ(window->inventoryCache().part_reads(), (std::array<int, 4>{1, 1, 1, 1}));
+    }
+}
+
+TEST_F(OverviewRead, FollowsChangesAndHandsOverToTheSharedReadOnceAnotherPageReadsIt)
+{
+    m_window->navigation()->setCurrentPage(Pages::Overview);
+    addServer(m_ui->db(), "web-01", "10.0.0.7");
+    addDomain(m_ui->db(), "shop.example", "2025-06-20");
+    dir()->refreshAssetDirectory();
+    EXPECT_EQ(dir()->directorySummary(), QStringLiteral("2 assets | 2 technical | 0 business groups"));
+    EXPECT_EQ(dir()->openReminderCount(), 1);
+
+    // Another connection's commit shows on the next refresh, still without the shared read.
+    addServer(m_other.db(), "web-02", "10.0.0.8");
+    dir()->refreshAssetDirectory();
+    EXPECT_EQ(dir()->directorySummary(), QStringLiteral("3 assets | 3 technical | 0 business groups"));
+    EXPECT_EQ(dir()->summaryLoads(), 0);
+
+    // The assets page makes the kept summaries once; back on the overview
+    // they serve it, and nothing reads the inventory again.
+    m_window->navigation()->setCurrentPage(Pages::Assets);
+    dir()->refreshAssetDirectory();
+    EXPECT_EQ(names().size(), 3);
+    const auto reads = m_window->inventoryCache().part_reads();
+    EXPECT_EQ(reads, (std::array<int, 4>{1, 1, 1, 1}));
+    m_window->navigation()->setCurrentPage(Pages::Overview);
+    dir()->refreshAssetDirectory();
+    EXPECT_EQ(dir()->summaryLoads(), 1);
+    EXPECT_EQ(m_window->inventoryCache().part_reads(), reads);
+    EXPECT_EQ(dir()->directorySummary(), QStringLiteral("3 assets | 3 technical | 0 business groups"));
+}
+
+}  // namespace
