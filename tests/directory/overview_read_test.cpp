@@ -9,7 +9,10 @@
 #include "directory/directory_fixture.h"
 #include "main/navigation/pages.h"
 #include "main/window/app_window.h"
+#include "operational/asset_context_list.h"
 #include "storage/work_items.h"
+#include "workspace/asset_directory.h"
+#include "workspace/asset_summaries.h"
 
 using namespace pelvo;
 
@@ -107,9 +110,23 @@ protected:
     }
 };
 
+QStringList list_texts(const std::vector<AssetListRow>& rows)
+{
+    QStringList out;
+    for (const auto& r : rows)
+        out.append(QString::fromStdString(r.key + '|' + r.subtitle + '|' + r.title));
+    return out;
+}
+
 TEST_F(OverviewRead, ShowsWhatTheKeptSummariesShowWithoutTheSharedRead)
 {
     seed();
+    // The plain directory over the whole list of summaries is the reference.
+    const std::string now = m_clock->utc_now();
+    auto summaries = list_asset_summaries(m_ui->db(), now);
+    auto contexts = list_asset_contexts(m_ui->db(), now);
+    ASSERT_TRUE(summaries && contexts);
+    const DirectoryView plain = build_asset_directory(*summaries, *contexts, {});
     struct Case {
         const char* name;
         int page;
@@ -136,7 +153,25 @@ TEST_F(OverviewRead, ShowsWhatTheKeptSummariesShowWithoutTheSharedRead)
         EXPECT_EQ(d.summaryLoads(), 0);
         const Shown alone = shown(d);
         EXPECT_EQ(alone.grid.size(), 1000);
+        EXPECT_EQ(alone.gaps, list_texts(plain.handover_gap_items));
+        EXPECT_EQ(alone.businesses, list_texts(plain.business_group_items));
+        EXPECT_EQ(alone.recent, list_texts(plain.recently_checked_items));
+        EXPECT_EQ(alone.values.mid(0, 3), (QStringList{QString::fromStdString(plain.count_text), QStringLiteral("1"),
+                                                        QString::number(plain.handover_gap_count)}));
+        EXPECT_EQ(alone.search, list_texts(plain.workspace_search_results));
+        EXPECT_EQ(alone.values[5], QString::fromStdString(plain.workspace_search_summary));
+        QStringList plain_grid;
+        for (const auto& row : plain.rows) {
+            QStringList cells;
+            for (const auto& cell : row.cells)
+                cells.append(QString::fromStdString(cell));
+            plain_grid.append(cells.join(u'|'));
+        }
+        EXPECT_EQ(alone.grid, plain_grid);
+        EXPECT_EQ(alone.values[4], QString::fromStdString(plain.match_text));
         EXPECT_EQ(alone.gaps.size(), 5);
+        EXPECT_EQ(alone.recent.size(), 5);
+        EXPECT_EQ(alone.businesses.size(), 5);
 
         // The same page from the kept summaries (a search makes them).
         d.setReferenceSearch(QStringLiteral("x"));
