@@ -185,6 +185,34 @@ TEST_F(PageReads, TheRestoredPageReadsAfterTheWindowShows)
     EXPECT_EQ(window().navigation()->currentPage(), Pages::Settings);
 }
 
+// Start-up gives the read's freed memory back between the read and the
+// page's making: the hook sees the lists read and the page still loading.
+TEST_F(PageReads, TheRestoredPagesHookRunsBetweenItsReadAndItsMaking)
+{
+    Workspace ws = open_fresh();
+    ASSERT_TRUE(save_server(ws.db(), false, 0, server_named("web-1", "10.0.0.1"), std::nullopt));
+    ASSERT_TRUE(save_workspace_page(ws.db(), Pages::Overview));
+    auto started = open_session(std::move(ws));
+    ASSERT_TRUE(started.has_value()) << started.error().debug();
+    session = std::move(*started);
+    auto& w = window();
+    bool loading = false;
+    QString summary;
+    w.navigation()->finishPageLoad([&] {
+        loading = w.navigation()->pageLoading();
+        summary = w.directory()->directorySummary();
+    });
+    EXPECT_TRUE(loading);
+    // The server and the SSH service its port proposes.
+    EXPECT_EQ(summary, QStringLiteral("2 assets | 2 technical | 0 business groups"));
+    EXPECT_FALSE(w.navigation()->pageLoading());
+
+    // Nothing left loading: nothing read, no hook.
+    bool ran = false;
+    w.navigation()->finishPageLoad([&] { ran = true; });
+    EXPECT_FALSE(ran);
+}
+
 // The server and bookmark lists read again exactly when a table they show
 // moved: their own writes, another connection's commit or another
 // connection; the page remembered on a switch and writes to other tables
