@@ -100,7 +100,16 @@ ApplicationWindow {
             x: Theme.pageLeft
             y: Theme.pageTop
             width: root.width - Theme.pageLeft - Theme.pageRightMargin
+            // The window's own message line takes the bottom of the area.
             height: root.height - Theme.pageTop - Theme.pageBottomMargin
+                    - (windowMessageSlot.item ? windowMessageSlot.item.height + 8 : 0)
+        }
+        Loader {
+            id: windowMessageSlot
+            objectName: "windowMessageSlot"
+            x: pageArea.x; y: pageArea.y + pageArea.height + 8; width: pageArea.width
+            active: windowShell.windowMessageShown
+            sourceComponent: WindowMessageLine { app: root.app }
         }
         // The page restored at start-up reads its lists right after the
         // window first shows; until then it says so rather than show empty.
