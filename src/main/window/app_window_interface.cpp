@@ -26,15 +26,6 @@ std::vector<GridRowData> grid_data(const Rows& rows)
     return out;
 }
 
-std::vector<GridRowData> record_grid(const QList<RecordTableRow>& rows)
-{
-    std::vector<GridRowData> out;
-    out.reserve(static_cast<std::size_t>(rows.size()));
-    for (const RecordTableRow& r : rows)
-        out.push_back({to_utf8_list(r.cells), r.id});
-    return out;
-}
-
 std::vector<GridRowData> server_grid(const QList<ServerRow>& rows)
 {
     std::vector<GridRowData> out;
@@ -70,7 +61,7 @@ std::vector<GridRowData> table_rows(AppWindowInterface& w, CopyTable table)
     switch (table) {
     case CopyTable::Businesses: return grid_data(w.map()->mapGridRows().rows());
     case CopyTable::Services:
-    case CopyTable::Domains: return record_grid(w.records()->recordGridRows().rows());
+    case CopyTable::Domains: return grid_data(w.records()->recordGridRows().rows());
     case CopyTable::Work: return grid_data(w.work()->workGridRows().rows());
     case CopyTable::AssetDirectory: return grid_data(w.directory()->directoryGridRows().rows());
     case CopyTable::Servers: return server_grid(w.servers()->serverRows().rows());
