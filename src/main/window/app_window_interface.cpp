@@ -15,13 +15,13 @@ namespace pelvo {
 
 namespace {
 
-// Any rows that read as GridRow.
+// Any rows with an id and cells that read as a QStringList.
 template <class Rows>
 std::vector<GridRowData> grid_data(const Rows& rows)
 {
     std::vector<GridRowData> out;
     out.reserve(static_cast<std::size_t>(rows.size()));
-    for (const GridRow& r : rows)
+    for (const auto& r : rows)
         out.push_back({to_utf8_list(r.cells), r.id});
     return out;
 }
