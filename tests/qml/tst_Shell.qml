@@ -92,7 +92,8 @@ TestCase {
     function test_window_message_line() {
         const area = find("pageArea")
         const fullHeight = area.height
-        const slot = find("windowMessageSlot")
+        const line = find("windowMessage")
+        const text = find("windowMessageText")
         const notice = "The workspace is read-only: the file cannot be written. Changes cannot be saved."
         const cases = [
             { page: 0, text: notice, notice: true, error: true, shown: true },
@@ -111,15 +112,14 @@ TestCase {
                 api.setStatusMessageForTest(c.text)
                 api.setStatusErrorForTest(c.error)
             }
-            compare(slot.active, c.shown, name)
+            compare(line.visible, c.shown, name)
             if (c.shown) {
-                tryVerify(() => slot.item !== null, 1000, name)
-                const text = findChild(slot.item, "windowMessageText")
                 compare(text.text, c.text, name)
                 compare(text.textFormat, Text.PlainText, name)
                 compare(String(text.color), String(c.error ? Theme.errorColour : Theme.successColour), name)
-                compare(area.height, fullHeight - slot.item.height - 8, name)
-                verify(slot.y + slot.item.height <= win.height, name)
+                verify(line.height > text.font.pixelSize, name)
+                compare(area.height, fullHeight - line.height - 8, name)
+                compare(line.y + line.height, win.height - Theme.pageBottomMargin, name)
             } else {
                 compare(area.height, fullHeight, name)
             }
@@ -128,9 +128,9 @@ TestCase {
         // The server editor shows the line itself.
         api.navigation.currentPage = 0
         api.showStartupNoticeForTest(notice, true)
-        verify(slot.active)
+        verify(line.visible)
         api.servers.serverEditorOpen = true
-        verify(!slot.active)
+        verify(!line.visible)
         api.servers.serverEditorOpen = false
         api.setStatusMessageForTest("")
     }

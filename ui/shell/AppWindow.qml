@@ -102,14 +102,16 @@ ApplicationWindow {
             width: root.width - Theme.pageLeft - Theme.pageRightMargin
             // The window's own message line takes the bottom of the area.
             height: root.height - Theme.pageTop - Theme.pageBottomMargin
-                    - (windowMessageSlot.item ? windowMessageSlot.item.height + 8 : 0)
+                    - (windowMessage.visible ? windowMessage.height + 8 : 0)
         }
-        Loader {
-            id: windowMessageSlot
-            objectName: "windowMessageSlot"
-            x: pageArea.x; y: pageArea.y + pageArea.height + 8; width: pageArea.width
-            active: windowShell.windowMessageShown
-            sourceComponent: WindowMessageLine { app: root.app }
+        WindowMessageLine {
+            id: windowMessage
+            objectName: "windowMessage"
+            visible: windowShell.windowMessageShown
+            app: root.app
+            x: pageArea.x; width: pageArea.width
+            height: implicitHeight
+            y: root.height - Theme.pageBottomMargin - height
         }
         // The page restored at start-up reads its lists right after the
         // window first shows; until then it says so rather than show empty.
