@@ -4,7 +4,7 @@ program cannot read: whichever page comes back (the settings page, the
 servers page, the services and assets pages that read their lists after the
 window shows), the page shows what it holds and the window names the
 unreadable value once the page is there: in the page's own status line, or
-below the page where it has none (servers, services). The check runs beside
+below the page where it has none (servers, bookmarks, services). The check runs beside
 start-up; its note must neither be lost nor hide the page, and it goes once
 the status line is written again (a page change).
 
@@ -54,6 +54,11 @@ def walk(s):
     s.find(app, "push button", "Name: notice-server-2")
     s.find(app, "label", notice, timeout=20)
     s.screenshot("notice-servers")
+
+    # The bookmarks page has no status line either.
+    app = s.restart_on(1)
+    s.find(app, "label", notice, timeout=20)
+    s.screenshot("notice-bookmarks")
 
     # The services page reads its list after the window shows: the readable
     # services are there, the unreadable one is left out, and the note shows.
