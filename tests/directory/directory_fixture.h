@@ -93,7 +93,7 @@ protected:
     QStringList names()
     {
         QStringList out;
-        for (const GridRow& r : dir()->directoryGridRows().rows())
+        for (const auto& r : dir()->directoryGridRows().rows())
             out.append(r.cells.value(0));
         return out;
     }

@@ -2,9 +2,11 @@
 """Start-up as a user meets it on a workspace holding a stored value the
 program cannot read: whichever page comes back (the settings page, the
 servers page, the services and assets pages that read their lists after the
-window shows), the page shows what it holds, and where the page has a status
-line it names the unreadable value once the page is there. The check runs
-beside start-up; its note must neither be lost nor hide the page.
+window shows), the page shows what it holds and the window names the
+unreadable value once the page is there: in the page's own status line, or
+below the page where it has none (servers, bookmarks, services). The check runs beside
+start-up; its note must neither be lost nor hide the page, and it goes once
+the status line is written again (a page change).
 
 Run as: startup_notice_walk.py build/pelvo (ctest does so as e2e_startup_notice).
 """
@@ -45,20 +47,31 @@ def walk(s):
     s.find(app, "label", notice, timeout=20)
     s.screenshot("notice-settings")
 
-    # The servers page, whose list is read beside start-up (the page has no
-    # status line of its own).
+    # The servers page, whose list is read beside start-up: the page has no
+    # status line of its own, so the window shows the note below it.
     app = s.restart_on(0)
     s.find(app, "label", "3 SERVERS", timeout=20)
     s.find(app, "push button", "Name: notice-server-2")
+    s.find(app, "label", notice, timeout=20)
     s.screenshot("notice-servers")
 
+    # The bookmarks page has no status line either.
+    app = s.restart_on(1)
+    s.find(app, "label", notice, timeout=20)
+    s.screenshot("notice-bookmarks")
+
     # The services page reads its list after the window shows: the readable
-    # services are there, the unreadable one is left out.
+    # services are there, the unreadable one is left out, and the note shows.
     app = s.restart_on(4)
     s.find(app, "label", "3 records", timeout=20)
     for i in range(3):
         s.anywhere(app, "table row", f"notice-service-{i}")
+    s.find(app, "label", notice, timeout=20)
     s.screenshot("notice-services")
+    # A page change writes the status line: the note goes with it.
+    s.click(s.find(app, "page tab", "Settings"))
+    s.find(app, "push button", "Save settings", timeout=20)
+    s.gone(app, "label", notice)
 
     # The assets directory reads its lists after the window shows too, and
     # names the unreadable value once they are there.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "main/window/app_window.h"
+#include "main/window/status_line.h"
 #include "storage/workspace.h"
 
 // The real window interface, creatable from QML so tests can hand one to
@@ -17,6 +18,10 @@ public:
     Q_INVOKABLE void setStatusMessageForTest(const QString& text) { status()->setStatusMessage(text); }
     Q_INVOKABLE void setStatusErrorForTest(bool isError) { status()->setStatusIsError(isError); }
     Q_INVOKABLE void setCopyFeedbackForTest(const QString& text) { status()->setCopyFeedback(text); }
+    Q_INVOKABLE void showStartupNoticeForTest(const QString& text, bool isError)
+    {
+        pelvo::show_startup_notice(*this, text.toStdString(), isError);
+    }
     // A controller's request for a file to save; the answer, once given, is
     // the chosen path or "cancelled".
     Q_PROPERTY(QString fileAnswerForTest MEMBER m_fileAnswer NOTIFY fileAnswerForTestChanged)

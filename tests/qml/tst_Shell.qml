@@ -87,6 +87,54 @@ TestCase {
         }
     }
 
+    // Pages without a status line of their own: the window shows errors and
+    // the start-up notice below the page area, which gives it the room.
+    function test_window_message_line() {
+        const area = find("pageArea")
+        const fullHeight = area.height
+        const line = find("windowMessage")
+        const text = find("windowMessageText")
+        const notice = "The workspace is read-only: the file cannot be written. Changes cannot be saved."
+        const cases = [
+            { page: 0, text: notice, notice: true, error: true, shown: true },
+            { page: 1, text: notice, notice: true, error: false, shown: true },
+            { page: 4, text: "Clipboard is unavailable", notice: false, error: true, shown: true },
+            { page: 0, text: "Server hidden", notice: false, error: false, shown: false },
+            { page: 2, text: notice, notice: true, error: true, shown: false },
+            { page: 9, text: "Clipboard is unavailable", notice: false, error: true, shown: false },
+        ]
+        for (const c of cases) {
+            const name = "page " + c.page + ": " + c.text
+            api.navigation.currentPage = c.page
+            if (c.notice) {
+                api.showStartupNoticeForTest(c.text, c.error)
+            } else {
+                api.setStatusMessageForTest(c.text)
+                api.setStatusErrorForTest(c.error)
+            }
+            compare(line.visible, c.shown, name)
+            if (c.shown) {
+                compare(text.text, c.text, name)
+                compare(text.textFormat, Text.PlainText, name)
+                compare(String(text.color), String(c.error ? Theme.errorColour : Theme.successColour), name)
+                verify(line.height > text.font.pixelSize, name)
+                compare(area.height, fullHeight - line.height - 8, name)
+                compare(line.y + line.height, win.height - Theme.pageBottomMargin, name)
+            } else {
+                compare(area.height, fullHeight, name)
+            }
+            api.setStatusMessageForTest("")
+        }
+        // The server editor shows the line itself.
+        api.navigation.currentPage = 0
+        api.showStartupNoticeForTest(notice, true)
+        verify(line.visible)
+        api.servers.serverEditorOpen = true
+        verify(!line.visible)
+        api.servers.serverEditorOpen = false
+        api.setStatusMessageForTest("")
+    }
+
     // A part is rebuilt each time its condition turns true, with the window.
     function test_host_slot_builds_fresh_with_the_window() {
         const slot = slotComponent.createObject(testCase, { app: api, shell: win.shell })

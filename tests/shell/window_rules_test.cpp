@@ -140,6 +140,62 @@ TEST(ShellRules, PageEditorBelongsToThePageShown)
     }
 }
 
+// Where the status line shows: the pages that have one, the editors that
+// carry it, and the window's own line for the rest.
+TEST(ShellRules, StatusLineShowsOnEveryPage)
+{
+    const PageEditors none{};
+    const PageEditors all{true, true, true, true};
+    const PageEditors business{.business_details_open = true};
+    struct PageCase {
+        int page;
+        bool without_editor;
+        bool with_editors;
+    };
+    const PageCase pages[] = {
+        {0, false, true},   // servers: the server editor's message line
+        {1, false, true},   // bookmarks: the site editor's
+        {2, true, true},    // settings: the save bar
+        {4, false, true},   // services: the record editor's
+        {5, false, true},   // domains
+        {6, false, false},  // businesses: the map's own message only
+        {7, false, false},  // asset map
+        {8, true, true},    // overview
+        {9, true, true},    // assets
+        {10, false, false}, // projects
+        {11, false, false}, // operations
+        {12, true, true},   // work
+        {13, true, true},   // reminders
+        {3, false, false},  // no page
+    };
+    for (const auto& c : pages) {
+        SCOPED_TRACE(c.page);
+        EXPECT_EQ(page_shows_status_line(c.page, none), c.without_editor);
+        EXPECT_EQ(page_shows_status_line(c.page, all), c.with_editors);
+    }
+    EXPECT_FALSE(page_shows_status_line(6, business));
+
+    struct Case {
+        const char* name;
+        WindowMessageInputs in;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"error on a page without a line", {.has_message = true, .is_error = true}, true},
+        {"notice on a page without a line", {.has_message = true, .is_notice = true}, true},
+        {"confirmation stays the page's", {.has_message = true}, false},
+        {"error the page shows itself",
+         {.has_message = true, .is_error = true, .is_notice = true, .page_shows_status = true}, false},
+        {"error while the page loads",
+         {.has_message = true, .is_error = true, .page_loading = true, .page_shows_status = true}, true},
+        {"empty line", {.is_error = true, .is_notice = true}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(window_shows_message(c.in), c.shown);
+    }
+}
+
 TEST(ShellRules, WindowKeys)
 {
     struct Case {

@@ -10,6 +10,7 @@
 
 #include "main/shell/window_shell.h"
 #include "main/window/app_window.h"
+#include "main/window/status_line.h"
 
 using namespace pelvo;
 
@@ -294,6 +295,39 @@ TEST(WindowShell, CaptionAndSizesFollowTheWindow)
     EXPECT_EQ(f.shell.controlRowHeight(), 41);
     f.window->preferences()->setTableDensity(0);
     EXPECT_EQ(f.shell.tableRowHeight(), 41);
+}
+
+// The start-up notice shows on the page the window opens on, also where
+// the page has no status line, until the status line is written again; a
+// confirmation stays where the page shows it.
+TEST(WindowShell, WindowMessageShowsWhatNoPageShows)
+{
+    ShellFixture f;
+    AppWindowInterface& w = *f.window;
+    w.navigation()->setCurrentPage(0);
+    show_startup_notice(w, "The upgrade left 2 ports without a pending service record", false);
+    EXPECT_TRUE(w.status()->statusIsNotice());
+    EXPECT_TRUE(f.shell.windowMessageShown());
+    w.servers()->setServerEditorOpen(true);  // the editor's message line shows it
+    EXPECT_FALSE(f.shell.windowMessageShown());
+    w.servers()->setServerEditorOpen(false);
+    EXPECT_TRUE(f.shell.windowMessageShown());
+    w.navigation()->setCurrentPage(2);  // the settings page's save bar shows it
+    EXPECT_FALSE(f.shell.windowMessageShown());
+    w.navigation()->setCurrentPage(4);
+    EXPECT_TRUE(f.shell.windowMessageShown());
+
+    // Written again, even with the same text: a confirmation ends the notice.
+    show_status(w, "The upgrade left 2 ports without a pending service record");
+    EXPECT_FALSE(w.status()->statusIsNotice());
+    EXPECT_FALSE(f.shell.windowMessageShown());
+    show_error_message(w, "Clipboard is unavailable");
+    EXPECT_TRUE(f.shell.windowMessageShown());
+
+    show_startup_notice(w, "The workspace is read-only: x. Changes cannot be saved.", true);
+    w.status()->setStatusMessage({});  // a page change clears the line
+    EXPECT_FALSE(w.status()->statusIsNotice());
+    EXPECT_FALSE(f.shell.windowMessageShown());
 }
 
 TEST(WindowShell, EscapeClosesHandoverThenDetails)

@@ -29,6 +29,9 @@ TEST_F(SessionTest, AnUnreadableServerNameStartsAndIsNamed)
     EXPECT_EQ(rows.front().id, 7);
     EXPECT_EQ(rows.front().record->ip_address(), "10.0.0.7");
     EXPECT_TRUE(window().status()->statusIsError());
+    // Marked as the notice, so the servers page, which has no status line of
+    // its own, shows it too.
+    EXPECT_TRUE(window().status()->statusIsNotice());
     EXPECT_EQ(status_text(window()),
               "2 stored values are shown empty or left out of the lists; the first: server_records.name of row 7 cannot be read as text.");
 }
@@ -61,6 +64,7 @@ TEST_F(SessionTest, ACheckFinishedBesideTheSessionIsSaidTheSame)
     say_workspace_notes(*session,
                         [&opening](WorkspaceNotes& notes) { note_stored_values(notes, opening.storedValues()); });
     EXPECT_TRUE(window().status()->statusIsError());
+    EXPECT_TRUE(window().status()->statusIsNotice());
     EXPECT_EQ(status_text(window()),
               "A stored value is shown empty or left out of the lists: server_records.name of row 7 cannot be read as text.");
 }

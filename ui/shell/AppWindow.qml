@@ -100,7 +100,18 @@ ApplicationWindow {
             x: Theme.pageLeft
             y: Theme.pageTop
             width: root.width - Theme.pageLeft - Theme.pageRightMargin
+            // The window's own message line takes the bottom of the area.
             height: root.height - Theme.pageTop - Theme.pageBottomMargin
+                    - (windowMessage.visible ? windowMessage.height + 8 : 0)
+        }
+        WindowMessageLine {
+            id: windowMessage
+            objectName: "windowMessage"
+            visible: windowShell.windowMessageShown
+            app: root.app
+            x: pageArea.x; width: pageArea.width
+            height: implicitHeight
+            y: root.height - Theme.pageBottomMargin - height
         }
         // The page restored at start-up reads its lists right after the
         // window first shows; until then it says so rather than show empty.

@@ -4,47 +4,26 @@
 // table (shared with it, which the row keeps alive) whose cells become Qt
 // strings only when a view asks for them.
 
-#include <QList>
-#include <QString>
-#include <QStringList>
-#include <QVariant>
-
+#include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <span>
+#include <string_view>
 
-#include "main/window/row_list_model.h"
-#include "main/window/rows.h"
+#include "main/tables/kept_cells.h"
+#include "workspace/asset_directory.h"
 #include "workspace/summary_table.h"
 
 namespace pelvo {
 
-struct DirectoryCells {
-    std::shared_ptr<const SummaryTable> table;
-    std::uint32_t index = 0;
-
-    [[nodiscard]] qsizetype size() const;
-    // Empty outside the row, as QStringList::value.
-    [[nodiscard]] QString value(qsizetype column) const;
-    [[nodiscard]] QStringList list() const;
-    operator QStringList() const { return list(); }  // NOLINT: reads as the cell list it stands for
+template <>
+struct GridCellsOf<SummaryTable> {
+    static constexpr std::size_t kColumns = kDirectoryColumns;
+    static AssetSummaryView row(const SummaryTable& table, std::uint32_t index) { return table[index]; }
+    static std::string_view cell(const AssetSummaryView& s, std::size_t column) { return directory_cell(s, column); }
 };
+
+using DirectoryCells = KeptCells<SummaryTable>;
 
 // One line of the directory table: its grid id and its seven cells.
-struct DirectoryGridRow {
-    qint64 id = 0;
-    DirectoryCells cells;
-
-    // The plain grid row it shows (copying a table, tests).
-    operator GridRow() const { return {id, cells.list()}; }  // NOLINT: the same row in its owned form
-};
-
-template <>
-struct RowTraits<DirectoryGridRow> {
-    enum Field { RowId, Cells };
-    static std::span<const char* const> roles();
-    static QVariant value(const DirectoryGridRow& row, int field);
-    static bool same(const DirectoryGridRow& a, const DirectoryGridRow& b, int field);
-};
+using DirectoryGridRow = KeptGridRow<SummaryTable>;
 
 }  // namespace pelvo

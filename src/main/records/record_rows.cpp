@@ -11,11 +11,11 @@ namespace {
 template <class Read>
 bool same_read(const RecordCells& a, const RecordCells& b, Read read)
 {
-    if (a.rows == b.rows && a.index == b.index)
+    if (a.table == b.table && a.index == b.index)
         return true;
-    if (!a.rows || !b.rows)
-        return !a.rows && !b.rows;
-    return read(*a.rows, a.index) == read(*b.rows, b.index);
+    if (!a.table || !b.table)
+        return !a.table && !b.table;
+    return read(*a.table, a.index) == read(*b.table, b.index);
 }
 
 bool same_text(const RecordCells& a, const RecordCells& b, std::uint32_t which)
@@ -31,53 +31,16 @@ bool same_cell(const RecordCells& a, const RecordCells& b, std::size_t column)
 QStringList host_list(const RecordCells& c)
 {
     QStringList out;
-    if (!c.rows)
+    if (!c.table)
         return out;
-    const auto n = c.rows->entry(c.index).hosts;
+    const auto n = c.table->entry(c.index).hosts;
     out.reserve(static_cast<qsizetype>(n));
     for (std::uint32_t h = 0; h < n; ++h)
-        out.append(to_qstring(c.rows->host(c.index, h)));
+        out.append(to_qstring(c.table->host(c.index, h)));
     return out;
 }
 
 }  // namespace
-
-QString RecordCells::value(qsizetype column) const
-{
-    if (!rows || column < 0 || column >= static_cast<qsizetype>(kRecordColumns))
-        return {};
-    return to_qstring(rows->cell(index, static_cast<std::size_t>(column)));
-}
-
-QStringList RecordCells::list() const
-{
-    QStringList out;
-    out.reserve(size());
-    for (qsizetype c = 0; c < size(); ++c)
-        out.append(value(c));
-    return out;
-}
-
-std::span<const char* const> RowTraits<RecordTableRow>::roles()
-{
-    static const std::array<const char*, 2> kRoles{"rowId", "cells"};
-    return kRoles;
-}
-
-QVariant RowTraits<RecordTableRow>::value(const RecordTableRow& row, int field)
-{
-    return field == RowId ? QVariant::fromValue(row.id) : QVariant::fromValue(row.cells.list());
-}
-
-bool RowTraits<RecordTableRow>::same(const RecordTableRow& a, const RecordTableRow& b, int field)
-{
-    if (field == RowId)
-        return a.id == b.id;
-    for (std::size_t c = 0; c < kRecordColumns; ++c)
-        if (!same_cell(a.cells, b.cells, c))
-            return false;
-    return true;
-}
 
 std::span<const char* const> RowTraits<RecordCardRow>::roles()
 {
@@ -92,9 +55,9 @@ QVariant RowTraits<RecordCardRow>::value(const RecordCardRow& row, int field)
     const RecordCells& c = row.record;
     if (field == RowId)
         return QVariant::fromValue(row.id);
-    if (!c.rows)
+    if (!c.table)
         return {};
-    const InventoryRows& rows = *c.rows;
+    const InventoryRows& rows = *c.table;
     const InventoryRows::Entry& e = rows.entry(c.index);
     const auto text = [](std::string_view t) { return QVariant::fromValue(to_qstring(t)); };
     switch (field) {
@@ -120,7 +83,7 @@ bool RowTraits<RecordCardRow>::same(const RecordCardRow& a, const RecordCardRow&
     const RecordCells& y = b.record;
     if (field == RowId)
         return a.id == b.id;
-    if (x.rows == y.rows && x.index == y.index)
+    if (x.table == y.table && x.index == y.index)
         return true;
     switch (field) {
     case Hosts: return host_list(x) == host_list(y);

@@ -14,37 +14,29 @@
 #include <memory>
 #include <span>
 
+#include "main/tables/kept_cells.h"
 #include "main/window/row_list_model.h"
 #include "operational/inventory_view.h"
 
 namespace pelvo {
 
+template <>
+struct GridCellsOf<InventoryRows> {
+    static constexpr std::size_t kColumns = kRecordColumns;
+    struct Row {
+        const InventoryRows* rows;
+        std::uint32_t index;
+    };
+    static Row row(const InventoryRows& rows, std::uint32_t index) { return {&rows, index}; }
+    static std::string_view cell(const Row& r, std::size_t column) { return r.rows->cell(r.index, column); }
+};
+
 // The texts of one record of a prepared list (shared with the list, which
 // it keeps alive), made into Qt strings only when asked for.
-struct RecordCells {
-    std::shared_ptr<const InventoryRows> rows;
-    std::uint32_t index = 0;
-
-    [[nodiscard]] qsizetype size() const { return rows ? static_cast<qsizetype>(kRecordColumns) : 0; }
-    // Empty outside the row, as QStringList::value.
-    [[nodiscard]] QString value(qsizetype column) const;
-    [[nodiscard]] QStringList list() const;
-    operator QStringList() const { return list(); }  // NOLINT: reads as the cell list it stands for
-};
+using RecordCells = KeptCells<InventoryRows>;
 
 // One line of the records table: the record id and its seven cell texts.
-struct RecordTableRow {
-    qint64 id = 0;
-    RecordCells cells;
-};
-
-template <>
-struct RowTraits<RecordTableRow> {
-    enum Field { RowId, Cells };
-    static std::span<const char* const> roles();
-    static QVariant value(const RecordTableRow& row, int field);
-    static bool same(const RecordTableRow& a, const RecordTableRow& b, int field);
-};
+using RecordTableRow = KeptGridRow<InventoryRows>;
 
 // A record's card on the page, made when a view asks for it.
 struct RecordCardRow {

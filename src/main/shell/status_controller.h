@@ -2,7 +2,8 @@
 
 // The window's status line and the short copy confirmation. The controller
 // writes them (show_status, show_error_status, the copy handlers); QML only
-// shows them, so they are read-only there.
+// shows them, so they are read-only there. `statusIsNotice` marks the
+// start-up notice, which every page shows, until the line is written again.
 
 #include <QObject>
 #include <QString>
@@ -18,6 +19,7 @@ class StatusController : public QObject {
     QML_UNCREATABLE("owned by the window")
     Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusMessageChanged)
     Q_PROPERTY(bool statusIsError READ statusIsError NOTIFY statusIsErrorChanged)
+    Q_PROPERTY(bool statusIsNotice READ statusIsNotice NOTIFY statusIsNoticeChanged)
     Q_PROPERTY(QString copyFeedback READ copyFeedback NOTIFY copyFeedbackChanged)
 
 public:
@@ -26,20 +28,30 @@ public:
 
     [[nodiscard]] const QString& statusMessage() const { return m_statusMessage; }
     [[nodiscard]] bool statusIsError() const { return m_statusIsError; }
+    [[nodiscard]] bool statusIsNotice() const { return m_statusIsNotice; }
     [[nodiscard]] const QString& copyFeedback() const { return m_copyFeedback; }
 
-    void setStatusMessage(const QString& v) { assign_property(this, m_statusMessage, v, &StatusController::statusMessageChanged); }
+    // Any other text ends the notice.
+    void setStatusMessage(const QString& v)
+    {
+        if (v != m_statusMessage)
+            setStatusIsNotice(false);
+        assign_property(this, m_statusMessage, v, &StatusController::statusMessageChanged);
+    }
+    void setStatusIsNotice(bool v) { assign_property(this, m_statusIsNotice, v, &StatusController::statusIsNoticeChanged); }
     void setStatusIsError(bool v) { assign_property(this, m_statusIsError, v, &StatusController::statusIsErrorChanged); }
     void setCopyFeedback(const QString& v) { assign_property(this, m_copyFeedback, v, &StatusController::copyFeedbackChanged); }
 
 signals:
     void statusMessageChanged();
     void statusIsErrorChanged();
+    void statusIsNoticeChanged();
     void copyFeedbackChanged();
 
 private:
     QString m_statusMessage;
     bool m_statusIsError = false;
+    bool m_statusIsNotice = false;
     QString m_copyFeedback;
 };
 

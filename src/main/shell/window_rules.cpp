@@ -62,6 +62,29 @@ bool page_editor_open(int p, const PageEditors& e)
     }
 }
 
+bool page_shows_status_line(int p, const PageEditors& e)
+{
+    switch (p) {
+    case page::Settings:
+    case page::Work:
+    case page::Overview:
+    case page::Assets:
+    case page::Reminders: return true;
+    case page::Servers: return e.server_editor_open;
+    case page::Sites: return e.site_editor_open;
+    case page::Services:
+    case page::Domains: return e.record_editor_open;
+    default: return false;
+    }
+}
+
+bool window_shows_message(const WindowMessageInputs& in)
+{
+    if (!in.has_message || !(in.is_error || in.is_notice))
+        return false;
+    return in.page_loading || !in.page_shows_status;
+}
+
 bool search_blocked(const SearchBlockers& b)
 {
     return b.update_dialog_open || b.collection_review_open || b.port_check_open

@@ -63,6 +63,24 @@ struct PageEditors {
 };
 bool page_editor_open(int page, const PageEditors& e);
 
+// The status line (`statusMessage`) is shown by the settings, work and
+// asset pages, and by the server, bookmark and record editors while open;
+// the other pages and the map's panels have none of their own.
+bool page_shows_status_line(int page, const PageEditors& e);
+
+// What the window's own message line needs to know of the status line and
+// the page area.
+struct WindowMessageInputs {
+    bool has_message = false;
+    bool is_error = false;
+    bool is_notice = false;      // the start-up notice
+    bool page_loading = false;   // no page shown yet
+    bool page_shows_status = false;
+};
+// The window shows the status line itself where no page does: errors and
+// the start-up notice, never a confirmation the page chose not to show.
+bool window_shows_message(const WindowMessageInputs& in);
+
 // The dialogs, popups and editors that stop the global search from opening.
 struct SearchBlockers {
     bool update_dialog_open = false;

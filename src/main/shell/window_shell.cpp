@@ -107,6 +107,9 @@ void WindowShell::connectApp()
     connect(a->map(), &MapController::businessDetailsOpenChanged, this, derived);
     connect(a->preferences(), &PreferencesController::fontSizeStepChanged, this, derived);
     connect(a->preferences(), &PreferencesController::tableDensityChanged, this, derived);
+    connect(a->status(), &StatusController::statusMessageChanged, this, derived);
+    connect(a->status(), &StatusController::statusIsErrorChanged, this, derived);
+    connect(a->status(), &StatusController::statusIsNoticeChanged, this, derived);
     refreshDerived();
     startTimers();
 }
@@ -129,15 +132,25 @@ void WindowShell::refreshDerived()
         captionText = "SITES";
     const QString caption = QString::fromStdString(captionText);
     const bool editorOpen = shell::page_editor_open(page, editors);
+    const StatusController& status = *m_app->status();
+    const bool messageShown = shell::window_shows_message({
+        .has_message = !status.statusMessage().isEmpty(),
+        .is_error = status.statusIsError(),
+        .is_notice = status.statusIsNotice(),
+        .page_loading = m_app->navigation()->pageLoading(),
+        .page_shows_status = shell::page_shows_status_line(page, editors),
+    });
     const bool assetsActive = shell::assets_entry_active(page);
     const int base = shell::base_font_size(step);
     const double rowHeight = shell::table_row_height(m_app->preferences()->tableDensity(), step);
     const double controlHeight = shell::control_row_height(step);
-    if (caption == m_caption && editorOpen == m_pageEditorOpen && assetsActive == m_assetsEntryActive
+    if (caption == m_caption && editorOpen == m_pageEditorOpen && messageShown == m_windowMessageShown
+        && assetsActive == m_assetsEntryActive
         && base == m_baseFontSize && rowHeight == m_tableRowHeight && controlHeight == m_controlRowHeight)
         return;
     m_caption = caption;
     m_pageEditorOpen = editorOpen;
+    m_windowMessageShown = messageShown;
     m_assetsEntryActive = assetsActive;
     m_baseFontSize = base;
     m_tableRowHeight = rowHeight;

@@ -33,6 +33,9 @@ class WindowShell : public QObject, private shell::TimerHost {
     Q_PROPERTY(QQuickItem* focusTrap READ focusTrap WRITE setFocusTrap NOTIFY focusTrapChanged)
     Q_PROPERTY(QString pageCaption READ pageCaption NOTIFY derivedChanged)
     Q_PROPERTY(bool pageEditorOpen READ pageEditorOpen NOTIFY derivedChanged)
+    // The window shows the status line below the page area, since the page
+    // shown has none of its own (errors and the start-up notice only).
+    Q_PROPERTY(bool windowMessageShown READ windowMessageShown NOTIFY derivedChanged)
     Q_PROPERTY(bool assetsEntryActive READ assetsEntryActive NOTIFY derivedChanged)
     Q_PROPERTY(int baseFontSize READ baseFontSize NOTIFY derivedChanged)
     Q_PROPERTY(double tableRowHeight READ tableRowHeight NOTIFY derivedChanged)
@@ -53,6 +56,7 @@ public:
 
     [[nodiscard]] QString pageCaption() const { return m_caption; }
     [[nodiscard]] bool pageEditorOpen() const { return m_pageEditorOpen; }
+    [[nodiscard]] bool windowMessageShown() const { return m_windowMessageShown; }
     [[nodiscard]] bool assetsEntryActive() const { return m_assetsEntryActive; }
     [[nodiscard]] int baseFontSize() const { return m_baseFontSize; }
     [[nodiscard]] double tableRowHeight() const { return m_tableRowHeight; }
@@ -140,6 +144,7 @@ private:
 
     QString m_caption = QStringLiteral("OVERVIEW");
     bool m_pageEditorOpen = false;
+    bool m_windowMessageShown = false;
     bool m_assetsEntryActive = false;
     int m_baseFontSize = 13;
     double m_tableRowHeight = 42;

@@ -121,13 +121,8 @@ void say_workspace_notes(AppSession& session, const std::function<void(Workspace
     if (finishNotes)
         finishNotes(notes);
     startup_mark("stored values checked");
-    if (auto notice = startup_notice(notes)) {
-        AppWindowInterface& w = *session.window;
-        if (notice->is_error)
-            show_error_message(w, notice->text);
-        else
-            show_status(w, notice->text);
-    }
+    if (auto notice = startup_notice(notes))
+        show_startup_notice(*session.window, notice->text, notice->is_error);
 }
 
 }  // namespace pelvo

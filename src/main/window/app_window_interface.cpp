@@ -15,22 +15,13 @@ namespace pelvo {
 
 namespace {
 
-// Any rows that read as GridRow.
+// Any rows with an id and cells that read as a QStringList.
 template <class Rows>
 std::vector<GridRowData> grid_data(const Rows& rows)
 {
     std::vector<GridRowData> out;
     out.reserve(static_cast<std::size_t>(rows.size()));
-    for (const GridRow& r : rows)
-        out.push_back({to_utf8_list(r.cells), r.id});
-    return out;
-}
-
-std::vector<GridRowData> record_grid(const QList<RecordTableRow>& rows)
-{
-    std::vector<GridRowData> out;
-    out.reserve(static_cast<std::size_t>(rows.size()));
-    for (const RecordTableRow& r : rows)
+    for (const auto& r : rows)
         out.push_back({to_utf8_list(r.cells), r.id});
     return out;
 }
@@ -70,7 +61,7 @@ std::vector<GridRowData> table_rows(AppWindowInterface& w, CopyTable table)
     switch (table) {
     case CopyTable::Businesses: return grid_data(w.map()->mapGridRows().rows());
     case CopyTable::Services:
-    case CopyTable::Domains: return record_grid(w.records()->recordGridRows().rows());
+    case CopyTable::Domains: return grid_data(w.records()->recordGridRows().rows());
     case CopyTable::Work: return grid_data(w.work()->workGridRows().rows());
     case CopyTable::AssetDirectory: return grid_data(w.directory()->directoryGridRows().rows());
     case CopyTable::Servers: return server_grid(w.servers()->serverRows().rows());

@@ -11,6 +11,7 @@ void write_status(AppWindowInterface& window, std::string_view text, bool error)
 {
     window.status()->setStatusMessage(to_qstring(text));
     window.status()->setStatusIsError(error);
+    window.status()->setStatusIsNotice(false);
 }
 
 }  // namespace
@@ -25,6 +26,12 @@ void show_error_status(AppWindowInterface& window, const ValidationError& error)
 }
 
 void show_error_message(AppWindowInterface& window, std::string_view text) { write_status(window, text, true); }
+
+void show_startup_notice(AppWindowInterface& window, std::string_view text, bool error)
+{
+    write_status(window, text, error);
+    window.status()->setStatusIsNotice(true);
+}
 
 std::string unavailable_text(std::string_view what) { return std::string(what) + " is not available in this version"; }
 

@@ -16,6 +16,9 @@ void show_error_status(AppWindowInterface& window, const AppError& error);
 void show_error_status(AppWindowInterface& window, const ValidationError& error);
 // An error text of the controller's own, shown unchanged.
 void show_error_message(AppWindowInterface& window, std::string_view text);
+// The start-up notice: shown on every page, also those without a status
+// line of their own, until the status line is written again.
+void show_startup_notice(AppWindowInterface& window, std::string_view text, bool error);
 // A call whose feature is not built yet says so instead of doing nothing:
 // "<what> is not available in this version".
 void show_unavailable(AppWindowInterface& window, std::string_view what);
