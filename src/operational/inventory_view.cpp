@@ -581,10 +581,12 @@ InventoryView build_inventory_view_extras(const InventoryData& data, const std::
             if (r.id == input.form_id)
                 form_record = &r;
 
-    if (!input.host_choices_have_rows)
+    if (!input.host_choices_have_rows && input.with_choices)
         view.host_choices = build_host_choices(data, form_record, input.filter.server_filter_id);
 
     for (const auto& r : data.records) {
+        if (!input.with_choices)
+            break;
         if (r.kind != kServiceKind || r.hidden || r.id == input.form_id)
             continue;
         if (r.id == input.relation_target_id)

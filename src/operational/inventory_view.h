@@ -84,6 +84,9 @@ struct InventoryViewInput {
     bool host_choices_have_rows = false;
     // The relation target currently chosen (0 = none), kept by id.
     std::int64_t relation_target_id = 0;
+    // False while nothing shows the form's choices: neither the host choices
+    // nor the relation targets are built.
+    bool with_choices = true;
 };
 
 struct InventoryView {
