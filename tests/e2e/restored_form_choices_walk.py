@@ -44,13 +44,13 @@ def hosts_of(database, name):
             (name,))]
 
 
-def scroll_down_until(s, app, grid, text, clicks=120):
+def scroll_down_until(s, app, grid, text, turns=12):
     box = s.extents(grid)
     s._xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2))
-    for _ in range(clicks):
+    for _ in range(turns):
         if s.showing_text(app, text):
             return
-        s._xdotool("click", "5")
+        s._xdotool("click", "--repeat", "10", "5")
     s.shows(app, text, timeout=5)
 
 
@@ -96,4 +96,4 @@ def walk(s):
 
 
 if __name__ == "__main__":
-    sys.exit(run(walk))
+    sys.exit(run(walk, walk_timeout=120))
