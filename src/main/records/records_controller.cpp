@@ -113,9 +113,11 @@ Status RecordsController::ensureSource()
     if (!reads)
         return fail(reads.error());
     const InventoryReads& shared = **reads;
-    if (m_source && m_source->db == db && m_source->readGeneration == shared.generation)
+    // Only the shown kind: the other is made when its page shows.
+    const int kind = m_recordForm.kind() == kServiceKind ? kServiceKind : kDomainKind;
+    if (m_source && m_source->db == db && m_source->readGeneration == shared.generation && m_source->kind == kind)
         return {};
-    auto prepared = prepare_inventory_rows(shared.data);
+    auto prepared = prepare_inventory_rows(shared.data, kind);
     if (!prepared)
         return fail(prepared.error());
     // The rows of the earlier read stay with the models until they move on.
@@ -123,6 +125,7 @@ Status RecordsController::ensureSource()
     Source source;
     source.db = db;
     source.readGeneration = shared.generation;
+    source.kind = kind;
     source.data = &shared.data;
     source.prepared = std::make_shared<const InventoryRows>(std::move(*prepared));
     source.generation = ++m_generation;

@@ -252,6 +252,7 @@ private:
         sqlite3* db = nullptr;
         // The shared read these rows were made from (the window keeps it).
         std::uint64_t readGeneration = 0;
+        int kind = 0;  // the records these rows hold
         const InventoryData* data = nullptr;
         std::shared_ptr<const InventoryRows> prepared;
         std::vector<std::optional<std::vector<sorting::GridCellKey>>> sortKeys;
