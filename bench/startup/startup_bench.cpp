@@ -14,9 +14,12 @@
 // and its ratios are printed last (the empty window draws no text and so
 // loads no fonts).
 //
-// Usage: pelvo_startup_bench PROGRAM EMPTY_WINDOW [ROUNDS [PAGES]]
+// Usage: pelvo_startup_bench PROGRAM EMPTY_WINDOW [ROUNDS [PAGES [LIST_WINDOW]]]
 // PAGES is a comma-separated list of page numbers (default: every page the
-// window restores). With PELVO_BENCH_KEEP_WORKSPACE set the workspace is
+// window restores). LIST_WINDOW (bench/startup/list_window.cpp) runs in the
+// same rounds on the services, domains and assets pages: the empty window
+// with a bare list of the cells that page shows, the floor of its peak,
+// printed beside the same window holding one row (what the rows add). With PELVO_BENCH_KEEP_WORKSPACE set the workspace is
 // kept and its folder printed. Aims: time at most 2.5x, peak memory at most 1.6x the
 // empty window's, on every page.
 
@@ -108,6 +111,7 @@ int main(int argc, char** argv)
     const std::string program = argv[1];
     const std::string empty = argv[2];
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 7;
+    const std::string floor_window = argc > 5 ? argv[5] : "";
 
     std::vector<int> pages;
     if (argc > 4) {
@@ -143,7 +147,9 @@ int main(int argc, char** argv)
                 std::abort();
         }
         std::vector<double> a_frame, b_frame, frame_ratio, a_peak, b_peak, peak_ratio, text_frame_ratio, a_page,
-            page_ratio;
+            page_ratio, floor_ratio, one_row_ratio;
+        const std::string page_arg = std::to_string(page);
+        const bool with_floor = !floor_window.empty() && (page == 4 || page == 5 || page == 9);
         for (int i = 0; i < rounds; ++i) {
             const Run a = run_once(program, data_dir);
             const Run b = run_once(empty, data_dir);
@@ -163,12 +169,23 @@ int main(int argc, char** argv)
             a_peak.push_back(a.peak_mib);
             b_peak.push_back(b.peak_mib);
             peak_ratio.push_back(a.peak_mib / b.peak_mib);
+            if (with_floor) {
+                const Run f = run_once(floor_window, data_dir, page_arg.c_str());
+                if (f.status != 0 || f.page_seconds <= 0)
+                    std::fprintf(stderr, "page %d round %d: the list window ended with %d\n", page, i, f.status);
+                floor_ratio.push_back(f.peak_mib / b.peak_mib);
+                const Run one = run_once(floor_window, data_dir, "0");
+                one_row_ratio.push_back(one.peak_mib / b.peak_mib);
+            }
         }
         std::printf("page %2d: first frame %.0f ms / empty %.0f ms = %.2fx (text window %.2fx); page shown %.0f ms = "
                     "%.2fx; peak %.1f MiB / %.1f MiB = %.2fx\n",
                     page, median(a_frame) * 1000, median(b_frame) * 1000, median(frame_ratio),
                     median(text_frame_ratio), median(a_page) * 1000, median(page_ratio), median(a_peak), median(b_peak),
                     median(peak_ratio));
+        if (with_floor)
+            std::printf("page %2d: bare list window's peak = %.2fx (the floor); with one row %.2fx\n", page,
+                        median(floor_ratio), median(one_row_ratio));
         std::fflush(stdout);
     }
     // Kept for tracing one start by hand (PELVO_DATA_DIR, PELVO_STARTUP_TRACE).

@@ -470,24 +470,33 @@ void InventoryRows::shrink_to_fit()
         m_pool.shrink_to_fit();
 }
 
-Result<InventoryRows> prepare_inventory_rows(const InventoryData& data)
+Result<InventoryRows> prepare_inventory_rows(const InventoryData& data, std::optional<int> kind)
 {
+    const auto taken = [&](const InventoryRecord& r) {
+        return !kind || (r.kind == kServiceKind) == (*kind == kServiceKind);
+    };
+    const std::size_t count =
+        kind ? static_cast<std::size_t>(std::ranges::count_if(data.records, taken)) : data.records.size();
     const ServerIndex servers(data);
     InventoryRows out;
-    out.reserve(data.records.size(), 0);
+    out.reserve(count, 0);
     std::vector<std::string> texts;
     std::size_t pool_bytes = 0;
-    for (const auto& r : data.records) {
+    for (std::size_t at = 0; at < data.records.size(); ++at) {
+        const auto& r = data.records[at];
+        if (!taken(r))
+            continue;
         // Sized once from the first records, so the pool is neither copied
         // as it grows nor shrunk by a copy at the end.
         if (out.size() == kPoolSample)
-            out.reserve(0, pool_bytes / kPoolSample * data.records.size() * 9 / 8);
+            out.reserve(0, pool_bytes / kPoolSample * count * 9 / 8);
         // The search serializes the details again: a record that cannot be
         // is refused here, before anything is shown.
         if (auto json = serialize_details(r.details.views()); !json)
             return fail(json.error());
         InventoryRows::Entry e;
         e.id = r.id;
+        e.record = static_cast<std::uint32_t>(at);
         e.kind = r.kind;
         e.hidden = r.hidden;
         e.pending = r.details.pending_confirmation();
@@ -518,8 +527,11 @@ std::vector<std::size_t> select_inventory_rows(const InventoryData& data, const 
     const bool services = filter.kind == kServiceKind;
     RecordSearch search(query, data.contexts);
     std::vector<std::size_t> rows;
-    for (std::size_t i = 0; i < data.records.size() && i < prepared.size(); ++i) {
-        const auto& r = data.records[i];
+    for (std::size_t i = 0; i < prepared.size(); ++i) {
+        const std::size_t at = prepared.entry(i).record;
+        if (at >= data.records.size())
+            continue;
+        const auto& r = data.records[at];
         if ((r.kind == kServiceKind) != services || r.hidden != filter.show_hidden)
             continue;
         if (filter.server_filter_id != 0 &&
@@ -581,10 +593,12 @@ InventoryView build_inventory_view_extras(const InventoryData& data, const std::
             if (r.id == input.form_id)
                 form_record = &r;
 
-    if (!input.host_choices_have_rows)
+    if (!input.host_choices_have_rows && input.with_choices)
         view.host_choices = build_host_choices(data, form_record, input.filter.server_filter_id);
 
     for (const auto& r : data.records) {
+        if (!input.with_choices)
+            break;
         if (r.kind != kServiceKind || r.hidden || r.id == input.form_id)
             continue;
         if (r.id == input.relation_target_id)

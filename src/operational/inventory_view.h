@@ -84,6 +84,9 @@ struct InventoryViewInput {
     bool host_choices_have_rows = false;
     // The relation target currently chosen (0 = none), kept by id.
     std::int64_t relation_target_id = 0;
+    // False while nothing shows the form's choices: neither the host choices
+    // nor the relation targets are built.
+    bool with_choices = true;
 };
 
 struct InventoryView {
@@ -134,6 +137,7 @@ public:
     };
     struct Entry {
         std::int64_t id = 0;
+        std::uint32_t record = 0; // its place among the read's records
         std::uint32_t first = 0;  // its first text among `m_ends`
         std::uint32_t hosts = 0;
         std::int32_t kind = kServiceKind;
@@ -175,10 +179,13 @@ private:
     std::string m_pool;
 };
 
-Result<InventoryRows> prepare_inventory_rows(const InventoryData& data);
+// Every record, each at its own place, or only those of one kind (the page
+// shows one kind at a time: 0 services, any other value domains).
+Result<InventoryRows> prepare_inventory_rows(const InventoryData& data, std::optional<int> kind = std::nullopt);
 
-// The records a filter shows, as indices into `data.records`, in building
-// order. `prepared` must be made from `data` (its hosts texts are read).
+// The records a filter shows, as indices into `prepared` (the same as into
+// `data.records` when it holds every record), in building order. `prepared`
+// must be made from `data` (its hosts texts are read).
 std::vector<std::size_t> select_inventory_rows(const InventoryData& data, const InventoryRows& prepared,
                                                const InventoryFilter& filter);
 // One column's sort keys, one per prepared record.

@@ -211,6 +211,12 @@ TEST_F(InventoryRowsStore, SearchPicksWhatTheWholeLoweredTextPicked)
         "f-parent", "f-registrar", "f-registered", "f-expires", "f-cdn", "f-business", "f-tags", "f-notes",
         "f-protocol", "f-transport", "\"f-cdn\"", "full\",\"address",
     };
+    // The page's rows hold one kind: they pick the same records, with the
+    // same cells, as rows of every record.
+    auto services = prepare_inventory_rows(*data, kServiceKind);
+    auto domains = prepare_inventory_rows(*data, kDomainKind);
+    ASSERT_TRUE(services.has_value() && domains.has_value());
+    EXPECT_EQ(services->size() + domains->size(), rows->size());
     for (const char* typed : queries) {
         for (int kind : {kServiceKind, kDomainKind}) {
             for (bool hidden : {false, true}) {
@@ -232,6 +238,16 @@ TEST_F(InventoryRowsStore, SearchPicksWhatTheWholeLoweredTextPicked)
                         expected.push_back(i);
                 }
                 EXPECT_EQ(select_inventory_rows(*data, *rows, filter), expected);
+                const InventoryRows& one = kind == kServiceKind ? *services : *domains;
+                std::vector<std::size_t> picked;
+                for (std::size_t j : select_inventory_rows(*data, one, filter)) {
+                    const std::size_t at = one.entry(j).record;
+                    picked.push_back(at);
+                    for (std::size_t c = 0; c < kRecordColumns; ++c)
+                        EXPECT_EQ(one.cell(j, c), rows->cell(at, c)) << "column " << c;
+                    EXPECT_EQ(one.card(j), rows->card(at));
+                }
+                EXPECT_EQ(picked, expected);
             }
         }
     }

@@ -409,6 +409,41 @@ TEST_F(Records, HostChoicesFollowTheFormAndKeepTheUsersTicks)
     EXPECT_EQ(selected(), std::vector<std::int64_t>{web});
 }
 
+// The form's choices are made only once something asks for them; a save or
+// a new relation asks, so neither loses what the form holds.
+TEST_F(Records, ChoicesMadeLateAreTheFormsOwn)
+{
+    const qint64 api = save_new(0, "api", {web});
+    const qint64 db_svc = save_new(0, "db", {data});
+    // A window whose editor never showed the choices.
+    auto other = new_app_window();
+    RecordsController* r = other->records();
+    r->attach(workspace, fakes.services());
+
+    r->openRecord(api);
+    r->recordForm()->setNotes("moved");
+    r->saveRecord();
+    EXPECT_EQ(count("SELECT server_id FROM operational_hosts WHERE inventory_id = ?1", api), web);
+    EXPECT_EQ(count("SELECT count(*) FROM operational_hosts WHERE inventory_id = ?1", api), 1);
+
+    auto other2 = new_app_window();
+    RecordsController* r2 = other2->records();
+    r2->attach(workspace, fakes.services());
+    r2->openRecord(api);
+    r2->addServiceRelation();
+    ASSERT_EQ(r2->serviceRelationRows().size(), 1);
+    EXPECT_EQ(qstd(r2->serviceRelationRows().at(0).title), "api → depends on → db");
+
+    auto other3 = new_app_window();
+    RecordsController* r3 = other3->records();
+    r3->attach(workspace, fakes.services());
+    r3->openRecord(db_svc);
+    ASSERT_EQ(r3->relationTargetLabels(), QStringList{"api"});
+    ASSERT_EQ(r3->recordHostChoices().size(), 2);
+    for (const auto& c : r3->recordHostChoices().rows())
+        EXPECT_EQ(c.selected, c.id == data) << c.id;
+}
+
 TEST_F(Records, RelationsAddUpdateAndDeleteThroughTheirEnds)
 {
     const qint64 api = save_new(0, "api");

@@ -194,6 +194,10 @@ Rectangle {
             boundsMovement: Flickable.StopAtBounds
             pixelAligned: true
             reuseItems: true
+            // No rows made ahead of the view, as the server table: each costs
+            // its buttons' memory at start-up, and a scroll makes the rows it
+            // shows about as fast.
+            cacheBuffer: 0
             model: dataGrid.tooManyRows ? 0 : dataGrid.rows
             Accessible.role: Accessible.Table
             Accessible.name: dataGrid.rowCount + " records"

@@ -113,9 +113,11 @@ Status RecordsController::ensureSource()
     if (!reads)
         return fail(reads.error());
     const InventoryReads& shared = **reads;
-    if (m_source && m_source->db == db && m_source->readGeneration == shared.generation)
+    // Only the shown kind: the other is made when its page shows.
+    const int kind = m_recordForm.kind() == kServiceKind ? kServiceKind : kDomainKind;
+    if (m_source && m_source->db == db && m_source->readGeneration == shared.generation && m_source->kind == kind)
         return {};
-    auto prepared = prepare_inventory_rows(shared.data);
+    auto prepared = prepare_inventory_rows(shared.data, kind);
     if (!prepared)
         return fail(prepared.error());
     // The rows of the earlier read stay with the models until they move on.
@@ -123,6 +125,7 @@ Status RecordsController::ensureSource()
     Source source;
     source.db = db;
     source.readGeneration = shared.generation;
+    source.kind = kind;
     source.data = &shared.data;
     source.prepared = std::make_shared<const InventoryRows>(std::move(*prepared));
     source.generation = ++m_generation;
@@ -145,6 +148,7 @@ Status RecordsController::refresh(ListChange change)
     input.service_sort = m_serviceGridSort;
     input.domain_sort = m_domainGridSort;
     input.host_choices_have_rows = m_recordHostChoices.size() > 0;
+    input.with_choices = m_choicesWanted;
     if (m_relationTargetIndex >= 0 && m_relationTargetIndex < m_relationTargetChoices.size())
         input.relation_target_id = m_relationTargetChoices.at(m_relationTargetIndex).id;
     // The relations of the record in the form are few: read each time.
@@ -191,7 +195,7 @@ Status RecordsController::refresh(ListChange change)
         m_recordHostChoices.resetRows(rows_of<RecordChoiceRow>(*view.host_choices, choice_row));
     // The targets follow the records and the form only.
     const std::pair targetsFrom{src.generation, input.form_id};
-    if (m_targetsFrom != targetsFrom) {
+    if (input.with_choices && m_targetsFrom != targetsFrom) {
         QList<RecordChoiceRow> targets = rows_of<RecordChoiceRow>(view.relation_targets, choice_row);
         // The labels are the targets' own (shared) strings.
         QStringList labels;
@@ -208,6 +212,16 @@ Status RecordsController::refresh(ListChange change)
                     &RecordsController::recordServerFilterLabelChanged);
     assign_property(this, m_recordHidden, view.form_record_hidden, &RecordsController::recordHiddenChanged);
     return {};
+}
+
+void RecordsController::wantChoices()
+{
+    if (m_choicesWanted)
+        return;
+    m_choicesWanted = true;
+    // A view was made without them: make them now, for the same form.
+    if (m_source)
+        (void)refreshOrReport(ListChange::SameView);
 }
 
 bool RecordsController::refreshOrReport(ListChange change)
@@ -308,7 +322,7 @@ void RecordsController::saveRecord()
 {
     SaveRecordInput input;
     input.form = m_recordForm.snapshot();
-    for (const RecordChoiceRow& c : m_recordHostChoices.rows())
+    for (const RecordChoiceRow& c : recordHostChoices().rows())
         if (c.selected)
             input.hosting_server_ids.push_back(c.id);
     input.context = m_recordContext.snapshot();
@@ -384,7 +398,7 @@ void RecordsController::clearAccountFields()
 void RecordsController::addServiceRelation()
 {
     std::vector<RecordChoice> targets;
-    targets.reserve(static_cast<std::size_t>(m_relationTargetChoices.size()));
+    targets.reserve(static_cast<std::size_t>(relationTargetChoices().size()));
     for (const RecordChoiceRow& c : m_relationTargetChoices.rows())
         targets.push_back({to_utf8(c.label), c.id, c.selected});
     apply(add_relation(db(), targets, m_relationTargetIndex, m_recordForm.id(), m_relationKindIndex,

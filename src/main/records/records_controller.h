@@ -65,7 +65,7 @@ class RecordsController : public QObject {
     // Service relations of the record in the form.
     Q_PROPERTY(pelvo::RowListModelBase* serviceRelationRows READ serviceRelationRowsModel CONSTANT)
     Q_PROPERTY(pelvo::RowListModelBase* relationTargetChoices READ relationTargetChoicesModel CONSTANT)
-    Q_PROPERTY(QStringList relationTargetLabels MEMBER m_relationTargetLabels NOTIFY relationTargetLabelsChanged)
+    Q_PROPERTY(QStringList relationTargetLabels READ relationTargetLabels NOTIFY relationTargetLabelsChanged)
     Q_PROPERTY(int relationTargetIndex MEMBER m_relationTargetIndex NOTIFY relationTargetIndexChanged)
     Q_PROPERTY(int relationKindIndex MEMBER m_relationKindIndex NOTIFY relationKindIndexChanged)
     Q_PROPERTY(QString relationNotes MEMBER m_relationNotes NOTIFY relationNotesChanged)
@@ -138,12 +138,21 @@ public:
     [[nodiscard]] RowListModelBase* recordGridRowsModel() { return &m_recordGridRows; }
     [[nodiscard]] RowListModel<RecordCardRow>& recordCards() { return m_recordCards; }
     [[nodiscard]] RowListModelBase* recordCardsModel() { return &m_recordCards; }
-    [[nodiscard]] RowListModel<RecordChoiceRow>& recordHostChoices() { return m_recordHostChoices; }
-    [[nodiscard]] RowListModelBase* recordHostChoicesModel() { return &m_recordHostChoices; }
+    // The form's choices are made the first time anything asks for them.
+    [[nodiscard]] RowListModel<RecordChoiceRow>& recordHostChoices()
+    {
+        wantChoices();
+        return m_recordHostChoices;
+    }
+    [[nodiscard]] RowListModelBase* recordHostChoicesModel() { return &recordHostChoices(); }
     [[nodiscard]] RowListModel<InventoryCardRow>& serviceRelationRows() { return m_serviceRelationRows; }
     [[nodiscard]] RowListModelBase* serviceRelationRowsModel() { return &m_serviceRelationRows; }
-    [[nodiscard]] RowListModel<RecordChoiceRow>& relationTargetChoices() { return m_relationTargetChoices; }
-    [[nodiscard]] RowListModelBase* relationTargetChoicesModel() { return &m_relationTargetChoices; }
+    [[nodiscard]] RowListModel<RecordChoiceRow>& relationTargetChoices()
+    {
+        wantChoices();
+        return m_relationTargetChoices;
+    }
+    [[nodiscard]] RowListModelBase* relationTargetChoicesModel() { return &relationTargetChoices(); }
     [[nodiscard]] RecordForm* recordForm() { return &m_recordForm; }
     [[nodiscard]] ResponsibilityForm* recordContext() { return &m_recordContext; }
 
@@ -161,7 +170,11 @@ public:
     [[nodiscard]] bool recordEditorOpen() const { return m_recordEditorOpen; }
     [[nodiscard]] QString connectionActionCaption() const;
     [[nodiscard]] bool recordHidden() const { return m_recordHidden; }
-    [[nodiscard]] const QStringList& relationTargetLabels() const { return m_relationTargetLabels; }
+    [[nodiscard]] const QStringList& relationTargetLabels()
+    {
+        wantChoices();
+        return m_relationTargetLabels;
+    }
     [[nodiscard]] int relationTargetIndex() const { return m_relationTargetIndex; }
     [[nodiscard]] int relationKindIndex() const { return m_relationKindIndex; }
     [[nodiscard]] const QString& relationNotes() const { return m_relationNotes; }
@@ -239,6 +252,7 @@ private:
         sqlite3* db = nullptr;
         // The shared read these rows were made from (the window keeps it).
         std::uint64_t readGeneration = 0;
+        int kind = 0;  // the records these rows hold
         const InventoryData* data = nullptr;
         std::shared_ptr<const InventoryRows> prepared;
         std::vector<std::optional<std::vector<sorting::GridCellKey>>> sortKeys;
@@ -247,6 +261,11 @@ private:
     std::optional<Source> m_source;
     std::uint64_t m_generation = 0;
     int m_reads = 0;
+    // Something asked for the form's choices: from then on they are made
+    // with every view. Until then (the editor never opened) they are not:
+    // at the limits they hold every server's and service's name.
+    bool m_choicesWanted = false;
+    void wantChoices();
     // The read and form the relation targets were last listed for.
     std::optional<std::pair<std::uint64_t, std::int64_t>> m_targetsFrom;
     PlatformServices m_services;
