@@ -152,11 +152,18 @@ public:
     ContentHandler(SheetBuilder& builder, bool& stop) : m_builder(builder), m_stop(stop) {}
     [[nodiscard]] bool seen_table() const { return m_seen_table; }
 
+    static std::uint8_t element_id(std::string_view name) { return static_cast<std::uint8_t>(name_of(name)); }
     TableResult<void> start(std::string_view name, const XmlAttributes& a) override
+    {
+        return start(element_id(name), name, a);
+    }
+    TableResult<void> end(std::string_view name) override { return end(element_id(name), name); }
+
+    TableResult<void> start(std::uint8_t id, std::string_view name, const XmlAttributes& a)
     {
         if (m_finished)
             return {};
-        const Name kind = name_of(name);
+        const auto kind = static_cast<Name>(id);
         if (kind == Name::Table) {
             if (m_table_depth == 0 && !m_seen_table) {
                 m_seen_table = true;
@@ -180,11 +187,11 @@ public:
         return {};
     }
 
-    TableResult<void> end(std::string_view name) override
+    TableResult<void> end(std::uint8_t id, std::string_view name)
     {
         if (m_finished)
             return {};
-        const Name kind = name_of(name);
+        const auto kind = static_cast<Name>(id);
         if (kind == Name::Table) {
             if (m_table_depth == 1) {
                 m_table_depth = 0;
@@ -367,6 +374,8 @@ private:
     int m_annotation = 0;
     std::vector<std::string> m_skipped_inside;
 };
+
+static_assert(NumberedHandler<ContentHandler>);
 
 }  // namespace
 

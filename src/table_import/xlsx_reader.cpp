@@ -100,9 +100,16 @@ public:
     explicit SharedStringsHandler(const ReadLimits& limits) : m_limits(limits) {}
     std::vector<std::string> strings;
 
-    TableResult<void> start(std::string_view name, const XmlAttributes&) override
+    static std::uint8_t element_id(std::string_view name) { return static_cast<std::uint8_t>(local_of(name)); }
+    TableResult<void> start(std::string_view name, const XmlAttributes& a) override
     {
-        const Local local = local_of(name);
+        return start(element_id(name), name, a);
+    }
+    TableResult<void> end(std::string_view name) override { return end(element_id(name), name); }
+
+    TableResult<void> start(std::uint8_t id, std::string_view, const XmlAttributes&)
+    {
+        const auto local = static_cast<Local>(id);
         if (local == Local::Si) {
             if (strings.size() >= m_limits.max_shared_strings)
                 return table_error(ImportFileErrorKind::Spreadsheet, "too many shared strings");
@@ -115,9 +122,9 @@ public:
         }
         return {};
     }
-    TableResult<void> end(std::string_view name) override
+    TableResult<void> end(std::uint8_t id, std::string_view)
     {
-        const Local local = local_of(name);
+        const auto local = static_cast<Local>(id);
         if (local == Local::Si) {
             m_in_item = false;
             m_bytes += m_current.size();
@@ -192,9 +199,16 @@ public:
     {
     }
 
+    static std::uint8_t element_id(std::string_view name) { return static_cast<std::uint8_t>(local_of(name)); }
     TableResult<void> start(std::string_view name, const XmlAttributes& a) override
     {
-        const Local local = local_of(name);
+        return start(element_id(name), name, a);
+    }
+    TableResult<void> end(std::string_view name) override { return end(element_id(name), name); }
+
+    TableResult<void> start(std::uint8_t id, std::string_view, const XmlAttributes& a)
+    {
+        const auto local = static_cast<Local>(id);
         if (local == Local::SheetData) {
             m_in_data = true;
         } else if (!m_in_data) {
@@ -230,9 +244,9 @@ public:
         return {};
     }
 
-    TableResult<void> end(std::string_view name) override
+    TableResult<void> end(std::uint8_t id, std::string_view)
     {
-        const Local local = local_of(name);
+        const auto local = static_cast<Local>(id);
         if (local == Local::SheetData) {
             m_in_data = false;
         } else if (!m_in_data) {
@@ -307,6 +321,8 @@ private:
     std::uint64_t m_column = 0;
     std::uint64_t m_next_column = 0;
 };
+
+static_assert(NumberedHandler<SharedStringsHandler> && NumberedHandler<SheetHandler>);
 
 }  // namespace
 

@@ -251,7 +251,7 @@ auto XmlTokenizer<Handler>::end_tag(const char*& p, const char* end) -> Step
         return fail("XML: mismatched tag"), Step::Stop;
     p = q + 1;
     const auto name = open_name(top, qname);
-    if (!name || !check(m_handler.end(*name)))
+    if (!name || !end_event(top, *name))
         return Step::Stop;
     pop();
     return Step::Done;
