@@ -139,8 +139,7 @@ bool plain_declaration(std::string_view text);
 
 // Equality of two texts without a library call: from sixteen bytes on,
 // sixteen at a time, the last block first (names differ most at their
-// end); shorter ones as two overlapping words, so that no loop's end is
-// mispredicted on short names.
+// end); shorter ones a word at a time.
 [[gnu::always_inline]] inline bool same(std::string_view a, std::string_view b)
 {
     const std::size_t n = a.size();
@@ -156,21 +155,19 @@ bool plain_declaration(std::string_view text);
         return true;
     }
 #endif
-    const auto two = [&]<class Word>(Word) {
-        Word x0, y0, x1, y1;
-        std::memcpy(&x0, a.data(), sizeof(Word));
-        std::memcpy(&y0, b.data(), sizeof(Word));
-        std::memcpy(&x1, a.data() + n - sizeof(Word), sizeof(Word));
-        std::memcpy(&y1, b.data() + n - sizeof(Word), sizeof(Word));
-        return ((x0 ^ y0) | (x1 ^ y1)) == 0;
-    };
-    if (n >= 8)
-        return n <= 16 ? two(std::uint64_t{}) : std::memcmp(a.data(), b.data(), n) == 0;
-    if (n >= 4)
-        return two(std::uint32_t{});
-    if (n >= 2)
-        return two(std::uint16_t{});
-    return n == 0 || a[0] == b[0];
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x = 0;
+        std::uint64_t y = 0;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y)
+            return false;
+    }
+    for (; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
 }
 
 }  // namespace pelvo::xml_text
