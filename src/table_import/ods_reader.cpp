@@ -159,55 +159,51 @@ public:
     }
     TableResult<void> end(std::string_view name) override { return end(element_id(name), name); }
 
-    TableResult<void> start(std::uint8_t id, std::string_view name, const XmlAttributes& a)
+    // Inline into the tokenizer: the usual paragraph events only count; a
+    // cell's start and end, a row's and anything rarer are calls.
+    [[gnu::always_inline]] TableResult<void> start(std::uint8_t id, std::string_view name, const XmlAttributes& a)
     {
         if (m_finished)
             return {};
         const auto kind = static_cast<Name>(id);
-        if (kind == Name::Table) {
-            if (m_table_depth == 0 && !m_seen_table) {
-                m_seen_table = true;
-                m_table_depth = 1;
-            } else if (m_table_depth > 0) {
-                ++m_table_depth;  // a table inside a cell: not part of the sheet
-            }
-            return {};
-        }
+        if (kind == Name::Table)
+            return start_table();
         if (m_table_depth != 1)
             return {};
-        if (m_cell)
+        if (m_cell) {
+            if ((kind == Name::P || kind == Name::H) && m_annotation == 0
+                && (m_paragraph_depth > 0 || m_paragraphs == 0)) {
+                if (m_paragraph_depth == 0)
+                    ++m_paragraphs;
+                ++m_paragraph_depth;
+                return {};
+            }
             return start_in_cell(kind, name, a);
-        if (kind == Name::TableRow) {
-            m_row_repeat = repeat_count(find(a, Attribute::RowsRepeated));
-            m_column = 0;
-            return {};
         }
+        if (kind == Name::TableRow)
+            return start_row(a);
         if (kind == Name::TableCell || kind == Name::CoveredTableCell)
             start_cell(a);
         return {};
     }
 
-    TableResult<void> end(std::uint8_t id, std::string_view name)
+    [[gnu::always_inline]] TableResult<void> end(std::uint8_t id, std::string_view name)
     {
         if (m_finished)
             return {};
         const auto kind = static_cast<Name>(id);
-        if (kind == Name::Table) {
-            if (m_table_depth == 1) {
-                m_table_depth = 0;
-                m_finished = true;
-                // The first table is all we read.
-                m_stop = true;
-            } else if (m_table_depth > 1) {
-                --m_table_depth;
-            }
-            return {};
-        }
+        if (kind == Name::Table)
+            return end_table();
         if (m_table_depth != 1)
             return {};
         if (m_cell) {
             if (kind == Name::TableCell || kind == Name::CoveredTableCell)
                 return end_cell();
+            if ((kind == Name::P || kind == Name::H) && m_annotation == 0 && m_skipped_inside.empty()) {
+                if (m_paragraph_depth > 0)
+                    --m_paragraph_depth;
+                return {};
+            }
             return end_in_cell(kind, name);
         }
         if (kind == Name::TableRow)
@@ -215,7 +211,7 @@ public:
         return {};
     }
 
-    TableResult<void> text(std::string_view s) override
+    [[gnu::always_inline]] TableResult<void> text(std::string_view s) override
     {
         if (m_cell && m_paragraph_depth > 0 && m_annotation == 0)
             return add(s);
@@ -223,6 +219,37 @@ public:
     }
 
 private:
+    [[gnu::noinline]] TableResult<void> start_table()
+    {
+        if (m_table_depth == 0 && !m_seen_table) {
+            m_seen_table = true;
+            m_table_depth = 1;
+        } else if (m_table_depth > 0) {
+            ++m_table_depth;  // a table inside a cell: not part of the sheet
+        }
+        return {};
+    }
+
+    [[gnu::noinline]] TableResult<void> end_table()
+    {
+        if (m_table_depth == 1) {
+            m_table_depth = 0;
+            m_finished = true;
+            // The first table is all we read.
+            m_stop = true;
+        } else if (m_table_depth > 1) {
+            --m_table_depth;
+        }
+        return {};
+    }
+
+    [[gnu::noinline]] TableResult<void> start_row(const XmlAttributes& a)
+    {
+        m_row_repeat = repeat_count(find(a, Attribute::RowsRepeated));
+        m_column = 0;
+        return {};
+    }
+
     TableResult<void> add(std::string_view s)
     {
         if (m_text.size() + s.size() > kMaxCellBytes)
@@ -232,7 +259,7 @@ private:
     }
 
     // The cell's attributes, each named once in a single pass.
-    void start_cell(const XmlAttributes& a)
+    [[gnu::noinline]] void start_cell(const XmlAttributes& a)
     {
         m_cell = true;
         m_text.clear();
@@ -284,7 +311,7 @@ private:
         }
     }
 
-    TableResult<void> start_in_cell(Name kind, std::string_view name, const XmlAttributes& a)
+    [[gnu::noinline]] TableResult<void> start_in_cell(Name kind, std::string_view name, const XmlAttributes& a)
     {
         if (kind == Name::Annotation) {
             ++m_annotation;
@@ -317,7 +344,7 @@ private:
         return {};
     }
 
-    TableResult<void> end_in_cell(Name kind, std::string_view name)
+    [[gnu::noinline]] TableResult<void> end_in_cell(Name kind, std::string_view name)
     {
         if (kind == Name::Annotation) {
             if (m_annotation > 0)
@@ -337,7 +364,7 @@ private:
         return {};
     }
 
-    TableResult<void> end_cell()
+    [[gnu::noinline]] TableResult<void> end_cell()
     {
         m_cell = false;
         const std::uint64_t column = m_column;
