@@ -157,11 +157,11 @@ public:
     {
         return start(element_id(name), name, a);
     }
-    TableResult<void> end(std::string_view name) override { return end(element_id(name), name); }
+    TableResult<void> end(std::string_view name) override { return end(element_id(name)); }
 
     // Inline into the tokenizer: the usual paragraph events only count; a
     // cell's start and end, a row's and anything rarer are calls.
-    [[gnu::always_inline]] TableResult<void> start(std::uint8_t id, std::string_view name, const XmlAttributes& a)
+    [[gnu::always_inline]] TableResult<void> start(std::uint8_t id, std::string_view, const XmlAttributes& a)
     {
         if (m_finished)
             return {};
@@ -178,7 +178,7 @@ public:
                 ++m_paragraph_depth;
                 return {};
             }
-            return start_in_cell(kind, name, a);
+            return start_in_cell(kind, a);
         }
         if (kind == Name::TableRow)
             return start_row(a);
@@ -187,7 +187,7 @@ public:
         return {};
     }
 
-    [[gnu::always_inline]] TableResult<void> end(std::uint8_t id, std::string_view name)
+    [[gnu::always_inline]] TableResult<void> end(std::uint8_t id)
     {
         if (m_finished)
             return {};
@@ -204,7 +204,7 @@ public:
                     --m_paragraph_depth;
                 return {};
             }
-            return end_in_cell(kind, name);
+            return end_in_cell(kind);
         }
         if (kind == Name::TableRow)
             return m_builder.end_row(m_row_repeat);
@@ -311,7 +311,7 @@ private:
         }
     }
 
-    [[gnu::noinline]] TableResult<void> start_in_cell(Name kind, std::string_view name, const XmlAttributes& a)
+    [[gnu::noinline]] TableResult<void> start_in_cell(Name kind, const XmlAttributes& a)
     {
         if (kind == Name::Annotation) {
             ++m_annotation;
@@ -339,19 +339,19 @@ private:
             return add("\n");
         } else if (kind == Name::Note || kind == Name::RubyText) {
             ++m_annotation;  // footnotes and ruby annotations are not the cell's text
-            m_skipped_inside.push_back(std::string(name));
+            m_skipped_inside.push_back(kind);
         }
         return {};
     }
 
-    [[gnu::noinline]] TableResult<void> end_in_cell(Name kind, std::string_view name)
+    [[gnu::noinline]] TableResult<void> end_in_cell(Name kind)
     {
         if (kind == Name::Annotation) {
             if (m_annotation > 0)
                 --m_annotation;
             return {};
         }
-        if (!m_skipped_inside.empty() && name == m_skipped_inside.back()) {
+        if (!m_skipped_inside.empty() && kind == m_skipped_inside.back()) {
             m_skipped_inside.pop_back();
             if (m_annotation > 0)
                 --m_annotation;
@@ -399,7 +399,9 @@ private:
     int m_paragraphs = 0;
     int m_paragraph_depth = 0;
     int m_annotation = 0;
-    std::vector<std::string> m_skipped_inside;
+    // The notes and ruby texts open inside the cell: each of these kinds is
+    // one name, so its kind finds its end.
+    std::vector<Name> m_skipped_inside;
 };
 
 static_assert(NumberedHandler<ContentHandler>);

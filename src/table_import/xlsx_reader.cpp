@@ -105,7 +105,7 @@ public:
     {
         return start(element_id(name), name, a);
     }
-    TableResult<void> end(std::string_view name) override { return end(element_id(name), name); }
+    TableResult<void> end(std::string_view name) override { return end(element_id(name)); }
 
     TableResult<void> start(std::uint8_t id, std::string_view, const XmlAttributes&)
     {
@@ -122,7 +122,7 @@ public:
         }
         return {};
     }
-    TableResult<void> end(std::uint8_t id, std::string_view)
+    TableResult<void> end(std::uint8_t id)
     {
         const auto local = static_cast<Local>(id);
         if (local == Local::Si) {
@@ -204,7 +204,7 @@ public:
     {
         return start(element_id(name), name, a);
     }
-    TableResult<void> end(std::string_view name) override { return end(element_id(name), name); }
+    TableResult<void> end(std::string_view name) override { return end(element_id(name)); }
 
     // Inline into the tokenizer: most events only set a flag; a cell's
     // start and end and a row's end are calls.
@@ -249,7 +249,7 @@ public:
         return {};
     }
 
-    [[gnu::always_inline]] TableResult<void> end(std::uint8_t id, std::string_view)
+    [[gnu::always_inline]] TableResult<void> end(std::uint8_t id)
     {
         const auto local = static_cast<Local>(id);
         if (local == Local::SheetData) {

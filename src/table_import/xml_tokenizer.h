@@ -24,12 +24,13 @@ namespace pelvo {
 
 // A handler that numbers the elements it reads: `element_id` maps a
 // resolved name to a small number once per name the tokenizer caches, and
-// its events carry that number, so they need not compare names.
+// its events carry that number, so they need not compare names (an end
+// carries the number alone).
 template <class H>
 concept NumberedHandler = requires(H& h, std::string_view name, const XmlAttributes& a, std::uint8_t id) {
     { H::element_id(name) } -> std::same_as<std::uint8_t>;
     { h.start(id, name, a) } -> std::same_as<TableResult<void>>;
-    { h.end(id, name) } -> std::same_as<TableResult<void>>;
+    { h.end(id) } -> std::same_as<TableResult<void>>;
 };
 
 template <class Handler>
@@ -230,21 +231,22 @@ private:
         if (static_cast<std::size_t>(end - p) < n + 3 || p[n + 2] != '>'
             || !xml_text::same(std::string_view(p + 2, n), std::string_view(qnames.data() + top.qname, n)))
             return Fast::Slow;
-        const std::string_view qname(p + 2, n);
-        const auto name = open_name(top, qname);
-        if (!name || !end_event(top, *name))
+        if (!end_event(top, std::string_view(p + 2, n)))
             return Fast::Stop;
         p += n + 3;
         pop();
         return Fast::Done;
     }
 
-    [[gnu::always_inline]] bool end_event(const Open& top, std::string_view name)
+    // The end of `top`, written `qname`, told to the handler.
+    [[gnu::always_inline]] bool end_event(const Open& top, std::string_view qname)
     {
-        if constexpr (NumberedHandler<Handler>)
-            return check(m_handler.end(top.id, name));
-        else
-            return check(m_handler.end(name));
+        if constexpr (NumberedHandler<Handler>) {
+            return check(m_handler.end(top.id));
+        } else {
+            const auto name = open_name(top, qname);
+            return name && check(m_handler.end(*name));
+        }
     }
 
     // ---- the full path ----
@@ -294,9 +296,7 @@ private:
         if (!go_on)
             return false;
         if (empty) {
-            const Open& top = open.back();
-            const auto again = open_name(top, qname);
-            if (!again || !end_event(top, *again))
+            if (!end_event(open.back(), qname))
                 return false;
             pop();
         }
