@@ -152,63 +152,66 @@ public:
     ContentHandler(SheetBuilder& builder, bool& stop) : m_builder(builder), m_stop(stop) {}
     [[nodiscard]] bool seen_table() const { return m_seen_table; }
 
+    static std::uint8_t element_id(std::string_view name) { return static_cast<std::uint8_t>(name_of(name)); }
     TableResult<void> start(std::string_view name, const XmlAttributes& a) override
+    {
+        return start(element_id(name), name, a);
+    }
+    TableResult<void> end(std::string_view name) override { return end(element_id(name)); }
+
+    // Inline into the tokenizer: the usual paragraph events only count; a
+    // cell's start and end, a row's and anything rarer are calls.
+    [[gnu::always_inline]] TableResult<void> start(std::uint8_t id, std::string_view, const XmlAttributes& a)
     {
         if (m_finished)
             return {};
-        const Name kind = name_of(name);
-        if (kind == Name::Table) {
-            if (m_table_depth == 0 && !m_seen_table) {
-                m_seen_table = true;
-                m_table_depth = 1;
-            } else if (m_table_depth > 0) {
-                ++m_table_depth;  // a table inside a cell: not part of the sheet
-            }
-            return {};
-        }
+        const auto kind = static_cast<Name>(id);
+        if (kind == Name::Table)
+            return start_table();
         if (m_table_depth != 1)
             return {};
-        if (m_cell)
-            return start_in_cell(kind, name, a);
-        if (kind == Name::TableRow) {
-            m_row_repeat = repeat_count(find(a, Attribute::RowsRepeated));
-            m_column = 0;
-            return {};
+        if (m_cell) {
+            if ((kind == Name::P || kind == Name::H) && m_annotation == 0
+                && (m_paragraph_depth > 0 || m_paragraphs == 0)) {
+                if (m_paragraph_depth == 0)
+                    ++m_paragraphs;
+                ++m_paragraph_depth;
+                return {};
+            }
+            return start_in_cell(kind, a);
         }
+        if (kind == Name::TableRow)
+            return start_row(a);
         if (kind == Name::TableCell || kind == Name::CoveredTableCell)
             start_cell(a);
         return {};
     }
 
-    TableResult<void> end(std::string_view name) override
+    [[gnu::always_inline]] TableResult<void> end(std::uint8_t id)
     {
         if (m_finished)
             return {};
-        const Name kind = name_of(name);
-        if (kind == Name::Table) {
-            if (m_table_depth == 1) {
-                m_table_depth = 0;
-                m_finished = true;
-                // The first table is all we read.
-                m_stop = true;
-            } else if (m_table_depth > 1) {
-                --m_table_depth;
-            }
-            return {};
-        }
+        const auto kind = static_cast<Name>(id);
+        if (kind == Name::Table)
+            return end_table();
         if (m_table_depth != 1)
             return {};
         if (m_cell) {
             if (kind == Name::TableCell || kind == Name::CoveredTableCell)
                 return end_cell();
-            return end_in_cell(kind, name);
+            if ((kind == Name::P || kind == Name::H) && m_annotation == 0 && m_skipped_inside.empty()) {
+                if (m_paragraph_depth > 0)
+                    --m_paragraph_depth;
+                return {};
+            }
+            return end_in_cell(kind);
         }
         if (kind == Name::TableRow)
             return m_builder.end_row(m_row_repeat);
         return {};
     }
 
-    TableResult<void> text(std::string_view s) override
+    [[gnu::always_inline]] TableResult<void> text(std::string_view s) override
     {
         if (m_cell && m_paragraph_depth > 0 && m_annotation == 0)
             return add(s);
@@ -216,6 +219,37 @@ public:
     }
 
 private:
+    [[gnu::noinline]] TableResult<void> start_table()
+    {
+        if (m_table_depth == 0 && !m_seen_table) {
+            m_seen_table = true;
+            m_table_depth = 1;
+        } else if (m_table_depth > 0) {
+            ++m_table_depth;  // a table inside a cell: not part of the sheet
+        }
+        return {};
+    }
+
+    [[gnu::noinline]] TableResult<void> end_table()
+    {
+        if (m_table_depth == 1) {
+            m_table_depth = 0;
+            m_finished = true;
+            // The first table is all we read.
+            m_stop = true;
+        } else if (m_table_depth > 1) {
+            --m_table_depth;
+        }
+        return {};
+    }
+
+    [[gnu::noinline]] TableResult<void> start_row(const XmlAttributes& a)
+    {
+        m_row_repeat = repeat_count(find(a, Attribute::RowsRepeated));
+        m_column = 0;
+        return {};
+    }
+
     TableResult<void> add(std::string_view s)
     {
         if (m_text.size() + s.size() > kMaxCellBytes)
@@ -225,7 +259,7 @@ private:
     }
 
     // The cell's attributes, each named once in a single pass.
-    void start_cell(const XmlAttributes& a)
+    [[gnu::noinline]] void start_cell(const XmlAttributes& a)
     {
         m_cell = true;
         m_text.clear();
@@ -277,7 +311,7 @@ private:
         }
     }
 
-    TableResult<void> start_in_cell(Name kind, std::string_view name, const XmlAttributes& a)
+    [[gnu::noinline]] TableResult<void> start_in_cell(Name kind, const XmlAttributes& a)
     {
         if (kind == Name::Annotation) {
             ++m_annotation;
@@ -305,19 +339,19 @@ private:
             return add("\n");
         } else if (kind == Name::Note || kind == Name::RubyText) {
             ++m_annotation;  // footnotes and ruby annotations are not the cell's text
-            m_skipped_inside.push_back(std::string(name));
+            m_skipped_inside.push_back(kind);
         }
         return {};
     }
 
-    TableResult<void> end_in_cell(Name kind, std::string_view name)
+    [[gnu::noinline]] TableResult<void> end_in_cell(Name kind)
     {
         if (kind == Name::Annotation) {
             if (m_annotation > 0)
                 --m_annotation;
             return {};
         }
-        if (!m_skipped_inside.empty() && name == m_skipped_inside.back()) {
+        if (!m_skipped_inside.empty() && kind == m_skipped_inside.back()) {
             m_skipped_inside.pop_back();
             if (m_annotation > 0)
                 --m_annotation;
@@ -330,7 +364,7 @@ private:
         return {};
     }
 
-    TableResult<void> end_cell()
+    [[gnu::noinline]] TableResult<void> end_cell()
     {
         m_cell = false;
         const std::uint64_t column = m_column;
@@ -365,8 +399,12 @@ private:
     int m_paragraphs = 0;
     int m_paragraph_depth = 0;
     int m_annotation = 0;
-    std::vector<std::string> m_skipped_inside;
+    // The notes and ruby texts open inside the cell: each of these kinds is
+    // one name, so its kind finds its end.
+    std::vector<Name> m_skipped_inside;
 };
+
+static_assert(NumberedHandler<ContentHandler>);
 
 }  // namespace
 

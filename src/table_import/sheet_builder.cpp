@@ -7,7 +7,7 @@
 
 namespace pelvo {
 
-TableResult<void> SheetBuilder::cell(std::uint64_t column, std::string_view text, std::uint64_t repeat)
+TableResult<void> SheetBuilder::any_cell(std::uint64_t column, std::string_view text, std::uint64_t repeat)
 {
     if (repeat == 0)
         return {};

@@ -23,7 +23,20 @@ public:
     // Columns count from 0 within the row. A cell without a value is not
     // given at all; a value given here is used, even an empty text. The
     // text is copied.
-    TableResult<void> cell(std::uint64_t column, std::string_view text, std::uint64_t repeat = 1);
+    [[gnu::always_inline]] TableResult<void> cell(std::uint64_t column, std::string_view text,
+                                                  std::uint64_t repeat = 1)
+    {
+        // Inline: the usual next cell of a row that already has content,
+        // within the columns met so far (so within the limits).
+        if (repeat == 1 && m_row_has_content && column == m_row.first + m_row.cells.size()
+            && column >= m_min_column && column <= m_max_column && text.size() <= UINT32_MAX - m_row.text.size())
+            [[likely]] {
+            m_row.cells.push_back({static_cast<std::uint32_t>(m_row.text.size()), static_cast<std::uint32_t>(text.size())});
+            m_row.text.append(text);
+            return {};
+        }
+        return any_cell(column, text, repeat);
+    }
     // Ends the row of the cells given since the last call; `repeat` copies of
     // it follow one another.
     TableResult<void> end_row(std::uint64_t repeat = 1);
@@ -31,6 +44,8 @@ public:
     TableResult<ImportTable> finish();
 
 private:
+    TableResult<void> any_cell(std::uint64_t column, std::string_view text, std::uint64_t repeat);
+
     // The row being read: its texts one after another in `text` and its
     // cells, from its first given column on, as spans of them (gaps empty,
     // repeated cells sharing one span). A cell given again leaves its old

@@ -100,9 +100,16 @@ public:
     explicit SharedStringsHandler(const ReadLimits& limits) : m_limits(limits) {}
     std::vector<std::string> strings;
 
-    TableResult<void> start(std::string_view name, const XmlAttributes&) override
+    static std::uint8_t element_id(std::string_view name) { return static_cast<std::uint8_t>(local_of(name)); }
+    TableResult<void> start(std::string_view name, const XmlAttributes& a) override
     {
-        const Local local = local_of(name);
+        return start(element_id(name), name, a);
+    }
+    TableResult<void> end(std::string_view name) override { return end(element_id(name)); }
+
+    TableResult<void> start(std::uint8_t id, std::string_view, const XmlAttributes&)
+    {
+        const auto local = static_cast<Local>(id);
         if (local == Local::Si) {
             if (strings.size() >= m_limits.max_shared_strings)
                 return table_error(ImportFileErrorKind::Spreadsheet, "too many shared strings");
@@ -115,9 +122,9 @@ public:
         }
         return {};
     }
-    TableResult<void> end(std::string_view name) override
+    TableResult<void> end(std::uint8_t id)
     {
-        const Local local = local_of(name);
+        const auto local = static_cast<Local>(id);
         if (local == Local::Si) {
             m_in_item = false;
             m_bytes += m_current.size();
@@ -192,70 +199,91 @@ public:
     {
     }
 
+    static std::uint8_t element_id(std::string_view name) { return static_cast<std::uint8_t>(local_of(name)); }
     TableResult<void> start(std::string_view name, const XmlAttributes& a) override
     {
-        const Local local = local_of(name);
+        return start(element_id(name), name, a);
+    }
+    TableResult<void> end(std::string_view name) override { return end(element_id(name)); }
+
+    // Inline into the tokenizer: most events only set a flag; a cell's
+    // start and end and a row's end are calls.
+    [[gnu::always_inline]] TableResult<void> start(std::uint8_t id, std::string_view, const XmlAttributes& a)
+    {
+        const auto local = static_cast<Local>(id);
         if (local == Local::SheetData) {
             m_in_data = true;
-        } else if (!m_in_data) {
             return {};
-        } else if (local == Local::Row) {
+        }
+        if (!m_in_data)
+            return {};
+        switch (local) {
+        case Local::Row:
             m_next_column = 0;
-        } else if (local == Local::C) {
-            m_in_cell = true;
-            m_has_value = false;
-            m_value.clear();
-            const std::string_view type = a.find("t").value_or("n");
-            m_type = type == "s" ? CellType::Shared : type == "b" ? CellType::Boolean
-                     : type == "n"  ? CellType::Number : CellType::AsStored;
-            m_column = m_next_column;
-            if (const auto r = a.find("r")) {
-                auto col = column_of_reference(*r);
-                if (!col)
-                    return table_error(ImportFileErrorKind::Spreadsheet, "bad cell reference");
-                m_column = *col;
+            break;
+        case Local::C:
+            return start_cell(a);
+        case Local::V:
+            if (m_in_cell) {
+                m_in_value = true;
+                m_has_value = true;
             }
-            m_next_column = m_column + 1;
-        } else if (m_in_cell && local == Local::V) {
-            m_in_value = true;
-            m_has_value = true;
-        } else if (m_in_cell && local == Local::Is) {
-            m_in_inline = true;
-            m_has_value = true;
-        } else if (m_in_inline && local == Local::RPh) {
-            ++m_in_phonetic;
-        } else if (m_in_inline && local == Local::T && m_in_phonetic == 0) {
-            m_in_value = true;
+            break;
+        case Local::Is:
+            if (m_in_cell) {
+                m_in_inline = true;
+                m_has_value = true;
+            }
+            break;
+        case Local::RPh:
+            if (m_in_inline)
+                ++m_in_phonetic;
+            break;
+        case Local::T:
+            if (m_in_inline && m_in_phonetic == 0)
+                m_in_value = true;
+            break;
+        default:
+            break;
         }
         return {};
     }
 
-    TableResult<void> end(std::string_view name) override
+    [[gnu::always_inline]] TableResult<void> end(std::uint8_t id)
     {
-        const Local local = local_of(name);
+        const auto local = static_cast<Local>(id);
         if (local == Local::SheetData) {
             m_in_data = false;
-        } else if (!m_in_data) {
             return {};
-        } else if (local == Local::Row) {
+        }
+        if (!m_in_data)
+            return {};
+        switch (local) {
+        case Local::Row:
             return m_builder.end_row();
-        } else if (local == Local::C) {
+        case Local::C:
             m_in_cell = false;
             if (!m_has_value)
                 return {};
             return add_cell();
-        } else if (local == Local::V || local == Local::T) {
+        case Local::V:
+        case Local::T:
             m_in_value = false;
-        } else if (local == Local::Is) {
+            break;
+        case Local::Is:
             m_in_inline = false;
-        } else if (local == Local::RPh) {
+            break;
+        case Local::RPh:
             if (m_in_phonetic > 0)
                 --m_in_phonetic;
+            break;
+        default:
+            break;
         }
         return {};
     }
 
-    TableResult<void> text(std::string_view s) override
+    [[gnu::always_inline]] TableResult<void> text(std::string_view s) override
     {
         if (m_in_value)
             return append_text(m_value, s);
@@ -263,8 +291,27 @@ public:
     }
 
 private:
+    [[gnu::noinline]] TableResult<void> start_cell(const XmlAttributes& a)
+    {
+        m_in_cell = true;
+        m_has_value = false;
+        m_value.clear();
+        const std::string_view type = a.find("t").value_or("n");
+        m_type = type == "s" ? CellType::Shared : type == "b" ? CellType::Boolean
+                 : type == "n"  ? CellType::Number : CellType::AsStored;
+        m_column = m_next_column;
+        if (const auto r = a.find("r")) {
+            auto col = column_of_reference(*r);
+            if (!col)
+                return table_error(ImportFileErrorKind::Spreadsheet, "bad cell reference");
+            m_column = *col;
+        }
+        m_next_column = m_column + 1;
+        return {};
+    }
+
     // The cell's text to the builder, which copies it.
-    TableResult<void> add_cell()
+    [[gnu::noinline]] TableResult<void> add_cell()
     {
         if (m_type == CellType::Shared) {
             std::uint64_t index = 0;
@@ -307,6 +354,8 @@ private:
     std::uint64_t m_column = 0;
     std::uint64_t m_next_column = 0;
 };
+
+static_assert(NumberedHandler<SharedStringsHandler> && NumberedHandler<SheetHandler>);
 
 }  // namespace
 

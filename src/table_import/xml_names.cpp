@@ -42,6 +42,7 @@ std::optional<std::string_view> XmlNames::resolve_anew(Resolved& slot, std::stri
     }
     slot.generation = generation;
     slot.stamp = ++stamps;
+    slot.id = -1;
     slot.qname.assign(qname);
     slot.name.clear();
     if (!uri.empty()) {

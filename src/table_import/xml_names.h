@@ -37,6 +37,8 @@ public:
         // the end tag reuses the name while the slot still holds it.
         std::uint32_t slot = 0;
         std::uint64_t stamp = 0;
+        // The handler's number for its name (see NumberedHandler).
+        std::uint8_t id = 0;
     };
     // A stack that grows in place, its push and pop inline.
     class OpenStack {
@@ -78,6 +80,9 @@ public:
         std::uint64_t stamp = 0;
         std::string qname;
         std::string name;
+        // The handler's number for `name`, found at its first use; -1 until
+        // then.
+        std::int16_t id = -1;
     };
     std::array<Resolved, 64> resolved;
     // Attributes' names have slots of their own: a start tag's element name

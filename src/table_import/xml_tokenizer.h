@@ -7,6 +7,7 @@
 // end, goes through the full path that knows the rest. XmlStream is this
 // over the virtual XmlHandler.
 
+#include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -20,6 +21,17 @@
 #include "table_import/xml_text.h"
 
 namespace pelvo {
+
+// A handler that numbers the elements it reads: `element_id` maps a
+// resolved name to a small number once per name the tokenizer caches, and
+// its events carry that number, so they need not compare names (an end
+// carries the number alone).
+template <class H>
+concept NumberedHandler = requires(H& h, std::string_view name, const XmlAttributes& a, std::uint8_t id) {
+    { H::element_id(name) } -> std::same_as<std::uint8_t>;
+    { h.start(id, name, a) } -> std::same_as<TableResult<void>>;
+    { h.end(id) } -> std::same_as<TableResult<void>>;
+};
 
 template <class Handler>
 class XmlTokenizer : private xml_detail::XmlNames {
@@ -219,13 +231,22 @@ private:
         if (static_cast<std::size_t>(end - p) < n + 3 || p[n + 2] != '>'
             || !xml_text::same(std::string_view(p + 2, n), std::string_view(qnames.data() + top.qname, n)))
             return Fast::Slow;
-        const std::string_view qname(p + 2, n);
-        const auto name = open_name(top, qname);
-        if (!name || !check(m_handler.end(*name)))
+        if (!end_event(top, std::string_view(p + 2, n)))
             return Fast::Stop;
         p += n + 3;
         pop();
         return Fast::Done;
+    }
+
+    // The end of `top`, written `qname`, told to the handler.
+    [[gnu::always_inline]] bool end_event(const Open& top, std::string_view qname)
+    {
+        if constexpr (NumberedHandler<Handler>) {
+            return check(m_handler.end(top.id));
+        } else {
+            const auto name = open_name(top, qname);
+            return name && check(m_handler.end(*name));
+        }
     }
 
     // ---- the full path ----
@@ -255,16 +276,27 @@ private:
         const auto name = resolve(qname, colon, true);
         if (!name) [[unlikely]]
             return false;
+        Resolved& slot = resolved[last_slot];
+        std::uint8_t id = 0;
+        if constexpr (NumberedHandler<Handler>) {
+            if (slot.id < 0) [[unlikely]]
+                slot.id = Handler::element_id(slot.name);
+            id = static_cast<std::uint8_t>(slot.id);
+        }
         open.push_back({static_cast<std::uint32_t>(qnames_used), static_cast<std::uint32_t>(qname.size()),
-                        static_cast<std::uint32_t>(bindings_before), last_slot, resolved[last_slot].stamp});
+                        static_cast<std::uint32_t>(bindings_before), last_slot, slot.stamp, id});
         if (!empty)
             keep_qname(qname, end);
         phase = Phase::Content;
-        if (!check(m_handler.start(*name, attributes)))
+        bool go_on = false;
+        if constexpr (NumberedHandler<Handler>)
+            go_on = check(m_handler.start(id, *name, attributes));
+        else
+            go_on = check(m_handler.start(*name, attributes));
+        if (!go_on)
             return false;
         if (empty) {
-            const auto again = open_name(open.back(), qname);
-            if (!again || !check(m_handler.end(*again)))
+            if (!end_event(open.back(), qname))
                 return false;
             pop();
         }

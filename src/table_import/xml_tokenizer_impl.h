@@ -250,8 +250,7 @@ auto XmlTokenizer<Handler>::end_tag(const char*& p, const char* end) -> Step
     if (!same(qname, std::string_view(qnames.data() + top.qname, top.size)))
         return fail("XML: mismatched tag"), Step::Stop;
     p = q + 1;
-    const auto name = open_name(top, qname);
-    if (!name || !check(m_handler.end(*name)))
+    if (!end_event(top, qname))
         return Step::Stop;
     pop();
     return Step::Done;

@@ -1,0 +1,127 @@
+// The sheet and content parts' elements as the readers know them: by their
+// namespace and local name whatever prefix writes them, with the parts of a
+// cell that are not its shown text (notes, ruby annotations, phonetic runs)
+// left out.
+#include <gtest/gtest.h>
+
+#include <zip.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "table_import/table_file.h"
+
+namespace pelvo {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+using Parts = std::vector<std::pair<std::string, std::string>>;
+
+std::string zipped(const Parts& parts)
+{
+    test::TempDir dir;
+    const auto path = dir.path() / "book.zip";
+    int err = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    EXPECT_NE(z, nullptr);
+    if (!z)
+        return {};
+    for (const auto& [name, body] : parts) {
+        auto* copy = static_cast<char*>(std::malloc(body.size() + 1));
+        std::memcpy(copy, body.data(), body.size());
+        zip_source_t* src = zip_source_buffer(z, copy, body.size(), 1);
+        EXPECT_GE(zip_file_add(z, name.c_str(), src, ZIP_FL_OVERWRITE), 0);
+    }
+    EXPECT_EQ(zip_close(z), 0);
+    return test::bytes_of(path);
+}
+
+constexpr const char* kSheetNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr const char* kTextNs = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
+
+std::string xlsx(const std::string& sheet_data)
+{
+    const std::string rels = "http://schemas.openxmlformats.org/package/2006/relationships";
+    const std::string doc = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    return zipped({
+        {"_rels/.rels", "<Relationships xmlns=\"" + rels + "\"><Relationship Id=\"rId1\" Type=\"" + doc
+                            + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+        {"xl/workbook.xml", std::string("<workbook xmlns=\"") + kSheetNs + "\" xmlns:r=\"" + doc
+                                + "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels", "<Relationships xmlns=\"" + rels + "\"><Relationship Id=\"rId1\" Type=\"" + doc
+                                           + "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+        {"xl/worksheets/sheet1.xml", std::string("<worksheet xmlns=\"") + kSheetNs + "\"><sheetData>" + sheet_data
+                                         + "</sheetData></worksheet>"},
+    });
+}
+
+std::string ods(const std::string& rows)
+{
+    return zipped({
+        {"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+        {"content.xml",
+         std::string("<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                     "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" xmlns:text=\"")
+             + kTextNs + "\"><office:body><office:spreadsheet><table:table table:name=\"S\">" + rows
+             + "</table:table></office:spreadsheet></office:body></office:document-content>"},
+    });
+}
+
+std::string ods_row(const std::vector<std::string>& cells)
+{
+    std::string row = "<table:table-row>";
+    for (const auto& c : cells)
+        row += "<table:table-cell office:value-type=\"string\">" + c + "</table:table-cell>";
+    return row + "</table:table-row>";
+}
+
+TEST(WorkbookNames, CellsHoldOnlyTheirShownText)
+{
+    struct Case {
+        const char* what;
+        TableFormat format;
+        std::string bytes;
+        Rows rows;
+    };
+    const std::string header = ods_row({"<text:p>A</text:p>", "<text:p>B</text:p>"});
+    const Case cases[] = {
+        {"a note and a ruby annotation inside a paragraph", TableFormat::Ods,
+         ods(header
+             + ods_row({"<text:p>a<text:note><text:note-citation>1</text:note-citation><text:note-body><text:p>foot"
+                        "</text:p></text:note-body></text:note>b</text:p>",
+                        "<text:p><text:ruby><text:ruby-base>kan</text:ruby-base><text:ruby-text>KAN</text:ruby-text>"
+                        "</text:ruby>ji</text:p>"})),
+         {{"ab", "kanji"}}},
+        // A paragraph is one by its namespace: another namespace under the
+        // usual prefix is not one, the text namespace under another prefix
+        // is.
+        {"paragraphs by namespace, not by prefix", TableFormat::Ods,
+         ods(header
+             + ods_row({"<text:h>head</text:h><x:p xmlns:x=\"urn:example:x\">not</x:p><text:p>tail</text:p>",
+                        "<text:p xmlns:text=\"urn:example:other\">other</text:p><t:p xmlns:t=\""
+                            + std::string(kTextNs) + "\">same<t:s t:c=\"2\"/>ns</t:p>"})),
+         {{"head\ntail", "same  ns"}}},
+        {"rich text runs without their phonetic run, numbers, booleans, a prefixed cell", TableFormat::Xlsx,
+         xlsx("<row r=\"1\"><c t=\"inlineStr\"><is><t>A</t></is></c><c t=\"inlineStr\"><is><t>B</t></is></c>"
+              "<c t=\"inlineStr\"><is><t>C</t></is></c></row>"
+              "<row r=\"2\"><c t=\"inlineStr\"><is><r><t>web</t></r><r><rPr/><t>-02</t></r>"
+              "<rPh sb=\"0\" eb=\"1\"><t>WEB</t></rPh></is></c><c><v>1.50</v></c><c t=\"b\"><v>1</v></c></row>"
+              "<row r=\"3\"><s:c xmlns:s=\"" + std::string(kSheetNs)
+              + "\" t=\"inlineStr\"><s:is><s:t>pre</s:t></s:is></s:c><c r=\"C3\" t=\"str\"><f>1+1</f><v>2</v></c>"
+                "</row>"),
+         {{"web-02", "1.5", "true"}, {"pre", "", "2"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto t = parse_table_bytes(c.bytes, c.format, ReadLimits{});
+        ASSERT_TRUE(t) << t.error().detail;
+        EXPECT_EQ(t->rows, c.rows);
+    }
+}
+
+}  // namespace
+}  // namespace pelvo
