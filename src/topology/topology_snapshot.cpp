@@ -63,7 +63,6 @@ std::optional<TopologyLink> topology_link(const ResourceLink& link)
 void derive_adjacency(TopologySnapshot& snapshot)
 {
     std::vector<std::pair<std::string, std::string>> down;
-    std::vector<std::pair<std::string, std::string>> up;
     for (const auto& l : snapshot.links) {
         const std::string_view kind = l.relation_type();
         const bool downward = kind == "owns" || kind == "contains" || kind == "resolves_to" || kind == "origin_on";
@@ -72,13 +71,14 @@ void derive_adjacency(TopologySnapshot& snapshot)
         // A hosted service sits below its server.
         std::string source = resource_key(l.source_type(), l.source_id);
         std::string target = resource_key(l.target_type(), l.target_id);
-        std::string& parent = downward ? source : target;
-        std::string& child = downward ? target : source;
-        down.emplace_back(parent, child);
-        up.emplace_back(std::move(child), std::move(parent));
+        if (downward)
+            down.emplace_back(std::move(source), std::move(target));
+        else
+            down.emplace_back(std::move(target), std::move(source));
     }
+    // Both directions name the same keys, so they share one pool.
     snapshot.children = KeyLists(std::move(down));
-    snapshot.parents = KeyLists(std::move(up));
+    snapshot.parents = snapshot.children.reversed();
 }
 
 std::vector<std::string> neighbour_keys(const TopologySnapshot& snapshot, std::string_view key)

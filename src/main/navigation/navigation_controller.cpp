@@ -2,6 +2,8 @@
 
 #include <QThread>
 
+#include <malloc.h>
+
 #include "main/navigation/pages.h"
 #include "main/preferences/managed_choices.h"
 #include "main/preferences/window_preferences.h"
@@ -133,6 +135,9 @@ void NavigationController::finishPageLoad()
         return;
     bool error_shown = false;
     loadPage(m_currentPage, error_shown);
+    // The read's passing memory goes back before the page is built: the
+    // page's items would not fill its holes, and the start's peak counts them.
+    malloc_trim(0);
     assign_property(this, m_pageLoading, false, &NavigationController::pageLoadingChanged);
     emit pageOpened(m_currentPage);
 }
