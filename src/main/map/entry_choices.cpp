@@ -10,14 +10,14 @@ namespace pelvo {
 
 namespace {
 
-// Whether `key` is "<type>:<id>" of `e`, without making the key.
-bool has_key(const TopologyEntry& e, std::string_view key)
+// Whether `key` is "<kind>:<id>", without making the key.
+bool has_key(std::string_view kind, std::int64_t id, std::string_view key)
 {
-    if (key.size() <= e.kind.size() || !key.starts_with(e.kind) || key[e.kind.size()] != ':')
+    if (key.size() <= kind.size() || !key.starts_with(kind) || key[kind.size()] != ':')
         return false;
     char digits[24];
-    auto [end, ec] = std::to_chars(std::begin(digits), std::end(digits), e.id);
-    return ec == std::errc() && key.substr(e.kind.size() + 1) == std::string_view(digits, end);
+    auto [end, ec] = std::to_chars(std::begin(digits), std::end(digits), id);
+    return ec == std::errc() && key.substr(kind.size() + 1) == std::string_view(digits, end);
 }
 
 }  // namespace
@@ -36,18 +36,19 @@ std::size_t EntryChoices::size() const
     return m_all ? m_entries->size() : m_positions.size();
 }
 
-const TopologyEntry& EntryChoices::entry(std::size_t i) const { return (*m_entries)[at(i)]; }
-
 std::string EntryChoices::key(std::size_t i) const
 {
-    const auto& e = entry(i);
-    return resource_key(e.kind, e.id);
+    const std::size_t e = at(i);
+    return resource_key(m_entries->kind(e), m_entries->id(e));
 }
 
 std::string EntryChoices::label(std::size_t i) const
 {
-    const auto& e = entry(i);
-    return e.kind + ": " + e.label;
+    const std::size_t e = at(i);
+    std::string out(m_entries->kind(e));
+    out += ": ";
+    out += m_entries->label(e);
+    return out;
 }
 
 QStringList EntryChoices::keys() const
@@ -71,7 +72,7 @@ QStringList EntryChoices::labels() const
 int EntryChoices::indexOf(std::string_view key) const
 {
     for (std::size_t i = 0; i < size(); ++i)
-        if (has_key(entry(i), key))
+        if (has_key(m_entries->kind(at(i)), m_entries->id(at(i)), key))
             return static_cast<int>(i);
     return -1;
 }
@@ -80,12 +81,14 @@ bool EntryChoices::sameTexts(const EntryChoices& other) const
 {
     if (size() != other.size())
         return false;
-    if (m_entries == other.m_entries && m_all && other.m_all)
+    if (size() == 0 || (m_entries == other.m_entries && m_all && other.m_all))
         return true;
+    const CompactEntries& a = *m_entries;
+    const CompactEntries& b = *other.m_entries;
     for (std::size_t i = 0; i < size(); ++i) {
-        const auto& a = entry(i);
-        const auto& b = other.entry(i);
-        if (a.id != b.id || a.kind != b.kind || a.label != b.label)
+        const std::size_t x = at(i);
+        const std::size_t y = other.at(i);
+        if (a.id(x) != b.id(y) || a.kind(x) != b.kind(y) || a.label(x) != b.label(y))
             return false;
     }
     return true;

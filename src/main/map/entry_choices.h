@@ -13,11 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "topology/topology_snapshot.h"
+#include "topology/compact_entries.h"
 
 namespace pelvo {
 
-using SharedEntries = std::shared_ptr<const std::vector<TopologyEntry>>;
+using SharedEntries = std::shared_ptr<const CompactEntries>;
 
 class EntryChoices {
 public:
@@ -32,7 +32,6 @@ public:
     // "<type>:<id>" and "<type>: <label>" of the i-th resource.
     [[nodiscard]] std::string key(std::size_t i) const;
     [[nodiscard]] std::string label(std::size_t i) const;
-    [[nodiscard]] const TopologyEntry& entry(std::size_t i) const;
     [[nodiscard]] QStringList keys() const;
     [[nodiscard]] QStringList labels() const;
     // The place of the resource with `key`, or -1.

@@ -135,7 +135,8 @@ MapController::~MapController() = default;
 void MapController::attach(WorkspaceDb db)
 {
     m_db = std::move(db);
-    m_cache.reset();
+    m_snapshot.reset();
+    m_entries.reset();
 }
 
 bool MapController::sampleMode() const { return m_app.navigation()->sampleMode(); }
@@ -146,13 +147,28 @@ void MapController::showMapError(const Status& result)
         setMapStatusMessage(to_qstring(result.error().message()));
 }
 
-Status MapController::reloadTopologyMap(TopologySnapshotCache& cache)
+Status MapController::reloadTopologyMap()
 {
     if (!m_db)
         return {};
-    auto snapshot = load_topology_snapshot(m_db->db(), sampleMode(), cache);
-    if (!snapshot)
-        return fail(snapshot.error());
+    auto token = read_change_token(m_db->db(), sampleMode());
+    if (!token)
+        return fail(token.error());
+    if (m_snapshot && m_snapshot->token == *token) {
+        m_entries->expand_into(m_snapshot->entries);
+    } else {
+        // A failed read keeps the last one.
+        auto read = read_topology_snapshot(m_db->db(), *token);
+        if (!read)
+            return fail(read.error());
+        m_snapshot = std::make_shared<TopologySnapshot>(std::move(*read));
+        m_entries = std::make_shared<const CompactEntries>(m_snapshot->entries);
+    }
+    // The entries in full only for this build.
+    struct Release {
+        std::vector<TopologyEntry>& entries;
+        ~Release() { std::vector<TopologyEntry>().swap(entries); }
+    } release{m_snapshot->entries};
     MapViewState view;
     view.show_hidden_businesses = m_showHiddenBusinesses;
     view.business_search = to_utf8(m_mapBusinessSearch);
@@ -165,10 +181,10 @@ Status MapController::reloadTopologyMap(TopologySnapshotCache& cache)
     view.page_index = m_mapPageIndex;
     view.search_query = to_utf8(m_mapSearch);
     view.entry_texts = false;
-    auto model = build_topology_model(m_db->db(), **snapshot, view);
+    auto model = build_topology_model(m_db->db(), *m_snapshot, view);
     if (!model)
         return fail(model.error());
-    publish(std::move(*model), SharedEntries(*snapshot, &(*snapshot)->entries));
+    publish(std::move(*model), m_entries);
     return {};
 }
 
@@ -176,8 +192,8 @@ Status MapController::reloadAfterWrite()
 {
     // A write always reads the topology again; the new snapshot then serves
     // the view actions and the search until the next change.
-    m_cache.reset();
-    return reloadTopologyMap(m_cache);
+    m_snapshot.reset();
+    return reloadTopologyMap();
 }
 
 void MapController::publish(MapModel&& model, const SharedEntries& entries)
@@ -232,7 +248,7 @@ void MapController::publish(MapModel&& model, const SharedEntries& entries)
 
 void MapController::publishSearch(const SharedEntries& entries)
 {
-    publishSearchResults(search_topology_entries(*entries, to_utf8(m_mapSearch), false), entries);
+    publishSearchResults(search_topology_entries(entries->expand(), to_utf8(m_mapSearch), false), entries);
 }
 
 void MapController::publishSearchResults(const MapResourceSearch& found, const SharedEntries& entries)
@@ -250,7 +266,7 @@ void MapController::publishSearchResults(const MapResourceSearch& found, const S
 void MapController::reloadMap()
 {
     emit requested(QStringLiteral("reloadMap"));
-    showMapError(reloadTopologyMap(m_cache));
+    showMapError(reloadTopologyMap());
 }
 
 void MapController::refreshMapIfChanged()
@@ -263,11 +279,11 @@ void MapController::refreshMapIfChanged()
         showMapError(fail(token.error()));
         return;
     }
-    if (m_cache && m_cache->token == *token) {
-        publishSearch(SharedEntries(m_cache, &m_cache->entries));
+    if (m_snapshot && m_snapshot->token == *token) {
+        publishSearch(m_entries);
         return;
     }
-    showMapError(reloadTopologyMap(m_cache));
+    showMapError(reloadTopologyMap());
 }
 
 void MapController::focusMapResource(int kind, const QString& key)
@@ -345,7 +361,7 @@ void MapController::focusMapResource(int kind, const QString& key)
     }
     setMapHiddenKeys(key_set_text(hidden));
     setMapCollapsedKeys(key_set_text(collapsed));
-    showMapError(reloadTopologyMap(m_cache));
+    showMapError(reloadTopologyMap());
 }
 
 void MapController::selectBusiness(int businessId)
@@ -490,7 +506,7 @@ void MapController::selectResourceLink(int linkId)
         return refuse(AppError::refused(kLinkGoneText));
     // Positions are positions in the choices shown, so those follow the
     // entries read now.
-    setChoices(EntryChoices(std::make_shared<const std::vector<TopologyEntry>>(std::move(*entries))));
+    setChoices(EntryChoices(std::make_shared<const CompactEntries>(*entries)));
     const int source = m_choices.indexOf(resource_key(link->source_type, link->source_id));
     if (source < 0)
         return refuse(AppError::refused(kSourceHiddenText));
@@ -580,7 +596,8 @@ void MapController::resetViewState()
     setLinkTargetIndex(0);
     setLinkKindIndex(0);
     setLinkNotes({});
-    m_cache.reset();
+    m_snapshot.reset();
+    m_entries.reset();
 }
 
 }  // namespace pelvo

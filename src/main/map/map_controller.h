@@ -226,9 +226,9 @@ signals:
     void linkNotesChanged();
 
 private:
-    // Loads the snapshot through `cache`, rebuilds every map output and
-    // returns the outcome.
-    Status reloadTopologyMap(TopologySnapshotCache& cache);
+    // Reads the topology again when the workspace changed since the last
+    // read, rebuilds every map output and returns the outcome.
+    Status reloadTopologyMap();
     // A fresh snapshot for a rebuild after a write.
     Status reloadAfterWrite();
     void publish(MapModel&& model, const SharedEntries& entries);
@@ -242,8 +242,11 @@ private:
 
     AppWindowInterface& m_app;
     WorkspaceDb m_db;
-    // Shared by the reload, the search refresh and the view actions.
-    TopologySnapshotCache m_cache;
+    // The last read, shared by the reload, the search refresh and the view
+    // actions: its entries are kept compact in `m_entries` and made again
+    // for each build only.
+    std::shared_ptr<TopologySnapshot> m_snapshot;
+    SharedEntries m_entries;
     ResponsibilityForm m_businessContext{this};
     bool m_businessDetailsOpen{false};
     RowListModel<GridRow> m_mapGridRows{this};
