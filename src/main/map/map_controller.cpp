@@ -137,6 +137,7 @@ void MapController::attach(WorkspaceDb db)
     m_db = std::move(db);
     m_snapshot.reset();
     m_entries.reset();
+    m_links = {};
 }
 
 bool MapController::sampleMode() const { return m_app.navigation()->sampleMode(); }
@@ -156,6 +157,7 @@ Status MapController::reloadTopologyMap()
         return fail(token.error());
     if (m_snapshot && m_snapshot->token == *token) {
         m_entries->expand_into(m_snapshot->entries);
+        m_links.expand_into(m_snapshot->links);
     } else {
         // A failed read keeps the last one.
         auto read = read_topology_snapshot(m_db->db(), *token);
@@ -163,12 +165,19 @@ Status MapController::reloadTopologyMap()
             return fail(read.error());
         m_snapshot = std::make_shared<TopologySnapshot>(std::move(*read));
         m_entries = std::make_shared<const CompactEntries>(m_snapshot->entries);
+        m_links = CompactLinks(m_snapshot->links);
     }
-    // The entries in full only for this build.
+    // The entries and links in full only for this build. The build holds
+    // its own reference: a handler run by the publishing may read again.
     struct Release {
-        std::vector<TopologyEntry>& entries;
-        ~Release() { std::vector<TopologyEntry>().swap(entries); }
-    } release{m_snapshot->entries};
+        std::shared_ptr<TopologySnapshot> snapshot;
+        ~Release()
+        {
+            std::vector<TopologyEntry>().swap(snapshot->entries);
+            std::vector<TopologyLink>().swap(snapshot->links);
+        }
+    } release{m_snapshot};
+    const TopologySnapshot& snapshot = *release.snapshot;
     MapViewState view;
     view.show_hidden_businesses = m_showHiddenBusinesses;
     view.business_search = to_utf8(m_mapBusinessSearch);
@@ -181,10 +190,11 @@ Status MapController::reloadTopologyMap()
     view.page_index = m_mapPageIndex;
     view.search_query = to_utf8(m_mapSearch);
     view.entry_texts = false;
-    auto model = build_topology_model(m_db->db(), *m_snapshot, view);
+    auto model = build_topology_model(m_db->db(), snapshot, view);
     if (!model)
         return fail(model.error());
-    publish(std::move(*model), m_entries);
+    const SharedEntries entries = m_entries;
+    publish(std::move(*model), entries);
     return {};
 }
 
@@ -280,7 +290,8 @@ void MapController::refreshMapIfChanged()
         return;
     }
     if (m_snapshot && m_snapshot->token == *token) {
-        publishSearch(m_entries);
+        const SharedEntries entries = m_entries;
+        publishSearch(entries);
         return;
     }
     showMapError(reloadTopologyMap());
@@ -598,6 +609,7 @@ void MapController::resetViewState()
     setLinkNotes({});
     m_snapshot.reset();
     m_entries.reset();
+    m_links = {};
 }
 
 }  // namespace pelvo

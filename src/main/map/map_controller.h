@@ -19,6 +19,7 @@
 #include "main/window/rows.h"
 #include "main/window/workspace_cells.h"
 #include "storage/app_error.h"
+#include "topology/compact_links.h"
 #include "topology/topology_snapshot.h"
 
 namespace pelvo {
@@ -243,10 +244,11 @@ private:
     AppWindowInterface& m_app;
     WorkspaceDb m_db;
     // The last read, shared by the reload, the search refresh and the view
-    // actions: its entries are kept compact in `m_entries` and made again
-    // for each build only.
+    // actions: its entries and links are kept compact in `m_entries` and
+    // `m_links` and made again for each build only.
     std::shared_ptr<TopologySnapshot> m_snapshot;
     SharedEntries m_entries;
+    CompactLinks m_links;
     ResponsibilityForm m_businessContext{this};
     bool m_businessDetailsOpen{false};
     RowListModel<GridRow> m_mapGridRows{this};
