@@ -225,7 +225,8 @@ Result<std::unordered_map<std::int64_t, AssetContextRecord>> list_business_conte
 
 }  // namespace
 
-MapResourceSearch search_topology_entries(const std::vector<TopologyEntry>& entries, std::string_view query)
+MapResourceSearch search_topology_entries(const std::vector<TopologyEntry>& entries, std::string_view query,
+                                          bool texts)
 {
     const std::string needle = text::unicode_lower(text::trim_view(query));
     MapResourceSearch out;
@@ -234,8 +235,10 @@ MapResourceSearch search_topology_entries(const std::vector<TopologyEntry>& entr
         if (!needle.empty() &&
             text::unicode_lower(e.kind + " " + e.label + " " + e.detail).find(needle) == std::string::npos)
             continue;
-        out.labels.push_back(e.kind + ": " + e.label);
-        out.keys.push_back(entry_key(e));
+        if (texts) {
+            out.labels.push_back(e.kind + ": " + e.label);
+            out.keys.push_back(entry_key(e));
+        }
         out.positions.push_back(i);
     }
     return out;
@@ -245,11 +248,13 @@ MapModel build_map_view(const TopologySnapshot& snapshot, const std::vector<Busi
                         const MapViewState& view)
 {
     MapModel out;
-    out.resource_choices.reserve(snapshot.entries.size());
-    out.resource_keys.reserve(snapshot.entries.size());
-    for (const auto& e : snapshot.entries) {
-        out.resource_choices.push_back(e.kind + ": " + e.label);
-        out.resource_keys.push_back(entry_key(e));
+    if (view.entry_texts) {
+        out.resource_choices.reserve(snapshot.entries.size());
+        out.resource_keys.reserve(snapshot.entries.size());
+        for (const auto& e : snapshot.entries) {
+            out.resource_choices.push_back(e.kind + ": " + e.label);
+            out.resource_keys.push_back(entry_key(e));
+        }
     }
     out.group_choices.emplace_back(kAllBusinessesChoice);
     for (const auto& b : businesses)
@@ -299,7 +304,7 @@ MapModel build_map_view(const TopologySnapshot& snapshot, const std::vector<Busi
             out.search.positions[i] = i;
         out.search.all_choices = true;
     } else {
-        out.search = search_topology_entries(snapshot.entries, view.search_query);
+        out.search = search_topology_entries(snapshot.entries, view.search_query, view.entry_texts);
     }
     return out;
 }

@@ -40,6 +40,10 @@ struct MapViewState {
     std::string kind_filter;  // empty, "all" or one type text
     int page_index = 0;
     std::string search_query;
+    // The choices and the search results as texts. The window makes them
+    // from the snapshot's entries when a view asks, and takes only the
+    // search's positions.
+    bool entry_texts = true;
 };
 
 // A business of the grid; `detail` is its contact line.
@@ -84,8 +88,10 @@ struct MapModel {
 };
 
 // The entries whose "<type> <label> <detail>" holds the trimmed, lower-cased
-// query, in entry order; an empty query keeps all.
-MapResourceSearch search_topology_entries(const std::vector<TopologyEntry>& entries, std::string_view query);
+// query, in entry order; an empty query keeps all. Without `texts` only the
+// positions are filled.
+MapResourceSearch search_topology_entries(const std::vector<TopologyEntry>& entries, std::string_view query,
+                                          bool texts = true);
 
 // Everything but the business grid, from the snapshot and the active
 // businesses (by name). Cannot fail.

@@ -6,17 +6,20 @@ namespace pelvo {
 
 KeyLists::KeyLists(std::vector<std::pair<std::string, std::string>> pairs)
 {
-    m_pool.reserve(pairs.size() * 2);
+    auto made = std::make_shared<std::vector<std::string>>();
+    std::vector<std::string>& pool = *made;
+    pool.reserve(pairs.size() * 2);
     for (const auto& [key, listed] : pairs) {
-        m_pool.push_back(key);
-        m_pool.push_back(listed);
+        pool.push_back(key);
+        pool.push_back(listed);
     }
-    std::ranges::sort(m_pool);
-    m_pool.erase(std::ranges::unique(m_pool).begin(), m_pool.end());
-    m_pool.shrink_to_fit();
+    std::ranges::sort(pool);
+    pool.erase(std::ranges::unique(pool).begin(), pool.end());
+    pool.shrink_to_fit();
+    m_pool = std::move(made);
 
-    auto position = [this](const std::string& key) {
-        return static_cast<std::uint32_t>(std::ranges::lower_bound(m_pool, key) - m_pool.begin());
+    auto position = [&pool](const std::string& key) {
+        return static_cast<std::uint32_t>(std::ranges::lower_bound(pool, key) - pool.begin());
     };
     std::vector<std::pair<std::uint32_t, std::uint32_t>> positions;
     positions.reserve(pairs.size());
@@ -29,7 +32,7 @@ KeyLists::KeyLists(std::vector<std::pair<std::string, std::string>> pairs)
     std::ranges::sort(positions);
     positions.erase(std::ranges::unique(positions).begin(), positions.end());
 
-    m_offsets.assign(m_pool.size() + 1, 0);
+    m_offsets.assign(pool.size() + 1, 0);
     m_items.reserve(positions.size());
     for (const auto& [key, listed] : positions) {
         ++m_offsets[key + 1];
@@ -50,12 +53,32 @@ KeyLists::KeyLists(std::initializer_list<std::pair<std::string, std::vector<std:
 {
 }
 
+KeyLists KeyLists::reversed() const
+{
+    KeyLists out;
+    out.m_pool = m_pool;
+    const std::size_t keys = pool().size();
+    out.m_offsets.assign(keys + 1, 0);
+    for (const std::uint32_t listed : m_items)
+        ++out.m_offsets[listed + 1];
+    for (std::size_t i = 1; i < out.m_offsets.size(); ++i)
+        out.m_offsets[i] += out.m_offsets[i - 1];
+    out.m_items.resize(m_items.size());
+    // Keys taken in ascending order fill each reversed list in order.
+    std::vector<std::uint32_t> next(out.m_offsets.begin(), out.m_offsets.end() - 1);
+    for (std::size_t key = 0; key < keys; ++key)
+        for (std::uint32_t at = m_offsets[key]; at < m_offsets[key + 1]; ++at)
+            out.m_items[next[m_items[at]]++] = static_cast<std::uint32_t>(key);
+    return out;
+}
+
 KeyLists::List KeyLists::of(std::string_view key) const
 {
-    auto it = std::ranges::lower_bound(m_pool, key, std::less<>{});
-    if (it == m_pool.end() || *it != key)
+    const auto& keys = pool();
+    auto it = std::ranges::lower_bound(keys, key, std::less<>{});
+    if (it == keys.end() || *it != key)
         return {};
-    return list_at(static_cast<std::size_t>(it - m_pool.begin()));
+    return list_at(static_cast<std::size_t>(it - keys.begin()));
 }
 
 bool KeyLists::operator==(const KeyLists& other) const

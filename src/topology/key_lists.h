@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -78,7 +79,7 @@ public:
     class iterator {
     public:
         iterator(const KeyLists* owner, std::size_t at) : m_owner(owner), m_at(at) { skip_empty(); }
-        Item operator*() const { return {m_owner->m_pool[m_at], m_owner->list_at(m_at)}; }
+        Item operator*() const { return {m_owner->pool()[m_at], m_owner->list_at(m_at)}; }
         iterator& operator++()
         {
             ++m_at;
@@ -90,7 +91,7 @@ public:
     private:
         void skip_empty()
         {
-            while (m_at < m_owner->m_pool.size() && m_owner->m_offsets[m_at] == m_owner->m_offsets[m_at + 1])
+            while (m_at < m_owner->pool().size() && m_owner->m_offsets[m_at] == m_owner->m_offsets[m_at + 1])
                 ++m_at;
         }
         const KeyLists* m_owner;
@@ -102,10 +103,14 @@ public:
     explicit KeyLists(std::vector<std::pair<std::string, std::string>> pairs);
     KeyLists(std::initializer_list<std::pair<std::string, std::vector<std::string>>> lists);
 
+    // The same pairs with each key and listed key swapped, over the same
+    // pool of keys.
+    [[nodiscard]] KeyLists reversed() const;
+
     // The list of `key`, empty when it has none.
     [[nodiscard]] List of(std::string_view key) const;
     [[nodiscard]] iterator begin() const { return {this, 0}; }
-    [[nodiscard]] iterator end() const { return {this, m_pool.size()}; }
+    [[nodiscard]] iterator end() const { return {this, pool().size()}; }
     [[nodiscard]] bool empty() const { return m_items.empty(); }
 
     bool operator==(const KeyLists& other) const;
@@ -113,10 +118,17 @@ public:
 private:
     [[nodiscard]] List list_at(std::size_t at) const
     {
-        return {&m_pool, m_items.data() + m_offsets[at], m_items.data() + m_offsets[at + 1]};
+        return {&pool(), m_items.data() + m_offsets[at], m_items.data() + m_offsets[at + 1]};
     }
 
-    std::vector<std::string> m_pool;       // every key named, sorted
+    [[nodiscard]] const std::vector<std::string>& pool() const
+    {
+        static const std::vector<std::string> none;
+        return m_pool ? *m_pool : none;
+    }
+
+    // Every key named, sorted; shared with the reversed lists.
+    std::shared_ptr<const std::vector<std::string>> m_pool;
     std::vector<std::uint32_t> m_offsets;  // per pool key, where its list starts; one more at the end
     std::vector<std::uint32_t> m_items;    // pool positions, each list ascending
 };

@@ -63,7 +63,6 @@ std::optional<TopologyLink> topology_link(const ResourceLink& link)
 void derive_adjacency(TopologySnapshot& snapshot)
 {
     std::vector<std::pair<std::string, std::string>> down;
-    std::vector<std::pair<std::string, std::string>> up;
     for (const auto& l : snapshot.links) {
         const std::string_view kind = l.relation_type();
         const bool downward = kind == "owns" || kind == "contains" || kind == "resolves_to" || kind == "origin_on";
@@ -72,13 +71,14 @@ void derive_adjacency(TopologySnapshot& snapshot)
         // A hosted service sits below its server.
         std::string source = resource_key(l.source_type(), l.source_id);
         std::string target = resource_key(l.target_type(), l.target_id);
-        std::string& parent = downward ? source : target;
-        std::string& child = downward ? target : source;
-        down.emplace_back(parent, child);
-        up.emplace_back(std::move(child), std::move(parent));
+        if (downward)
+            down.emplace_back(std::move(source), std::move(target));
+        else
+            down.emplace_back(std::move(target), std::move(source));
     }
+    // Both directions name the same keys, so they share one pool.
     snapshot.children = KeyLists(std::move(down));
-    snapshot.parents = KeyLists(std::move(up));
+    snapshot.parents = snapshot.children.reversed();
 }
 
 std::vector<std::string> neighbour_keys(const TopologySnapshot& snapshot, std::string_view key)
@@ -225,19 +225,27 @@ Result<std::shared_ptr<const TopologySnapshot>> load_topology_snapshot(sqlite3* 
         return fail(token.error());
     if (cache && cache->token == *token)
         return cache;
+    auto read = read_topology_snapshot(db, *token);
+    if (!read)
+        return fail(read.error());
+    cache = std::make_shared<const TopologySnapshot>(std::move(*read));
+    return cache;
+}
 
-    auto snapshot = std::make_shared<TopologySnapshot>();
+Result<TopologySnapshot> read_topology_snapshot(sqlite3* db, const TopologyChangeToken& token)
+{
+    TopologySnapshot out;
     auto entries = list_topology_entries(db);
     if (!entries)
         return fail(entries.error());
-    snapshot->entries = std::move(*entries);
-    snapshot->entries.shrink_to_fit();
+    out.entries = std::move(*entries);
+    out.entries.shrink_to_fit();
     // Each link goes straight into its compact form: the texts of 20,000
     // links are never all held at once.
     auto count = db::query_int64(db, "SELECT count(*) FROM resource_links");
     if (!count)
         return fail(count.error());
-    snapshot->links.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, count->value_or(0))));
+    out.links.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, count->value_or(0))));
     auto st = db::Statement::prepare(
         db, "SELECT id,source_type,source_id,target_type,target_id,relation_type FROM resource_links ORDER BY id");
     if (!st)
@@ -249,16 +257,15 @@ Result<std::shared_ptr<const TopologySnapshot>> load_topology_snapshot(sqlite3* 
             !s)
             return fail(s.error());
         if (auto compact = topology_link(link))
-            snapshot->links.push_back(*compact);
+            out.links.push_back(*compact);
         return {};
     });
     if (!walked)
         return fail(walked.error());
-    snapshot->links.shrink_to_fit();
-    derive_adjacency(*snapshot);
-    snapshot->token = *token;
-    cache = snapshot;
-    return cache;
+    out.links.shrink_to_fit();
+    derive_adjacency(out);
+    out.token = token;
+    return out;
 }
 
 }  // namespace pelvo

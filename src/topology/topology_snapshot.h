@@ -83,6 +83,9 @@ using TopologySnapshotCache = std::shared_ptr<const TopologySnapshot>;
 // services after their first visible hosting server (unhosted ones last).
 Result<std::vector<TopologyEntry>> list_topology_entries(sqlite3* db);
 
+// A new snapshot of the workspace, stamped with `token` (read just before).
+Result<TopologySnapshot> read_topology_snapshot(sqlite3* db, const TopologyChangeToken& token);
+
 // The cached snapshot while the token is unchanged, else a new one, which
 // replaces it in the cache. A failure leaves the cache as it was.
 Result<std::shared_ptr<const TopologySnapshot>> load_topology_snapshot(sqlite3* db, bool sample_mode,

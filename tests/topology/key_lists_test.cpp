@@ -1,6 +1,7 @@
 // The compact adjacency: lists in byte order without repeats whatever order
 // the pairs came in, nothing for an unknown key or a prefix of one, and the
-// same lists compare equal however the pool was filled.
+// same lists compare equal however the pool was filled; the reversed lists
+// are those of the swapped pairs.
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,39 @@ TEST(KeyLists, ListsAreSortedWithoutRepeatsAndUnknownKeysHaveNone)
     EXPECT_TRUE(KeyLists().empty());
     EXPECT_TRUE(KeyLists().of("server:2").empty());
     EXPECT_EQ(KeyLists(), KeyLists(std::vector<std::pair<std::string, std::string>>{}));
+}
+
+TEST(KeyLists, ReversedListsMatchTheSwappedPairs)
+{
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    const Pairs cases[] = {
+        {},
+        {{"server:2", "service:9"}},
+        // A key on both sides, a repeat, keys whose byte order differs from
+        // their number order, and one key listing several.
+        {{"business:1", "server:2"},
+         {"server:2", "service:10"},
+         {"server:2", "service:9"},
+         {"server:10", "service:9"},
+         {"server:2", "service:9"},
+         {"domain:3", "server:10"}},
+    };
+    for (const auto& pairs : cases) {
+        SCOPED_TRACE(pairs.size());
+        Pairs swapped;
+        for (const auto& [key, listed] : pairs)
+            swapped.emplace_back(listed, key);
+        const KeyLists lists(pairs);
+        const KeyLists reversed = lists.reversed();
+        EXPECT_EQ(reversed, KeyLists(swapped));
+        EXPECT_EQ(reversed.reversed(), lists);
+        for (const auto& [key, listed] : pairs)
+            EXPECT_EQ(reversed.of(listed).keys(), KeyLists(swapped).of(listed).keys());
+    }
+    // A key named only as a parent lists nothing reversed.
+    const KeyLists lists{{"server:2", {"service:9", "service:10"}}};
+    EXPECT_TRUE(lists.reversed().of("server:2").empty());
+    EXPECT_EQ(lists.reversed().of("service:10").keys(), Keys{"server:2"});
 }
 
 }  // namespace

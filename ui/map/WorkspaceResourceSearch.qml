@@ -11,8 +11,8 @@ RowLayout {
 
     required property MapController map
     readonly property MapPageState pageState: map.pageState
-    readonly property var keys: map.resourceSearchKeys
-    readonly property int matchCount: map.resourceSearchLabels.length
+    // The count only: the lists are read when a match is picked or shown.
+    readonly property int matchCount: map.resourceSearchCount
     // The raw text decides "empty": a query of spaces still asks.
     readonly property bool queryEmpty: map.mapSearch === ""
 
@@ -20,7 +20,10 @@ RowLayout {
     spacing: 8
 
     function focusKeyAt(index) {
-        if (index >= 0 && index < keys.length)
+        if (index < 0 || index >= matchCount)
+            return
+        const keys = map.resourceSearchKeys
+        if (index < keys.length)
             map.focusMapResource(6, keys[index])
     }
 

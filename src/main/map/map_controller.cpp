@@ -86,32 +86,58 @@ MapLinkRow link_row(const MapLink& l)
     return row;
 }
 
-QStringList entry_keys(const std::vector<TopologyEntry>& entries)
+const TopologyEntry* find_entry(const std::vector<TopologyEntry>& entries, const std::string& wanted)
 {
-    QStringList keys;
-    keys.reserve(static_cast<qsizetype>(entries.size()));
-    for (const auto& e : entries)
-        keys.append(to_qstring(entry_key(e)));
-    return keys;
-}
-
-const TopologyEntry* find_entry(const std::vector<TopologyEntry>& entries, const QString& key)
-{
-    const std::string wanted = to_utf8(key);
     auto it = std::ranges::find_if(entries, [&](const TopologyEntry& e) { return entry_key(e) == wanted; });
     return it == entries.end() ? nullptr : &*it;
 }
 
+std::vector<std::uint32_t> positions_of(const std::vector<std::size_t>& positions)
+{
+    std::vector<std::uint32_t> out;
+    out.reserve(positions.size());
+    for (const std::size_t at : positions)
+        out.push_back(static_cast<std::uint32_t>(at));
+    return out;
+}
+
 }  // namespace
 
-MapController::MapController(AppWindowInterface& app) : QObject(&app), m_app(app) {}
+MapController::MapController(AppWindowInterface& app) : QObject(&app), m_app(app)
+{
+    // The closed editor's boxes are gone, and so is the need for their list.
+    connect(&m_pageState, &MapPageState::linkEditorOpenChanged, this, [this] {
+        if (!m_pageState.linkEditorOpen())
+            m_choiceLabels = QStringList();
+    });
+}
+
+QStringList MapController::mapResourceChoices() const
+{
+    if (m_choiceLabels.isEmpty() && !m_choices.empty())
+        m_choiceLabels = m_choices.labels();
+    return m_choiceLabels;
+}
+
+void MapController::setChoices(EntryChoices choices)
+{
+    const bool changed = !choices.sameTexts(m_choices);
+    m_choices = std::move(choices);
+    if (!changed)
+        return;
+    m_choiceLabels = QStringList();
+    emit mapResourceKeysChanged();
+    emit mapResourceChoicesChanged();
+}
 
 MapController::~MapController() = default;
 
 void MapController::attach(WorkspaceDb db)
 {
     m_db = std::move(db);
-    m_cache.reset();
+    m_snapshot.reset();
+    m_entries.reset();
+    m_links = {};
 }
 
 bool MapController::sampleMode() const { return m_app.navigation()->sampleMode(); }
@@ -122,13 +148,36 @@ void MapController::showMapError(const Status& result)
         setMapStatusMessage(to_qstring(result.error().message()));
 }
 
-Status MapController::reloadTopologyMap(TopologySnapshotCache& cache)
+Status MapController::reloadTopologyMap()
 {
     if (!m_db)
         return {};
-    auto snapshot = load_topology_snapshot(m_db->db(), sampleMode(), cache);
-    if (!snapshot)
-        return fail(snapshot.error());
+    auto token = read_change_token(m_db->db(), sampleMode());
+    if (!token)
+        return fail(token.error());
+    if (m_snapshot && m_snapshot->token == *token) {
+        m_entries->expand_into(m_snapshot->entries);
+        m_links.expand_into(m_snapshot->links);
+    } else {
+        // A failed read keeps the last one.
+        auto read = read_topology_snapshot(m_db->db(), *token);
+        if (!read)
+            return fail(read.error());
+        m_snapshot = std::make_shared<TopologySnapshot>(std::move(*read));
+        m_entries = std::make_shared<const CompactEntries>(m_snapshot->entries);
+        m_links = CompactLinks(m_snapshot->links);
+    }
+    // The entries and links in full only for this build. The build holds
+    // its own reference: a handler run by the publishing may read again.
+    struct Release {
+        std::shared_ptr<TopologySnapshot> snapshot;
+        ~Release()
+        {
+            std::vector<TopologyEntry>().swap(snapshot->entries);
+            std::vector<TopologyLink>().swap(snapshot->links);
+        }
+    } release{m_snapshot};
+    const TopologySnapshot& snapshot = *release.snapshot;
     MapViewState view;
     view.show_hidden_businesses = m_showHiddenBusinesses;
     view.business_search = to_utf8(m_mapBusinessSearch);
@@ -140,10 +189,12 @@ Status MapController::reloadTopologyMap(TopologySnapshotCache& cache)
     view.kind_filter = to_utf8(m_mapKindFilter);
     view.page_index = m_mapPageIndex;
     view.search_query = to_utf8(m_mapSearch);
-    auto model = build_topology_model(m_db->db(), **snapshot, view);
+    view.entry_texts = false;
+    auto model = build_topology_model(m_db->db(), snapshot, view);
     if (!model)
         return fail(model.error());
-    publish(std::move(*model));
+    const SharedEntries entries = m_entries;
+    publish(std::move(*model), entries);
     return {};
 }
 
@@ -151,11 +202,11 @@ Status MapController::reloadAfterWrite()
 {
     // A write always reads the topology again; the new snapshot then serves
     // the view actions and the search until the next change.
-    m_cache.reset();
-    return reloadTopologyMap(m_cache);
+    m_snapshot.reset();
+    return reloadTopologyMap();
 }
 
-void MapController::publish(MapModel&& model)
+void MapController::publish(MapModel&& model, const SharedEntries& entries)
 {
     QList<GridRow> grid;
     QList<MapBusinessListRow> businesses;
@@ -170,16 +221,16 @@ void MapController::publish(MapModel&& model)
     // Keys before labels: whoever reads a choice finds its key already. The
     // link editor's choices keep naming the resources they named.
     auto chosen = [this](int index) {
-        return index >= 0 && index < m_mapResourceKeys.size() ? m_mapResourceKeys[index] : QString();
+        return index >= 0 && static_cast<std::size_t>(index) < m_choices.size() ? m_choices.key(index)
+                                                                                 : std::string();
     };
-    const QString source = chosen(m_linkSourceIndex);
-    const QString target = chosen(m_linkTargetIndex);
-    setMapResourceKeys(to_qstring_list(model.resource_keys));
-    setMapResourceChoices(to_qstring_list(model.resource_choices));
-    if (!source.isEmpty())
-        setLinkSourceIndex(static_cast<int>(m_mapResourceKeys.indexOf(source)));
-    if (!target.isEmpty())
-        setLinkTargetIndex(static_cast<int>(m_mapResourceKeys.indexOf(target)));
+    const std::string source = chosen(m_linkSourceIndex);
+    const std::string target = chosen(m_linkTargetIndex);
+    setChoices(EntryChoices(entries));
+    if (!source.empty())
+        setLinkSourceIndex(m_choices.indexOf(source));
+    if (!target.empty())
+        setLinkTargetIndex(m_choices.indexOf(target));
     setMapGroupChoices(to_qstring_list(model.group_choices));
     setMapGroupIndex(model.group_index);
     setMapHiddenCount(model.hidden_count);
@@ -200,54 +251,32 @@ void MapController::publish(MapModel&& model)
     setMapPageIndex(model.page_index);
     setMapPageCount(model.page_count);
     setMapSummary(to_qstring(model.summary));
-    publishSearchResults(model.search, model.resource_keys.size());
+    publishSearchResults(model.search, entries);
     setMapStatusMessage(to_qstring(model.status));
     m_pageState.mapRebuilt();
 }
 
-void MapController::publishSearch(const std::vector<TopologyEntry>& entries)
+void MapController::publishSearch(const SharedEntries& entries)
 {
-    publishSearchResults(search_topology_entries(entries, to_utf8(m_mapSearch)), entries.size());
+    publishSearchResults(search_topology_entries(entries->expand(), to_utf8(m_mapSearch), false), entries);
 }
 
-void MapController::publishSearchResults(const MapResourceSearch& found, std::size_t entry_count)
+void MapController::publishSearchResults(const MapResourceSearch& found, const SharedEntries& entries)
 {
-    // The results are texts of the link editor's choices: while those
-    // follow the same entries, the lists share their strings (all of them
-    // for an empty search) instead of holding a second copy.
-    const auto shown = static_cast<std::size_t>(m_mapResourceKeys.size());
-    if (found.all_choices) {
-        // The model's choices were published just before: they are the results.
-        setResourceSearchKeys(m_mapResourceKeys);
-        setResourceSearchLabels(m_mapResourceChoices);
+    // Places among the entries: the texts are made when a view reads them.
+    EntryChoices results = found.all_choices ? EntryChoices(entries) : EntryChoices(entries, positions_of(found.positions));
+    const bool changed = !results.sameTexts(m_searchResults);
+    m_searchResults = std::move(results);
+    if (!changed)
         return;
-    }
-    if (shown != entry_count || static_cast<std::size_t>(m_mapResourceChoices.size()) != entry_count) {
-        setResourceSearchKeys(to_qstring_list(found.keys));
-        setResourceSearchLabels(to_qstring_list(found.labels));
-        return;
-    }
-    if (found.positions.size() == entry_count) {
-        setResourceSearchKeys(m_mapResourceKeys);
-        setResourceSearchLabels(m_mapResourceChoices);
-        return;
-    }
-    QStringList keys;
-    QStringList labels;
-    keys.reserve(static_cast<qsizetype>(found.positions.size()));
-    labels.reserve(static_cast<qsizetype>(found.positions.size()));
-    for (const std::size_t at : found.positions) {
-        keys.append(m_mapResourceKeys[static_cast<qsizetype>(at)]);
-        labels.append(m_mapResourceChoices[static_cast<qsizetype>(at)]);
-    }
-    setResourceSearchKeys(keys);
-    setResourceSearchLabels(labels);
+    emit resourceSearchKeysChanged();
+    emit resourceSearchLabelsChanged();
 }
 
 void MapController::reloadMap()
 {
     emit requested(QStringLiteral("reloadMap"));
-    showMapError(reloadTopologyMap(m_cache));
+    showMapError(reloadTopologyMap());
 }
 
 void MapController::refreshMapIfChanged()
@@ -260,11 +289,12 @@ void MapController::refreshMapIfChanged()
         showMapError(fail(token.error()));
         return;
     }
-    if (m_cache && m_cache->token == *token) {
-        publishSearch(m_cache->entries);
+    if (m_snapshot && m_snapshot->token == *token) {
+        const SharedEntries entries = m_entries;
+        publishSearch(entries);
         return;
     }
-    showMapError(reloadTopologyMap(m_cache));
+    showMapError(reloadTopologyMap());
 }
 
 void MapController::focusMapResource(int kind, const QString& key)
@@ -342,7 +372,7 @@ void MapController::focusMapResource(int kind, const QString& key)
     }
     setMapHiddenKeys(key_set_text(hidden));
     setMapCollapsedKeys(key_set_text(collapsed));
-    showMapError(reloadTopologyMap(m_cache));
+    showMapError(reloadTopologyMap());
 }
 
 void MapController::selectBusiness(int businessId)
@@ -487,23 +517,16 @@ void MapController::selectResourceLink(int linkId)
         return refuse(AppError::refused(kLinkGoneText));
     // Positions are positions in the choices shown, so those follow the
     // entries read now.
-    QStringList keys = entry_keys(*entries);
-    if (keys != m_mapResourceKeys) {
-        QStringList labels;
-        for (const auto& e : *entries)
-            labels.append(to_qstring(e.kind + ": " + e.label));
-        setMapResourceKeys(keys);
-        setMapResourceChoices(labels);
-    }
-    const auto source = keys.indexOf(to_qstring(resource_key(link->source_type, link->source_id)));
+    setChoices(EntryChoices(std::make_shared<const CompactEntries>(*entries)));
+    const int source = m_choices.indexOf(resource_key(link->source_type, link->source_id));
     if (source < 0)
         return refuse(AppError::refused(kSourceHiddenText));
-    const auto target = keys.indexOf(to_qstring(resource_key(link->target_type, link->target_id)));
+    const int target = m_choices.indexOf(resource_key(link->target_type, link->target_id));
     if (target < 0)
         return refuse(AppError::refused(kTargetHiddenText));
     const auto kind = std::ranges::find(kRelationKinds, std::string_view(link->relation_type));
-    setLinkSourceIndex(static_cast<int>(source));
-    setLinkTargetIndex(static_cast<int>(target));
+    setLinkSourceIndex(source);
+    setLinkTargetIndex(target);
     setLinkKindIndex(kind == kRelationKinds.end() ? 9 : static_cast<int>(kind - kRelationKinds.begin()));
     setLinkNotes(to_qstring(link->notes));
     setSelectedLinkId(linkId);
@@ -521,7 +544,7 @@ void MapController::saveResourceLink()
         return;
     }
     auto refuse = [&](const char* text) { showMapError(fail(AppError::refused(text))); };
-    const auto shown = m_mapResourceKeys.size();
+    const auto shown = static_cast<int>(m_choices.size());
     if (m_linkSourceIndex < 0 || m_linkSourceIndex >= shown)
         return refuse(kChooseSourceText);
     if (m_linkTargetIndex < 0 || m_linkTargetIndex >= shown)
@@ -529,10 +552,10 @@ void MapController::saveResourceLink()
     if (m_linkKindIndex < 0 || m_linkKindIndex >= static_cast<int>(kRelationKinds.size()))
         return refuse(kChooseKindText);
     // The resources the user saw, by key, never by a position read again.
-    const TopologyEntry* source = find_entry(*entries, m_mapResourceKeys[m_linkSourceIndex]);
+    const TopologyEntry* source = find_entry(*entries, m_choices.key(static_cast<std::size_t>(m_linkSourceIndex)));
     if (!source)
         return refuse(kSourceGoneText);
-    const TopologyEntry* target = find_entry(*entries, m_mapResourceKeys[m_linkTargetIndex]);
+    const TopologyEntry* target = find_entry(*entries, m_choices.key(static_cast<std::size_t>(m_linkTargetIndex)));
     if (!target)
         return refuse(kTargetGoneText);
     auto saved = save_resource_link(db, m_selectedLinkId, source->kind, source->id, target->kind, target->id,
@@ -579,13 +602,14 @@ void MapController::resetViewState()
     setMapSearch({});
     setSelectedLinkId(0);
     // The choices name the other workspace's resources.
-    setMapResourceKeys({});
-    setMapResourceChoices({});
+    setChoices({});
     setLinkSourceIndex(0);
     setLinkTargetIndex(0);
     setLinkKindIndex(0);
     setLinkNotes({});
-    m_cache.reset();
+    m_snapshot.reset();
+    m_entries.reset();
+    m_links = {};
 }
 
 }  // namespace pelvo

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include "main/map/entry_choices.h"
 #include "main/map/map_page_state.h"
 #include "main/map/map_rows.h"
 #include "main/responsibility/responsibility_form.h"
@@ -18,6 +19,7 @@
 #include "main/window/rows.h"
 #include "main/window/workspace_cells.h"
 #include "storage/app_error.h"
+#include "topology/compact_links.h"
 #include "topology/topology_snapshot.h"
 
 namespace pelvo {
@@ -50,8 +52,10 @@ class MapController : public QObject {
     Q_PROPERTY(QString mapBusinessSearch READ mapBusinessSearch WRITE setMapBusinessSearch NOTIFY mapBusinessSearchChanged)
     Q_PROPERTY(QStringList mapGroupChoices READ mapGroupChoices WRITE setMapGroupChoices NOTIFY mapGroupChoicesChanged)
     Q_PROPERTY(int mapGroupIndex READ mapGroupIndex WRITE setMapGroupIndex NOTIFY mapGroupIndexChanged)
-    Q_PROPERTY(QStringList mapResourceChoices READ mapResourceChoices WRITE setMapResourceChoices NOTIFY mapResourceChoicesChanged)
-    Q_PROPERTY(QStringList mapResourceKeys READ mapResourceKeys WRITE setMapResourceKeys NOTIFY mapResourceKeysChanged)
+    // The link editor's choices and the resources they name, made when read
+    // (the editor keeps its copy while it is open).
+    Q_PROPERTY(QStringList mapResourceChoices READ mapResourceChoices NOTIFY mapResourceChoicesChanged)
+    Q_PROPERTY(QStringList mapResourceKeys READ mapResourceKeys NOTIFY mapResourceKeysChanged)
     Q_PROPERTY(QString mapFocusKey READ mapFocusKey WRITE setMapFocusKey NOTIFY mapFocusKeyChanged)
     Q_PROPERTY(QString mapRevealedKeys READ mapRevealedKeys WRITE setMapRevealedKeys NOTIFY mapRevealedKeysChanged)
     Q_PROPERTY(QString mapHiddenKeys READ mapHiddenKeys WRITE setMapHiddenKeys NOTIFY mapHiddenKeysChanged)
@@ -65,8 +69,10 @@ class MapController : public QObject {
     Q_PROPERTY(QStringList mapRestoreKeys READ mapRestoreKeys WRITE setMapRestoreKeys NOTIFY mapRestoreKeysChanged)
     Q_PROPERTY(QString mapStatusMessage READ mapStatusMessage WRITE setMapStatusMessage NOTIFY mapStatusMessageChanged)
     Q_PROPERTY(QString mapSearch READ mapSearch WRITE setMapSearch NOTIFY mapSearchChanged)
-    Q_PROPERTY(QStringList resourceSearchLabels READ resourceSearchLabels WRITE setResourceSearchLabels NOTIFY resourceSearchLabelsChanged)
-    Q_PROPERTY(QStringList resourceSearchKeys READ resourceSearchKeys WRITE setResourceSearchKeys NOTIFY resourceSearchKeysChanged)
+    // The search's results, made when read; the count needs neither list.
+    Q_PROPERTY(QStringList resourceSearchLabels READ resourceSearchLabels NOTIFY resourceSearchLabelsChanged)
+    Q_PROPERTY(QStringList resourceSearchKeys READ resourceSearchKeys NOTIFY resourceSearchKeysChanged)
+    Q_PROPERTY(int resourceSearchCount READ resourceSearchCount NOTIFY resourceSearchLabelsChanged)
     Q_PROPERTY(int linkSourceIndex READ linkSourceIndex WRITE setLinkSourceIndex NOTIFY linkSourceIndexChanged)
     Q_PROPERTY(int linkTargetIndex READ linkTargetIndex WRITE setLinkTargetIndex NOTIFY linkTargetIndexChanged)
     Q_PROPERTY(int linkKindIndex READ linkKindIndex WRITE setLinkKindIndex NOTIFY linkKindIndexChanged)
@@ -142,10 +148,8 @@ public:
     void setMapGroupChoices(const QStringList& v) { assign_property(this, m_mapGroupChoices, v, &MapController::mapGroupChoicesChanged); }
     [[nodiscard]] int mapGroupIndex() const { return m_mapGroupIndex; }
     void setMapGroupIndex(int v) { assign_property(this, m_mapGroupIndex, v, &MapController::mapGroupIndexChanged); }
-    [[nodiscard]] const QStringList& mapResourceChoices() const { return m_mapResourceChoices; }
-    void setMapResourceChoices(const QStringList& v) { assign_property(this, m_mapResourceChoices, v, &MapController::mapResourceChoicesChanged); }
-    [[nodiscard]] const QStringList& mapResourceKeys() const { return m_mapResourceKeys; }
-    void setMapResourceKeys(const QStringList& v) { assign_property(this, m_mapResourceKeys, v, &MapController::mapResourceKeysChanged); }
+    [[nodiscard]] QStringList mapResourceChoices() const;
+    [[nodiscard]] QStringList mapResourceKeys() const { return m_choices.keys(); }
     [[nodiscard]] const QString& mapFocusKey() const { return m_mapFocusKey; }
     void setMapFocusKey(const QString& v) { assign_property(this, m_mapFocusKey, v, &MapController::mapFocusKeyChanged); }
     [[nodiscard]] const QString& mapRevealedKeys() const { return m_mapRevealedKeys; }
@@ -172,10 +176,9 @@ public:
     void setMapStatusMessage(const QString& v) { assign_property(this, m_mapStatusMessage, v, &MapController::mapStatusMessageChanged); }
     [[nodiscard]] const QString& mapSearch() const { return m_mapSearch; }
     void setMapSearch(const QString& v) { assign_property(this, m_mapSearch, v, &MapController::mapSearchChanged); }
-    [[nodiscard]] const QStringList& resourceSearchLabels() const { return m_resourceSearchLabels; }
-    void setResourceSearchLabels(const QStringList& v) { assign_property(this, m_resourceSearchLabels, v, &MapController::resourceSearchLabelsChanged); }
-    [[nodiscard]] const QStringList& resourceSearchKeys() const { return m_resourceSearchKeys; }
-    void setResourceSearchKeys(const QStringList& v) { assign_property(this, m_resourceSearchKeys, v, &MapController::resourceSearchKeysChanged); }
+    [[nodiscard]] QStringList resourceSearchLabels() const { return m_searchResults.labels(); }
+    [[nodiscard]] QStringList resourceSearchKeys() const { return m_searchResults.keys(); }
+    [[nodiscard]] int resourceSearchCount() const { return static_cast<int>(m_searchResults.size()); }
     [[nodiscard]] int linkSourceIndex() const { return m_linkSourceIndex; }
     void setLinkSourceIndex(int v) { assign_property(this, m_linkSourceIndex, v, &MapController::linkSourceIndexChanged); }
     [[nodiscard]] int linkTargetIndex() const { return m_linkTargetIndex; }
@@ -224,22 +227,28 @@ signals:
     void linkNotesChanged();
 
 private:
-    // Loads the snapshot through `cache`, rebuilds every map output and
-    // returns the outcome.
-    Status reloadTopologyMap(TopologySnapshotCache& cache);
+    // Reads the topology again when the workspace changed since the last
+    // read, rebuilds every map output and returns the outcome.
+    Status reloadTopologyMap();
     // A fresh snapshot for a rebuild after a write.
     Status reloadAfterWrite();
-    void publish(MapModel&& model);
-    void publishSearch(const std::vector<TopologyEntry>& entries);
-    void publishSearchResults(const MapResourceSearch& found, std::size_t entry_count);
+    void publish(MapModel&& model, const SharedEntries& entries);
+    void publishSearch(const SharedEntries& entries);
+    void publishSearchResults(const MapResourceSearch& found, const SharedEntries& entries);
+    // New choices; the signals go only when their texts changed.
+    void setChoices(EntryChoices choices);
     // An error's message on the map's line; a success writes nothing.
     void showMapError(const Status& result);
     [[nodiscard]] bool sampleMode() const;
 
     AppWindowInterface& m_app;
     WorkspaceDb m_db;
-    // Shared by the reload, the search refresh and the view actions.
-    TopologySnapshotCache m_cache;
+    // The last read, shared by the reload, the search refresh and the view
+    // actions: its entries and links are kept compact in `m_entries` and
+    // `m_links` and made again for each build only.
+    std::shared_ptr<TopologySnapshot> m_snapshot;
+    SharedEntries m_entries;
+    CompactLinks m_links;
     ResponsibilityForm m_businessContext{this};
     bool m_businessDetailsOpen{false};
     RowListModel<GridRow> m_mapGridRows{this};
@@ -258,8 +267,10 @@ private:
     QString m_mapBusinessSearch;
     QStringList m_mapGroupChoices;
     int m_mapGroupIndex{0};
-    QStringList m_mapResourceChoices;
-    QStringList m_mapResourceKeys;
+    EntryChoices m_choices;
+    // The choices' labels while the link editor shows them, so both of its
+    // boxes share one list.
+    mutable QStringList m_choiceLabels;
     QString m_mapFocusKey;
     QString m_mapRevealedKeys;
     QString m_mapHiddenKeys;
@@ -273,8 +284,7 @@ private:
     QStringList m_mapRestoreKeys;
     QString m_mapStatusMessage;
     QString m_mapSearch;
-    QStringList m_resourceSearchLabels;
-    QStringList m_resourceSearchKeys;
+    EntryChoices m_searchResults;
     int m_linkSourceIndex{0};
     int m_linkTargetIndex{0};
     int m_linkKindIndex{0};
