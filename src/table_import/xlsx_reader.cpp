@@ -296,12 +296,23 @@ private:
         m_in_cell = true;
         m_has_value = false;
         m_value.clear();
-        const std::string_view type = a.find("t").value_or("n");
+        // One pass for "r" and "t": a cell tag holds few attributes, and
+        // names never repeat within a tag.
+        std::string_view type = "n";
+        const std::string_view* reference = nullptr;
+        for (const auto& item : a) {
+            if (item.name.size() != 1)
+                continue;
+            if (item.name[0] == 't')
+                type = item.value;
+            else if (item.name[0] == 'r')
+                reference = &item.value;
+        }
         m_type = type == "s" ? CellType::Shared : type == "b" ? CellType::Boolean
                  : type == "n"  ? CellType::Number : CellType::AsStored;
         m_column = m_next_column;
-        if (const auto r = a.find("r")) {
-            auto col = column_of_reference(*r);
+        if (reference) {
+            auto col = column_of_reference(*reference);
             if (!col)
                 return table_error(ImportFileErrorKind::Spreadsheet, "bad cell reference");
             m_column = *col;
