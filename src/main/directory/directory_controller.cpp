@@ -191,13 +191,8 @@ Status DirectoryController::refresh(bool reload)
     std::string today = m_clock->local_today();
     // Typing changes only what the query picks; anything else the page shows
     // follows the data, the page, the day and the reminder filter.
-    const bool dataMoved = reload || m_lastBuildLoads != m_loads || m_lastCounters != *counters ||
-                           page != m_lastBuildPage || today != m_lastBuildToday ||
-                           m_reminderFilter != m_lastReminderFilter;
-    const bool queryMoved = query.search_text != m_lastQuery.search_text ||
-                            query.kind_filter != m_lastQuery.kind_filter ||
-                            query.handover_gaps_only != m_lastQuery.handover_gaps_only ||
-                            query.sort != m_lastQuery.sort;
+    const bool dataMoved = reload || overviewMoved(*counters, page, today);
+    const bool queryMoved = gridQueryMoved(query);
     std::optional<ReminderList> reminders;
     if (dataMoved) {
         // Read before anything is published, so a failure changes nothing.
@@ -223,11 +218,28 @@ Status DirectoryController::refresh(bool reload)
         return {};
 
     publishOverview(m_prepared, *reminders, page);
+    noteOverviewMade(*counters, page, std::move(today));
+    return {};
+}
+
+bool DirectoryController::overviewMoved(const ChangeCounters& counters, int page, const std::string& today) const
+{
+    return m_lastBuildLoads != m_loads || m_lastCounters != counters || page != m_lastBuildPage ||
+           today != m_lastBuildToday || m_reminderFilter != m_lastReminderFilter;
+}
+
+void DirectoryController::noteOverviewMade(const ChangeCounters& counters, int page, std::string today)
+{
     m_lastBuildLoads = m_loads;
-    m_lastCounters = *counters;
+    m_lastCounters = counters;
     m_lastBuildPage = page;
     m_lastBuildToday = std::move(today);
-    return {};
+}
+
+bool DirectoryController::gridQueryMoved(const DirectoryQuery& query) const
+{
+    return query.search_text != m_lastQuery.search_text || query.kind_filter != m_lastQuery.kind_filter ||
+           query.handover_gaps_only != m_lastQuery.handover_gaps_only || query.sort != m_lastQuery.sort;
 }
 
 Status DirectoryController::refreshOverview(bool reload, int page, DirectoryQuery query)
@@ -237,14 +249,9 @@ Status DirectoryController::refreshOverview(bool reload, int page, DirectoryQuer
     if (!counters)
         return fail(counters.error());
     std::string today = m_clock->local_today();
-    const bool dataMoved = reload || m_lastBuildLoads != m_loads || m_lastCounters != *counters ||
-                           page != m_lastBuildPage || today != m_lastBuildToday ||
-                           m_reminderFilter != m_lastReminderFilter;
-    const bool queryMoved = query.search_text != m_lastQuery.search_text ||
-                            query.kind_filter != m_lastQuery.kind_filter ||
-                            query.handover_gaps_only != m_lastQuery.handover_gaps_only ||
-                            query.sort != m_lastQuery.sort ||
-                            query.workspace_search_text != m_lastQuery.workspace_search_text;
+    const bool dataMoved = reload || overviewMoved(*counters, page, today);
+    const bool queryMoved =
+        gridQueryMoved(query) || query.workspace_search_text != m_lastQuery.workspace_search_text;
     if (!dataMoved && !queryMoved)
         return {};
 
@@ -281,10 +288,7 @@ Status DirectoryController::refreshOverview(bool reload, int page, DirectoryQuer
     m_lastQuery = std::move(query);
 
     publishOverview(digest.overview, *reminders, page);
-    m_lastBuildLoads = m_loads;
-    m_lastCounters = *counters;
-    m_lastBuildPage = page;
-    m_lastBuildToday = std::move(today);
+    noteOverviewMade(*counters, page, std::move(today));
     return {};
 }
 

@@ -272,6 +272,12 @@ private:
     // filter, before anything read the shared inventory.
     [[nodiscard]] bool readsOverviewAlone(int page, const DirectoryQuery& query) const;
     Status refreshOverview(bool reload, int page, DirectoryQuery query);
+    // Whether the page's values, made from what noteOverviewMade kept, are
+    // out of date: other data, another page, another day or filter.
+    [[nodiscard]] bool overviewMoved(const ChangeCounters& counters, int page, const std::string& today) const;
+    void noteOverviewMade(const ChangeCounters& counters, int page, std::string today);
+    // Whether the table's query differs from the one it last showed.
+    [[nodiscard]] bool gridQueryMoved(const DirectoryQuery& query) const;
     void publishGrid(const std::shared_ptr<const SummaryTable>& table, const std::vector<std::size_t>& picked,
                      std::size_t matches);
     void publishOverview(const PreparedDirectory& prepared, const ReminderList& reminders, int page);
