@@ -416,6 +416,23 @@ class Session:
         self.type_into(fields[-1], os.path.basename(path))
         self.click(self.find(app, "push button", "Save"))
 
+    def step_combo_to(self, combo, entry, steps=60):
+        """Moves the closed combo box with the keyboard until it shows `entry` (each step is a choice)."""
+        self.click(combo)
+        self._xdotool("key", "Escape")
+        wait_for(lambda: self.has_focus(combo), 5, f"the focus in {combo.name!r}")
+        for direction in ("Up", "Down"):
+            for _ in range(steps):
+                shown = self.text_of(combo)
+                if shown == entry:
+                    return
+                self._xdotool("key", direction)
+                try:
+                    wait_for(lambda: self.text_of(combo) != shown, 1, "the next entry")
+                except Failure:
+                    break
+        raise Failure(f"{combo.name!r} offers no {entry!r}")
+
     def type_into(self, field, text, timeout=5):
         """Clicks the field, selects what it holds, types `text` over it and waits until the field shows it."""
         self.click(field)

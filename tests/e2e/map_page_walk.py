@@ -61,28 +61,11 @@ def shot(name):
         subprocess.run(["import", "-window", "root", os.path.join(folder, name + ".png")], check=True, timeout=20)
 
 
-def pick(s, combo, entry):
-    """Moves the closed list with the keyboard until it shows `entry` (each step is a choice)."""
-    s.click(combo)
-    s._xdotool("key", "Escape")
-    wait_for(lambda: s.has_focus(combo), 5, f"the focus in {combo.name!r}")
-    for direction in ("Up", "Down"):
-        for _ in range(60):
-            shown = s.text_of(combo)
-            if shown == entry:
-                return
-            s._xdotool("key", direction)
-            try:
-                wait_for(lambda: s.text_of(combo) != shown, 1, "the next entry")
-            except Failure:
-                break
-    raise Failure(f"{combo.name!r} offers no {entry!r}")
-
 
 def link(s, app, source, kind, target):
-    pick(s, s.find(app, "combo box", "Relationship source"), source)
-    pick(s, s.find(app, "combo box", "Relationship type"), kind)
-    pick(s, s.find(app, "combo box", "Relationship target"), target)
+    s.step_combo_to(s.find(app, "combo box", "Relationship source"), source)
+    s.step_combo_to(s.find(app, "combo box", "Relationship type"), kind)
+    s.step_combo_to(s.find(app, "combo box", "Relationship target"), target)
     s.click(s.find(app, "push button", "Create link"))
 
 

@@ -41,23 +41,6 @@ def stored_links(s):
             "JOIN server_records s ON l.target_type = 'server' AND s.id = l.target_id").fetchall()
 
 
-def step_to(s, combo, entry):
-    """Moves the closed list with the keyboard until it shows `entry` (each step is a choice)."""
-    s.click(combo)
-    s._xdotool("key", "Escape")
-    wait_for(lambda: s.has_focus(combo), 5, f"the focus in {combo.name!r}")
-    for direction in ("Up", "Down"):
-        for _ in range(12):
-            shown = s.text_of(combo)
-            if shown == entry:
-                return
-            s._xdotool("key", direction)
-            try:
-                wait_for(lambda: s.text_of(combo) != shown, 1, "the next entry")
-            except Failure:
-                break
-    raise Failure(f"{combo.name!r} offers no {entry!r}")
-
 
 def walk(s):
     app = s.application()
@@ -98,9 +81,9 @@ def walk(s):
     s.click(s.find(app, "push button", "More options"))
     s.click(s.find(app, "push button", "Add link"))
     s.find(app, "push button", "Create link")
-    step_to(s, s.find(app, "combo box", "Relationship source"), "business: Acme")
-    step_to(s, s.find(app, "combo box", "Relationship type"), "Owns")
-    step_to(s, s.find(app, "combo box", "Relationship target"), "server: server-0001")
+    s.step_combo_to(s.find(app, "combo box", "Relationship source"), "business: Acme", steps=12)
+    s.step_combo_to(s.find(app, "combo box", "Relationship type"), "Owns", steps=12)
+    s.step_combo_to(s.find(app, "combo box", "Relationship target"), "server: server-0001", steps=12)
     s.screenshot("restored-choices-editor")
     s.click(s.find(app, "push button", "Create link"))
     wait_for(lambda: stored_links(s) == [("Acme", "server-0001", "owns")], 10,
