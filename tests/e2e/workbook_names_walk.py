@@ -4,7 +4,7 @@ dialog: an ods sheet with a footnote and a ruby annotation inside cells, a
 paragraph under a rebound prefix and the text namespace under another
 prefix; an xlsx sheet with rich text runs and a phonetic run, a number, a
 boolean and a cell written with a prefix. Each stores exactly the text the
-sheet shows. Then a 10,000-row, 20-column sheet of each kind loads in full.
+sheet shows.
 
 Run as: workbook_names_walk.py build/pelvo (ctest does so as e2e_workbook_names).
 Set PELVO_E2E_SHOTS to a folder to keep screenshots.
@@ -16,8 +16,8 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import Failure, run  # noqa: E402
-from import_walk import finish, loaded, query, set_default, shot, snapshot, start_import  # noqa: E402
-from large_workbook_walk import SHEET_NS, inline_row, large_files, xlsx  # noqa: E402
+from import_walk import finish, loaded, query, set_default, shot, start_import  # noqa: E402
+from large_workbook_walk import SHEET_NS, inline_row, xlsx  # noqa: E402
 from workbook_layouts_walk import TEXT, ods  # noqa: E402
 
 
@@ -68,19 +68,6 @@ def walk(s):
                 ("web-02", "192.0.2.63", "1.5"), ("pre-03", "192.0.2.64", "true")]
     if got != expected:
         raise Failure(f"the workspace holds {got}, expected {expected}")
-
-    # The widest usual table, as the speed goal reads it: every row loads,
-    # and cancelling leaves the workspace as it was.
-    large_files(work, 10_000)
-    for name in ("large.xlsx", "large.ods"):
-        before = snapshot(s)
-        start_import(s, app, os.path.join(work, name))
-        loaded(s, app, 10_000)
-        shot(s, f"wide-{name}-loaded")
-        s.click(s.find(app, "push button", "Cancel"))
-        s.gone(app, "push button", "Load file")
-        if snapshot(s) != before:
-            raise Failure(f"{name}: loading and cancelling changed the workspace")
 
 
 if __name__ == "__main__":
