@@ -88,42 +88,48 @@ Item {
             color: page.app.status.statusIsError ? Theme.errorColour : Theme.mainText
         }
 
-        AssetFilterBar {
-            objectName: "filterBar"
-            visible: page.currentPage === Pages.Assets
+        // The directory's own controls, made while it shows: the overview and
+        // the reminders never pay for them.
+        Loader {
+            objectName: "assetsControlsSlot"
+            active: page.currentPage === Pages.Assets
+            visible: active
             Layout.fillWidth: true
-            directory: page.directory
-        }
-        PlainText {
-            objectName: "explainer"
-            visible: page.currentPage === Pages.Assets
-            Layout.fillWidth: true
-            wrapMode: Text.WordWrap
-            color: Theme.secondaryText
-            text: "Servers run your services. Domains point to them. Businesses group related assets. Web bookmarks only save links."
-        }
-        PlainText {
-            objectName: "matchCount"
-            visible: page.currentPage === Pages.Assets
-            Layout.fillWidth: true
-            text: page.directory.directoryMatchSummary
-        }
-        KitCheckBox {
-            objectName: "handoverGapsToggle"
-            visible: page.currentPage === Pages.Assets
-            text: "Only assets needing handover review"
-            checked: page.directory.handoverGapsOnly
-            onToggled: {
-                page.directory.handoverGapsOnly = !page.directory.handoverGapsOnly
-                page.directory.requestDirectoryRefresh()
+            sourceComponent: ColumnLayout {
+                spacing: 16
+                AssetFilterBar {
+                    objectName: "filterBar"
+                    Layout.fillWidth: true
+                    directory: page.directory
+                }
+                PlainText {
+                    objectName: "explainer"
+                    Layout.fillWidth: true
+                    wrapMode: Text.WordWrap
+                    color: Theme.secondaryText
+                    text: "Servers run your services. Domains point to them. Businesses group related assets. Web bookmarks only save links."
+                }
+                PlainText {
+                    objectName: "matchCount"
+                    Layout.fillWidth: true
+                    text: page.directory.directoryMatchSummary
+                }
+                KitCheckBox {
+                    objectName: "handoverGapsToggle"
+                    text: "Only assets needing handover review"
+                    checked: page.directory.handoverGapsOnly
+                    onToggled: {
+                        page.directory.handoverGapsOnly = !page.directory.handoverGapsOnly
+                        page.directory.requestDirectoryRefresh()
+                    }
+                }
+                KitCheckBox {
+                    objectName: "moreColumnsToggle"
+                    text: "More columns"
+                    checked: page.moreColumns
+                    onToggled: page.moreColumns = !page.moreColumns
+                }
             }
-        }
-        KitCheckBox {
-            objectName: "moreColumnsToggle"
-            visible: page.currentPage === Pages.Assets
-            text: "More columns"
-            checked: page.moreColumns
-            onToggled: page.moreColumns = !page.moreColumns
         }
         Loader {
             objectName: "assetsTableSlot"
@@ -137,11 +143,15 @@ Item {
                 moreColumns: page.moreColumns
             }
         }
-        ReminderStatusBar {
-            objectName: "reminderStatusBar"
-            visible: page.currentPage === Pages.Reminders
+        Loader {
+            objectName: "reminderStatusBarSlot"
+            active: page.currentPage === Pages.Reminders
+            visible: active
             Layout.fillWidth: true
-            directory: page.directory
+            sourceComponent: ReminderStatusBar {
+                objectName: "reminderStatusBar"
+                directory: page.directory
+            }
         }
         Loader {
             objectName: "overviewSlot"
