@@ -61,15 +61,51 @@ Item {
     clip: !columnShown
     visible: columnShown
 
-    ThemedButton {
-        objectName: "sortButton"
-        x: 25
-        width: cell.cellWidth - 50
-        height: cell.cellHeight
-        text: ""
-        flat: true
-        accessibleLabel: "Sort by " + cell.title
-        onClicked: cell.requestSort()
+    // A hidden column's controls are made once it shows: "More columns"
+    // hides three of the directory's, and each costs its buttons' memory.
+    Loader {
+        objectName: "controls"
+        active: cell.columnShown
+        // Below the title, as the sort button's fill is.
+        sourceComponent: Item {
+            width: cell.cellWidth
+            height: cell.cellHeight
+
+            ThemedButton {
+                objectName: "sortButton"
+                x: 25
+                width: cell.cellWidth - 50
+                height: cell.cellHeight
+                text: ""
+                flat: true
+                accessibleLabel: "Sort by " + cell.title
+                onClicked: cell.requestSort()
+            }
+
+            CopyColumnButton {
+                objectName: "copyButton"
+                x: cell.cellWidth - 46
+                y: (cell.cellHeight - 30) / 2
+                title: cell.title
+                onClicked: cell.requestCopy()
+            }
+
+            MouseArea {
+                objectName: "resizeHandle"
+                x: cell.cellWidth - 14
+                width: 14
+                height: cell.cellHeight
+                cursorShape: Qt.SizeHorCursor
+                preventStealing: true
+                Accessible.role: Accessible.Button
+                Accessible.name: cell.resizeLabel
+                onPressed: mouse => cell.beginResize(mapToItem(null, mouse.x, mouse.y).x)
+                onPositionChanged: mouse => {
+                    if (pressed)
+                        cell.resizeTo(mapToItem(null, mouse.x, mouse.y).x)
+                }
+            }
+        }
     }
 
     PlainText {
@@ -85,14 +121,6 @@ Item {
         font.weight: 700
     }
 
-    CopyColumnButton {
-        objectName: "copyButton"
-        x: cell.cellWidth - 46
-        y: (cell.cellHeight - 30) / 2
-        title: cell.title
-        onClicked: cell.requestCopy()
-    }
-
     Rectangle {
         objectName: "separator"
         x: cell.cellWidth - 1
@@ -101,19 +129,4 @@ Item {
         color: Theme.separatorColour
     }
 
-    MouseArea {
-        objectName: "resizeHandle"
-        x: cell.cellWidth - 14
-        width: 14
-        height: cell.cellHeight
-        cursorShape: Qt.SizeHorCursor
-        preventStealing: true
-        Accessible.role: Accessible.Button
-        Accessible.name: cell.resizeLabel
-        onPressed: mouse => cell.beginResize(mapToItem(null, mouse.x, mouse.y).x)
-        onPositionChanged: mouse => {
-            if (pressed)
-                cell.resizeTo(mapToItem(null, mouse.x, mouse.y).x)
-        }
-    }
 }
