@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """The assets directory over a few hundred assets: the filter narrows the
 table as the user types; a server renamed and a service saved by another
-program show on the next keystroke, and the services page lists the same
-saved service without a reload of its own.
+program show on the next keystroke; the header of a column "More columns"
+shows sorts it, the reminders' filter and the directory's controls come
+and go with their views, and the services page lists the same saved
+service without a reload of its own.
 
 Run as: assets_directory_walk.py build/pelvo (ctest does so as e2e_assets_directory).
 """
@@ -64,6 +66,35 @@ def walk(s):
     # Back to every asset: the count line names all of them.
     s._xdotool("key", "ctrl+a", "BackSpace")
     wait_for(lambda: s.text_of(field) == "", 5, "the filter to be empty")
+    wait_for_label(s, app, "600 matching assets")
+
+    # A hidden column's header buttons are made once "More columns" shows
+    # it; they sort and copy like the others.
+    s.gone(app, "push button", "Sort by Purpose")
+    s.click(s.find(app, "check box", "More columns"))
+    s.find(app, "push button", "Copy column Purpose")
+    s.click(s.find(app, "push button", "Sort by Purpose"))
+    wait_for_label(s, app, "Purpose \u2191")
+    s.screenshot("assets_directory_more_columns")
+    s.click(s.find(app, "check box", "More columns"))
+    s.gone(app, "push button", "Sort by Purpose")
+
+    # The reminders' filter and the directory's controls are made while their
+    # view shows; the directory's search stays as the user left it.
+    s.click(s.find(app, "page tab", "Reminders"))
+    s.gone(app, "text", "Filter all assets")
+    s.step_combo_to(s.find(app, "combo box", "Reminder status filter"), "Reviewed")
+    s.click(s.find(app, "page tab", "Assets"))
+    s.gone(app, "combo box", "Reminder status filter")
+    s.type_into(s.find(app, "text", "Filter all assets"), "domain-0001")
+    wait_for_label(s, app, "domain-0001.example")
+    s.click(s.find(app, "page tab", "Overview"))
+    s.gone(app, "text", "Filter all assets")
+    s.click(s.find(app, "page tab", "Assets"))
+    wait_for(lambda: s.text_of(s.find(app, "text", "Filter all assets")) == "domain-0001", 5,
+             "the directory's search kept")
+    s.click(s.find(app, "text", "Filter all assets"))
+    s._xdotool("key", "ctrl+a", "BackSpace")
     wait_for_label(s, app, "600 matching assets")
 
     # The services page reads the same inventory and finds the saved service.
