@@ -131,17 +131,18 @@ Item {
                 }
             }
         }
-        Loader {
+        AddressedSlot {
+            id: assetsTableSlot
             objectName: "assetsTableSlot"
-            active: page.currentPage === Pages.Assets
-            visible: active
+            shows: page.currentPage === Pages.Assets
             Layout.fillWidth: true
             Layout.fillHeight: true
-            sourceComponent: AssetsTable {
-                directory: page.directory
-                app: page.app
-                moreColumns: page.moreColumns
-            }
+            file: "AssetsTable.qml"
+            initial: ({
+                directory: page.directory,
+                app: page.app,
+                moreColumns: Qt.binding(() => page.moreColumns)
+            })
         }
         Loader {
             objectName: "reminderStatusBarSlot"
@@ -153,21 +154,32 @@ Item {
                 directory: page.directory
             }
         }
-        Loader {
+        AddressedSlot {
+            id: overviewSlot
             objectName: "overviewSlot"
-            active: page.currentPage !== Pages.Assets
-            visible: active
+            shows: page.currentPage !== Pages.Assets
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.minimumHeight: 50
-            sourceComponent: OverviewPanel {
-                app: page.app
-                shell: page.shell
-                availableHeight: page.height
-                showHandoverExamples: page.showHandoverExamples
-                onShowHandoverExamplesChanged: page.showHandoverExamples = showHandoverExamples
-                showGettingStarted: page.showGettingStarted
-                onShowGettingStartedChanged: page.showGettingStarted = showGettingStarted
+            file: "OverviewPanel.qml"
+            initial: ({
+                app: page.app,
+                shell: page.shell,
+                availableHeight: Qt.binding(() => page.height),
+                showHandoverExamples: Qt.binding(() => page.showHandoverExamples),
+                showGettingStarted: Qt.binding(() => page.showGettingStarted)
+            })
+        }
+        // What the overview's own switches set outlives it while the page exists.
+        Connections {
+            // Untyped: naming the panel's type would read it with the page.
+            readonly property var panel: overviewSlot.item
+            target: panel
+            function onShowHandoverExamplesChanged() {
+                page.showHandoverExamples = panel.showHandoverExamples
+            }
+            function onShowGettingStartedChanged() {
+                page.showGettingStarted = panel.showGettingStarted
             }
         }
     }

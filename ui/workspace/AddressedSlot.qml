@@ -1,0 +1,25 @@
+import QtQuick
+
+// A part of the page made from its file while `shows` holds. Naming the file
+// by its address, not its type, keeps the part's types and every type they
+// use unread until the part first shows; `initial` holds its initial
+// properties (`Qt.binding` for those that follow the page).
+Loader {
+    id: slot
+
+    required property url file
+    property var initial: ({})
+    property bool shows: false
+
+    function place() {
+        if (active)
+            setSource(file, initial)
+        else
+            source = ""
+    }
+
+    active: shows
+    visible: active
+    onActiveChanged: place()
+    Component.onCompleted: place()
+}
