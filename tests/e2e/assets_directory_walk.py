@@ -68,11 +68,19 @@ def walk(s):
     wait_for(lambda: s.text_of(field) == "", 5, "the filter to be empty")
     wait_for_label(s, app, "600 matching assets")
 
-    # A hidden column's header buttons are made once "More columns" shows
-    # it; they sort and copy like the others.
+    # A hidden column's header buttons and cells are made once "More
+    # columns" shows it; they sort, copy and show like the others.
     s.gone(app, "push button", "Sort by Purpose")
+    s.type_into(field, "server-0001")
+    wait_for_label(s, app, "server-0001")
+    s.gone(app, "label", "production")
     s.click(s.find(app, "check box", "More columns"))
     s.find(app, "push button", "Copy column Purpose")
+    wait_for_label(s, app, "production")
+    wait_for_label(s, app, "app")
+    s.click(field)
+    s._xdotool("key", "ctrl+a", "BackSpace")
+    wait_for_label(s, app, "600 matching assets")
     s.click(s.find(app, "push button", "Sort by Purpose"))
     wait_for_label(s, app, "Purpose \u2191")
     s.screenshot("assets_directory_more_columns")

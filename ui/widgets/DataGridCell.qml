@@ -29,7 +29,8 @@ Item {
 
     Loader {
         objectName: "textCell"
-        active: !cell.isLink
+        // A hidden column's cells make no text until it shows.
+        active: cell.columnShown && !cell.isLink
         sourceComponent: PlainText {
             x: 8
             width: cell.cellWidth - 16
@@ -43,7 +44,7 @@ Item {
 
     Loader {
         objectName: "linkCell"
-        active: cell.isLink
+        active: cell.columnShown && cell.isLink
         sourceComponent: Rectangle {
             width: cell.cellWidth
             height: cell.rowHeight
