@@ -39,6 +39,18 @@ std::string wall_clock_utc()
     return std::string(text, std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc));
 }
 
+// The servers with their names and addresses alone, each in a block of its
+// own size: what the records page shows of them.
+void keep_names_only(std::vector<ServerRecord>& servers)
+{
+    for (auto& s : servers) {
+        ServerTexts texts;
+        texts.name = s.name();
+        texts.ip_address = s.ip_address();
+        s = ServerRecord(s.id, texts);
+    }
+}
+
 }  // namespace
 
 InventoryCache::InventoryCache() : m_watch(watched_tables()), m_utcNow(wall_clock_utc) {}
@@ -49,10 +61,12 @@ void InventoryCache::drop()
     m_texts = {};
     m_contextTexts = {};
     m_reads = InventoryReads{};
+    m_wholeServersKept = false;
 }
 
-Result<const InventoryReads*> InventoryCache::refresh(sqlite3* db)
+Result<const InventoryReads*> InventoryCache::refresh(sqlite3* db, ServerDetail detail)
 {
+    m_wholeServersWanted = m_wholeServersWanted || detail == ServerDetail::Whole;
     const std::string utc_now = m_utcNow();
     auto stamp = m_watch.read(db);
     if (!stamp)
@@ -69,12 +83,17 @@ Result<const InventoryReads*> InventoryCache::refresh(sqlite3* db)
         ++m_partReads[part];
     };
     InventoryData& data = m_reads.data;
-    if (stale(kServers, false)) {
+    if (stale(kServers, false) || (m_wholeServersWanted && !m_wholeServersKept)) {
         auto servers = list_all_server_summaries(db);
         if (!servers)
             return fail(servers.error());
         data.active_servers = std::move(servers->active);
         data.archived_servers = std::move(servers->archived);
+        m_wholeServersKept = m_wholeServersWanted;
+        if (!m_wholeServersKept) {
+            keep_names_only(data.active_servers);
+            keep_names_only(data.archived_servers);
+        }
         mark(kServers, m_reads.servers_generation);
     }
     if (stale(kRecords, true)) {

@@ -38,6 +38,10 @@ struct InventoryReads {
     std::uint64_t businesses_generation = 0;
 };
 
+// What a page needs of the servers: their names and addresses only (the
+// records page), or whole (the directory's summaries).
+enum class ServerDetail { Names, Whole };
+
 class InventoryCache {
 public:
     InventoryCache();
@@ -46,8 +50,10 @@ public:
     // hh:mm:ss", UTC); the wall clock until set.
     void set_clock(std::function<std::string()> utc_now) { m_utcNow = std::move(utc_now); }
     // Brings what moved up to date and returns it. On a failed read the
-    // parts read before stay and the error is returned.
-    Result<const InventoryReads*> refresh(sqlite3* db);
+    // parts read before stay and the error is returned. The servers are kept
+    // with their names and addresses only until a page asks for them whole;
+    // from then on every read keeps them whole, so one read serves both pages.
+    Result<const InventoryReads*> refresh(sqlite3* db, ServerDetail detail = ServerDetail::Whole);
     // Forgets everything: the next refresh reads every part.
     void drop();
 
@@ -68,6 +74,8 @@ private:
     InventoryTexts m_texts;  // of the records kept
     AssetContextTexts m_contextTexts;  // of the contexts kept
     std::array<int, 4> m_partReads{};
+    bool m_wholeServersWanted = false;
+    bool m_wholeServersKept = false;
     std::uint64_t m_generation = 0;
 };
 

@@ -22,10 +22,10 @@ constexpr const char* kNow = "2025-06-15 12:00:00";
 
 class InventoryCacheTest : public optest::Store {
 protected:
-    const InventoryReads& refresh(const char* now = kNow)
+    const InventoryReads& refresh(const char* now = kNow, ServerDetail detail = ServerDetail::Whole)
     {
         m_cache.set_clock([now] { return std::string(now); });
-        auto reads = m_cache.refresh(db());
+        auto reads = m_cache.refresh(db(), detail);
         EXPECT_TRUE(reads.has_value()) << reads.error().debug();
         return **reads;
     }
@@ -126,6 +126,55 @@ TEST_F(InventoryCacheTest, KeptDocumentsStayWhenOthersChangeAndNamesFollowTheirS
     m_cache.drop();
     refresh();
     EXPECT_EQ(readsSince(before), (std::array<int, 4>{2, 1, 1, 1}));
+}
+
+TEST_F(InventoryCacheTest, ServersStayNamesOnlyUntilAPageAsksForThemWhole)
+{
+    const auto web = add_server("web-01", "10.0.0.1", "22,443");
+    // Named by its address alone: the display name comes from the purpose,
+    // before the purpose is dropped.
+    const auto bare = add_server("10.0.0.2", "10.0.0.2");
+    run("UPDATE server_records SET purpose='billing' WHERE id=" + std::to_string(bare));
+    add_record(0, "api");
+    constexpr auto N = ServerDetail::Names;
+    constexpr auto W = ServerDetail::Whole;
+    struct Case {
+        const char* name;
+        std::vector<ServerDetail> asks;
+        bool server_saved_before_last;
+        int server_reads;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"names twice", {N, N}, false, 1, false},
+        {"names, then whole", {N, W}, false, 2, true},
+        {"whole, then names", {W, N}, false, 1, true},
+        {"whole once: later reads stay whole", {W, N, N}, true, 2, true},
+        {"names after a save", {N, N}, true, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InventoryCache cache;
+        cache.set_clock([] { return std::string(kNow); });
+        const InventoryReads* reads = nullptr;
+        for (std::size_t i = 0; i < c.asks.size(); ++i) {
+            if (c.server_saved_before_last && i + 1 == c.asks.size())
+                run("UPDATE server_records SET status='Active' WHERE id=" + std::to_string(web));
+            auto r = cache.refresh(db(), c.asks[i]);
+            ASSERT_TRUE(r.has_value()) << r.error().debug();
+            reads = *r;
+        }
+        EXPECT_EQ(cache.part_reads()[0], c.server_reads);
+        EXPECT_EQ(cache.part_reads()[1], 1);
+        std::vector<std::string> shown;
+        for (const auto& s : reads->data.active_servers)
+            shown.push_back(std::string(s.name()) + " (" + std::string(s.ip_address()) + ") " +
+                            std::string(s.ports()) + "|" + std::string(s.purpose()));
+        std::ranges::sort(shown);
+        EXPECT_EQ(shown, c.whole ? (std::vector<std::string>{"billing (10.0.0.2) 22|billing",
+                                                             "web-01 (10.0.0.1) 22,443|web-01"})
+                                 : (std::vector<std::string>{"billing (10.0.0.2) |", "web-01 (10.0.0.1) |"}));
+    }
 }
 
 }  // namespace

@@ -108,8 +108,9 @@ Status RecordsController::ensureSource()
 {
     sqlite3* db = this->db();
     // The read is the window's, shared with the directory; only what this
-    // page makes of it is its own.
-    auto reads = m_app.inventoryCache().refresh(db);
+    // page makes of it is its own. The page shows only the servers' names
+    // and addresses.
+    auto reads = m_app.inventoryCache().refresh(db, ServerDetail::Names);
     if (!reads)
         return fail(reads.error());
     const InventoryReads& shared = **reads;
