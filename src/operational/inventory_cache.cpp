@@ -39,6 +39,9 @@ std::string wall_clock_utc()
     return std::string(text, std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc));
 }
 
+constexpr unsigned kAllKinds = 3;
+unsigned kind_bit(int kind) { return kind == kServiceKind ? 1U : 2U; }
+
 // The servers with their names and addresses alone, each in a block of its
 // own size: what the records page shows of them.
 void keep_names_only(std::vector<ServerRecord>& servers)
@@ -62,11 +65,14 @@ void InventoryCache::drop()
     m_contextTexts = {};
     m_reads = InventoryReads{};
     m_wholeServersKept = false;
+    m_recordKindsKept = 0;
+    m_contextKindsKept = 0;
 }
 
-Result<const InventoryReads*> InventoryCache::refresh(sqlite3* db, ServerDetail detail)
+Result<const InventoryReads*> InventoryCache::refresh(sqlite3* db, InventoryNeeds needs)
 {
-    m_wholeServersWanted = m_wholeServersWanted || detail == ServerDetail::Whole;
+    m_wholeServersWanted = m_wholeServersWanted || needs.servers == ServerDetail::Whole;
+    m_recordKindsWanted |= !needs.record_kind ? kAllKinds : kind_bit(*needs.record_kind);
     const std::string utc_now = m_utcNow();
     auto stamp = m_watch.read(db);
     if (!stamp)
@@ -96,11 +102,16 @@ Result<const InventoryReads*> InventoryCache::refresh(sqlite3* db, ServerDetail 
         }
         mark(kServers, m_reads.servers_generation);
     }
-    if (stale(kRecords, true)) {
-        auto read = read_inventory_records(db, data.active_servers, data.archived_servers, data.records, m_texts);
+    // One kind alone, or none for all.
+    std::optional<int> only;
+    if (m_recordKindsWanted != kAllKinds)
+        only = m_recordKindsWanted == kind_bit(kServiceKind) ? kServiceKind : kDomainKind;
+    if (stale(kRecords, true) || (m_recordKindsWanted & ~m_recordKindsKept) != 0) {
+        auto read = read_inventory_records(db, data.active_servers, data.archived_servers, data.records, m_texts, only);
         if (!read)
             return fail(read.error());
         data.records = std::move(*read);
+        m_recordKindsKept = m_recordKindsWanted;
         m_kept[kRecords].servers_generation = m_reads.servers_generation;
         mark(kRecords, m_reads.records_generation);
     } else if (m_kept[kRecords].servers_generation != m_reads.servers_generation) {
@@ -110,11 +121,13 @@ Result<const InventoryReads*> InventoryCache::refresh(sqlite3* db, ServerDetail 
         m_kept[kRecords].servers_generation = m_reads.servers_generation;
         m_reads.records_generation = m_reads.generation = ++m_generation;
     }
-    if (stale(kContexts, true)) {
-        auto contexts = list_asset_contexts(db, utc_now, data.contexts, m_contextTexts);
+    if (stale(kContexts, true) || (m_recordKindsWanted & ~m_contextKindsKept) != 0) {
+        auto contexts = list_asset_contexts(db, utc_now, data.contexts, m_contextTexts,
+                                            only ? inventory_type_text(*only) : std::string_view());
         if (!contexts)
             return fail(contexts.error());
         data.contexts = std::move(*contexts);
+        m_contextKindsKept = m_recordKindsWanted;
         mark(kContexts, m_reads.contexts_generation);
     }
     if (stale(kBusinesses, false)) {

@@ -42,6 +42,14 @@ struct InventoryReads {
 // records page), or whole (the directory's summaries).
 enum class ServerDetail { Names, Whole };
 
+// What a page reads of the shared read; the default is all of it.
+struct InventoryNeeds {
+    ServerDetail servers = ServerDetail::Whole;
+    // The records of one kind only (0 services, any other value domains),
+    // and only their contexts.
+    std::optional<int> record_kind;
+};
+
 class InventoryCache {
 public:
     InventoryCache();
@@ -51,9 +59,10 @@ public:
     void set_clock(std::function<std::string()> utc_now) { m_utcNow = std::move(utc_now); }
     // Brings what moved up to date and returns it. On a failed read the
     // parts read before stay and the error is returned. The servers are kept
-    // with their names and addresses only until a page asks for them whole;
-    // from then on every read keeps them whole, so one read serves both pages.
-    Result<const InventoryReads*> refresh(sqlite3* db, ServerDetail detail = ServerDetail::Whole);
+    // with their names and addresses only, and the records of the kinds asked
+    // for only, until a page asks for more; from then on every read keeps
+    // that much, so one read serves every page that asked.
+    Result<const InventoryReads*> refresh(sqlite3* db, InventoryNeeds needs = {});
     // Forgets everything: the next refresh reads every part.
     void drop();
 
@@ -76,6 +85,11 @@ private:
     std::array<int, 4> m_partReads{};
     bool m_wholeServersWanted = false;
     bool m_wholeServersKept = false;
+    // Record kinds as bits: 1 services, 2 domains. The contexts follow
+    // them: one kind keeps only that kind's contexts, both keep all.
+    unsigned m_recordKindsWanted = 0;
+    unsigned m_recordKindsKept = 0;
+    unsigned m_contextKindsKept = 0;
     std::uint64_t m_generation = 0;
 };
 
