@@ -4,7 +4,8 @@ the domains page restored at start-up, "New" reached with Tab and pressed with
 the keyboard opens the editor by its names; it offers the workspace's server by
 name and address, a domain saved on it is stored on it, and "Close" closes the
 editor. The services page restored the same way opens its editor from "New"
-too, again and again.
+too, again and again, and its visibility choice opens its list and shows the
+hidden records.
 
 Run as: records_editor_keyboard_walk.py build/pelvo (ctest does so as e2e_records_editor_keyboard).
 """
@@ -87,6 +88,14 @@ def walk(s):
         s.press(s.find(app, "push button", "Close"))
         s.gone(app, "label", "Add service")
     s.screenshot("keyboard-services-closed")
+
+    # The visibility choice's list, made when it first opens, offers both
+    # choices; picking one shows the hidden records.
+    s.click(s.find(app, "combo box", "Record visibility"))
+    s.find(app, "list item", "Active records")
+    s.screenshot("visibility-list-open")
+    s.click(s.find(app, "list item", "Hidden records"))
+    s.shows(app, "Hidden records are kept here. Choose Restore to return one to the active list.")
 
 
 if __name__ == "__main__":
