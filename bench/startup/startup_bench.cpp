@@ -19,7 +19,10 @@
 // window restores). LIST_WINDOW (bench/startup/list_window.cpp) runs in the
 // same rounds on the services, domains and assets pages: the empty window
 // with a bare list of the cells that page shows, the floor of its peak,
-// printed beside the same window holding one row (what the rows add). With PELVO_BENCH_KEEP_WORKSPACE set the workspace is
+// printed beside the same window holding one row (what the rows add); with
+// it the program also runs on every page of an empty workspace (one
+// bookmark, so the guide stays closed): the page's own controls, and with the
+// rows the bare list adds, the measured floor of that page. With PELVO_BENCH_KEEP_WORKSPACE set the workspace is
 // kept and its folder printed. Aims: time at most 2.5x, peak memory at most 1.6x the
 // empty window's, on every page.
 
@@ -32,11 +35,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "../full_workspace.h"
+#include "../seeded_servers.h"
 #include "storage/sqlite.h"
 #include "storage/workspace.h"
 #include "storage/workspace_page.h"
@@ -132,6 +137,12 @@ int main(int argc, char** argv)
         seeded.ws.connection.reset();
     }
     const auto database = std::filesystem::path(data_dir) / pelvo::kDatabaseFileName;
+    std::optional<pelvo::bench::SeededServers> bare;
+    if (!floor_window.empty()) {
+        bare.emplace(0, 0, "INSERT INTO sites(name, url, purpose, tags, position) "
+                           "VALUES('bench', 'https://bench.example/', '', '', 1);");
+        bare->ws.connection.reset();
+    }
 
     run_once(program, data_dir);  // warm-up: file cache, font cache
     run_once(empty, data_dir);
@@ -139,15 +150,15 @@ int main(int argc, char** argv)
     std::printf("rounds %d per page (medians); aims: first frame <= 2.5x, peak memory <= 1.6x\n", rounds);
     std::fflush(stdout);  // a child's stdio must not inherit it
     for (int page : pages) {
-        {
-            auto db = pelvo::open_database_file(database);
+        for (const auto& file : {database, bare ? bare->dir / pelvo::kDatabaseFileName : database}) {
+            auto db = pelvo::open_database_file(file);
             if (!db || !pelvo::db::execute(db->get(),
                                            "INSERT OR REPLACE INTO app_settings(key, value) VALUES('workspace_page', ?1)",
                                            std::to_string(page)))
                 std::abort();
         }
         std::vector<double> a_frame, b_frame, frame_ratio, a_peak, b_peak, peak_ratio, text_frame_ratio, a_page,
-            page_ratio, floor_ratio, one_row_ratio;
+            page_ratio, floor_ratio, one_row_ratio, bare_ratio;
         const std::string page_arg = std::to_string(page);
         const bool with_floor = !floor_window.empty() && (page == 4 || page == 5 || page == 9);
         for (int i = 0; i < rounds; ++i) {
@@ -169,6 +180,10 @@ int main(int argc, char** argv)
             a_peak.push_back(a.peak_mib);
             b_peak.push_back(b.peak_mib);
             peak_ratio.push_back(a.peak_mib / b.peak_mib);
+            if (bare) {
+                const Run e = run_once(program, bare->dir.string());
+                bare_ratio.push_back(e.peak_mib / b.peak_mib);
+            }
             if (with_floor) {
                 const Run f = run_once(floor_window, data_dir, page_arg.c_str());
                 if (f.status != 0 || f.page_seconds <= 0)
@@ -186,6 +201,11 @@ int main(int argc, char** argv)
         if (with_floor)
             std::printf("page %2d: bare list window's peak = %.2fx (the floor); with one row %.2fx\n", page,
                         median(floor_ratio), median(one_row_ratio));
+        if (bare && with_floor)
+            std::printf("page %2d: on an empty workspace %.2fx; with the bare list's rows added %.2fx (the page's floor)\n",
+                        page, median(bare_ratio), median(bare_ratio) + median(floor_ratio) - median(one_row_ratio));
+        else if (bare)
+            std::printf("page %2d: on an empty workspace %.2fx\n", page, median(bare_ratio));
         std::fflush(stdout);
     }
     // Kept for tracing one start by hand (PELVO_DATA_DIR, PELVO_STARTUP_TRACE).

@@ -145,7 +145,8 @@ public:
     }
 
     // `count` is the number of rows the query will step.
-    Result<AssetContextMap> read(db::Statement& st, std::size_t count, AssetContextTexts& out)
+    Result<AssetContextMap> read(db::Statement& st, std::size_t count, AssetContextTexts& out,
+                                 std::string_view only_type)
     {
         AssetContextMap map;
         // Sized up front (the pool after the previous read), so that nothing
@@ -161,6 +162,8 @@ public:
             AssetContextView t;
             if (auto s = db::read_row(row, type, id, data, t.verified_at, t.verified_by, t.review_due); !s)
                 return fail(s.error());
+            if (!only_type.empty() && type != only_type)
+                return {};
             const auto stamp = stamp_of(data);
             std::optional<AssetContextView> before;
             if (kept)
@@ -238,9 +241,11 @@ Result<AssetContextMap> list_asset_contexts(sqlite3* db, std::string_view utc_no
 }
 
 Result<AssetContextMap> list_asset_contexts(sqlite3* db, std::string_view utc_now, const AssetContextMap& previous,
-                                            AssetContextTexts& texts)
+                                            AssetContextTexts& texts, std::string_view only_type)
 {
-    auto count = db::query_int64(db, "SELECT COUNT(*) FROM asset_context");
+    auto count = only_type.empty()
+                     ? db::query_int64(db, "SELECT COUNT(*) FROM asset_context")
+                     : db::query_int64(db, "SELECT COUNT(*) FROM asset_context WHERE resource_type=?1", only_type);
     if (!count)
         return fail(count.error());
     auto st = db::Statement::prepare(db, kAssetContextListSql);
@@ -249,7 +254,7 @@ Result<AssetContextMap> list_asset_contexts(sqlite3* db, std::string_view utc_no
     st->bind(1, utc_now);
     AssetContextTexts read_texts;
     const auto rows = static_cast<std::size_t>(std::max<std::int64_t>(count->value_or(0), 0));
-    auto map = AssetContextReader(previous, texts).read(*st, rows, read_texts);
+    auto map = AssetContextReader(previous, texts).read(*st, rows, read_texts, only_type);
     if (!map)
         return fail(map.error());
     texts = std::move(read_texts);

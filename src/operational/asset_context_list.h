@@ -99,9 +99,10 @@ inline constexpr const char* kAssetContextListSql =
 
 // The same list; a context whose stored text is the one `texts` stamps is
 // copied from `previous` (the read `texts` came from) instead of parsed. On
-// success `texts` is the new read's.
+// success `texts` is the new read's. With `only_type` the contexts of other
+// resource types are left out.
 Result<AssetContextMap> list_asset_contexts(sqlite3* db, std::string_view utc_now, const AssetContextMap& previous,
-                                            AssetContextTexts& texts);
+                                            AssetContextTexts& texts, std::string_view only_type = {});
 
 // The context of one asset, or none.
 std::optional<AssetContextView> find_asset_context(const AssetContextMap& map, std::string_view resource_type,

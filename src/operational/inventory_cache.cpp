@@ -39,6 +39,21 @@ std::string wall_clock_utc()
     return std::string(text, std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc));
 }
 
+constexpr unsigned kAllKinds = 3;
+unsigned kind_bit(int kind) { return kind == kServiceKind ? 1U : 2U; }
+
+// The servers with their names and addresses alone, each in a block of its
+// own size: what the records page shows of them.
+void keep_names_only(std::vector<ServerRecord>& servers)
+{
+    for (auto& s : servers) {
+        ServerTexts texts;
+        texts.name = s.name();
+        texts.ip_address = s.ip_address();
+        s = ServerRecord(s.id, texts);
+    }
+}
+
 }  // namespace
 
 InventoryCache::InventoryCache() : m_watch(watched_tables()), m_utcNow(wall_clock_utc) {}
@@ -49,10 +64,15 @@ void InventoryCache::drop()
     m_texts = {};
     m_contextTexts = {};
     m_reads = InventoryReads{};
+    m_wholeServersKept = false;
+    m_recordKindsKept = 0;
+    m_contextKindsKept = 0;
 }
 
-Result<const InventoryReads*> InventoryCache::refresh(sqlite3* db)
+Result<const InventoryReads*> InventoryCache::refresh(sqlite3* db, InventoryNeeds needs)
 {
+    m_wholeServersWanted = m_wholeServersWanted || needs.servers == ServerDetail::Whole;
+    m_recordKindsWanted |= !needs.record_kind ? kAllKinds : kind_bit(*needs.record_kind);
     const std::string utc_now = m_utcNow();
     auto stamp = m_watch.read(db);
     if (!stamp)
@@ -69,19 +89,29 @@ Result<const InventoryReads*> InventoryCache::refresh(sqlite3* db)
         ++m_partReads[part];
     };
     InventoryData& data = m_reads.data;
-    if (stale(kServers, false)) {
+    if (stale(kServers, false) || (m_wholeServersWanted && !m_wholeServersKept)) {
         auto servers = list_all_server_summaries(db);
         if (!servers)
             return fail(servers.error());
         data.active_servers = std::move(servers->active);
         data.archived_servers = std::move(servers->archived);
+        m_wholeServersKept = m_wholeServersWanted;
+        if (!m_wholeServersKept) {
+            keep_names_only(data.active_servers);
+            keep_names_only(data.archived_servers);
+        }
         mark(kServers, m_reads.servers_generation);
     }
-    if (stale(kRecords, true)) {
-        auto read = read_inventory_records(db, data.active_servers, data.archived_servers, data.records, m_texts);
+    // One kind alone, or none for all.
+    std::optional<int> only;
+    if (m_recordKindsWanted != kAllKinds)
+        only = m_recordKindsWanted == kind_bit(kServiceKind) ? kServiceKind : kDomainKind;
+    if (stale(kRecords, true) || (m_recordKindsWanted & ~m_recordKindsKept) != 0) {
+        auto read = read_inventory_records(db, data.active_servers, data.archived_servers, data.records, m_texts, only);
         if (!read)
             return fail(read.error());
         data.records = std::move(*read);
+        m_recordKindsKept = m_recordKindsWanted;
         m_kept[kRecords].servers_generation = m_reads.servers_generation;
         mark(kRecords, m_reads.records_generation);
     } else if (m_kept[kRecords].servers_generation != m_reads.servers_generation) {
@@ -91,11 +121,13 @@ Result<const InventoryReads*> InventoryCache::refresh(sqlite3* db)
         m_kept[kRecords].servers_generation = m_reads.servers_generation;
         m_reads.records_generation = m_reads.generation = ++m_generation;
     }
-    if (stale(kContexts, true)) {
-        auto contexts = list_asset_contexts(db, utc_now, data.contexts, m_contextTexts);
+    if (stale(kContexts, true) || (m_recordKindsWanted & ~m_contextKindsKept) != 0) {
+        auto contexts = list_asset_contexts(db, utc_now, data.contexts, m_contextTexts,
+                                            only ? inventory_type_text(*only) : std::string_view());
         if (!contexts)
             return fail(contexts.error());
         data.contexts = std::move(*contexts);
+        m_contextKindsKept = m_recordKindsWanted;
         mark(kContexts, m_reads.contexts_generation);
     }
     if (stale(kBusinesses, false)) {

@@ -38,6 +38,18 @@ struct InventoryReads {
     std::uint64_t businesses_generation = 0;
 };
 
+// What a page needs of the servers: their names and addresses only (the
+// records page), or whole (the directory's summaries).
+enum class ServerDetail { Names, Whole };
+
+// What a page reads of the shared read; the default is all of it.
+struct InventoryNeeds {
+    ServerDetail servers = ServerDetail::Whole;
+    // The records of one kind only (0 services, any other value domains),
+    // and only their contexts.
+    std::optional<int> record_kind;
+};
+
 class InventoryCache {
 public:
     InventoryCache();
@@ -46,8 +58,11 @@ public:
     // hh:mm:ss", UTC); the wall clock until set.
     void set_clock(std::function<std::string()> utc_now) { m_utcNow = std::move(utc_now); }
     // Brings what moved up to date and returns it. On a failed read the
-    // parts read before stay and the error is returned.
-    Result<const InventoryReads*> refresh(sqlite3* db);
+    // parts read before stay and the error is returned. The servers are kept
+    // with their names and addresses only, and the records of the kinds asked
+    // for only, until a page asks for more; from then on every read keeps
+    // that much, so one read serves every page that asked.
+    Result<const InventoryReads*> refresh(sqlite3* db, InventoryNeeds needs = {});
     // Forgets everything: the next refresh reads every part.
     void drop();
 
@@ -68,6 +83,13 @@ private:
     InventoryTexts m_texts;  // of the records kept
     AssetContextTexts m_contextTexts;  // of the contexts kept
     std::array<int, 4> m_partReads{};
+    bool m_wholeServersWanted = false;
+    bool m_wholeServersKept = false;
+    // Record kinds as bits: 1 services, 2 domains. The contexts follow
+    // them: one kind keeps only that kind's contexts, both keep all.
+    unsigned m_recordKindsWanted = 0;
+    unsigned m_recordKindsKept = 0;
+    unsigned m_contextKindsKept = 0;
     std::uint64_t m_generation = 0;
 };
 

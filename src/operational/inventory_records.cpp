@@ -156,7 +156,7 @@ Result<std::vector<InventoryRecord>> list_inventory_records(sqlite3* db)
 Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const std::vector<ServerRecord>& active,
                                                             const std::vector<ServerRecord>& archived,
                                                             std::vector<InventoryRecord>& previous,
-                                                            InventoryTexts& texts)
+                                                            InventoryTexts& texts, std::optional<int> only_kind)
 {
     // Hosting rows first, so each record is finished as its row is read and
     // no list of raw rows is held beside the parsed one.
@@ -203,6 +203,8 @@ Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const s
                                   r.needs_verification, t.updated_at);
             !s)
             return fail(s.error());
+        if (only_kind && (r.kind == kServiceKind) != (*only_kind == kServiceKind))
+            return {};
         t.hosting_server_ids = hosts->of(r.id);
         const auto stamp = inventory_text_stamp(data);
         const auto kept = before.find(r.id);
@@ -244,6 +246,11 @@ Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const s
         for (const auto& [now, was] : taken)
             previous[was].details = std::move(records[now].details);
         return fail(read.error());
+    }
+    if (only_kind) {
+        // Reserved for every kind.
+        records.shrink_to_fit();
+        out.texts.shrink_to_fit();
     }
     texts = std::move(out);
     return records;

@@ -57,11 +57,13 @@ InventoryTexts::Stamp inventory_text_stamp(std::string_view text);
 // document whose text has the stamp `texts` holds for it in `previous` is not
 // parsed again but moved over from `previous`, which is left with empty
 // details (and given them back when the read fails). On success `texts` is
-// replaced by the new read's.
+// replaced by the new read's. With `only_kind` (0 services, any other value
+// domains) the records of the other kind are left out; the limit still counts them.
 Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const std::vector<ServerRecord>& active,
                                                             const std::vector<ServerRecord>& archived,
                                                             std::vector<InventoryRecord>& previous,
-                                                            InventoryTexts& texts);
+                                                            InventoryTexts& texts,
+                                                            std::optional<int> only_kind = std::nullopt);
 // Names the records of such a read after other servers.
 void rename_inventory_records(std::vector<InventoryRecord>& records, const std::vector<ServerRecord>& active,
                               const std::vector<ServerRecord>& archived);

@@ -128,4 +128,104 @@ TEST_F(InventoryCacheTest, KeptDocumentsStayWhenOthersChangeAndNamesFollowTheirS
     EXPECT_EQ(readsSince(before), (std::array<int, 4>{2, 1, 1, 1}));
 }
 
+TEST_F(InventoryCacheTest, ServersStayNamesOnlyUntilAPageAsksForThemWhole)
+{
+    const auto web = add_server("web-01", "10.0.0.1", "22,443");
+    // Named by its address alone: the display name comes from the purpose,
+    // before the purpose is dropped.
+    const auto bare = add_server("10.0.0.2", "10.0.0.2");
+    run("UPDATE server_records SET purpose='billing' WHERE id=" + std::to_string(bare));
+    add_record(0, "api");
+    constexpr auto N = ServerDetail::Names;
+    constexpr auto W = ServerDetail::Whole;
+    struct Case {
+        const char* name;
+        std::vector<ServerDetail> asks;
+        bool server_saved_before_last;
+        int server_reads;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"names twice", {N, N}, false, 1, false},
+        {"names, then whole", {N, W}, false, 2, true},
+        {"whole, then names", {W, N}, false, 1, true},
+        {"whole once: later reads stay whole", {W, N, N}, true, 2, true},
+        {"names after a save", {N, N}, true, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InventoryCache cache;
+        cache.set_clock([] { return std::string(kNow); });
+        const InventoryReads* reads = nullptr;
+        for (std::size_t i = 0; i < c.asks.size(); ++i) {
+            if (c.server_saved_before_last && i + 1 == c.asks.size())
+                run("UPDATE server_records SET status='Active' WHERE id=" + std::to_string(web));
+            auto r = cache.refresh(db(), {.servers = c.asks[i]});
+            ASSERT_TRUE(r.has_value()) << r.error().debug();
+            reads = *r;
+        }
+        EXPECT_EQ(cache.part_reads()[0], c.server_reads);
+        EXPECT_EQ(cache.part_reads()[1], 1);
+        std::vector<std::string> shown;
+        for (const auto& s : reads->data.active_servers)
+            shown.push_back(std::string(s.name()) + " (" + std::string(s.ip_address()) + ") " +
+                            std::string(s.ports()) + "|" + std::string(s.purpose()));
+        std::ranges::sort(shown);
+        EXPECT_EQ(shown, c.whole ? (std::vector<std::string>{"billing (10.0.0.2) 22|billing",
+                                                             "web-01 (10.0.0.1) 22,443|web-01"})
+                                 : (std::vector<std::string>{"billing (10.0.0.2) |", "web-01 (10.0.0.1) |"}));
+    }
+}
+
+TEST_F(InventoryCacheTest, RecordsOfAKindStayAloneUntilAPageAsksForMore)
+{
+    const auto api = add_record(0, "api");
+    const auto shop = add_record(1, "shop.example");
+    add_record(0, "queue", true);
+    const auto server = add_server("web-01", "10.0.0.1");
+    for (const auto& [type, id] : {std::pair{"service", api}, {"domain", shop}, {"server", server}})
+        run(std::string("INSERT INTO asset_context(resource_type,resource_id,data) VALUES('") + type + "'," +
+            std::to_string(id) + ",json_object('owner','ops'))");
+    const std::optional<int> all;
+    struct Case {
+        const char* name;
+        std::vector<std::optional<int>> asks;
+        bool domain_saved_before_last;
+        int record_reads;
+        std::vector<std::string> kept;  // newest first
+        std::vector<const char*> contexts;
+    };
+    const std::vector<const char*> every_context{"service", "domain", "server"};
+    const Case cases[] = {
+        {"services twice", {0, 0}, false, 1, {"queue|", "api|"}, {"service"}},
+        {"domains", {1}, false, 1, {"shop.example|"}, {"domain"}},
+        {"services, then domains", {0, 1}, false, 2, {"queue|", "shop.example|", "api|"}, every_context},
+        {"services, then every kind", {0, all}, false, 2, {"queue|", "shop.example|", "api|"}, every_context},
+        {"every kind, then services", {all, 0}, false, 1, {"queue|", "shop.example|", "api|"}, every_context},
+        {"services after a domain save", {0, 0}, true, 2, {"queue|", "api|"}, {"service"}},
+        {"both kinds once: later reads keep both", {0, 1, 0}, true, 3, {"queue|", "shop.example|", "api|"},
+         every_context},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InventoryCache cache;
+        cache.set_clock([] { return std::string(kNow); });
+        const InventoryReads* reads = nullptr;
+        for (std::size_t i = 0; i < c.asks.size(); ++i) {
+            if (c.domain_saved_before_last && i + 1 == c.asks.size())
+                run("UPDATE operational_inventory SET data=json_set(data,'$.notes','') WHERE kind=1");
+            auto r = cache.refresh(db(), {.servers = ServerDetail::Names, .record_kind = c.asks[i]});
+            ASSERT_TRUE(r.has_value()) << r.error().debug();
+            reads = *r;
+        }
+        EXPECT_EQ(cache.part_reads()[1], c.record_reads);
+        EXPECT_EQ(names(reads->data.records), c.kept);
+        std::vector<const char*> contexts;
+        for (const auto& [type, id] : {std::pair{"service", api}, {"domain", shop}, {"server", server}})
+            if (find_asset_context(reads->data.contexts, type, id))
+                contexts.push_back(type);
+        EXPECT_EQ(contexts, c.contexts);
+    }
+}
+
 }  // namespace

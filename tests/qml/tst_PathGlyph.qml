@@ -41,6 +41,9 @@ Item {
                   on: [[2, 5], [4, 7], [8, 4], [10, 1]], off: [[1, 8], [10, 7], [2, 1]] },
                 { tag: "chevron", props: { shape: PathGlyph.Chevron, width: 12, height: 12 },
                   on: [[5, 2], [8, 6], [5, 10]], off: [[2, 6], [11, 1], [11, 11]] },
+                { tag: "up and down", props: { shape: PathGlyph.UpDown, width: 12, height: 19 },
+                  on: [[5, 2], [1, 6], [10, 6], [5, 17], [1, 13], [10, 13]],
+                  off: [[5, 9], [5, 5], [5, 14], [0, 0], [11, 18]] },
                 { tag: "nothing", props: { shape: PathGlyph.None, width: 16, height: 16 },
                   on: [], off: [[8, 8], [4, 4], [12, 12]] },
             ]

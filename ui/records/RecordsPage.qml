@@ -61,10 +61,10 @@ Item {
             Layout.preferredWidth: page.wide ? 440 : page.width
             Layout.minimumWidth: page.wide ? 440 : 0
             Layout.maximumWidth: page.wide ? 440 : page.width
-            sourceComponent: RecordEditorDialog {
-                app: page.app
-                pageState: page.pageState
-            }
+            // By its address, so the editor's types load only when it
+            // first opens, not with the page.
+            Component.onCompleted: setSource(Qt.resolvedUrl("RecordEditorDialog.qml"),
+                                             { app: page.app, pageState: page.pageState })
         }
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls as C
+import QtQuick.Templates as T
 import Pelvo
 
 // The drop-down of the forms: `model` lists the choice texts, `currentIndex`
@@ -150,6 +151,18 @@ Item {
         KitAccessible.expanded: box.popup.visible
         KitAccessible.onExpandAction: box.popup.open()
         onActivated: index => root.choose(index)
+        // The style's up and down chevrons, drawn: an image would start the
+        // image loading machinery for this one glyph.
+        indicator: PathGlyph {
+            x: box.mirrored ? box.padding : box.width - width - box.padding
+            y: box.topPadding + (box.availableHeight - height) / 2
+            implicitWidth: 40
+            implicitHeight: 28
+            shape: PathGlyph.UpDown
+            colour: box.palette.dark
+            antialiasing: true
+            opacity: box.enabled ? 1 : 0.3
+        }
         delegate: C.ItemDelegate {
             id: choice
             required property int index
@@ -182,7 +195,43 @@ Item {
             elide: Text.ElideRight
             Accessible.ignored: true
         }
-        popup.height: Math.min(box.popup.contentItem.implicitHeight + box.popup.topPadding + box.popup.bottomPadding,
-                               6 * Math.max(box.height, 32) + box.popup.topPadding + box.popup.bottomPadding)
+        // The style's list, made the first time the list opens: a closed box
+        // costs a window that never opens it nothing but the box.
+        popup: T.Popup {
+            id: list
+            property bool wanted: false
+            y: box.height
+            width: box.width
+            height: Math.min(contentItem.implicitHeight + topPadding + bottomPadding,
+                             6 * Math.max(box.height, 32) + topPadding + bottomPadding)
+            topMargin: 6
+            bottomMargin: 6
+            // Before the box sees the list shown, so it can scroll it to the
+            // current choice.
+            onAboutToShow: wanted = true
+            contentItem: Loader {
+                active: list.wanted
+                sourceComponent: ListView {
+                    clip: true
+                    implicitHeight: contentHeight
+                    model: box.delegateModel
+                    currentIndex: box.highlightedIndex
+                    highlightMoveDuration: 0
+
+                    Rectangle {
+                        z: 10
+                        width: parent.width
+                        height: parent.height
+                        color: "transparent"
+                        border.color: box.palette.mid
+                    }
+
+                    T.ScrollIndicator.vertical: C.ScrollIndicator { }
+                }
+            }
+            background: Rectangle {
+                color: box.palette.window
+            }
+        }
     }
 }

@@ -108,13 +108,14 @@ Status RecordsController::ensureSource()
 {
     sqlite3* db = this->db();
     // The read is the window's, shared with the directory; only what this
-    // page makes of it is its own.
-    auto reads = m_app.inventoryCache().refresh(db);
+    // page makes of it is its own. The page shows only the servers' names
+    // and addresses, and only the shown kind: the other is read and made when
+    // its page shows.
+    const int kind = m_recordForm.kind() == kServiceKind ? kServiceKind : kDomainKind;
+    auto reads = m_app.inventoryCache().refresh(db, {.servers = ServerDetail::Names, .record_kind = kind});
     if (!reads)
         return fail(reads.error());
     const InventoryReads& shared = **reads;
-    // Only the shown kind: the other is made when its page shows.
-    const int kind = m_recordForm.kind() == kServiceKind ? kServiceKind : kDomainKind;
     if (m_source && m_source->db == db && m_source->readGeneration == shared.generation && m_source->kind == kind)
         return {};
     auto prepared = prepare_inventory_rows(shared.data, kind);

@@ -81,6 +81,15 @@ void PathGlyph::paint(QPainter* painter)
         painter->drawPolygon(points, 6);
         return;
     }
+    case UpDown: {
+        painter->translate(qRound((width() - 12) / 2), qRound((height() - 19) / 2));
+        painter->setPen(stroke(m_colour, 2.2, Qt::FlatCap));
+        const QPointF up[] = {{0.5, 6.8}, {5.5, 1.5}, {10.5, 6.8}};
+        const QPointF down[] = {{0.5, 12.2}, {5.5, 17.5}, {10.5, 12.2}};
+        painter->drawPolyline(up, 3);
+        painter->drawPolyline(down, 3);
+        return;
+    }
     }
 }
 

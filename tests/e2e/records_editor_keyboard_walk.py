@@ -1,0 +1,102 @@
+#!/usr/bin/python3
+"""The record editor made the first time it opens, as a keyboard user meets it:
+the domains page restored at start-up, "New" reached with Tab and pressed with
+the keyboard opens the editor by its names; it offers the workspace's server by
+name and address, a domain saved on it is stored on it, and "Close" closes the
+editor. The services page restored the same way opens its editor from "New"
+too, again and again, and its visibility choice opens its list and shows the
+hidden records.
+
+Run as: records_editor_keyboard_walk.py build/pelvo (ctest does so as e2e_records_editor_keyboard).
+"""
+
+import os
+import sqlite3
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop import Failure, run, wait_for  # noqa: E402
+
+HOST = ("kbd-host", "192.0.2.91")
+DOMAIN = "kbd-walk.example"
+
+
+def seed(database):
+    with sqlite3.connect(database, timeout=10) as db:
+        db.execute("INSERT INTO server_records(name, purpose, ip_address, ports, tags) "
+                   "VALUES(?, 'web', ?, '22,443', 'edge')", HOST)
+
+
+def hosts_of(database, name):
+    with sqlite3.connect(database, timeout=10) as db:
+        return [n for (n,) in db.execute(
+            "SELECT s.name FROM operational_inventory i JOIN operational_hosts h ON h.inventory_id = i.id "
+            "JOIN server_records s ON s.id = h.server_id WHERE json_extract(i.data, '$.name') = ? ORDER BY s.name",
+            (name,))]
+
+
+def tab_to(s, node, what, presses=40):
+    for _ in range(presses):
+        if s.has_focus(node):
+            return
+        s._xdotool("key", "Tab")
+        try:
+            wait_for(lambda: s.has_focus(node), 0.3, what)
+            return
+        except Failure:
+            pass
+    raise Failure(f"Tab never reached {what}")
+
+
+def walk(s):
+    app = s.application()
+    s.close_guide(app)
+    seed(s.database)
+
+    app = s.restart_on(5)
+    s.find(app, "label", "Domains")
+    if s.find_all(app, "push button", "Close"):
+        raise Failure("an editor shows before anything opened it")
+    new = s.find(app, "push button", "New")
+    # The search field takes the focus first, then Tab walks on to "New".
+    s.click(s.find(app, "text", "Search inventory"))
+    tab_to(s, new, "the New button")
+    s._xdotool("key", "space")
+    s.find(app, "label", "Add domain")
+    s.find(app, "check box", f"{HOST[0]} ({HOST[1]})")
+    s.type_into(s.find(app, "text", "Service name or domain"), DOMAIN)
+    s.click(s.find(app, "check box", f"{HOST[0]} ({HOST[1]})"))
+    s.screenshot("keyboard-domain-editor")
+    s.click(s.find(app, "push button", "Save record"))
+    s.find(app, "label", "Inventory saved")
+    wait_for(lambda: hosts_of(s.database, DOMAIN) == [HOST[0]], 5,
+             f"{DOMAIN} stored on {HOST[0]} (it is on {hosts_of(s.database, DOMAIN)})")
+    # Closed from the keyboard: the grid, which the open editor covers on a
+    # narrow page, shows the new domain.
+    close = s.find(app, "push button", "Close")
+    s.press(close)
+    s.gone(app, "push button", "Close")
+    s.shows(app, DOMAIN)
+
+    # The services page: the editor opens each time it is asked for.
+    app = s.restart_on(4)
+    s.find(app, "label", "Services")
+    for _ in range(2):
+        s.press(s.find(app, "push button", "New"))
+        s.find(app, "label", "Add service")
+        s.find(app, "check box", f"{HOST[0]} ({HOST[1]})")
+        s.press(s.find(app, "push button", "Close"))
+        s.gone(app, "label", "Add service")
+    s.screenshot("keyboard-services-closed")
+
+    # The visibility choice's list, made when it first opens, offers both
+    # choices; picking one shows the hidden records.
+    s.click(s.find(app, "combo box", "Record visibility"))
+    s.find(app, "list item", "Active records")
+    s.screenshot("visibility-list-open")
+    s.click(s.find(app, "list item", "Hidden records"))
+    s.shows(app, "Hidden records are kept here. Choose Restore to return one to the active list.")
+
+
+if __name__ == "__main__":
+    sys.exit(run(walk, walk_timeout=120))
