@@ -43,6 +43,10 @@ Item {
                   on: [[5, 2], [8, 6], [5, 10]], off: [[2, 6], [11, 1], [11, 11]] },
                 { tag: "nothing", props: { shape: PathGlyph.None, width: 16, height: 16 },
                   on: [], off: [[8, 8], [4, 4], [12, 12]] },
+                // Last: the widest, nothing overlaps it. Centred in the box.
+                { tag: "up and down", props: { shape: PathGlyph.UpDown, width: 40, height: 28 },
+                  on: [[20, 6], [17, 9], [23, 9], [20, 22], [17, 19], [23, 19]],
+                  off: [[20, 14], [20, 10], [20, 18], [5, 14], [35, 14], [20, 1], [20, 27]] },
             ]
             // Side by side: each is grabbed from the window alone.
             for (const [i, c] of cases.entries()) {

@@ -182,6 +182,17 @@ Item {
             elide: Text.ElideRight
             Accessible.ignored: true
         }
+        // Drawn, not the style's picture: the first picture a window shows
+        // loads every image format the toolkit has.
+        indicator: PathGlyph {
+            x: box.mirrored ? box.padding : box.width - width - box.padding
+            y: box.topPadding + (box.availableHeight - height) / 2
+            implicitWidth: 40
+            implicitHeight: 28
+            shape: PathGlyph.UpDown
+            colour: box.palette.dark
+            opacity: box.enabled ? 1 : 0.3
+        }
         popup.height: Math.min(box.popup.contentItem.implicitHeight + box.popup.topPadding + box.popup.bottomPadding,
                                6 * Math.max(box.height, 32) + box.popup.topPadding + box.popup.bottomPadding)
     }

@@ -81,6 +81,17 @@ void PathGlyph::paint(QPainter* painter)
         painter->drawPolygon(points, 6);
         return;
     }
+    case UpDown: {
+        // Smooth like the style's own picture it stands in for.
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->translate((width() - 12) / 2, (height() - 20) / 2);
+        painter->setPen(stroke(m_colour, 2.2, Qt::FlatCap));
+        const QPointF up[] = {{0.8, 7.4}, {6, 1.6}, {11.2, 7.4}};
+        const QPointF down[] = {{0.8, 12.6}, {6, 18.4}, {11.2, 12.6}};
+        painter->drawPolyline(up, 3);
+        painter->drawPolyline(down, 3);
+        return;
+    }
     }
 }
 

@@ -10,7 +10,8 @@ namespace pelvo::widgets {
 // check box's mark, the scroll bars' arrows, the menus' chevron), drawn
 // in the item's own pixels. Each shape keeps the geometry it was designed
 // at: the cross and the eye fill 16 x 16, the mark 12 x 8.7 (centred in the
-// item's height), the chevron 12 px high; the arrow fills the item. Drawn without antialiasing unless
+// item's height), the chevron 12 px high, the drop-down's up-and-down
+// chevrons 12 x 20 (centred in the item); the arrow fills the item. Drawn without antialiasing unless
 // the item asks for it, as the other widgets draw their lines.
 class PathGlyph : public QQuickPaintedItem {
     Q_OBJECT
@@ -25,7 +26,7 @@ class PathGlyph : public QQuickPaintedItem {
     Q_PROPERTY(bool towardsEnd MEMBER m_towardsEnd NOTIFY towardsEndChanged)
 
 public:
-    enum Shape { None, Cross, Eye, Check, Arrow, Chevron };
+    enum Shape { None, Cross, Eye, Check, Arrow, Chevron, UpDown };
     Q_ENUM(Shape)
 
     // Any change of a property repaints it.
