@@ -46,6 +46,10 @@ Item {
                   off: [[5, 9], [5, 5], [5, 14], [0, 0], [11, 18]] },
                 { tag: "nothing", props: { shape: PathGlyph.None, width: 16, height: 16 },
                   on: [], off: [[8, 8], [4, 4], [12, 12]] },
+                // Last: the widest, nothing overlaps it. Centred in the box.
+                { tag: "up and down, centred in the box", props: { shape: PathGlyph.UpDown, width: 40, height: 28 },
+                  on: [[20, 6], [17, 9], [23, 9], [20, 22], [17, 19], [23, 19]],
+                  off: [[20, 14], [20, 10], [20, 18], [5, 14], [35, 14], [20, 1], [20, 27]] },
             ]
             // Side by side: each is grabbed from the window alone.
             for (const [i, c] of cases.entries()) {
