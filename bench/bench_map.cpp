@@ -383,6 +383,7 @@ void to_frame(benchmark::State& state, ShownMapPage& shown, Step step, Prepare p
     }
     const double idle = shown.idleFrameMs();
     std::vector<double> ms;
+    std::vector<double> hms;
     int k = 0;
     for (auto _ : state) {
         if constexpr (!std::is_same_v<Prepare, void (*)(int)>) {
@@ -393,10 +394,12 @@ void to_frame(benchmark::State& state, ShownMapPage& shown, Step step, Prepare p
         }
         const auto start = std::chrono::steady_clock::now();
         step(k++);
+        hms.push_back(pelvo::bench::ms_since(start));
         shown.page->render();
         ms.push_back(pelvo::bench::ms_since(start));
     }
     pelvo::bench::report_spread(state, ms);
+    pelvo::bench::report_spread(state, hms, "handler_");
     const double p90 = pelvo::bench::percentile_of(ms, 0.9);
     state.counters["idle_ms"] = idle;
     state.counters["p90_over_idle"] = idle > 0 ? p90 / idle : 0;
