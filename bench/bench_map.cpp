@@ -18,7 +18,9 @@
 // or hide the hidden businesses, change the business filter, open the link
 // editor). Median, 90th percentile and maximum, with an idle frame of the
 // same page beside them (aim: the 90th percentile at most 33 ms, as a list's
-// keystroke; `p90_over_aim` is the ratio).
+// keystroke; `p90_over_aim` is the ratio). The `handler_` figures are the
+// same steps until the handler returned, the bindings it set off included,
+// before the frame is drawn.
 
 #include <benchmark/benchmark.h>
 
