@@ -10,19 +10,35 @@
 // visible height until the frame (aim: at most 16 ms, against a frame with
 // nothing changed), and the heap the diagram takes against the servers
 // page's on the same workspace (aim: at most 1.5x).
+//
+// The map page itself (both views) on the full workspace
+// (bench/full_workspace.h) with 40 businesses owning its services, each
+// until the page's next frame: a keystroke in the resource search and in
+// the business search, and each cheap view action (select a business, show
+// or hide the hidden businesses, change the business filter, open the link
+// editor). Median, 90th percentile and maximum, with an idle frame of the
+// same page beside them (aim: the 90th percentile at most 33 ms, as a list's
+// keystroke; `p90_over_aim` is the ratio). The `handler_` figures are the
+// same steps until the handler returned, the bindings it set off included,
+// before the frame is drawn.
 
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <vector>
 
+#include "full_workspace.h"
 #include "main/map/map_controller.h"
 #include "main/servers/servers_controller.h"
 #include "main/shell/window_shell.h"
 #include "main/window/app_window.h"
 #include "quick_page.h"
+#include "storage/sqlite.h"
 
 #include "map/map_model.h"
 #include "storage/inventory_details.h"
@@ -285,5 +301,196 @@ void BM_DiagramMemoryAgainstServersPage(benchmark::State& state)
     state.counters["ratio"] = servers > 0 ? diagram / servers : 0;
 }
 BENCHMARK(BM_DiagramMemoryAgainstServersPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The map page on the full workspace. The businesses are the fixture's own:
+// they and their links go again when it ends, so the workspace other
+// benches share stays as it was.
+constexpr int kBusinesses = 40;
+constexpr int kHiddenBusinesses = 4;  // the last ones
+constexpr double kKeystrokeAim = 33.0;
+
+struct ShownMapPage {
+    std::unique_ptr<pelvo::AppWindowInterface> app = pelvo::new_app_window();
+    pelvo::WindowShell shell;
+    std::unique_ptr<pelvo::bench::PageWindow> page;
+    bool ok = false;
+
+    explicit ShownMapPage(bool businessesView)
+    {
+        sqlite3* db = pelvo::bench::full_workspace().ws.db();
+        // Each business owns an even share of the services.
+        const std::string n = std::to_string(kBusinesses);
+        const std::string seed =
+            "BEGIN;"
+            "WITH RECURSIVE b(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM b WHERE i < " + n + ") "
+            "INSERT INTO businesses(name, tags, notes) SELECT 'business-' || i, 'team-' || (i % 7), "
+            "'notes of business ' || i FROM b;"
+            "UPDATE businesses SET archived_at = CURRENT_TIMESTAMP WHERE id > (SELECT max(id) FROM businesses) - " +
+            std::to_string(kHiddenBusinesses) + ";"
+            "INSERT INTO resource_links(source_type, source_id, target_type, target_id, relation_type) "
+            "SELECT 'business', b.id, 'service', o.id, 'owns' FROM operational_inventory o "
+            "JOIN (SELECT id, row_number() OVER (ORDER BY id) - 1 AS k FROM businesses) b "
+            "ON o.id % " + n + " = b.k WHERE o.kind = 0;"
+            "COMMIT;";
+        if (!pelvo::db::exec(db, seed))
+            return;
+        pelvo::bench::ensure_gui();
+        // The workspace stays the fixture's: the window only borrows it.
+        app->map()->attach(std::shared_ptr<pelvo::Workspace>(&pelvo::bench::full_workspace().ws,
+                                                             [](pelvo::Workspace*) {}));
+        app->map()->reloadMap();
+        page = std::make_unique<pelvo::bench::PageWindow>(
+            "qrc:/qt/qml/Pelvo/map/MapPage.qml",
+            QVariantMap{{"app", QVariant::fromValue(app.get())},
+                        {"shell", QVariant::fromValue(&shell)},
+                        {"businessesView", businessesView}},
+            1192, 796);
+        page->render();
+        ok = true;
+    }
+    ~ShownMapPage()
+    {
+        page.reset();
+        app.reset();
+        if (!pelvo::db::exec(pelvo::bench::full_workspace().ws.db(),
+                             "BEGIN; DELETE FROM resource_links WHERE source_type = 'business' OR "
+                             "target_type = 'business'; DELETE FROM asset_context WHERE resource_type = 'business';"
+                             "DELETE FROM businesses; COMMIT;"))
+            std::abort();
+    }
+    pelvo::MapController* map() { return app->map(); }
+
+    // The median of a few frames with nothing changed.
+    double idleFrameMs()
+    {
+        std::vector<double> ms;
+        for (int i = 0; i < 9; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            page->render();
+            ms.push_back(pelvo::bench::ms_since(start));
+        }
+        return pelvo::bench::median_of(ms);
+    }
+};
+
+// Runs `step(k)` for the k-th iteration, each until the next frame, and
+// reports the spread beside the page's idle frame. `prepare(k)` and its
+// frame come before, outside the time.
+template <class Step, class Prepare = void (*)(int)>
+void to_frame(benchmark::State& state, ShownMapPage& shown, Step step, Prepare prepare = [](int) {})
+{
+    if (!shown.ok) {
+        state.SkipWithError("seeding failed");
+        return;
+    }
+    const double idle = shown.idleFrameMs();
+    std::vector<double> ms;
+    std::vector<double> hms;
+    int k = 0;
+    for (auto _ : state) {
+        if constexpr (!std::is_same_v<Prepare, void (*)(int)>) {
+            state.PauseTiming();
+            prepare(k);
+            shown.page->render();
+            state.ResumeTiming();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        step(k++);
+        hms.push_back(pelvo::bench::ms_since(start));
+        shown.page->render();
+        ms.push_back(pelvo::bench::ms_since(start));
+    }
+    pelvo::bench::report_spread(state, ms);
+    pelvo::bench::report_spread(state, hms, "handler_");
+    const double p90 = pelvo::bench::percentile_of(ms, 0.9);
+    state.counters["idle_ms"] = idle;
+    state.counters["p90_over_idle"] = idle > 0 ? p90 / idle : 0;
+    state.counters["p90_over_aim"] = p90 / kKeystrokeAim;
+}
+
+void BM_MapPageIdleFrame(benchmark::State& state)
+{
+    ShownMapPage shown(state.range(0) == 1);
+    to_frame(state, shown, [](int) {});
+    state.counters["items"] = shown.ok ? pelvo::bench::count_items(shown.page->page.get()) : 0;
+}
+BENCHMARK(BM_MapPageIdleFrame)->ArgName("businesses")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// As the search field does: the text, the picker back to the first match,
+// then the refresh (the workspace is unchanged).
+void BM_MapSearchKeystrokeToFrame(benchmark::State& state)
+{
+    ShownMapPage shown(false);
+    const std::vector<QString> typed = pelvo::bench::typed_and_deleted({"service-12", "10.0.3"});
+    to_frame(state, shown, [&](int k) {
+        auto* map = shown.map();
+        map->setMapSearch(typed[static_cast<std::size_t>(k) % typed.size()]);
+        map->pageState()->setProperty("resourceSearchIndex", 0);
+        map->refreshMapIfChanged();
+    });
+    state.counters["matches"] = shown.ok ? shown.map()->resourceSearchCount() : 0;
+}
+BENCHMARK(BM_MapSearchKeystrokeToFrame)->Unit(benchmark::kMillisecond)->Iterations(64);
+
+// The businesses view's search: every edit rebuilds the list.
+void BM_MapBusinessSearchKeystrokeToFrame(benchmark::State& state)
+{
+    ShownMapPage shown(true);
+    const std::vector<QString> typed = pelvo::bench::typed_and_deleted({"business-1", "team-3"});
+    to_frame(state, shown, [&](int k) {
+        shown.map()->setMapBusinessSearch(typed[static_cast<std::size_t>(k) % typed.size()]);
+        shown.map()->reloadMap();
+    });
+}
+BENCHMARK(BM_MapBusinessSearchKeystrokeToFrame)->Unit(benchmark::kMillisecond)->Iterations(64);
+
+// A click on a business of the list (its editor opens), one after another.
+void BM_MapSelectBusinessToFrame(benchmark::State& state)
+{
+    ShownMapPage shown(true);
+    to_frame(state, shown, [&](int k) { shown.map()->selectBusiness(1 + k % (kBusinesses - kHiddenBusinesses)); });
+}
+BENCHMARK(BM_MapSelectBusinessToFrame)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// "Show hidden businesses" on and off, as the switch does.
+void BM_MapHiddenBusinessesToFrame(benchmark::State& state)
+{
+    ShownMapPage shown(true);
+    to_frame(state, shown, [&](int) {
+        auto* map = shown.map();
+        map->setShowHiddenBusinesses(!map->showHiddenBusinesses());
+        map->selectBusiness(0);
+        map->setBusinessDetailsOpen(false);
+        map->reloadMap();
+    });
+}
+BENCHMARK(BM_MapHiddenBusinessesToFrame)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// The asset map narrowed to one business after another, and back to all.
+void BM_MapBusinessFilterToFrame(benchmark::State& state)
+{
+    ShownMapPage shown(false);
+    to_frame(state, shown, [&](int k) {
+        shown.map()->setMapGroupIndex(k % 5 == 4 ? 0 : 1 + k % (kBusinesses - kHiddenBusinesses));
+        shown.map()->reloadMap();
+    });
+}
+BENCHMARK(BM_MapBusinessFilterToFrame)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// "Add link": the editor opens with every resource to choose from. It is
+// closed again between the steps, outside the time.
+void BM_MapOpenLinkEditorToFrame(benchmark::State& state)
+{
+    ShownMapPage shown(false);
+    to_frame(
+        state, shown,
+        [&](int) {
+            shown.map()->setSelectedLinkId(0);
+            shown.map()->setLinkNotes({});
+            shown.map()->pageState()->setProperty("linkEditorOpen", true);
+        },
+        [&](int) { shown.map()->pageState()->setProperty("linkEditorOpen", false); });
+}
+BENCHMARK(BM_MapOpenLinkEditorToFrame)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace

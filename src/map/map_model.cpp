@@ -223,17 +223,54 @@ Result<std::unordered_map<std::int64_t, AssetContextRecord>> list_business_conte
     return map;
 }
 
+// Whether the lower-cased "<kind> <label> <detail>" holds `needle` (lower
+// case, not empty). `hay` is scratch space, kept between calls so that the
+// usual ASCII entry costs no allocation.
+bool entry_matches(std::string& hay, std::string_view kind, std::string_view label, std::string_view detail,
+                   std::string_view needle)
+{
+    hay.assign(kind);
+    hay += ' ';
+    hay += label;
+    hay += ' ';
+    hay += detail;
+    bool ascii = true;
+    for (char& c : hay) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x80) {
+            ascii = false;
+            break;
+        }
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (!ascii)
+        hay = text::unicode_lower(std::string(kind) + " " + std::string(label) + " " + std::string(detail));
+    return hay.find(needle) != std::string::npos;
+}
+
 }  // namespace
+
+std::vector<std::uint32_t> search_compact_entries(const CompactEntries& entries, std::string_view query)
+{
+    const std::string needle = text::unicode_lower(text::trim_view(query));
+    std::vector<std::uint32_t> out;
+    std::string hay;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (needle.empty() || entry_matches(hay, entries.kind(i), entries.label(i), entries.detail(i), needle))
+            out.push_back(static_cast<std::uint32_t>(i));
+    return out;
+}
 
 MapResourceSearch search_topology_entries(const std::vector<TopologyEntry>& entries, std::string_view query,
                                           bool texts)
 {
     const std::string needle = text::unicode_lower(text::trim_view(query));
     MapResourceSearch out;
+    std::string hay;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const auto& e = entries[i];
-        if (!needle.empty() &&
-            text::unicode_lower(e.kind + " " + e.label + " " + e.detail).find(needle) == std::string::npos)
+        if (!needle.empty() && !entry_matches(hay, e.kind, e.label, e.detail, needle))
             continue;
         if (texts) {
             out.labels.push_back(e.kind + ": " + e.label);

@@ -8,6 +8,7 @@
 
 #include "main/map/map_controller.h"
 #include "main/navigation/navigation_controller.h"
+#include "main/navigation/pages.h"
 #include "main/servers/servers_controller.h"
 #include "main/window/app_window.h"
 #include "storage/inventory_details.h"
@@ -301,6 +302,43 @@ TEST_F(MapArea, SearchRefreshRebuildsOnlyWhenTheWorkspaceChanged)
     EXPECT_EQ(map()->resourceSearchLabels(), (QStringList{"service: nginx-2", "service: nginx"}));
     EXPECT_EQ(map()->mapDiagramNodes().size(), 6);
     EXPECT_NE(message(), "kept");
+}
+
+// Each step's labels as the picker reads them, also after the page was
+// left and shown again: results of the same count must not keep the
+// labels of the last ones.
+TEST_F(MapArea, SearchLabelsFollowEveryQuery)
+{
+    map()->reloadMap();
+    struct Step {
+        const char* query;
+        bool leave_first;
+        QStringList labels;
+        QStringList keys;
+    };
+    const QStringList all{"business: Shop", "domain: shop.test", "server: web", "server: db", "service: nginx"};
+    const Step steps[] = {
+        {"nginx", false, {"service: nginx"}, {"service:20"}},
+        {"SHOP.", false, {"domain: shop.test"}, {"domain:10"}},
+        {"10.0.0.2", true, {"server: db"}, {"server:2"}},
+        {"10.0.0.", false, {"server: web", "server: db"}, {"server:1", "server:2"}},
+        {"  ", true, all, {"business:1", "domain:10", "server:1", "server:2", "service:20"}},
+        {"nothing", false, {}, {}},
+        {"web", true, {"server: web"}, {"server:1"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.query);
+        if (step.leave_first) {
+            window->navigation()->setCurrentPage(Pages::Servers);
+            window->navigation()->setCurrentPage(Pages::AssetMap);
+        }
+        map()->setMapSearch(step.query);
+        map()->refreshMapIfChanged();
+        EXPECT_EQ(map()->resourceSearchCount(), step.labels.size());
+        EXPECT_EQ(map()->resourceSearchLabels(), step.labels);
+        EXPECT_EQ(map()->resourceSearchLabels(), step.labels);  // the kept list
+        EXPECT_EQ(map()->resourceSearchKeys(), step.keys);
+    }
 }
 
 class MapSession : public test::SessionTest {};

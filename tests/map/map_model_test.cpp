@@ -127,6 +127,37 @@ TEST(MapModel, ChoicesFilterIndexAndSearch)
     EXPECT_EQ(search_topology_entries(snapshot.entries, " ").keys.size(), snapshot.entries.size());
 }
 
+// The search over the kept entries picks exactly what the search over the
+// full entries picks: letter case on both sides, text beyond ASCII (a
+// final sigma, a dotted capital I), a match across the kind, label and
+// detail, blank and padded queries.
+TEST(MapModel, CompactSearchPicksWhatTheFullSearchPicks)
+{
+    const std::vector<TopologyEntry> entries = {
+        {"business", "ACME Holding", "tags: Retail", 1},
+        {"domain", "Shop.Example.TEST", "Subdomain of example.test", 10},
+        {"server", "ΟΔΟΣ", "10.0.0.1", 20},
+        {"server", "İstanbul-01", "10.0.0.2", 21},
+        {"service", "nginx", "TCP / 443", 30},
+        {"service", "", " / ", 31},
+        {"widget", "Odd", "", 40},
+    };
+    const CompactEntries compact(entries);
+    const char* queries[] = {"",       "   ",        "acme",   " ACME ", "server ο",      "οδος",    "ς 10",
+                             "i̇stan", "istanbul", "tcp / 4", "shop.example.test su", "e nginx", "service  ", "widget odd",
+                             "nothing", "0.0.",    "Σ"};
+    for (const char* query : queries) {
+        SCOPED_TRACE(query);
+        std::vector<std::uint32_t> expected;
+        for (const std::size_t at : search_topology_entries(entries, query, false).positions)
+            expected.push_back(static_cast<std::uint32_t>(at));
+        EXPECT_EQ(search_compact_entries(compact, query), expected);
+    }
+    EXPECT_EQ(search_compact_entries(compact, "οδος").size(), 1u);
+    EXPECT_EQ(search_compact_entries(compact, " ").size(), entries.size());
+    EXPECT_TRUE(search_compact_entries(CompactEntries(), "x").empty());
+}
+
 TEST(MapModel, KindFilterPagesAndContext)
 {
     const auto m = build_map_view(small(), kBusinesses, {.kind_filter = "service"});

@@ -18,6 +18,7 @@
 #include "storage/resource_history.h"
 #include "storage/servers.h"
 #include "storage/tags.h"
+#include "storage/text.h"
 #include "topology/resource_links.h"
 #include "topology/resource_ref.h"
 #include "storage/topology_lists.h"
@@ -134,6 +135,17 @@ MapController::~MapController() = default;
 
 void MapController::attach(WorkspaceDb db)
 {
+    if (!m_watchingPages) {
+        m_watchingPages = true;
+        // Only the map pages show the lists' texts; made again on return.
+        connect(m_app.navigation(), &NavigationController::currentPageChanged, this, [this] {
+            const int page = m_app.navigation()->currentPage();
+            if (page == Pages::Businesses || page == Pages::AssetMap)
+                return;
+            m_choiceLabels = QStringList();
+            m_searchLabels = QStringList();
+        });
+    }
     m_db = std::move(db);
     m_snapshot.reset();
     m_entries.reset();
@@ -258,19 +270,37 @@ void MapController::publish(MapModel&& model, const SharedEntries& entries)
 
 void MapController::publishSearch(const SharedEntries& entries)
 {
-    publishSearchResults(search_topology_entries(entries->expand(), to_utf8(m_mapSearch), false), entries);
+    // Straight over the kept entries: a keystroke makes none of them again.
+    const std::string query = to_utf8(m_mapSearch);
+    setSearchResults(text::trim_view(query).empty()
+                         ? EntryChoices(entries)
+                         : EntryChoices(entries, search_compact_entries(*entries, query)));
 }
 
 void MapController::publishSearchResults(const MapResourceSearch& found, const SharedEntries& entries)
 {
     // Places among the entries: the texts are made when a view reads them.
-    EntryChoices results = found.all_choices ? EntryChoices(entries) : EntryChoices(entries, positions_of(found.positions));
+    setSearchResults(found.all_choices ? EntryChoices(entries) : EntryChoices(entries, positions_of(found.positions)));
+}
+
+void MapController::setSearchResults(EntryChoices results)
+{
     const bool changed = !results.sameTexts(m_searchResults);
     m_searchResults = std::move(results);
     if (!changed)
         return;
+    m_searchLabels = QStringList();
     emit resourceSearchKeysChanged();
     emit resourceSearchLabelsChanged();
+}
+
+QStringList MapController::resourceSearchLabels() const
+{
+    // Made once per result: a view reads the list again for its length and
+    // for each row it shows.
+    if (m_searchLabels.isEmpty() && !m_searchResults.empty())
+        m_searchLabels = m_searchResults.labels();
+    return m_searchLabels;
 }
 
 void MapController::reloadMap()

@@ -176,7 +176,7 @@ public:
     void setMapStatusMessage(const QString& v) { assign_property(this, m_mapStatusMessage, v, &MapController::mapStatusMessageChanged); }
     [[nodiscard]] const QString& mapSearch() const { return m_mapSearch; }
     void setMapSearch(const QString& v) { assign_property(this, m_mapSearch, v, &MapController::mapSearchChanged); }
-    [[nodiscard]] QStringList resourceSearchLabels() const { return m_searchResults.labels(); }
+    [[nodiscard]] QStringList resourceSearchLabels() const;
     [[nodiscard]] QStringList resourceSearchKeys() const { return m_searchResults.keys(); }
     [[nodiscard]] int resourceSearchCount() const { return static_cast<int>(m_searchResults.size()); }
     [[nodiscard]] int linkSourceIndex() const { return m_linkSourceIndex; }
@@ -235,6 +235,8 @@ private:
     void publish(MapModel&& model, const SharedEntries& entries);
     void publishSearch(const SharedEntries& entries);
     void publishSearchResults(const MapResourceSearch& found, const SharedEntries& entries);
+    // New results; the signals go only when their texts changed.
+    void setSearchResults(EntryChoices results);
     // New choices; the signals go only when their texts changed.
     void setChoices(EntryChoices choices);
     // An error's message on the map's line; a success writes nothing.
@@ -285,6 +287,9 @@ private:
     QString m_mapStatusMessage;
     QString m_mapSearch;
     EntryChoices m_searchResults;
+    // The results' labels once a view has read them, until they change.
+    mutable QStringList m_searchLabels;
+    bool m_watchingPages{false};
     int m_linkSourceIndex{0};
     int m_linkTargetIndex{0};
     int m_linkKindIndex{0};
