@@ -250,19 +250,14 @@ private:
         return {};
     }
 
-    TableResult<void> add(std::string_view s)
-    {
-        if (m_text.size() + s.size() > kMaxCellBytes)
-            return table_error(ImportFileErrorKind::Spreadsheet, "cell text too long");
-        m_text.append(s);
-        return {};
-    }
+    // The shown text goes straight into the builder's row.
+    TableResult<void> add(std::string_view s) { return m_builder.append_text(s, kMaxCellBytes); }
 
     // The cell's attributes, each named once in a single pass.
     [[gnu::noinline]] void start_cell(const XmlAttributes& a)
     {
         m_cell = true;
-        m_text.clear();
+        m_builder.drop_text();
         m_paragraphs = 0;
         m_value.reset();
         std::optional<std::string_view> repeat, type, value, date, time, boolean, string, calc_type;
@@ -330,9 +325,7 @@ private:
             return {};
         if (kind == Name::S) {
             const std::uint64_t n = repeat_count(find(a, Attribute::Spaces));
-            if (m_text.size() + n > kMaxCellBytes)
-                return table_error(ImportFileErrorKind::Spreadsheet, "cell text too long");
-            m_text.append(static_cast<std::size_t>(n), ' ');
+            return m_builder.append_text(static_cast<std::size_t>(n), ' ', kMaxCellBytes);
         } else if (kind == Name::Tab) {
             return add("\t");
         } else if (kind == Name::LineBreak) {
@@ -372,6 +365,7 @@ private:
         const bool string_cell = m_string_cell;
         m_string_cell = false;
         if (m_value) {
+            m_builder.drop_text();
             auto r = m_builder.cell(column, *m_value, m_cell_repeat);
             m_value.reset();
             return r;
@@ -380,7 +374,8 @@ private:
         // an attribute; a cell without a value type has a value only when it
         // shows text.
         if (string_cell || m_paragraphs > 0)
-            return m_builder.cell(column, m_text, m_cell_repeat);
+            return m_builder.text_cell(column, m_cell_repeat);
+        m_builder.drop_text();
         return {};
     }
 
@@ -395,7 +390,6 @@ private:
     bool m_string_cell = false;
     std::uint64_t m_cell_repeat = 1;
     std::optional<std::string> m_value;
-    std::string m_text;
     int m_paragraphs = 0;
     int m_paragraph_depth = 0;
     int m_annotation = 0;

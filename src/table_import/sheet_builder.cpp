@@ -89,7 +89,65 @@ void SheetBuilder::clear_row()
     m_row_has_content = false;
 }
 
+TableResult<void> SheetBuilder::text_too_long()
+{
+    return table_error(ImportFileErrorKind::Spreadsheet, "cell text too long");
+}
+
+TableResult<void> SheetBuilder::append_text(std::size_t count, char c, std::size_t cap)
+{
+    if (count > cap || m_pending + count > cap)
+        return text_too_long();
+    m_row.text.append(count, c);
+    m_pending += count;
+    return {};
+}
+
+std::string SheetBuilder::take_text()
+{
+    std::string text(std::string_view(m_row.text).substr(m_row.text.size() - m_pending));
+    drop_text();
+    return text;
+}
+
+void SheetBuilder::put_back_text(std::string_view text)
+{
+    m_row.text.append(text);
+    m_pending = text.size();
+}
+
+TableResult<void> SheetBuilder::any_cell_keeping_text(std::uint64_t column, std::string_view text, std::uint64_t repeat)
+{
+    if (m_pending == 0)
+        return any_cell(column, text, repeat);
+    const std::string kept = take_text();
+    auto r = any_cell(column, text, repeat);
+    put_back_text(kept);
+    return r;
+}
+
+TableResult<void> SheetBuilder::any_text_cell(std::uint64_t column, std::uint64_t repeat)
+{
+    const std::string text = take_text();
+    return any_cell(column, text, repeat);
+}
+
 TableResult<void> SheetBuilder::end_row(std::uint64_t repeat)
+{
+    if (m_pending == 0) [[likely]]
+        return close_row(repeat);
+    return end_row_keeping_text(repeat);
+}
+
+TableResult<void> SheetBuilder::end_row_keeping_text(std::uint64_t repeat)
+{
+    const std::string kept = take_text();
+    auto r = close_row(repeat);
+    put_back_text(kept);
+    return r;
+}
+
+TableResult<void> SheetBuilder::close_row(std::uint64_t repeat)
 {
     if (m_row.cells.empty() || repeat == 0) {
         clear_row();

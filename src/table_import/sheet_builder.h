@@ -26,16 +26,44 @@ public:
     [[gnu::always_inline]] TableResult<void> cell(std::uint64_t column, std::string_view text,
                                                   std::uint64_t repeat = 1)
     {
-        // Inline: the usual next cell of a row that already has content,
-        // within the columns met so far (so within the limits).
-        if (repeat == 1 && m_row_has_content && column == m_row.first + m_row.cells.size()
-            && column >= m_min_column && column <= m_max_column && text.size() <= UINT32_MAX - m_row.text.size())
+        // Inline: the usual next cell (see next_in_row).
+        if (repeat == 1 && m_pending == 0 && next_in_row(column) && text.size() <= UINT32_MAX - m_row.text.size())
             [[likely]] {
             m_row.cells.push_back({static_cast<std::uint32_t>(m_row.text.size()), static_cast<std::uint32_t>(text.size())});
             m_row.text.append(text);
             return {};
         }
-        return any_cell(column, text, repeat);
+        return any_cell_keeping_text(column, text, repeat);
+    }
+
+    // A cell's text written straight into the row as a reader meets its
+    // pieces, so it is copied once: `append_text` adds to it (at most `cap`
+    // bytes in all), `drop_text` forgets it and `text_cell` gives it as the
+    // cell at `column`, like `cell`. It outlasts rows ended meanwhile.
+    [[gnu::always_inline]] TableResult<void> append_text(std::string_view piece, std::size_t cap)
+    {
+        if (m_pending + piece.size() > cap) [[unlikely]]
+            return text_too_long();
+        m_row.text.append(piece);
+        m_pending += piece.size();
+        return {};
+    }
+    TableResult<void> append_text(std::size_t count, char c, std::size_t cap);
+    [[nodiscard]] std::size_t text_size() const { return m_pending; }
+    void drop_text()
+    {
+        m_row.text.resize(m_row.text.size() - m_pending);
+        m_pending = 0;
+    }
+    [[gnu::always_inline]] TableResult<void> text_cell(std::uint64_t column, std::uint64_t repeat = 1)
+    {
+        if (repeat == 1 && next_in_row(column) && m_row.text.size() <= UINT32_MAX) [[likely]] {
+            m_row.cells.push_back({static_cast<std::uint32_t>(m_row.text.size() - m_pending),
+                                   static_cast<std::uint32_t>(m_pending)});
+            m_pending = 0;
+            return {};
+        }
+        return any_text_cell(column, repeat);
     }
     // Ends the row of the cells given since the last call; `repeat` copies of
     // it follow one another.
@@ -44,7 +72,22 @@ public:
     TableResult<ImportTable> finish();
 
 private:
+    // The usual next cell of a row that already has content, within the
+    // columns met so far (so within the limits).
+    [[gnu::always_inline]] bool next_in_row(std::uint64_t column) const
+    {
+        return m_row_has_content && column == m_row.first + m_row.cells.size() && column >= m_min_column
+               && column <= m_max_column;
+    }
     TableResult<void> any_cell(std::uint64_t column, std::string_view text, std::uint64_t repeat);
+    TableResult<void> any_cell_keeping_text(std::uint64_t column, std::string_view text, std::uint64_t repeat);
+    TableResult<void> any_text_cell(std::uint64_t column, std::uint64_t repeat);
+    TableResult<void> close_row(std::uint64_t repeat);
+    TableResult<void> end_row_keeping_text(std::uint64_t repeat);
+    static TableResult<void> text_too_long();
+    // The text being written, taken out of the row while the row changes.
+    std::string take_text();
+    void put_back_text(std::string_view text);
 
     // The row being read: its texts one after another in `text` and its
     // cells, from its first given column on, as spans of them (gaps empty,
@@ -71,6 +114,8 @@ private:
 
     const ReadLimits& m_limits;
     RowCells m_row;
+    // The last bytes of the row's text that are the text being written.
+    std::size_t m_pending = 0;
     bool m_row_has_content = false;
     bool m_have_header = false;
     std::uint64_t m_header_first = 0;

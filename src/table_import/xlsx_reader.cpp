@@ -283,11 +283,15 @@ public:
         return {};
     }
 
+    // Text read as stored goes straight into the builder's row; the rest is
+    // kept to be read as a number, index or boolean.
     [[gnu::always_inline]] TableResult<void> text(std::string_view s) override
     {
-        if (m_in_value)
-            return append_text(m_value, s);
-        return {};
+        if (!m_in_value)
+            return {};
+        if (m_type == CellType::AsStored)
+            return m_builder.append_text(s, kMaxCellBytes);
+        return append_text(m_value, s);
     }
 
 private:
@@ -296,6 +300,7 @@ private:
         m_in_cell = true;
         m_has_value = false;
         m_value.clear();
+        m_builder.drop_text();
         // One pass for "r" and "t": a cell tag holds few attributes, and
         // names never repeat within a tag.
         std::string_view type = "n";
@@ -321,9 +326,14 @@ private:
         return {};
     }
 
-    // The cell's text to the builder, which copies it.
+    // The cell's value to the builder.
     [[gnu::noinline]] TableResult<void> add_cell()
     {
+        // "str" (a formula's text), "inlineStr", "e" (an error code), "d"
+        // (an ISO date text) and any other type: the text as stored, used
+        // up, as a closing tag met again must find it so.
+        if (m_type == CellType::AsStored)
+            return m_builder.text_cell(m_column);
         if (m_type == CellType::Shared) {
             std::uint64_t index = 0;
             const auto* b = m_value.data();
@@ -342,9 +352,7 @@ private:
             if (auto n = stored_number_text(m_value))
                 return m_builder.cell(m_column, std::move(*n));
         }
-        // "str" (a formula's text), "inlineStr", "e" (an error code), "d"
-        // (an ISO date text), and what the rules above leave: as stored.
-        // The text is used up, as a closing tag met again must find it.
+        // What the rules above leave: as stored, and used up.
         auto r = m_builder.cell(m_column, m_value);
         m_value.clear();
         return r;

@@ -139,7 +139,7 @@ bool plain_declaration(std::string_view text);
 
 // Equality of two texts without a library call: from sixteen bytes on,
 // sixteen at a time, the last block first (names differ most at their
-// end); shorter ones a word at a time.
+// end); shorter ones by words.
 [[gnu::always_inline]] inline bool same(std::string_view a, std::string_view b)
 {
     const std::size_t n = a.size();
@@ -155,19 +155,28 @@ bool plain_declaration(std::string_view text);
         return true;
     }
 #endif
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t x = 0;
-        std::uint64_t y = 0;
-        std::memcpy(&x, a.data() + i, 8);
-        std::memcpy(&y, b.data() + i, 8);
-        if (x != y)
-            return false;
+    // Shorter: the first and the last few bytes, overlapping, so that the
+    // usual short name takes no loop.
+    const auto word = [](const char* p, auto size) {
+        decltype(size) v = 0;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    };
+    const char* x = a.data();
+    const char* y = b.data();
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8)
+            if (word(x + i, std::uint64_t{}) != word(y + i, std::uint64_t{}))
+                return false;
+        return word(x + n - 8, std::uint64_t{}) == word(y + n - 8, std::uint64_t{});
     }
-    for (; i < n; ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
+    if (n >= 4)
+        return word(x, std::uint32_t{}) == word(y, std::uint32_t{})
+               && word(x + n - 4, std::uint32_t{}) == word(y + n - 4, std::uint32_t{});
+    if (n >= 2)
+        return word(x, std::uint16_t{}) == word(y, std::uint16_t{})
+               && word(x + n - 2, std::uint16_t{}) == word(y + n - 2, std::uint16_t{});
+    return n == 0 || *x == *y;
 }
 
 }  // namespace pelvo::xml_text

@@ -15,14 +15,32 @@ struct Cell {
 };
 using Row = std::vector<Cell>;
 
-TableResult<ImportTable> build(const std::vector<Row>& rows)
+// How a reader gives the cells: each text whole, or written into the row
+// piece by piece (with a text begun and dropped before it).
+enum class Given { Whole, InPieces };
+
+TableResult<ImportTable> build(const std::vector<Row>& rows, Given given = Given::Whole)
 {
     static const ReadLimits limits{};
     SheetBuilder b(limits);
     for (const auto& row : rows) {
-        for (const auto& c : row)
+        for (const auto& c : row) {
+            if (given == Given::InPieces) {
+                (void)b.append_text("dropped", 100);
+                b.drop_text();
+                const std::string_view text = c.text;
+                const std::size_t half = text.size() / 2;
+                if (auto r = b.append_text(text.substr(0, half), text.size()); !r)
+                    return std::unexpected(r.error());
+                if (auto r = b.append_text(text.substr(half), text.size()); !r)
+                    return std::unexpected(r.error());
+                if (auto r = b.text_cell(c.column, c.repeat); !r)
+                    return std::unexpected(r.error());
+                continue;
+            }
             if (auto r = b.cell(c.column, c.text, c.repeat); !r)
                 return std::unexpected(r.error());
+        }
         if (auto r = b.end_row(); !r)
             return std::unexpected(r.error());
     }
@@ -61,12 +79,44 @@ TEST(SheetBuilder, CellsLandInTheirColumnsWithinTheUsedArea)
          {{"A", "B", "C"}, {{"1", "", ""}, {"", "2", ""}}}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto t = build(c.rows);
-        ASSERT_TRUE(t) << t.error().detail;
-        EXPECT_EQ(t->rows, c.expected.rows);
-        EXPECT_EQ(t->headers.size(), c.expected.headers.size());
+        for (const Given given : {Given::Whole, Given::InPieces}) {
+            SCOPED_TRACE(std::string(c.name) + (given == Given::Whole ? ", whole" : ", in pieces"));
+            auto t = build(c.rows, given);
+            ASSERT_TRUE(t) << t.error().detail;
+            EXPECT_EQ(t->rows, c.expected.rows);
+            EXPECT_EQ(t->headers.size(), c.expected.headers.size());
+        }
     }
+}
+
+// A reader may meet a row's end, or give another cell, while a cell's text
+// is half written (a row or cell nested in a cell): that text stays whole
+// and apart from the row it began in; its cap holds over all its pieces.
+TEST(SheetBuilder, TextBeingWrittenOutlastsWhatHappensMeanwhile)
+{
+    const ReadLimits limits{};
+    SheetBuilder b(limits);
+    ASSERT_TRUE(b.cell(0, "A"));
+    ASSERT_TRUE(b.cell(1, "B"));
+    ASSERT_TRUE(b.end_row());
+    ASSERT_TRUE(b.cell(0, "1"));
+    ASSERT_TRUE(b.append_text("ca", 10));
+    ASSERT_TRUE(b.cell(1, "2"));
+    ASSERT_TRUE(b.end_row());
+    ASSERT_TRUE(b.append_text("rry", 10));
+    EXPECT_EQ(b.text_size(), 5u);
+    ASSERT_TRUE(b.text_cell(1));
+    ASSERT_TRUE(b.cell(0, "3"));
+    ASSERT_TRUE(b.end_row());
+    auto t = b.finish();
+    ASSERT_TRUE(t) << t.error().detail;
+    EXPECT_EQ(t->rows, (ImportRows{{"1", "2"}, {"3", "carry"}}));
+
+    SheetBuilder capped(limits);
+    ASSERT_TRUE(capped.append_text("abc", 5));
+    EXPECT_FALSE(capped.append_text("def", 5));
+    EXPECT_FALSE(capped.append_text(3, ' ', 5));
+    EXPECT_TRUE(capped.append_text(2, ' ', 5));
 }
 
 }  // namespace

@@ -114,6 +114,19 @@ TEST(WorkbookNames, CellsHoldOnlyTheirShownText)
               + "\" t=\"inlineStr\"><s:is><s:t>pre</s:t></s:is></s:c><c r=\"C3\" t=\"str\"><f>1+1</f><v>2</v></c>"
                 "</row>"),
          {{"web-02", "1.5", "true"}, {"pre", "", "2"}}},
+        // A cell's text is written into the row as it is read: a row that
+        // ends inside the cell leaves it whole for the row after, and a
+        // repeated cell repeats all of it.
+        {"a row ending inside a cell's text", TableFormat::Xlsx,
+         xlsx("<row r=\"1\"><c t=\"inlineStr\"><is><t>A</t></is></c><c t=\"inlineStr\"><is><t>B</t></is></c></row>"
+              "<row r=\"2\"><c t=\"inlineStr\"><is><t>x</t></is></c><c t=\"inlineStr\"><is><t>car</t><row/>"
+              "<t>ry</t></is></c></row>"),
+         {{"x", ""}, {"", "carry"}}},
+        {"a repeated cell of several paragraphs", TableFormat::Ods,
+         ods(header
+             + "<table:table-row><table:table-cell office:value-type=\"string\" table:number-columns-repeated=\"2\">"
+               "<text:p>one</text:p><text:p>two</text:p></table:table-cell></table:table-row>"),
+         {{"one\ntwo", "one\ntwo"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -9,6 +9,7 @@
 
 #include "table_import/xml_expat.h"
 #include "table_import/xml_stream.h"
+#include "table_import/xml_text.h"
 
 namespace pelvo {
 namespace {
@@ -294,6 +295,25 @@ TEST(XmlStream, LimitsAndStopEndTheStream)
         ASSERT_TRUE(xml.feed(std::string_view(doc).substr(from)));
         ASSERT_TRUE(xml.finish());
         EXPECT_EQ(r.log, "S r\nS a\nE a\nS b\n");
+    }
+}
+
+// Names are matched by comparing words, not bytes: a difference at any
+// place of a text of any length is found, and texts equal to their last
+// byte are equal.
+TEST(XmlText, SameFindsADifferenceAnywhereAtAnyLength)
+{
+    const std::string base = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJ";
+    for (std::size_t n = 0; n <= 40; ++n) {
+        const std::string a = base.substr(0, n);
+        std::string b = a;
+        EXPECT_TRUE(xml_text::same(a, b)) << n;
+        for (std::size_t i = 0; i < n; ++i) {
+            b[i] ^= 0x20;
+            EXPECT_FALSE(xml_text::same(a, b)) << n << " at " << i;
+            b[i] = a[i];
+        }
+        EXPECT_FALSE(xml_text::same(a, base.substr(0, n + 1))) << n;
     }
 }
 
