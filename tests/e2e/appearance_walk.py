@@ -129,6 +129,14 @@ def walk(s):
     s.click(s.find(app, "push button", "Save settings"))
     wait_for(lambda: stored(s)[0] == 4, 5, "the workspace to hold the dark theme")
 
+    # A custom field added by its named inputs alone.
+    s.type_into(s.find(app, "text", "New custom field name"), "Region")
+    s.step_combo_to(s.find(app, "combo box", "New custom field type"), "Date")
+    s.click(s.find(app, "push button", "Add custom field"))
+    s.find(app, "label", "Custom field added")
+    wait_for(lambda: s.text_of(s.find(app, "text", "New custom field name")) == "", 5,
+             "the name field emptied after the add")
+
     # Further down: the updates panel says what the reports carry.
     page = s.find(app, "label", "DISPLAY / CUSTOM FIELDS / BACKUPS")
     box = s.extents(page)

@@ -33,6 +33,7 @@ SettingsCard {
         width: panel.width - 210
         height: 34
         placeholderText: "Provider, Region, Owner\u2026"
+        accessibleLabel: "New custom field name"
         text: panel.preferences.newCustomFieldName
         onEdited: value => panel.preferences.newCustomFieldName = value
     }
@@ -44,6 +45,7 @@ SettingsCard {
         width: 160
         height: 34
         model: ["Text", "Number", "Date", "URL", "Boolean"]
+        accessibleLabel: "New custom field type"
         onSelected: panel.preferences.newCustomFieldType = currentIndex
     }
     Binding {
