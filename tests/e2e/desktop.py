@@ -203,13 +203,20 @@ class Session:
     def application(self, timeout=20):
         import pyatspi
 
+        from gi.repository import GLib
+
         def lookup():
             self.check_running()
             desktop = pyatspi.Registry.getDesktop(0)
             for i in range(desktop.childCount):
-                app = desktop.getChildAtIndex(i)
-                if app is not None and app.name == "pelvo":
-                    return app
+                try:
+                    app = desktop.getChildAtIndex(i)
+                    if app is not None and app.name == "pelvo":
+                        return app
+                except GLib.GError:
+                    # A program that just ended (the one a restart replaced)
+                    # can still be listed for a moment.
+                    continue
             return None
         return wait_for(lookup, timeout, "the program on the accessibility bus", interval=0.2)
 
