@@ -407,6 +407,27 @@ class Session:
         wait_for(lambda: not self.find_all(app, "label", "Loading\u2026"), 20, f"page {page} to finish loading")
         return app
 
+    def hosts_of(self, name):
+        """The names of the servers the workspace file says the record `name` is hosted on."""
+        with sqlite3.connect(self.database, timeout=10) as db:
+            return [n for (n,) in db.execute(
+                "SELECT s.name FROM operational_inventory i JOIN operational_hosts h ON h.inventory_id = i.id "
+                "JOIN server_records s ON s.id = h.server_id WHERE json_extract(i.data, '$.name') = ? "
+                "ORDER BY s.name", (name,))]
+
+    def tab_to(self, node, what, presses=40):
+        """Presses Tab until `node` has the focus, giving each press a moment to move it."""
+        for _ in range(presses):
+            if self.has_focus(node):
+                return
+            self._xdotool("key", "Tab")
+            try:
+                wait_for(lambda: self.has_focus(node), 0.3, what)
+                return
+            except Failure:
+                pass
+        raise Failure(f"Tab never reached {what}")
+
     def stored_page(self):
         """The page the workspace file says the window restores, or None."""
         with sqlite3.connect(self.database, timeout=10) as db:

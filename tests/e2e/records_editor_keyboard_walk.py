@@ -27,26 +27,6 @@ def seed(database):
                    "VALUES(?, 'web', ?, '22,443', 'edge')", HOST)
 
 
-def hosts_of(database, name):
-    with sqlite3.connect(database, timeout=10) as db:
-        return [n for (n,) in db.execute(
-            "SELECT s.name FROM operational_inventory i JOIN operational_hosts h ON h.inventory_id = i.id "
-            "JOIN server_records s ON s.id = h.server_id WHERE json_extract(i.data, '$.name') = ? ORDER BY s.name",
-            (name,))]
-
-
-def tab_to(s, node, what, presses=40):
-    for _ in range(presses):
-        if s.has_focus(node):
-            return
-        s._xdotool("key", "Tab")
-        try:
-            wait_for(lambda: s.has_focus(node), 0.3, what)
-            return
-        except Failure:
-            pass
-    raise Failure(f"Tab never reached {what}")
-
 
 def walk(s):
     app = s.application()
@@ -60,7 +40,7 @@ def walk(s):
     new = s.find(app, "push button", "New")
     # The search field takes the focus first, then Tab walks on to "New".
     s.click(s.find(app, "text", "Search inventory"))
-    tab_to(s, new, "the New button")
+    s.tab_to(new, "the New button")
     s._xdotool("key", "space")
     s.find(app, "label", "Add domain")
     s.find(app, "check box", f"{HOST[0]} ({HOST[1]})")
@@ -69,8 +49,8 @@ def walk(s):
     s.screenshot("keyboard-domain-editor")
     s.click(s.find(app, "push button", "Save record"))
     s.find(app, "label", "Inventory saved")
-    wait_for(lambda: hosts_of(s.database, DOMAIN) == [HOST[0]], 5,
-             f"{DOMAIN} stored on {HOST[0]} (it is on {hosts_of(s.database, DOMAIN)})")
+    wait_for(lambda: s.hosts_of(DOMAIN) == [HOST[0]], 5,
+             f"{DOMAIN} stored on {HOST[0]} (it is on {s.hosts_of(DOMAIN)})")
     # Closed from the keyboard: the grid, which the open editor covers on a
     # narrow page, shows the new domain.
     close = s.find(app, "push button", "Close")

@@ -36,14 +36,6 @@ def seed(database):
             db.execute("INSERT INTO operational_hosts(inventory_id, server_id) VALUES(?, ?)", (cur.lastrowid, server))
 
 
-def hosts_of(database, name):
-    with sqlite3.connect(database, timeout=10) as db:
-        return [n for (n,) in db.execute(
-            "SELECT s.name FROM operational_inventory i JOIN operational_hosts h ON h.inventory_id = i.id "
-            "JOIN server_records s ON s.id = h.server_id WHERE json_extract(i.data, '$.name') = ? ORDER BY s.name",
-            (name,))]
-
-
 def scroll_down_until(s, app, grid, text, turns=12):
     box = s.extents(grid)
     s._xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2))
@@ -78,8 +70,8 @@ def walk(s):
     s.screenshot("restored-services-new-form")
     s.click(s.find(app, "push button", "Save record"))
     s.find(app, "label", "Inventory saved")
-    wait_for(lambda: hosts_of(s.database, "walk-new") == ["walk-host-b"], 5,
-             f"walk-new stored on walk-host-b (it is on {hosts_of(s.database, 'walk-new')})")
+    wait_for(lambda: s.hosts_of("walk-new") == ["walk-host-b"], 5,
+             f"walk-new stored on walk-host-b (it is on {s.hosts_of('walk-new')})")
 
     # The assets directory restored: the servers show, its end is reached.
     app = s.restart_on(9)
