@@ -39,6 +39,8 @@ packages=(
   xvfb dbus dbus-x11 at-spi2-core python3 python3-pyatspi xdotool
   # Closing the window cleanly in the start-up test.
   python3-xlib
+  # Screenshots of the virtual screen in the walks (import).
+  imagemagick
   # The table import reads the zip container of xlsx and ods files and their XML.
   libzip-dev libexpat1-dev
 )
