@@ -32,7 +32,8 @@ struct DnsServer {
 };
 
 struct PacketFree {
-    void operator()(ldns_pkt* p) const { ldns_pkt_free(p); }
+    // Through the module that holds ldns (outside/outside_calls.h).
+    void operator()(ldns_pkt* p) const;
 };
 using DnsPacket = std::unique_ptr<ldns_pkt, PacketFree>;
 

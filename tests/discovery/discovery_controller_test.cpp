@@ -175,7 +175,7 @@ TEST_F(DiscoveryArea, InboxPagesRunsAndWarnings)
     d().setDiscoveryPage(0);
     EXPECT_EQ(d().discoveryPage(), 2);
 
-    for (const QString label : {QStringLiteral("0"), QStringLiteral("abc"), QStringLiteral("99")}) {
+    for (const QString& label : {QStringLiteral("0"), QStringLiteral("abc"), QStringLiteral("99")}) {
         d().setDiscoveryRunLabel(label);
         ASSERT_TRUE(d().refreshDiscoveryInbox());
         EXPECT_EQ(d().discoveryRunIndex(), 0) << label.toStdString();
