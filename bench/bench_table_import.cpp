@@ -4,7 +4,9 @@
 // parts with libzip alone; csv within 2x of reading its bytes. Beside them,
 // the floor of any faithful reader (the same bytes, each classed once and
 // checked as UTF-8, nothing kept) and, for csv, the cheapest split into a
-// string per cell. The import within 1.5x of the bare inserts. Each reader run reports the table's cell bytes and the
+// string per cell; for xlsx and ods also the baseline and the reader run by
+// turns in one benchmark (read_over_inflate). The import within 1.5x of the
+// bare inserts. Each reader run reports the table's cell bytes and the
 // process's peak resident size, for the memory aim (4x the cell bytes).
 
 #include <benchmark/benchmark.h>
@@ -14,6 +16,7 @@
 #include <expat.h>
 #include <zip.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -26,6 +29,7 @@
 #include "process_memory.h"
 #include "storage/inventory_details.h"
 #include "storage/sqlite.h"
+#include "storage/table_watch.h"
 #include "storage/workspace.h"
 #include "table_import/file_bytes.h"
 #include "table_import/table_apply.h"
@@ -279,6 +283,31 @@ void BM_BaselineInflate(benchmark::State& state, FileOf file, Tokenize tokenize)
         inflate_all(path, tokenize);
 }
 
+// The baseline and the reader of the same file one after the other in each
+// iteration, so that both meet the same load of a shared machine: the ratio
+// of their sums is the aim's figure without the drift between two separate
+// runs seconds apart. The time shown is the reader's.
+void BM_ReadOverInflate(benchmark::State& state, FileOf file)
+{
+    const auto& path = files().*file;  // made before the clock runs
+    using Clock = std::chrono::steady_clock;
+    double inflate = 0;
+    double read = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        inflate_all(path);
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(pelvo::import_table_file(path));
+        const auto t2 = Clock::now();
+        const double r = std::chrono::duration<double>(t2 - t1).count();
+        inflate += std::chrono::duration<double>(t1 - t0).count();
+        read += r;
+        state.SetIterationTime(r);
+    }
+    state.counters["inflate_ms"] = benchmark::Counter(inflate * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["read_over_inflate"] = inflate > 0 ? read / inflate : 0;
+}
+
 // Every new server gets a pending SSH service, and the inventory holds at
 // most 5000 records: an import of 10,000 new servers is refused by that
 // limit, so the import is measured on 4,000.
@@ -369,6 +398,60 @@ void BM_ServerImportApply(benchmark::State& state)
     }
 }
 
+// Sites have no inventory limit: the import is measured on the table's
+// 10,000 rows.
+constexpr int kSiteImportRows = 10'000;
+
+pelvo::ImportTable site_table()
+{
+    pelvo::ImportTable t{{"Name", "URL", "Environment", "Status", "Purpose", "Tags"}, {}};
+    for (int r = 0; r < kSiteImportRows; ++r)
+        t.rows.push_back({"site-" + std::to_string(r), "https://site-" + std::to_string(r) + ".example/", "production",
+                          "active", "bench", "a,b"});
+    return t;
+}
+
+// Baseline: the same sites through a bare prepared insert in one transaction.
+void BM_SiteImportBaselineInserts(benchmark::State& state)
+{
+    const auto table = site_table();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ws = pelvo::open_demo_database();
+        state.ResumeTiming();
+        sqlite3* db = ws->db();
+        auto tx = pelvo::db::Transaction::begin(db);
+        auto site = pelvo::db::Statement::prepare(db, "INSERT INTO sites(name,url,environment,status,purpose,tags,"
+                                                      "position) VALUES (?1,?2,?3,?4,?5,?6,?7)");
+        int pos = 0;
+        for (const auto& r : table.rows) {
+            site->reset();
+            site->bind_all(r[0], r[1], r[2], r[3], r[4], "a, b", pos++);
+            (void)site->run();
+        }
+        (void)tx->commit();
+    }
+}
+
+void BM_SiteImportApply(benchmark::State& state)
+{
+    const auto table = site_table();
+    const std::vector<unsigned> targets = {1, 2, 3, 4, 5, 6};  // in column order
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ws = pelvo::open_demo_database();
+        // Arg 1: the bookmarks page has read its list, so the sites' change
+        // counting runs on every row written.
+        pelvo::TableWatch sites_page{{"sites"}};
+        if (state.range(0) == 1 && !sites_page.read(ws->db()))
+            state.SkipWithError("change counting failed");
+        state.ResumeTiming();
+        auto n = pelvo::apply_site_import(ws->db(), table, targets, {});
+        if (!n)
+            state.SkipWithError(n.error().message().c_str());
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_CsvBaselineReadBytes)->Unit(benchmark::kMillisecond);
@@ -387,5 +470,10 @@ BENCHMARK_CAPTURE(BM_BaselineInflate, OdsFloor, &Files::ods, Tokenize::Classify)
 BENCHMARK_CAPTURE(BM_BaselineInflate, OdsAndExpat, &Files::ods, Tokenize::Expat)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BaselineInflate, OdsAndTokenize, &Files::ods, Tokenize::Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadTable, Ods, &Files::ods)->Unit(benchmark::kMillisecond);
+// After both readers' own runs, whose peak figures it would change.
+BENCHMARK_CAPTURE(BM_ReadOverInflate, Xlsx, &Files::xlsx)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadOverInflate, Ods, &Files::ods)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ServerImportBaselineInserts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ServerImportApply)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SiteImportBaselineInserts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SiteImportApply)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -78,16 +78,18 @@ Result<std::string> service_details(const Host& host, const Endpoint& e, const S
 
 // Whether a service hosted on the server already covers the port over the
 // transport: its ports list holds the port, and its transport is unset or
-// the same. The three arguments are SQL expressions.
-std::string covered_sql(std::string_view server, std::string_view port_pattern, std::string_view transport)
+// the same. The three arguments are SQL expressions; the port comes as
+// ",<port>,". A substring search, not LIKE: a LIKE pattern that is a bound
+// value makes SQLite prepare the statement again at every new binding.
+std::string covered_sql(std::string_view server, std::string_view port_needle, std::string_view transport)
 {
     return fmt::format(
         "EXISTS(SELECT 1 FROM operational_inventory i JOIN operational_hosts h ON h.inventory_id=i.id "
         "WHERE h.server_id={} AND i.kind=0 "
-        "AND (',' || replace(json_extract(i.data,'$.ports'),' ','') || ',') LIKE {} "
+        "AND instr(',' || replace(json_extract(i.data,'$.ports'),' ','') || ',', {}) > 0 "
         "AND (coalesce(json_extract(i.data,'$.transport'),'') IN ('','Unspecified') "
         "OR json_extract(i.data,'$.transport')={}))",
-        server, port_pattern, transport);
+        server, port_needle, transport);
 }
 
 // The same rule for a service written in this pass, whose ports are the one
@@ -177,7 +179,7 @@ Status ServerServiceSync::run(std::int64_t server_id, bool ensure_ssh)
         const Service service = service_of(e);
 
         m_covered.reset();
-        m_covered.bind_all(server_id, fmt::format("%,{},%", e.port), service.transport);
+        m_covered.bind_all(server_id, fmt::format(",{},", e.port), service.transport);
         auto is_covered = m_covered.step();
         if (!is_covered)
             return fail(is_covered.error());
@@ -233,7 +235,7 @@ Result<std::int64_t> sync_services_of_all_servers(sqlite3* db)
         auto st = db::Statement::prepare(
             db, "SELECT s.id,s.name,s.ip_address,s.tags,s.archived_at IS NOT NULL,"
                 "e.port,e.transport,e.protocol,e.purpose," +
-                    covered_sql("s.id", "'%,' || e.port || ',%'",
+                    covered_sql("s.id", "',' || e.port || ','",
                                 "CASE WHEN e.transport='Unspecified' AND e.port=22 THEN 'TCP' ELSE e.transport END") +
                     " FROM server_records s JOIN server_endpoints e ON e.server_id=s.id ORDER BY s.id,e.id");
         if (!st)

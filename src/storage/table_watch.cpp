@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <map>
+#include <mutex>
+#include <unordered_map>
 
 #include "storage/sqlite.h"
 
@@ -12,8 +14,8 @@ namespace pelvo {
 namespace {
 
 constexpr const char* kEvents[] = {"insert", "update", "delete"};
-// The row of the counting's epoch; no table has an empty name.
-constexpr const char* kEpochRow = "";
+// Called by the triggers with the table's slot.
+constexpr const char* kCountFunction = "pelvo_table_written";
 
 bool plain_name(std::string_view name)
 {
@@ -23,24 +25,121 @@ bool plain_name(std::string_view name)
 
 // Unique within the process, so a connection opened where a closed one was
 // never reads as the same counting.
-std::int64_t next_epoch()
+std::uint64_t next_epoch()
 {
-    static std::atomic<std::int64_t> last{0};
+    static std::atomic<std::uint64_t> last{0};
     return ++last;
 }
 
-// What the connection's temporary schema holds of the counting.
+// The counting of one connection, in the program's memory: the triggers
+// call a function instead of updating a table, so a written row costs no
+// write of its own. The connection's commit and rollback hooks keep it
+// with the transactions: a rollback puts back what the transaction counted.
+// A rollback to a savepoint, or a failed statement's partial writes, stay
+// counted: a table may then move without a change, never the other way.
 struct Counting {
-    bool exists = false;  // the versions table
-    std::map<std::string, int, std::less<>> triggers;  // per table
-    std::map<std::string, std::int64_t, std::less<>> versions;  // per table, and the epoch row
+    sqlite3* db = nullptr;
+    std::uint64_t epoch = 0;
+    std::vector<std::string> tables;     // by slot
+    std::vector<std::int64_t> versions;  // by slot
+    // The versions when the open transaction first counted a write.
+    std::vector<std::int64_t> at_begin;
+    bool counted_in_transaction = false;
+    // A reading saw counts the open transaction made.
+    bool read_in_transaction = false;
+
+    std::size_t slot_of(std::string_view table) const
+    {
+        return static_cast<std::size_t>(std::find(tables.begin(), tables.end(), table) - tables.begin());
+    }
 };
 
-Result<Counting> read_counting(sqlite3* db)
+// The countings by connection; an entry goes when its connection closes.
+std::mutex g_countings_mutex;
+std::unordered_map<sqlite3*, Counting*> g_countings;
+
+Counting* counting_of(sqlite3* db)
 {
-    Counting c;
-    auto schema = db::Statement::prepare(db, "SELECT type, tbl_name FROM temp.sqlite_master "
-                                             "WHERE name GLOB 'pelvo_watch_*' OR name='pelvo_table_versions'");
+    std::lock_guard lock(g_countings_mutex);
+    const auto found = g_countings.find(db);
+    return found == g_countings.end() ? nullptr : found->second;
+}
+
+void count_write(sqlite3_context* ctx, int /*argc*/, sqlite3_value** argv)
+{
+    auto* c = static_cast<Counting*>(sqlite3_user_data(ctx));
+    const std::int64_t slot = sqlite3_value_int64(argv[0]);
+    if (slot < 0 || static_cast<std::size_t>(slot) >= c->versions.size())
+        return;
+    if (!c->counted_in_transaction) {
+        c->at_begin = c->versions;
+        c->counted_in_transaction = true;
+    }
+    ++c->versions[static_cast<std::size_t>(slot)];
+}
+
+int on_commit(void* p)
+{
+    auto* c = static_cast<Counting*>(p);
+    c->counted_in_transaction = false;
+    c->read_in_transaction = false;
+    return 0;
+}
+
+void on_rollback(void* p)
+{
+    auto* c = static_cast<Counting*>(p);
+    if (!c->counted_in_transaction)
+        return;
+    // Slots added meanwhile keep their counts: their triggers went with the
+    // rollback, and the next reading starts the counting over for them.
+    std::copy(c->at_begin.begin(), c->at_begin.end(), c->versions.begin());
+    // A reading of the undone counts would match the next writes' counts:
+    // start over instead, so what it saw is never taken as current.
+    if (c->read_in_transaction)
+        c->epoch = next_epoch();
+    c->counted_in_transaction = false;
+    c->read_in_transaction = false;
+}
+
+// The function's destructor: called when the connection closes.
+void forget_counting(void* p)
+{
+    auto* c = static_cast<Counting*>(p);
+    {
+        std::lock_guard lock(g_countings_mutex);
+        g_countings.erase(c->db);
+    }
+    delete c;
+}
+
+// Sets the counting up on a connection without one; null when the
+// connection refuses the function.
+Counting* start_counting(sqlite3* db)
+{
+    auto* c = new Counting;
+    c->db = db;
+    c->epoch = next_epoch();
+    // Direct only: no trigger or view of a workspace file may call it; the
+    // connection's own temporary triggers may.
+    if (sqlite3_create_function_v2(db, kCountFunction, 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, c, count_write, nullptr,
+                                   nullptr, forget_counting) != SQLITE_OK)
+        return nullptr;  // the destructor has run
+    {
+        std::lock_guard lock(g_countings_mutex);
+        g_countings[db] = c;
+    }
+    sqlite3_commit_hook(db, on_commit, c);
+    sqlite3_rollback_hook(db, on_rollback, c);
+    return c;
+}
+
+// How many of the counting's triggers each table has.
+Result<std::map<std::string, int, std::less<>>> read_triggers(sqlite3* db)
+{
+    std::map<std::string, int, std::less<>> triggers;
+    auto schema = db::Statement::prepare(db, "SELECT tbl_name FROM temp.sqlite_master "
+                                             "WHERE type='trigger' AND name GLOB 'pelvo_watch_*'");
     if (!schema)
         return fail(schema.error());
     for (;;) {
@@ -49,34 +148,17 @@ Result<Counting> read_counting(sqlite3* db)
             return fail(next.error());
         if (!*next)
             break;
-        if (schema->text(0) == "table")
-            c.exists = true;
-        else
-            ++c.triggers[std::string(schema->text(1))];
+        ++triggers[std::string(schema->text(0))];
     }
-    if (!c.exists)
-        return c;
-    auto versions = db::Statement::prepare(db, "SELECT name, version FROM temp.pelvo_table_versions");
-    if (!versions)
-        return fail(versions.error());
-    for (;;) {
-        auto next = versions->step();
-        if (!next)
-            return fail(next.error());
-        if (!*next)
-            break;
-        c.versions[std::string(versions->text(0))] = versions->int64(1);
-    }
-    return c;
+    return triggers;
 }
 
-std::string triggers_sql(const std::string& t)
+std::string triggers_sql(const std::string& t, std::size_t slot)
 {
     std::string sql;
     for (const char* event : kEvents)
         sql += std::string("CREATE TEMP TRIGGER IF NOT EXISTS pelvo_watch_") + t + "_" + event + " AFTER " + event +
-               " ON main." + t + " BEGIN UPDATE pelvo_table_versions SET version=version+1 WHERE name='" + t +
-               "'; END;";
+               " ON main." + t + " BEGIN SELECT " + kCountFunction + "(" + std::to_string(slot) + "); END;";
     return sql;
 }
 
@@ -112,47 +194,54 @@ Result<TableStamp> TableWatch::read(sqlite3* db)
         stamp.data_version = counters->int64(0);
         total_changes = counters->int64(1);
     }
+    const auto counting_failed = [&] {
+        m_failed_on = db;
+        stamp.total_changes = total_changes;
+        return stamp;
+    };
     if (db == m_failed_on) {
         stamp.total_changes = total_changes;
         return stamp;
     }
 
-    auto counting = read_counting(db);
-    if (!counting)
-        return fail(counting.error());
-    // What this watch's tables lack: a new connection gets a counting of its
-    // own; a table never counted is added; a table whose triggers went (with
-    // their table) missed writes, so everything read before is suspect.
+    auto triggers = read_triggers(db);
+    if (!triggers)
+        return fail(triggers.error());
+    Counting* c = counting_of(db);
+    if (!c) {
+        c = start_counting(db);
+        if (!c)
+            return counting_failed();
+    }
+    // What this watch's tables lack: a table never counted is added; a
+    // table whose triggers went (with their table, or with a rolled-back
+    // transaction) missed writes, so everything read before is suspect.
     std::string sql;
-    bool restart = !counting->exists || !counting->versions.contains(kEpochRow);
-    if (!counting->exists)
-        sql += "CREATE TEMP TABLE pelvo_table_versions(name TEXT PRIMARY KEY, version INTEGER NOT NULL) WITHOUT ROWID;";
+    bool restart = false;
     for (const auto& t : m_tables) {
-        const auto found = counting->triggers.find(t);
-        if (found != counting->triggers.end() && found->second == static_cast<int>(std::size(kEvents)))
+        std::size_t slot = c->slot_of(t);
+        const auto found = triggers->find(t);
+        if (found != triggers->end() && found->second == static_cast<int>(std::size(kEvents)))
             continue;
-        if (counting->versions.contains(t))
+        if (slot < c->tables.size()) {
             restart = true;
-        sql += "INSERT OR IGNORE INTO temp.pelvo_table_versions VALUES('" + t + "',0);" + triggers_sql(t);
-    }
-    if (restart)
-        sql += "INSERT OR REPLACE INTO temp.pelvo_table_versions VALUES('', " + std::to_string(next_epoch()) + ");";
-    if (!sql.empty()) {
-        if (!db::exec(db, sql)) {
-            m_failed_on = db;
-            stamp.total_changes = total_changes;
-            return stamp;
+        } else {
+            c->tables.push_back(t);
+            c->versions.push_back(0);
+            if (c->counted_in_transaction)
+                c->at_begin.push_back(0);
         }
-        counting = read_counting(db);
-        if (!counting)
-            return fail(counting.error());
+        sql += triggers_sql(t, slot);
     }
-    const auto epoch = counting->versions.find(kEpochRow);
-    stamp.epoch = epoch == counting->versions.end() ? 0 : static_cast<std::uint64_t>(epoch->second);
-    stamp.versions.assign(m_tables.size(), 0);
-    for (std::size_t i = 0; i < m_tables.size(); ++i)
-        if (const auto v = counting->versions.find(m_tables[i]); v != counting->versions.end())
-            stamp.versions[i] = v->second;
+    if (!sql.empty() && !db::exec(db, sql))
+        return counting_failed();
+    if (restart)
+        c->epoch = next_epoch();
+    c->read_in_transaction = c->read_in_transaction || c->counted_in_transaction;
+    stamp.epoch = c->epoch;
+    stamp.versions.reserve(m_tables.size());
+    for (const auto& t : m_tables)
+        stamp.versions.push_back(c->versions[c->slot_of(t)]);
     return stamp;
 }
 

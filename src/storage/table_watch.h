@@ -1,9 +1,11 @@
 #pragma once
 
 // Which tables moved since a reading, on one connection: triggers in the
-// connection's own temporary schema count the writes to each watched table,
-// so nothing is stored in the workspace file. A commit by another connection
-// is seen only as a whole (the data version), and so is a new connection.
+// connection's own temporary schema count the writes to each watched table
+// in the program's memory, so nothing is stored in the workspace file. A
+// commit by another connection is seen only as a whole (the data version),
+// and so is a new connection. The counting takes the connection's commit
+// and rollback hooks: a rolled-back transaction leaves no count behind.
 //
 // The counting lives in the connection, one for all watches on it: each
 // watch adds the tables it needs, and readings of watches over the same
