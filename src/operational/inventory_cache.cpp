@@ -4,6 +4,7 @@
 #include "operational/server_summaries.h"
 #include "storage/topology_lists.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace pelvo {
@@ -42,14 +43,21 @@ std::string wall_clock_utc()
 constexpr unsigned kAllKinds = 3;
 unsigned kind_bit(int kind) { return kind == kServiceKind ? 1U : 2U; }
 
-// The servers with their names and addresses alone, each in a block of its
-// own size: what the records page shows of them.
-void keep_names_only(std::vector<ServerRecord>& servers)
+// The servers with what `detail` asks for alone, each in a block of its own
+// size: names and addresses are what the records page shows of them.
+void keep_only(std::vector<ServerRecord>& servers, ServerDetail detail)
 {
+    if (detail == ServerDetail::Whole)
+        return;
     for (auto& s : servers) {
         ServerTexts texts;
         texts.name = s.name();
         texts.ip_address = s.ip_address();
+        if (detail == ServerDetail::Summary) {
+            texts.environment = s.environment();
+            texts.purpose = s.purpose();
+            texts.tags.assign(s.tags().begin(), s.tags().end());
+        }
         s = ServerRecord(s.id, texts);
     }
 }
@@ -64,14 +72,14 @@ void InventoryCache::drop()
     m_texts = {};
     m_contextTexts = {};
     m_reads = InventoryReads{};
-    m_wholeServersKept = false;
+    m_serversKept = ServerDetail::Names;
     m_recordKindsKept = 0;
     m_contextKindsKept = 0;
 }
 
 Result<const InventoryReads*> InventoryCache::refresh(sqlite3* db, InventoryNeeds needs)
 {
-    m_wholeServersWanted = m_wholeServersWanted || needs.servers == ServerDetail::Whole;
+    m_serversWanted = std::max(m_serversWanted, needs.servers);
     m_recordKindsWanted |= !needs.record_kind ? kAllKinds : kind_bit(*needs.record_kind);
     const std::string utc_now = m_utcNow();
     auto stamp = m_watch.read(db);
@@ -89,17 +97,15 @@ Result<const InventoryReads*> InventoryCache::refresh(sqlite3* db, InventoryNeed
         ++m_partReads[part];
     };
     InventoryData& data = m_reads.data;
-    if (stale(kServers, false) || (m_wholeServersWanted && !m_wholeServersKept)) {
+    if (stale(kServers, false) || m_serversKept < m_serversWanted) {
         auto servers = list_all_server_summaries(db);
         if (!servers)
             return fail(servers.error());
         data.active_servers = std::move(servers->active);
         data.archived_servers = std::move(servers->archived);
-        m_wholeServersKept = m_wholeServersWanted;
-        if (!m_wholeServersKept) {
-            keep_names_only(data.active_servers);
-            keep_names_only(data.archived_servers);
-        }
+        m_serversKept = m_serversWanted;
+        keep_only(data.active_servers, m_serversKept);
+        keep_only(data.archived_servers, m_serversKept);
         mark(kServers, m_reads.servers_generation);
     }
     // One kind alone, or none for all.

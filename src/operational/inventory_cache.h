@@ -38,9 +38,10 @@ struct InventoryReads {
     std::uint64_t businesses_generation = 0;
 };
 
-// What a page needs of the servers: their names and addresses only (the
-// records page), or whole (the directory's summaries).
-enum class ServerDetail { Names, Whole };
+// What a page needs of the servers, least first: their names and addresses
+// only (the records page), those with the environment, purpose and tags (the
+// directory's summaries), or whole.
+enum class ServerDetail { Names, Summary, Whole };
 
 // What a page reads of the shared read; the default is all of it.
 struct InventoryNeeds {
@@ -83,8 +84,8 @@ private:
     InventoryTexts m_texts;  // of the records kept
     AssetContextTexts m_contextTexts;  // of the contexts kept
     std::array<int, 4> m_partReads{};
-    bool m_wholeServersWanted = false;
-    bool m_wholeServersKept = false;
+    ServerDetail m_serversWanted = ServerDetail::Names;
+    ServerDetail m_serversKept = ServerDetail::Names;
     // Record kinds as bits: 1 services, 2 domains. The contexts follow
     // them: one kind keeps only that kind's contexts, both keep all.
     unsigned m_recordKindsWanted = 0;

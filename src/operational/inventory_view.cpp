@@ -342,11 +342,37 @@ Result<InventoryData> load_inventory_data(sqlite3* db, std::int64_t form_id)
     return data;
 }
 
-std::string_view InventoryRows::text(std::size_t i, std::uint32_t which) const
+std::string_view InventoryRows::pooled(const Entry& e, std::uint32_t k) const
 {
-    const std::size_t at = m_entries[i].first + which;
+    const std::size_t at = e.first + k;
     const std::size_t begin = at == 0 ? 0 : m_ends[at - 1];
     return std::string_view(m_pool).substr(begin, m_ends[at] - begin);
+}
+
+std::string_view InventoryRows::text(std::size_t i, std::uint32_t which) const
+{
+    const Entry& e = m_entries[i];
+    if (!e.viewed)
+        return pooled(e, which);
+    // The pool holds the hosts cell, the detail head, then the card's hosts;
+    // the rest is read as kept_texts takes it from the document.
+    const KeptDetails& d = m_details[i];
+    const bool service = e.kind == kServiceKind;
+    switch (which) {
+    case 0: return d.name();
+    case 1: return pooled(e, 0);
+    case 2: return service ? d.ports() : d.parent();
+    case 3: return service ? d.protocol() : d.registrar();
+    case 4: return service ? d.version() : d.expires();
+    case 5: return service ? std::string_view() : d.cdn();
+    case 6: return d.tags();
+    case kDetailHead: return pooled(e, 1);
+    case kAddress: return service ? d.address() : std::string_view();
+    case kNotes: return d.notes();
+    case kUpdated: return d.updated_at();
+    case kVerifiedAt: return d.verified_at().value_or(std::string_view());
+    default: return pooled(e, which - kFixedTexts + 2);
+    }
 }
 
 std::string_view InventoryRows::cell(std::size_t i, std::size_t column) const
@@ -445,18 +471,40 @@ void InventoryRows::append(Entry entry, const std::vector<std::string>& texts)
 {
     entry.first = static_cast<std::uint32_t>(m_ends.size());
     entry.hosts = static_cast<std::uint32_t>(texts.size() - kFixedTexts);
+    entry.viewed = false;
     for (const auto& t : texts) {
         m_pool += t;
         m_ends.push_back(static_cast<std::uint32_t>(m_pool.size()));
     }
     m_entries.push_back(entry);
+    m_details.emplace_back();
+}
+
+void InventoryRows::append(Entry entry, KeptDetails details, std::string_view hosts_cell,
+                           std::string_view detail_head, const std::vector<std::string>& hosts)
+{
+    entry.first = static_cast<std::uint32_t>(m_ends.size());
+    entry.hosts = static_cast<std::uint32_t>(hosts.size());
+    entry.viewed = true;
+    const auto keep = [this](std::string_view t) {
+        m_pool += t;
+        m_ends.push_back(static_cast<std::uint32_t>(m_pool.size()));
+    };
+    keep(hosts_cell);
+    keep(detail_head);
+    for (const auto& h : hosts)
+        keep(h);
+    m_entries.push_back(entry);
+    m_details.push_back(std::move(details));
 }
 
 void InventoryRows::reserve(std::size_t records, std::size_t pool_bytes)
 {
     if (records != 0) {
         m_entries.reserve(records);
-        m_ends.reserve(records * (kFixedTexts + 1));
+        m_details.reserve(records);
+        // The two kept texts and a host each.
+        m_ends.reserve(records * 3);
     }
     m_pool.reserve(pool_bytes);
 }
@@ -464,6 +512,7 @@ void InventoryRows::reserve(std::size_t records, std::size_t pool_bytes)
 void InventoryRows::shrink_to_fit()
 {
     m_entries.shrink_to_fit();
+    m_details.shrink_to_fit();
     m_ends.shrink_to_fit();
     // Only a pool far from its estimate is worth the copy.
     if (m_pool.capacity() - m_pool.size() > m_pool.size() / 4)
@@ -510,11 +559,12 @@ Result<InventoryRows> prepare_inventory_rows(const InventoryData& data, std::opt
                                           : text::char_count(texts[c]);
             e.widths[c] = static_cast<std::uint16_t>(std::min<std::size_t>(chars, 0xFFFF));
         }
-        for (auto& h : card_hosts(r, servers))
-            texts.push_back(std::move(h));
-        for (const auto& t : texts)
-            pool_bytes += t.size();
-        out.append(e, texts);
+        const auto hosts = card_hosts(r, servers);
+        pool_bytes += texts[1].size() + texts[InventoryRows::kDetailHead].size();
+        for (const auto& h : hosts)
+            pool_bytes += h.size();
+        // Every other text is the document's: the copy shares its block.
+        out.append(e, r.details, texts[1], texts[InventoryRows::kDetailHead], hosts);
     }
     out.shrink_to_fit();
     return out;

@@ -117,12 +117,16 @@ Result<InventoryData> load_inventory_data(sqlite3* db, std::int64_t form_id);
 // Pure: the page's view of the loaded data.
 Result<InventoryView> build_inventory_view(const InventoryData& data, const InventoryViewInput& input);
 
-// The records made ready for the page once per read, in one block: each
-// record's grid cells, the card texts no cell holds and its hosts lie one
-// after another in one pool, found through their ends. Texts that follow
+// The records made ready for the page once per read, in one block. A record
+// prepared from the shared read keeps a copy of its document (KeptDetails,
+// which shares the read's block) and reads its cells and card texts there;
+// only what the document does not hold (its hosts as the grid and the card
+// show them, its contact head) lies in one pool, found through their ends.
+// A record appended with texts keeps them all in the pool. Texts that follow
 // from others (a card's summary and detail, the status and verification
 // lines) are put together when asked for, and the search reads the shared
-// read itself, so nothing is kept twice. Views hand the texts out.
+// read itself, so nothing is kept twice. Views hand the texts out, valid
+// while this block lives: the shared read may move on meanwhile.
 class InventoryRows {
 public:
     // The texts every record keeps, in pool order; its card's host texts follow.
@@ -146,6 +150,7 @@ public:
         bool verified = false;
         bool checked_once = false;  // has a verification time
         bool no_context = false;    // its detail head is the one of no context (not kept)
+        bool viewed = false;        // its texts are its document's (see append)
         std::array<std::uint16_t, kRecordColumns> widths{};  // characters per cell, capped
     };
 
@@ -170,11 +175,19 @@ public:
 
     // Appends a record; `texts` are the kept texts in order, then its hosts.
     void append(Entry entry, const std::vector<std::string>& texts);
+    // Appends a record that reads its texts from its document: `hosts_cell`
+    // and `detail_head` are the two kept texts it does not hold.
+    void append(Entry entry, KeptDetails details, std::string_view hosts_cell, std::string_view detail_head,
+                const std::vector<std::string>& hosts);
     void reserve(std::size_t records, std::size_t pool_bytes);
     void shrink_to_fit();
 
 private:
+    // The `k`th text the entry keeps in the pool.
+    [[nodiscard]] std::string_view pooled(const Entry& e, std::uint32_t k) const;
+
     std::vector<Entry> m_entries;
+    std::vector<KeptDetails> m_details;  // per entry; empty for one that keeps its texts
     std::vector<std::uint32_t> m_ends;  // end of each text in the pool
     std::string m_pool;
 };

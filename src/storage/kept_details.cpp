@@ -1,6 +1,7 @@
 #include "storage/kept_details.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -75,7 +76,9 @@ std::int64_t* make_block(const KeptTexts& t)
     const bool wide = text_bytes > 0xFFFF;
     const std::size_t width = wide ? 4 : 2;
     const std::size_t n = 1 + hosts + (width * kTexts + text_bytes + 7) / 8;
-    auto* b = new std::int64_t[n];
+    // The count of sharers first, then the block.
+    auto* b = new std::int64_t[n + 1] + 1;
+    b[-1] = 1;
     b[n - 1] = 0;  // the padding after the texts compares equal
     unsigned flag_bits = (t.details.pending_confirmation ? kPending : 0u) | (t.stored_name ? kOwnStoredName : 0u) |
                          (t.verified_at ? kHasVerifiedAt : 0u) | (wide ? kWide : 0u);
@@ -99,36 +102,38 @@ std::int64_t* make_block(const KeptTexts& t)
     return b;
 }
 
-std::int64_t* copy_of(const std::int64_t* b)
+}  // namespace
+
+std::int64_t* KeptDetails::share(std::int64_t* block)
 {
-    if (!b)
-        return nullptr;
-    const std::size_t n = words(b);
-    auto* c = new std::int64_t[n];
-    std::copy(b, b + n, c);
-    return c;
+    // Copies may live on other threads (an export, a worker's read).
+    if (block)
+        std::atomic_ref<std::int64_t>(block[-1]).fetch_add(1, std::memory_order_relaxed);
+    return block;
 }
 
-}  // namespace
+void KeptDetails::release(std::int64_t* block)
+{
+    if (block && std::atomic_ref<std::int64_t>(block[-1]).fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete[] (block - 1);
+}
 
 KeptDetails::KeptDetails(const KeptTexts& texts) : m_block(make_block(texts)) {}
 
-KeptDetails::KeptDetails(const KeptDetails& other) : m_block(copy_of(other.m_block)) {}
+KeptDetails::KeptDetails(const KeptDetails& other) : m_block(share(other.m_block)) {}
 
 KeptDetails& KeptDetails::operator=(const KeptDetails& other)
 {
-    if (this != &other) {
-        std::int64_t* b = copy_of(other.m_block);
-        delete[] m_block;
-        m_block = b;
-    }
+    std::int64_t* b = share(other.m_block);
+    release(m_block);
+    m_block = b;
     return *this;
 }
 
 KeptDetails& KeptDetails::operator=(KeptDetails&& other) noexcept
 {
     if (this != &other) {
-        delete[] m_block;
+        release(m_block);
         m_block = other.m_block;
         other.m_block = nullptr;
     }

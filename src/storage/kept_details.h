@@ -31,7 +31,8 @@ namespace kept_block {
 // A block is an array of 64-bit words: the host count and flags, the hosting
 // server ids, then the end of each text (16-bit when everything fits, the
 // usual case, else 32-bit) and the texts. Texts run the fourteen of the
-// details, the stored name, updated_at, verified_at.
+// details, the stored name, updated_at, verified_at. The word before the
+// block counts the records that share it (see KeptDetails).
 inline constexpr std::size_t kTexts = kDetailsTexts + 3;
 inline constexpr std::size_t kStoredName = kDetailsTexts;
 inline constexpr std::size_t kUpdatedAt = kDetailsTexts + 1;
@@ -50,6 +51,10 @@ std::size_t words(const std::int64_t* b);
 
 }  // namespace kept_block
 
+// A block is never changed once made, so copies share it: a copy costs a
+// count, and a list made from the shared read (the records page's rows) can
+// view a record's texts for as long as it keeps its copy, whatever the read
+// does meanwhile.
 class KeptDetails {
 public:
     KeptDetails() = default;
@@ -58,7 +63,7 @@ public:
     KeptDetails(KeptDetails&& other) noexcept : m_block(other.m_block) { other.m_block = nullptr; }
     KeptDetails& operator=(const KeptDetails& other);
     KeptDetails& operator=(KeptDetails&& other) noexcept;
-    ~KeptDetails() { delete[] m_block; }
+    ~KeptDetails() { release(m_block); }
 
     // The shown name; for a pending service it may be the hosting server's.
     [[nodiscard]] std::string_view name() const { return text(0); }
@@ -93,8 +98,13 @@ public:
 
     bool operator==(const KeptDetails& other) const;
 
+    // Whether both share one block (for tests).
+    [[nodiscard]] bool shares_block_with(const KeptDetails& other) const { return m_block && m_block == other.m_block; }
+
 private:
     [[nodiscard]] std::string_view text(std::size_t i) const { return kept_block::text(m_block, i); }
+    static std::int64_t* share(std::int64_t* block);
+    static void release(std::int64_t* block);
     // None for a record made of nothing.
     std::int64_t* m_block = nullptr;
 };

@@ -10,6 +10,7 @@
 
 #include "operational/inventory_cache.h"
 #include "operational/inventory_records.h"
+#include "operational/inventory_view.h"
 #include "storage/inventory_details.h"
 #include "storage/sqlite.h"
 #include "store_fixture.h"
@@ -128,6 +129,70 @@ TEST_F(InventoryCacheTest, KeptDocumentsStayWhenOthersChangeAndNamesFollowTheirS
     EXPECT_EQ(readsSince(before), (std::array<int, 4>{2, 1, 1, 1}));
 }
 
+// The records page's rows read their texts from the read's documents. Rows
+// made from one read keep reading exactly what they showed while the read
+// moves on under them (a changed text, a server renamed under a proposed
+// service, a record gone, everything dropped and read again): the page's
+// models compare them with the next rows only after that.
+TEST_F(InventoryCacheTest, RowsMadeFromAReadKeepTheirTextsWhileTheReadMovesOn)
+{
+    const auto server = add_server("web-01", "10.0.0.1");
+    const auto api = add_record(0, "api", false, "api notes");
+    const auto gone = add_record(0, "old-api", false, "old notes");
+    Details d;
+    d.name = "10.0.0.1 - HTTPS";
+    d.protocol = "HTTPS";
+    d.pending_confirmation = true;
+    run("INSERT INTO operational_inventory(kind,data) VALUES(0,'" + serialize_details(d).value() + "')");
+    const auto pending = sqlite3_last_insert_rowid(db());
+    for (const std::int64_t record : {api, static_cast<std::int64_t>(pending)})
+        run("INSERT INTO operational_hosts(inventory_id,server_id) VALUES(" + std::to_string(record) + "," +
+            std::to_string(server) + ")");
+
+    const auto cards_of = [](const InventoryRows& rows) {
+        std::vector<InventoryCard> out;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            out.push_back(rows.card(i));
+        return out;
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::string> titles;  // of rows made after it
+    };
+    const std::vector<Step> steps{
+        {"a changed text",
+         [&] {
+             run("UPDATE operational_inventory SET data=json_set(data,'$.notes','new notes') WHERE id=" +
+                 std::to_string(api));
+         },
+         {"web-01 - HTTPS", "old-api", "api"}},
+        {"the server renamed", [&] { run("UPDATE server_records SET name='gateway' WHERE id=" + std::to_string(server)); },
+         {"gateway - HTTPS", "old-api", "api"}},
+        {"a record gone", [&] { run("DELETE FROM operational_inventory WHERE id=" + std::to_string(gone)); },
+         {"gateway - HTTPS", "api"}},
+        {"all dropped", [&] { m_cache.drop(); }, {"gateway - HTTPS", "api"}},
+    };
+    auto made = prepare_inventory_rows(refresh().data, kServiceKind);
+    ASSERT_TRUE(made.has_value());
+    auto rows = std::make_shared<const InventoryRows>(std::move(*made));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const auto shown = cards_of(*rows);
+        step.change();
+        const InventoryReads& next = refresh();
+        EXPECT_EQ(cards_of(*rows), shown);
+        auto again = prepare_inventory_rows(next.data, kServiceKind);
+        ASSERT_TRUE(again.has_value());
+        std::vector<std::string> titles;
+        for (std::size_t i = 0; i < again->size(); ++i)
+            titles.emplace_back(again->cell(i, 0));
+        EXPECT_EQ(titles, step.titles);
+        rows = std::make_shared<const InventoryRows>(std::move(*again));
+    }
+    EXPECT_EQ(rows->text(1, InventoryRows::kNotes), "new notes");
+}
+
 TEST_F(InventoryCacheTest, ServersStayNamesOnlyUntilAPageAsksForThemWhole)
 {
     const auto web = add_server("web-01", "10.0.0.1", "22,443");
@@ -174,6 +239,57 @@ TEST_F(InventoryCacheTest, ServersStayNamesOnlyUntilAPageAsksForThemWhole)
         EXPECT_EQ(shown, c.whole ? (std::vector<std::string>{"billing (10.0.0.2) 22|billing",
                                                              "web-01 (10.0.0.1) 22,443|web-01"})
                                  : (std::vector<std::string>{"billing (10.0.0.2) |", "web-01 (10.0.0.1) |"}));
+    }
+}
+
+// The directory's summaries ask for the servers' environment, purpose and
+// tags as well, never their ports, status or custom values; the most any
+// page asked for is kept from then on.
+TEST_F(InventoryCacheTest, ServersKeepWhatTheSummariesShowBetweenNamesAndWhole)
+{
+    const auto web = add_server("web-01", "10.0.0.1", "22,443");
+    run("UPDATE server_records SET purpose='shop', environment='staging', tags='edge, eu' WHERE id=" +
+        std::to_string(web));
+    constexpr auto N = ServerDetail::Names;
+    constexpr auto S = ServerDetail::Summary;
+    constexpr auto W = ServerDetail::Whole;
+    const std::string names = "web-01 (10.0.0.1) ||||";
+    const std::string summary = "web-01 (10.0.0.1) |staging|shop|edge,eu|";
+    const std::string whole = "web-01 (10.0.0.1) 22,443|staging|shop|edge,eu|active";
+    struct Case {
+        const char* name;
+        std::vector<ServerDetail> asks;
+        int server_reads;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"summary", {S}, 1, summary},
+        {"names, then summary", {N, S}, 2, summary},
+        {"summary, then names", {S, N}, 1, summary},
+        {"summary, then whole", {S, W}, 2, whole},
+        {"whole, then summary", {W, S, N}, 1, whole},
+        {"names", {N}, 1, names},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InventoryCache cache;
+        cache.set_clock([] { return std::string(kNow); });
+        const InventoryReads* reads = nullptr;
+        for (ServerDetail ask : c.asks) {
+            auto r = cache.refresh(db(), {.servers = ask});
+            ASSERT_TRUE(r.has_value()) << r.error().debug();
+            reads = *r;
+        }
+        EXPECT_EQ(cache.part_reads()[0], c.server_reads);
+        ASSERT_EQ(reads->data.active_servers.size(), 1U);
+        const ServerRecord& s = reads->data.active_servers.front();
+        std::string tags;
+        for (std::string_view t : s.tags())
+            tags += (tags.empty() ? "" : ",") + std::string(t);
+        EXPECT_EQ(std::string(s.name()) + " (" + std::string(s.ip_address()) + ") " + std::string(s.ports()) + "|" +
+                      std::string(s.environment()) + "|" + std::string(s.purpose()) + "|" + tags + "|" +
+                      std::string(s.status()),
+                  c.shown);
     }
 }
 

@@ -140,6 +140,32 @@ TEST(KeptDetails, EqualOnlyWithEqualContents)
     EXPECT_NE(make(a), make(b));
 }
 
+// Copies share one block: each copy keeps it alive on its own, and a copy
+// renamed or replaced leaves the others as they were.
+TEST(KeptDetails, CopiesShareTheBlockAndOutliveEachOther)
+{
+    for (const auto& [name, o] : cases()) {
+        SCOPED_TRACE(name);
+        std::optional<KeptDetails> first = make(o);
+        KeptDetails second = *first;
+        KeptDetails third;
+        third = second;
+        if (first != KeptDetails()) {
+            EXPECT_TRUE(first->shares_block_with(second) && second.shares_block_with(third));
+        }
+        const std::string_view notes = third.notes();
+        first.reset();
+        expect_holds(second, o);
+        second.set_name("renamed - HTTPS");
+        EXPECT_FALSE(second.shares_block_with(third));
+        EXPECT_EQ(second.name(), "renamed - HTTPS");
+        second = KeptDetails();
+        expect_holds(third, o);
+        // A view taken before the others went still reads the kept text.
+        EXPECT_EQ(notes, o.details.notes);
+    }
+}
+
 TEST(KeptDetails, RenamingKeepsTheStoredName)
 {
     Owned o{numbered("t"), std::nullopt, "u", "v", {3}};
