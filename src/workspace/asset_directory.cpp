@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <unordered_set>
 
 #include "storage/text.h"
@@ -438,16 +439,38 @@ void build_index(Summaries summaries, PreparedDirectory& p, const Summaries* bef
     p.indexed = true;
 }
 
+// FNV-1a over every kind, id and name, each closed by a zero byte.
+std::uint64_t names_hash(Summaries summaries)
+{
+    std::uint64_t h = 14695981039346656037ULL;
+    const auto add = [&h](std::string_view bytes) {
+        for (char c : bytes)
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+        h = h * 1099511628211ULL;
+    };
+    for (std::size_t i = 0; i < summaries.size(); ++i) {
+        const AssetSummaryView s = summaries[i];
+        add(s.resource_type);
+        char id[sizeof s.resource_id];
+        std::memcpy(id, &s.resource_id, sizeof id);
+        add(std::string_view(id, sizeof id));
+        add(s.name);
+    }
+    return h;
+}
+
 PreparedDirectory prepare(Summaries summaries, const AssetContextMap& contexts, const Summaries* before,
                           PreparedDirectory* previous, SearchTexts texts)
 {
     PreparedDirectory p;
     if (texts == SearchTexts::Now || (previous && previous->indexed))
         build_index(summaries, p, before, previous);
-    // The names keep their order when no name, kind or id moved.
-    bool same_names = before && previous && before->size() == summaries.size() &&
-                      previous->name_order.size() == summaries.size();
-    for (std::size_t i = 0; same_names && i < summaries.size(); ++i) {
+    // The names keep their order when no name, kind or id moved: compared
+    // with the earlier summaries where they are still there, else by hash.
+    p.names_hash = names_hash(summaries);
+    bool same_names = previous && previous->name_order.size() == summaries.size() &&
+                      (before ? before->size() == summaries.size() : previous->names_hash == p.names_hash);
+    for (std::size_t i = 0; before && same_names && i < summaries.size(); ++i) {
         const AssetSummaryView x = summaries[i];
         const AssetSummaryView y = (*before)[i];
         same_names = x.name == y.name && x.resource_type == y.resource_type && x.resource_id == y.resource_id;
@@ -513,6 +536,12 @@ PreparedDirectory prepare_directory(const SummaryTable& summaries, const AssetCo
 {
     const Summaries earlier = before ? Summaries(*before) : Summaries();
     return prepare(summaries, contexts, before ? &earlier : nullptr, previous, texts);
+}
+
+PreparedDirectory prepare_directory(const SummaryViews& summaries, const AssetContextMap& contexts,
+                                    PreparedDirectory* previous)
+{
+    return prepare(summaries, contexts, nullptr, previous, SearchTexts::WhenSearched);
 }
 
 void ensure_search_index(Summaries summaries, PreparedDirectory& prepared)

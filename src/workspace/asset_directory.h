@@ -141,6 +141,7 @@ struct PreparedDirectory {
     SearchIndex index;  // of every summary once `indexed`
     bool indexed = false;
     std::vector<std::size_t> name_order;  // rank_assets' order within one rank
+    std::uint64_t names_hash = 0;         // of every kind, id and name in order
     std::vector<bool> has_gap;            // per summary
     std::vector<std::vector<std::size_t>> column_orders;  // ascending; empty until asked for
     bool has_assets = false;
@@ -161,6 +162,11 @@ PreparedDirectory prepare_directory(const std::vector<AssetSummary>& summaries, 
 PreparedDirectory prepare_directory(const SummaryTable& summaries, const AssetContextMap& contexts,
                                     const SummaryTable* before, PreparedDirectory* previous,
                                     SearchTexts texts = SearchTexts::Now);
+// The same over views whose earlier parts are gone: `previous` keeps its
+// name order when a hash of every kind, id and name is unchanged, and its
+// search texts are made again whole.
+PreparedDirectory prepare_directory(const SummaryViews& summaries, const AssetContextMap& contexts,
+                                    PreparedDirectory* previous);
 // Makes the search texts of a directory prepared without them.
 void ensure_search_index(Summaries summaries, PreparedDirectory& prepared);
 // search_workspace over a prepared directory: no query needs no search texts.

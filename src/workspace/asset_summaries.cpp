@@ -6,7 +6,6 @@
 #include "storage/sqlite.h"
 #include "storage/tags.h"
 #include "storage/topology_lists.h"
-#include "workspace/summary_table.h"
 
 namespace pelvo {
 
@@ -183,27 +182,6 @@ void for_each_asset_summary(const std::vector<ServerRecord>& servers, const std:
                             const std::function<void(const AssetSummary&)>& sink)
 {
     each_summary(servers, inventory, businesses, contexts, [&](AssetSummary&& s) { sink(s); });
-}
-
-SummaryTable build_asset_summary_table(const std::vector<ServerRecord>& servers,
-                                       const std::vector<InventoryRecord>& inventory,
-                                       const std::vector<BusinessRecord>& businesses,
-                                       const AssetContextMap& contexts)
-{
-    SummaryTable table;
-    // A first estimate of the texts: names, addresses and notes, and the
-    // short words beside them; the slack goes once the table is made.
-    std::size_t bytes = 0;
-    for (const auto& server : servers)
-        bytes += server.name().size() + server.ip_address().size() + server.purpose().size() + 32;
-    for (const auto& record : inventory)
-        bytes += 2 * record.details.name().size() + record.details.notes().size() + record.details.tags().size() + 32;
-    for (const auto& business : businesses)
-        bytes += business.name.size() + business.notes.size() + business.tags.size() + 16;
-    table.reserve(servers.size() + inventory.size() + businesses.size(), bytes);
-    each_summary(servers, inventory, businesses, contexts, [&](AssetSummary&& s) { table.append(s); });
-    table.shrink_to_fit();
-    return table;
 }
 
 Result<std::vector<AssetSummary>> list_asset_summaries(sqlite3* db, std::string_view utc_now)

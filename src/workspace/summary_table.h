@@ -54,6 +54,7 @@ public:
     // A copy in the plain form.
     [[nodiscard]] AssetSummary summary(std::size_t i) const;
     void append(const AssetSummary& s);
+    void append(const AssetSummaryView& s);
     void reserve(std::size_t rows, std::size_t bytes);
     // Gives back what the estimate reserved beyond the texts.
     void shrink_to_fit();
@@ -69,34 +70,65 @@ private:
     std::vector<Row> m_rows;
 };
 
-// A list of summaries in either form; reading one gives its view.
+// The summaries as views into the parts they are made of (the shared
+// inventory read), keeping only the texts no part holds whole: a server's
+// joined tags and a service's protocol line. Valid only while those parts
+// stay as they were, so whoever keeps one makes it again once they move and
+// copies what must outlive them (the table's rows).
+class SummaryViews {
+public:
+    SummaryViews() = default;
+    SummaryViews(const std::vector<ServerRecord>& servers, const std::vector<InventoryRecord>& inventory,
+                 const std::vector<BusinessRecord>& businesses, const AssetContextMap& contexts);
+    [[nodiscard]] std::size_t size() const { return m_rows.size(); }
+    [[nodiscard]] bool empty() const { return m_rows.empty(); }
+    [[nodiscard]] AssetSummaryView operator[](std::size_t i) const;
+    [[nodiscard]] std::string_view resource_type(std::size_t i) const;
+
+private:
+    enum class Kind : std::uint8_t { Server, Service, Domain, Business };
+    struct Row {
+        std::uint32_t source = 0;   // in the part of its kind
+        std::uint32_t own_end = 0;  // of its own text in `m_own`
+        Kind kind = Kind::Server;
+    };
+    const std::vector<ServerRecord>* m_servers = nullptr;
+    const std::vector<InventoryRecord>* m_inventory = nullptr;
+    const std::vector<BusinessRecord>* m_businesses = nullptr;
+    const AssetContextMap* m_contexts = nullptr;
+    std::string m_own;
+    std::vector<Row> m_rows;
+};
+
+// A list of summaries in any form; reading one gives its view.
 class Summaries {
 public:
     Summaries() = default;
-    // NOLINTNEXTLINE(google-explicit-constructor): both forms read alike.
+    // NOLINTNEXTLINE(google-explicit-constructor): every form reads alike.
     Summaries(const std::vector<AssetSummary>& list) : m_list(&list) {}
     // NOLINTNEXTLINE(google-explicit-constructor)
     Summaries(const SummaryTable& table) : m_table(&table) {}
-    [[nodiscard]] std::size_t size() const { return m_table ? m_table->size() : m_list ? m_list->size() : 0; }
+    // NOLINTNEXTLINE(google-explicit-constructor)
+    Summaries(const SummaryViews& views) : m_views(&views) {}
+    [[nodiscard]] std::size_t size() const
+    {
+        return m_views ? m_views->size() : m_table ? m_table->size() : m_list ? m_list->size() : 0;
+    }
     [[nodiscard]] bool empty() const { return size() == 0; }
     [[nodiscard]] AssetSummaryView operator[](std::size_t i) const
     {
-        return m_table ? (*m_table)[i] : view_of((*m_list)[i]);
+        return m_views ? (*m_views)[i] : m_table ? (*m_table)[i] : view_of((*m_list)[i]);
     }
     [[nodiscard]] std::string_view resource_type(std::size_t i) const
     {
-        return m_table ? m_table->resource_type(i) : std::string_view((*m_list)[i].resource_type);
+        return m_views ? m_views->resource_type(i)
+                       : m_table ? m_table->resource_type(i) : std::string_view((*m_list)[i].resource_type);
     }
 
 private:
     const std::vector<AssetSummary>* m_list = nullptr;
     const SummaryTable* m_table = nullptr;
+    const SummaryViews* m_views = nullptr;
 };
-
-// build_asset_summaries straight into the table, one summary at a time.
-SummaryTable build_asset_summary_table(const std::vector<ServerRecord>& servers,
-                                       const std::vector<InventoryRecord>& inventory,
-                                       const std::vector<BusinessRecord>& businesses,
-                                       const AssetContextMap& contexts);
 
 }  // namespace pelvo

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -136,6 +137,56 @@ TEST_F(DirectoryControllerTest, TheDirectoryAndTheRecordsPageShareOneRead)
     EXPECT_EQ(shown_record_names(records), QStringList{"api-v2"});
     EXPECT_TRUE(names().contains("api-v2"));
     EXPECT_EQ(cache.part_reads(), (std::array<int, 4>{1, 2, 1, 1}));
+}
+
+// The directory's summaries are views into the shared read, which another
+// page may read again at any time: the table's rows keep what they showed
+// until the directory looks again, and the name order follows renames only.
+TEST_F(DirectoryControllerTest, RowsKeepTheirCellsWhileTheSharedReadMovesUnderThem)
+{
+    RecordsController* records = m_window->records();
+    records->attach(m_ui, m_services);
+    addServer(m_ui->db(), "bravo", "10.0.0.1");
+    addServer(m_ui->db(), "delta", "10.0.0.2");
+    const auto service = addService(m_ui->db(), "charlie", "HTTPS", "443", "");
+    const auto domain = addDomain(m_ui->db(), "alpha.example", "");
+    dir()->refreshAssetDirectory();
+    const QStringList first{"alpha.example", "bravo", "charlie", "delta"};
+    ASSERT_EQ(names(), first);
+
+    const auto set = [&](std::int64_t id, const char* field, const char* value) {
+        sql(m_ui->db(), std::string("UPDATE operational_inventory SET data=json_set(data,'$.") + field + "',?2) WHERE id=?1",
+            id, std::string(value));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        QStringList shown;
+        QString address;  // of the service's row
+    };
+    const Case cases[] = {
+        {"a rename moves the row", [&] { set(service, "name", "echo"); },
+         {"alpha.example", "bravo", "delta", "echo"}, "HTTPS 443"},
+        {"other texts keep the order", [&] { set(service, "ports", "8443"); },
+         {"alpha.example", "bravo", "delta", "echo"}, "HTTPS 8443"},
+        {"a rename to the end", [&] { set(domain, "name", "zulu.example"); },
+         {"bravo", "delta", "echo", "zulu.example"}, "HTTPS 8443"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList before = names();
+        c.change();
+        // The records page reads the records again; the directory has not looked yet.
+        records->searchRecords({});
+        EXPECT_EQ(names(), before);
+        dir()->refreshAssetDirectory();
+        EXPECT_EQ(names(), c.shown);
+        const auto& rows = dir()->directoryGridRows().rows();
+        const auto at = std::find_if(rows.begin(), rows.end(),
+                                     [](const auto& r) { return r.cells.value(2) == QStringLiteral("service"); });
+        ASSERT_NE(at, rows.end());
+        EXPECT_EQ(at->cells.value(1), c.address);
+    }
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ Shown shown(DirectoryController& d)
     s.recent = entry_texts(d.recentlyCheckedItems());
     for (const auto& r : d.reminderRows().rows())
         s.reminders.append(r.key + u'|' + r.title + u'|' + r.detail);
-    for (const GridRow& r : d.directoryGridRows().rows())
-        s.grid.append(r.cells.join(u'|'));
+    for (const auto& r : d.directoryGridRows().rows())
+        s.grid.append(r.cells.list().join(u'|'));
     s.search = entry_texts(d.referenceSearchRows());
     return s;
 }

@@ -3,8 +3,9 @@
 table as the user types; a server renamed and a service saved by another
 program show on the next keystroke; the header of a column "More columns"
 shows sorts it, the reminders' filter and the directory's controls come
-and go with their views, and the services page lists the same saved
-service without a reload of its own.
+and go with their views, the services page lists the same saved service
+without a reload of its own, and a service saved while the services page
+reads the inventory again shows in the directory when it shows again.
 
 Run as: assets_directory_walk.py build/pelvo (ctest does so as e2e_assets_directory).
 """
@@ -110,6 +111,20 @@ def walk(s):
     s.type_into(s.find(app, "text", "Search inventory"), "service-s")
     wait_for_label(s, app, "service-saved")
     s.screenshot("assets_directory_services")
+
+    # Saved elsewhere while the services page shows: that page reads the
+    # shared inventory again under the directory's rows, which show the
+    # saved name once the directory shows again.
+    change(s.database, "UPDATE operational_inventory SET data = json_set(data, '$.name', 'service-renamed') "
+                       "WHERE json_extract(data, '$.name') = 'service-saved'")
+    s.type_into(s.find(app, "text", "Search inventory"), "service-r")
+    wait_for_label(s, app, "service-renamed")
+    s.click(s.find(app, "page tab", "Assets"))
+    wait_for_label(s, app, "600 matching assets")
+    s.type_into(s.find(app, "text", "Filter all assets"), "service-r")
+    wait_for_label(s, app, "service-renamed")
+    s.gone(app, "label", "service-saved")
+    s.screenshot("assets_directory_after_services_read")
 
 
 if __name__ == "__main__":

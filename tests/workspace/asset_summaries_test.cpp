@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "workspace/asset_summaries.h"
+#include "workspace/summary_table.h"
 #include "workspace_fixture.h"
 
 namespace pelvo {
@@ -52,6 +53,50 @@ TEST_F(AssetSummaries, OneSummaryPerVisibleAssetInKindOrder)
                                   "service:" + id(api) + "|api|SSH 22 · app-1, app-2|login||||",
                                   "business:" + id(biz) + "|Shop||online store||||",
                               }));
+}
+
+// The directory reads its summaries as views into the parts they come from:
+// row for row they read what the plain summaries hold, whatever each kind
+// takes from where (joined tags, protocol lines, a context's environment
+// over the server's, the domain's name as its address).
+TEST_F(AssetSummaries, ViewsReadWhatThePlainSummariesHold)
+{
+    auto app1 = add_server("app-1", "10.0.0.1", "web", "prod");
+    auto app2 = add_server("", "10.0.0.2", "db", "prod");
+    run("UPDATE server_records SET tags='edge, Straße' WHERE id=" + std::to_string(app1));
+    add_server("old", "10.0.0.9", "web", "prod", true);
+    set_context("server", app2, R"({"owner":"Ana","environment":"staging"})", "2025-06-01 10:00:00");
+    set_context("server", app1, R"({"owner":"Bo"})");
+    Details svc;
+    svc.name = "api";
+    svc.protocol = "SSH";
+    svc.ports = "22";
+    svc.notes = "login";
+    svc.tags = "ops";
+    svc.expires = "2027-01-01";
+    const auto api = add_record(0, svc, false, {app2, app1});
+    add_service("proposed", "HTTPS", "443", "", {app1}, true);
+    add_service("bare", "", "");
+    add_domain("hidden.example", "2025-01-01", "", true);
+    const auto dom = add_domain("example.org", "2025-07-01");
+    set_context("domain", dom, R"({"environment":"prod","owner":"Cy"})", "2025-02-03 04:05:06");
+    set_context("service", api, R"({"owner":"Di"})");
+    const auto biz = add_business("Shop", "online store");
+    run("UPDATE businesses SET tags='retail' WHERE id=" + std::to_string(biz));
+    set_context("business", biz, R"({"owner":"Ed","environment":"shop"})");
+
+    auto sources = load_asset_sources(db(), wstest::kNow);
+    ASSERT_TRUE(sources.has_value()) << sources.error().debug();
+    const std::vector<AssetSummary> plain = build_asset_summaries(*sources);
+    const SummaryViews views(sources->servers, sources->inventory, sources->businesses, sources->contexts);
+    ASSERT_EQ(views.size(), plain.size());
+    ASSERT_EQ(plain.size(), 7U);
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        SCOPED_TRACE(asset_key(plain[i]));
+        EXPECT_EQ(views[i], view_of(plain[i]));
+        EXPECT_EQ(views.resource_type(i), plain[i].resource_type);
+    }
+    EXPECT_TRUE(SummaryViews().empty());
 }
 
 // The quick look at start-up must agree with the summaries the directory lists.

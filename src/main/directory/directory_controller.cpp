@@ -109,21 +109,19 @@ bool DirectoryController::readsOverviewAlone(int page, const DirectoryQuery& que
            !query.handover_gaps_only && query.sort < 0 && text::trim(query.workspace_search_text).empty();
 }
 
-void DirectoryController::publishGrid(const std::shared_ptr<const SummaryTable>& table,
-                                      const std::vector<std::size_t>& picked, std::size_t matches)
+void DirectoryController::publishGrid(Summaries summaries, const std::vector<std::size_t>& picked, std::size_t matches)
 {
-    const SummaryTable& summaries = *table;
     const std::size_t shown = std::min(picked.size(), kDirectoryRowCap);
     QList<DirectoryGridRow> grid;
     QStringList keys;
     grid.reserve(static_cast<qsizetype>(shown));
     keys.reserve(static_cast<qsizetype>(shown));
     for (std::size_t n = 0; n < shown; ++n) {
-        const std::size_t i = picked[n];
-        const int id = gridId(to_qstring(asset_key(summaries[i])));
+        const AssetSummaryView s = summaries[picked[n]];
+        const int id = gridId(to_qstring(asset_key(s)));
         // The key as the id map keeps it, so the list shares its text.
         keys.append(m_gridKeys.value(id));
-        grid.append(DirectoryGridRow{id, DirectoryCells{table, static_cast<std::uint32_t>(i)}});
+        grid.append(DirectoryGridRow{id, DirectoryCells{DirectoryRowCells::of(s), 0}});
     }
     // Rows are matched by asset, so the view keeps what stays.
     publish(m_directoryGridRows, std::move(grid), false);
@@ -165,7 +163,8 @@ Status DirectoryController::refresh(bool reload)
     if (readsOverviewAlone(page, query))
         return refreshOverview(reload, page, std::move(query));
 
-    auto reads = m_app.inventoryCache().refresh(db);
+    // The summaries read no server's ports, status or custom values.
+    auto reads = m_app.inventoryCache().refresh(db, {.servers = ServerDetail::Summary});
     if (!reads)
         return fail(reads.error());
     auto counters = read_change_counters(db);
@@ -173,17 +172,16 @@ Status DirectoryController::refresh(bool reload)
         return fail(counters.error());
     const InventoryReads& shared = **reads;
     if (m_summariesDb != db || m_summariesFrom != shared.generation || m_loads == 0) {
-        // Summaries follow the shared read; the table's rows keep the
-        // earlier ones until they move on.
-        auto summaries = std::make_shared<const SummaryTable>(build_asset_summary_table(
-            shared.data.active_servers, shared.data.records, shared.businesses, shared.data.contexts));
-        // What stayed the same at its place keeps its search texts.
+        // Summaries follow the shared read as views into it; the earlier
+        // ones went with the parts that moved, and the table's rows own
+        // their cells.
+        m_summaries = SummaryViews(shared.data.active_servers, shared.data.records, shared.businesses,
+                                   shared.data.contexts);
+        // The names keep their order when none moved. The search texts wait
+        // for the first query (the overview and the reminders never need
+        // them).
         const bool sameDb = m_summariesDb == db && m_loads > 0;
-        // The search texts wait for the first query (the overview and the
-        // reminders never need them).
-        m_prepared = prepare_directory(*summaries, shared.data.contexts, sameDb ? m_summaries.get() : nullptr,
-                                       sameDb ? &m_prepared : nullptr, SearchTexts::WhenSearched);
-        m_summaries = std::move(summaries);
+        m_prepared = prepare_directory(m_summaries, shared.data.contexts, sameDb ? &m_prepared : nullptr);
         m_summariesDb = db;
         m_summariesFrom = shared.generation;
         ++m_loads;
@@ -196,19 +194,19 @@ Status DirectoryController::refresh(bool reload)
     std::optional<ReminderList> reminders;
     if (dataMoved) {
         // Read before anything is published, so a failure changes nothing.
-        auto listed = list_reminders(db, *m_summaries, *m_clock);
+        auto listed = list_reminders(db, m_summaries, *m_clock);
         if (!listed)
             return fail(listed.error());
         reminders = std::move(*listed);
     }
 
     if (dataMoved || queryMoved) {
-        const std::vector<std::size_t> picked = select_directory_entries(*m_summaries, m_prepared, query);
+        const std::vector<std::size_t> picked = select_directory_entries(m_summaries, m_prepared, query);
         publishGrid(m_summaries, picked, picked.size());
         m_lastQuery = query;
     }
 
-    WorkspaceSearch search = search_workspace(*m_summaries, m_prepared, query.workspace_search_text);
+    WorkspaceSearch search = search_workspace(m_summaries, m_prepared, query.workspace_search_text);
     m_lastQuery.workspace_search_text = query.workspace_search_text;
     // The popup keeps the rows that stay and moves them (no rebuild of 50 rows a keystroke).
     publish(m_referenceSearchRows, entries(search.results), false);
@@ -274,14 +272,14 @@ Status DirectoryController::refreshOverview(bool reload, int page, DirectoryQuer
         return fail(reminders.error());
 
     // The table no query changes: the first rows in name order.
-    auto first = std::make_shared<const SummaryTable>(std::move(digest.first_by_name));
-    std::vector<std::size_t> picked(first->size());
+    const SummaryTable& first = digest.first_by_name;
+    std::vector<std::size_t> picked(first.size());
     for (std::size_t i = 0; i < picked.size(); ++i)
         picked[i] = i;
     publishGrid(first, picked, digest.total);
     QList<AssetEntry> hits;
-    for (std::size_t i = 0; i < first->size() && i < kWorkspaceSearchCap; ++i)
-        hits.append(entry(asset_list_row((*first)[i])));
+    for (std::size_t i = 0; i < first.size() && i < kWorkspaceSearchCap; ++i)
+        hits.append(entry(asset_list_row(first[i])));
     publish(m_referenceSearchRows, std::move(hits), false);
     assign_property(this, m_referenceSearchSummary, to_qstring(workspace_search_count_text(digest.total)),
                     &DirectoryController::referenceSearchSummaryChanged);

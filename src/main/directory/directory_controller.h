@@ -278,8 +278,7 @@ private:
     void noteOverviewMade(const ChangeCounters& counters, int page, std::string today);
     // Whether the table's query differs from the one it last showed.
     [[nodiscard]] bool gridQueryMoved(const DirectoryQuery& query) const;
-    void publishGrid(const std::shared_ptr<const SummaryTable>& table, const std::vector<std::size_t>& picked,
-                     std::size_t matches);
+    void publishGrid(Summaries summaries, const std::vector<std::size_t>& picked, std::size_t matches);
     void publishOverview(const PreparedDirectory& prepared, const ReminderList& reminders, int page);
     // A stable row id per asset key, so a row that stays is updated in place.
     int gridId(const QString& key);
@@ -295,8 +294,9 @@ private:
     QHash<QString, int> m_gridIds;
     QHash<int, QString> m_gridKeys;
     // The summaries of the shared read `m_summariesFrom` on `m_summariesDb`
-    // (the table's rows share them) and what no query changes of them.
-    std::shared_ptr<const SummaryTable> m_summaries = std::make_shared<const SummaryTable>();
+    // (views into it, made again whenever it moved, before any use) and what
+    // no query changes of them.
+    SummaryViews m_summaries;
     PreparedDirectory m_prepared;
     sqlite3* m_summariesDb = nullptr;
     std::uint64_t m_summariesFrom = 0;
