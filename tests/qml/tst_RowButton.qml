@@ -130,5 +130,19 @@ Item {
             compare(button.Accessible.name, "Restore")
             compare(findChild(button, "caption").text, "Restore")
         }
+
+        // A label of its own names the button for a screen reader; the
+        // caption stays, and an empty label gives the name back to it.
+        function test_accessible_label() {
+            const button = make({ accessibleLabel: "Copy row beta" })
+            compare(button.Accessible.name, "Copy row beta")
+            button.text = "View"
+            compare(button.Accessible.name, "Copy row beta")
+            compare(findChild(button, "caption").text, "View")
+            button.accessibleLabel = "View gamma"
+            compare(button.Accessible.name, "View gamma")
+            button.accessibleLabel = ""
+            compare(button.Accessible.name, "View")
+        }
     }
 }

@@ -59,6 +59,60 @@ Rectangle {
     readonly property alias verticalBar: vbar
     readonly property alias horizontalBar: hbar
 
+    // What a cell shows (DataGridCell), made once for all its cells; each
+    // look reaches its cell through the loader that holds it.
+    readonly property Component textCellLook: Component {
+        PlainText {
+            id: plain
+            readonly property DataGridCell cell: parent !== null ? parent.parent as DataGridCell : null
+            x: 8
+            width: plain.cell !== null ? plain.cell.cellWidth - 16 : 0
+            height: plain.cell !== null ? plain.cell.rowHeight : 0
+            text: plain.cell !== null ? plain.cell.text : ""
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+    }
+    readonly property Component linkCellLook: Component {
+        Rectangle {
+            id: link
+            readonly property DataGridCell cell: parent !== null ? parent.parent as DataGridCell : null
+            width: link.cell !== null ? link.cell.cellWidth : 0
+            height: link.cell !== null ? link.cell.rowHeight : 0
+            color: linkTouch.containsMouse ? Theme.strongTintedSurface : "transparent"
+            Accessible.role: Accessible.Button
+            Accessible.name: dataGrid.linkLabelPrefix
+                             + (link.cell !== null && link.cell.row !== null ? link.cell.row.firstCell : "")
+            Accessible.onPressAction: {
+                if (link.cell !== null)
+                    link.cell.activateLink()
+            }
+
+            PlainText {
+                x: 8
+                width: link.width - 16
+                height: link.height
+                text: link.cell !== null ? link.cell.text : ""
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.weight: 600
+            }
+
+            MouseArea {
+                id: linkTouch
+                anchors.fill: parent
+                hoverEnabled: true
+                cursorShape: Qt.PointingHandCursor
+                onClicked: {
+                    if (link.cell !== null)
+                        link.cell.activateLink()
+                }
+            }
+        }
+    }
+
     function columnWidth(i) {
         return i >= 0 && i < 9 ? layout.widths[i] : 0
     }
@@ -204,6 +258,22 @@ Rectangle {
 
             delegate: DataGridRow {
                 grid: dataGrid
+            }
+        }
+
+        // The lines between the columns, drawn once for the shown rows
+        // rather than once in every cell.
+        Repeater {
+            objectName: "columnLines"
+            model: dataGrid.rowCount > 0 ? dataGrid.columns.length : 0
+            Rectangle {
+                required property int index
+                readonly property real edge: dataGrid.columnX(index + 1)
+                visible: dataGrid.columnWidth(index) > 0
+                x: edge - 1 - list.contentX
+                width: 1
+                height: Math.max(0, Math.min(bodyBand.height, list.contentHeight - list.contentY))
+                color: dataGrid.separatorColour
             }
         }
 

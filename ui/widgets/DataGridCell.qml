@@ -3,6 +3,7 @@ import Pelvo
 
 // One value of a grid row: one line of plain text, or in the grid's link
 // column a clickable cell that reports `linkClicked` with the record id.
+// The lines between columns are the grid's (DataGrid's column lines).
 Item {
     id: cell
 
@@ -25,61 +26,15 @@ Item {
     width: cellWidth
     height: rowHeight
     visible: columnShown
-    clip: true
 
+    // One loader for either look, both made once by the grid: the link
+    // column's cells are few, and an idle loader or a component of its own
+    // in every cell costs memory on every shown row. A hidden column's
+    // cells make nothing until it shows. The look finds this cell as its
+    // loader's parent.
     Loader {
-        objectName: "textCell"
-        // A hidden column's cells make no text until it shows.
-        active: cell.columnShown && !cell.isLink
-        sourceComponent: PlainText {
-            x: 8
-            width: cell.cellWidth - 16
-            height: cell.rowHeight
-            text: cell.text
-            verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideRight
-            maximumLineCount: 1
-        }
-    }
-
-    Loader {
-        objectName: "linkCell"
-        active: cell.columnShown && cell.isLink
-        sourceComponent: Rectangle {
-            width: cell.cellWidth
-            height: cell.rowHeight
-            color: linkTouch.containsMouse ? Theme.strongTintedSurface : "transparent"
-            Accessible.role: Accessible.Button
-            Accessible.name: (cell.grid !== null ? cell.grid.linkLabelPrefix : "")
-                             + (cell.row !== null ? cell.row.firstCell : "")
-            Accessible.onPressAction: cell.activateLink()
-
-            PlainText {
-                x: 8
-                width: cell.cellWidth - 16
-                height: cell.rowHeight
-                text: cell.text
-                verticalAlignment: Text.AlignVCenter
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                font.weight: 600
-            }
-
-            MouseArea {
-                id: linkTouch
-                anchors.fill: parent
-                hoverEnabled: true
-                cursorShape: Qt.PointingHandCursor
-                onClicked: cell.activateLink()
-            }
-        }
-    }
-
-    Rectangle {
-        objectName: "separator"
-        x: cell.cellWidth - 1
-        width: 1
-        height: cell.rowHeight
-        color: Theme.separatorColour
+        objectName: cell.isLink ? "linkCell" : "textCell"
+        active: cell.columnShown && cell.grid !== null
+        sourceComponent: cell.grid === null ? null : cell.isLink ? cell.grid.linkCellLook : cell.grid.textCellLook
     }
 }

@@ -28,6 +28,11 @@ Rectangle {
     Accessible.role: Accessible.Row
     Accessible.name: firstCell
 
+    // A row the list keeps for reuse is out of sight but would still be
+    // read out with its buttons: hidden until the list shows it again.
+    ListView.onPooled: visible = false
+    ListView.onReused: visible = true
+
     Repeater {
         model: gridRow.cellCount
         DataGridCell {
@@ -45,14 +50,15 @@ Rectangle {
         width: 162
         height: gridRow.rowHeight
 
-        ThemedButton {
+        // Drawn buttons: every shown row has two, and a QML button costs
+        // several times their memory.
+        RowButton {
             objectName: "rowActionButton"
             x: 6
             y: (gridRow.rowHeight - 30) / 2
             width: 62
             height: 30
             text: gridRow.grid !== null ? gridRow.grid.rowActionLabel : ""
-            fitToText: true
             accessibleLabel: text + " " + gridRow.firstCell
             onClicked: {
                 if (gridRow.grid !== null)
@@ -60,14 +66,13 @@ Rectangle {
             }
         }
 
-        ThemedButton {
+        RowButton {
             objectName: "copyRowButton"
             x: 72
             y: (gridRow.rowHeight - 30) / 2
             width: 84
             height: 30
             text: "Copy row"
-            fitToText: true
             flat: true
             accessibleLabel: "Copy row " + gridRow.firstCell
             onClicked: {

@@ -52,9 +52,20 @@ void RowButton::setText(const QString& text)
     if (text == m_text)
         return;
     m_caption->setText(text);
-    if (m_accessible)
-        m_accessible->setName(text);
     assign_property(this, m_text, text, &RowButton::textChanged);
+    nameAccessible();
+}
+
+void RowButton::setAccessibleLabel(const QString& label)
+{
+    if (assign_property(this, m_accessibleLabel, label, &RowButton::accessibleLabelChanged))
+        nameAccessible();
+}
+
+void RowButton::nameAccessible()
+{
+    if (m_accessible)
+        m_accessible->setName(m_accessibleLabel.isEmpty() ? m_text : m_accessibleLabel);
 }
 
 void RowButton::setFlat(bool flat)
@@ -92,7 +103,7 @@ void RowButton::classBegin()
         qmlAttachedPropertiesObject(this, QQmlPrivate::attachedPropertiesFunc<QQuickAccessibleAttached>(), true));
     if (m_accessible) {
         m_accessible->setRole(QAccessible::Button);
-        m_accessible->setName(m_text);
+        nameAccessible();
         m_accessible->set_checkable(false);
         m_accessible->set_checked(false);
         m_accessible->set_focusable(true);

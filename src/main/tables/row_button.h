@@ -19,6 +19,8 @@ class RowButton : public QQuickRectangle {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    // What a screen reader says; the caption when empty.
+    Q_PROPERTY(QString accessibleLabel READ accessibleLabel WRITE setAccessibleLabel NOTIFY accessibleLabelChanged)
     Q_PROPERTY(bool flat READ flat WRITE setFlat NOTIFY flatChanged)
     // The theme's base size unless set.
     Q_PROPERTY(qreal fontSize READ fontSize WRITE setFontSize NOTIFY fontSizeChanged)
@@ -31,6 +33,8 @@ public:
 
     QString text() const { return m_text; }
     void setText(const QString& text);
+    QString accessibleLabel() const { return m_accessibleLabel; }
+    void setAccessibleLabel(const QString& label);
     bool flat() const { return m_flat; }
     void setFlat(bool flat);
     qreal fontSize() const { return m_fontSize; }
@@ -44,6 +48,7 @@ public:
 
 signals:
     void textChanged();
+    void accessibleLabelChanged();
     void flatChanged();
     void fontSizeChanged();
     void pressedChanged();
@@ -69,9 +74,11 @@ private:
     void setPressed(bool pressed);
     void setHovered(bool hovered);
     void placeCaption();
+    void nameAccessible();
     QVariant theme(const char* name) const;
 
     QString m_text;
+    QString m_accessibleLabel;
     bool m_flat = false;
     qreal m_fontSize = -1;
     bool m_fontSizeSet = false;
