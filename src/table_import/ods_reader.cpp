@@ -149,6 +149,9 @@ std::uint64_t repeat_count(std::optional<std::string_view> v)
 
 class ContentHandler final : public XmlHandler {
 public:
+    // Cells and paragraphs follow each other under long prefixed names.
+    static constexpr bool kRepeatsLongNames = true;
+
     ContentHandler(SheetBuilder& builder, bool& stop) : m_builder(builder), m_stop(stop) {}
     [[nodiscard]] bool seen_table() const { return m_seen_table; }
 

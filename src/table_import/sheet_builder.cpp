@@ -181,11 +181,13 @@ TableResult<void> SheetBuilder::close_row(std::uint64_t repeat)
         if (m_cells.empty()) {
             // Room at once for rows like this one up to the row limit, so the
             // text and cells are not copied as they grow; pages never
-            // written to cost nothing.
+            // written to cost nothing. Later rows' texts often grow (longer
+            // numbers and names): twice this one's, as a copy while growing
+            // would hold both buffers at once.
             const auto rows = std::min<std::size_t>(m_limits.max_rows, 100'000);
             const auto width = static_cast<std::size_t>(m_max_column - m_min_column + 1);
             m_cells.reserve(std::min<std::size_t>(width * rows, 4u << 20));
-            m_text.reserve(std::min<std::size_t>((bytes + bytes / 4) * rows, 32u << 20));
+            m_text.reserve(std::min<std::size_t>(2 * bytes * rows, 32u << 20));
         }
         m_kept_count += repeat;
         m_kept.push_back({m_row.first, m_cells.size(), m_row.cells.size(), repeat});

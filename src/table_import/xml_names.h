@@ -47,6 +47,12 @@ public:
         [[nodiscard]] std::size_t size() const { return m_count; }
         Open& back() { return m_items[m_count - 1]; }
         void pop_back() { --m_count; }
+        // The last element that ended at the depth a new one would open at,
+        // or null: its entry stays in place until that depth opens again.
+        [[nodiscard]] const Open* ended_here() const
+        {
+            return m_count < m_items.size() ? &m_items[m_count] : nullptr;
+        }
         [[gnu::always_inline]] void push_back(const Open& o)
         {
             if (m_count == m_items.size()) [[unlikely]]

@@ -33,6 +33,13 @@ concept NumberedHandler = requires(H& h, std::string_view name, const XmlAttribu
     { h.end(id) } -> std::same_as<TableResult<void>>;
 };
 
+// A handler whose document mostly repeats long element names in sequence
+// (`static constexpr bool kRepeatsLongNames = true`).
+template <class H>
+concept RepeatsLongNamesHandler = requires { requires H::kRepeatsLongNames; };
+template <class H>
+inline constexpr bool kRepeatsLongNames = RepeatsLongNamesHandler<H>;
+
 template <class Handler>
 class XmlTokenizer : private xml_detail::XmlNames {
 public:
@@ -133,7 +140,26 @@ private:
             return Fast::Slow;
         const char* q = p + 1;
         std::size_t colon = 0;
-        if (!fast_name(q, end, colon))
+        // In a document whose elements mostly follow one of the same long
+        // name (the handler says so), the name the slot of the last one
+        // ended at this depth holds is tried first, while it is resolved
+        // under the bindings in force: that saves the scan and the lookup.
+        // Only ' ', '>' or "/>" may follow it (the loop below), so a longer
+        // name takes the usual way. Short names scan as quickly.
+        int known = -1;
+        if constexpr (kRepeatsLongNames<Handler>) {
+            const Open* before = open.ended_here();
+            if (before && before->size >= 4) {
+                const Resolved& r = resolved[before->slot];
+                const std::size_t n = r.qname.size();
+                if (r.generation == generation && static_cast<std::size_t>(end - q) > n
+                    && xml_text::same(std::string_view(q, n), r.qname)) {
+                    known = static_cast<int>(before->slot);
+                    q += n;
+                }
+            }
+        }
+        if (known < 0 && !fast_name(q, end, colon))
             return Fast::Slow;
         const std::string_view qname(p + 1, static_cast<std::size_t>(q - p - 1));
         std::size_t n = 0;
@@ -216,8 +242,9 @@ private:
                         return Fast::Slow;
         }
         p = q;
-        return element(qname, colon, empty, end, bindings.size(), XmlAttributes{m_fast_items, n}) ? Fast::Done
-                                                                                                  : Fast::Stop;
+        return element(qname, colon, empty, end, bindings.size(), XmlAttributes{m_fast_items, n}, known)
+                   ? Fast::Done
+                   : Fast::Stop;
     }
 
     // The end tag of the open element, written as its start tag was and
@@ -267,16 +294,20 @@ private:
     Step start_tag(const char*& p, const char* end);
 
     // The start tag read: its element opened and the handler told.
-    // `bindings_before`: the bindings before this tag's declarations.
+    // `bindings_before`: the bindings before this tag's declarations;
+    // `known`: the slot that holds the name resolved already, or -1.
     [[gnu::always_inline]] bool element(std::string_view qname, std::size_t colon, bool empty, const char* end,
-                                        std::size_t bindings_before, const XmlAttributes& attributes)
+                                        std::size_t bindings_before, const XmlAttributes& attributes, int known = -1)
     {
         if (open.size() + 1 > limits.max_depth) [[unlikely]]
             return fail("XML nested too deeply");
-        const auto name = resolve(qname, colon, true);
-        if (!name) [[unlikely]]
+        if (known >= 0) {
+            last_slot = static_cast<std::uint32_t>(known);
+        } else if (!resolve(qname, colon, true)) [[unlikely]] {
             return false;
+        }
         Resolved& slot = resolved[last_slot];
+        const std::string_view name = slot.name;
         std::uint8_t id = 0;
         if constexpr (NumberedHandler<Handler>) {
             if (slot.id < 0) [[unlikely]]
@@ -290,9 +321,9 @@ private:
         phase = Phase::Content;
         bool go_on = false;
         if constexpr (NumberedHandler<Handler>)
-            go_on = check(m_handler.start(id, *name, attributes));
+            go_on = check(m_handler.start(id, name, attributes));
         else
-            go_on = check(m_handler.start(*name, attributes));
+            go_on = check(m_handler.start(name, attributes));
         if (!go_on)
             return false;
         if (empty) {

@@ -186,7 +186,8 @@ auto XmlTokenizer<Handler>::instruction(const char*& p, const char* end) -> Step
     const Scan s = scan_name(q, end, colon);
     if (s == Scan::More)
         return Step::More;
-    if (s == Scan::Bad)
+    // With namespaces a target is a name without a colon, as expat holds.
+    if (s == Scan::Bad || colon != std::string_view::npos)
         return fail("XML: bad instruction"), Step::Stop;
     const std::string_view target(p + 2, static_cast<std::size_t>(q - p - 2));
     if (target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' && (target[2] | 0x20) == 'l')

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Workbooks as the XML inside them varies: a 10,000-row sheet in xlsx and
-ods loads in full, a sheet whose XML is written in ISO-8859-1 and one full of
-references, CDATA, comments and line ends import exactly the text they
-hold, and sheets with malformed XML or a document type are refused on the
-error line with nothing changed.
+ods loads in full, a sheet whose XML is written in ISO-8859-1, one full of
+references, CDATA, comments and line ends and an ods sheet whose prefixes
+are bound anew between its cells import exactly the text they hold, and
+sheets with malformed XML or a document type are refused on the error line
+with nothing changed.
 
 Run as: large_workbook_walk.py build/pelvo (ctest does so as e2e_large_workbook).
 Set PELVO_E2E_SHOTS to a folder to keep screenshots.
@@ -66,6 +67,33 @@ def large_files(work, rows):
         z.writestr("content.xml", "".join(content))
 
 
+def rebound_ods(path):
+    """Cells written under a second prefix of the table namespace, and an
+    element of another namespace under the cells' own name, between cells."""
+    ns = ('xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
+          'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" '
+          'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"')
+
+    def cell(text, prefix="table", extra=""):
+        return (f'<{prefix}:table-cell{extra} office:value-type="string"><text:p>{text}</text:p>'
+                f"</{prefix}:table-cell>")
+    rows = [
+        "<table:table-row>" + cell("Name") + cell("IP Address") + cell("Purpose") + "</table:table-row>",
+        "<table:table-row>" + cell("host-a") + cell("192.0.2.41") + cell("p1") + "</table:table-row>",
+        '<table:table-row xmlns:t2="urn:oasis:names:tc:opendocument:xmlns:table:1.0">' + cell("host-b", "t2")
+        + cell("192.0.2.42") + cell("p2", "t2") + "</table:table-row>",
+        "<table:table-row>" + cell("host-c") + cell("not a cell", extra=' xmlns:table="urn:elsewhere"')
+        + cell("192.0.2.43") + cell("p3") + "</table:table-row>",
+        "<table:table-row>" + cell("host-d") + cell("192.0.2.44") + cell("p4") + "</table:table-row>",
+    ]
+    content = (f'<?xml version="1.0" encoding="UTF-8"?><office:document-content {ns}><office:body>'
+               '<office:spreadsheet><table:table table:name="S">' + "".join(rows)
+               + "</table:table></office:spreadsheet></office:body></office:document-content>")
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("mimetype", "application/vnd.oasis.opendocument.spreadsheet")
+        z.writestr("content.xml", content)
+
+
 def walk(s):
     app = s.application()
     s.close_guide(app)
@@ -97,14 +125,19 @@ def walk(s):
               '<x:c t="inlineStr"><x:is><x:t>a &lt;b&gt; &quot;c&quot;\r\nd</x:t></x:is></x:c></x:row>'
               "</x:sheetData></x:worksheet>").encode()
     xlsx(os.path.join(work, "marked.xlsx"), marked)
-    for name, tag in (("latin.xlsx", "walk-latin"), ("marked.xlsx", "walk-marked")):
+    rebound_ods(os.path.join(work, "rebound.ods"))
+    for name, tag, count in (("latin.xlsx", "walk-latin", 1), ("marked.xlsx", "walk-marked", 1),
+                             ("rebound.ods", "walk-rebound", 4)):
         start_import(s, app, os.path.join(work, name))
-        loaded(s, app, 1)
+        loaded(s, app, count)
+        shot(s, f"{name}-loaded")
         set_default(s, app, "Default tags", tag)
         finish(s, app)
-    rows = query(s, "SELECT name, ip_address, purpose FROM server_records WHERE tags IN ('walk-latin', 'walk-marked') "
-                    "ORDER BY id")
-    expected = [("caf\xe9-01", "192.0.2.31", "Men\xfc"), ("r&d-32", "192.0.2.32", 'a <b> "c"\nd')]
+    rows = query(s, "SELECT name, ip_address, purpose FROM server_records "
+                    "WHERE tags IN ('walk-latin', 'walk-marked', 'walk-rebound') ORDER BY id")
+    expected = [("caf\xe9-01", "192.0.2.31", "Men\xfc"), ("r&d-32", "192.0.2.32", 'a <b> "c"\nd'),
+                ("host-a", "192.0.2.41", "p1"), ("host-b", "192.0.2.42", "p2"), ("host-c", "192.0.2.43", "p3"),
+                ("host-d", "192.0.2.44", "p4")]
     if rows != expected:
         raise Failure(f"the workspace holds {rows}, expected {expected}")
 

@@ -10,6 +10,7 @@
 #include "table_import/xml_expat.h"
 #include "table_import/xml_stream.h"
 #include "table_import/xml_text.h"
+#include "table_import/xml_tokenizer.h"
 
 namespace pelvo {
 namespace {
@@ -54,9 +55,41 @@ private:
     std::string m_text;
 };
 
+// The same events through the tokenizer a reader runs on its own handler
+// type, one that tries the names met before first (as the ods content's
+// does): numbered names, events as plain calls.
+class RepeatingRecorder final : public XmlHandler {
+public:
+    static constexpr bool kRepeatsLongNames = true;
+    // Numbers given in the order names are met; a new tokenizer starts over.
+    static std::vector<std::string>& names()
+    {
+        static std::vector<std::string> all;
+        return all;
+    }
+    static std::uint8_t element_id(std::string_view name)
+    {
+        auto& all = names();
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i] == name)
+                return static_cast<std::uint8_t>(i);
+        all.emplace_back(name);
+        return static_cast<std::uint8_t>(all.size() - 1);
+    }
+    TableResult<void> start(std::uint8_t, std::string_view name, const XmlAttributes& a) { return record.start(name, a); }
+    TableResult<void> end(std::uint8_t id) { return record.end(names().at(id)); }
+    TableResult<void> start(std::string_view name, const XmlAttributes& a) override { return record.start(name, a); }
+    TableResult<void> end(std::string_view name) override { return record.end(name); }
+    TableResult<void> text(std::string_view s) override { return record.text(s); }
+
+    Recorder record;
+};
+static_assert(NumberedHandler<RepeatingRecorder>);
+
 struct Outcome {
     bool ok = false;
     std::string log;
+    std::string error;
 };
 
 Outcome with_expat(std::string_view doc)
@@ -87,6 +120,31 @@ Outcome with_ours(std::string_view doc, const std::vector<std::size_t>& cuts)
     ok = ok && xml.feed(doc.substr(from)).has_value() && xml.finish().has_value();
     r.close_text();
     return {ok, r.log};
+}
+
+// The same through the tokenizer on RepeatingRecorder; its error's detail
+// too.
+Outcome with_repeating(std::string_view doc, const std::vector<std::size_t>& cuts)
+{
+    RepeatingRecorder::names().clear();
+    RepeatingRecorder r;
+    ReadLimits limits;
+    const bool stopped = false;
+    XmlTokenizer<RepeatingRecorder> xml(r, limits, stopped);
+    std::size_t from = 0;
+    TableResult<void> f;
+    for (std::size_t cut : cuts) {
+        if (!f)
+            break;
+        f = xml.feed(doc.substr(from, cut - from));
+        from = cut;
+    }
+    if (f)
+        f = xml.feed(doc.substr(from));
+    if (f)
+        f = xml.finish();
+    r.record.close_text();
+    return {f.has_value(), r.record.log, f ? "" : f.error().detail};
 }
 
 // Every way of cutting the document once, and byte by byte.
@@ -143,6 +201,23 @@ TEST(XmlStream, WellFormedPartsGiveExpatsEventsInAnyChunking)
         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><table:table><table:table-row>"
         "<table:table-cell office:value-type=\"float\" office:value=\"1.5\"><text:p>1,5<text:s text:c=\"2\"/>x"
         "</text:p></table:table-cell></table:table-row></table:table></office:body></office:document-content>",
+        // Siblings of one long name, each tried against the one before:
+        // a name it starts, a prefix bound anew, attributes in another
+        // order, one more or fewer, a name sharing the sibling's cache slot.
+        "<t:row xmlns:t=\"urn:t\" xmlns:o=\"urn:o\"><t:cell o:type=\"s\">a</t:cell><t:cell o:type=\"s\">b</t:cell>"
+        "<t:cells o:type=\"x\"/><t:cell o:types=\"y\"/><t:cell\xC3\xA9 o:type=\"z\"/><t:cell o:type\xC3\xA9=\"w\"/>"
+        "<t:cell o:kind=\"k\" o:type=\"f\"/><t:cell o:type=\"f\" o:kind=\"k\"/><t:cell a=\"1\" o:type=\"2\"/>"
+        "<t:cell o:type=\"2\" a=\"1\"/><t:cell/><t:cell o:type=\"3\"/><t:cell xmlns:t=\"urn:2\" o:type=\"4\"/>"
+        "<t:cell xmlns:o=\"urn:3\" o:type=\"5\"/><t:cell o:type=\"6\"></t:cell></t:row>",
+        "<t:table xmlns:t=\"urn:t\" xmlns:o=\"urn:o\"><t:row><t:cell o:type=\"1\"/></t:row>"
+        "<t:row xmlns:o=\"urn:p\"><t:cell o:type=\"2\"/></t:row><t:row><t:cell o:type=\"3\"/></t:row>"
+        "<t:row xmlns:t=\"urn:u\"><t:cell o:type=\"4\"/></t:row></t:table>",
+        "<r xmlns:t=\"urn:t\"><t:cxxl><t:cyyl/></t:cxxl><t:cxxl/><t:cyyl/></r>",
+        // The sibling before read by the full path, after a prefix was
+        // bound anew.
+        "<t:table xmlns:t=\"urn:t\" xmlns:o=\"urn:o\"><t:row><t:cell o:type=\"1\"/></t:row><t:row xmlns:o=\"urn:p\">"
+        "<t:cell  b=\"1\"/><t:cell o:type=\"2\"/></t:row></t:table>",
+        "<t:t xmlns:t=\"urn:t\"><t:row><t:cell/></t:row><t:row xmlns:t=\"urn:u\"><t:cell  b=\"1\"/><t:cell/></t:row></t:t>",
     };
     for (const auto& doc : docs) {
         const Outcome expected = with_expat(doc);
@@ -151,6 +226,9 @@ TEST(XmlStream, WellFormedPartsGiveExpatsEventsInAnyChunking)
             const Outcome got = with_ours(doc, cuts);
             ASSERT_TRUE(got.ok) << doc << " cut " << (cuts.empty() ? 0 : cuts.front()) << " of " << cuts.size();
             ASSERT_EQ(got.log, expected.log) << doc << " cut " << (cuts.empty() ? 0 : cuts.front());
+            const Outcome repeating = with_repeating(doc, cuts);
+            ASSERT_TRUE(repeating.ok) << doc << " cut " << (cuts.empty() ? 0 : cuts.front()) << ": " << repeating.error;
+            ASSERT_EQ(repeating.log, expected.log) << doc << " cut " << (cuts.empty() ? 0 : cuts.front());
         }
     }
 }
@@ -219,11 +297,26 @@ TEST(XmlStream, MalformedPartsAreRefusedLikeExpatDoesInAnyChunking)
         "<r><s q:a=\"1\"/></r>",
         "<r><!x></r>",
         "<r",
+        "<?p:i x?><r/>",
+        "<r><?p:i?></r>",
+        // Against a sibling of the same long name.
+        "<t:r xmlns:t=\"urn:t\" xmlns:o=\"urn:o\"><t:cell o:type=\"1\"/><t:cell o:type=\"1\" o:type=\"2\"/></t:r>",
+        "<t:r xmlns:t=\"urn:t\" xmlns:o=\"urn:o\" xmlns:p=\"urn:o\"><t:cell o:type=\"1\"/>"
+        "<t:cell o:type=\"1\" p:type=\"2\"/></t:r>",
+        "<t:r xmlns:t=\"urn:t\"><t:cell/><t:cell:x/></t:r>",
+        "<t:r xmlns:t=\"urn:t\"><t:cell/><t:cellX\"/></t:r>",
+        "<t:r xmlns:t=\"urn:t\"><t:cell/><t:cell\x01/></t:r>",
+        "<t:r xmlns:t=\"urn:t\" xmlns:o=\"urn:o\"><t:cell o:type=\"1\"/><t:cell q:type=\"1\"/></t:r>",
+        "<t:r xmlns:t=\"urn:t\"><t:s xmlns:o=\"urn:o\"><o:cell/></t:s><t:s><o:cell/></t:s></t:r>",
+        "<t:r xmlns:t=\"urn:t\"><t:s xmlns:o=\"urn:o\"><t:cell o:type=\"1\"/></t:s><t:s><t:cell o:type=\"1\"/></t:s></t:r>",
+        "<t:r xmlns:t=\"urn:t\" xmlns:o=\"urn:o\"><t:cell o:type=\"1\"/><t:cell o:type=1/></t:r>",
     };
     for (const auto& doc : docs) {
         ASSERT_FALSE(with_expat(doc).ok) << "expat reads: " << doc;
-        for (const auto& cuts : chunkings(doc.size()))
+        for (const auto& cuts : chunkings(doc.size())) {
             ASSERT_FALSE(with_ours(doc, cuts).ok) << doc << " cut " << (cuts.empty() ? 0 : cuts.front());
+            ASSERT_FALSE(with_repeating(doc, cuts).ok) << doc << " cut " << (cuts.empty() ? 0 : cuts.front());
+        }
     }
 }
 
