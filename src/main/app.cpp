@@ -18,6 +18,7 @@
 #include "main/startup_guard.h"
 #include "main/window/window_view.h"
 #include "storage/workspace.h"
+#include "storage/workspace_page.h"
 
 namespace pelvo {
 
@@ -44,6 +45,9 @@ void watch_first_frames(QQuickWindow& view, NavigationController& navigation, st
         QObject::disconnect(*connection);
         startup_mark("page shown");
         tell_page_shown();
+        // The parts that frame could not show are made next.
+        QMetaObject::invokeMethod(
+            &navigation, [&navigation] { navigation.setStartupFramePending(false); }, Qt::QueuedConnection);
         if (quitWhenShown)
             QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
     });
@@ -59,6 +63,14 @@ int run_app(int argc, char** argv)
     // plugins. It keeps a reference to the count for its whole life.
     int toolkit_argc = argc > 0 ? 1 : 0;
     char* toolkit_argv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+    // The engine compiles a QML function to machine code once it has run
+    // three times, and each compilation changes the protection of code
+    // pages, which stops every core the program's threads ran on: start-up
+    // runs the bindings of each made row a few times and paid a fifth of
+    // its window time for code it hardly ran again. A function is compiled
+    // once it has run a thousand times; a user's setting stands.
+    if (!qEnvironmentVariableIsSet("QV4_JIT_CALL_THRESHOLD") && !qEnvironmentVariableIsSet("QV4_FORCE_INTERPRETER"))
+        qputenv("QV4_JIT_CALL_THRESHOLD", QByteArrayLiteral("1000"));
     auto dir = choose_data_directory(process_environment());
     if (!dir) {
         StartupGuard::report(dir.error().debug());
@@ -100,13 +112,20 @@ int run_app(int argc, char** argv)
         preload_window_fonts();
         await_app_window_types(*engine);
         startup_mark("window types read");
-        auto started = open_session(std::move(*workspace), [&opening] { return opening.serverList(); });
+        // The restored page's own types are read while the session starts
+        // and the window is made around the page.
+        const int page = read_workspace_page(workspace->db());
+        preload_page(*engine, page);
+        auto started = open_session(std::move(*workspace), [&opening] { return opening.serverList(); }, page);
         if (!started) {
             StartupGuard::report(started.error().debug());
             return 1;
         }
         session = std::move(*started);
         startup_mark("session");
+        // Until the restored page has shown, the window makes only what its
+        // first frame shows (a page's parts below its view wait).
+        session->window->navigation()->setStartupFramePending(true);
         QQuickWindow* view = load_app_window(*engine, *session->window);
         if (!view) {
             StartupGuard::report("Toolkit(\"the main window could not be created\")");

@@ -24,6 +24,23 @@ std::optional<std::string> read_setting(sqlite3* db, std::string_view key)
     return st->text(0);
 }
 
+std::map<std::string, std::string, std::less<>> read_settings(sqlite3* db)
+{
+    std::map<std::string, std::string, std::less<>> out;
+    auto st = db::Statement::prepare(db, "SELECT key,value FROM app_settings");
+    if (!st)
+        return out;
+    for (;;) {
+        auto row = st->step();
+        if (!row)
+            return {};
+        if (!*row)
+            return out;
+        if (st->column_type(0) == SQLITE_TEXT && st->column_type(1) == SQLITE_TEXT)
+            out.emplace(st->text(0), st->text(1));
+    }
+}
+
 Status write_setting(sqlite3* db, std::string_view key, std::string_view value)
 {
     return db::execute(db, kUpsert, key, value);

@@ -2,6 +2,8 @@
 
 // The settings table: one text value per key.
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -17,6 +19,10 @@ namespace pelvo {
 // The stored text of a setting; nothing when the key is missing, its value is
 // not text, or the read fails (a setting is a convenience).
 std::optional<std::string> read_setting(sqlite3* db, std::string_view key);
+
+// Every setting whose value is text, by key: one read for a caller that
+// needs many. Empty when the read fails.
+std::map<std::string, std::string, std::less<>> read_settings(sqlite3* db);
 
 // Stores one setting, replacing what the key held.
 Status write_setting(sqlite3* db, std::string_view key, std::string_view value);

@@ -15,6 +15,11 @@ Item {
     readonly property real growth: 10 * (Theme.baseFontSize - 11)
     readonly property real halfWidth: (width - 16) / 2
 
+    // Whether a part of the column from `top`, `height` high, shows in the view.
+    function inView(top: real, height: real): bool {
+        return top < scroller.contentY + scroller.height && top + height > scroller.contentY
+    }
+
     PageTitle {
         objectName: "pageTitle"
         x: 0
@@ -75,21 +80,30 @@ Item {
                 height: 224
                 preferences: page.app.preferences
             }
-            BackupPanel {
-                objectName: "backupPanel"
-                x: 0
-                y: 652 + page.growth
-                width: page.width
-                height: 360
-                app: page.app
+            // Below the view of a page opened at the top: made at once when
+            // in view, else, at start-up, right after the first frame. Each
+            // panel keeps its place in the column (a loader at its corner).
+            Loader {
+                active: !page.app.navigation.startupFramePending || page.inView(652 + page.growth, 360)
+                sourceComponent: BackupPanel {
+                    objectName: "backupPanel"
+                    x: 0
+                    y: 652 + page.growth
+                    width: page.width
+                    height: 360
+                    app: page.app
+                }
             }
-            UpdatesPanel {
-                objectName: "updatesPanel"
-                x: 0
-                y: 1030 + page.growth
-                width: page.width
-                height: 340
-                app: page.app
+            Loader {
+                active: !page.app.navigation.startupFramePending || page.inView(1030 + page.growth, 340)
+                sourceComponent: UpdatesPanel {
+                    objectName: "updatesPanel"
+                    x: 0
+                    y: 1030 + page.growth
+                    width: page.width
+                    height: 340
+                    app: page.app
+                }
             }
         }
     }

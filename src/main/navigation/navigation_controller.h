@@ -33,6 +33,11 @@ class NavigationController : public QObject {
     // The page restored at start-up is shown but its lists are not read yet
     // (until finishPageLoad, right after the window's first frame).
     Q_PROPERTY(bool pageLoading READ pageLoading NOTIFY pageLoadingChanged)
+    // Start-up has made the window and not yet drawn the frame that shows
+    // the restored page (with its lists). A part of a page that frame
+    // cannot show, below the view, waits for it: it is made right after.
+    // False at any other time, so a page opened later is made whole.
+    Q_PROPERTY(bool startupFramePending READ startupFramePending NOTIFY startupFramePendingChanged)
 
 public:
     explicit NavigationController(AppWindowInterface& app);
@@ -51,6 +56,11 @@ public:
     [[nodiscard]] bool discoveryOpen() const { return m_discoveryOpen; }
     void setDiscoveryOpen(bool value) { assign_property(this, m_discoveryOpen, value, &NavigationController::discoveryOpenChanged); }
     [[nodiscard]] bool pageLoading() const { return m_pageLoading; }
+    [[nodiscard]] bool startupFramePending() const { return m_startupFramePending; }
+    void setStartupFramePending(bool value)
+    {
+        assign_property(this, m_startupFramePending, value, &NavigationController::startupFramePendingChanged);
+    }
     void attach(WorkspaceDb db) { m_db = std::move(db); }
     // The demo's cells and its seed; `reloadOther` rebuilds views built
     // elsewhere after a switch and may be empty.
@@ -86,6 +96,7 @@ signals:
     void assetsNavExpandedChanged();
     void discoveryOpenChanged();
     void pageLoadingChanged();
+    void startupFramePendingChanged();
     // After each openPage, also when the page stays the same.
     void pageOpened(int page);
 
@@ -107,6 +118,7 @@ private:
     bool m_assetsNavExpanded{false};
     bool m_discoveryOpen{false};
     bool m_pageLoading{false};
+    bool m_startupFramePending{false};
 };
 
 }  // namespace pelvo

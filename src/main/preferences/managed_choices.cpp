@@ -129,10 +129,7 @@ Status refresh_managed_choices(AppWindowInterface& window, sqlite3* db)
     prefs->setEnvironmentChoices(labels_of(*environments));
     prefs->setStatusChoices(labels_of(*statuses));
 
-    auto tags = load_tag_catalog(db);
-    if (!tags)
-        return fail(tags.error());
-    prefs->setTagSuggestions(to_qstring_list(*tags));
+    prefs->tagSuggestionsMoved(db);
 
     auto columns = list_custom_columns(db);
     if (!columns)
@@ -183,6 +180,30 @@ Status load_projects_and_options(AppWindowInterface& window, sqlite3* db)
     prefs->setPriorityOptions(*priorities);
     prefs->setMediaOptions(*media);
     return {};
+}
+
+const QStringList& PreferencesController::tagSuggestions() const
+{
+    if (m_tagSuggestionsStale && m_db) {
+        m_tagSuggestionsStale = false;
+        // A failed read keeps the list it had, as a failed refresh did.
+        if (auto tags = load_tag_catalog(m_db->db()))
+            m_tagSuggestions = to_qstring_list(*tags);
+    }
+    return m_tagSuggestions;
+}
+
+void PreferencesController::tagSuggestionsMoved(sqlite3* db)
+{
+    if (!m_db || m_db->db() != db) {
+        if (auto tags = load_tag_catalog(db))
+            setTagSuggestions(to_qstring_list(*tags));
+        return;
+    }
+    if (m_tagSuggestionsStale)
+        return;
+    m_tagSuggestionsStale = true;
+    emit tagSuggestionsChanged();
 }
 
 void PreferencesController::refreshProjectsAndOptions()

@@ -23,6 +23,29 @@ std::optional<std::int64_t> integer_setting(sqlite3* db, std::string_view key)
     return parse_setting_integer(*text);
 }
 
+// The stored settings, read once for all the preferences.
+class StoredSettings {
+public:
+    explicit StoredSettings(sqlite3* db) : m_values(read_settings(db)) {}
+    [[nodiscard]] std::optional<std::string> text(std::string_view key) const
+    {
+        auto it = m_values.find(key);
+        if (it == m_values.end())
+            return std::nullopt;
+        return it->second;
+    }
+    [[nodiscard]] std::optional<std::int64_t> integer(std::string_view key) const
+    {
+        auto it = m_values.find(key);
+        if (it == m_values.end())
+            return std::nullopt;
+        return parse_setting_integer(it->second);
+    }
+
+private:
+    std::map<std::string, std::string, std::less<>> m_values;
+};
+
 std::vector<bool> parse_visible_columns(const std::optional<std::string>& text)
 {
     std::vector<bool> fallback(kServerFixedColumns, true);
@@ -97,36 +120,37 @@ std::int64_t normalise_duplicate_policy(std::int64_t v) { return v == 1 || v == 
 
 Preferences load_preferences(sqlite3* db)
 {
+    const StoredSettings stored(db);
     Preferences p;
-    p.server_visible_columns = parse_visible_columns(read_setting(db, "server_visible_columns"));
-    if (auto v = integer_setting(db, "theme_index"))
+    p.server_visible_columns = parse_visible_columns(stored.text("server_visible_columns"));
+    if (auto v = stored.integer("theme_index"))
         p.theme_index = clamp_theme_index(*v);
-    if (auto v = integer_setting(db, "font_size_step"))
+    if (auto v = stored.integer("font_size_step"))
         p.font_size_step = clamp_font_size_step(*v);
-    if (auto v = integer_setting(db, "table_density"))
+    if (auto v = stored.integer("table_density"))
         p.table_density = clamp_table_density(*v);
-    if (auto v = integer_setting(db, "show_cell_tooltips"))
+    if (auto v = stored.integer("show_cell_tooltips"))
         p.show_cell_tooltips = *v != 0;
-    auto fit = integer_setting(db, "fit_columns_on_open");
+    auto fit = stored.integer("fit_columns_on_open");
     p.fit_columns_on_open = fit.value_or(0) != 0;
     // Until it is first saved, the site table follows the server table.
-    if (auto v = integer_setting(db, "site_fit_columns_on_open"))
+    if (auto v = stored.integer("site_fit_columns_on_open"))
         p.site_fit_columns_on_open = *v != 0;
     else
         p.site_fit_columns_on_open = p.fit_columns_on_open;
-    if (auto v = integer_setting(db, "server_default_sort"))
+    if (auto v = stored.integer("server_default_sort"))
         p.server_default_sort = std::max<std::int64_t>(*v, 0);
-    if (auto v = integer_setting(db, "site_default_sort"))
+    if (auto v = stored.integer("site_default_sort"))
         p.site_default_sort = std::clamp<std::int64_t>(*v, 0, 11);
-    if (auto v = read_setting(db, "server_default_ports"))
+    if (auto v = stored.text("server_default_ports"))
         p.server_default_ports = std::move(*v);
-    if (auto v = read_setting(db, "server_default_tags"))
+    if (auto v = stored.text("server_default_tags"))
         p.server_default_tags = std::move(*v);
-    if (auto v = read_setting(db, "site_default_tags"))
+    if (auto v = stored.text("site_default_tags"))
         p.site_default_tags = std::move(*v);
-    if (auto v = integer_setting(db, "import_duplicate_policy"))
+    if (auto v = stored.integer("import_duplicate_policy"))
         p.import_duplicate_policy = normalise_duplicate_policy(*v);
-    if (auto v = integer_setting(db, "backup_retention"))
+    if (auto v = stored.integer("backup_retention"))
         p.backup_retention = clamp_backup_retention(*v);
     return p;
 }

@@ -113,8 +113,20 @@ public:
     void setStatusChoices(const QStringList& value) { assign_property(this, m_statusChoices, value, &PreferencesController::statusChoicesChanged); }
     [[nodiscard]] int tableDensity() const { return m_tableDensity; }
     void setTableDensity(int value) { assign_property(this, m_tableDensity, value, &PreferencesController::tableDensityChanged); }
-    [[nodiscard]] const QStringList& tagSuggestions() const { return m_tagSuggestions; }
-    void setTagSuggestions(const QStringList& value) { assign_property(this, m_tagSuggestions, value, &PreferencesController::tagSuggestionsChanged); }
+    // Every managed tag and the tags of the active servers and bookmarks.
+    // Nothing the window shows lists them, so they are read the first time
+    // something asks for them after the managed choices changed, not at
+    // start-up (a pass over every server and bookmark).
+    [[nodiscard]] const QStringList& tagSuggestions() const;
+    void setTagSuggestions(const QStringList& value)
+    {
+        m_tagSuggestionsStale = false;
+        assign_property(this, m_tagSuggestions, value, &PreferencesController::tagSuggestionsChanged);
+    }
+    // The managed choices were read again from `db`: the suggestions follow
+    // when next asked for, read from the attached workspace (at once when
+    // `db` is not that workspace's).
+    void tagSuggestionsMoved(sqlite3* db);
     [[nodiscard]] int themeIndex() const { return m_themeIndex; }
     void setThemeIndex(int value) { assign_property(this, m_themeIndex, value, &PreferencesController::themeIndexChanged); }
     [[nodiscard]] double settingsViewportY() const { return m_settingsViewportY; }
@@ -223,7 +235,8 @@ private:
     bool m_siteFitColumnsOnOpen{false};
     QStringList m_statusChoices{{QStringLiteral("Active"), QStringLiteral("Maintenance"), QStringLiteral("Attention"), QStringLiteral("Offline"), QStringLiteral("Planned"), QStringLiteral("Retired")}};
     int m_tableDensity{1};
-    QStringList m_tagSuggestions;
+    mutable QStringList m_tagSuggestions;
+    mutable bool m_tagSuggestionsStale{false};
     int m_themeIndex{0};
     double m_settingsViewportY{0.0};
     bool m_appearanceOpen{false};

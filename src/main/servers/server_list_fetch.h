@@ -4,6 +4,8 @@
 // on a connection of its own, so that start-up can read the list beside the
 // session.
 
+#include <optional>
+
 #include "main/servers/server_list.h"
 #include "storage/app_error.h"
 #include "storage/servers.h"
@@ -28,9 +30,19 @@ TableWatch server_list_watch();
 // The list read on a read-only connection of its own. It stands for the
 // workspace's list only while the workspace's connection still reads
 // `counters`, taken there before this read began: nothing was written since.
+// With it, made on the same thread, the order and tag chips of the active
+// servers for a window's first view (ServerListState as made): the session
+// takes them instead of making them while the window waits.
+struct EarlyServerView {
+    std::int64_t sort = 0;
+    std::vector<std::size_t> order;
+    std::vector<std::string> chips;
+};
 struct EarlyServerList {
     ChangeCounters counters;
     ServerListFetch fetched;
+    std::optional<EarlyServerView> view;
 };
+EarlyServerList early_server_list(ChangeCounters counters, ServerListFetch fetched);
 
 }  // namespace pelvo

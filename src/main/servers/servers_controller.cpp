@@ -48,7 +48,8 @@ Status ServersController::refresh(ListChange change)
     return {};
 }
 
-void ServersController::adopt(TableStamp stamp, ServerListFetch fetched, ListChange change)
+void ServersController::adopt(TableStamp stamp, ServerListFetch fetched, ListChange change,
+                              std::optional<EarlyServerView> early)
 {
     sqlite3* db = this->db();
     // A read that finds what the list already holds keeps it, with its sort
@@ -64,6 +65,12 @@ void ServersController::adopt(TableStamp stamp, ServerListFetch fetched, ListCha
     source.stamp = std::move(stamp);
     source.servers = std::make_shared<const ServerListSource>(
         make_server_list_source(std::move(fetched.read), std::move(fetched.contexts)));
+    if (early && early->order.size() == source.servers->active.size()) {
+        source.order = std::move(early->order);
+        source.orderSort = early->sort;
+        source.orderHidden = false;
+        source.chips[0] = to_qstring_list(early->chips);
+    }
     // The rows shown so far point into the previous read, which they keep
     // alive until the model lets them go.
     m_source = std::move(source);
@@ -82,7 +89,7 @@ Status ServersController::refreshFromEarlyRead(std::optional<EarlyServerList> ea
             auto stamp = m_watch.read(db());
             if (!stamp)
                 return fail(stamp.error());
-            adopt(std::move(*stamp), std::move(early->fetched), ListChange::NewView);
+            adopt(std::move(*stamp), std::move(early->fetched), ListChange::NewView, std::move(early->view));
             return {};
         }
     }

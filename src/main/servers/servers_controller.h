@@ -205,7 +205,8 @@ private:
     void showViewChoices();
     // A read made into the list's source, kept as it is when it holds what
     // the list holds; then the list shown from it.
-    void adopt(TableStamp stamp, ServerListFetch fetched, ListChange change);
+    // `early`: the order and chips made with the read, for the active list.
+    void adopt(TableStamp stamp, ServerListFetch fetched, ListChange change, std::optional<EarlyServerView> early = {});
     // The list, counts, chips and columns from the rows in memory.
     void applySource(ListChange change);
     // Empty fields, the first environment and status choices, no context.

@@ -65,7 +65,8 @@ Result<std::unique_ptr<AppSession>> start_session(Workspace workspace)
     return session;
 }
 
-Result<std::unique_ptr<AppSession>> open_session(Workspace workspace, const EarlyServerListSource& earlyServerList)
+Result<std::unique_ptr<AppSession>> open_session(Workspace workspace, const EarlyServerListSource& earlyServerList,
+                                                 std::optional<int> storedPage)
 {
     auto session = std::make_unique<AppSession>();
     session->services = system_platform_services();
@@ -77,7 +78,7 @@ Result<std::unique_ptr<AppSession>> open_session(Workspace workspace, const Earl
     AppWindowInterface& w = *session->window;
     attach_controllers(w, cells, session->services);
     startup_mark("controllers attached");
-    const int page = read_workspace_page(db);
+    const int page = storedPage ? *storedPage : read_workspace_page(db);
     w.navigation()->setCurrentPage(page);
 
     step_load_preferences(w, db);

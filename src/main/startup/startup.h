@@ -38,8 +38,11 @@ Result<std::unique_ptr<AppSession>> start_session(Workspace workspace);
 // session; it is asked for once the session's other lists are loaded. The
 // restored page may be left loading: `finishPageLoad` on the navigation
 // reads its lists (start_session does so at once).
+// `page` is the stored page (read_workspace_page) when the caller has read
+// it already.
 using EarlyServerListSource = std::function<std::optional<EarlyServerList>()>;
-Result<std::unique_ptr<AppSession>> open_session(Workspace workspace, const EarlyServerListSource& earlyServerList = {});
+Result<std::unique_ptr<AppSession>> open_session(Workspace workspace, const EarlyServerListSource& earlyServerList = {},
+                                                 std::optional<int> page = std::nullopt);
 // What opening the workspace found (read-only file, unreadable values, ports
 // the upgrade left without a service), completed by `finishNotes` and said
 // once on the status line.

@@ -63,8 +63,14 @@ void startup_mark(const char* what)
     timespec now{};
     clock_gettime(CLOCK_BOOTTIME, &now);
     const double ms = static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6 - start;
-    std::fprintf(stderr, "startup %8.1f ms rss %6ld KiB (anon %6ld file %6ld) peak %6ld KiB  %s\n", ms,
-                 status_kib("VmRSS:"), status_kib("RssAnon:"), status_kib("RssFile:"), status_kib("VmHWM:"), what);
+    // The calling thread's own processor time: unlike the clock, it does not
+    // count waits, for the processor or for another thread.
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    const double cpu_ms = static_cast<double>(cpu.tv_sec) * 1000.0 + static_cast<double>(cpu.tv_nsec) / 1e6;
+    std::fprintf(stderr, "startup %8.1f ms cpu %7.1f ms rss %6ld KiB (anon %6ld file %6ld) peak %6ld KiB  %s\n", ms,
+                 cpu_ms, status_kib("VmRSS:"), status_kib("RssAnon:"), status_kib("RssFile:"), status_kib("VmHWM:"),
+                 what);
 }
 
 namespace {

@@ -33,7 +33,7 @@ WorkspaceOpening::WorkspaceOpening(std::filesystem::path dir)
             // leaves it to be read when the servers page opens.
             if (conn && read_workspace_page(conn->get()) == Pages::Servers) {
                 if (auto fetched = fetch_server_list(conn->get()))
-                    list = EarlyServerList{at->counters, std::move(*fetched)};
+                    list = early_server_list(at->counters, std::move(*fetched));
                 startup_mark("server list read early");
             }
         }

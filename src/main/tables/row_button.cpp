@@ -51,7 +51,10 @@ void RowButton::setText(const QString& text)
 {
     if (text == m_text)
         return;
-    m_caption->setText(text);
+    // While QML makes the button, the caption waits for its place and font
+    // (componentComplete): its text is laid out once.
+    if (isComponentComplete())
+        m_caption->setText(text);
     assign_property(this, m_text, text, &RowButton::textChanged);
     nameAccessible();
 }
@@ -114,6 +117,13 @@ void RowButton::classBegin()
 void RowButton::componentComplete()
 {
     QQuickRectangle::componentComplete();
+    connectTheme();
+    restyle();
+    m_caption->setText(m_text);
+}
+
+void RowButton::connectTheme()
+{
     QQmlEngine* engine = qmlEngine(this);
     if (!engine)
         return;
@@ -135,7 +145,6 @@ void RowButton::componentComplete()
         if (property.hasNotifySignal())
             connect(m_theme, property.notifySignal(), this, update);
     }
-    restyle();
 }
 
 QVariant RowButton::theme(const char* name) const
@@ -193,6 +202,8 @@ void RowButton::restyle()
 
 void RowButton::placeCaption()
 {
+    if (!isComponentComplete())
+        return;
     const qreal y = m_pressed ? 1 : 0;
     m_caption->setPosition({5, y});
     m_caption->setSize({width() - 10, height() - y});

@@ -70,6 +70,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The theme's changes restyle the button, once QML has made it.
+    void connectTheme();
     Q_INVOKABLE void restyle();
     void setPressed(bool pressed);
     void setHovered(bool hovered);

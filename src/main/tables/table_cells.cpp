@@ -338,9 +338,11 @@ void TableCells::relayout()
     for (std::size_t i = 0; i < m_layouts.size(); ++i) {
         if (i < m_made.size()) {
             RecordGridBody* cell = m_made[i];
-            showCell(cell, i);
+            // Placed before it takes its value: a new cell lays its text out
+            // once, at the width it elides to.
             cell->setX(x);
             cell->setSize({widths[i], m_rowHeight});
+            showCell(cell, i);
         }
         x += widths[i];
     }
