@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include "main/preferences/managed_choices.h"
 #include "storage/options.h"
 #include "storage/sqlite.h"
@@ -145,4 +147,27 @@ TEST_F(ManagedChoices, AStaleValueListIsReadAgainRatherThanShortened)
     p->removePriorityOption(static_cast<int>(p->priorityOptions().indexOf("it's")));
     EXPECT_EQ(p->priorityOptions(), (QStringList{"P0", "P2", "P3", "P9"}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM priority_options"), 4);
+}
+
+// Nothing the window shows lists the tag suggestions: the managed choices'
+// read leaves them for the first ask, which reads every active server's and
+// bookmark's tags then, once.
+TEST_F(ManagedChoices, TagSuggestionsAreReadWhenFirstAskedFor)
+{
+    auto* p = w().preferences();
+    add_server("web-1", {"rack-9"});
+    add_site("docs", "https://docs.example", {"wiki"});
+    QSignalSpy changed(p, &PreferencesController::tagSuggestionsChanged);
+    // Not asked for since the set-up's refresh: nothing new to tell.
+    ASSERT_TRUE(refresh_managed_choices(w(), db()));
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_TRUE(p->tagSuggestions().contains("rack-9"));
+    EXPECT_TRUE(p->tagSuggestions().contains("wiki"));
+
+    // Read since: the next refresh tells once, and the next ask reads again.
+    add_server("web-2", {"rack-10"});
+    ASSERT_TRUE(refresh_managed_choices(w(), db()));
+    ASSERT_TRUE(refresh_managed_choices(w(), db()));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(p->tagSuggestions().contains("rack-10"));
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "main/preferences/preferences.h"
+#include "storage/app_settings.h"
+#include "storage/sqlite.h"
 #include "support/settings_db.h"
 
 using namespace pelvo;
@@ -207,4 +209,17 @@ TEST_F(PreferencesTest, SingleKeyReads)
 
     ASSERT_TRUE(save_font_size_step(db(), 7));
     EXPECT_EQ(stored("font_size_step"), "3");
+}
+
+TEST_F(PreferencesTest, AllSettingsInOneRead)
+{
+    test::put_setting(db(), "theme_index", "2");
+    test::put_setting(db(), "server_default_tags", "edge");
+    ASSERT_TRUE(db::exec(db(), "INSERT OR REPLACE INTO app_settings(key,value) VALUES('blob', x'07')"));
+    const auto all = read_settings(db());
+    EXPECT_EQ(all.at("theme_index"), "2");
+    EXPECT_EQ(all.at("server_default_tags"), "edge");
+    // As one key's read: a value that is not text is not there.
+    EXPECT_FALSE(all.contains("blob"));
+    EXPECT_EQ(read_setting(db(), "blob"), std::nullopt);
 }

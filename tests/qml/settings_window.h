@@ -71,6 +71,8 @@ class SettingsTestWindow : public BackupTestWindow {
 
 public:
     explicit SettingsTestWindow(QObject* parent = nullptr) : BackupTestWindow(parent, &SettingsTestWindow::recorders) {}
+    // As start-up does around the window's first frames.
+    Q_INVOKABLE void setStartupFramePending(bool pending) { navigation()->setStartupFramePending(pending); }
 
 private:
     static void recorders(Makers& make, const call_log::Sink& sink)

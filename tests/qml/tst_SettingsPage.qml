@@ -385,6 +385,36 @@ Item {
             tryVerify(() => !exists("updateToButton"))
         }
 
+        // Made at start-up before the first frame, the page leaves the two
+        // panels below its view for right after it, each in its place.
+        function test_panelsBelowTheViewWaitForTheFirstFrame() {
+            page.destroy()
+            api.setStartupFramePending(true)
+            page = createPage()
+            verify(exists("appearancePanel"))
+            verify(exists("managedChoicesPanel"))
+            verify(exists("serverFieldsPanel"))
+            verify(!exists("backupPanel"))
+            verify(!exists("updatesPanel"))
+            api.setStartupFramePending(false)
+            compare(find("backupPanel").y, 672)
+            compare(find("updatesPanel").y, 1050)
+            compare(find("createBackupButton").visible, true)
+        }
+
+        // A page restored scrolled down makes what its view shows at once.
+        function test_panelsInTheRestoredViewAreMadeAtOnce() {
+            page.destroy()
+            api.preferences.settingsViewportY = -300
+            api.setStartupFramePending(true)
+            page = createPage()
+            compare(find("scrollArea").contentY, 300)
+            verify(exists("backupPanel"))
+            verify(!exists("updatesPanel"))
+            api.setStartupFramePending(false)
+            verify(exists("updatesPanel"))
+        }
+
         function test_frameAtTheDefaultTextSize() {
             compare(find("pageTitle").font.pixelSize, 28)
             const scroller = find("scrollArea")

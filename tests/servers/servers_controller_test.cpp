@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "main/servers/server_list_fetch.h"
+#include "main/window/qt_text.h"
 #include "storage/sqlite.h"
 #include "support/list_fixture.h"
 
@@ -439,4 +440,40 @@ TEST(ServerListEarly, TakenOnlyWhileTheWorkspaceIsUnchanged)
             shown.emplace_back(r.record->name());
         EXPECT_EQ(shown, c.shown);
     }
+}
+
+// The early read comes with the order and tag chips of a window's first view,
+// made on its thread; the list shows them as it would have made them.
+TEST(ServerListEarly, TakesTheOrderAndChipsMadeWithTheRead)
+{
+    auto workspace = std::make_shared<Workspace>(test::memory_workspace());
+    auto window = new_app_window();
+    auto* s = window->servers();
+    s->attach(workspace, nullptr);
+    for (const auto& [name, tag] : {std::pair{"charlie", "rack"}, {"alpha", "edge"}, {"bravo", "rack"}}) {
+        ServerInput in{.name = name,
+                       .tags = {tag},
+                       .ip_address = "10.0.0.1",
+                       .ports = "22",
+                       .environment = "production",
+                       .status = "active"};
+        ASSERT_TRUE(save_server(workspace->db(), false, 0, in, std::nullopt).has_value());
+    }
+    auto counters = read_change_counters(workspace->db());
+    auto fetched = fetch_server_list(workspace->db());
+    ASSERT_TRUE(counters && fetched);
+    const auto order = server_sort_order(fetched->read.active, ServerListState{}.sort, fetched->read.column_names.size());
+    const auto chips = server_tag_chips(fetched->read.active);
+    EarlyServerList early = early_server_list(*counters, std::move(*fetched));
+    ASSERT_TRUE(early.view.has_value());
+    EXPECT_EQ(early.view->sort, ServerListState{}.sort);
+    EXPECT_EQ(early.view->order, order);
+    EXPECT_EQ(early.view->chips, chips);
+
+    ASSERT_TRUE(s->refreshFromEarlyRead(std::move(early)).has_value());
+    std::vector<std::string> shown;
+    for (const auto& r : s->serverRows().rows())
+        shown.emplace_back(r.record->name());
+    EXPECT_EQ(shown, (std::vector<std::string>{"alpha", "bravo", "charlie"}));
+    EXPECT_EQ(s->serverTagChoices(), to_qstring_list(chips));
 }
