@@ -7,6 +7,9 @@
 
 #include <dirent.h>
 
+#include <chrono>
+#include <thread>
+
 #include <QCoreApplication>
 #include <QTest>
 
@@ -34,6 +37,32 @@ int thread_count()
         while (const dirent* e = ::readdir(dir))
             n += e->d_name[0] != '.';
         ::closedir(dir);
+    }
+    return n;
+}
+
+// Descriptors open on one file: a worker's own connection closes before the
+// worker ends, so a worker that was waited for has none left.
+int descriptors_on(const fs::path& file)
+{
+    int n = 0;
+    std::error_code ec;
+    for (const auto& fd : fs::directory_iterator("/proc/self/fd", ec)) {
+        std::error_code gone;
+        n += fs::read_symlink(fd.path(), gone) == file;
+    }
+    return n;
+}
+
+// A joined thread can stay listed for a moment: join returns when the kernel
+// clears its id, a little before it drops the task. Events are not run while
+// waiting, so a late answer cannot be what ends a worker here.
+int settled_thread_count(int expected)
+{
+    int n = thread_count();
+    for (int i = 0; i < 50 && n != expected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        n = thread_count();
     }
     return n;
 }
@@ -169,13 +198,19 @@ TEST_F(HandoverBuild, ClosingTheDialogDuringABuildLeavesNothingBehind)
 TEST_F(HandoverBuild, ClosingTheWindowDuringABuildWaitsForItsWorker)
 {
     seed_servers(3000);
+    const fs::path file = fs::canonical(*workspace->path);
     const int before = thread_count();
+    const int open_before = descriptors_on(file);
     handover()->openHandoverReview();
     handover()->setHandoverIncludeNotes(true);
     handover()->generateHandover();  // two workers: one given up, one current
     EXPECT_GE(thread_count(), before + 1);
+    for (int i = 0; i < 2000 && descriptors_on(file) == open_before; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GT(descriptors_on(file), open_before);  // a worker reads the file
     window.reset();
-    EXPECT_EQ(thread_count(), before);
+    EXPECT_EQ(descriptors_on(file), open_before);
+    EXPECT_EQ(settled_thread_count(before), before);
     QCoreApplication::processEvents();  // their late answers go nowhere
 }
 
