@@ -258,7 +258,7 @@ private:
         p = q;
         if (!element(qname, colon, empty, end, bindings.size(), XmlAttributes{m_fast_items, n}, known))
             return Fast::Stop;
-        if (static_cast<std::size_t>(q - tag) <= kTagBytes)
+        if (static_cast<std::size_t>(q - tag) <= kTagBytes && (depth >= m_tags.size() || m_tags[depth].skip == 0))
             keep_tag(tag, q, depth, qname.size(), empty, n);
         return Fast::Done;
     }
@@ -279,6 +279,12 @@ private:
         std::uint8_t qname_size = 0;
         std::uint8_t count = 0;
         bool empty = false;
+        // Tags that did not repeat the kept one in a row; past kMisses the
+        // next kSkip tags at this depth are neither tried nor kept, so a
+        // depth whose tags differ each time (a cell's reference) costs
+        // little.
+        std::uint8_t misses = 0;
+        std::uint8_t skip = 0;
         struct Attribute {
             // The value's bytes, and the name's for a name without a prefix,
             // as offsets in the tag; a prefixed name's resolved slot and its
@@ -293,6 +299,16 @@ private:
         alignas(16) char bytes[kTagBytes];
     };
     std::vector<KeptTag> m_tags;
+    static constexpr std::uint8_t kMisses = 4;
+    static constexpr std::uint8_t kSkip = 64;
+
+    [[gnu::noinline]] static void missed(KeptTag& kept)
+    {
+        if (++kept.misses >= kMisses) {
+            kept.misses = 0;
+            kept.skip = kSkip;
+        }
+    }
 
     // Whether the tag at p, with at least kTagBytes before `end`, is `kept`.
     [[gnu::always_inline]] static bool same_tag(const char* p, const KeptTag& kept)
@@ -319,21 +335,30 @@ private:
         const std::size_t depth = open.size();
         if (depth >= m_tags.size() || static_cast<std::size_t>(end - p) < kTagBytes) [[unlikely]]
             return Fast::Slow;
-        const KeptTag& kept = m_tags[depth];
-        if (kept.generation != generation || resolved[kept.slot].stamp != kept.stamp || !same_tag(p, kept))
+        KeptTag& kept = m_tags[depth];
+        if (kept.skip > 0) {
+            --kept.skip;
             return Fast::Slow;
+        }
+        if (kept.generation != generation || resolved[kept.slot].stamp != kept.stamp || !same_tag(p, kept)) {
+            missed(kept);
+            return Fast::Slow;
+        }
         const std::size_t n = kept.count;
         for (std::size_t i = 0; i < n; ++i) {
             const auto& a = kept.attributes[i];
             std::string_view name(p + a.name_at, a.name_size);
             if (a.slot >= 0) {
                 const Resolved& r = resolved_attributes[static_cast<std::size_t>(a.slot)];
-                if (r.stamp != a.stamp)
+                if (r.stamp != a.stamp) {
+                    missed(kept);
                     return Fast::Slow;
+                }
                 name = r.name;
             }
             m_fast_items[i] = {name, std::string_view(p + a.value_at, a.value_size)};
         }
+        kept.misses = 0;
         const std::string_view qname(p + 1, kept.qname_size);
         p += kept.size;
         return element(qname, std::string_view::npos, kept.empty, end, bindings.size(), XmlAttributes{m_fast_items, n},
