@@ -97,6 +97,7 @@ public:
 
 class SharedStringsHandler final : public XmlHandler {
 public:
+    static constexpr bool kNeverStops = true;
     explicit SharedStringsHandler(const ReadLimits& limits) : m_limits(limits) {}
     std::vector<std::string> strings;
 
@@ -195,6 +196,7 @@ TableResult<void> read_part(ZipPackage& package, const std::string& name, Handle
 
 class SheetHandler final : public XmlHandler {
 public:
+    static constexpr bool kNeverStops = true;
     SheetHandler(SheetBuilder& builder, const std::vector<std::string>& shared) : m_builder(builder), m_shared(shared)
     {
     }

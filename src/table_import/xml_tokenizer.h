@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "table_import/xml_expat.h"
 #include "table_import/xml_names.h"
@@ -39,6 +40,11 @@ template <class H>
 concept RepeatsLongNamesHandler = requires { requires H::kRepeatsLongNames; };
 template <class H>
 inline constexpr bool kRepeatsLongNames = RepeatsLongNamesHandler<H>;
+
+// A handler that never asks to stop (`static constexpr bool kNeverStops =
+// true`): its tokenizer reads no stop flag after its events.
+template <class H>
+concept NeverStopsHandler = requires { requires H::kNeverStops; };
 
 template <class Handler>
 class XmlTokenizer : private xml_detail::XmlNames {
@@ -86,8 +92,12 @@ private:
     // Once per event: the usual success stays inline.
     [[gnu::always_inline]] bool check(const TableResult<void>& r)
     {
-        if (r.has_value()) [[likely]]
-            return !m_stopped;
+        if (r.has_value()) [[likely]] {
+            if constexpr (NeverStopsHandler<Handler>)
+                return true;
+            else
+                return !m_stopped;
+        }
         return keep_error(r);
     }
     [[gnu::noinline]] bool keep_error(const TableResult<void>& r)
@@ -138,6 +148,8 @@ private:
     {
         if (phase == Phase::Epilog)
             return Fast::Slow;
+        if (const Fast f = repeated_start(p, end); f != Fast::Slow)
+            return f;
         const char* q = p + 1;
         std::size_t colon = 0;
         // In a document whose elements mostly follow one of the same long
@@ -241,10 +253,151 @@ private:
                     if (m_fast_items[i].name == m_fast_items[j].name)
                         return Fast::Slow;
         }
+        const char* const tag = p;
+        const std::size_t depth = open.size();
         p = q;
-        return element(qname, colon, empty, end, bindings.size(), XmlAttributes{m_fast_items, n}, known)
+        if (!element(qname, colon, empty, end, bindings.size(), XmlAttributes{m_fast_items, n}, known))
+            return Fast::Stop;
+        if (static_cast<std::size_t>(q - tag) <= kTagBytes && (depth >= m_tags.size() || m_tags[depth].skip == 0))
+            keep_tag(tag, q, depth, qname.size(), empty, n);
+        return Fast::Done;
+    }
+
+    // ---- the start tag met again ----
+
+    // The last start tag the short path read at each depth, byte for byte,
+    // and what it read: met again under the same bindings, while the slots
+    // of its resolved names still hold them, it reads the same, so its
+    // names need no scan and no lookup and its attributes no parse.
+    static constexpr std::size_t kTagBytes = 64;
+    struct KeptTag {
+        // 0: none kept.
+        std::uint64_t generation = 0;
+        std::uint64_t stamp = 0;
+        std::uint32_t slot = 0;
+        std::uint8_t size = 0;
+        std::uint8_t qname_size = 0;
+        std::uint8_t count = 0;
+        bool empty = false;
+        // Tags that did not repeat the kept one in a row; past kMisses the
+        // next kSkip tags at this depth are neither tried nor kept, so a
+        // depth whose tags differ each time (a cell's reference) costs
+        // little.
+        std::uint8_t misses = 0;
+        std::uint8_t skip = 0;
+        struct Attribute {
+            // The value's bytes, and the name's for a name without a prefix,
+            // as offsets in the tag; a prefixed name's resolved slot and its
+            // stamp.
+            std::uint8_t name_at = 0;
+            std::uint8_t name_size = 0;
+            std::uint8_t value_at = 0;
+            std::uint8_t value_size = 0;
+            std::int32_t slot = -1;
+            std::uint64_t stamp = 0;
+        } attributes[kFastAttributes];
+        alignas(16) char bytes[kTagBytes];
+    };
+    std::vector<KeptTag> m_tags;
+    static constexpr std::uint8_t kMisses = 4;
+    static constexpr std::uint8_t kSkip = 64;
+
+    [[gnu::noinline]] static void missed(KeptTag& kept)
+    {
+        if (++kept.misses >= kMisses) {
+            kept.misses = 0;
+            kept.skip = kSkip;
+        }
+    }
+
+    // Whether the tag at p, with at least kTagBytes before `end`, is `kept`.
+    [[gnu::always_inline]] static bool same_tag(const char* p, const KeptTag& kept)
+    {
+        const std::size_t n = kept.size;
+#if defined(__SSE2__)
+        std::size_t i = 0;
+        for (; i + 16 < n; i += 16)
+            if (!xml_text::same_block(p + i, kept.bytes + i))
+                return false;
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i y = _mm_load_si128(reinterpret_cast<const __m128i*>(kept.bytes + i));
+        const unsigned differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xFFFFu;
+        return (differ & ((1u << (n - i)) - 1u)) == 0;
+#else
+        return std::memcmp(p, kept.bytes, n) == 0;
+#endif
+    }
+
+    // The start tag at p read as the kept one at its depth, when it is that
+    // one; Slow otherwise, with nothing changed.
+    [[gnu::always_inline]] Fast repeated_start(const char*& p, const char* end)
+    {
+        const std::size_t depth = open.size();
+        if (depth >= m_tags.size() || static_cast<std::size_t>(end - p) < kTagBytes) [[unlikely]]
+            return Fast::Slow;
+        KeptTag& kept = m_tags[depth];
+        if (kept.skip > 0) {
+            --kept.skip;
+            return Fast::Slow;
+        }
+        if (kept.generation != generation || resolved[kept.slot].stamp != kept.stamp || !same_tag(p, kept)) {
+            missed(kept);
+            return Fast::Slow;
+        }
+        const std::size_t n = kept.count;
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto& a = kept.attributes[i];
+            std::string_view name(p + a.name_at, a.name_size);
+            if (a.slot >= 0) {
+                const Resolved& r = resolved_attributes[static_cast<std::size_t>(a.slot)];
+                if (r.stamp != a.stamp) {
+                    missed(kept);
+                    return Fast::Slow;
+                }
+                name = r.name;
+            }
+            m_fast_items[i] = {name, std::string_view(p + a.value_at, a.value_size)};
+        }
+        kept.misses = 0;
+        const std::string_view qname(p + 1, kept.qname_size);
+        p += kept.size;
+        return element(qname, std::string_view::npos, kept.empty, end, bindings.size(), XmlAttributes{m_fast_items, n},
+                       static_cast<int>(kept.slot))
                    ? Fast::Done
                    : Fast::Stop;
+    }
+
+    // The start tag [tag, after) the short path has just read at `depth`,
+    // kept for `repeated_start`.
+    [[gnu::noinline]] void keep_tag(const char* tag, const char* after, std::size_t depth, std::size_t qname_size,
+                                    bool empty, std::size_t n)
+    {
+        if (depth >= m_tags.size())
+            m_tags.resize(depth + 1);
+        KeptTag& kept = m_tags[depth];
+        kept.generation = generation;
+        kept.slot = last_slot;
+        kept.stamp = resolved[last_slot].stamp;
+        kept.size = static_cast<std::uint8_t>(after - tag);
+        kept.qname_size = static_cast<std::uint8_t>(qname_size);
+        kept.count = static_cast<std::uint8_t>(n);
+        kept.empty = empty;
+        std::memcpy(kept.bytes, tag, kept.size);
+        for (std::size_t i = 0; i < n; ++i) {
+            auto& a = kept.attributes[i];
+            const XmlAttribute& item = m_fast_items[i];
+            a.value_at = static_cast<std::uint8_t>(item.value.data() - tag);
+            a.value_size = static_cast<std::uint8_t>(item.value.size());
+            if (m_fast[i].colon == std::string_view::npos) {
+                a.slot = -1;
+                a.name_at = static_cast<std::uint8_t>(item.name.data() - tag);
+                a.name_size = static_cast<std::uint8_t>(item.name.size());
+            } else {
+                const std::size_t h = slot_of(m_fast[i].qname);
+                a.slot = static_cast<std::int32_t>(h);
+                a.stamp = resolved_attributes[h].stamp;
+            }
+        }
     }
 
     // The end tag of the open element, written as its start tag was and

@@ -160,6 +160,16 @@ std::vector<std::vector<std::size_t>> chunkings(std::size_t size)
     return all;
 }
 
+// `doc` with each "P" made a comment longer than the tokenizer's kept
+// start tags, so that the tag before it is tried against the one kept.
+std::string padded(std::string_view doc)
+{
+    std::string out;
+    for (const char c : doc)
+        out += c == 'P' ? "<!--" + std::string(70, 'p') + "-->" : std::string(1, c);
+    return out;
+}
+
 TEST(XmlStream, WellFormedPartsGiveExpatsEventsInAnyChunking)
 {
     const std::vector<std::string> docs = {
@@ -218,6 +228,19 @@ TEST(XmlStream, WellFormedPartsGiveExpatsEventsInAnyChunking)
         "<t:table xmlns:t=\"urn:t\" xmlns:o=\"urn:o\"><t:row><t:cell o:type=\"1\"/></t:row><t:row xmlns:o=\"urn:p\">"
         "<t:cell  b=\"1\"/><t:cell o:type=\"2\"/></t:row></t:table>",
         "<t:t xmlns:t=\"urn:t\"><t:row><t:cell/></t:row><t:row xmlns:t=\"urn:u\"><t:cell  b=\"1\"/><t:cell/></t:row></t:t>",
+        // A start tag met again byte for byte at its depth, with room after
+        // it for the tag kept there to be tried: the same, under bindings
+        // made anew, after its name's slot or its prefixed attribute's went
+        // to another name ('c' and 'k', "a:v" and "a:xM" share slots), as an
+        // empty element and as one with content.
+        padded("<r><c t=\"s\">1</c>P<c t=\"s\">2</c>P<c t=\"s\"/>P<c t=\"s\">3</c>P</r>"),
+        padded("<r xmlns:a=\"urn:1\"><p><y a:v=\"1\" b=\"2\"/>P</p><p xmlns:a=\"urn:2\"><y a:v=\"1\" b=\"2\"/>P</p>"
+               "<p><y a:v=\"1\" b=\"2\"/>P</p></r>"),
+        padded("<r><p><y/>P</p><p xmlns=\"urn:d\"><y/>P</p><p><y/>P</p></r>"),
+        padded("<r><c t=\"1\">P<k/></c>P<c t=\"1\">P</c>P</r>"),
+        padded("<r xmlns:a=\"urn:a\"><c a:v=\"1\">P<q a:xM=\"2\"/></c>P<c a:v=\"1\">P</c>P</r>"),
+        padded("<w:r xmlns:w=\"urn:w\" xmlns:o=\"urn:o\"><w:c o:t=\"s\" o:u=\"v\">P</w:c>P<w:c o:t=\"s\" o:u=\"v\">P</w:c>"
+               "P<w:c o:t=\"s\" o:u=\"w\">P</w:c>P<w:c o:u=\"v\" o:t=\"s\">P</w:c>P</w:r>"),
     };
     for (const auto& doc : docs) {
         const Outcome expected = with_expat(doc);
