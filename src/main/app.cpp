@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "main/navigation/navigation_controller.h"
+#include "main/preferences/preferences.h"
 #include "main/startup/startup.h"
 #include "main/startup/startup_trace.h"
 #include "main/startup/workspace_opening.h"
@@ -109,7 +110,7 @@ int run_app(int argc, char** argv)
         // which a thread busy with the session does not. The fonts load
         // while the loading thread starts; the server list is read beside
         // both and is ready by the time the session takes it.
-        preload_window_fonts();
+        preload_window_fonts(static_cast<int>(read_font_size_step(workspace->db())));
         await_app_window_types(*engine);
         startup_mark("window types read");
         // The restored page's own types are read while the session starts

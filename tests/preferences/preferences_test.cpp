@@ -57,6 +57,7 @@ TEST_F(PreferencesTest, EmptyTableLoadsDefaults)
     EXPECT_EQ(p, Preferences{});
     EXPECT_EQ(p.server_visible_columns, std::vector<bool>(7, true));
     EXPECT_EQ(p.font_size_step, 2);
+    EXPECT_EQ(read_font_size_step(db()), 2);
     EXPECT_EQ(p.table_density, 1);
     EXPECT_TRUE(p.show_cell_tooltips);
     EXPECT_EQ(p.server_default_ports, "22, 443");
@@ -78,6 +79,7 @@ TEST_F(PreferencesTest, StoredValuesAreClampedOrFallBack)
         {"theme_index", "+3", &Preferences::theme_index, 3},
         {"font_size_step", "0", &Preferences::font_size_step, 1},
         {"font_size_step", "9", &Preferences::font_size_step, 3},
+        {"font_size_step", "x", &Preferences::font_size_step, 2},
         {"table_density", "x", &Preferences::table_density, 1},
         {"backup_retention", "0", &Preferences::backup_retention, 1},
         {"backup_retention", "99", &Preferences::backup_retention, 30},
@@ -94,6 +96,9 @@ TEST_F(PreferencesTest, StoredValuesAreClampedOrFallBack)
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
         test::put_setting(db(), c.key, c.value);
         EXPECT_EQ(load_preferences(db()).*c.field, c.expected);
+        // Start-up reads the step alone, before the preferences.
+        if (c.field == &Preferences::font_size_step)
+            EXPECT_EQ(read_font_size_step(db()), c.expected);
         test::drop_setting(db(), c.key);
     }
 }
