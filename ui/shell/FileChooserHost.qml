@@ -24,9 +24,8 @@ Item {
         anchors.fill: parent
         active: host.chooser.replaceQuestionOpen
         focus: active
-        sourceComponent: ReplaceFileDialog {
-            chooser: host.chooser
-        }
+        // By its file, read on the first question rather than with the window.
+        Component.onCompleted: setSource(Qt.resolvedUrl("ReplaceFileDialog.qml"), { chooser: host.chooser })
         onLoaded: (item as Item).forceActiveFocus(Qt.OtherFocusReason)
     }
 }

@@ -23,8 +23,10 @@ Item {
     // Move the focus to the dialog's default button once it shows.
     property bool focusDefaultButton: false
 
-    // The popup, null until the dialog first shows.
-    property LayerPopup popup: null
+    // The popup (a LayerPopup), null until the dialog first shows. Made from
+    // its file then, so that the window's start reads neither it nor the
+    // toolkit's popup under it.
+    property var popup: null
     readonly property bool opened: popup !== null && popup.opened
     readonly property bool popupVisible: popup !== null && popup.visible
     readonly property Item dialog: popup ? popup.dialog : null
@@ -42,7 +44,7 @@ Item {
         if (missing)
             sayUnavailable()
         else if (!popup)
-            popup = popupComponent.createObject(layer) as LayerPopup
+            popup = makeLayerPopup()
     }
 
     // Later: the request is still being made when `shown` turns.
@@ -64,23 +66,28 @@ Item {
     onShownChanged: makePopup()
     Component.onCompleted: makePopup()
 
-    Component {
-        id: popupComponent
-
-        LayerPopup {
-            app: layer.app
-            shell: layer.shell
-            path: layer.path
-            title: layer.title
-            shown: layer.shown
-            reopenKey: layer.reopenKey
-            focusDefaultButton: layer.focusDefaultButton
-            onCloseRequested: layer.closeRequested()
-            onClosed: layer.closed()
-            onLoadFailed: {
-                layer.loadFailed = true
-                layer.sayUnavailable()
-            }
+    function makeLayerPopup() {
+        const component = Qt.createComponent(Qt.resolvedUrl("LayerPopup.qml"))
+        if (component.status !== Component.Ready) {
+            layer.loadFailed = true
+            layer.sayUnavailable()
+            return null
         }
+        const made = component.createObject(layer, {
+            app: layer.app,
+            shell: layer.shell,
+            path: layer.path,
+            title: Qt.binding(() => layer.title),
+            shown: Qt.binding(() => layer.shown),
+            reopenKey: Qt.binding(() => layer.reopenKey),
+            focusDefaultButton: Qt.binding(() => layer.focusDefaultButton)
+        })
+        made.closeRequested.connect(layer.closeRequested)
+        made.closed.connect(layer.closed)
+        made.loadFailed.connect(() => {
+            layer.loadFailed = true
+            layer.sayUnavailable()
+        })
+        return made
     }
 }

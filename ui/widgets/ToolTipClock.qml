@@ -1,6 +1,5 @@
 pragma Singleton
 import QtQuick
-import QtQuick.Controls
 
 // The one delay clock and bubble maker of every hover tooltip (HoverToolTip):
 // the pointer rests on one tooltip at a time, so a table header with many of
@@ -25,8 +24,12 @@ QtObject {
         }
     }
 
-    function makeBubble(tip): Popup {
-        return bubbleComponent.createObject(tip.parent, { tip: tip }) as Popup
+    // The bubble is a Popup; the type is not named here, so that reading
+    // this singleton does not read the toolkit's popup.
+    function makeBubble(tip) {
+        if (bubbleComponent === null)
+            bubbleComponent = Qt.createComponent(Qt.resolvedUrl("ToolTipBubble.qml"))
+        return bubbleComponent.createObject(tip.parent, { tip: tip })
     }
 
     readonly property Timer timer: Timer {
@@ -39,35 +42,7 @@ QtObject {
         }
     }
 
-    readonly property Component bubbleComponent: Component {
-        Popup {
-            id: bubble
-
-            required property var tip
-
-            objectName: "toolTipBubble"
-            closePolicy: Popup.NoAutoClose
-            leftPadding: 9
-            rightPadding: 9
-            topPadding: 6
-            bottomPadding: 6
-            background: Rectangle {
-                radius: 4
-                color: WidgetPalette.toolTipBackground
-                border.width: 1
-                border.color: WidgetPalette.toolTipFrame
-            }
-            // Made with the bubble: laying out every tooltip's text up front
-            // costs a header with many columns at start-up.
-            contentItem: Text {
-                objectName: "toolTipText"
-                text: bubble.tip.text
-                textFormat: Text.PlainText
-                color: WidgetPalette.toolTipText
-                font.pixelSize: Theme.baseFontSize - 1
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
-            }
-        }
-    }
+    // Read from its file when the first bubble shows: nothing at start-up
+    // needs the toolkit's popup type.
+    property Component bubbleComponent: null
 }
