@@ -34,6 +34,9 @@ QQmlComponent* decoration_component(QQmlEngine& engine)
 
 RecordGridBody::RecordGridBody(TableCells* row) : QQuickText(row)
 {
+    // Made as QML makes an item: its settings, place and value first, its
+    // text laid out once they are all there (finishMaking).
+    classBegin();
     setTextFormat(QQuickText::PlainText);
     setElideMode(QQuickText::ElideRight);
     setVAlign(QQuickText::AlignVCenter);
@@ -66,6 +69,12 @@ void RecordGridBody::show(const QString& value, const QString& label, int slot, 
     assign_property(this, m_showTooltip, showTooltip, &RecordGridBody::showTooltipChanged);
     if (m_accessible && (named || m_accessible->name().isEmpty()))
         updateAccessibleName();
+}
+
+void RecordGridBody::finishMaking()
+{
+    if (!isComponentComplete())
+        componentComplete();
 }
 
 void RecordGridBody::setRowId(int rowId)
@@ -343,6 +352,7 @@ void TableCells::relayout()
             cell->setX(x);
             cell->setSize({widths[i], m_rowHeight});
             showCell(cell, i);
+            cell->finishMaking();
         }
         x += widths[i];
     }

@@ -70,6 +70,8 @@ public:
     void show(const QString& value, const QString& label, int slot, bool copyOnClick, bool showTooltip);
     void setRowId(int rowId);
     void setFontSize(qreal size);
+    // A new cell lays its text out once it has its settings, place and value.
+    void finishMaking();
 
 signals:
     void columnLabelChanged();
