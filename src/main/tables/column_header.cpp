@@ -484,9 +484,14 @@ SortableColumnHeader::SortableColumnHeader(QQuickItem* parent) : QQuickRectangle
     connect(m_focusScope, &QQuickItem::activeFocusChanged, this, &SortableColumnHeader::updateFocus);
     connect(m_copyButton, &QQuickItem::activeFocusChanged, this, &SortableColumnHeader::updateFocus);
 
-    sortCodesChanged();
+    // Neither sortable nor copyable until QML says otherwise; the look and
+    // the texts wait for componentComplete.
+    m_sortIndicator->setVisible(false);
+    m_resizeHandle->setVisible(false);
+    m_clickArea->setEnabled(false);
+    m_focusScope->setEnabled(false);
     m_copyButton->setVisible(false);
-    restyle();
+    setEnabled(false);
 }
 
 void SortableColumnHeader::setCaption(const QString& caption)
@@ -529,7 +534,8 @@ void SortableColumnHeader::setCopyable(bool copyable)
         return;
     m_copyButton->setVisible(copyable);
     // The actions column reports itself disabled; a copy button keeps working.
-    setEnabled(sortable() || m_copyable);
+    if (isComponentComplete())
+        setEnabled(sortable() || m_copyable);
     emit clickAreaWidthChanged();
     layout();
 }
@@ -575,23 +581,27 @@ void SortableColumnHeader::activate()
 
 void SortableColumnHeader::sortCodesChanged()
 {
+    emit sortChanged();
+    // While QML makes the header, its sort codes and current sort come one
+    // by one: componentComplete applies them once.
+    if (!isComponentComplete())
+        return;
     const bool canSort = sortable();
     m_sortIndicator->setVisible(canSort);
     m_resizeHandle->setVisible(canSort);
     m_clickArea->setEnabled(canSort);
     m_focusScope->setEnabled(canSort);
     setEnabled(canSort || m_copyable);
-    const int state = sortState();
-    m_sortIndicator->setText(state == TableRules::SortedAscending    ? QStringLiteral("\u2191")
-                             : state == TableRules::SortedDescending ? QStringLiteral("\u2193")
-                                                                     : QStringLiteral("\u2195"));
     m_clickArea->toolTip()->setText(hint());
     if (m_accessible) {
         m_accessible->setDescription(TableRules::headerDescription(m_ascending));
         m_accessible->set_focusable(canSort);
     }
     nameAccessible();
-    emit sortChanged();
+    const int state = sortState();
+    m_sortIndicator->setText(state == TableRules::SortedAscending    ? QStringLiteral("\u2191")
+                             : state == TableRules::SortedDescending ? QStringLiteral("\u2193")
+                                                                     : QStringLiteral("\u2195"));
     restyle();
     layout();
 }
@@ -650,8 +660,8 @@ void SortableColumnHeader::componentComplete()
 {
     QQuickRectangle::componentComplete();
     connectTheme();
-    restyle();
-    layout();
+    // Restyles and lays out.
+    sortCodesChanged();
     m_captionText->setText(m_caption);
 }
 
@@ -683,6 +693,8 @@ qreal SortableColumnHeader::baseFontSize() const
 
 void SortableColumnHeader::restyle()
 {
+    if (!isComponentComplete())
+        return;
     const QColor strongBorder = themeColour("strongBorder", "#aebfb1");
     const bool lit = m_clickArea->containsMouse() || m_clickArea->pressed();
     setColor(lit        ? strongBorder
