@@ -274,6 +274,21 @@ Item {
             tryVerify(() => !copy.toolTip.shown)
         }
 
+        // Any button clicks the sort, as in the QML header (whose click
+        // area took every button in Qt 6.4), even over the copy button,
+        // which copies only on the left one; a release off the header does
+        // not sort.
+        function test_every_button_sorts() {
+            const header = make({})
+            mouseClick(header, 60, 17, Qt.RightButton)
+            mouseClick(header, 60, 17, Qt.MiddleButton)
+            mouseClick(part(header, "copyColumn"), 8, 15, Qt.RightButton)
+            mousePress(header, 60, 17)
+            mouseMove(header, 60, 100)
+            mouseRelease(header, 60, 100)
+            compare(log, ["sort 0", "sort 0", "sort 0"])
+        }
+
         // Dragging the right edge asks for the width the pointer reached.
         function test_resize_drag() {
             const header = make({})

@@ -176,7 +176,11 @@ ColumnHeaderPart::ColumnHeaderPart(Kind kind, SortableColumnHeader* header, QQui
     case ClickArea:
         setObjectName(QStringLiteral("clickArea"));
         setAcceptHoverEvents(true);
-        setAcceptedMouseButtons(Qt::LeftButton);
+        // Every button, as the QML header's click area took them: Qt 6.4
+        // gave its MouseArea, which held the hover tooltip's HoverHandler,
+        // the presses of every button (a right click sorts, even through
+        // the copy button, which takes only the left one).
+        setAcceptedMouseButtons(Qt::AllButtons);
         setCursor(Qt::PointingHandCursor);
         m_tip = new HeaderToolTip(this);
         break;
