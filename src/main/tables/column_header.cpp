@@ -312,20 +312,23 @@ ColumnCopyButton::ColumnCopyButton(SortableColumnHeader* header) : QQuickRectang
         emit focusedChanged();
         restyle();
     });
-    setTitle(QString());
+    nameTitle();
 }
 
 void ColumnCopyButton::setTitle(const QString& title)
 {
-    if (title == m_title && !m_tip->text().isEmpty())
+    if (title == m_title)
         return;
-    const bool changed = title != m_title;
     m_title = title;
-    m_tip->setText(QStringLiteral("Copy column: ") + title + QStringLiteral(" (displayed rows)"));
+    nameTitle();
+    emit titleChanged();
+}
+
+void ColumnCopyButton::nameTitle()
+{
+    m_tip->setText(QStringLiteral("Copy column: ") + m_title + QStringLiteral(" (displayed rows)"));
     if (m_accessible)
-        m_accessible->setName(QStringLiteral("Copy column ") + title);
-    if (changed)
-        emit titleChanged();
+        m_accessible->setName(QStringLiteral("Copy column ") + m_title);
 }
 
 void ColumnCopyButton::makeAccessible()

@@ -154,6 +154,8 @@ protected:
 private:
     void setPressed(bool pressed);
     void setHovered(bool hovered);
+    // The tooltip and the accessible name tell the title.
+    void nameTitle();
 
     SortableColumnHeader* m_header;
     QString m_title;
