@@ -141,9 +141,11 @@ int run_app(int argc, char** argv)
         // The first frame shows the window; a restored page that reads lists
         // of its own reads them right after it and shows in a later frame.
         // Start-up measurements run the program until that page has shown.
-        // The check of stored values runs beside all this; what it found is
-        // said with the other notes, once, after the restored page's lists
-        // (whose errors it would otherwise hide).
+        // The check of stored values starts once the page's lists are read:
+        // it reads the whole workspace and slowed the window's making when
+        // it ran beside it. What it found is said with the other notes,
+        // once, when it is done: after the restored page's lists (whose
+        // errors it would otherwise hide), without the window waiting.
         watch_first_frames(*view, *session->window->navigation(),
                            [&session, &opening] {
                                NavigationController& navigation = *session->window->navigation();
@@ -152,14 +154,26 @@ int run_app(int argc, char** argv)
                                // made and drawn (a few megabytes at the
                                // limits, a few ms).
                                navigation.finishPageLoad([] { malloc_trim(0); });
-                               say_workspace_notes(*session, [&opening](WorkspaceNotes& notes) {
-                                   note_stored_values(notes, opening.storedValues());
+                               // Run on the reader's thread; the notes are
+                               // said on this one. The reader is done before
+                               // the session goes (finishReading below).
+                               opening.startCheck([&session, &opening, &navigation] {
+                                   QMetaObject::invokeMethod(
+                                       &navigation,
+                                       [&session, &opening] {
+                                           say_workspace_notes(*session, [&opening](WorkspaceNotes& notes) {
+                                               note_stored_values(notes, opening.storedValues());
+                                           });
+                                       },
+                                       Qt::QueuedConnection);
                                });
                            },
                            qEnvironmentVariableIsSet("PELVO_EXIT_AFTER_FIRST_FRAME"));
     }
     const int rc = QGuiApplication::exec();
-    // Closing needs no save: every change was committed when made.
+    // Closing needs no save: every change was committed when made. The
+    // check's notes are not said any more.
+    opening.finishReading();
     startup_mark("event loop left");
     engine.reset();
     session.reset();

@@ -2,6 +2,8 @@
 // value no list can read does not keep the window from starting.
 
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include "main/startup/workspace_opening.h"
 #include "support/fakes.h"
@@ -85,8 +87,45 @@ TEST_F(SessionTest, AnOpeningThatFailsEndsTheCheckToo)
         EXPECT_TRUE(found.unreadable.empty());
         EXPECT_FALSE(opening.serverList().has_value());
     }
-    // Ended before anyone asked: the file opens, is checked and closes.
+    // Ended before anyone asked: the file opens and closes, unchecked.
     { WorkspaceOpening unused(m_dir.path() / "data"); }
     { WorkspaceOpening unused(not_a_folder); }
     EXPECT_TRUE(std::filesystem::exists(m_dir.path() / "data" / "pelvo.db"));
+}
+
+// The check waits until it is asked for, so it reads the workspace as it is
+// then, and tells from the reader's own thread when it has ended; one never
+// asked for is left out, and asking afterwards finds nothing.
+TEST_F(SessionTest, TheCheckRunsOnceAskedAndTellsWhenDone)
+{
+    const auto write_unreadable_name = [](sqlite3* db) {
+        return db::exec(db, "INSERT INTO server_records(id, name, purpose, ip_address, ports) "
+                            "VALUES (7, x'776562', 'web', '10.0.0.7', '22')")
+            .has_value();
+    };
+    { auto ws = open_fresh(); }
+    {
+        WorkspaceOpening opening(m_dir.path() / "data");
+        auto ws = opening.workspace();
+        ASSERT_TRUE(ws.has_value()) << ws.error().debug();
+        EXPECT_FALSE(opening.serverList().has_value());
+        // Written once the reader is past the list: only a check made after
+        // this finds it.
+        ASSERT_TRUE(write_unreadable_name(ws->db()));
+        std::promise<std::thread::id> told;
+        opening.startCheck([&told] { told.set_value(std::this_thread::get_id()); });
+        // A second ask changes nothing.
+        opening.startCheck([] { ADD_FAILURE() << "only the first ask counts"; });
+        EXPECT_NE(told.get_future().get(), std::this_thread::get_id());
+        const auto found = opening.storedValues();
+        EXPECT_EQ(found.count, 1u);
+        ASSERT_EQ(found.unreadable.size(), 1u);
+        EXPECT_EQ(found.unreadable.front().table, "server_records");
+    }
+    {
+        WorkspaceOpening opening(m_dir.path() / "data");
+        ASSERT_TRUE(opening.workspace().has_value());
+        opening.finishReading();
+        EXPECT_EQ(opening.storedValues().count, 0u);
+    }
 }

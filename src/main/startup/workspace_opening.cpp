@@ -12,9 +12,10 @@ WorkspaceOpening::WorkspaceOpening(std::filesystem::path dir)
 {
     m_listing = m_listRead.get_future();
     // One reader beside the session, on one read-only connection: the server
-    // list first (the window waits for it), then the check (only a note
-    // depends on it), whose yardstick is made once the list is out.
-    m_checking = std::async(std::launch::async, [this, opened = m_opened.get_future()]() mutable {
+    // list first (the window waits for it), then, once asked, the check
+    // (only a note depends on it).
+    m_checking = std::async(std::launch::async, [this, opened = m_opened.get_future(),
+                                                 asked = m_checkStart.get_future()]() mutable {
         std::optional<Opened> at;
         try {
             at = opened.get();
@@ -37,10 +38,20 @@ WorkspaceOpening::WorkspaceOpening(std::filesystem::path dir)
                 startup_mark("server list read early");
             }
         }
-        if (!conn)
+        std::optional<std::function<void()>> go;
+        try {
+            go = asked.get();
+        } catch (const std::future_error&) {
+        }
+        if (!go)
             return StoredValueCheck{};
-        auto found = check_stored_values(conn->get());
-        startup_mark("stored values read");
+        StoredValueCheck found;
+        if (conn) {
+            found = check_stored_values(conn->get());
+            startup_mark("stored values read");
+        }
+        if (*go)
+            (*go)();
         return found;
     });
     m_opening = std::async(std::launch::async, [this, dir = std::move(dir)]() -> Result<Workspace> {
@@ -56,6 +67,29 @@ WorkspaceOpening::WorkspaceOpening(std::filesystem::path dir)
         }
         return opened;
     });
+}
+
+WorkspaceOpening::~WorkspaceOpening()
+{
+    finishReading();
+}
+
+void WorkspaceOpening::startCheck(std::function<void()> done)
+{
+    if (m_checkAsked)
+        return;
+    m_checkAsked = true;
+    m_checkStart.set_value(std::move(done));
+}
+
+void WorkspaceOpening::finishReading()
+{
+    if (!m_checkAsked) {
+        m_checkAsked = true;
+        m_checkStart.set_value(std::nullopt);
+    }
+    if (m_checking.valid())
+        m_checking.wait();
 }
 
 }  // namespace pelvo
