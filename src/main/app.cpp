@@ -157,9 +157,9 @@ int run_app(int argc, char** argv)
                                // Run on the reader's thread; the notes are
                                // said on this one. The reader is done before
                                // the session goes (finishReading below).
-                               opening.startCheck([&session, &opening, &navigation] {
+                               opening.startCheck([&session, &opening, told = &navigation] {
                                    QMetaObject::invokeMethod(
-                                       &navigation,
+                                       told,
                                        [&session, &opening] {
                                            say_workspace_notes(*session, [&opening](WorkspaceNotes& notes) {
                                                note_stored_values(notes, opening.storedValues());
