@@ -97,17 +97,18 @@ Item {
 
         function test_base_font_size_data() {
             return [
-                { tag: "step 0", step: 0, base: 11 },
-                { tag: "step 1", step: 1, base: 12 },
-                { tag: "step 2", step: 2, base: 13 },
-                { tag: "step 3", step: 3, base: 15 },
-                { tag: "step 4", step: 4, base: 17 },
+                { tag: "step 0", step: 0, base: 11, title: 22 },
+                { tag: "step 1", step: 1, base: 12, title: 25 },
+                { tag: "step 2", step: 2, base: 13, title: 28 },
+                { tag: "step 3", step: 3, base: 15, title: 30 },
+                { tag: "step 4", step: 4, base: 17, title: 32 },
             ]
         }
 
         function test_base_font_size(data) {
             Theme.fontSizeStep = data.step
             compare(Theme.baseFontSize, data.base)
+            compare(Theme.pageTitleFontSize(data.step), data.title)
         }
 
         function test_table_row_height_data() {

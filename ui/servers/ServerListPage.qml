@@ -51,10 +51,7 @@ Item {
             x: 0
             y: 0
             text: logic.title
-            font.pixelSize: {
-                const s = root.app.preferences.fontSizeStep
-                return s <= 2 ? 3 * s + 22 : 2 * s + 24
-            }
+            font.pixelSize: Theme.pageTitleFontSize(root.app.preferences.fontSizeStep)
             font.weight: 750
             color: Theme.mainText
         }

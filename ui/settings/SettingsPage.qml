@@ -25,7 +25,7 @@ Item {
         x: 0
         y: 0
         text: "Settings"
-        fontSize: Theme.fontSizeStep <= 2 ? 3 * Theme.fontSizeStep + 22 : 2 * Theme.fontSizeStep + 24
+        fontSize: Theme.pageTitleFontSize(Theme.fontSizeStep)
     }
 
     SectionLabel {

@@ -37,10 +37,7 @@ Item {
             x: 0
             y: 0
             text: root.sites.showHiddenSites ? "Hidden bookmarks" : "Web bookmarks"
-            fontSize: {
-                const s = root.preferences.fontSizeStep
-                return s <= 2 ? 3 * s + 22 : 2 * s + 24
-            }
+            fontSize: Theme.pageTitleFontSize(root.preferences.fontSizeStep)
         }
 
         ThemedButton {

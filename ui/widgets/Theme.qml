@@ -43,6 +43,12 @@ QtObject {
     // Steps below 3 add 11 px; from step 3 on the size grows by 2 px a step.
     readonly property real baseFontSize: fontSizeStep < 3 ? fontSizeStep + 11 : 2 * fontSizeStep + 9
 
+    // The title of the servers, bookmarks, settings and work pages at a text
+    // size step: 3 px a step up to step 2, then 2 px.
+    function pageTitleFontSize(step: int): int {
+        return step <= 2 ? 3 * step + 22 : 2 * step + 24
+    }
+
     // A table row is as high as its density asks, and never too low for its text.
     readonly property real tableRowHeight: Math.max(tableDensity === 0 ? 34 : tableDensity === 1 ? 42 : 50,
                                                     baseFontSize + 24)

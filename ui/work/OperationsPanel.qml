@@ -23,7 +23,7 @@ Rectangle {
         x: 24
         y: 22
         text: "Operations"
-        fontSize: panel.step <= 2 ? 3 * panel.step + 22 : 2 * panel.step + 24
+        fontSize: Theme.pageTitleFontSize(panel.step)
     }
     SectionLabel {
         x: 24

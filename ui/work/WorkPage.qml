@@ -25,7 +25,7 @@ Item {
         x: 0
         y: 0
         text: "Work inbox"
-        fontSize: page.step <= 2 ? 3 * page.step + 22 : 2 * page.step + 24
+        fontSize: Theme.pageTitleFontSize(page.step)
     }
 
     KitCheckBox {

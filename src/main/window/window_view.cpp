@@ -35,7 +35,7 @@ void preload_window_fonts(int font_size_step)
     // headers' sort marks, the header's title, a page's title). One left
     // out only costs its making later.
     const int base = shell::base_font_size(font_size_step);
-    const int page_title = font_size_step <= 2 ? 3 * font_size_step + 22 : 2 * font_size_step + 24;
+    const int page_title = shell::page_title_font_size(font_size_step);
     struct Face {
         int pixels;
         int weight;
