@@ -9,6 +9,7 @@
 
 #include "discovery/public_rules.h"
 #include "discovery/text_rules.h"
+#include "process/program_path.h"
 
 namespace pelvo {
 
@@ -23,9 +24,9 @@ Collected<std::vector<std::string>> ct_search_arguments(const CtService& service
         !url.userName().isEmpty() || !url.password().isEmpty() || url.port() != -1)
         return std::unexpected("Invalid CT provider target");
 
-    std::vector<std::string> arguments = {"--disable",  "--silent",        "--show-error", "--fail",
-                                          "--proto",    "=https",          "--max-time",   "8",
-                                          "--connect-timeout", "4",        "--max-filesize", std::to_string(kCtOutputLimit)};
+    std::vector<std::string> arguments =
+        curl_arguments({"--silent", "--show-error", "--fail", "--proto", "=https", "--max-time", "8",
+                        "--connect-timeout", "4", "--max-filesize", std::to_string(kCtOutputLimit)});
     if (!ct_proxy) {
         arguments.insert(arguments.end(), {"--noproxy", "*"});
     } else {

@@ -8,6 +8,7 @@
 #include "discovery/public_rules.h"
 #include "discovery/text_rules.h"
 #include "process/command_runner.h"
+#include "process/program_path.h"
 
 namespace pelvo {
 
@@ -63,8 +64,7 @@ std::vector<std::string> discovery_curl_arguments(const std::string& url, const 
 {
     const std::string port = url.starts_with("http://") ? "80" : "443";
     const std::string pinned = address.is_v4() ? address.text() : "[" + address.text() + "]";
-    return {"--disable",
-            "--silent",
+    return curl_arguments({"--silent",
             "--show-error",
             "--proto",
             "=http,https",
@@ -83,7 +83,7 @@ std::vector<std::string> discovery_curl_arguments(const std::string& url, const 
             "*",
             "--resolve",
             host + ":" + port + ":" + pinned,
-            url};
+            url});
 }
 
 Collected<CurlResponse> parse_curl_output(std::string_view output)

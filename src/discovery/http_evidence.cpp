@@ -154,7 +154,17 @@ std::optional<std::string> resolve_page_link(std::string_view page_url, std::str
     // Serialised as the URL standard does: no default port.
     if ((resolved.scheme() == u"https" && resolved.port() == 443) || (resolved.scheme() == u"http" && resolved.port() == 80))
         resolved.setPort(-1);
-    std::string serialised = resolved.toString(QUrl::FullyEncoded).toStdString();
+    std::string serialised;
+    // Escaped, brackets and braces stay one address wherever it is handed on.
+    for (const char c : resolved.toString(QUrl::FullyEncoded).toStdString()) {
+        switch (c) {
+        case '[': serialised += "%5B"; break;
+        case ']': serialised += "%5D"; break;
+        case '{': serialised += "%7B"; break;
+        case '}': serialised += "%7D"; break;
+        default: serialised += c;
+        }
+    }
     if (!validate_public_url(serialised))
         return std::nullopt;
     return serialised;

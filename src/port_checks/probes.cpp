@@ -98,10 +98,10 @@ std::string format_curl_seconds(std::chrono::microseconds remaining)
 std::vector<std::string> curl_head_arguments(const std::string& url, const std::string& seconds,
                                              const std::string& pinning_entry)
 {
-    std::vector<std::string> arguments = {
-        "--disable",  "--silent", "--head",        "--noproxy",   "*",     "--proto",     "=http,https",
-        "--max-redirs", "0",      "--max-time",    seconds,       "--connect-timeout", seconds,
-    };
+    std::vector<std::string> arguments = curl_arguments({
+        "--silent", "--head", "--noproxy", "*", "--proto", "=http,https", "--max-redirs", "0", "--max-time", seconds,
+        "--connect-timeout", seconds,
+    });
     if (!pinning_entry.empty()) {
         arguments.push_back("--resolve");
         arguments.push_back(pinning_entry);

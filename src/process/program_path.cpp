@@ -40,4 +40,10 @@ const std::string& system_curl_path()
     return path;
 }
 
+std::vector<std::string> curl_arguments(std::vector<std::string> options)
+{
+    options.insert(options.begin(), {"--disable", "--globoff"});
+    return options;
+}
+
 }  // namespace pelvo

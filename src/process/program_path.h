@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pelvo {
 
@@ -13,5 +14,11 @@ std::optional<std::string> find_program(std::string_view name, std::string_view 
 
 // The system curl, found once on the process's PATH; empty when missing.
 const std::string& system_curl_path();
+
+// The arguments of a curl run: "--disable" first (the user's curl
+// configuration is never read), then "--globoff" (brackets and braces in an
+// address are characters of it, not a range of addresses to fetch), then
+// `options`.
+std::vector<std::string> curl_arguments(std::vector<std::string> options);
 
 }  // namespace pelvo

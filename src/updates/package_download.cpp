@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "process/command_runner.h"
+#include "process/program_path.h"
 
 namespace pelvo {
 
@@ -138,11 +139,11 @@ Refusal<fs::path> download_update(const DownloadJob& job)
     if (job.curl.empty())
         return failed("Update download needs curl");
 
-    const std::vector<std::string> arguments{
-        "--disable", "--silent", "--fail", "--proto", "=https", "--connect-timeout", "10", "--max-time", "600",
+    const std::vector<std::string> arguments = curl_arguments({
+        "--silent", "--fail", "--proto", "=https", "--connect-timeout", "10", "--max-time", "600",
         "--max-filesize", std::to_string(package.size), "--write-out", "%{http_code}", "--output",
         partial_path.string(), "--url", package.url,
-    };
+    });
     std::atomic<bool> stop{false};
     std::atomic<bool> ended{false};
     CommandOutput run;

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "process/command_runner.h"
+#include "process/program_path.h"
 #include "storage/json_text.h"
 #include "updates/build_settings.h"
 
@@ -28,10 +29,10 @@ Refusal<std::string> send_update_request(const std::string& curl, const std::str
 {
     if (curl.empty())
         return std::unexpected("Update check needs the system curl program");
-    std::vector<std::string> arguments{
-        "--disable", "--silent", "--show-error", "--fail", "--proto", "=https", "--connect-timeout", "4",
-        "--max-time", "10", "--max-filesize", "16384", "--write-out", "\n%{http_code}", "--user-agent", kUserAgent,
-    };
+    std::vector<std::string> arguments = curl_arguments({
+        "--silent", "--show-error", "--fail", "--proto", "=https", "--connect-timeout", "4", "--max-time", "10",
+        "--max-filesize", "16384", "--write-out", "\n%{http_code}", "--user-agent", kUserAgent,
+    });
     if (body) {
         for (const char* a : {"--header", "Content-Type: application/json", "--data-binary", "@-"})
             arguments.emplace_back(a);

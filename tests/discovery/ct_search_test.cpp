@@ -14,7 +14,7 @@ using namespace pelvo;
 TEST(CtSearch, ArgumentsWithAndWithoutAProxy)
 {
     const CtService service{"ct.example.test", "Test log"};
-    const std::vector<std::string> common = {"--disable", "--silent", "--show-error", "--fail", "--proto", "=https",
+    const std::vector<std::string> common = {"--disable", "--globoff", "--silent", "--show-error", "--fail", "--proto", "=https",
                                              "--max-time", "8", "--connect-timeout", "4", "--max-filesize", "2097152"};
     auto direct = common;
     direct.insert(direct.end(), {"--noproxy", "*", "https://ct.example.test/?q=%25.example.com&output=json"});

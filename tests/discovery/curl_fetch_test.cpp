@@ -130,12 +130,12 @@ TEST(CurlFetch, ExactArgumentsAndRefusedTargets)
 {
     const auto arguments = discovery_curl_arguments("https://shop.example.com/", "shop.example.com", ip("2400::1"));
     const std::vector<std::string> expected = {
-        "--disable", "--silent", "--show-error", "--proto", "=http,https", "--connect-timeout", "4", "--max-time", "8",
+        "--disable", "--globoff", "--silent", "--show-error", "--proto", "=http,https", "--connect-timeout", "4", "--max-time", "8",
         "--max-filesize", "2097152", "--user-agent", "PELVO-discovery/0.2", "--include", "--write-out",
         "\nPELVO_CURL_META_V1:%{json}", "--noproxy", "*", "--resolve", "shop.example.com:443:[2400::1]",
         "https://shop.example.com/"};
     EXPECT_EQ(arguments, expected);
-    EXPECT_EQ(discovery_curl_arguments("http://shop.example.com/", "shop.example.com", ip("192.0.3.1"))[19],
+    EXPECT_EQ(discovery_curl_arguments("http://shop.example.com/", "shop.example.com", ip("192.0.3.1"))[20],
               "shop.example.com:80:192.0.3.1");
 
     // Nothing is started for a refused URL or address list.

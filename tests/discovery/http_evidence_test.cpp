@@ -66,6 +66,9 @@ TEST(ResolvePageLink, References)
         {"other port", "https://api.example.com:8443/", std::nullopt},
         {"too long", "/" + std::string(2048, 'a'), std::nullopt},
         {"protocol relative", "//cdn.other.test/lib.js", "https://cdn.other.test/lib.js"},
+        {"brackets and braces escaped", "/s/[0-99999]{a,b}.xml", "https://shop.example.com/s/%5B0-99999%5D%7Ba,b%7D.xml"},
+        {"absolute with brackets", "https://api.example.com/[1-2]", "https://api.example.com/%5B1-2%5D"},
+        {"escapes kept", "/a%5Bb", "https://shop.example.com/a%5Bb"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

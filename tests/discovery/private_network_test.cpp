@@ -236,6 +236,34 @@ TEST_F(PrivateNetwork, CertificateTransparencyDirectAndThroughTheProxy)
     EXPECT_EQ(ct.requests().size(), asked);
 }
 
+TEST_F(PrivateNetwork, BracketsAndBracesInAddressesAreNoRanges)
+{
+    WebStandIn site(ip(kSiteAddress), 443, identity(),
+                    {{"/robots.txt", http_response("200 OK", "", "Sitemap: https://shop.example.test/s[0-9].xml\n")},
+                     {"/s%5B0-9%5D.xml", http_response("200 OK", "", "<urlset></urlset>")}});
+    ASSERT_TRUE(site.ok());
+    const auto addresses = lookup("shop.example.test");
+
+    // A typed address goes to curl as it is: one request.
+    const auto typed = run_discovery_curl("https://shop.example.test/p{a,b}[1-3]", addresses, system_curl_path());
+    ASSERT_TRUE(typed) << typed.error();
+    EXPECT_EQ(site.requests(), std::vector<std::string>{"GET /p{a,b}[1-3] shop.example.test"});
+
+    // A sitemap a page names is fetched once, escaped.
+    DiscoveryReport report;
+    report.input_url = "https://shop.example.test/";
+    report.host = "shop.example.test";
+    const auto robots = run_discovery_curl("https://shop.example.test/robots.txt", addresses, system_curl_path());
+    ASSERT_TRUE(robots) << robots.error();
+    DnsAddressCache cache;
+    collect_tls_evidence(report, {{"https://shop.example.test/robots.txt", *robots}}, cache, RunClock{},
+                         [](int, const std::string&) {}, system_curl_path());
+    EXPECT_TRUE(report.warnings.empty()) << report.warnings[0];
+    const std::vector<std::string> requests = {"GET /p{a,b}[1-3] shop.example.test", "GET /robots.txt shop.example.test",
+                                               "GET /s%5B0-9%5D.xml shop.example.test"};
+    EXPECT_EQ(site.requests(), requests);
+}
+
 TEST_F(PrivateNetwork, SitemapCrawlWithinItsBudget)
 {
     std::map<std::string, std::string> pages = {

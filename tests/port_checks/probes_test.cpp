@@ -100,7 +100,7 @@ private:
 
 std::vector<std::string> expected_arguments(const std::string& seconds, const std::string& pinning, const std::string& url)
 {
-    std::vector<std::string> a = {"--disable", "--silent",     "--head",   "--noproxy", "*",       "--proto",
+    std::vector<std::string> a = {"--disable", "--globoff", "--silent",     "--head",   "--noproxy", "*",       "--proto",
                                   "=http,https", "--max-redirs", "0",       "--max-time", seconds, "--connect-timeout",
                                   seconds};
     if (!pinning.empty()) {
@@ -242,9 +242,9 @@ TEST(HttpProbe, FakeCurlSeesTheExactArguments)
         const auto outcome = probe_http_head(tools_resolving_to(*found, c.resolved), c.target, 8080, 3s, c.https);
         EXPECT_EQ(outcome, CheckOutcome::http_status(204));
         auto arguments = fake.arguments();
-        ASSERT_GE(arguments.size(), 13u);
+        ASSERT_GE(arguments.size(), 14u);
         // The limit is what remained of 3 s: a little under, three decimals.
-        const std::string seconds = arguments[10];
+        const std::string seconds = arguments[11];
         EXPECT_TRUE(seconds == "3.000" || (seconds.size() == 5 && seconds.rfind("2.9", 0) == 0)) << seconds;
         EXPECT_EQ(arguments, expected_arguments(seconds, c.pinning, c.url));
     }

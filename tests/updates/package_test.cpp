@@ -221,6 +221,26 @@ TEST_F(PackageVerify, HandOffStartsTheVerifiedFile)
     EXPECT_EQ(launch_installer(*deb, file, "deb", (dir.path() / "missing").string()).error(), kInstallerNotStarted);
 }
 
+TEST(PackageDownload, CurlTakesTheAddressAsWritten)
+{
+    // Brackets or braces in the address must not make curl fetch a range.
+    test::TempDir dir;
+    const fs::path logged = dir.path() / "args";
+    const fs::path curl = dir.path() / "bin" / "curl";
+    write_file(curl, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + logged.string() + "'\nexit 22\n",
+               0700);
+    Package package = package_for("https://updates.test", "bytes");
+    package.url = "https://updates.test/downloads/v0.7.0/[0-99]{a,b}.deb";
+    std::atomic<bool> cancel{false};
+    DownloadProgress progress(package.size, [](std::uint64_t, std::uint64_t) {});
+    const auto result = download_update(
+        DownloadJob{package, dir.path() / "updates" / "0.7.0", &cancel, &progress, curl.string(), "/bin/false"});
+    ASSERT_FALSE(result.has_value());
+    const std::string args = read_file(logged);
+    EXPECT_TRUE(args.starts_with("--disable\n--globoff\n")) << args;
+    EXPECT_TRUE(args.ends_with("--url\n" + package.url + "\n")) << args;
+}
+
 class DownloadWithStandIn : public ::testing::Test {
 protected:
     void SetUp() override

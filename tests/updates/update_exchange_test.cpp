@@ -104,7 +104,7 @@ TEST(UpdateRequest, FailureTextsOfOneRequest)
 TEST(UpdateRequest, ExactArgumentsAndTheBodyOnStandardInput)
 {
     FakeCurl fake;
-    const std::string common = std::string("--disable\n--silent\n--show-error\n--fail\n--proto\n=https\n") +
+    const std::string common = std::string("--disable\n--globoff\n--silent\n--show-error\n--fail\n--proto\n=https\n") +
                                "--connect-timeout\n4\n--max-time\n10\n--max-filesize\n16384\n--write-out\n\n%{http_code}\n" +
                                "--user-agent\nPELVO/" + kRunningVersion + "\n";
     ASSERT_TRUE(send_update_request(fake.program("\n200", 0), "https://updates.test/release.json", std::nullopt));
