@@ -5,8 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <set>
 
+#include "discovery/address_cache.h"
 #include "discovery/public_rules.h"
 #include "discovery/text_rules.h"
 #include "process/program_path.h"
@@ -83,12 +85,24 @@ Collected<std::vector<std::string>> read_ct_names(std::string_view answer, std::
 
 void search_certificate_transparency(DiscoveryReport& report, std::string_view scope_domain,
                                      const std::optional<std::string>& ct_proxy, const CtService& service,
-                                     const std::string& curl)
+                                     const std::string& curl, const HostResolver& resolver, const RunClock& clock)
 {
     const auto fail = [&](const std::string& text) { push_warning(report, "Certificate transparency: " + text); };
-    const auto arguments = ct_search_arguments(service, scope_domain, ct_proxy);
+    auto arguments = ct_search_arguments(service, scope_domain, ct_proxy);
     if (!arguments)
         return fail(arguments.error());
+    if (!ct_proxy) {
+        // A lookup of its own, so the service takes none of the run's.
+        DnsAddressCache cache{{}, resolver};
+        const AddressLookup lookup = lookup_host_addresses(cache, clock, service.host);
+        if (lookup.no_free_slot)
+            return fail(service.host + ": " + kNoLookupSlotText);
+        if (lookup.addresses.empty() ||
+            !std::all_of(lookup.addresses.begin(), lookup.addresses.end(), is_public_address))
+            return fail("HTTP target did not resolve exclusively to public addresses");
+        const std::string pin = curl_pin_entry(service.host, "443", lookup.addresses.front());
+        arguments->insert(arguments->end() - 1, {"--resolve", pin});
+    }
     const auto output = run_collector(curl, *arguments, kCtOutputLimit);
     if (!output)
         return fail(output.error());

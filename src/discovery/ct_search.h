@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "discovery/curl_fetch.h"
+#include "net/host_lookup.h"
 #include "discovery/discovery_report.h"
 
 namespace pelvo {
@@ -26,7 +27,7 @@ struct CtService {
 };
 
 // The command's arguments, or the failure text for a refused proxy or
-// service address.
+// service address; the search address is the last.
 Collected<std::vector<std::string>> ct_search_arguments(const CtService& service, std::string_view scope_domain,
                                                         const std::optional<std::string>& ct_proxy);
 
@@ -34,8 +35,11 @@ Collected<std::vector<std::string>> ct_search_arguments(const CtService& service
 // failure text.
 Collected<std::vector<std::string>> read_ct_names(std::string_view answer, std::string_view scope_domain);
 
+// Without a proxy the service's name is looked up with `resolver` and must
+// give public addresses only, like every other host of the run; the
+// request is pinned to the first. A proxy resolves the name itself.
 void search_certificate_transparency(DiscoveryReport& report, std::string_view scope_domain,
                                      const std::optional<std::string>& ct_proxy, const CtService& service,
-                                     const std::string& curl);
+                                     const std::string& curl, const HostResolver& resolver, const RunClock& clock);
 
 }  // namespace pelvo

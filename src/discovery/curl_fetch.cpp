@@ -59,11 +59,15 @@ Collected<std::string> run_collector(const std::string& program, const std::vect
     return run.output;
 }
 
+std::string curl_pin_entry(const std::string& host, std::string_view port, const IpAddress& address)
+{
+    return host + ":" + std::string(port) + ":" + (address.is_v4() ? address.text() : "[" + address.text() + "]");
+}
+
 std::vector<std::string> discovery_curl_arguments(const std::string& url, const std::string& host,
                                                   const IpAddress& address)
 {
-    const std::string port = url.starts_with("http://") ? "80" : "443";
-    const std::string pinned = address.is_v4() ? address.text() : "[" + address.text() + "]";
+    const std::string_view port = url.starts_with("http://") ? "80" : "443";
     return curl_arguments({"--silent",
             "--show-error",
             "--proto",
@@ -82,7 +86,7 @@ std::vector<std::string> discovery_curl_arguments(const std::string& url, const 
             "--noproxy",
             "*",
             "--resolve",
-            host + ":" + port + ":" + pinned,
+            curl_pin_entry(host, port, address),
             url});
 }
 

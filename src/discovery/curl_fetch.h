@@ -46,6 +46,9 @@ struct FetchedPage {
 Collected<std::string> run_collector(const std::string& program, const std::vector<std::string>& arguments,
                                      std::size_t byte_limit, std::chrono::milliseconds deadline = kCollectorDeadline);
 
+// curl's --resolve entry "host:port:address", an IPv6 address in brackets.
+std::string curl_pin_entry(const std::string& host, std::string_view port, const IpAddress& address);
+
 // The arguments after the program name for one fetch of `url` pinned to
 // `address`; `url` must already be canonical.
 std::vector<std::string> discovery_curl_arguments(const std::string& url, const std::string& host,

@@ -191,7 +191,8 @@ DiscoveryReport run_public_discovery(const std::string& url, const DiscoveryRunS
         query_typed_dns_records(report, report.host, scope, clock, progress);
     progress(85, "Checking optional certificate transparency...");
     if (settings.query_ct && !clock.deadline_passed())
-        search_certificate_transparency(report, scope, settings.ct_proxy, environment.ct_service, curl);
+        search_certificate_transparency(report, scope, settings.ct_proxy, environment.ct_service, curl,
+                                        environment.resolver, clock);
     enrich_discovered_names(report, cache, clock, progress);
     if (clock.deadline_passed())
         report.warnings.push_back(kRunDeadlineText);

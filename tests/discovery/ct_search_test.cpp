@@ -71,6 +71,17 @@ TEST(CtSearch, AnswersAndTheirNames)
     EXPECT_EQ(kept->front(), "n10.example.com");  // the 33rd is not kept, though it sorts first
 }
 
+namespace {
+
+IpAddress ip(std::string_view text) { return *parse_ip_address(text); }
+
+HostResolver answers(std::vector<IpAddress> addresses)
+{
+    return [addresses](const std::string&) { return addresses; };
+}
+
+}  // namespace
+
 TEST(CtSearch, FailuresBecomeOneWarning)
 {
     pelvo::test::TempDir dir;
@@ -81,11 +92,74 @@ TEST(CtSearch, FailuresBecomeOneWarning)
     }
     std::filesystem::permissions(fake, std::filesystem::perms::owner_all);
     DiscoveryReport report;
-    search_certificate_transparency(report, "example.com", std::nullopt, {}, fake.string());
-    search_certificate_transparency(report, "example.com", std::nullopt, {}, "/bin/false");
+    const auto public_host = answers({ip("192.0.3.1")});
+    search_certificate_transparency(report, "example.com", std::nullopt, {}, fake.string(), public_host, {});
+    search_certificate_transparency(report, "example.com", std::nullopt, {}, "/bin/false", public_host, {});
     const std::vector<std::string> expected = {
         "Certificate transparency: Certificate transparency response was not a list",
         "Certificate transparency: Collector failed or timed out (exit code 1)"};
     EXPECT_EQ(report.warnings, expected);
     EXPECT_TRUE(report.observations.empty());
+}
+
+TEST(CtSearch, TheServiceIsPinnedToAPublicAddress)
+{
+    pelvo::test::TempDir dir;
+    const auto logged = dir.path() / "args";
+    const auto fake = dir.path() / "curl";
+    {
+        std::ofstream script(fake);
+        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << logged.string()
+               << "'\nprintf '[]'\n";
+    }
+    std::filesystem::permissions(fake, std::filesystem::perms::owner_all);
+    const auto read_log = [&] {
+        std::ifstream in(logged);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const CtService service{"ct.example.test", "Test log"};
+
+    DiscoveryReport pinned;
+    search_certificate_transparency(pinned, "example.com", std::nullopt, service, fake.string(),
+                                    answers({ip("2400::1")}), {});
+    EXPECT_TRUE(pinned.warnings.empty());
+    EXPECT_EQ(read_log(), "--disable\n--globoff\n--silent\n--show-error\n--fail\n--proto\n=https\n--max-time\n8\n"
+                          "--connect-timeout\n4\n--max-filesize\n2097152\n--noproxy\n*\n--resolve\n"
+                          "ct.example.test:443:[2400::1]\nhttps://ct.example.test/?q=%25.example.com&output=json\n");
+
+    struct Case {
+        const char* name;
+        std::vector<IpAddress> addresses;
+    };
+    const Case refused[] = {
+        {"loopback", {ip("127.0.0.1")}},
+        {"private", {ip("10.0.0.5")}},
+        {"public and private", {ip("192.0.3.1"), ip("10.0.0.5")}},
+        {"no address", {}},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(logged);
+        DiscoveryReport report;
+        search_certificate_transparency(report, "example.com", std::nullopt, service, fake.string(),
+                                        answers(c.addresses), {});
+        EXPECT_EQ(report.warnings, std::vector<std::string>{"Certificate transparency: HTTP target did not resolve "
+                                                            "exclusively to public addresses"});
+        EXPECT_FALSE(std::filesystem::exists(logged));  // curl never ran
+    }
+
+    // Through a proxy the proxy resolves the name; nothing is looked up here.
+    std::filesystem::remove(logged);
+    bool asked = false;
+    DiscoveryReport proxied;
+    search_certificate_transparency(proxied, "example.com", std::string("http://proxy.example.net:3128"), service,
+                                    fake.string(),
+                                    [&](const std::string&) {
+                                        asked = true;
+                                        return std::vector<IpAddress>{};
+                                    },
+                                    {});
+    EXPECT_TRUE(proxied.warnings.empty());
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(read_log().find("--resolve"), std::string::npos);
 }

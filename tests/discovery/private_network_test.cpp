@@ -83,6 +83,8 @@ std::string zone(const std::string& query, std::atomic<int>& rebind_asked)
         a(kCtAddress);
     else if (name == "private.example.test.")
         a("10.0.0.5");
+    else if (name == "loopct.example.test.")
+        a("127.0.0.1");
     else if (name == "rebind.example.test.")
         a(q.type == LDNS_RR_TYPE_A && rebind_asked++ == 0 ? kSiteAddress : "127.0.0.1");
     else if (name == "example.test." && q.type == LDNS_RR_TYPE_MX)
@@ -210,7 +212,8 @@ TEST_F(PrivateNetwork, CertificateTransparencyDirectAndThroughTheProxy)
     const CtService service{"ct.example.test", "Test CT log"};
 
     DiscoveryReport direct;
-    search_certificate_transparency(direct, "example.test", std::nullopt, service, system_curl_path());
+    search_certificate_transparency(direct, "example.test", std::nullopt, service, system_curl_path(),
+                                    system_resolve_host, {});
     ASSERT_TRUE(direct.warnings.empty()) << direct.warnings[0];
     std::vector<std::string> names;
     for (const auto& o : direct.observations)
@@ -222,7 +225,7 @@ TEST_F(PrivateNetwork, CertificateTransparencyDirectAndThroughTheProxy)
 
     DiscoveryReport proxied;
     search_certificate_transparency(proxied, "example.test", std::string("http://") + kProxyAddress + ":3128", service,
-                                    system_curl_path());
+                                    system_curl_path(), system_resolve_host, {});
     ASSERT_TRUE(proxied.warnings.empty()) << proxied.warnings[0];
     EXPECT_EQ(proxied.observations.size(), 3u);
     EXPECT_EQ(proxy.requests(), std::vector<std::string>{"CONNECT ct.example.test:443 HTTP/1.1"});
@@ -231,9 +234,27 @@ TEST_F(PrivateNetwork, CertificateTransparencyDirectAndThroughTheProxy)
     const auto asked = ct.requests().size();
     DiscoveryReport refused;
     search_certificate_transparency(refused, "example.test", std::string("socks5://") + kProxyAddress + ":1080", service,
-                                    system_curl_path());
+                                    system_curl_path(), system_resolve_host, {});
     EXPECT_EQ(refused.warnings, std::vector<std::string>{"Certificate transparency: Invalid CT proxy"});
     EXPECT_EQ(ct.requests().size(), asked);
+}
+
+TEST_F(PrivateNetwork, CertificateTransparencyStaysOnPublicAddresses)
+{
+    const std::string answer = R"([{"name_value":"inside.example.test"}])";
+    WebStandIn inside(ip("127.0.0.1"), 443, identity(),
+                      {{"/?q=%25.example.test&output=json", http_response("200 OK", "", answer)}});
+    ASSERT_TRUE(inside.ok());
+    for (const char* host : {"loopct.example.test", "private.example.test"}) {
+        SCOPED_TRACE(host);
+        DiscoveryReport report;
+        search_certificate_transparency(report, "example.test", std::nullopt, {host, "Test CT log"},
+                                        system_curl_path(), system_resolve_host, {});
+        EXPECT_EQ(report.warnings, std::vector<std::string>{"Certificate transparency: HTTP target did not resolve "
+                                                            "exclusively to public addresses"});
+        EXPECT_TRUE(report.observations.empty());
+    }
+    EXPECT_TRUE(inside.requests().empty());
 }
 
 TEST_F(PrivateNetwork, BracketsAndBracesInAddressesAreNoRanges)
