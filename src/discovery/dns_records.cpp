@@ -202,17 +202,21 @@ void add_records(const OutsideCalls& lib, DiscoveryReport& report, const ldns_pk
     const ldns_rr_list* records = lib.ldns_pkt_answer(&answer);
     const std::size_t count = records ? std::min(lib.ldns_rr_list_rr_count(records), kMaxDnsAnswerRecords) : 0;
     std::set<std::string> names = {ascii_lower(without_trailing_dots(std::string(owner)))};
+    // A pass follows only the names known when it began, so a chain written
+    // in order costs one pass a link like any other.
     for (int pass = 0; pass < kMaxCnamePasses; ++pass) {
-        bool added = false;
+        std::set<std::string> found;
         for (std::size_t i = 0; i < count; ++i) {
             const ldns_rr* rr = lib.ldns_rr_list_rr(records, i);
             if (lib.ldns_rr_get_type(rr) != LDNS_RR_TYPE_CNAME || lib.ldns_rr_rd_count(rr) < 1 ||
                 !names.contains(folded_name(lib, lib.ldns_rr_owner(rr))))
                 continue;
-            added |= names.insert(folded_name(lib, lib.ldns_rr_rdf(rr, 0))).second;
+            if (std::string target = folded_name(lib, lib.ldns_rr_rdf(rr, 0)); !names.contains(target))
+                found.insert(std::move(target));
         }
-        if (!added)
+        if (found.empty())
             break;
+        names.merge(found);
     }
     for (std::size_t i = 0; i < count; ++i) {
         const ldns_rr* rr = lib.ldns_rr_list_rr(records, i);

@@ -167,6 +167,16 @@ TEST(DnsRecords, BoundsOnChainsRecordsAndValues)
             }
             shape.records.insert(shape.records.begin(), owner + " 60 IN A 192.0.3.1");
         }
+        if (q.type == LDNS_RR_TYPE_AAAA) {
+            // 20 links in chain order: still one link a pass.
+            std::string owner = "shop.example.com.";
+            for (int i = 0; i < 20; ++i) {
+                const std::string next = "d" + std::to_string(i) + ".example.com.";
+                shape.records.push_back(owner + " 60 IN CNAME " + next);
+                owner = next;
+            }
+            shape.records.push_back(owner + " 60 IN AAAA 2400::1");
+        }
         if (q.type == LDNS_RR_TYPE_TXT) {
             std::string strings;
             for (int i = 0; i < 12; ++i)
@@ -186,8 +196,10 @@ TEST(DnsRecords, BoundsOnChainsRecordsAndValues)
     const auto count = [&](std::string_view part) {
         return std::count_if(v.begin(), v.end(), [&](const auto& s) { return s.find(part) != std::string::npos; });
     };
-    EXPECT_EQ(count(" CNAME "), 17);  // the owner's link and 16 chased
+    EXPECT_EQ(count(" CNAME c"), 17);  // the owner's link and 16 chased
     EXPECT_EQ(count(" A 192.0.3.1"), 0);
+    EXPECT_EQ(count(" CNAME d"), 17);
+    EXPECT_EQ(count(" AAAA "), 0);
     EXPECT_EQ(count(" NS "), 64);
     EXPECT_EQ(count(" TXT "), 1);  // the long one is over 2048 bytes and dropped quietly
 }
