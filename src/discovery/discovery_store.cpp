@@ -1,8 +1,10 @@
 #include "discovery/discovery_store.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "discovery/public_rules.h"
 #include "discovery/text_rules.h"
@@ -23,16 +25,87 @@ constexpr const char* kPageCondition =
 
 bool is_domain_kind(std::string_view kind) { return kind == "domain" || kind == "subdomain-candidate"; }
 
-// A document that is not JSON at all has no name to match; without the
-// json_valid guard it would fail every domain lookup of the workspace.
+// SQLite's lower() and rtrim(x,'.'): ASCII letters, trailing dots.
+std::string folded_domain_name(std::string_view name)
+{
+    while (!name.empty() && name.back() == '.')
+        name.remove_suffix(1);
+    return text::ascii_lower(name);
+}
+
+// The "name" member of a document's top-level object as far as the text
+// reads before it breaks off, or nothing.
+std::optional<std::string> name_before_damage(std::string_view data)
+{
+    struct Reader : nlohmann::json_sax<nlohmann::json> {
+        int depth = 0;
+        bool at_name = false;
+        std::optional<std::string> name;
+        bool scalar()
+        {
+            at_name = false;
+            return true;
+        }
+        bool null() override { return scalar(); }
+        bool boolean(bool) override { return scalar(); }
+        bool number_integer(number_integer_t) override { return scalar(); }
+        bool number_unsigned(number_unsigned_t) override { return scalar(); }
+        bool number_float(number_float_t, const string_t&) override { return scalar(); }
+        bool string(string_t& value) override
+        {
+            if (at_name && depth == 1) {
+                name = value;
+                return false;  // all that is wanted
+            }
+            return scalar();
+        }
+        bool binary(binary_t&) override { return scalar(); }
+        bool start_object(std::size_t) override
+        {
+            at_name = false;
+            ++depth;
+            return true;
+        }
+        bool key(string_t& key) override
+        {
+            at_name = depth == 1 && key == "name";
+            return true;
+        }
+        bool end_object() override { return --depth >= 0; }
+        bool start_array(std::size_t) override
+        {
+            at_name = false;
+            ++depth;
+            return true;
+        }
+        bool end_array() override { return --depth >= 0; }
+        bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override
+        {
+            return false;
+        }
+    } reader;
+    nlohmann::json::sax_parse(data.begin(), data.end(), &reader, nlohmann::json::input_format_t::json, false);
+    return reader.name;
+}
+
+// Domains named like `value`. SQL compares the name of every document that
+// is a JSON object; any other (an array form, a text that is no JSON) is
+// judged here by the name the program reads in it, or the name its text
+// holds before it breaks off, so that no stored domain is passed over and
+// confirmed a second time. A matched document that does not read fails the
+// call with the Json error.
 Result<std::vector<DiscoveryMatch>> matching_domains(sqlite3* db, std::string_view value)
 {
     auto st = db::Statement::prepare(
-        db, "SELECT id,data,hidden FROM operational_inventory WHERE kind=1 AND json_valid(data) AND "
-            "lower(rtrim(json_extract(data,'$.name'),'.'))=lower(rtrim(?1,'.')) ORDER BY id");
+        // CASE, since the JSON functions fail on a text that is no JSON.
+        db, "SELECT id,data,hidden,compared FROM (SELECT id,data,hidden,CASE WHEN json_valid(data) THEN "
+            "json_type(data)='object' ELSE 0 END AS compared FROM operational_inventory WHERE kind=1) "
+            "WHERE CASE WHEN compared THEN lower(rtrim(json_extract(data,'$.name'),'.'))=lower(rtrim(?1,'.')) "
+            "ELSE 1 END ORDER BY id");
     if (!st)
         return fail(st.error());
     st->bind_all(value);
+    const std::string wanted = folded_domain_name(value);
     std::vector<DiscoveryMatch> out;
     for (;;) {
         auto row = st->step();
@@ -43,9 +116,15 @@ Result<std::vector<DiscoveryMatch>> matching_domains(sqlite3* db, std::string_vi
         std::int64_t id = 0;
         std::string data;
         bool hidden = false;
-        if (auto s = db::read_row(*st, id, data, hidden); !s)
+        bool compared = false;
+        if (auto s = db::read_row(*st, id, data, hidden, compared); !s)
             return fail(s.error());
         auto details = parse_details(data);
+        if (!compared) {
+            const auto name = details ? std::optional<std::string>(details->name) : name_before_damage(data);
+            if (!name || folded_domain_name(*name) != wanted)
+                continue;
+        }
         if (!details)
             return fail(details.error());
         const char* note = hidden ? "This asset stays hidden." : "Existing host links and fields are preserved.";

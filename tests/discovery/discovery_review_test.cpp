@@ -272,3 +272,30 @@ TEST_F(DiscoveryReview, DamagedMatchedDocumentRefusesTheReview)
     EXPECT_EQ(r.error().kind, ErrorKind::Json);
     EXPECT_EQ(status_of(id), "needs-review");
 }
+
+TEST_F(DiscoveryReview, DomainsMatchByTheirStoredNameWhateverTheDocument)
+{
+    // A text that breaks off after its name, and the array form of a document.
+    ASSERT_TRUE(db::execute(db(), "INSERT INTO operational_inventory(kind,data) VALUES(1,?1)",
+                            "{\"name\":\"Bad.example.com.\",\"tags\":"));
+    ASSERT_TRUE(db::execute(db(), "INSERT INTO operational_inventory(kind,data) VALUES(1,?1)",
+                            "[\"listed.example.com\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"]"));
+    const auto listed = sqlite3_last_insert_rowid(db());
+
+    const auto bad = observe("subdomain-candidate", "bad.example.com", "sitemap");
+    auto r = apply_discovery_review(db(), bad, "confirm", std::nullopt);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().kind, ErrorKind::Json);
+    EXPECT_EQ(domains(), 2);
+    EXPECT_EQ(status_of(bad), "needs-review");
+
+    const auto same = observe("subdomain-candidate", "listed.example.com", "sitemap");
+    ASSERT_TRUE(apply_discovery_review(db(), same, "confirm", std::nullopt));
+    EXPECT_EQ(domains(), 2);
+    EXPECT_EQ(link_of(same), "domain:" + std::to_string(listed));
+
+    // Other names pass both by.
+    const auto other = observe("subdomain-candidate", "other.example.com", "sitemap");
+    ASSERT_TRUE(apply_discovery_review(db(), other, "confirm", std::nullopt));
+    EXPECT_EQ(domains(), 3);
+}
