@@ -9,6 +9,7 @@
 #include "discovery/discovery_store.h"
 #include "main/directory/directory_controller.h"
 #include "main/discovery/discovery_controller.h"
+#include "main/discovery/discovery_rows.h"
 #include "main/records/records_controller.h"
 #include "main/sites/sites_controller.h"
 #include "main/navigation/navigation_controller.h"
@@ -285,4 +286,37 @@ TEST_F(DiscoveryArea, RetryStartsTheChosenRunsUrlAndAClosedWindowTakesNoPosts)
     deliver();
     EXPECT_EQ(seen_url, "https://shop.example.com/");
     EXPECT_EQ(list_discovery_runs(db()).value().size(), 3u);
+}
+
+TEST(DiscoveryRows, OutsideTextCannotTurnTheLinesAfterIt)
+{
+    const std::string rlo = "\u202E";
+    DiscoveryObservation header{.id = 1, .kind = "http-evidence", .value = "https://shop.example.com/",
+                                .source = "page", .evidence = "server: demo" + rlo + "txt",
+                                .verification_status = "needs-review"};
+    DiscoveryObservation certificate{.id = 2, .kind = "tls-certificate", .value = "https://shop.example.com/",
+                                     .source = "tls", .evidence = "{\"subject\":\"CN=shop" + rlo + "\u2066x\"}",
+                                     .verification_status = "needs-review"};
+    DiscoveryObservation title{.id = 3, .kind = "subdomain-candidate", .value = "page" + rlo + "title",
+                               .source = "page", .verification_status = "needs-review",
+                               .matches = {{"domain:4", "shop" + rlo, "Domain: shop\u200F"}}};
+    const auto rows = discovery_review_rows({header, certificate, title});
+    ASSERT_EQ(rows.size(), 3);
+    const auto clean = [](const QString& text) {
+        for (const char16_t c : {0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069, 0x200E, 0x200F})
+            if (text.contains(QChar(c)))
+                return false;
+        return true;
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id.toStdString());
+        for (const QString& text : {row.title, row.details, row.note, row.status})
+            EXPECT_TRUE(clean(text)) << text.toStdString();
+        for (const QString& text : row.assetLabels + row.assetDetails)
+            EXPECT_TRUE(clean(text)) << text.toStdString();
+    }
+    EXPECT_TRUE(rows[0].details.contains(QString::fromUtf8("server: demo\uFFFDtxt")));
+    EXPECT_TRUE(rows[1].details.contains(QString::fromUtf8("Subject: CN=shop\uFFFD\uFFFDx")));
+    EXPECT_EQ(rows[2].title, QString::fromUtf8("subdomain-candidate: page\uFFFDtitle"));
+    EXPECT_EQ(rows[2].assetKeys, QStringList{"domain:4"});
 }

@@ -81,7 +81,7 @@ void CollectionController::openCollection(const std::filesystem::path& path)
     }
     QStringList labels;
     for (const auto& label : collection_item_labels(preview->collection))
-        labels.push_back(to_qstring(label));
+        labels.push_back(to_outside_qstring(label));
     setCollectionItems(labels);
     setCollectionItemIndex(0);
     setCollectionReplaceFirst(false);
@@ -91,7 +91,7 @@ void CollectionController::openCollection(const std::filesystem::path& path)
         show_error_status(m_app, text.error());
         return;
     }
-    setCollectionReviewText(to_qstring(*text));
+    setCollectionReviewText(to_outside_qstring(*text));
     m_preview = std::move(*preview);
     setCollectionReviewOpen(true);
 }
@@ -110,7 +110,7 @@ void CollectionController::showCollectionItem()
         show_error_status(m_app, text.error());
         return;
     }
-    setCollectionReviewText(to_qstring(*text));
+    setCollectionReviewText(to_outside_qstring(*text));
 }
 
 void CollectionController::storeCollectionChoices()

@@ -114,8 +114,8 @@ Status DiscoveryController::refreshDiscoveryInbox()
         return fail(runs.error());
     QStringList choices{QStringLiteral("All runs (recent 100 listed)")}, ids{QStringLiteral("0")}, urls{QString()};
     for (const auto& r : *runs) {
-        choices.append(to_qstring(fmt::format("#{} | {} UTC | {} | {} pending / {}", r.id, r.finished_at, r.input_url,
-                                              r.needs_review_count, r.observation_count)));
+        choices.append(to_outside_qstring(fmt::format("#{} | {} UTC | {} | {} pending / {}", r.id, r.finished_at,
+                                                      r.input_url, r.needs_review_count, r.observation_count)));
         ids.append(QString::number(r.id));
         urls.append(to_qstring(r.input_url));
     }
@@ -155,8 +155,8 @@ Status DiscoveryController::refreshDiscoveryInbox()
         joined += (joined.empty() ? "" : "\n") + w;
     QString block;
     if (!joined.empty())
-        block = to_qstring((run_id > 0 ? fmt::format("Run #{} warnings:\n", run_id) : std::string("Latest run warnings:\n")) +
-                           joined);
+        block = to_outside_qstring(
+            (run_id > 0 ? fmt::format("Run #{} warnings:\n", run_id) : std::string("Latest run warnings:\n")) + joined);
     assign_property(this, m_discoveryWarnings, block, &DiscoveryController::discoveryWarningsChanged);
     return {};
 }

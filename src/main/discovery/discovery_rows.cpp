@@ -94,17 +94,18 @@ QList<DiscoveryReviewRow> discovery_review_rows(const std::vector<DiscoveryObser
     for (const auto& o : observations) {
         DiscoveryReviewRow row;
         row.candidate = is_discovery_candidate(o.kind, o.source);
-        row.note = to_qstring(row_note(o, row.candidate, row.linkedAsset));
+        row.note = to_outside_qstring(row_note(o, row.candidate, row.linkedAsset));
         row.id = QString::number(o.id);
-        row.status = to_qstring(o.verification_status);
-        row.title = to_qstring(o.kind + ": " + o.value);
-        row.details = to_qstring(fmt::format("Run #{} | Source: {} | Confidence: {}% | Observed: {} UTC\n{}\n{}",
-                                             o.run_id, o.source, o.confidence, o.discovered_at,
-                                             format_evidence_details(o), o.review_history));
+        row.status = to_outside_qstring(o.verification_status);
+        row.title = to_outside_qstring(o.kind + ": " + o.value);
+        row.details =
+            to_outside_qstring(fmt::format("Run #{} | Source: {} | Confidence: {}% | Observed: {} UTC\n{}\n{}", o.run_id,
+                                           o.source, o.confidence, o.discovered_at, format_evidence_details(o),
+                                           o.review_history));
         for (const auto& m : o.matches) {
             row.assetKeys.append(to_qstring(m.key));
-            row.assetLabels.append(to_qstring(m.label));
-            row.assetDetails.append(to_qstring(m.description));
+            row.assetLabels.append(to_outside_qstring(m.label));
+            row.assetDetails.append(to_outside_qstring(m.description));
         }
         rows.append(std::move(row));
     }

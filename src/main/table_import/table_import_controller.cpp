@@ -24,7 +24,7 @@ QList<ImportColumnRow> column_rows(const ImportTable& table, const std::vector<u
 {
     QList<ImportColumnRow> rows;
     for (const auto& r : build_import_mapping_rows(table, mapping))
-        rows.append({to_qstring(r.header), to_qstring(r.sample), r.column, r.field, r.column});
+        rows.append({to_outside_qstring(r.header), to_outside_qstring(r.sample), r.column, r.field, r.column});
     return rows;
 }
 

@@ -14,6 +14,11 @@ namespace pelvo {
 
 inline QString to_qstring(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+// Text from outside (a page, a certificate, a file) for the window: its
+// bidirectional controls (U+202A-U+202E, U+2066-U+2069, U+200E, U+200F)
+// become U+FFFD, so none can turn the lines after it, ours among them.
+QString to_outside_qstring(std::string_view s);
+
 inline std::string to_utf8(const QString& s)
 {
     QByteArray b = s.toUtf8();
