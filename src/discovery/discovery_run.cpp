@@ -63,6 +63,10 @@ DiscoveryReport discovery_run(const std::string& url, const DiscoveryProgress& p
         report.warnings.push_back(fmt::format("{}: {}", report.host, kNoLookupSlotText));
         return report;
     }
+    if (start.addresses.empty() && report.host != "localhost") {
+        report.warnings.push_back(fmt::format("{}: {}", report.host, kUnresolvedStartHostText));
+        return report;
+    }
     if (report.host == "localhost" || start.addresses.empty() ||
         !std::all_of(start.addresses.begin(), start.addresses.end(), is_public_address)) {
         report.warnings.push_back(kPublicOnlyText);

@@ -34,6 +34,9 @@ inline constexpr const char* kInvalidStartUrlText = "Enter a full http:// or htt
 inline constexpr const char* kPublicOnlyText =
     "Public discovery only accepts domains that resolve exclusively to public IP addresses. Private and loopback "
     "networks will be supported by the authorized on-premise discovery phase.";
+// After the host's name: no address at all says nothing about where it is.
+inline constexpr const char* kUnresolvedStartHostText =
+    "the name could not be resolved. Check the domain name and this computer's network connection, then retry.";
 inline constexpr const char* kRunDeadlineText =
     "Discovery deadline reached. Partial evidence was retained; retry to collect remaining evidence.";
 inline constexpr const char* kEvidenceLimitText = "Evidence limit reached; narrow the URL scope for another run.";

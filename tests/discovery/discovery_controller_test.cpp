@@ -186,6 +186,13 @@ TEST_F(DiscoveryArea, InboxPagesRunsAndWarnings)
     EXPECT_EQ(d().discoveryRunLabel(), "1");
     EXPECT_EQ(d().discoveryPage(), 0);
     EXPECT_EQ(d().discoveryWarnings(), "Run #1 warnings:\nfirst run warning");
+    // Opened, the warnings stay open while the same ones show; others start folded.
+    d().setProperty("discoveryWarningsOpen", true);
+    d().refreshDiscovery();
+    EXPECT_TRUE(d().property("discoveryWarningsOpen").toBool());
+    d().selectDiscoveryRun(0);
+    EXPECT_FALSE(d().property("discoveryWarningsOpen").toBool());
+    d().selectDiscoveryRun(2);
     d().selectDiscoveryRun(7);  // no such entry
     EXPECT_EQ(d().discoveryRunLabel(), "1");
 

@@ -220,7 +220,7 @@ TEST(DiscoveryRun, RefusedStartsEndTheRunWithOneWarning)
     const std::vector<Case> cases = {
         {"ftp://shop.example.com/", {}, kInvalidStartUrlText},
         {"https://10.0.0.1/", {}, kInvalidStartUrlText},
-        {"https://shop.example.com/", {}, kPublicOnlyText},
+        {"https://shop.example.com/", {}, std::string("shop.example.com: ") + kUnresolvedStartHostText},
         {"https://shop.example.com/", {ip("198.20.0.10"), ip("10.0.0.5")}, kPublicOnlyText},
     };
     for (const auto& c : cases) {
@@ -248,7 +248,7 @@ TEST(DiscoveryRun, StuckLookupsEndTheRunWithTheirReason)
     };
     // The lookup gives up after its own limit; the host counts as unresolved.
     auto report = run_public_discovery("https://shop.example.com/", {}, {}, env);
-    EXPECT_EQ(report.warnings, std::vector<std::string>{kPublicOnlyText});
+    EXPECT_EQ(report.warnings, std::vector<std::string>{std::string("shop.example.com: ") + kUnresolvedStartHostText});
 
     // With every lookup slot held, the run says so instead of calling the host private.
     std::vector<std::thread> holders;

@@ -273,6 +273,8 @@ def walk_imports(s, app, work, round_name):
     choose(s, app, "Status", "Purpose", sites=True)
     set_default(s, app, "Default status", "Review")
     finish(s, app)
+    # The bookmarks page has no status line: the window shows the outcome a while.
+    s.shows(app, "Imported 2 sites", timeout=3)
     rows = query(s, "SELECT name, url, environment, status, purpose FROM sites WHERE name LIKE ? ORDER BY id",
                  (f"% {round_name}",))
     expected = [(f"Docs {round_name}", f"https://docs.example.org/{round_name}", "production", "Review", ""),
@@ -312,6 +314,7 @@ def walk_cell_edit(s, app, round_name):
     s._xdotool("key", "shift+Tab", "shift+Tab")
     type_and_save(s, field, "203.0.113.99")
     s.gone(app, "text", "Cell value")
+    s.shows(app, "Cell saved", timeout=3)
     rows = query(s, "SELECT name, ip_address FROM server_records WHERE tags = ? ORDER BY id", (f"{round_name}-csv",))
     if rows[0] != ("mail-01", "203.0.113.99"):
         raise Failure(f"cell edit: the workspace holds {rows}")

@@ -154,4 +154,23 @@ TEST_F(SampleWorkspace, OpeningTwiceOrClosingInSampleModeKeepsTheRealFile)
     EXPECT_EQ(file_bytes(), before);
 }
 
+// Each workspace starts without the other's last discovery line.
+TEST_F(SampleWorkspace, SwitchingClearsTheDiscoveryLine)
+{
+    auto* discovery = window().discovery();
+    const QString found = "Found 47 observations. Results saved as pending candidates; none changed your assets.";
+    discovery->setDiscoveryProgress(100);
+    discovery->setDiscoveryStatusMessage(found);
+    window().navigation()->openDemoWorkspace();
+    EXPECT_EQ(discovery->discoveryStatusMessage(), "");
+    EXPECT_EQ(discovery->discoveryProgress(), 0);
+    discovery->startDiscovery("https://example.com");
+    EXPECT_EQ(discovery->discoveryStatusMessage(), "Exit sample mode before saving discovery results.");
+    window().navigation()->resetDemoWorkspace();
+    EXPECT_EQ(discovery->discoveryStatusMessage(), "");
+    discovery->setDiscoveryStatusMessage(found);
+    window().navigation()->returnToWorkspace();
+    EXPECT_EQ(discovery->discoveryStatusMessage(), "");
+}
+
 }  // namespace

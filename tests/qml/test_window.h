@@ -22,6 +22,16 @@ public:
     {
         pelvo::show_startup_notice(*this, text.toStdString(), isError);
     }
+    // A confirmation, ended by the event loop's timer as in the program.
+    Q_INVOKABLE void showConfirmationForTest(const QString& text)
+    {
+        if (!platform().clock) {
+            pelvo::PlatformServices services = platform();
+            services.clock = std::make_shared<pelvo::platform::EventLoopClock>();
+            attachPlatform(std::move(services));
+        }
+        pelvo::show_confirmation(*this, text.toStdString());
+    }
     // A controller's request for a file to save; the answer, once given, is
     // the chosen path or "cancelled".
     Q_PROPERTY(QString fileAnswerForTest MEMBER m_fileAnswer NOTIFY fileAnswerForTestChanged)

@@ -231,7 +231,10 @@ Item {
             compare(part("inboxTitle").text, "Discovery inbox")
             compare(part("pageLabel").text, "26 observations | Page 1 of 2")
             compare(rows().length, 20)
-            verify(shown("runWarnings"))
+            verify(shown("runWarningsLine"))
+            verify(!shown("runWarnings"))
+            compare(part("runWarningsSummary").text,
+                    "Run #1 warnings (1): https://shop.example.test/llms.txt: HTTP 404; redirects were recorded, not followed")
             verify(part("runWarnings").text.startsWith("Run #1 warnings:\n"))
             verify(!shown("inboxEmptyState"))
             compare(part("runChooser").currentIndex, 1)
@@ -385,12 +388,65 @@ Item {
             compare(api.storedWithStatus("ignored"), 1)
         }
 
+        // At the window's smallest size the card's fixed height leaves little
+        // room: the warnings take one line until opened, another page or
+        // search starts at the top, and an opened review is brought into sight.
+        function test_results_keep_their_room_at_the_smallest_window() {
+            page.width = 1000 - Theme.pageLeft - Theme.pageRightMargin
+            page.height = 640 - Theme.pageTop - Theme.pageBottomMargin
+            const many = []
+            for (let i = 0; i < 45; ++i)
+                many.push(observation("ip-candidate", "198.20.0." + i, "dns"))
+            const warnings = []
+            for (let i = 0; i < 6; ++i)
+                warnings.push("https://shop.example.test/page-" + i + ".txt: HTTP 404; redirects were recorded, not followed")
+            saveRun(many, warnings)
+            const area = part("resultArea")
+            const line = part("runWarningsLine")
+            verify(line.visible)
+            verify(!shown("runWarnings"))
+            verify(line.height <= 40, "folded into one line: " + line.height)
+            compare(part("runWarningsSummary").text.split(": ")[0], "Run #1 warnings (6)")
+            // Below the one line, at least the first result is in sight.
+            const first = rows()[0]
+            verify(first.mapToItem(area, 0, 0).y + 36 <= area.height, "first row at " + first.mapToItem(area, 0, 0).y)
+
+            part("runWarningsToggle").activate()
+            verify(shown("runWarnings"))
+            compare(part("runWarningsToggle").text, "Hide warnings")
+            part("runWarningsToggle").activate()
+            verify(!shown("runWarnings"))
+
+            // The review of the last row of the page comes into sight whole.
+            const all = rows()
+            const last = all[all.length - 1]
+            within(last, "reviewButton").activate()
+            tryVerify(() => area.contentY > 0, 2000, "the results scroll to the opened review")
+            const y = last.mapToItem(area, 0, 0).y
+            verify(y >= 0 && y + Math.min(last.height, area.height) <= area.height + 0.5,
+                   "the review at " + y + ", " + last.height + " high, in " + area.height)
+            verify(last.height > 42, "the review is open")
+
+            // Another page and another search start at the top.
+            part("nextPageButton").activate()
+            compare(area.contentY, 0)
+            area.contentY = area.contentHeight - area.height
+            verify(area.contentY > 0)
+            part("previousPageButton").activate()
+            compare(area.contentY, 0)
+            area.contentY = area.contentHeight - area.height
+            part("discoverySearchField").replaceText(0, -1, "198.20.0.1")
+            compare(area.contentY, 0)
+        }
+
         function test_texts_from_a_run_are_shown_as_plain_characters() {
             const markup = "<img src=\"http://127.0.0.1:9/beacon.png\"><b>bold</b>"
             saveRun([observation("http-evidence", "https://shop.example.test/" + markup, "http", "server: " + markup)],
                     [markup])
             const r = rows()[0]
             within(r, "reviewButton").activate()
+            part("runWarningsToggle").activate()
+            verify(shown("runWarnings"))
             verify(within(r, "evidenceSummary").text.indexOf(markup) >= 0)
             verify(part("runWarnings").text.indexOf(markup) >= 0)
             verify(within(r, "resultTitle").text.indexOf(markup) >= 0)
@@ -410,7 +466,7 @@ Item {
             }
             for (const name of ["discoveryStartForm", "discoveryStatusLine", "discoveryInbox"])
                 check(part(name))
-            compare(texts, 4)
+            compare(texts, 5)
             compare(part("discoveryStatusLine").text, markup)
         }
     }

@@ -51,6 +51,7 @@ Item {
         }
 
         function cleanup() {
+            Theme.fontSizeStep = 2
             if (page)
                 page.destroy()
             shell.destroy()
@@ -125,6 +126,49 @@ Item {
             compare(find("headerRow").height, 40)
             const next = find(data.businesses ? "businessSearchSlot" : "resourceSearchSlot")
             compare(next.y, 50)
+        }
+
+        // At the window's smallest size with every part of the asset map open,
+        // each part keeps its height in order and the diagram its least; the
+        // page scrolls to show the rest.
+        function test_everyPartKeepsItsRowAtTheSmallestWindow_data() {
+            return [ { tag: "normal text", step: 2 }, { tag: "largest text", step: 3 } ]
+        }
+
+        function test_everyPartKeepsItsRowAtTheSmallestWindow(data) {
+            Theme.fontSizeStep = data.step
+            page = pageComponent.createObject(root, { app: api, shell: shell, businessesView: false,
+                                                      width: 1000 - Theme.pageLeft - Theme.pageRightMargin,
+                                                      height: 640 - Theme.pageTop - Theme.pageBottomMargin })
+            map.pageState.moreOptionsOpen = true
+            map.pageState.linkEditorOpen = true
+            map.pageState.relationshipsOpen = true
+            map.mapStatusMessage = "Link saved"
+            waitForRendering(page)
+            const order = ["headerRow", "resourceSearchSlot", "resourceLinksSlot", "diagramSlot", "relationshipsRowSlot",
+                           "relationshipEditorSlot", "relationshipDetailsSlot", "relationshipListSlot", "mapMessageSlot"]
+            let bottom = 0
+            for (const name of order) {
+                const part = find(name)
+                verify(part.visible, name)
+                verify(part.y >= bottom, name + " starts at " + part.y + ", above the last part's end " + bottom)
+                // What a row holds fits its row.
+                const inner = part.item ?? part
+                verify(inner.implicitHeight <= part.height + 0.5, name + ": " + inner.implicitHeight + " in " + part.height)
+                bottom = part.y + part.height
+            }
+            // The diagram's own rows stay inside its part.
+            const slot = find("diagramSlot")
+            const columns = find("connectionColumnsView")
+            verify(columns !== null)
+            verify(columns.height >= 116, "columns " + columns.height)
+            const end = columns.mapToItem(slot, 0, 0).y + columns.height
+            verify(end <= slot.height + 0.5, "the columns end at " + end + " in a part of " + slot.height)
+            const scroll = find("pageScroll")
+            verify(scroll.contentHeight > scroll.height)
+            compare(scroll.contentHeight, find("pageColumn").height)
+            verify(bottom <= scroll.contentHeight + 0.5)
+            Theme.fontSizeStep = 2
         }
 
         // A new page starts its own switches afresh; the window's values stay.

@@ -135,6 +135,27 @@ TestCase {
         api.setStatusMessageForTest("")
     }
 
+    // A confirmation (an import, a saved cell) shows below a page without a
+    // status line of its own, then goes after a few seconds.
+    function test_a_confirmation_shows_below_the_page_a_while() {
+        const area = find("pageArea")
+        const fullHeight = area.height
+        const line = find("windowMessage")
+        const text = find("windowMessageText")
+        for (const page of [0, 4]) {
+            api.navigation.currentPage = page
+            api.showConfirmationForTest("Imported 3 servers")
+            verify(line.visible, "page " + page)
+            compare(text.text, "Imported 3 servers")
+            compare(String(text.color), String(Theme.successColour))
+            compare(area.height, fullHeight - line.height - 8)
+            tryCompare(line, "visible", false, 8000)
+            compare(area.height, fullHeight)
+            compare(api.status.statusMessage, "Imported 3 servers")
+            api.setStatusMessageForTest("")
+        }
+    }
+
     // A part is rebuilt each time its condition turns true, with the window.
     function test_host_slot_builds_fresh_with_the_window() {
         const slot = slotComponent.createObject(testCase, { app: api, shell: win.shell })

@@ -158,6 +158,8 @@ TEST_F(ServerHandlers, CellEditsAndTheirRefusals)
     cell->setEditCellColumn(0);
     cell->saveServerCell(static_cast<int>(a), 0, "renamed");
     EXPECT_EQ(status_text(w()), "Cell saved");
+    // The servers page has no status line: the window shows it a while.
+    EXPECT_TRUE(w().status()->statusIsNotice());
     EXPECT_EQ(cell->editCellColumn(), -1);
     EXPECT_EQ(w().servers()->serverRows().at(0).record->name(), "renamed");
 

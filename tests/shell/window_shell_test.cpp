@@ -11,8 +11,10 @@
 #include "main/shell/window_shell.h"
 #include "main/window/app_window.h"
 #include "main/window/status_line.h"
+#include "support/fakes.h"
 
 using namespace pelvo;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -328,6 +330,35 @@ TEST(WindowShell, WindowMessageShowsWhatNoPageShows)
     w.status()->setStatusMessage({});  // a page change clears the line
     EXPECT_FALSE(w.status()->statusIsNotice());
     EXPECT_FALSE(f.shell.windowMessageShown());
+}
+
+// A confirmation shows below a page without a status line of its own for a
+// few seconds; said again, its time starts over; an error written since
+// stays.
+TEST(WindowShell, AConfirmationShowsBelowEveryPageForAFewSeconds)
+{
+    ShellFixture f;
+    test::FakeServices fakes;
+    AppWindowInterface& w = *f.window;
+    w.attachPlatform(fakes.services());
+    w.navigation()->setCurrentPage(0);
+    show_confirmation(w, "Cell saved");
+    EXPECT_FALSE(w.status()->statusIsError());
+    EXPECT_TRUE(f.shell.windowMessageShown());
+    fakes.clock->advance(kConfirmationShownFor - 1ms);
+    EXPECT_TRUE(f.shell.windowMessageShown());
+    show_confirmation(w, "Cell saved");
+    fakes.clock->advance(2ms);
+    EXPECT_TRUE(f.shell.windowMessageShown());
+    fakes.clock->advance(kConfirmationShownFor);
+    EXPECT_FALSE(f.shell.windowMessageShown());
+    EXPECT_EQ(w.status()->statusMessage(), "Cell saved");  // a page's own line keeps it
+
+    show_confirmation(w, "Imported 3 servers");
+    show_error_message(w, "Clipboard is unavailable");
+    fakes.clock->advance(kConfirmationShownFor);
+    EXPECT_TRUE(f.shell.windowMessageShown());
+    EXPECT_EQ(fakes.clock->pending(), 0u);
 }
 
 TEST(WindowShell, EscapeClosesHandoverThenDetails)

@@ -109,6 +109,7 @@ TEST_F(SiteHandlers, SaveHideRestoreAndCells)
     EXPECT_EQ(site_row_text(s->siteRows().at(0), 0), "Docs");
     cell->saveSiteCell(id, 0, "Handbook");
     EXPECT_EQ(status_text(w()), "Cell saved");
+    EXPECT_TRUE(w().status()->statusIsNotice());  // the window shows it a while
     EXPECT_EQ(cell->editCellColumn(), -1);
     EXPECT_EQ(site_row_text(s->siteRows().at(0), 0), "Handbook");
 }

@@ -10,18 +10,23 @@
 #include <fstream>
 #include <tuple>
 
+#include "main/navigation/navigation_controller.h"
 #include "main/servers/servers_controller.h"
 #include "main/shell/status_controller.h"
+#include "main/shell/window_shell.h"
 #include "main/sites/sites_controller.h"
 #include "main/table_import/table_import_controller.h"
 #include "main/window/app_window.h"
+#include "main/window/status_line.h"
 #include "storage/sqlite.h"
 #include "support/fake_file_chooser.h"
+#include "support/fakes.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using pelvo::test::bytes_of;
 using namespace pelvo;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -287,11 +292,41 @@ TEST_F(TableImportArea, ATemplateThatCannotBeWrittenSaysWhy)
     im()->saveCsvTemplate();
     EXPECT_EQ(status(), "No such file or directory");
     EXPECT_TRUE(window->status()->statusIsError());
+    EXPECT_EQ(message(), "No such file or directory");  // the dialog covers the page
     // Saving over a file replaces its whole content.
     const fs::path over = write("over.csv", std::string(1000, 'x'));
     chooser.answer = over;
     im()->saveCsvTemplate();
     EXPECT_EQ(bytes_of(over).size(), 282u);
+}
+
+// The outcomes reach the user where they are: the template's in the
+// dialog, which stays open, the import's below the servers page, which has
+// no status line, for a few seconds.
+TEST_F(TableImportArea, ConfirmationsShowWhereTheUserIs)
+{
+    test::FakeServices fakes;
+    window->attachPlatform(fakes.services());
+    WindowShell shell;
+    shell.setApp(window.get());
+    window->navigation()->setCurrentPage(0);
+    const QString saved = "Saved CSV template. Required: IP Address. Optional ports become service records for review.";
+    const fs::path file = save_template(false);
+    EXPECT_EQ(im()->importTemplateMessage(), saved);
+    EXPECT_EQ(message(), "");
+    im()->loadImportFile(QString::fromStdString(file.string()));
+    EXPECT_EQ(im()->importTemplateMessage(), "");
+    im()->applyImport();
+    EXPECT_EQ(status(), "Imported 2 servers");
+    EXPECT_TRUE(shell.windowMessageShown());
+    fakes.clock->advance(kConfirmationShownFor);
+    EXPECT_FALSE(shell.windowMessageShown());
+
+    // A new opening starts without the last template's line.
+    save_template(true);
+    EXPECT_EQ(im()->importTemplateMessage(), "Saved CSV template. Required columns: Name and URL.");
+    im()->openSiteImport();
+    EXPECT_EQ(im()->importTemplateMessage(), "");
 }
 
 }  // namespace

@@ -22,6 +22,36 @@ Rectangle {
     function closeEvidence() {
         discovery.discoveryReviewId = ""
     }
+    // Scrolls the results so that `item` (a row of the stack) is in sight.
+    function reveal(item) {
+        if (!item || !item.open)
+            return
+        // The rows' places are laid out later by themselves.
+        stack.forceLayout()
+        const top = item.y
+        const bottom = top + item.height
+        if (bottom > area.contentY + area.height)
+            area.contentY = Math.max(0, Math.min(top, bottom - area.height))
+        else if (top < area.contentY)
+            area.contentY = top
+    }
+
+    // The warnings block's first line names the run; each further line is one warning.
+    readonly property var warningLines: discovery.discoveryWarnings === "" ? [] : discovery.discoveryWarnings.split("\n")
+    readonly property string warningSummary: warningLines.length > 1
+        ? warningLines[0].replace(/:$/, "") + " (" + (warningLines.length - 1) + "): " + warningLines[1] : ""
+    readonly property color warningColour: Theme.themeIndex === 4 ? "#f4cf8e" : "#76501d"
+
+    // Another page, run, filter or search starts at the top of the results.
+    Connections {
+        target: root.discovery
+        function onDiscoveryPageChanged() { area.contentY = 0 }
+        function onDiscoveryPageLabelChanged() { area.contentY = 0 }
+        function onDiscoveryRunLabelChanged() { area.contentY = 0 }
+        function onDiscoveryStateFilterChanged() { area.contentY = 0 }
+        function onDiscoveryKindFilterChanged() { area.contentY = 0 }
+        function onDiscoverySearchChanged() { area.contentY = 0 }
+    }
 
     implicitHeight: Math.max(300, 0.45 * availableHeight)
 
@@ -133,12 +163,40 @@ Rectangle {
                 width: area.width
                 spacing: 10
 
+                // The run's warnings take one line until opened, so they
+                // never push the results out of the card's fixed height.
+                Item {
+                    objectName: "runWarningsLine"
+                    visible: root.warningLines.length > 1
+                    width: parent.width
+                    height: visible ? warningsToggle.height : 0
+                    PlainText {
+                        objectName: "runWarningsSummary"
+                        width: Math.max(0, parent.width - warningsToggle.width - 8)
+                        height: parent.height
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        color: root.warningColour
+                        text: root.warningSummary
+                    }
+                    ThemedButton {
+                        id: warningsToggle
+                        objectName: "runWarningsToggle"
+                        x: parent.width - width
+                        height: 32
+                        flat: true
+                        fitToText: true
+                        text: root.discovery.discoveryWarningsOpen ? "Hide warnings" : "Show warnings"
+                        onClicked: root.discovery.discoveryWarningsOpen = !root.discovery.discoveryWarningsOpen
+                    }
+                }
                 PlainText {
                     objectName: "runWarnings"
-                    visible: root.discovery.discoveryWarnings !== ""
+                    visible: root.discovery.discoveryWarningsOpen && root.discovery.discoveryWarnings !== ""
                     width: parent.width
                     wrapMode: Text.WordWrap
-                    color: Theme.themeIndex === 4 ? "#f4cf8e" : "#76501d"
+                    color: root.warningColour
                     text: root.discovery.discoveryWarnings
                 }
                 PlainText {
@@ -153,10 +211,16 @@ Rectangle {
                     id: rows
                     model: root.discovery.discoveryRows
                     delegate: DiscoveryResultRow {
+                        id: resultRow
                         objectName: "discoveryResultRow"
                         discovery: root.discovery
                         width: stack.width
                         height: implicitHeight
+                        // An opened review shows whole, or from its top.
+                        onHeightChanged: {
+                            if (resultRow.open)
+                                Qt.callLater(root.reveal, resultRow)
+                        }
                     }
                 }
             }

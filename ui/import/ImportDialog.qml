@@ -16,6 +16,7 @@ FocusScope {
     readonly property bool sites: im ? im.importSites : false
     readonly property bool loaded: im ? im.importFileLoaded : false
     readonly property string errorText: im ? im.importMessage : ""
+    readonly property string templateText: im ? im.importTemplateMessage : ""
     readonly property real base: Theme.baseFontSize
 
     // The default-value fields of each kind, in their order on the card.
@@ -214,6 +215,24 @@ FocusScope {
                 wrapMode: Text.WordWrap
                 font.pixelSize: root.base - 3
                 color: Theme.errorColour
+            }
+        }
+
+        // The saved template's confirmation, in the same place.
+        Loader {
+            objectName: "templateSlot"
+            x: 24
+            y: 498
+            width: 500
+            active: root.errorText === "" && root.templateText !== ""
+            sourceComponent: PlainText {
+                objectName: "templateLine"
+                width: 500
+                text: root.templateText
+                wrapMode: Text.WordWrap
+                font.pixelSize: root.base - 3
+                font.weight: 600
+                color: Theme.successColour
             }
         }
 

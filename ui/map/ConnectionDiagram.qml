@@ -16,6 +16,9 @@ Item {
     readonly property MapPageState pageState: app.map.pageState
 
     anchors.fill: parent
+    // The least the rows below need, so the page never gives the diagram
+    // less and the columns never run over what follows it.
+    implicitHeight: (viewActionsSlot.visible ? 36 + 10 : 0) + 36 + 10 + 116
 
     ColumnLayout {
         anchors.fill: parent

@@ -32,172 +32,186 @@ Item {
         }
     }
 
-    ColumnLayout {
-        id: column
-        objectName: "pageColumn"
+    // The parts keep their heights and the diagram its least; when they need
+    // more than the page has (a small window, a large text size), the page
+    // scrolls rather than draw one part over another.
+    ScrollArea {
+        id: pageScroll
+        objectName: "pageScroll"
         anchors.fill: parent
-        spacing: 10
+        contentWidth: width
+        contentHeight: Math.max(height, column.implicitHeight)
 
-        RowLayout {
-            id: headerRow
-            objectName: "headerRow"
-            spacing: 8
-            Layout.fillWidth: true
-            Layout.minimumHeight: 40
-            Layout.maximumHeight: 40
+        ColumnLayout {
+            id: column
+            objectName: "pageColumn"
+            width: pageScroll.width
+            height: pageScroll.contentHeight
+            spacing: 10
 
-            PageTitle {
-                objectName: "pageTitle"
-                text: page.businessesView ? "Businesses" : "Asset map"
-                fontSize: Theme.baseFontSize + 10
-                verticalAlignment: Text.AlignVCenter
-                elide: Text.ElideRight
-                Layout.preferredWidth: implicitWidth
-                Layout.fillWidth: page.businessesView
-                Layout.preferredHeight: 40
+            RowLayout {
+                id: headerRow
+                objectName: "headerRow"
+                spacing: 8
+                Layout.fillWidth: true
+                Layout.minimumHeight: 40
+                Layout.maximumHeight: 40
+
+                PageTitle {
+                    objectName: "pageTitle"
+                    text: page.businessesView ? "Businesses" : "Asset map"
+                    fontSize: Theme.baseFontSize + 10
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
+                    Layout.preferredWidth: implicitWidth
+                    Layout.fillWidth: page.businessesView
+                    Layout.preferredHeight: 40
+                }
+                Loader {
+                    objectName: "newBusinessSlot"
+                    active: page.businessesView
+                    visible: active
+                    Layout.preferredWidth: implicitWidth
+                    Layout.minimumWidth: 28
+                    Layout.preferredHeight: 40
+                    sourceComponent: MapNewBusinessButton { map: page.map }
+                }
+                Loader {
+                    objectName: "businessFilterSlot"
+                    active: !page.businessesView
+                    visible: active
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 120
+                    Layout.preferredHeight: 40
+                    sourceComponent: MapBusinessFilter { map: page.map }
+                }
+                ThemedButton {
+                    objectName: "refreshButton"
+                    text: "Refresh"
+                    flat: true
+                    fitToText: true
+                    Layout.preferredHeight: 40
+                    onClicked: page.map.reloadMap()
+                }
             }
+
+            // The businesses view.
             Loader {
-                objectName: "newBusinessSlot"
+                objectName: "businessSearchSlot"
                 active: page.businessesView
                 visible: active
-                Layout.preferredWidth: implicitWidth
-                Layout.minimumWidth: 28
-                Layout.preferredHeight: 40
-                sourceComponent: MapNewBusinessButton { map: page.map }
+                Layout.fillWidth: true
+                Layout.minimumWidth: 160
+                Layout.preferredHeight: 36
+                Layout.maximumHeight: 36
+                sourceComponent: MapBusinessSearch { map: page.map }
             }
             Loader {
-                objectName: "businessFilterSlot"
+                objectName: "hiddenBusinessesSlot"
+                active: page.businessesView
+                visible: active
+                Layout.fillWidth: true
+                Layout.minimumHeight: 18
+                Layout.preferredHeight: Math.max(implicitHeight, 18)
+                sourceComponent: MapHiddenBusinessesToggle { map: page.map }
+            }
+            Loader {
+                objectName: "businessDetailsSlot"
+                active: page.businessesView
+                visible: active
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                sourceComponent: BusinessDetailsPanel { app: page.app }
+            }
+
+            // The asset map view.
+            Loader {
+                objectName: "resourceSearchSlot"
                 active: !page.businessesView
                 visible: active
                 Layout.fillWidth: true
-                Layout.minimumWidth: 120
-                Layout.preferredHeight: 40
-                sourceComponent: MapBusinessFilter { map: page.map }
+                Layout.minimumHeight: Math.max(36, implicitHeight)
+                Layout.maximumHeight: Math.max(36, implicitHeight)
+                sourceComponent: WorkspaceResourceSearch { map: page.map }
             }
-            ThemedButton {
-                objectName: "refreshButton"
-                text: "Refresh"
-                flat: true
-                fitToText: true
-                Layout.preferredHeight: 40
-                onClicked: page.map.reloadMap()
+            Loader {
+                objectName: "resourceLinksSlot"
+                active: !page.businessesView && page.pageState.moreOptionsOpen
+                visible: active
+                Layout.fillWidth: true
+                Layout.minimumHeight: Math.max(36, implicitHeight)
+                Layout.maximumHeight: Math.max(36, implicitHeight)
+                sourceComponent: ResourceLinksList { map: page.map; contentWidth: page.width }
             }
-        }
-
-        // The businesses view.
-        Loader {
-            objectName: "businessSearchSlot"
-            active: page.businessesView
-            visible: active
-            Layout.fillWidth: true
-            Layout.minimumWidth: 160
-            Layout.preferredHeight: 36
-            Layout.maximumHeight: 36
-            sourceComponent: MapBusinessSearch { map: page.map }
-        }
-        Loader {
-            objectName: "hiddenBusinessesSlot"
-            active: page.businessesView
-            visible: active
-            Layout.fillWidth: true
-            Layout.minimumHeight: 18
-            Layout.preferredHeight: Math.max(implicitHeight, 18)
-            sourceComponent: MapHiddenBusinessesToggle { map: page.map }
-        }
-        Loader {
-            objectName: "businessDetailsSlot"
-            active: page.businessesView
-            visible: active
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            sourceComponent: BusinessDetailsPanel { app: page.app }
-        }
-
-        // The asset map view.
-        Loader {
-            objectName: "resourceSearchSlot"
-            active: !page.businessesView
-            visible: active
-            Layout.fillWidth: true
-            Layout.minimumHeight: 36
-            Layout.maximumHeight: 36
-            sourceComponent: WorkspaceResourceSearch { map: page.map }
-        }
-        Loader {
-            objectName: "resourceLinksSlot"
-            active: !page.businessesView && page.pageState.moreOptionsOpen
-            visible: active
-            Layout.fillWidth: true
-            Layout.minimumHeight: 36
-            Layout.maximumHeight: 36
-            sourceComponent: ResourceLinksList { map: page.map; contentWidth: page.width }
-        }
-        Loader {
-            objectName: "diagramSlot"
-            active: !page.businessesView
-            visible: active
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            Layout.minimumHeight: 116
-            sourceComponent: Item {
-                HostSlot {
-                    objectName: "connectionDiagramSlot"
-                    anchors.fill: parent
-                    app: page.app
-                    shell: page.shell
-                    path: "map/ConnectionDiagram.qml"
-                    feature: "The connection diagram"
-                    showsNotice: true
-                    condition: true
+            Loader {
+                objectName: "diagramSlot"
+                active: !page.businessesView
+                visible: active
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.minimumHeight: Math.max(116, implicitHeight)
+                sourceComponent: Item {
+                    implicitHeight: diagramHost.implicitHeight
+                    HostSlot {
+                        id: diagramHost
+                        objectName: "connectionDiagramSlot"
+                        anchors.fill: parent
+                        app: page.app
+                        shell: page.shell
+                        path: "map/ConnectionDiagram.qml"
+                        feature: "The connection diagram"
+                        showsNotice: true
+                        condition: true
+                    }
                 }
             }
-        }
-        Loader {
-            objectName: "relationshipsRowSlot"
-            active: !page.businessesView
-            visible: active
-            Layout.fillWidth: true
-            Layout.minimumHeight: 40
-            Layout.maximumHeight: 40
-            sourceComponent: RelationshipsHeaderRow { app: page.app }
-        }
-        Loader {
-            objectName: "relationshipEditorSlot"
-            active: !page.businessesView && page.pageState.linkEditorOpen
-            visible: active
-            Layout.fillWidth: true
-            Layout.preferredHeight: implicitHeight
-            Layout.minimumHeight: implicitHeight
-            sourceComponent: RelationshipEditor { map: page.map }
-        }
-        Loader {
-            objectName: "relationshipDetailsSlot"
-            active: !page.businessesView && page.pageState.linkEditorOpen
-            visible: active
-            Layout.fillWidth: true
-            Layout.minimumHeight: 36
-            Layout.maximumHeight: 36
-            sourceComponent: RelationshipEditorDetails { map: page.map }
-        }
-        Loader {
-            objectName: "relationshipListSlot"
-            active: !page.businessesView && page.pageState.relationshipsOpen
-            visible: active
-            Layout.fillWidth: true
-            Layout.minimumWidth: 50
-            Layout.minimumHeight: 94
-            Layout.maximumHeight: 94
-            sourceComponent: RelationshipList { map: page.map }
-        }
+            Loader {
+                objectName: "relationshipsRowSlot"
+                active: !page.businessesView
+                visible: active
+                Layout.fillWidth: true
+                Layout.minimumHeight: Math.max(40, implicitHeight)
+                Layout.maximumHeight: Math.max(40, implicitHeight)
+                sourceComponent: RelationshipsHeaderRow { app: page.app }
+            }
+            Loader {
+                objectName: "relationshipEditorSlot"
+                active: !page.businessesView && page.pageState.linkEditorOpen
+                visible: active
+                Layout.fillWidth: true
+                Layout.preferredHeight: implicitHeight
+                Layout.minimumHeight: implicitHeight
+                sourceComponent: RelationshipEditor { map: page.map }
+            }
+            Loader {
+                objectName: "relationshipDetailsSlot"
+                active: !page.businessesView && page.pageState.linkEditorOpen
+                visible: active
+                Layout.fillWidth: true
+                Layout.minimumHeight: Math.max(36, implicitHeight)
+                Layout.maximumHeight: Math.max(36, implicitHeight)
+                sourceComponent: RelationshipEditorDetails { map: page.map }
+            }
+            Loader {
+                objectName: "relationshipListSlot"
+                active: !page.businessesView && page.pageState.relationshipsOpen
+                visible: active
+                Layout.fillWidth: true
+                Layout.minimumWidth: 50
+                Layout.minimumHeight: 94
+                Layout.maximumHeight: 94
+                sourceComponent: RelationshipList { map: page.map }
+            }
 
-        // Both views.
-        Loader {
-            objectName: "mapMessageSlot"
-            active: page.map.mapStatusMessage !== ""
-            visible: active
-            Layout.fillWidth: true
-            Layout.preferredHeight: implicitHeight
-            sourceComponent: MapMessageNote { text: page.map.mapStatusMessage; width: column.width }
+            // Both views.
+            Loader {
+                objectName: "mapMessageSlot"
+                active: page.map.mapStatusMessage !== ""
+                visible: active
+                Layout.fillWidth: true
+                Layout.preferredHeight: implicitHeight
+                sourceComponent: MapMessageNote { text: page.map.mapStatusMessage; width: column.width }
+            }
         }
     }
 }

@@ -2,8 +2,9 @@ import QtQuick
 import Pelvo
 
 // The status line below the page area, for pages that show none of their
-// own: an error, or the start-up notice (a read-only workspace, values shown
-// empty), must not go unseen whichever page the window opens on.
+// own: an error, the start-up notice (a read-only workspace, values shown
+// empty) or, for a few seconds, a confirmation must not go unseen whichever
+// page the user is on.
 Rectangle {
     id: line
 

@@ -157,6 +157,8 @@ Status DiscoveryController::refreshDiscoveryInbox()
     if (!joined.empty())
         block = to_outside_qstring(
             (run_id > 0 ? fmt::format("Run #{} warnings:\n", run_id) : std::string("Latest run warnings:\n")) + joined);
+    if (block != m_discoveryWarnings)
+        assign_property(this, m_discoveryWarningsOpen, false, &DiscoveryController::discoveryWarningsOpenChanged);
     assign_property(this, m_discoveryWarnings, block, &DiscoveryController::discoveryWarningsChanged);
     return {};
 }

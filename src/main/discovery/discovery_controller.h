@@ -48,6 +48,9 @@ class DiscoveryController : public QObject {
     Q_PROPERTY(bool discoveryHasPreviousPage READ discoveryHasPreviousPage NOTIFY discoveryHasPreviousPageChanged)
     Q_PROPERTY(bool discoveryHasNextPage READ discoveryHasNextPage NOTIFY discoveryHasNextPageChanged)
     Q_PROPERTY(QString discoveryWarnings READ discoveryWarnings NOTIFY discoveryWarningsChanged)
+    // The warnings show folded into one line until opened; other warnings
+    // start folded again.
+    Q_PROPERTY(bool discoveryWarningsOpen MEMBER m_discoveryWarningsOpen NOTIFY discoveryWarningsOpenChanged)
     // The service the certificate-transparency option sends the domain to.
     Q_PROPERTY(QString discoveryCtServiceName READ discoveryCtServiceName CONSTANT)
     // The inbox row whose evidence is open (its id, or empty) and the existing
@@ -132,6 +135,7 @@ signals:
     void discoveryHasPreviousPageChanged();
     void discoveryHasNextPageChanged();
     void discoveryWarningsChanged();
+    void discoveryWarningsOpenChanged();
 
 private:
     bool sampleMode() const;
@@ -154,6 +158,7 @@ private:
     QString m_discoveryUrl;
     bool m_discoveryQueryCt{false};
     QString m_discoveryReviewId;
+    bool m_discoveryWarningsOpen{false};
     int m_discoveryLinkIndex{0};
     QString m_discoveryCtProxy;
     QStringList m_discoveryRunChoices;

@@ -71,6 +71,13 @@ void clear_workspace_selection(AppWindowInterface& window)
     records->setHostingServerDialogOpen(false);
     records->setRecordServerFilter(0);
     records->recordContext()->assign(ResponsibilityInfo{});
+    // The last run's line belongs to the other workspace; a run still going
+    // reports on.
+    auto* discovery = window.discovery();
+    if (!discovery->discoveryRunning()) {
+        discovery->setDiscoveryStatusMessage({});
+        discovery->setDiscoveryProgress(0);
+    }
     auto* work = window.work();
     work->setSelectedWorkId(0);
     work->setChecklistDialogOpen(false);

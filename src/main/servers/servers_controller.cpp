@@ -372,7 +372,7 @@ void ServersController::saveServerCell(int serverId, int column, const QString& 
     }
     m_app.cellEdit()->setEditCellColumn(-1);
     if (refreshOrReport(ListChange::SameView))
-        show_status(m_app, "Cell saved");
+        show_confirmation(m_app, "Cell saved");
 }
 
 void ServersController::fitServerColumns()

@@ -2,8 +2,9 @@
 
 // The window's status line and the short copy confirmation. The controller
 // writes them (show_status, show_error_status, the copy handlers); QML only
-// shows them, so they are read-only there. `statusIsNotice` marks the
-// start-up notice, which every page shows, until the line is written again.
+// shows them, so they are read-only there. `statusIsNotice` marks a text
+// every page shows, also one without a status line of its own: the start-up
+// notice until the line is written again, a confirmation for a few seconds.
 
 #include <QObject>
 #include <QString>
@@ -34,6 +35,7 @@ public:
     // Any other text ends the notice.
     void setStatusMessage(const QString& v)
     {
+        ++m_writes;
         if (v != m_statusMessage)
             setStatusIsNotice(false);
         assign_property(this, m_statusMessage, v, &StatusController::statusMessageChanged);
@@ -41,6 +43,9 @@ public:
     void setStatusIsNotice(bool v) { assign_property(this, m_statusIsNotice, v, &StatusController::statusIsNoticeChanged); }
     void setStatusIsError(bool v) { assign_property(this, m_statusIsError, v, &StatusController::statusIsErrorChanged); }
     void setCopyFeedback(const QString& v) { assign_property(this, m_copyFeedback, v, &StatusController::copyFeedbackChanged); }
+    // Counts the writes of the line, so the delayed end of a confirmation
+    // leaves alone a line written again since, even with the same text.
+    [[nodiscard]] quint64 writes() const { return m_writes; }
 
 signals:
     void statusMessageChanged();
@@ -53,6 +58,7 @@ private:
     bool m_statusIsError = false;
     bool m_statusIsNotice = false;
     QString m_copyFeedback;
+    quint64 m_writes = 0;
 };
 
 }  // namespace pelvo

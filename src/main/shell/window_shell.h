@@ -34,7 +34,8 @@ class WindowShell : public QObject, private shell::TimerHost {
     Q_PROPERTY(QString pageCaption READ pageCaption NOTIFY derivedChanged)
     Q_PROPERTY(bool pageEditorOpen READ pageEditorOpen NOTIFY derivedChanged)
     // The window shows the status line below the page area, since the page
-    // shown has none of its own (errors and the start-up notice only).
+    // shown has none of its own (errors and notices only: the start-up
+    // notice, a confirmation for a few seconds).
     Q_PROPERTY(bool windowMessageShown READ windowMessageShown NOTIFY derivedChanged)
     Q_PROPERTY(bool assetsEntryActive READ assetsEntryActive NOTIFY derivedChanged)
     Q_PROPERTY(int baseFontSize READ baseFontSize NOTIFY derivedChanged)

@@ -215,7 +215,7 @@ void SitesController::saveSiteCell(int siteId, int column, const QString& value)
     }
     m_app.cellEdit()->setEditCellColumn(-1);
     if (refreshOrReport(ListChange::SameView))
-        show_status(m_app, "Cell saved");
+        show_confirmation(m_app, "Cell saved");
 }
 
 void SitesController::searchSites(const QString& text)

@@ -52,6 +52,7 @@ void TableImportController::openImport(bool sites)
     *m_site = {};
     m_importMappingRows.clear();
     setImportMessage(QString());
+    setImportTemplateMessage(QString());
     setImportFileLoaded(false);
     setImportSites(sites);
     setImportDefaultName(QString());
@@ -101,6 +102,7 @@ void TableImportController::showMapping(const std::vector<unsigned>& mapping, co
 void TableImportController::loadImportFile(const QString& path)
 {
     setImportMessage(QString());
+    setImportTemplateMessage(QString());
     auto table = import_table_file(std::filesystem::path(to_utf8(path)));
     if (!table) {
         unload();
@@ -215,7 +217,7 @@ void TableImportController::applyServerImport()
         show_error_status(m_app, r.error());
         return;
     }
-    show_status(m_app, "Imported " + std::to_string(*imported) + " servers");
+    show_confirmation(m_app, "Imported " + std::to_string(*imported) + " servers");
 }
 
 void TableImportController::applySiteImport()
@@ -251,7 +253,7 @@ void TableImportController::applySiteImport()
         show_error_status(m_app, r.error());
         return;
     }
-    show_status(m_app, "Imported " + std::to_string(*imported) + " sites");
+    show_confirmation(m_app, "Imported " + std::to_string(*imported) + " sites");
 }
 
 void TableImportController::saveCsvTemplate()
@@ -268,11 +270,16 @@ void TableImportController::saveCsvTemplate()
                               &chosen](std::optional<std::filesystem::path> path) {
         if (!self || !path)
             return;
+        // The dialog stays open over the page, so it says the outcome too.
         if (auto written = write_csv_template(*path, chosen.bytes); !written) {
+            self->setImportTemplateMessage(QString());
+            self->setImportMessage(to_qstring(written.error().message()));
             show_error_status(self->m_app, written.error());
             return;
         }
-        show_status(self->m_app, chosen.saved_message);
+        self->setImportMessage(QString());
+        self->setImportTemplateMessage(to_qstring(chosen.saved_message));
+        show_confirmation(self->m_app, chosen.saved_message);
     });
 }
 

@@ -36,6 +36,8 @@ class TableImportController : public QObject {
     Q_PROPERTY(QString importDefaultTags READ importDefaultTags WRITE setImportDefaultTags NOTIFY importDefaultTagsChanged)
     Q_PROPERTY(bool importDialogOpen READ importDialogOpen WRITE setImportDialogOpen NOTIFY importDialogOpenChanged)
     Q_PROPERTY(QString importMessage READ importMessage WRITE setImportMessage NOTIFY importMessageChanged)
+    // The saved template's confirmation, shown in the dialog the user is in.
+    Q_PROPERTY(QString importTemplateMessage READ importTemplateMessage NOTIFY importTemplateMessageChanged)
     Q_PROPERTY(QString importFilePath READ importFilePath WRITE setImportFilePath NOTIFY importFilePathChanged)
     Q_PROPERTY(QStringList importColumnChoices READ importColumnChoices WRITE setImportColumnChoices NOTIFY importColumnChoicesChanged)
     Q_PROPERTY(bool importFileLoaded READ importFileLoaded WRITE setImportFileLoaded NOTIFY importFileLoadedChanged)
@@ -71,6 +73,7 @@ public:
     void setImportDialogOpen(bool value) { assign_property(this, m_importDialogOpen, value, &TableImportController::importDialogOpenChanged); }
     [[nodiscard]] const QString& importMessage() const { return m_importMessage; }
     void setImportMessage(const QString& value) { assign_property(this, m_importMessage, value, &TableImportController::importMessageChanged); }
+    [[nodiscard]] const QString& importTemplateMessage() const { return m_importTemplateMessage; }
     [[nodiscard]] const QString& importFilePath() const { return m_importFilePath; }
     void setImportFilePath(const QString& value) { assign_property(this, m_importFilePath, value, &TableImportController::importFilePathChanged); }
     [[nodiscard]] const QStringList& importColumnChoices() const { return m_importColumnChoices; }
@@ -110,6 +113,7 @@ signals:
     void importDefaultTagsChanged();
     void importDialogOpenChanged();
     void importMessageChanged();
+    void importTemplateMessageChanged();
     void importFilePathChanged();
     void importColumnChoicesChanged();
     void importFileLoadedChanged();
@@ -117,6 +121,7 @@ signals:
     void importSitesChanged();
 
 private:
+    void setImportTemplateMessage(const QString& value) { assign_property(this, m_importTemplateMessage, value, &TableImportController::importTemplateMessageChanged); }
     void applyServerImport();
     void applySiteImport();
     // Drops the current target's table after a failed load.
@@ -139,6 +144,7 @@ private:
     QString m_importDefaultTags{QStringLiteral("imported")};
     bool m_importDialogOpen{false};
     QString m_importMessage;
+    QString m_importTemplateMessage;
     QString m_importFilePath;
     QStringList m_importColumnChoices;
     bool m_importFileLoaded{false};

@@ -33,6 +33,20 @@ void show_startup_notice(AppWindowInterface& window, std::string_view text, bool
     window.status()->setStatusIsNotice(true);
 }
 
+void show_confirmation(AppWindowInterface& window, std::string_view text)
+{
+    write_status(window, text, false);
+    StatusController* status = window.status();
+    status->setStatusIsNotice(true);
+    const auto& clock = window.platform().clock;
+    if (!clock)
+        return;
+    clock->call_after(kConfirmationShownFor, status, [status, written = status->writes()] {
+        if (status->writes() == written)
+            status->setStatusIsNotice(false);
+    });
+}
+
 std::string unavailable_text(std::string_view what) { return std::string(what) + " is not available in this version"; }
 
 void show_unavailable(AppWindowInterface& window, std::string_view what)

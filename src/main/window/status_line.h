@@ -2,6 +2,7 @@
 
 // The two writers of the window's status line: message first, then the flag.
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,11 @@ void show_error_message(AppWindowInterface& window, std::string_view text);
 // The start-up notice: shown on every page, also those without a status
 // line of their own, until the status line is written again.
 void show_startup_notice(AppWindowInterface& window, std::string_view text, bool error);
+// A confirmation: shown on every page like the notice, also where the page
+// has no status line of its own, for `kConfirmationShownFor`; a page with a
+// status line keeps showing it after that.
+void show_confirmation(AppWindowInterface& window, std::string_view text);
+inline constexpr std::chrono::milliseconds kConfirmationShownFor{4000};
 // A call whose feature is not built yet says so instead of doing nothing:
 // "<what> is not available in this version".
 void show_unavailable(AppWindowInterface& window, std::string_view what);
