@@ -265,6 +265,36 @@ TEST_F(TableImportArea, AnAddressIsNeededAndABrokenFileChangesNothing)
               4);
 }
 
+TEST_F(TableImportArea, WideCellsReachTheDialogCutToWhatARowShows)
+{
+    // Three rows of a 1 MiB cell of three-byte characters, under a header
+    // as wide: the row gets what its one line can show, cut between whole
+    // characters, whatever the file holds.
+    const std::string euro = "\xE2\x82\xAC";
+    std::string wide;
+    for (int i = 0; i < 350'000; ++i)
+        wide += euro;
+    const std::string header = "Host" + wide;
+    std::string csv = header + ",IP\n";
+    for (int i = 0; i < 3; ++i)
+        csv += "a" + wide + ",192.0.2." + std::to_string(i + 1) + "\n";
+    im()->openServerImport();
+    im()->loadImportFile(QString::fromStdString(write("wide.csv", csv).string()));
+    ASSERT_EQ(message(), "");
+    const auto rows = im()->importMappingRows().rows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].sample.size(), 256);
+    EXPECT_TRUE(rows[0].sample == QString::fromUtf8("a") + QString(255, QChar(0x20AC)));
+    EXPECT_EQ(rows[0].header.size(), 256);
+    EXPECT_TRUE(rows[0].header == QString::fromUtf8("Host") + QString(252, QChar(0x20AC)));
+    // Short samples stay whole.
+    EXPECT_EQ(rows[1].sample.toStdString(), "192.0.2.1 | 192.0.2.2 | 192.0.2.3");
+    // The import still takes the whole cells.
+    im()->setImportMapping(0, 1);
+    im()->applyImport();
+    EXPECT_EQ(message(), "Import data is invalid: Row 2: Server name must be 160 characters or fewer");
+}
+
 TEST_F(TableImportArea, BrowseFillsThePathAndCancelKeepsIt)
 {
     im()->setImportFilePath("/old.csv");
