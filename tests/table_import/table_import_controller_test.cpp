@@ -295,6 +295,45 @@ TEST_F(TableImportArea, WideCellsReachTheDialogCutToWhatARowShows)
     EXPECT_EQ(message(), "Import data is invalid: Row 2: Server name must be 160 characters or fewer");
 }
 
+TEST_F(TableImportArea, EditingThePathUnloadsTheLoadedFile)
+{
+    const fs::path first = write("first.csv", "Name,IP\nfirst,192.0.2.1\n");
+    const fs::path second = write("second.csv", "Name,IP\nsecond,192.0.2.2\n");
+    im()->openServerImport();
+    im()->setImportFilePath(QString::fromStdString(first.string()));
+    im()->loadImportFile(im()->importFilePath());
+    ASSERT_TRUE(im()->importFileLoaded());
+    // The same text again is no change.
+    im()->setImportFilePath(QString::fromStdString(first.string()));
+    EXPECT_TRUE(im()->importFileLoaded());
+
+    // The field now names another file: "Import" has nothing to apply until
+    // that one is loaded.
+    im()->setImportFilePath(QString::fromStdString(second.string()));
+    EXPECT_FALSE(im()->importFileLoaded());
+    EXPECT_FALSE(server_state->table.has_value());
+    EXPECT_EQ(im()->importMappingRows().rowCount(), 0);
+    EXPECT_EQ(im()->importRowCount(), 0);
+    im()->applyImport();
+    EXPECT_EQ(message(), "Load a file before importing");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM server_records"), 0);
+
+    im()->loadImportFile(im()->importFilePath());
+    im()->applyImport();
+    EXPECT_EQ(status(), "Imported 1 servers");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM server_records WHERE name='second'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM server_records WHERE name='first'"), 0);
+
+    // Browsing to another file unloads the same way.
+    im()->openSiteImport();
+    im()->loadImportFile(QString::fromStdString(write("s.csv", "Name,URL\nS,https://s.example\n").string()));
+    ASSERT_TRUE(im()->importFileLoaded());
+    chooser.answer = first;
+    im()->chooseImportFile();
+    EXPECT_FALSE(im()->importFileLoaded());
+    EXPECT_FALSE(site_state->table.has_value());
+}
+
 TEST_F(TableImportArea, BrowseFillsThePathAndCancelKeepsIt)
 {
     im()->setImportFilePath("/old.csv");
