@@ -12,36 +12,6 @@ namespace pelvo {
 
 namespace {
 
-// "BEGIN IMMEDIATE" takes the write lock at once, so what the transaction
-// reads first cannot change before it writes. Rolls back unless committed.
-class ImmediateTransaction {
-public:
-    static Result<ImmediateTransaction> begin(sqlite3* db)
-    {
-        if (auto r = db::exec(db, "BEGIN IMMEDIATE"); !r)
-            return fail(r.error());
-        return ImmediateTransaction(db);
-    }
-    ImmediateTransaction(ImmediateTransaction&& o) noexcept : m_db(std::exchange(o.m_db, nullptr)) {}
-    ImmediateTransaction& operator=(ImmediateTransaction&&) = delete;
-    ~ImmediateTransaction()
-    {
-        if (m_db)
-            (void)db::exec(m_db, "ROLLBACK");
-    }
-    Status commit()
-    {
-        if (auto r = db::exec(m_db, "COMMIT"); !r)
-            return r;
-        m_db = nullptr;
-        return {};
-    }
-
-private:
-    explicit ImmediateTransaction(sqlite3* db) : m_db(db) {}
-    sqlite3* m_db;
-};
-
 ItemChoice choice_of(const CollectionPreview& preview, std::size_t item)
 {
     return item < preview.choices.size() ? preview.choices[item] : ItemChoice{};
@@ -89,7 +59,7 @@ Status apply_host_collection(sqlite3* db, const CollectionPreview& preview)
     const Collection& c = preview.collection;
     // The write lock first: nothing can be committed between the comparison
     // and the writes.
-    auto tx = ImmediateTransaction::begin(db);
+    auto tx = db::Transaction::begin_immediate(db);
     if (!tx)
         return fail(tx.error());
     auto snapshot = snapshot_collection_assets(db);

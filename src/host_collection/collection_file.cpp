@@ -13,6 +13,7 @@
 
 #include "net/ip_address.h"
 #include "storage/json_text.h"
+#include "storage/regular_file.h"
 
 namespace pelvo {
 
@@ -280,9 +281,12 @@ Result<Collection> parse_host_collection(std::string_view bytes)
 
 Result<Collection> read_host_collection(const std::filesystem::path& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return fail(AppError::invalid_import(kCollectionOpenFailedText));
+    struct stat info {};
+    auto opened = open_regular_file(path, info);
+    if (!opened)
+        return fail(AppError::invalid_import(opened.error().error != 0 ? kCollectionOpenFailedText
+                                                                       : kCollectionReadFailedText));
+    const int fd = *opened;
     std::string bytes(kMaxCollectionBytes + 1, '\0');
     std::size_t got = 0;
     bool failed = false;

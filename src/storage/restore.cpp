@@ -22,6 +22,7 @@
 #include "storage/backup.h"
 #include "storage/inventory_details.h"
 #include "storage/migration.h"
+#include "storage/regular_file.h"
 #include "storage/schema_reference.h"
 #include "storage/sqlite.h"
 #include "storage/stored_values.h"
@@ -93,15 +94,13 @@ Result<int> open_source(const fs::path& source, std::uint64_t& size)
     const std::string& name = source.native();
     if (name.find('\0') != std::string::npos)
         return fail(AppError::database(SQLITE_CANTOPEN, "path contains a NUL byte"));
-    // Non-blocking, so that opening a FIFO returns at once instead of waiting
-    // for a writer.
-    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return fail(AppError::database(SQLITE_CANTOPEN, errno_text(errno)));
-    FileDescriptor guard(fd);
     struct stat st {};
-    if (::fstat(guard.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    auto opened = open_regular_file(source, st);
+    if (!opened && opened.error().error == 0)
         return fail(not_a_backup_file(source, "is not a regular file"));
+    if (!opened)
+        return fail(AppError::database(SQLITE_CANTOPEN, errno_text(opened.error().error)));
+    FileDescriptor guard(*opened);
     struct statfs fsinfo {};
     if (::fstatfs(guard.get(), &fsinfo) == 0 && is_pseudo_file_system(static_cast<long>(fsinfo.f_type)))
         return fail(not_a_backup_file(source, "is not on a disk file system"));

@@ -162,6 +162,13 @@ Result<Transaction> Transaction::begin(sqlite3* db)
     return Transaction(db);
 }
 
+Result<Transaction> Transaction::begin_immediate(sqlite3* db)
+{
+    if (auto r = exec(db, "BEGIN IMMEDIATE"); !r)
+        return fail(r.error());
+    return Transaction(db);
+}
+
 Transaction::~Transaction() { rollback(); }
 
 void Transaction::rollback()

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "storage/write_destination.h"
+
 namespace pelvo {
 
 const CsvTemplate& server_csv_template()
@@ -37,6 +39,9 @@ const CsvTemplate& site_csv_template()
 
 Status write_csv_template(const std::filesystem::path& path, std::string_view bytes)
 {
+    // The rename below would put the template in place of the workspace.
+    if (auto r = check_write_destination(path); !r)
+        return r;
     auto failure = [](int e) { return fail(AppError::refused(std::strerror(e))); };
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();

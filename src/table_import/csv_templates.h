@@ -19,7 +19,8 @@ struct CsvTemplate {
 const CsvTemplate& server_csv_template();
 const CsvTemplate& site_csv_template();
 
-// Writes the bytes through a private temporary file beside the target and a
+// Refuses a destination that reaches the workspace's own files
+// (check_write_destination), then writes the bytes through a private temporary file beside the target and a
 // rename, so the target is the whole template or what it was. The file is
 // readable by its owner only. The error carries the system's reason as text.
 Status write_csv_template(const std::filesystem::path& path, std::string_view bytes);

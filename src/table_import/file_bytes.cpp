@@ -8,20 +8,18 @@
 #include <cerrno>
 #include <cstring>
 
+#include "storage/regular_file.h"
+
 namespace pelvo {
 
 TableResult<std::string> read_file_bytes(const std::filesystem::path& path, std::uint64_t max_bytes)
 {
-    // Non-blocking so that a FIFO cannot hold the window; only regular files
-    // are read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return table_error(ImportFileErrorKind::Read, std::strerror(errno));
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return table_error(ImportFileErrorKind::Read, "not a regular file");
-    }
+    auto opened = open_regular_file(path, st);
+    if (!opened)
+        return table_error(ImportFileErrorKind::Read,
+                           opened.error().error != 0 ? std::strerror(opened.error().error) : "not a regular file");
+    const int fd = *opened;
     // Read straight into the result, sized for what the file holds now (one
     // byte more tells the end without another round); a file that grows
     // meanwhile is still read to its end, within the limit.

@@ -201,7 +201,7 @@ std::vector<ImportMappingRow> build_import_mapping_rows(const ImportTable& table
     const std::size_t sample_rows = std::min<std::size_t>(table.rows.size(), 3);
     for (std::size_t col = 0; col < table.headers.size(); ++col) {
         ImportMappingRow row;
-        row.header = table.headers[col];
+        row.header = text::take_chars(table.headers[col], kMappingRowTextChars);
         row.column = static_cast<int>(col);
         row.field = col < mapping.size() ? static_cast<int>(mapping[col]) : 0;
         for (std::size_t r = 0; r < sample_rows; ++r) {
@@ -210,8 +210,9 @@ std::vector<ImportMappingRow> build_import_mapping_rows(const ImportTable& table
                 continue;
             if (!row.sample.empty())
                 row.sample += " | ";
-            row.sample += t;
+            row.sample += text::take_chars(t, kMappingRowTextChars);
         }
+        row.sample = text::take_chars(row.sample, kMappingRowTextChars);
         rows.push_back(std::move(row));
     }
     return rows;

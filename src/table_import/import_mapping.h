@@ -88,9 +88,15 @@ std::optional<ServerImportField> resolve_server_import_field(const ImportTable* 
 // A text of comma-separated ports, each 1 to 65535.
 bool is_port_list(std::string_view text);
 
+// What a mapping row's one-line texts can show. A cell may hold megabytes;
+// the rest would only cost the dialog its layout time.
+inline constexpr std::size_t kMappingRowTextChars = 256;
+
 struct ImportMappingRow {
-    std::string header;
-    std::string sample;  // the first three data rows' non-empty texts, " | " between
+    std::string header;  // at most kMappingRowTextChars characters of it
+    // The first three data rows' non-empty texts, " | " between, cut to
+    // kMappingRowTextChars characters.
+    std::string sample;
     int column = 0;
     int field = 0;
     bool operator==(const ImportMappingRow&) const = default;

@@ -164,7 +164,7 @@ Result<std::int64_t> apply_server_import(sqlite3* db, const ImportTable& table,
         }
     }
 
-    auto tx = db::Transaction::begin(db);
+    auto tx = db::Transaction::begin_immediate(db);
     if (!tx)
         return fail(tx.error());
 
@@ -426,7 +426,7 @@ Result<std::int64_t> apply_site_import(sqlite3* db, const ImportTable& table, co
         if (mapped[f] > 1)
             return fail(AppError::invalid_import("Each site field can only be mapped once"));
 
-    auto tx = db::Transaction::begin(db);
+    auto tx = db::Transaction::begin_immediate(db);
     if (!tx)
         return fail(tx.error());
     auto update = db::Statement::prepare(db,

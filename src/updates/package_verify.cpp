@@ -13,6 +13,7 @@
 
 #include "process/command_runner.h"
 #include "process/program_path.h"
+#include "storage/regular_file.h"
 
 extern char** environ;
 
@@ -123,13 +124,12 @@ Refusal<VerifiedFile> verify_update_package(const std::filesystem::path& path, c
                                             const std::atomic<bool>& cancel, const std::string& sha256sum,
                                             std::chrono::milliseconds limit)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::unexpected(kPackageMissing);
-    auto file = std::make_shared<const PackageFile>(fd);
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    auto opened = open_regular_file(path, info);
+    if (!opened)
         return std::unexpected(kPackageMissing);
+    const int fd = *opened;
+    auto file = std::make_shared<const PackageFile>(fd);
     if (static_cast<std::uint64_t>(info.st_size) != package.size)
         return std::unexpected("Package size does not match the release. Nothing was installed.");
     if (sha256sum.empty())

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "host_collection/collection_file.h"
+#include "support/fifo_call.h"
 #include "support/temp_dir.h"
 
 using namespace pelvo;
@@ -246,4 +249,20 @@ TEST(CollectionFile, FilesThatCannotBeOpenedOrReadAreRefused)
     auto read = read_host_collection(good);
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->hostname, "web-1");
+}
+
+TEST(CollectionFile, OnlyARegularFileIsRead)
+{
+    // Opening a FIFO for reading waits for a writer, and a device may never
+    // end: neither may hold the window.
+    pelvo::test::TempDir dir;
+    const auto fifo = dir.path() / "host.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::filesystem::path& path : {fifo, std::filesystem::path("/dev/zero")}) {
+        SCOPED_TRACE(path.string());
+        auto read = pelvo::test::call_with_fifo(fifo, [&] { return read_host_collection(path); });
+        ASSERT_TRUE(read.has_value()) << "the read blocked";
+        ASSERT_FALSE(read->has_value());
+        EXPECT_EQ(read->error().message(), "Import data is invalid: Could not read collection file");
+    }
 }

@@ -2,11 +2,16 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "storage/sqlite.h"
 #include "storage/workspace.h"
+#include "support/temp_dir.h"
 #include "table_import/table_apply.h"
 
 namespace pelvo {
@@ -292,6 +297,52 @@ TEST_F(TableApply, RefusedSiteImportsLeaveTheWorkspaceAsItWas)
         EXPECT_EQ(n.error().message(), c.message);
         EXPECT_TRUE(image() == before);
     }
+}
+
+TEST(TableApplyWhileLocked, AnImportWaitsForAnotherConnectionsWriteLock)
+{
+    test::TempDir dir;
+    auto ws = open_workspace_in(dir.path() / "data");
+    ASSERT_TRUE(ws) << ws.error().debug();
+    // Another connection (a discovery run, a backup) writing meanwhile.
+    auto other = open_database_file(*ws->path);
+    ASSERT_TRUE(other) << other.error().debug();
+    ASSERT_TRUE(apply_connection_settings(other->get()));
+    const ImportTable servers{{"IP"}, {{"192.0.2.10"}}};
+    const ImportTable sites{{"Name", "URL"}, {{"Shop", "https://shop.example"}}};
+    for (bool site : {false, true}) {
+        SCOPED_TRACE(site ? "sites" : "servers");
+        const std::string hold =
+            std::string("BEGIN IMMEDIATE; INSERT INTO projects(name) VALUES ('Other ") + (site ? "2" : "1") + "')";
+        ASSERT_TRUE(db::exec(other->get(), hold));
+        std::mutex m;
+        std::condition_variable cv;
+        bool imported = false;
+        // Holds the write lock for about two seconds, less once the import
+        // has returned (a failed one returns at once).
+        std::thread holder([&] {
+            std::unique_lock lock(m);
+            cv.wait_for(lock, std::chrono::seconds(2), [&] { return imported; });
+            EXPECT_TRUE(db::exec(other->get(), "COMMIT"));
+        });
+        auto n = site ? apply_site_import(ws->db(), sites, {kSiteName, kSiteUrl},
+                                          SiteImportDefaults{.environment = "production", .status = "Active",
+                                                             .purpose = "", .tags = "",
+                                                             .duplicate_policy = ImportDuplicatePolicy::CreateNew})
+                      : apply_server_import(ws->db(), servers, {ImportStandardField{kServerIpAddress}},
+                                            server_defaults());
+        {
+            std::lock_guard lock(m);
+            imported = true;
+        }
+        cv.notify_all();
+        holder.join();
+        ASSERT_TRUE(n) << n.error().message();
+        EXPECT_EQ(*n, 1);
+    }
+    EXPECT_EQ(db::query_int64(ws->db(), "SELECT COUNT(*) FROM server_records")->value_or(-1), 1);
+    EXPECT_EQ(db::query_int64(ws->db(), "SELECT COUNT(*) FROM sites WHERE name='Shop'")->value_or(-1), 1);
+    EXPECT_EQ(db::query_int64(ws->db(), "SELECT COUNT(*) FROM projects WHERE name LIKE 'Other _'")->value_or(-1), 2);
 }
 
 }  // namespace

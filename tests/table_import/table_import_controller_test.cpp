@@ -270,6 +270,75 @@ TEST_F(TableImportArea, AnAddressIsNeededAndABrokenFileChangesNothing)
               4);
 }
 
+TEST_F(TableImportArea, WideCellsReachTheDialogCutToWhatARowShows)
+{
+    // Three rows of a 1 MiB cell of three-byte characters, under a header
+    // as wide: the row gets what its one line can show, cut between whole
+    // characters, whatever the file holds.
+    const std::string euro = "\xE2\x82\xAC";
+    std::string wide;
+    for (int i = 0; i < 350'000; ++i)
+        wide += euro;
+    const std::string header = "Host" + wide;
+    std::string csv = header + ",IP\n";
+    for (int i = 0; i < 3; ++i)
+        csv += "a" + wide + ",192.0.2." + std::to_string(i + 1) + "\n";
+    im()->openServerImport();
+    im()->loadImportFile(QString::fromStdString(write("wide.csv", csv).string()));
+    ASSERT_EQ(message(), "");
+    const auto rows = im()->importMappingRows().rows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].sample.size(), 256);
+    EXPECT_TRUE(rows[0].sample == QString::fromUtf8("a") + QString(255, QChar(0x20AC)));
+    EXPECT_EQ(rows[0].header.size(), 256);
+    EXPECT_TRUE(rows[0].header == QString::fromUtf8("Host") + QString(252, QChar(0x20AC)));
+    // Short samples stay whole.
+    EXPECT_EQ(rows[1].sample.toStdString(), "192.0.2.1 | 192.0.2.2 | 192.0.2.3");
+    // The import still takes the whole cells.
+    im()->setImportMapping(0, 1);
+    im()->applyImport();
+    EXPECT_EQ(message(), "Import data is invalid: Row 2: Server name must be 160 characters or fewer");
+}
+
+TEST_F(TableImportArea, EditingThePathUnloadsTheLoadedFile)
+{
+    const fs::path first = write("first.csv", "Name,IP\nfirst,192.0.2.1\n");
+    const fs::path second = write("second.csv", "Name,IP\nsecond,192.0.2.2\n");
+    im()->openServerImport();
+    im()->setImportFilePath(QString::fromStdString(first.string()));
+    im()->loadImportFile(im()->importFilePath());
+    ASSERT_TRUE(im()->importFileLoaded());
+    // The same text again is no change.
+    im()->setImportFilePath(QString::fromStdString(first.string()));
+    EXPECT_TRUE(im()->importFileLoaded());
+
+    // The field now names another file: "Import" has nothing to apply until
+    // that one is loaded.
+    im()->setImportFilePath(QString::fromStdString(second.string()));
+    EXPECT_FALSE(im()->importFileLoaded());
+    EXPECT_FALSE(server_state->table.has_value());
+    EXPECT_EQ(im()->importMappingRows().rowCount(), 0);
+    EXPECT_EQ(im()->importRowCount(), 0);
+    im()->applyImport();
+    EXPECT_EQ(message(), "Load a file before importing");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM server_records"), 0);
+
+    im()->loadImportFile(im()->importFilePath());
+    im()->applyImport();
+    EXPECT_EQ(status(), "Imported 1 servers");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM server_records WHERE name='second'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM server_records WHERE name='first'"), 0);
+
+    // Browsing to another file unloads the same way.
+    im()->openSiteImport();
+    im()->loadImportFile(QString::fromStdString(write("s.csv", "Name,URL\nS,https://s.example\n").string()));
+    ASSERT_TRUE(im()->importFileLoaded());
+    chooser.answer = first;
+    im()->chooseImportFile();
+    EXPECT_FALSE(im()->importFileLoaded());
+    EXPECT_FALSE(site_state->table.has_value());
+}
+
 TEST_F(TableImportArea, BrowseFillsThePathAndCancelKeepsIt)
 {
     im()->setImportFilePath("/old.csv");

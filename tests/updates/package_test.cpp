@@ -13,6 +13,7 @@
 #include "process/program_path.h"
 #include "package_files.h"
 #include "release_stand_in.h"
+#include "support/fifo_call.h"
 #include "support/temp_dir.h"
 #include "updates/package_download.h"
 #include "updates/package_verify.h"
@@ -153,6 +154,18 @@ TEST_F(PackageVerify, RefusalsAndTheirTexts)
     }
     // Upper case from the tool is fine.
     EXPECT_TRUE(verify_update_package(file, package, cancel, tool("echo " + package.sha256 + " | tr a-f A-F")));
+}
+
+TEST_F(PackageVerify, OnlyARegularFileIsVerified)
+{
+    // A FIFO in place of the package would hold "Verifying package..." in
+    // open(), where Cancel cannot reach it.
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    const std::string real = system_program("sha256sum");
+    auto verified = test::call_with_fifo(file, [&] { return verify_update_package(file, package, cancel, real); });
+    ASSERT_TRUE(verified.has_value()) << "the verification blocked";
+    ASSERT_FALSE(verified->has_value());
+    EXPECT_EQ(verified->error(), kPackageMissing);
 }
 
 TEST_F(PackageVerify, CancelAndTimeLimitStopTheTool)

@@ -83,6 +83,13 @@ void TableImportController::chooseImportFile()
     });
 }
 
+void TableImportController::setImportFilePath(const QString& value)
+{
+    if (assign_property(this, m_importFilePath, value, &TableImportController::importFilePathChanged) &&
+        m_importFileLoaded)
+        unload();
+}
+
 void TableImportController::unload()
 {
     if (m_importSites)

@@ -75,7 +75,9 @@ public:
     void setImportMessage(const QString& value) { assign_property(this, m_importMessage, value, &TableImportController::importMessageChanged); }
     [[nodiscard]] const QString& importTemplateMessage() const { return m_importTemplateMessage; }
     [[nodiscard]] const QString& importFilePath() const { return m_importFilePath; }
-    void setImportFilePath(const QString& value) { assign_property(this, m_importFilePath, value, &TableImportController::importFilePathChanged); }
+    // A path that names another file unloads the loaded table: "Import"
+    // acts only on the file the field names.
+    void setImportFilePath(const QString& value);
     [[nodiscard]] const QStringList& importColumnChoices() const { return m_importColumnChoices; }
     void setImportColumnChoices(const QStringList& value) { assign_property(this, m_importColumnChoices, value, &TableImportController::importColumnChoicesChanged); }
     [[nodiscard]] bool importFileLoaded() const { return m_importFileLoaded; }
@@ -124,7 +126,7 @@ private:
     void setImportTemplateMessage(const QString& value) { assign_property(this, m_importTemplateMessage, value, &TableImportController::importTemplateMessageChanged); }
     void applyServerImport();
     void applySiteImport();
-    // Drops the current target's table after a failed load.
+    // Drops the current target's table after a failed load or a new path.
     void unload();
     void showMapping(const std::vector<unsigned>& mapping, const ImportTable& table);
 
