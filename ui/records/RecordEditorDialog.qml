@@ -14,7 +14,7 @@ Rectangle {
 
     readonly property RecordsController records: app.records
     readonly property RecordFormValues form: records.recordForm
-    readonly property bool editing: pageState.recordEditing
+    readonly property bool editing: records.recordEditing
     readonly property string kindWord: form.kind === 0 ? "service" : "domain"
     readonly property string title: (form.id === 0 ? "Add " : editing ? "Edit " : "View ") + kindWord
     readonly property real footerHeight: Math.max(Theme.baseFontSize + 24, 40)
@@ -160,7 +160,6 @@ Rectangle {
         onSaveAnswered: revealStrip.restart()
         anchors.fill: parent
         app: dialog.app
-        pageState: dialog.pageState
         buttonHeight: dialog.footerHeight
     }
 }
