@@ -306,6 +306,49 @@ TestCase {
         tryCompare(findChild(page, "recordEditorSlot"), "width", 1100)
     }
 
+    // The form takes the editor's width: its hints wrap instead of pushing
+    // the fields out of sight. Only below the fields' own minimum does the
+    // body scroll sideways.
+    function test_formFitsTheEditorWidth_data() {
+        const rows = []
+        for (const pageWidth of [1192, 1032, 792])
+            for (const kind of [0, 1])
+                for (const id of [0, 4])
+                    rows.push({ tag: pageWidth + (kind === 0 ? " service " : " domain ") + id,
+                                pageWidth: pageWidth, kind: kind, id: id })
+        return rows
+    }
+
+    function test_formFitsTheEditorWidth(data) {
+        page.width = data.pageWidth
+        openView(data.kind, data.id)
+        api.records.recordEditing = true
+        waitForRendering(page)
+        const body = findChild(findChild(page, "recordEditorSlot").item, "body")
+        const recordForm = findChild(page, "formSlot").item
+        verify(recordForm !== null)
+        compare(body.contentWidth, body.width)
+        verify(!findChild(body, "horizontalBar").shown)
+        const right = recordForm.mapToItem(body, recordForm.width, 0).x
+        verify(right <= body.width - 14, "the form ends at " + right + " in a body " + body.width + " wide")
+        const help = findChild(recordForm, "serverHelp")
+        verify(help.width <= recordForm.width)
+        compare(help.lineCount > 1, help.implicitWidth > recordForm.width)
+    }
+
+    function test_aNarrowEditorScrollsOnlyBelowTheFieldsMinimum() {
+        page.width = 150
+        openView(1, 0)
+        api.records.recordEditing = true
+        waitForRendering(page)
+        const body = findChild(page, "body")
+        compare(body.width, 148)
+        // The name field keeps 160 px, with the body's padding on both sides.
+        compare(body.contentWidth, 188)
+        verify(findChild(body, "horizontalBar").shown)
+        compare(findChild(findChild(page, "formSlot").item, "nameField").width, 160)
+    }
+
     // "View" in the active list closes the editor and shows the row's asset
     // in the asset details panel; hidden records are restored instead.
     function test_viewSelectsTheRowsAsset_data() {

@@ -31,14 +31,16 @@ Rectangle {
         y: 1
         width: dialog.width - 2
         height: dialog.height - dialog.footerHeight - 28
-        contentWidth: Math.max(width, column.implicitWidth + 28)
+        // Wider than its view only when a part cannot shrink further: the
+        // hint texts wrap rather than widen the form.
+        contentWidth: Math.max(width, column.Layout.minimumWidth + 28)
         contentHeight: column.implicitHeight + 28
 
         ColumnLayout {
             id: column
             x: 14
             y: 14
-            width: body.width - 28
+            width: body.contentWidth - 28
             spacing: 8
 
             RowLayout {
@@ -85,6 +87,7 @@ Rectangle {
                 active: dialog.editing
                 visible: active
                 Layout.fillWidth: true
+                Layout.minimumWidth: item ? item.Layout.minimumWidth : 0
                 sourceComponent: RecordForm {
                     objectName: "recordForm"
                     app: dialog.app
