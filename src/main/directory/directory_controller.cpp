@@ -510,7 +510,7 @@ void DirectoryController::startQuickAction(int action)
     case 1:
     case 2:
         nav->openPage(action == 1 ? Pages::Services : Pages::Domains);
-        m_app.records()->newRecord(action == 1 ? 0 : 1);
+        m_app.records()->resetRecordForm(action == 1 ? 0 : 1);
         // An empty record is there to be filled in: its form, not its details.
         m_app.records()->setRecordEditing(true);
         m_app.records()->setRecordEditorOpen(true);

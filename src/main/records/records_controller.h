@@ -105,9 +105,13 @@ public:
     // How many times the records were made ready (for tests and benchmarks).
     [[nodiscard]] int recordReads() const { return m_reads; }
 
-    // The form handlers.
+    // The form handlers. A form opened afresh starts without the message of
+    // an earlier action; only what opening it meets is said.
     Q_INVOKABLE virtual void newRecord(int kind);
     Q_INVOKABLE virtual void openRecord(qint64 recordId);
+    // An empty form of the kind, the status line left as it is: the page
+    // that opens or a workspace read again says its own.
+    void resetRecordForm(int kind);
     Q_INVOKABLE virtual void viewRecord(qint64 recordId);
     Q_INVOKABLE virtual void saveRecord();
     Q_INVOKABLE virtual void setRecordHidden(qint64 recordId, bool hidden);
