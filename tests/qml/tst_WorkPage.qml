@@ -184,6 +184,24 @@ Item {
                                 + '"2030-02-01" ""', "archive-work 5000000000"])
         }
 
+        // The priority is typed: any text, not only one of a list.
+        function test_priorityIsTypedFreely() {
+            createPage(1240, 800)
+            inbox()
+            const field = find("priorityField")
+            compare(field.placeholderText, "P2")
+            compare(field.text, "P2")
+            api.work.workPriority = "P0"
+            compare(field.text, "P0")
+            field.takeFocus()
+            keySequence("ctrl+a")
+            for (const key of "Q3 freeze")
+                keyClick(key)
+            compare(api.work.workPriority, "Q3 freeze")
+            find("saveButton").activate()
+            compare(api.calls, ['save-work 0 "" "change" "inbox" "Q3 freeze" "" "" "" ""'])
+        }
+
         function test_scopeSummaryAndChips() {
             createPage(1400, 1000)
             inbox()
