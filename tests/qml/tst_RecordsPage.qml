@@ -336,6 +336,23 @@ TestCase {
         compare(help.lineCount > 1, help.implicitWidth > recordForm.width)
     }
 
+    // Opened from "New", the editor starts at its top with the title in
+    // sight, the keyboard in the name field.
+    function test_aNewRecordOpensAtTheTop() {
+        page.height = 536
+        page.pageState.formSwitches.moreRecordDetails = false
+        api.records.newRecord(0)
+        api.records.recordEditing = true
+        api.records.recordEditorOpen = true
+        const slot = findChild(page, "recordEditorSlot")
+        tryVerify(() => slot.item !== null && findChild(slot.item, "formSlot").item !== null)
+        waitForRendering(page)
+        const body = findChild(slot.item, "body")
+        verify(body.contentHeight > body.height)
+        verify(findChild(findChild(slot.item, "formSlot").item, "nameField").focused)
+        compare(body.contentY, 0)
+    }
+
     function test_aNarrowEditorScrollsOnlyBelowTheFieldsMinimum() {
         page.width = 150
         openView(1, 0)

@@ -148,6 +148,9 @@ Rectangle {
     }
 
     function revealItem(item) {
+        // Not laid out yet: the body opens at its top anyway.
+        if (body.height <= 0)
+            return
         const flick = body.flickable
         const top = item.mapToItem(flick.contentItem, 0, 0).y
         const bottom = top + item.height
