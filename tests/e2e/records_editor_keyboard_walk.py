@@ -2,10 +2,11 @@
 """The record editor made the first time it opens, as a keyboard user meets it:
 the domains page restored at start-up, "New" reached with Tab and pressed with
 the keyboard opens the editor by its names; it offers the workspace's server by
-name and address, a domain saved on it is stored on it, and "Close" closes the
-editor. The services page restored the same way opens its editor from "New"
-too, again and again, and its visibility choice opens its list and shows the
-hidden records.
+name and address, a domain saved on it is stored on it, and hidden from its
+view it is listed with the hidden records and restored from there. The
+services page restored the same way opens its editor from "New" too, again
+and again, "Close" closes it, and its visibility choice opens its list and
+shows the hidden records.
 
 Run as: records_editor_keyboard_walk.py build/pelvo (ctest does so as e2e_records_editor_keyboard).
 """
@@ -26,6 +27,13 @@ def seed(database):
         db.execute("INSERT INTO server_records(name, purpose, ip_address, ports, tags) "
                    "VALUES(?, 'web', ?, '22,443', 'edge')", HOST)
 
+
+
+def hidden_flag(s, name):
+    with sqlite3.connect(s.database, timeout=10) as db:
+        row = db.execute("SELECT hidden FROM operational_inventory WHERE json_extract(data, '$.name') = ?",
+                         (name,)).fetchone()
+        return row[0] if row else None
 
 
 def walk(s):
@@ -51,11 +59,19 @@ def walk(s):
     s.find(app, "label", "Inventory saved")
     wait_for(lambda: s.hosts_of(DOMAIN) == [HOST[0]], 5,
              f"{DOMAIN} stored on {HOST[0]} (it is on {s.hosts_of(DOMAIN)})")
-    # Closed from the keyboard: the grid, which the open editor covers on a
-    # narrow page, shows the new domain.
-    close = s.find(app, "push button", "Close")
-    s.press(close)
-    s.gone(app, "push button", "Close")
+    # Hidden from its view: the editor closes, and the hidden records list
+    # the domain and restore it.
+    s.press(s.find(app, "push button", "Cancel"))
+    s.find(app, "label", "View domain")
+    s.press(s.find(app, "push button", "Hide"))
+    s.gone(app, "label", "View domain")
+    wait_for(lambda: hidden_flag(s, DOMAIN) == 1, 5, f"{DOMAIN} stored as hidden")
+    s.click(s.find(app, "combo box", "Record visibility"))
+    s.click(s.find(app, "list item", "Hidden records"))
+    s.click(s.find(app, "push button", f"Restore {DOMAIN}"))
+    wait_for(lambda: hidden_flag(s, DOMAIN) == 0, 5, f"{DOMAIN} restored")
+    s.click(s.find(app, "combo box", "Record visibility"))
+    s.click(s.find(app, "list item", "Active records"))
     s.shows(app, DOMAIN)
 
     # The services page: the editor opens each time it is asked for.

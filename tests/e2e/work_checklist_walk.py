@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The work rows, the checklist and the projects and operations pages as a
 user would try them: browse 40 projects with the keyboard; add a custom
-priority and a media value, pick the priority in the work editor, remove
+priority and a media value, type the priority in the work editor, remove
 both; start and block a work item from its row; add, tick, reorder and delete
 checklist steps with the keyboard alone. The workspace holds exactly that
 after each step.
@@ -88,7 +88,7 @@ def walk(s):
     last = s.find(app, "label", "Launch 40")
     wait_for(lambda: inside(s, last, projects), 5, "the fortieth project in sight")
 
-    # A custom priority, offered in the work editor.
+    # A custom priority of the workspace's list.
     s.type_into(s.find(app, "text", "Add custom priority"), " P7 ")
     s.click(s.find(app, "push button", "Add"))
     expect(s, "after adding P7", "SELECT label, color FROM priority_options WHERE label LIKE 'P7%'", [("P7", "#126a57")])
@@ -106,12 +106,12 @@ def walk(s):
     expect(s, "after removing Radio", "SELECT label FROM media_options ORDER BY position, id",
            [("X",), ("TikTok",), ("Media",)])
 
-    # A work item with the new priority; started and blocked from its row.
+    # A work item with the new priority, typed; started and blocked from its row.
     s.click(s.find(app, "page tab", "Reminders"))
     s.click(s.find(app, "push button", "Work inbox"))
     s.click(s.find(app, "push button", "+  New work"))
     s.type_into(s.find(app, "text", "Title"), TITLE)
-    choose(s, s.find(app, "combo box", "Priority"), 4, "P7")
+    s.type_into(s.find(app, "text", "Priority"), "P7")
     s.click(s.find(app, "push button", "Create work"))
     s.find(app, "label", "Work saved")
     expect(s, "after creating", "SELECT status, priority FROM work_items WHERE title = ?", [("inbox", "P7")], TITLE)

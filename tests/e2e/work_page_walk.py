@@ -5,7 +5,8 @@ ignore one suggestion and add another; try to mark it Ready while impact
 remains (refused), add the rest and mark it Ready; filter, sort, see it in
 the table; archive it. The workspace holds exactly that after each step.
 The walk runs at 1400 x 900, 1240 x 800 and 1000 x 640, and at each size Tab
-reaches the editor's controls and brings each into sight.
+reaches the editor's controls and brings each into sight, and Tab and
+Shift+Tab walk every choice of the scope lists.
 
 Run as: work_page_walk.py build/pelvo (ctest does so as e2e_work_page).
 """
@@ -18,6 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import Failure, run, wait_for  # noqa: E402
 
 TITLE = "Cut over the shop api"
+SPARES = range(101, 108)
 REFUSED = "This work still has potential impact. Review it and use Add or Add all before marking Ready."
 
 
@@ -36,6 +38,10 @@ def seed(database):
                        (ids["api"], ids[other]))
         db.execute("INSERT INTO server_records(name, purpose, ip_address, ports, tags) "
                    "VALUES('web-1', 'app', '192.0.2.9', '22', 'web')")
+        # More servers than the list shows at once.
+        for n in SPARES:
+            db.execute("INSERT INTO server_records(name, purpose, ip_address, ports, tags) "
+                       "VALUES(?, 'app', ?, '22', 'spare')", (f"spare-{n}", f"192.0.2.{n}"))
     return ids
 
 
@@ -112,6 +118,36 @@ def tab_to(s, node, limit=150):
     raise Failure(f"Tab never reached {node.getRoleName()} {node.name!r} at {s.screen}")
 
 
+def step_through(s, app, names, key):
+    """Presses `key` once per name: each press focuses that check box, in sight."""
+    for name in names:
+        s._xdotool("key", key)
+        try:
+            node = s.anywhere(app, "check box", name, timeout=5)
+            wait_for(lambda: s.has_focus(node), 5, f"{key} to focus {name!r}")
+        except Failure as failure:
+            focused = [f"{n.getRoleName()} {n.name!r}" for n in s._walk(app) if s.has_focus(n)]
+            raise Failure(f"{failure} at {s.screen}; the focus is on {focused}")
+        wait_for(lambda: in_sight(s, node), 5, f"{name!r} in sight at {s.screen}")
+
+
+def impact_button(s, app, card, caption):
+    """The "Ignore" or "Add" button of the impact card named `card` (its kind, label and reach)."""
+    def lookup():
+        for node in s._walk(app):
+            try:
+                if node.name == card:
+                    return node
+            except Exception:
+                continue
+        return None
+    return s.anywhere(wait_for(lookup, 10, f"the impact card {card!r}"), "push button", caption)
+
+
+TLS_CARD = "Certificate: Shop \u00b7 tls (certificate), within 1 relationship hop"
+DOMAIN_CARD = "Domain: Shop \u00b7 shop.example (domain), within 1 relationship hop"
+
+
 def walk(s):
     app = s.application()
     s.fit_window()
@@ -141,22 +177,30 @@ def walk(s):
     expect(s, [(TITLE, "inbox", "Ana", "2030-04-20", "2030-05-01", False, ["Shop"], ["web-1"],
                 [("api", "direct")])], "after creating")
 
+    # Every choice of the scope lists by keyboard, forwards and back, though
+    # the lists make only the chips in sight.
+    chips = (["web \u00b7 192.0.2.9"] + [f"spare \u00b7 192.0.2.{n}" for n in SPARES]
+             + ["[Direct] Shop \u00b7 api (service)", "Shop \u00b7 shop.example (domain)",
+                "Shop \u00b7 tls (certificate)", "Shop \u00b7 db (service)"])
+    tab_to(s, s.anywhere(app, "check box", chips[0]))
+    step_through(s, app, chips[1:], "Tab")
+    step_through(s, app, list(reversed(chips))[1:], "shift+Tab")
+
     # Every control of the editor by keyboard, each scrolled into sight.
     for role, name in (("push button", "Checklist"), ("text", "Notes"), ("push button", "Save work"),
                        ("check box", "Shop"), ("push button", "Review impact"), ("push button", "All types"),
-                       ("push button", "Add all"), ("push button", "Depth 1"),
-                       ("push button", "Ignore Shop · tls (certificate)"), ("list item", f"{TITLE}, Inbox, Scheduled"),
-                       ("push button", "Start")):
-        tab_to(s, s.anywhere(app, role, name))
+                       ("push button", "Add all"), ("push button", "Depth 1"), ("impact", TLS_CARD),
+                       ("list item", f"{TITLE}, Inbox, P2"), ("push button", "Start")):
+        tab_to(s, impact_button(s, app, name, "Ignore") if role == "impact" else s.anywhere(app, role, name))
 
     # Its potential impact: ignore the certificate, add the domain.
     wheel_down_over(s, None)
     s.find(app, "label", "Potential impact: 3 · 1 domains · 1 certificates · 0 websites · 1 services · 0 servers")
     # By keyboard: Tab brings each card into the strip's sight.
-    tab_to(s, s.anywhere(app, "push button", "Ignore Shop · tls (certificate)"))
+    tab_to(s, impact_button(s, app, TLS_CARD, "Ignore"))
     s._xdotool("key", "space")
     status_line(s, app, "Impact reviewed and ignored")
-    tab_to(s, s.anywhere(app, "push button", "Add Shop · shop.example (domain)"))
+    tab_to(s, impact_button(s, app, DOMAIN_CARD, "Add"))
     s._xdotool("key", "space")
     status_line(s, app, "Impact added to scope")
     if ignored(s.database) != ["tls"]:
@@ -180,7 +224,7 @@ def walk(s):
 
     # Filter and sort; the table shows it too.
     s.type_into(s.find(app, "text", "Search work"), "shop API")
-    s.find(app, "list item", f"{TITLE}, Ready, Scheduled")
+    s.find(app, "list item", f"{TITLE}, Ready, P2")
     choose(s, s.find(app, "combo box", "Sort work"), 4, "Title")
     s.click(s.find(app, "check box", "Table view"))
     s.find(app, "push button", f"Open {TITLE}")

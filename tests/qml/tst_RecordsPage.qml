@@ -50,7 +50,7 @@ TestCase {
         form().kind = kind
         form().id = id
         api.records.recordEditorOpen = true
-        page.pageState.recordEditing = false
+        api.records.recordEditing = false
         waitForRendering(page)
     }
 
@@ -145,15 +145,19 @@ TestCase {
     function test_footerStates_data() {
         return [
             { tag: "view mode", editing: false, id: 4, pending: false, hidden: false,
-              edit: true, cancel: false, save: false, saveText: "", saveEnabled: true },
+              edit: true, hide: true, cancel: false, save: false, saveText: "", saveEnabled: true },
+            { tag: "view mode, never saved", editing: false, id: 0, pending: false, hidden: false,
+              edit: true, hide: false, cancel: false, save: false, saveText: "", saveEnabled: true },
+            { tag: "view mode, hidden list", editing: false, id: 4, pending: false, hidden: true,
+              edit: true, hide: false, cancel: false, save: false, saveText: "", saveEnabled: true },
             { tag: "new record", editing: true, id: 0, pending: false, hidden: false,
-              edit: false, cancel: false, save: true, saveText: "Save record", saveEnabled: true },
+              edit: false, hide: false, cancel: false, save: true, saveText: "Save record", saveEnabled: true },
             { tag: "stored record", editing: true, id: 4, pending: false, hidden: false,
-              edit: false, cancel: true, save: true, saveText: "Save record", saveEnabled: true },
+              edit: false, hide: false, cancel: true, save: true, saveText: "Save record", saveEnabled: true },
             { tag: "pending service", editing: true, id: 4, pending: true, hidden: false,
-              edit: false, cancel: true, save: true, saveText: "Confirm service", saveEnabled: true },
+              edit: false, hide: false, cancel: true, save: true, saveText: "Confirm service", saveEnabled: true },
             { tag: "hidden list", editing: true, id: 4, pending: false, hidden: true,
-              edit: false, cancel: true, save: true, saveText: "Save record", saveEnabled: false },
+              edit: false, hide: false, cancel: true, save: true, saveText: "Save record", saveEnabled: false },
         ]
     }
 
@@ -161,9 +165,10 @@ TestCase {
         form().pendingConfirmation = data.pending
         api.records.setShowHiddenRecords(data.hidden)
         openView(0, data.id)
-        page.pageState.recordEditing = data.editing
+        api.records.recordEditing = data.editing
         const footer = findChild(page, "footer")
         compare(findChild(footer, "editSlot").item !== null, data.edit)
+        compare(findChild(footer, "hideSlot").item !== null, data.hide)
         compare(findChild(footer, "cancelSlot").item !== null, data.cancel)
         const save = findChild(footer, "saveSlot").item
         compare(save !== null, data.save)
@@ -197,15 +202,23 @@ TestCase {
     function test_footerActions() {
         openView(0, 4)
         const footer = findChild(page, "footer")
+        // "Hide" asks the records area to hide the record shown.
+        api.clearCalls()
+        const hide = findChild(footer, "hideSlot").item
+        compare(hide.text, "Hide")
+        compare(hide.Accessible.name, "Hide")
+        mouseClick(hide)
+        compare(api.calls, ["set-record-hidden 4 true"])
+        api.clearCalls()
         mouseClick(findChild(footer, "editSlot").item)
-        verify(page.pageState.recordEditing)
+        verify(api.records.recordEditing)
         compare(findChild(page, "title").text, "Edit service")
         api.clearCalls()
         mouseClick(findChild(footer, "saveSlot").item)
         compare(api.calls, ["save-record"])
         mouseClick(findChild(footer, "cancelSlot").item)
         compare(api.calls, ["save-record", "open-record 4"])
-        verify(!page.pageState.recordEditing)
+        verify(!api.records.recordEditing)
         compare(findChild(page, "title").text, "View service")
     }
 
@@ -214,7 +227,7 @@ TestCase {
     function test_editModeHostsTheRecordForm() {
         openView(0, 4)
         compare(findChild(page, "formSlot").item, null)
-        page.pageState.recordEditing = true
+        api.records.recordEditing = true
         let recordForm = findChild(page, "formSlot").item
         verify(recordForm !== null)
         compare(findChild(page, "title").text, "Edit service")
@@ -231,9 +244,9 @@ TestCase {
         verify(page.pageState.formSwitches.moreRecordDetails)
         verify(api.records.editAccessAccount)
 
-        page.pageState.recordEditing = false
+        api.records.recordEditing = false
         compare(findChild(page, "formSlot").item, null)
-        page.pageState.recordEditing = true
+        api.records.recordEditing = true
         recordForm = findChild(page, "formSlot").item
         verify(findChild(recordForm, "recordFormDetailSection") !== null)
         verify(findChild(recordForm, "recordFormAccountSection") !== null)
@@ -243,7 +256,7 @@ TestCase {
     function test_focusedFieldAndSaveAnswerAreScrolledIntoView() {
         page.height = 400
         openView(0, 4)
-        page.pageState.recordEditing = true
+        api.records.recordEditing = true
         waitForRendering(page)
         const recordForm = findChild(page, "formSlot").item
         const body = findChild(page, "body")
@@ -291,6 +304,66 @@ TestCase {
         page.width = 1100
         verify(!present("recordsTableSlot"))
         tryCompare(findChild(page, "recordEditorSlot"), "width", 1100)
+    }
+
+    // The form takes the editor's width: its hints wrap instead of pushing
+    // the fields out of sight. Only below the fields' own minimum does the
+    // body scroll sideways.
+    function test_formFitsTheEditorWidth_data() {
+        const rows = []
+        for (const pageWidth of [1192, 1032, 792])
+            for (const kind of [0, 1])
+                for (const id of [0, 4])
+                    rows.push({ tag: pageWidth + (kind === 0 ? " service " : " domain ") + id,
+                                pageWidth: pageWidth, kind: kind, id: id })
+        return rows
+    }
+
+    function test_formFitsTheEditorWidth(data) {
+        page.width = data.pageWidth
+        openView(data.kind, data.id)
+        api.records.recordEditing = true
+        waitForRendering(page)
+        const body = findChild(findChild(page, "recordEditorSlot").item, "body")
+        const recordForm = findChild(page, "formSlot").item
+        verify(recordForm !== null)
+        compare(body.contentWidth, body.width)
+        verify(!findChild(body, "horizontalBar").shown)
+        const right = recordForm.mapToItem(body, recordForm.width, 0).x
+        verify(right <= body.width - 14, "the form ends at " + right + " in a body " + body.width + " wide")
+        const help = findChild(recordForm, "serverHelp")
+        verify(help.width <= recordForm.width)
+        compare(help.lineCount > 1, help.implicitWidth > recordForm.width)
+    }
+
+    // Opened from "New", the editor starts at its top with the title in
+    // sight, the keyboard in the name field.
+    function test_aNewRecordOpensAtTheTop() {
+        page.height = 536
+        page.pageState.formSwitches.moreRecordDetails = false
+        api.records.newRecord(0)
+        api.records.recordEditing = true
+        api.records.recordEditorOpen = true
+        const slot = findChild(page, "recordEditorSlot")
+        tryVerify(() => slot.item !== null && findChild(slot.item, "formSlot").item !== null)
+        waitForRendering(page)
+        const body = findChild(slot.item, "body")
+        verify(body.contentHeight > body.height)
+        verify(findChild(findChild(slot.item, "formSlot").item, "nameField").focused)
+        compare(body.contentY, 0)
+    }
+
+    function test_aNarrowEditorScrollsOnlyBelowTheFieldsMinimum() {
+        page.width = 150
+        openView(1, 0)
+        api.records.recordEditing = true
+        waitForRendering(page)
+        const body = findChild(page, "body")
+        compare(body.width, 148)
+        // The name field keeps 160 px, with the body's padding on both sides.
+        compare(body.contentWidth, 188)
+        verify(findChild(body, "horizontalBar").shown)
+        compare(findChild(findChild(page, "formSlot").item, "nameField").width, 160)
     }
 
     // "View" in the active list closes the editor and shows the row's asset

@@ -184,6 +184,24 @@ Item {
                                 + '"2030-02-01" ""', "archive-work 5000000000"])
         }
 
+        // The priority is typed: any text, not only one of a list.
+        function test_priorityIsTypedFreely() {
+            createPage(1240, 800)
+            inbox()
+            const field = find("priorityField")
+            compare(field.placeholderText, "P2")
+            compare(field.text, "P2")
+            api.work.workPriority = "P0"
+            compare(field.text, "P0")
+            field.takeFocus()
+            keySequence("ctrl+a")
+            for (const key of "Q3 freeze")
+                keyClick(key)
+            compare(api.work.workPriority, "Q3 freeze")
+            find("saveButton").activate()
+            compare(api.calls, ['save-work 0 "" "change" "inbox" "Q3 freeze" "" "" "" ""'])
+        }
+
         function test_scopeSummaryAndChips() {
             createPage(1400, 1000)
             inbox()
@@ -201,6 +219,68 @@ Item {
             compare(assets.itemAtIndex(0).text, "[Manual] Shop · api (service)")
             mouseClick(assets.itemAtIndex(1))
             compare(api.calls, ["toggle-work-project 4 true", "toggle-work-asset 9 true"])
+        }
+
+        // The lists make only the chips in sight, yet Tab and Shift+Tab walk
+        // every choice of all three, in order, each scrolled into sight.
+        function test_tabWalksEveryChoiceOfTheScopeLists_data() {
+            return [{ tag: "1000 x 640", w: 1000, h: 640 }, { tag: "1400 x 900", w: 1400, h: 900 }]
+        }
+
+        function test_tabWalksEveryChoiceOfTheScopeLists(data) {
+            createPage(data.w, data.h)
+            inbox()
+            const projects = [], servers = [], resources = []
+            for (let i = 1; i <= 6; ++i)
+                projects.push({ id: i, label: "Project " + i, selected: false })
+            for (let i = 1; i <= 9; ++i)
+                servers.push({ id: 10 + i, label: "web · 10.0.0." + i, selected: false })
+            for (let i = 1; i <= 7; ++i)
+                resources.push({ id: 20 + i, label: "Shop · r" + i + " (service)", origin: "", selected: false })
+            api.setProjectChoicesForTest(projects)
+            api.setServerChoicesForTest(servers)
+            api.setAssetChoicesForTest(resources)
+            wait(0)
+            const expected = projects.concat(servers, resources).map(c => c.label)
+            const focusedChip = () => {
+                const item = root.Window.activeFocusItem
+                return item && item.clickFocusing !== undefined ? item : null
+            }
+            const inSight = (chip, listName) => {
+                const list = find(listName)
+                const pos = chip.mapToItem(list, 0, 0)
+                return pos.x >= -0.5 && pos.y >= -0.5 && pos.x + chip.width <= list.width + 0.5
+                       && pos.y + chip.height <= list.height + 0.5
+            }
+            const listOf = label => label.startsWith("Project") ? "projectScopeList"
+                                  : label.startsWith("web") ? "serverScopeList" : "resourceScopeList"
+
+            // Forwards from the save button.
+            find("saveButton").takeFocus()
+            const forwards = []
+            for (let i = 0; i < expected.length + 1; ++i) {
+                keyClick(Qt.Key_Tab)
+                const chip = focusedChip()
+                if (!chip)
+                    break
+                verify(inSight(chip, listOf(chip.text)), chip.text + " in sight")
+                forwards.push(chip.text)
+            }
+            compare(forwards.join("|"), expected.join("|"))
+            verify(focusedChip() === null)
+
+            // Backwards from the control after the resources.
+            const backwards = []
+            for (let i = 0; i < expected.length + 1; ++i) {
+                keyClick(Qt.Key_Backtab)
+                const chip = focusedChip()
+                if (!chip)
+                    break
+                verify(inSight(chip, listOf(chip.text)), chip.text + " in sight")
+                backwards.push(chip.text)
+            }
+            compare(backwards.join("|"), expected.slice().reverse().join("|"))
+            verify(find("saveButton").focused)
         }
 
         function test_impactBand() {

@@ -102,6 +102,25 @@ Item {
             compare(api.calls, ["select-work 7", "select-work 7"])
         }
 
+        // A screen reader hears a row as its title, status and priority, and
+        // an impact card's buttons by their captions; the card names the
+        // candidate they act on.
+        function test_accessibleNamesOfARowAndAnImpactCard() {
+            api.setWorkRowsForTest([{ id: 7, title: "Renew", kind: "Renewal", status: "Planned", priority: "P1",
+                                      dueState: "Due soon", due: "2030-01-02" }])
+            const row = workRow()
+            compare(row.Accessible.name, "Renew, Planned, P1")
+            compare(row.Accessible.role, Accessible.ListItem)
+
+            api.work.selectedWorkId = 3
+            api.setImpactRowsForTest([{ id: 9, kind: "Domain", label: "Shop · shop.example (domain)" }])
+            const card = find("impactRepeater").itemAt(0)
+            compare(card.Accessible.name, "Domain: Shop · shop.example (domain), within 1 relationship hop")
+            compare(find("ignoreButton", card).Accessible.name, "Ignore")
+            compare(find("addButton", card).Accessible.name, "Add")
+            compare(find("ignoreButton", card).Accessible.role, Accessible.Button)
+        }
+
         function dialog() {
             api.work.selectedWorkId = 5000000000
             api.work.checklistDialogOpen = true

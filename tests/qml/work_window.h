@@ -168,6 +168,15 @@ public:
         }
         work()->workProjectChoices().resetRows(list);
     }
+    Q_INVOKABLE void setServerChoicesForTest(const QVariantList& rows)
+    {
+        QList<pelvo::WorkServerChoice> list;
+        for (const QVariant& v : rows) {
+            const QVariantMap m = v.toMap();
+            list.append({m.value("label").toString(), m.value("id").toLongLong(), m.value("selected").toBool()});
+        }
+        work()->workServerChoices().resetRows(list);
+    }
 
 signals:
     void callsChanged();

@@ -267,6 +267,38 @@ TEST_F(Records, SaveHideRestoreAndCheckRoundTrips)
     EXPECT_EQ(rec()->recordForm()->id(), api);
 }
 
+// A form opened afresh, new or stored, does not show the answer to an
+// earlier action; what opening it meets is said. A page that opens leaves
+// the status line to the page.
+TEST_F(Records, AFreshFormStartsWithoutAnEarlierMessage)
+{
+    const qint64 api = save_new(0, "api", {web});
+    rec()->newRecord(0);
+    rec()->saveRecord();
+    ASSERT_TRUE(status_is_error());
+    ASSERT_FALSE(status().empty());
+
+    rec()->newRecord(0);
+    EXPECT_EQ(status(), "");
+    EXPECT_FALSE(status_is_error());
+
+    rec()->saveRecord();
+    ASSERT_TRUE(status_is_error());
+    rec()->openRecord(api);
+    EXPECT_EQ(rec()->recordForm()->id(), api);
+    EXPECT_EQ(status(), "");
+    EXPECT_FALSE(status_is_error());
+
+    rec()->openRecord(987654321);
+    EXPECT_EQ(status(), "Record no longer exists");
+    EXPECT_TRUE(status_is_error());
+
+    rec()->resetRecordForm(1);
+    EXPECT_EQ(rec()->recordForm()->kind(), 1);
+    EXPECT_EQ(rec()->recordForm()->id(), 0);
+    EXPECT_EQ(status(), "Record no longer exists");
+}
+
 TEST_F(Records, RecordIdsAreNeverClampedTo32Bits)
 {
     const qint64 big = (qint64{1} << 33) + 5;

@@ -225,6 +225,49 @@ TEST_F(WorkHandlers, CreateWithScopeThenANewItemStartsWithNothingOfIt)
     EXPECT_EQ(int_of("SELECT COUNT(*) FROM work_item_projects WHERE work_item_id=?1", second), 0);
 }
 
+// Archiving leaves an empty editor with no scope to tick and no impact to
+// review; "+  New work" offers the choices again.
+TEST_F(WorkHandlers, ArchivingEmptiesTheScopeListsAndTheImpact)
+{
+    const auto shop = project("Shop");
+    const auto api = asset(shop, "service", "api");
+    const auto store = asset(shop, "domain", "shop.example");
+    relate(api, store);
+    insert("INSERT INTO server_records(purpose,ip_address,ports,tags,name,position) "
+           "VALUES('app','10.0.0.9','22','web','srv',0)");
+    work().refreshWork();
+    work().toggleWorkProject(shop, true);
+    work().toggleWorkAsset(api, true);
+    save(0, "Move api");
+    const std::int64_t id = work().selectedWorkId();
+    ASSERT_GT(id, 0);
+    ASSERT_EQ(ids(work().impactRows()), (std::vector<qint64>{store}));
+    work().ignoreImpact(store);
+    work().selectWork(id);
+    ASSERT_EQ(work().impactIgnoredCount(), 1);
+
+    work().archiveWork(id);
+    EXPECT_EQ(status_text(w()), "Work archived");
+    EXPECT_EQ(work().selectedWorkId(), 0);
+    EXPECT_EQ(work().workProjectChoices().size(), 0);
+    EXPECT_EQ(work().workServerChoices().size(), 0);
+    EXPECT_EQ(work().workAssetChoices().size(), 0);
+    EXPECT_EQ(work().workProjectSelectedCount(), 0);
+    EXPECT_EQ(work().workAssetSelectedCount(), 0);
+    EXPECT_EQ(work().impactRows().size(), 0);
+    EXPECT_EQ(work().impactTotalCount(), 0);
+    EXPECT_EQ(work().impactShownCount(), 0);
+    EXPECT_EQ(work().impactDomainCount(), 0);
+    EXPECT_EQ(work().impactIgnoredCount(), 0);
+    EXPECT_FALSE(work().impactTruncated());
+
+    work().refreshWork();
+    EXPECT_EQ(ids(work().workProjectChoices()), (std::vector<qint64>{shop}));
+    EXPECT_EQ(ids(work().workAssetChoices()), (std::vector<qint64>{api, store}));
+    EXPECT_EQ(work().workServerChoices().size(), 1);
+    EXPECT_TRUE(ticked(work().workAssetChoices()).empty());
+}
+
 TEST_F(WorkHandlers, ReadyWaitsForTheImpactReviewAndRefusalsKeepTheEditor)
 {
     const auto shop = project("Shop");

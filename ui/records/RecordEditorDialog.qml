@@ -14,7 +14,7 @@ Rectangle {
 
     readonly property RecordsController records: app.records
     readonly property RecordFormValues form: records.recordForm
-    readonly property bool editing: pageState.recordEditing
+    readonly property bool editing: records.recordEditing
     readonly property string kindWord: form.kind === 0 ? "service" : "domain"
     readonly property string title: (form.id === 0 ? "Add " : editing ? "Edit " : "View ") + kindWord
     readonly property real footerHeight: Math.max(Theme.baseFontSize + 24, 40)
@@ -31,14 +31,16 @@ Rectangle {
         y: 1
         width: dialog.width - 2
         height: dialog.height - dialog.footerHeight - 28
-        contentWidth: Math.max(width, column.implicitWidth + 28)
+        // Wider than its view only when a part cannot shrink further: the
+        // hint texts wrap rather than widen the form.
+        contentWidth: Math.max(width, column.Layout.minimumWidth + 28)
         contentHeight: column.implicitHeight + 28
 
         ColumnLayout {
             id: column
             x: 14
             y: 14
-            width: body.width - 28
+            width: body.contentWidth - 28
             spacing: 8
 
             RowLayout {
@@ -85,6 +87,7 @@ Rectangle {
                 active: dialog.editing
                 visible: active
                 Layout.fillWidth: true
+                Layout.minimumWidth: item ? item.Layout.minimumWidth : 0
                 sourceComponent: RecordForm {
                     objectName: "recordForm"
                     app: dialog.app
@@ -145,6 +148,9 @@ Rectangle {
     }
 
     function revealItem(item) {
+        // Not laid out yet: the body opens at its top anyway.
+        if (body.height <= 0)
+            return
         const flick = body.flickable
         const top = item.mapToItem(flick.contentItem, 0, 0).y
         const bottom = top + item.height
@@ -160,7 +166,6 @@ Rectangle {
         onSaveAnswered: revealStrip.restart()
         anchors.fill: parent
         app: dialog.app
-        pageState: dialog.pageState
         buttonHeight: dialog.footerHeight
     }
 }

@@ -8,14 +8,13 @@ Item {
     id: footer
 
     required property AppWindowInterface app
-    required property RecordsPageState pageState
     property real buttonHeight: 40
 
     readonly property RecordsController records: app.records
 
     // A save was asked for and answered on the status line.
     signal saveAnswered()
-    readonly property bool editing: pageState.recordEditing
+    readonly property bool editing: records.recordEditing
     readonly property real buttonY: height - buttonHeight - 14
 
     Loader {
@@ -29,7 +28,28 @@ Item {
             objectName: "editButton"
             text: "Edit record"
             primary: true
-            onClicked: footer.pageState.recordEditing = true
+            onClicked: footer.records.recordEditing = true
+        }
+    }
+
+    // A stored, active record leaves the list; "Hidden records" restores it.
+    Loader {
+        objectName: "hideSlot"
+        active: !footer.editing && footer.records.recordForm.id !== 0 && !footer.records.showHiddenRecords
+        x: 14
+        y: footer.buttonY
+        width: 92
+        height: footer.buttonHeight
+        sourceComponent: ThemedButton {
+            objectName: "hideButton"
+            text: "Hide"
+            onClicked: {
+                const id = footer.records.recordForm.id
+                footer.records.setRecordHidden(id, true)
+                // Hidden: the editor has nothing left to show.
+                if (footer.records.recordForm.id !== id)
+                    footer.records.recordEditorOpen = false
+            }
         }
     }
 
@@ -45,7 +65,7 @@ Item {
             text: "Cancel"
             onClicked: {
                 footer.records.openRecord(footer.records.recordForm.id)
-                footer.pageState.recordEditing = false
+                footer.records.recordEditing = false
             }
         }
     }

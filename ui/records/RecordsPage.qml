@@ -4,8 +4,8 @@ import Pelvo
 
 // The records table and the record editor side by side in one row. On a
 // narrow page the open editor takes the table's place. The page owns the
-// editor's mode and the "More columns" choice; everything else is the
-// window's records area.
+// "More columns" choice; everything else, the editor's mode included, is
+// the window's records area.
 Item {
     id: page
 
@@ -18,14 +18,6 @@ Item {
     readonly property bool wide: width > 1100
     readonly property bool tableShown: !records.recordEditorOpen || wide
 
-    // A closed editor always opens again in view mode.
-    Connections {
-        target: page.records
-        function onRecordEditorOpenChanged() {
-            if (!page.records.recordEditorOpen)
-                page.pageState.recordEditing = false
-        }
-    }
     // Another kind of record closes the editor.
     Connections {
         target: page.form

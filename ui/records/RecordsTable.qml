@@ -69,7 +69,7 @@ ColumnLayout {
             Layout.preferredHeight: 44
             onClicked: {
                 table.records.newRecord(table.records.recordForm.kind)
-                table.pageState.recordEditing = true
+                table.records.recordEditing = true
                 table.records.recordEditorOpen = true
             }
         }

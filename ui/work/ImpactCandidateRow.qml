@@ -74,7 +74,7 @@ Rectangle {
         width: 54
         height: 28
         text: "Ignore"
-        accessibleLabel: "Ignore " + card.label
+        accessibleDescription: "Ignore: " + card.label
         visible: card.shown
         onClicked: card.ignoreClicked(card.rowId)
     }
@@ -85,7 +85,7 @@ Rectangle {
         width: 54
         height: 28
         text: "Add"
-        accessibleLabel: "Add " + card.label
+        accessibleDescription: "Add: " + card.label
         visible: card.shown
         onClicked: card.addClicked(card.rowId)
     }

@@ -13,6 +13,8 @@ Rectangle {
     signal clicked()
 
     readonly property bool focused: activeFocus
+    // True while a click gives the chip the focus.
+    property bool clickFocusing: false
 
     radius: 4
     color: selected || touch.containsMouse ? Theme.colour(9) : "transparent"
@@ -53,7 +55,9 @@ Rectangle {
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: {
+            chip.clickFocusing = true
             chip.forceActiveFocus(Qt.MouseFocusReason)
+            chip.clickFocusing = false
             chip.clicked()
         }
     }

@@ -247,19 +247,17 @@ Item {
                 }
             }
             Binding { target: statusBox; property: "currentIndex"; value: view.work.workStatusIndex }
-            // The workspace's priority values; a stored value that is not
-            // among them is kept as it is.
-            KitComboBox {
+            // Free text: a priority of its own can be typed where the work is planned.
+            LineEdit {
                 objectName: "priorityField"
                 x: statusBox.x + statusBox.width + 8
                 y: 148
                 width: 92
                 height: 34
+                placeholderText: "P2"
                 accessibleLabel: "Priority"
-                model: view.app.preferences.priorityOptions
-                valueBound: true
-                currentValue: view.work.workPriority
-                onCurrentValueChanged: if (view.work.workPriority !== currentValue) view.work.workPriority = currentValue
+                text: view.work.workPriority
+                onEdited: value => view.work.workPriority = value
             }
             FieldLabel {
                 x: view.ll

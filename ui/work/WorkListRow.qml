@@ -38,7 +38,7 @@ Rectangle {
     activeFocusOnTab: true
 
     Accessible.role: Accessible.ListItem
-    Accessible.name: title + ", " + status + ", " + dueState
+    Accessible.name: title + ", " + status + ", " + priority
     Accessible.description: "Activate to open work details."
     Accessible.focusable: true
     Accessible.onPressAction: row.activated(row.rowId)

@@ -510,12 +510,15 @@ void DirectoryController::startQuickAction(int action)
     case 1:
     case 2:
         nav->openPage(action == 1 ? Pages::Services : Pages::Domains);
-        m_app.records()->newRecord(action == 1 ? 0 : 1);
+        m_app.records()->resetRecordForm(action == 1 ? 0 : 1);
+        // An empty record is there to be filled in: its form, not its details.
+        m_app.records()->setRecordEditing(true);
         m_app.records()->setRecordEditorOpen(true);
         break;
     case 3:
         nav->openPage(Pages::Businesses);
         m_app.map()->selectBusiness(0);
+        m_app.map()->setBusinessDetailsOpen(true);
         break;
     case 4:
         nav->openPage(Pages::Sites);

@@ -33,7 +33,7 @@ void reload_workspace_views(AppWindowInterface& w, const DemoCells& cells,
     (void)refresh_managed_choices(w, db);
     (void)load_projects_and_options(w, db);
     (void)step_refresh_work_list(w);
-    w.records()->newRecord(0);
+    w.records()->resetRecordForm(0);
     w.records()->refreshRecords();
     w.discovery()->refreshDiscovery();
     if (reload_other)

@@ -47,7 +47,7 @@ void NavigationController::loadPage(int page, bool& error_shown)
     case Pages::Domains:
         w.records()->setRecordSearchText(QString());
         w.records()->setRecordServerFilter(0);
-        w.records()->newRecord(page == Pages::Domains ? 1 : 0);
+        w.records()->resetRecordForm(page == Pages::Domains ? 1 : 0);
         break;
     case Pages::Businesses:
     case Pages::AssetMap:

@@ -290,9 +290,19 @@ void RecordsController::apply(const RelationActionResult& result)
         show_status(m_app, result.status);
 }
 
-void RecordsController::newRecord(int kind) { apply(new_record(kind)); }
+void RecordsController::newRecord(int kind)
+{
+    show_status(m_app, "");
+    resetRecordForm(kind);
+}
 
-void RecordsController::openRecord(qint64 recordId) { apply(open_record(db(), recordId)); }
+void RecordsController::resetRecordForm(int kind) { apply(new_record(kind)); }
+
+void RecordsController::openRecord(qint64 recordId)
+{
+    show_status(m_app, "");
+    apply(open_record(db(), recordId));
+}
 
 void RecordsController::viewRecord(qint64 recordId)
 {

@@ -52,8 +52,11 @@ class RecordsController : public QObject {
     Q_PROPERTY(bool serviceGridSortDescending READ serviceGridSortDescending NOTIFY serviceGridSortChanged)
     Q_PROPERTY(int domainGridSortColumn READ domainGridSortColumn NOTIFY domainGridSortChanged)
     Q_PROPERTY(bool domainGridSortDescending READ domainGridSortDescending NOTIFY domainGridSortChanged)
-    // The editor frame and the record in it.
-    Q_PROPERTY(bool recordEditorOpen MEMBER m_recordEditorOpen NOTIFY recordEditorOpenChanged)
+    // The editor frame and the record in it. The editor shows the record's
+    // details, or its form while `recordEditing`; a closed editor opens
+    // again on the details.
+    Q_PROPERTY(bool recordEditorOpen READ recordEditorOpen WRITE setRecordEditorOpen NOTIFY recordEditorOpenChanged)
+    Q_PROPERTY(bool recordEditing MEMBER m_recordEditing NOTIFY recordEditingChanged)
     Q_PROPERTY(pelvo::RecordForm* recordForm READ recordForm CONSTANT)
     Q_PROPERTY(pelvo::ResponsibilityForm* recordContext READ recordContext CONSTANT)
     Q_PROPERTY(pelvo::RowListModelBase* recordHostChoices READ recordHostChoicesModel CONSTANT)
@@ -102,9 +105,13 @@ public:
     // How many times the records were made ready (for tests and benchmarks).
     [[nodiscard]] int recordReads() const { return m_reads; }
 
-    // The form handlers.
+    // The form handlers. A form opened afresh starts without the message of
+    // an earlier action; only what opening it meets is said.
     Q_INVOKABLE virtual void newRecord(int kind);
     Q_INVOKABLE virtual void openRecord(qint64 recordId);
+    // An empty form of the kind, the status line left as it is: the page
+    // that opens or a workspace read again says its own.
+    void resetRecordForm(int kind);
     Q_INVOKABLE virtual void viewRecord(qint64 recordId);
     Q_INVOKABLE virtual void saveRecord();
     Q_INVOKABLE virtual void setRecordHidden(qint64 recordId, bool hidden);
@@ -168,6 +175,7 @@ public:
     [[nodiscard]] int domainGridSortColumn() const { return m_domainGridSort ? m_domainGridSort->column : -1; }
     [[nodiscard]] bool domainGridSortDescending() const { return m_domainGridSort && m_domainGridSort->descending; }
     [[nodiscard]] bool recordEditorOpen() const { return m_recordEditorOpen; }
+    [[nodiscard]] bool recordEditing() const { return m_recordEditing; }
     [[nodiscard]] QString connectionActionCaption() const;
     [[nodiscard]] bool recordHidden() const { return m_recordHidden; }
     [[nodiscard]] const QStringList& relationTargetLabels()
@@ -190,7 +198,13 @@ public:
 
     void setRecordSearchText(const QString& v) { assign_property(this, m_recordSearchText, v, &RecordsController::recordSearchTextChanged); }
     void setRecordServerFilter(int v) { assign_property(this, m_recordServerFilter, v, &RecordsController::recordServerFilterChanged); }
-    void setRecordEditorOpen(bool v) { assign_property(this, m_recordEditorOpen, v, &RecordsController::recordEditorOpenChanged); }
+    void setRecordEditorOpen(bool v)
+    {
+        if (!v)
+            setRecordEditing(false);
+        assign_property(this, m_recordEditorOpen, v, &RecordsController::recordEditorOpenChanged);
+    }
+    void setRecordEditing(bool v) { assign_property(this, m_recordEditing, v, &RecordsController::recordEditingChanged); }
     void setRelationTargetIndex(int v) { assign_property(this, m_relationTargetIndex, v, &RecordsController::relationTargetIndexChanged); }
     void setRelationKindIndex(int v) { assign_property(this, m_relationKindIndex, v, &RecordsController::relationKindIndexChanged); }
     void setRelationNotes(const QString& v) { assign_property(this, m_relationNotes, v, &RecordsController::relationNotesChanged); }
@@ -213,6 +227,7 @@ signals:
     void serviceGridSortChanged();
     void domainGridSortChanged();
     void recordEditorOpenChanged();
+    void recordEditingChanged();
     void connectionActionCaptionChanged();
     void recordHiddenChanged();
     void relationTargetLabelsChanged();
@@ -286,6 +301,7 @@ private:
     std::optional<GridSortKey> m_serviceGridSort;
     std::optional<GridSortKey> m_domainGridSort;
     bool m_recordEditorOpen = false;
+    bool m_recordEditing = false;
     bool m_recordHidden = false;
     QStringList m_relationTargetLabels;
     int m_relationTargetIndex = 0;

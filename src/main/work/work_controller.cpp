@@ -178,15 +178,8 @@ void WorkController::refreshWork()
     setChecklistDialogOpen(false);
     // Nothing of the item shown before carries over: its ticks would be
     // saved with the new item, its impact would offer actions on nothing.
-    if (!attached() || !loadScope(0)) {
-        m_workProjectChoices.clear();
-        m_workServerChoices.clear();
-        m_workAssetChoices.clear();
-        set(m_workProjectSelectedCount, 0, &WorkController::workProjectSelectedCountChanged);
-        set(m_workServerSelectedCount, 0, &WorkController::workServerSelectedCountChanged);
-        set(m_workAssetSelectedCount, 0, &WorkController::workAssetSelectedCountChanged);
-        clearImpacts();
-    }
+    if (!attached() || !loadScope(0))
+        clearScope();
     set(m_scopeHintText, QString::fromLatin1(kNewItemHint), &WorkController::scopeHintTextChanged);
     set(m_scopeHintVisible, true, &WorkController::scopeHintVisibleChanged);
     set(m_scopeHintLevel, 1, &WorkController::scopeHintLevelChanged);
@@ -303,6 +296,17 @@ Status WorkController::refreshImpacts(qint64 workId, int depth)
     return {};
 }
 
+void WorkController::clearScope()
+{
+    m_workProjectChoices.clear();
+    m_workServerChoices.clear();
+    m_workAssetChoices.clear();
+    set(m_workProjectSelectedCount, 0, &WorkController::workProjectSelectedCountChanged);
+    set(m_workServerSelectedCount, 0, &WorkController::workServerSelectedCountChanged);
+    set(m_workAssetSelectedCount, 0, &WorkController::workAssetSelectedCountChanged);
+    clearImpacts();
+}
+
 void WorkController::clearImpacts()
 {
     m_impactRows.clear();
@@ -395,6 +399,8 @@ void WorkController::archiveWork(qint64 workId)
     }
     (void)refreshList();
     refreshWork();
+    // The editor offers no scope until the next item is chosen or started.
+    clearScope();
     show_status(m_app, "Work archived");
 }
 

@@ -241,6 +241,8 @@ private:
     // (0: a new item, nothing ticked, no impact).
     Status loadScope(qint64 workId);
     Status refreshImpacts(qint64 workId, int depth);
+    // Empties the three choice lists, their counts and the impact review.
+    void clearScope();
     void clearImpacts();
     Status refreshChecklist(qint64 workId);
     // After a stored checklist change: the steps and the list's progress.
