@@ -2,6 +2,7 @@
 # One entry point for a fresh Debian 12 machine:
 #   scripts/setup.sh run    install what is missing, build, start PELVO
 #   scripts/setup.sh test   install what is missing, build, run every test headless
+#   scripts/setup.sh bench  install what is missing, build the benchmarks too
 #   scripts/setup.sh deps   only install what is missing
 set -euo pipefail
 
@@ -61,25 +62,32 @@ install_missing() {
   "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# The build keeps line tables (-g1) for backtraces; full debug information
+# would double what the compiler and linker write. Benchmarks are built only
+# by "bench".
 configure_and_build() {
-  if [ ! -f "$build_dir/build.ninja" ]; then
-    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${PELVO_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
-  fi
-  cmake --build "$build_dir" --parallel "$(nproc)"
+  local bench="$1"; shift
+  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${PELVO_BUILD_TYPE:-RelWithDebInfo}" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DPELVO_BUILD_BENCH="$bench" >/dev/null
+  cmake --build "$build_dir" --parallel "$(nproc)" "$@"
 }
 
 case "$mode" in
   deps) install_missing ;;
   run)
     install_missing
-    configure_and_build
+    configure_and_build OFF --target pelvo
     exec "$build_dir/pelvo"
     ;;
   test)
     install_missing
-    configure_and_build
+    configure_and_build OFF
     cd "$build_dir"
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 300
     ;;
-  *) echo "usage: $0 run|test|deps" >&2; exit 2 ;;
+  bench)
+    install_missing
+    configure_and_build ON
+    ;;
+  *) echo "usage: $0 run|test|bench|deps" >&2; exit 2 ;;
 esac

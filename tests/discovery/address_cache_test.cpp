@@ -8,13 +8,13 @@
 #include <thread>
 
 #include "discovery/address_cache.h"
+#include "support/ip_literal.h"
 
 using namespace pelvo;
+using namespace pelvo::test;
 using namespace std::chrono_literals;
 
 namespace {
-
-IpAddress ip(std::string_view text) { return *parse_ip_address(text); }
 
 bool wait_for_free_slots()
 {

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "discovery/curl_fetch.h"
+#include "support/ip_literal.h"
 
 using namespace pelvo;
+using namespace pelvo::test;
 using namespace std::chrono_literals;
 
 namespace {
@@ -24,8 +26,6 @@ std::string curl_output(const std::string& headers, const std::string& body, int
 {
     return headers + body + meta(code, headers.size(), extra);
 }
-
-IpAddress ip(std::string_view text) { return *parse_ip_address(text); }
 
 }  // namespace
 

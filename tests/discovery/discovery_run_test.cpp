@@ -18,14 +18,13 @@
 #include "support/settings_db.h"
 #include "test_certificates.h"
 #include "web_stand_in.h"
+#include "support/ip_literal.h"
 
 using namespace pelvo;
 using namespace pelvo::test;
 using namespace std::chrono_literals;
 
 namespace {
-
-IpAddress ip(std::string_view text) { return *parse_ip_address(text); }
 
 struct Posts {
     std::mutex lock;

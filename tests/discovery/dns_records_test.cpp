@@ -10,14 +10,13 @@
 
 #include "discovery/dns_records.h"
 #include "dns_responder.h"
+#include "support/ip_literal.h"
 
 using namespace pelvo;
 using namespace pelvo::test;
 using namespace std::chrono_literals;
 
 namespace {
-
-IpAddress ip(std::string_view text) { return *parse_ip_address(text); }
 
 struct Run {
     DiscoveryReport report;

@@ -21,14 +21,13 @@
 #include "process/program_path.h"
 #include "test_certificates.h"
 #include "web_stand_in.h"
+#include "support/ip_literal.h"
 
 using namespace pelvo;
 using namespace pelvo::test;
 using namespace std::chrono_literals;
 
 namespace {
-
-IpAddress ip(std::string_view text) { return *parse_ip_address(text); }
 
 struct Pki {
     TestCertificate ca;

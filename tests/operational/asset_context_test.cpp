@@ -5,19 +5,13 @@
 
 #include "storage/asset_context.h"
 #include "store_fixture.h"
+#include "support/test_texts.h"
 
 using namespace pelvo;
+using namespace pelvo::test;
 using namespace pelvo::optest;
 
 namespace {
-
-std::string repeat(std::string_view unit, std::size_t n)
-{
-    std::string s;
-    for (std::size_t i = 0; i < n; ++i)
-        s += unit;
-    return s;
-}
 
 constexpr const char* kContactMessage =
     "Contact, environment and source must be single-line text of at most 512 characters";

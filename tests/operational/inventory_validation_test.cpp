@@ -4,8 +4,10 @@
 
 #include "operational/inventory_validation.h"
 #include "storage/dns_name.h"
+#include "support/test_texts.h"
 
 using namespace pelvo;
+using namespace pelvo::test;
 
 namespace {
 
@@ -17,14 +19,6 @@ constexpr const char* kHost =
     "(use punycode for international names)";
 constexpr const char* kDates = "Use valid YYYY-MM-DD dates; expiry cannot precede registration";
 constexpr const char* kPorts = "Ports must be comma-separated numbers from 1 to 65535";
-
-std::string repeat(std::string_view unit, std::size_t n)
-{
-    std::string s;
-    for (std::size_t i = 0; i < n; ++i)
-        s += unit;
-    return s;
-}
 
 Details named(std::string name)
 {

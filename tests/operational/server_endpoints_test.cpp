@@ -4,19 +4,13 @@
 
 #include "operational/server_endpoints.h"
 #include "store_fixture.h"
+#include "support/test_texts.h"
 
 using namespace pelvo;
+using namespace pelvo::test;
 using namespace pelvo::optest;
 
 namespace {
-
-std::string repeat(const std::string& piece, int times)
-{
-    std::string out;
-    for (int i = 0; i < times; ++i)
-        out += piece;
-    return out;
-}
 
 constexpr const char* kFields = "Choose a transport; protocol is limited to 40 characters and purpose to 240.";
 

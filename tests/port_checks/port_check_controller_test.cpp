@@ -29,7 +29,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kSummaryTail = QStringLiteral(
+const QString kSummaryTailText = QStringLiteral(
     " results. TCP Open means a connection was accepted. HTTP status is not a health verdict; HTTPS requires a "
     "trusted certificate. No assets were changed.");
 constexpr int kWaitMs = 5000;
@@ -240,7 +240,7 @@ TEST_F(PortCheckControllerTest, ARunReportsOnTheUiThreadAndEndsWithTheResultLine
               "10.0.0.1:443 | Closed (N ms) | Authorized TCP check\n"
               "10.0.0.2:22 | Open (N ms) | Authorized TCP check\n"
               "10.0.0.2:443 | Closed (N ms) | Authorized TCP check");
-    EXPECT_EQ(check()->portCheckMessage(), "Completed: 4" + kSummaryTail);
+    EXPECT_EQ(check()->portCheckMessage(), "Completed: 4" + kSummaryTailText);
     EXPECT_EQ(check()->portCheckProgress(), 1.0);
     // The run used up the permission.
     EXPECT_FALSE(check()->portCheckPermission());
@@ -276,7 +276,7 @@ TEST_F(PortCheckControllerTest, StopEndsTheRunWithTheResultsSoFar)
     EXPECT_TRUE(check()->portCheckRunning());
     ASSERT_TRUE(wait_until_idle());
     EXPECT_EQ(without_times(check()->portCheckResults()), "10.0.0.1:22 | Open (N ms) | Authorized TCP check");
-    EXPECT_EQ(check()->portCheckMessage(), "Stopped: 1" + kSummaryTail);
+    EXPECT_EQ(check()->portCheckMessage(), "Stopped: 1" + kSummaryTailText);
     EXPECT_FALSE(check()->portCheckPermission());
     EXPECT_EQ(probe->entered_count(), 2);
 
@@ -285,7 +285,7 @@ TEST_F(PortCheckControllerTest, StopEndsTheRunWithTheResultsSoFar)
     confirm("10.0.0.1", "22");
     check()->startPortCheck();
     ASSERT_TRUE(wait_until_idle());
-    EXPECT_EQ(check()->portCheckMessage(), "Completed: 1" + kSummaryTail);
+    EXPECT_EQ(check()->portCheckMessage(), "Completed: 1" + kSummaryTailText);
 }
 
 TEST_F(PortCheckControllerTest, ARequestTheRunRefusesShowsTheRefusalAndNoResults)
@@ -395,7 +395,7 @@ TEST(PortCheckLoopback, ChecksAListenerAndAClosedPortOn127001)
     EXPECT_TRUE(open_line.startsWith("127.0.0.1:" + open_port + " | Open (")) << open_line.toStdString();
     EXPECT_TRUE(open_line.endsWith(" ms) | Authorized TCP check"));
     EXPECT_TRUE(closed_line.startsWith("127.0.0.1:" + closed_port + " | Closed (")) << closed_line.toStdString();
-    EXPECT_EQ(check->portCheckMessage(), "Completed: 2" + kSummaryTail);
+    EXPECT_EQ(check->portCheckMessage(), "Completed: 2" + kSummaryTailText);
     EXPECT_EQ(check->portCheckProgress(), 1.0);
 }
 

@@ -8,12 +8,12 @@
 #include "operational/server_endpoints.h"
 #include "storage/sqlite.h"
 #include "support/fakes.h"
+#include "support/test_texts.h"
 
 using namespace pelvo;
+using namespace pelvo::test;
 
 namespace {
-
-std::string qstd(const QString& s) { return s.toStdString(); }
 
 class EditorAndDialog : public ::testing::Test {
 protected:

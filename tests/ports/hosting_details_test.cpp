@@ -8,12 +8,12 @@
 #include "main/window/app_window.h"
 #include "storage/inventory_details.h"
 #include "storage/sqlite.h"
+#include "support/test_texts.h"
 
 using namespace pelvo;
+using namespace pelvo::test;
 
 namespace {
-
-std::string qstd(const QString& s) { return s.toStdString(); }
 
 class HostingDetails : public ::testing::Test {
 protected:

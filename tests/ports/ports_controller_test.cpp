@@ -7,12 +7,12 @@
 #include "main/window/app_window.h"
 #include "operational/server_endpoints.h"
 #include "storage/sqlite.h"
+#include "support/test_texts.h"
 
 using namespace pelvo;
+using namespace pelvo::test;
 
 namespace {
-
-std::string qstd(const QString& s) { return s.toStdString(); }
 
 class PortsDialog : public ::testing::Test {
 protected:

@@ -17,13 +17,13 @@
 #include "storage/sqlite.h"
 #include "support/fakes.h"
 #include "support/temp_dir.h"
+#include "support/test_texts.h"
 
 using namespace pelvo;
+using namespace pelvo::test;
 using namespace std::chrono_literals;
 
 namespace {
-
-std::string qstd(const QString& s) { return s.toStdString(); }
 
 // Answers the save dialog at once with a fixed choice.
 class FakeFileChooser final : public platform::FileChooser {

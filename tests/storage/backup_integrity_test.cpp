@@ -12,6 +12,7 @@
 #include "storage/backup.h"
 #include "storage/restore.h"
 #include "support/temp_dir.h"
+#include "support/file_mode.h"
 
 namespace fs = std::filesystem;
 using namespace pelvo;
@@ -20,13 +21,6 @@ using namespace pelvo::test;
 namespace {
 
 constexpr const char* kMarker = "Marker-site-key";
-
-mode_t mode_of(const fs::path& p)
-{
-    struct stat st {};
-    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
-    return st.st_mode & 0777;
-}
 
 // Changes one byte of `text` inside database page `page` of `file`.
 void change_byte_on_page(const fs::path& file, std::int64_t page, std::int64_t page_size, const std::string& text)

@@ -8,6 +8,7 @@
 #include "schema_fixture.h"
 #include "storage/backup.h"
 #include "support/temp_dir.h"
+#include "support/file_mode.h"
 
 namespace fs = std::filesystem;
 using namespace pelvo;
@@ -30,13 +31,6 @@ Names names_in(const fs::path& folder)
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-mode_t mode_of(const fs::path& p)
-{
-    struct stat st {};
-    ::stat(p.c_str(), &st);
-    return st.st_mode & 0777;
 }
 
 class Backups : public ::testing::Test {

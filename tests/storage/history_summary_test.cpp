@@ -16,7 +16,7 @@ namespace {
 
 // History summaries are printed in every handover document, notes or not,
 // so they must be fixed texts: never a name, note or any other field value.
-constexpr const char* kMarker = "FREE-TEXT-MARKER";
+constexpr const char* kFreeTextMarker = "FREE-TEXT-MARKER";
 
 const std::set<std::string> kFixedSummaries = {
     "Server added", "Server details updated", "Server hidden", "Server restored", "Server custom field added",
@@ -56,7 +56,7 @@ protected:
         auto r = db::exec(db(), sql);
         ASSERT_TRUE(r.has_value()) << sql << ": " << r.error().debug();
     }
-    std::string marked(const std::string& what) const { return what + " " + kMarker; }
+    std::string marked(const std::string& what) const { return what + " " + kFreeTextMarker; }
 
     Workspace m_ws;
 };
@@ -65,7 +65,7 @@ protected:
 
 TEST_F(HistorySummaries, HoldOnlyFixedTexts)
 {
-    const std::string m = kMarker;
+    const std::string m = kFreeTextMarker;
     ResponsibilityInfo context{.owner = marked("owner"),
                                .backup_contact = marked("backup"),
                                .environment = marked("env"),

@@ -6,6 +6,7 @@
 #include "schema_golden.h"
 #include "storage/migration.h"
 #include "support/temp_dir.h"
+#include "support/file_mode.h"
 
 namespace fs = std::filesystem;
 using namespace pelvo;
@@ -14,13 +15,6 @@ using namespace pelvo::test;
 namespace {
 
 std::string golden_shape() { return std::string(kSchemaShapeV25).substr(1); }
-
-mode_t mode_of(const fs::path& p)
-{
-    struct stat st {};
-    ::stat(p.c_str(), &st);
-    return st.st_mode & 0777;
-}
 
 // Every row of every table, for "nothing changed" comparisons.
 std::string all_rows(sqlite3* db)

@@ -6,18 +6,12 @@
 
 #include "storage/tags.h"
 #include "storage/validation.h"
+#include "support/test_texts.h"
 
 using namespace pelvo;
+using namespace pelvo::test;
 
 namespace {
-
-std::string repeat(std::string_view unit, std::size_t n)
-{
-    std::string s;
-    for (std::size_t i = 0; i < n; ++i)
-        s += unit;
-    return s;
-}
 
 ServerInput good_server()
 {

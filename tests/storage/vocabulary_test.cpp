@@ -11,6 +11,7 @@
 #include "storage/projects.h"
 #include "storage/row_reader.h"
 #include "storage/row_records.h"
+#include "support/test_texts.h"
 
 using namespace pelvo;
 using namespace pelvo::test;
@@ -25,14 +26,6 @@ protected:
     sqlite3* db() const { return m_db.get(); }
     db::Connection m_db;
 };
-
-std::string repeat(std::string_view unit, std::size_t n)
-{
-    std::string s;
-    for (std::size_t i = 0; i < n; ++i)
-        s += unit;
-    return s;
-}
 
 }  // namespace
 

@@ -3,8 +3,10 @@
 #include "storage/work_checklist.h"
 #include "storage/work_items.h"
 #include "work_fixture.h"
+#include "support/test_texts.h"
 
 using namespace pelvo;
+using namespace pelvo::test;
 
 namespace {
 
@@ -16,14 +18,6 @@ WorkItemInput input(std::string title, WorkKind kind = WorkKind::Task, WorkStatu
     in.kind = kind;
     in.status = status;
     return in;
-}
-
-std::string repeat(std::string_view piece, int n)
-{
-    std::string s;
-    for (int i = 0; i < n; ++i)
-        s += piece;
-    return s;
 }
 
 class WorkItems : public test::WorkDb {

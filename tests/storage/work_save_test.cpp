@@ -7,7 +7,7 @@ using namespace pelvo;
 
 namespace {
 
-WorkItemInput input(std::string title, WorkStatus status = WorkStatus::Inbox)
+WorkItemInput save_input(std::string title, WorkStatus status = WorkStatus::Inbox)
 {
     WorkItemInput in;
     in.title = std::move(title);
@@ -41,7 +41,7 @@ protected:
 
 TEST_F(WorkSave, NewItemAndEveryLinkAreStoredTogether)
 {
-    auto id = save_work_with_scope(db(), false, 0, input("Move api"), {{m_project}, {m_server}, {m_app, m_db}});
+    auto id = save_work_with_scope(db(), false, 0, save_input("Move api"), {{m_project}, {m_server}, {m_app, m_db}});
     ASSERT_TRUE(id) << id.error().debug();
     EXPECT_EQ(int_of("SELECT COUNT(*) FROM work_item_projects WHERE work_item_id=?1", *id), 1);
     EXPECT_EQ(int_of("SELECT COUNT(*) FROM work_item_servers WHERE work_item_id=?1", *id), 1);
@@ -55,7 +55,7 @@ TEST_F(WorkSave, AFailedLinkLeavesNoItemBehind)
     // next "Create work" would store it twice.
     run("CREATE TEMP TRIGGER refuse_asset BEFORE INSERT ON work_item_assets "
         "BEGIN SELECT RAISE(ABORT,'refused'); END;");
-    auto id = save_work_with_scope(db(), false, 0, input("Half made"), {{m_project}, {m_server}, {m_app}});
+    auto id = save_work_with_scope(db(), false, 0, save_input("Half made"), {{m_project}, {m_server}, {m_app}});
     ASSERT_FALSE(id);
     EXPECT_EQ(count("work_items"), 0);
     EXPECT_EQ(count("checklist_items"), 0);
@@ -93,7 +93,7 @@ TEST_F(WorkSave, ReadyIsJudgedOnTheScopeBeingSaved)
         std::vector<std::int64_t> assets;
         for (auto which : c.assets)
             assets.push_back(which == 1 ? m_app : m_db);
-        auto id = save_work_with_scope(db(), c.existing, existing, input("Cut over", WorkStatus::Ready),
+        auto id = save_work_with_scope(db(), c.existing, existing, save_input("Cut over", WorkStatus::Ready),
                                        {{m_project}, {}, assets});
         EXPECT_EQ(id.has_value(), c.ok);
         if (c.ok)
@@ -110,7 +110,7 @@ TEST_F(WorkSave, ReadyIsJudgedOnTheScopeBeingSaved)
 
 TEST_F(WorkSave, RefusalsOfTheItemStoreNothing)
 {
-    auto id = save_work_with_scope(db(), false, 0, input("   "), {{m_project}, {m_server}, {m_app}});
+    auto id = save_work_with_scope(db(), false, 0, save_input("   "), {{m_project}, {m_server}, {m_app}});
     ASSERT_FALSE(id);
     EXPECT_EQ(id.error().message(), "Name is required");
     EXPECT_EQ(count("work_items"), 0);

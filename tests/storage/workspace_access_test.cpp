@@ -16,19 +16,13 @@
 #include "storage/backup.h"
 #include "storage/workspace.h"
 #include "support/temp_dir.h"
+#include "support/file_mode.h"
 
 namespace fs = std::filesystem;
 using namespace pelvo;
 using namespace pelvo::test;
 
 namespace {
-
-mode_t mode_of(const fs::path& p)
-{
-    struct stat st {};
-    ::stat(p.c_str(), &st);
-    return st.st_mode & 0777;
-}
 
 // Runs `body` as a user without special rights and returns what it
 // returns. Root can write anything, so as root `body` runs in a child

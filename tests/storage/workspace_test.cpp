@@ -5,9 +5,11 @@
 
 #include "storage/workspace.h"
 #include "support/temp_dir.h"
+#include "support/file_mode.h"
 
 namespace fs = std::filesystem;
 using namespace pelvo;
+using namespace pelvo::test;
 
 namespace {
 
@@ -19,13 +21,6 @@ EnvLookup env_of(std::map<std::string, std::string> vars)
             return std::nullopt;
         return it->second;
     };
-}
-
-mode_t mode_of(const fs::path& p)
-{
-    struct stat st {};
-    ::stat(p.c_str(), &st);
-    return st.st_mode & 0777;
 }
 
 }  // namespace

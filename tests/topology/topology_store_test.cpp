@@ -3,19 +3,13 @@
 #include "storage/inventory_details.h"
 #include "topology/topology_store.h"
 #include "topology_fixture.h"
+#include "support/test_texts.h"
 
 using namespace pelvo;
+using namespace pelvo::test;
 using pelvo::topotest::Topology;
 
 namespace {
-
-std::string repeat(const std::string& s, std::size_t n)
-{
-    std::string out;
-    for (std::size_t i = 0; i < n; ++i)
-        out += s;
-    return out;
-}
 
 }  // namespace
 

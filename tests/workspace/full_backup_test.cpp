@@ -10,19 +10,14 @@
 #include "storage/sqlite.h"
 #include "support/temp_dir.h"
 #include "workspace/full_backup.h"
+#include "support/file_mode.h"
 
 namespace fs = std::filesystem;
 using pelvo::test::bytes_of;
 using namespace pelvo;
+using namespace pelvo::test;
 
 namespace {
-
-mode_t mode_of(const fs::path& p)
-{
-    struct stat st {};
-    ::stat(p.c_str(), &st);
-    return st.st_mode & 0777;
-}
 
 std::vector<std::string> names_in(const fs::path& folder)
 {

@@ -9,20 +9,15 @@
 #include "support/temp_dir.h"
 #include "workspace/handover_review.h"
 #include "workspace_fixture.h"
+#include "support/file_mode.h"
 
 namespace fs = std::filesystem;
 using pelvo::test::bytes_of;
 using namespace pelvo;
+using namespace pelvo::test;
 using namespace pelvo::wstest;
 
 namespace {
-
-mode_t mode_of(const fs::path& p)
-{
-    struct stat st {};
-    ::stat(p.c_str(), &st);
-    return st.st_mode & 0777;
-}
 
 // Makes writes past `bytes` fail with EFBIG for the lifetime of the guard.
 class FileSizeLimit {
