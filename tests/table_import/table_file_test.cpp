@@ -375,10 +375,11 @@ TEST(TableFile, OneSharedTextShownByEveryCellIsReadOnceAndCapped)
     EXPECT_EQ(one->rows[1], std::vector<std::string>(100, text));
 
     // Kilobytes of file that would be gigabytes of cell text: refused at
-    // the cap at once, the shared text never copied per cell.
+    // the cap at once, the shared text never copied per cell. So is an
+    // OpenDocument cell repeated as often, though its text is kept once.
     write(dir.path() / "amplified.xls", workbook_of_one_shared_text(text, 170));
     for (const auto& path : {fixture("shared_amplified.xlsx"), fixture("shared_amplified.xlsb"),
-                             dir.path() / "amplified.xls"}) {
+                             dir.path() / "amplified.xls", fixture("repeat_amplified.ods")}) {
         SCOPED_TRACE(path.filename().string());
         EXPECT_EQ(read_bounded(path, 5), "Cannot parse the spreadsheet");
     }
