@@ -193,6 +193,10 @@ struct ReadLimits {
     // Shared strings of a workbook, and their bytes.
     std::size_t max_shared_strings = 2'000'000;
     std::uint64_t max_shared_string_bytes = 64ull * 1024 * 1024;
+    // The text of all the table's cells, each cell counted even where many
+    // show one shared or repeated text: the dialog, the mapping and the
+    // import walk every cell.
+    std::uint64_t max_table_text_bytes = 256ull * 1024 * 1024;
 };
 
 }  // namespace pelvo

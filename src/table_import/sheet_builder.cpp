@@ -11,6 +11,44 @@ TableResult<void> SheetBuilder::any_cell(std::uint64_t column, std::string_view 
 {
     if (repeat == 0)
         return {};
+    if (auto r = open_cells(column, repeat, !m_row_has_content && has_content(text)); !r)
+        return r;
+    // Spans stay below the shared bit.
+    if (text.size() > kRowTextMax - m_row.text.size()) {
+        pack_row();
+        if (text.size() > kRowTextMax - m_row.text.size())
+            return table_error(ImportFileErrorKind::Spreadsheet, "table text too large");
+    }
+    const ImportCellSpan span{static_cast<std::uint32_t>(m_row.text.size()), static_cast<std::uint32_t>(text.size())};
+    m_row.text.append(text);
+    return put_cells(column, repeat, span);
+}
+
+TableResult<void> SheetBuilder::add_shared(std::string_view text)
+{
+    if (m_shared.size() >= m_limits.max_shared_strings)
+        return table_error(ImportFileErrorKind::Spreadsheet, "too many shared strings");
+    m_shared_bytes += text.size();
+    if (m_shared_bytes > m_limits.max_shared_string_bytes || text.size() > kRowTextMax - m_text.size())
+        return table_error(ImportFileErrorKind::Spreadsheet, "shared strings too large");
+    m_shared.push_back({{static_cast<std::uint32_t>(m_text.size()), static_cast<std::uint32_t>(text.size())},
+                        has_content(text)});
+    m_text.append(text);
+    return {};
+}
+
+TableResult<void> SheetBuilder::any_shared_cell(std::uint64_t column, std::uint64_t index)
+{
+    if (index >= m_shared.size())
+        return table_error(ImportFileErrorKind::Spreadsheet, "shared string out of range");
+    const SharedText& shared = m_shared[index];
+    if (auto r = open_cells(column, 1, shared.content); !r)
+        return r;
+    return put_cells(column, 1, {shared.span.offset | kSharedText, shared.span.size});
+}
+
+TableResult<void> SheetBuilder::open_cells(std::uint64_t column, std::uint64_t repeat, bool content)
+{
     const std::uint64_t last = column + repeat - 1;
     if (last < column)
         return table_error(ImportFileErrorKind::TooManyColumns, "column index overflow");
@@ -20,7 +58,7 @@ TableResult<void> SheetBuilder::any_cell(std::uint64_t column, std::string_view 
         return table_error(ImportFileErrorKind::TooManyColumns);
     m_min_column = lo;
     m_max_column = hi;
-    if (!m_row_has_content && has_content(text))
+    if (content)
         m_row_has_content = true;
     auto& cells = m_row.cells;
     if (cells.empty()) {
@@ -34,15 +72,23 @@ TableResult<void> SheetBuilder::any_cell(std::uint64_t column, std::string_view 
         cells.insert(cells.begin(), static_cast<std::size_t>(m_row.first - column), ImportCellSpan{});
         m_row.first = column;
     }
-    // Spans are 32-bit.
-    if (text.size() > UINT32_MAX - m_row.text.size()) {
-        pack_row();
-        if (text.size() > UINT32_MAX - m_row.text.size())
-            return table_error(ImportFileErrorKind::Spreadsheet, "table text too large");
-    }
-    const ImportCellSpan span{static_cast<std::uint32_t>(m_row.text.size()), static_cast<std::uint32_t>(text.size())};
-    m_row.text.append(text);
-    const auto end = static_cast<std::size_t>(last - m_row.first + 1);
+    return {};
+}
+
+TableResult<void> SheetBuilder::put_cells(std::uint64_t column, std::uint64_t repeat, ImportCellSpan span)
+{
+    auto& cells = m_row.cells;
+    const auto from = static_cast<std::size_t>(column - m_row.first);
+    const auto end = static_cast<std::size_t>(column + repeat - m_row.first);
+    // Every cell's text counts, however many share it; a cell given again
+    // gives its old text back. Within the column limit, so no overflow.
+    std::uint64_t given_back = 0;
+    for (std::size_t i = from; i < std::min(end, cells.size()); ++i)
+        given_back += cells[i].size;
+    const std::uint64_t added = std::uint64_t{span.size} * repeat;
+    if (added > text_room() + given_back)
+        return table_error(ImportFileErrorKind::Spreadsheet, "table text over its cap");
+    m_row_bytes = m_row_bytes - given_back + added;
     if (repeat == 1 && cells.size() + 1 == end) {
         // The usual next cell of the row.
         cells.push_back(span);
@@ -50,15 +96,23 @@ TableResult<void> SheetBuilder::any_cell(std::uint64_t column, std::string_view 
     }
     if (cells.size() < end)
         cells.resize(end);
-    for (std::uint64_t c = column; c <= last; ++c) {
-        auto& at = cells[static_cast<std::size_t>(c - m_row.first)];
-        m_row.dead += at.size;
+    for (std::size_t i = from; i < end; ++i) {
+        auto& at = cells[i];
+        if ((at.offset & kSharedText) == 0)
+            m_row.dead += at.size;
         at = span;
     }
     // Texts given again and again in one row do not pile up.
     if (m_row.dead > (std::size_t{1} << 16) && m_row.dead > m_row.text.size() / 2)
         pack_row();
     return {};
+}
+
+std::string_view SheetBuilder::text_of(ImportCellSpan span) const
+{
+    if (span.offset & kSharedText)
+        return std::string_view(m_text).substr(span.offset & ~kSharedText, span.size);
+    return std::string_view(m_row.text).substr(span.offset, span.size);
 }
 
 // The row's live texts only, cells that shared a text still sharing it.
@@ -71,6 +125,8 @@ void SheetBuilder::pack_row()
             span.offset = 0;
             continue;
         }
+        if (span.offset & kSharedText)
+            continue;
         auto [it, added] = moved.try_emplace(span.offset, static_cast<std::uint32_t>(packed.size()));
         if (added)
             packed.append(m_row.text, span.offset, span.size);
@@ -86,6 +142,7 @@ void SheetBuilder::clear_row()
     m_row.text.clear();
     m_row.cells.clear();
     m_row.dead = 0;
+    m_row_bytes = 0;
     m_row_has_content = false;
 }
 
@@ -126,6 +183,16 @@ TableResult<void> SheetBuilder::any_cell_keeping_text(std::uint64_t column, std:
     return r;
 }
 
+TableResult<void> SheetBuilder::any_shared_cell_keeping_text(std::uint64_t column, std::uint64_t index)
+{
+    if (m_pending == 0)
+        return any_shared_cell(column, index);
+    const std::string kept = take_text();
+    auto r = any_shared_cell(column, index);
+    put_back_text(kept);
+    return r;
+}
+
 TableResult<void> SheetBuilder::any_text_cell(std::uint64_t column, std::uint64_t repeat)
 {
     const std::string text = take_text();
@@ -158,7 +225,7 @@ TableResult<void> SheetBuilder::close_row(std::uint64_t repeat)
         m_header_first = m_row.first;
         m_header.clear();
         for (const auto& span : m_row.cells)
-            m_header.emplace_back(std::string_view(m_row.text).substr(span.offset, span.size));
+            m_header.emplace_back(text_of(span));
         --repeat;
         if (repeat == 0) {
             clear_row();
@@ -172,6 +239,9 @@ TableResult<void> SheetBuilder::close_row(std::uint64_t repeat)
     if (m_row_has_content) {
         if (repeat > m_limits.max_rows - m_kept_count)
             return table_error(ImportFileErrorKind::TooManyRows);
+        // Every copy's text counts.
+        if (m_row_bytes > 0 && repeat > (m_limits.max_table_text_bytes - m_table_bytes) / m_row_bytes)
+            return table_error(ImportFileErrorKind::Spreadsheet, "table text over its cap");
         if (m_row.dead > 0)
             pack_row();
         const std::size_t bytes = m_row.text.size();
@@ -190,12 +260,15 @@ TableResult<void> SheetBuilder::close_row(std::uint64_t repeat)
             m_text.reserve(std::min<std::size_t>(2 * bytes * rows, 32u << 20));
         }
         m_kept_count += repeat;
+        m_table_bytes += m_row_bytes * repeat;
         m_kept.push_back({m_row.first, m_cells.size(), m_row.cells.size(), repeat});
-        // The row's text moves over whole; its spans shift by where it lands.
+        // The row's text moves over whole; its spans shift by where it lands,
+        // and those of shared texts point into the table's text as they are.
         const auto base = static_cast<std::uint32_t>(m_text.size());
         m_text.append(m_row.text);
         for (const auto& span : m_row.cells)
-            m_cells.push_back({span.offset + base, span.size});
+            m_cells.push_back((span.offset & kSharedText) ? ImportCellSpan{span.offset & ~kSharedText, span.size}
+                                                          : ImportCellSpan{span.offset + base, span.size});
     }
     clear_row();
     return {};

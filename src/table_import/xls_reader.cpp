@@ -453,7 +453,9 @@ TableResult<ImportTable> parse_xls_table(std::string_view bytes, const ReadLimit
         return damaged("not a BIFF8 workbook");
     std::size_t sheets = 0;
     std::uint32_t sheet_pos = 0;
-    std::vector<std::string> shared;
+    // The shared strings go to the builder, which keeps each once for all
+    // the cells that show it.
+    SheetBuilder builder(limits);
     for (;;) {
         auto r = globals.next();
         if (!r)
@@ -475,17 +477,12 @@ TableResult<ImportTable> parse_xls_table(std::string_view bytes, const ReadLimit
             std::uint32_t unique = 0;
             if (!in.u32(total) || !in.u32(unique))
                 return damaged("bad shared strings");
-            std::uint64_t size = 0;
             for (std::uint32_t i = 0; i < unique && !in.at_end(); ++i) {
-                if (shared.size() >= limits.max_shared_strings)
-                    return damaged("too many shared strings");
                 std::string s;
                 if (!rich_string(in, true, s))
                     return damaged("bad shared string");
-                size += s.size();
-                if (size > limits.max_shared_string_bytes)
-                    return damaged("shared strings too large");
-                shared.push_back(std::move(s));
+                if (auto added = builder.add_shared(s); !added)
+                    return std::unexpected(added.error());
             }
         }
     }
@@ -502,13 +499,12 @@ TableResult<ImportTable> parse_xls_table(std::string_view bytes, const ReadLimit
     if (!*bof || (*bof)->type != kBof)
         return damaged("sheet without BOF");
 
-    SheetBuilder builder(limits);
     std::optional<std::uint32_t> row;
     // A formula whose text comes in the next STRING record.
     bool pending_string = false;
     std::uint16_t pending_row = 0;
     std::uint16_t pending_col = 0;
-    auto put = [&](std::uint32_t r, std::uint32_t c, std::string t) -> TableResult<void> {
+    auto at_row = [&](std::uint32_t r) -> TableResult<void> {
         if (row && r != *row) {
             if (r < *row)
                 return damaged("rows out of order");
@@ -516,6 +512,11 @@ TableResult<ImportTable> parse_xls_table(std::string_view bytes, const ReadLimit
                 return e;
         }
         row = r;
+        return {};
+    };
+    auto put = [&](std::uint32_t r, std::uint32_t c, std::string t) -> TableResult<void> {
+        if (auto e = at_row(r); !e)
+            return e;
         return builder.cell(c, std::move(t));
     };
     for (;;) {
@@ -532,10 +533,9 @@ TableResult<ImportTable> parse_xls_table(std::string_view bytes, const ReadLimit
         case kLabelSst: {
             if (n < 10)
                 return damaged("bad cell");
-            const std::uint32_t index = le32(p + 6);
-            if (index >= shared.size())
-                return damaged("shared string out of range");
-            put_result = put(le16(p), le16(p + 2), shared[index]);
+            put_result = at_row(le16(p));
+            if (put_result)
+                put_result = builder.shared_cell(le16(p + 2), le32(p + 6));
             break;
         }
         case kLabel:

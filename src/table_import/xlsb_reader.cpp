@@ -229,11 +229,12 @@ TableResult<ImportTable> parse_xlsb_table(std::string_view bytes, const ReadLimi
     if (!sheet || sheet->target.empty() || sheet->target == *workbook)
         return table_error(ImportFileErrorKind::Spreadsheet, "first sheet not found");
 
-    std::vector<std::string> shared;
+    // The shared strings go to the builder, which keeps each once for all
+    // the cells that show it.
+    SheetBuilder builder(limits);
     if (const auto* strings = find_relationship(*rels, "sharedStrings")) {
         if (strings->target.empty() || strings->target == *workbook || strings->target == sheet->target)
             return table_error(ImportFileErrorKind::Spreadsheet, "shared strings not found");
-        std::uint64_t shared_bytes = 0;
         auto read = stream_records(*package, strings->target,
                                    [&](std::uint32_t type, std::string_view payload) -> TableResult<bool> {
                                        if (type != kSharedStringItem)
@@ -244,19 +245,15 @@ TableResult<ImportTable> parse_xlsb_table(std::string_view bytes, const ReadLimi
                                        if (!r.u8(flags) || !r.wide_string(s))
                                            return std::unexpected(ImportFileError{ImportFileErrorKind::Spreadsheet,
                                                                                   "bad shared string"});
-                                       shared_bytes += s ? s->size() : 0;
-                                       if (shared.size() >= limits.max_shared_strings
-                                           || shared_bytes > limits.max_shared_string_bytes)
-                                           return std::unexpected(ImportFileError{ImportFileErrorKind::Spreadsheet,
-                                                                                  "shared strings too large"});
-                                       shared.push_back(s.value_or(std::string()));
+                                       const std::string_view text = s ? std::string_view(*s) : std::string_view();
+                                       if (auto added = builder.add_shared(text); !added)
+                                           return std::unexpected(added.error());
                                        return true;
                                    });
         if (!read)
             return std::unexpected(read.error());
     }
 
-    SheetBuilder builder(limits);
     bool in_row = false;
     auto cells = stream_records(*package, sheet->target,
                                 [&](std::uint32_t type, std::string_view payload) -> TableResult<bool> {
@@ -313,12 +310,11 @@ TableResult<ImportTable> parse_xlsb_table(std::string_view bytes, const ReadLimi
         }
         case kCellSharedString: {
             std::uint32_t index = 0;
-            ok = r.u32(index);
-            if (ok && index >= shared.size())
-                return std::unexpected(ImportFileError{ImportFileErrorKind::Spreadsheet, "shared string out of range"});
-            if (ok)
-                text = shared[index];
-            break;
+            if (!r.u32(index))
+                return std::unexpected(ImportFileError{ImportFileErrorKind::Spreadsheet, "bad cell value"});
+            if (auto e = builder.shared_cell(column, index); !e)
+                return std::unexpected(e.error());
+            return true;
         }
         default:
             return true;

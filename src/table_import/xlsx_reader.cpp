@@ -95,11 +95,12 @@ public:
     TableResult<void> end(std::string_view) override { return {}; }
 };
 
+// Each shared string goes to the builder, which keeps it once for all the
+// cells that show it.
 class SharedStringsHandler final : public XmlHandler {
 public:
     static constexpr bool kNeverStops = true;
-    explicit SharedStringsHandler(const ReadLimits& limits) : m_limits(limits) {}
-    std::vector<std::string> strings;
+    explicit SharedStringsHandler(SheetBuilder& builder) : m_builder(builder) {}
 
     static std::uint8_t element_id(std::string_view name) { return static_cast<std::uint8_t>(local_of(name)); }
     TableResult<void> start(std::string_view name, const XmlAttributes& a) override
@@ -112,8 +113,6 @@ public:
     {
         const auto local = static_cast<Local>(id);
         if (local == Local::Si) {
-            if (strings.size() >= m_limits.max_shared_strings)
-                return table_error(ImportFileErrorKind::Spreadsheet, "too many shared strings");
             m_in_item = true;
             m_current.clear();
         } else if (local == Local::RPh) {
@@ -128,11 +127,7 @@ public:
         const auto local = static_cast<Local>(id);
         if (local == Local::Si) {
             m_in_item = false;
-            m_bytes += m_current.size();
-            if (m_bytes > m_limits.max_shared_string_bytes)
-                return table_error(ImportFileErrorKind::Spreadsheet, "shared strings too large");
-            strings.push_back(std::move(m_current));
-            m_current = {};
+            return m_builder.add_shared(m_current);
         } else if (local == Local::RPh) {
             if (m_in_phonetic > 0)
                 --m_in_phonetic;
@@ -149,12 +144,11 @@ public:
     }
 
 private:
-    const ReadLimits& m_limits;
+    SheetBuilder& m_builder;
     bool m_in_item = false;
     bool m_in_text = false;
     int m_in_phonetic = 0;
     std::string m_current;
-    std::uint64_t m_bytes = 0;
 };
 
 // "BC12" -> column 54 (from 0); nullopt without letters.
@@ -197,9 +191,7 @@ TableResult<void> read_part(ZipPackage& package, const std::string& name, Handle
 class SheetHandler final : public XmlHandler {
 public:
     static constexpr bool kNeverStops = true;
-    SheetHandler(SheetBuilder& builder, const std::vector<std::string>& shared) : m_builder(builder), m_shared(shared)
-    {
-    }
+    explicit SheetHandler(SheetBuilder& builder) : m_builder(builder) {}
 
     static std::uint8_t element_id(std::string_view name) { return static_cast<std::uint8_t>(local_of(name)); }
     TableResult<void> start(std::string_view name, const XmlAttributes& a) override
@@ -341,9 +333,9 @@ private:
             const auto* b = m_value.data();
             const auto* e = b + m_value.size();
             auto [p, ec] = std::from_chars(b, e, index);
-            if (ec != std::errc{} || p != e || index >= m_shared.size())
+            if (ec != std::errc{} || p != e)
                 return table_error(ImportFileErrorKind::Spreadsheet, "shared string out of range");
-            return m_builder.cell(m_column, m_shared[index]);
+            return m_builder.shared_cell(m_column, index);
         }
         if (m_type == CellType::Boolean) {
             if (m_value == "1" || m_value == "true")
@@ -361,7 +353,6 @@ private:
     }
 
     SheetBuilder& m_builder;
-    const std::vector<std::string>& m_shared;
     bool m_in_data = false;
     bool m_in_cell = false;
     bool m_in_value = false;
@@ -404,18 +395,16 @@ TableResult<ImportTable> parse_xlsx_table(std::string_view bytes, const ReadLimi
     if (!sheet || sheet->target.empty() || sheet->target == *workbook)
         return table_error(ImportFileErrorKind::Spreadsheet, "first sheet not found");
 
-    std::vector<std::string> shared;
+    SheetBuilder builder(limits);
     if (const auto* strings = find_relationship(*rels, "sharedStrings")) {
         if (strings->target.empty())
             return table_error(ImportFileErrorKind::Spreadsheet, "shared strings outside the package");
-        SharedStringsHandler handler(limits);
+        SharedStringsHandler handler(builder);
         if (auto r = read_part(*package, strings->target, handler, limits); !r)
             return std::unexpected(r.error());
-        shared = std::move(handler.strings);
     }
 
-    SheetBuilder builder(limits);
-    SheetHandler handler(builder, shared);
+    SheetHandler handler(builder);
     if (auto r = read_part(*package, sheet->target, handler, limits); !r)
         return std::unexpected(r.error());
     return builder.finish();

@@ -119,5 +119,124 @@ TEST(SheetBuilder, TextBeingWrittenOutlastsWhatHappensMeanwhile)
     EXPECT_TRUE(capped.append_text(2, ' ', 5));
 }
 
+// A shared text is kept once however many cells show it, also while a
+// cell's text is being written around it.
+TEST(SheetBuilder, SharedTextIsKeptOnceForAllItsCells)
+{
+    const ReadLimits limits{};
+    SheetBuilder b(limits);
+    const std::string big(100'000, 'x');
+    ASSERT_TRUE(b.add_shared("Name"));
+    ASSERT_TRUE(b.add_shared(big));
+    ASSERT_TRUE(b.add_shared("   "));
+    ASSERT_TRUE(b.shared_cell(0, 0));
+    ASSERT_TRUE(b.cell(1, "IP"));
+    ASSERT_TRUE(b.cell(2, "Notes"));
+    ASSERT_TRUE(b.end_row());
+    for (int r = 0; r < 1000; ++r) {
+        ASSERT_TRUE(b.shared_cell(0, 1));
+        ASSERT_TRUE(b.shared_cell(1, 1));
+        ASSERT_TRUE(b.end_row());
+    }
+    // Blank shared texts only: dropped like any blank row.
+    ASSERT_TRUE(b.shared_cell(1, 2));
+    ASSERT_TRUE(b.end_row());
+    ASSERT_TRUE(b.cell(0, "a"));
+    ASSERT_TRUE(b.append_text("car", 10));
+    ASSERT_TRUE(b.shared_cell(1, 1));
+    ASSERT_TRUE(b.append_text("ry", 10));
+    ASSERT_TRUE(b.text_cell(2));
+    ASSERT_TRUE(b.end_row());
+    EXPECT_FALSE(b.shared_cell(0, 3));
+    auto t = b.finish();
+    ASSERT_TRUE(t) << t.error().detail;
+    EXPECT_EQ(t->headers, (std::vector<std::string>{"Name", "IP", "Notes"}));
+    ASSERT_EQ(t->rows.size(), 1001u);
+    EXPECT_EQ(t->rows[0], (std::vector<std::string>{big, big, ""}));
+    EXPECT_EQ(t->rows[999], (std::vector<std::string>{big, big, ""}));
+    EXPECT_EQ(t->rows[1000], (std::vector<std::string>{"a", big, "carry"}));
+    // 200 MB of cells in about 100 kB.
+    EXPECT_LT(t->rows.text().size(), 2 * big.size());
+}
+
+// The table's text is capped as the cells arrive, every cell counted: a
+// shared text, a repeated cell or a repeated row as often as it is shown.
+TEST(SheetBuilder, CellTextIsCappedAsCellsArriveEveryCellCounted)
+{
+    struct Op {
+        enum Kind { Cell, Shared, EndRow } kind;
+        std::uint64_t column = 0;
+        std::string text;          // Cell
+        std::uint64_t repeat = 1;  // Cell, EndRow
+        std::uint64_t index = 0;   // Shared
+    };
+    const std::string ten(10, 'x');
+    const auto header = std::vector<Op>{{Op::Cell, 0, "H"}, {Op::EndRow}};
+    auto row_of = [](std::vector<Op> cells) {
+        cells.push_back({Op::EndRow});
+        return cells;
+    };
+    std::vector<Op> ten_cells;
+    std::vector<Op> ten_shared;
+    for (std::uint64_t c = 0; c < 10; ++c) {
+        ten_cells.push_back({Op::Cell, c, ten});
+        ten_shared.push_back({Op::Shared, c, {}, 1, 0});
+    }
+    auto eleven_shared = ten_shared;
+    eleven_shared.push_back({Op::Shared, 10, {}, 1, 0});
+    std::vector<Op> blanks;
+    for (int r = 0; r < 20; ++r) {
+        blanks.push_back({Op::Cell, 0, std::string(10, ' ')});
+        blanks.push_back({Op::EndRow});
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::vector<Op>> rows;
+        bool read;
+    };
+    const Case cases[] = {
+        {"text up to the cap", {header, row_of(ten_cells)}, true},
+        {"a byte past it", {header, row_of(ten_cells), row_of({{Op::Cell, 0, "y"}})}, false},
+        {"a shared text shown ten times", {header, row_of(ten_shared)}, true},
+        {"and eleven times", {header, row_of(eleven_shared)}, false},
+        {"a cell repeated eleven times", {header, row_of({{Op::Cell, 0, ten, 11}})}, false},
+        {"a row repeated eleven times", {header, {{Op::Cell, 0, ten}, {Op::EndRow, 0, {}, 11}}}, false},
+        {"a cell given again gives its text back",
+         {header, row_of({{Op::Cell, 0, std::string(60, 'a')}, {Op::Cell, 0, std::string(50, 'b')}}),
+          row_of({{Op::Cell, 0, std::string(50, 'c')}})},
+         true},
+        {"blank rows are neither kept nor counted", {header, blanks, row_of(ten_cells)}, true},
+        {"the header is not a data row", {row_of({{Op::Cell, 0, std::string(90, 'h')}}), row_of(ten_cells)}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadLimits limits;
+        limits.max_table_text_bytes = 100;
+        SheetBuilder b(limits);
+        ASSERT_TRUE(b.add_shared(ten));
+        TableResult<void> fed;
+        for (const auto& row : c.rows) {
+            for (const auto& op : row) {
+                fed = op.kind == Op::Cell     ? b.cell(op.column, op.text, op.repeat)
+                      : op.kind == Op::Shared ? b.shared_cell(op.column, op.index)
+                                              : b.end_row(op.repeat);
+                if (!fed)
+                    break;
+            }
+            if (!fed)
+                break;
+        }
+        if (c.read) {
+            ASSERT_TRUE(fed) << fed.error().detail;
+            auto t = b.finish();
+            EXPECT_TRUE(t) << t.error().detail;
+        } else {
+            // Refused at the cell or row that goes past the cap.
+            ASSERT_FALSE(fed);
+            EXPECT_EQ(fed.error().message(), "Cannot parse the spreadsheet");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace pelvo

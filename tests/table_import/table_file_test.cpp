@@ -182,9 +182,9 @@ TEST(TableFile, SizeLimitIsExactAndComesBeforeTheName)
     EXPECT_EQ(over.error().message(), "The import file must be 20 MiB or smaller");
 }
 
-// Runs the read in a child limited to 1 GiB of address space and 60 s of
-// processor time, and returns the message it ended with ("" when it read).
-std::string read_bounded(const std::filesystem::path& path)
+// Runs the read in a child limited to 1 GiB of address space and `seconds`
+// of processor time, and returns the message it ended with ("" when it read).
+std::string read_bounded(const std::filesystem::path& path, rlim_t seconds = 60)
 {
     int pipefd[2];
     if (pipe(pipefd) != 0)
@@ -194,7 +194,7 @@ std::string read_bounded(const std::filesystem::path& path)
         close(pipefd[0]);
         rlimit as{1ull << 30, 1ull << 30};
         setrlimit(RLIMIT_AS, &as);
-        rlimit cpu{60, 60};
+        rlimit cpu{seconds, seconds};
         setrlimit(RLIMIT_CPU, &cpu);
         auto t = import_table_file(path);
         const std::string out = t ? std::string() : std::string(t.error().message());
@@ -242,6 +242,146 @@ TEST(TableFile, HostileFilesEndQuicklyInBoundedMemory)
     const std::filesystem::path shared = PELVO_SHARED_IMPORT_FIXTURES;
     if (std::filesystem::exists(shared / "bomb_rows.xlsx")) {
         EXPECT_EQ(read_bounded(shared / "bomb_rows.xlsx"), "The import can contain at most 10,000 rows");
+    }
+}
+
+void put16(std::string& to, std::uint32_t v)
+{
+    to.push_back(static_cast<char>(v & 0xFF));
+    to.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+
+void put32(std::string& to, std::uint32_t v)
+{
+    put16(to, v & 0xFFFF);
+    put16(to, v >> 16);
+}
+
+std::string biff(std::uint16_t type, const std::string& data)
+{
+    std::string r;
+    put16(r, type);
+    put16(r, static_cast<std::uint32_t>(data.size()));
+    return r + data;
+}
+
+// A legacy Excel workbook whose one shared string, `text` (one-byte
+// characters), fills `rows` rows of 100 cells under a header of C0 to C99.
+std::string workbook_of_one_shared_text(const std::string& text, int rows)
+{
+    // Globals: the sheet, then the shared strings over CONTINUE records.
+    std::string sst;
+    put32(sst, static_cast<std::uint32_t>(rows) * 100);
+    put32(sst, 1);
+    put16(sst, static_cast<std::uint32_t>(text.size()));
+    sst.push_back('\0');
+    std::string globals = biff(0x0809, std::string("\x00\x06\x05\x00", 4) + std::string(12, '\0'));
+    const std::size_t sheet_at = globals.size() + 4;  // the BOUNDSHEET's offset field, filled below
+    globals += biff(0x0085, std::string(4, '\0') + std::string("\x00\x00\x01\x00S", 5));
+    std::size_t at = std::min<std::size_t>(text.size(), 8224 - sst.size());
+    globals += biff(0x00FC, sst + text.substr(0, at));
+    while (at < text.size()) {
+        const std::size_t take = std::min<std::size_t>(text.size() - at, 8223);
+        globals += biff(0x003C, '\0' + text.substr(at, take));
+        at += take;
+    }
+    globals += biff(0x000A, {});
+    std::string sheet = biff(0x0809, std::string("\x00\x06\x10\x00", 4) + std::string(12, '\0'));
+    for (std::uint32_t c = 0; c < 100; ++c) {
+        std::string label;
+        put16(label, 0);
+        put16(label, c);
+        put16(label, 0);
+        const std::string name = "C" + std::to_string(c);
+        put16(label, static_cast<std::uint32_t>(name.size()));
+        label += '\0' + name;
+        sheet += biff(0x0204, label);
+    }
+    for (int r = 1; r <= rows; ++r)
+        for (std::uint32_t c = 0; c < 100; ++c) {
+            std::string cell;
+            put16(cell, static_cast<std::uint32_t>(r));
+            put16(cell, c);
+            put16(cell, 0);
+            put32(cell, 0);
+            sheet += biff(0x00FD, cell);
+        }
+    sheet += biff(0x000A, {});
+    std::string stream = globals + sheet;
+    std::string offset;
+    put32(offset, static_cast<std::uint32_t>(globals.size()));
+    stream.replace(sheet_at, 4, offset);
+    stream.resize(std::max<std::size_t>(stream.size(), 4096), '\0');  // past the mini stream
+
+    // The compound file: header, FAT sectors, the directory, the stream.
+    const std::size_t stream_sectors = (stream.size() + 511) / 512;
+    std::size_t fat_sectors = 1;
+    while (fat_sectors * 128 < fat_sectors + 1 + stream_sectors)
+        ++fat_sectors;
+    std::vector<std::uint32_t> fat(fat_sectors * 128, 0xFFFFFFFF);
+    for (std::size_t i = 0; i < fat_sectors; ++i)
+        fat[i] = 0xFFFFFFFD;
+    const auto dir_sector = static_cast<std::uint32_t>(fat_sectors);
+    fat[dir_sector] = 0xFFFFFFFE;
+    const std::uint32_t first = dir_sector + 1;
+    for (std::uint32_t i = 0; i < stream_sectors; ++i)
+        fat[first + i] = i + 1 < stream_sectors ? first + i + 1 : 0xFFFFFFFE;
+    std::string header("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    header.resize(24, '\0');
+    for (std::uint32_t v : {0x3Eu, 3u, 0xFFFEu, 9u, 6u})
+        put16(header, v);
+    header.resize(44, '\0');
+    for (std::uint32_t v : {static_cast<std::uint32_t>(fat_sectors), dir_sector, 0u, 4096u, 0xFFFFFFFEu, 0u,
+                            0xFFFFFFFEu, 0u})
+        put32(header, v);
+    for (std::uint32_t i = 0; i < 109; ++i)
+        put32(header, i < fat_sectors ? i : 0xFFFFFFFF);
+    std::string out = header;
+    for (auto v : fat)
+        put32(out, v);
+    auto entry = [](std::u16string_view name, std::uint8_t type, std::uint32_t start, std::uint32_t size) {
+        std::string e;
+        for (char16_t ch : name)
+            put16(e, ch);
+        e.resize(64, '\0');
+        put16(e, static_cast<std::uint32_t>((name.size() + 1) * 2));
+        e.push_back(static_cast<char>(type));
+        e.push_back('\0');
+        for (int i = 0; i < 3; ++i)
+            put32(e, 0xFFFFFFFF);
+        e.resize(116, '\0');
+        put32(e, start);
+        put32(e, size);
+        e.resize(128, '\0');
+        return e;
+    };
+    out += entry(u"Root Entry", 5, 0xFFFFFFFE, 0);
+    out += entry(u"Workbook", 2, first, static_cast<std::uint32_t>(stream.size()));
+    out += std::string(256, '\0');
+    stream.resize(stream_sectors * 512, '\0');
+    return out + stream;
+}
+
+TEST(TableFile, OneSharedTextShownByEveryCellIsReadOnceAndCapped)
+{
+    test::TempDir dir;
+    // What the built workbook holds, read whole: its text in every cell.
+    const std::string text(65'535, 'x');
+    write(dir.path() / "one.xls", workbook_of_one_shared_text(text, 2));
+    auto one = import_table_file(dir.path() / "one.xls");
+    ASSERT_TRUE(one) << one.error().detail;
+    ASSERT_EQ(one->rows.size(), 2u);
+    EXPECT_EQ(one->headers[99], "C99");
+    EXPECT_EQ(one->rows[1], std::vector<std::string>(100, text));
+
+    // Kilobytes of file that would be gigabytes of cell text: refused at
+    // the cap at once, the shared text never copied per cell. So is an
+    // OpenDocument cell repeated as often, though its text is kept once.
+    write(dir.path() / "amplified.xls", workbook_of_one_shared_text(text, 170));
+    for (const auto& path : {fixture("shared_amplified.xlsx"), fixture("shared_amplified.xlsb"),
+                             dir.path() / "amplified.xls", fixture("repeat_amplified.ods")}) {
+        SCOPED_TRACE(path.filename().string());
+        EXPECT_EQ(read_bounded(path, 5), "Cannot parse the spreadsheet");
     }
 }
 
