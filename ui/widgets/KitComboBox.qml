@@ -159,7 +159,9 @@ Item {
             implicitWidth: 40
             implicitHeight: 28
             shape: PathGlyph.UpDown
-            colour: box.palette.dark
+            // The caption's colour: the style's own (palette.dark) is a light
+            // scheme's grey that vanishes on the dark scheme's box.
+            colour: WidgetPalette.text
             antialiasing: true
             opacity: box.enabled ? 1 : 0.3
         }
