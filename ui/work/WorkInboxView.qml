@@ -424,7 +424,7 @@ Item {
                 x: view.ll
                 y: 636
                 // Cut before "Reset ignored" rather than run under it.
-                width: Math.max(0, view.work.impactIgnoredCount > 0 ? Math.min(view.pw - 560, view.pw - 162 - view.ll)
+                width: Math.max(0, view.work.impactIgnoredCount > 0 ? Math.min(view.pw - 560, resetIgnored.x - 8 - view.ll)
                                                                     : view.pw - 560)
                 elide: Text.ElideRight
                 font.pixelSize: view.base - 1
@@ -441,11 +441,13 @@ Item {
                           + " potential impacts" + counts
                         : "Potential impact: " + view.work.impactTotalCount + counts
             }
+            // As wide as its caption needs, so the count always shows.
             ThemedButton {
+                id: resetIgnored
                 objectName: "resetIgnoredButton"
-                x: view.pw - 154
+                x: view.pw - 42 - width
                 y: 632
-                width: 112
+                width: Math.max(112, Math.ceil(captionWidth) + 16)
                 height: 24
                 visible: view.work.impactIgnoredCount > 0
                 text: "Reset ignored " + view.work.impactIgnoredCount
