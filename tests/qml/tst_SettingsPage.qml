@@ -271,6 +271,13 @@ Item {
             compare(find("fieldCountHint").text, data.text)
         }
 
+        // The backup warning speaks of this platform only.
+        function test_backupNoteNamesNoOtherPlatform() {
+            const note = find("backupNote").text
+            verify(note.startsWith("Full backups include sensitive data; store them securely."), note)
+            verify(!/windows|macos/i.test(note), note)
+        }
+
         function test_saveBarText_data() {
             const none = "Appearance, import and backup preferences are saved together."
             const preview = "Preview only \u00b7 save settings to keep your choices."
