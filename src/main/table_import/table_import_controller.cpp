@@ -12,6 +12,7 @@
 #include "main/window/qt_text.h"
 #include "main/window/status_line.h"
 #include "storage/custom_columns.h"
+#include "storage/text.h"
 #include "table_import/csv_templates.h"
 #include "table_import/table_apply.h"
 #include "table_import/table_file.h"
@@ -215,7 +216,7 @@ void TableImportController::applyServerImport()
         show_error_status(m_app, r.error());
         return;
     }
-    show_status(m_app, "Imported " + std::to_string(*imported) + " servers");
+    show_status(m_app, "Imported " + text::counted(*imported, "server", "servers"));
 }
 
 void TableImportController::applySiteImport()
@@ -251,7 +252,7 @@ void TableImportController::applySiteImport()
         show_error_status(m_app, r.error());
         return;
     }
-    show_status(m_app, "Imported " + std::to_string(*imported) + " sites");
+    show_status(m_app, "Imported " + text::counted(*imported, "site", "sites"));
 }
 
 void TableImportController::saveCsvTemplate()
