@@ -21,6 +21,7 @@ namespace pelvo {
 
 namespace {
 
+constexpr std::array<std::string_view, 4> kSingulars{"business", "domain", "server", "service"};
 constexpr std::array<std::string_view, 4> kPlurals{"businesses", "domains", "servers", "services"};
 
 std::vector<TopologyEntry> entries_in(const std::vector<TopologyEntry>& entries, const KeySet& keys)
@@ -105,7 +106,7 @@ void grouped_overview(MapModel& out, const TopologySnapshot& snapshot, const Key
         MapNode n;
         n.detail = "Open this group to browse assets";
         n.kind = kResourceTypes[p];
-        n.label = fmt::format("{} {}", counts[p], kPlurals[p]);
+        n.label = text::counted(static_cast<long long>(counts[p]), kSingulars[p], kPlurals[p]);
         n.child_count = counts[p];
         n.x = kMapLeftMargin + kMapColumnStep * static_cast<float>(p);
         n.y = kMapTopMargin;
@@ -116,21 +117,23 @@ void grouped_overview(MapModel& out, const TopologySnapshot& snapshot, const Key
     out.height = kMapOverviewHeight;
     out.page_index = 0;
     out.page_count = 1;
-    out.summary = fmt::format("{} assets in this scope | Open a group or search any asset", visible.size());
+    out.summary = text::counted(static_cast<long long>(visible.size()), "asset", "assets") +
+                  " in this scope | Open a group or search any asset";
     out.status = "Group counts are an overview, not connection links. Choose a business above to narrow the scope.";
 }
 
-std::string_view page_word(std::string_view filter)
+std::string page_count(std::string_view filter, std::size_t total)
 {
+    const auto n = static_cast<long long>(total);
     if (filter == kBusinessType)
-        return "businesses";
+        return text::counted(n, "business", "businesses");
     if (filter == kServiceType)
-        return "services";
+        return text::counted(n, "service", "services");
     if (filter == kDomainType)
-        return "domains";
+        return text::counted(n, "domain", "domains");
     if (filter == kServerType)
-        return "servers";
-    return "assets";
+        return text::counted(n, "server", "servers");
+    return text::counted(n, "asset", "assets");
 }
 
 void paged_diagram(MapModel& out, const TopologySnapshot& snapshot, const MapViewState& view, const KeySet& scope,
@@ -172,10 +175,11 @@ void paged_diagram(MapModel& out, const TopologySnapshot& snapshot, const MapVie
     out.page_count = static_cast<int>(std::min<std::size_t>(pages, std::numeric_limits<int>::max()));
     const std::size_t first = total == 0 ? 0 : offset + 1;
     const std::size_t last = std::min(offset + kMapPageSize, total);
-    out.summary = fmt::format("{}-{} of {} {} | {} context assets", first, last, total, page_word(view.kind_filter),
-                              context_count);
+    out.summary = fmt::format("{}-{} of {} | {}", first, last, page_count(view.kind_filter, total),
+                              text::counted(static_cast<long long>(context_count), "context asset", "context assets"));
     if (outside > 0)
-        out.summary += fmt::format(" | {} ancestors outside this page; focus an asset to inspect", outside);
+        out.summary += " | " + text::counted(static_cast<long long>(outside), "ancestor", "ancestors") +
+                       " outside this page; focus an asset to inspect";
 
     MapDiagram diagram =
         lay_out_map_diagram(entries_in(snapshot.entries, shown_keys), snapshot, scope, hidden, collapsed);
@@ -188,8 +192,8 @@ void paged_diagram(MapModel& out, const TopologySnapshot& snapshot, const MapVie
     }
     out.nodes = std::move(diagram.nodes);
     out.links = std::move(diagram.links);
-    out.status = fmt::format(
-        "{} assets in scope. Select a node to trace links; + / - expands or collapses its branch.", visible.size());
+    out.status = text::counted(static_cast<long long>(visible.size()), "asset", "assets") +
+                 " in scope. Select a node to trace links; + / - expands or collapses its branch.";
     if (omitted > 0)
         out.status += fmt::format(" {} additional links omitted here; focus an asset to inspect its connections.",
                                   omitted);

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "storage/servers.h"
+#include "storage/text.h"
 #include "storage/unfinished_file.h"
 #include "storage/write_destination.h"
 
@@ -171,7 +172,7 @@ Result<std::int64_t> export_inventory_csv(sqlite3* db, const std::filesystem::pa
 
 std::string inventory_export_status(std::int64_t records)
 {
-    return "Exported " + std::to_string(records) + " records without credentials";
+    return "Exported " + text::counted(static_cast<long long>(records), "record", "records") + " without credentials";
 }
 
 }  // namespace pelvo

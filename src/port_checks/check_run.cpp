@@ -1,5 +1,7 @@
 #include "port_checks/check_run.h"
 
+#include "storage/text.h"
+
 namespace pelvo {
 
 CheckProbe system_check_probe(ProbeTools tools)
@@ -80,8 +82,8 @@ CheckAnswerTexts check_answer_texts(const CheckAnswer& answer)
         texts.results += format_check_result_line(result);
     }
     texts.message = std::string(answer->stopped ? "Stopped" : "Completed") + ": " +
-                    std::to_string(answer->results.size()) +
-                    " results. TCP Open means a connection was accepted. HTTP status is not a health verdict; HTTPS "
+                    text::counted(static_cast<long long>(answer->results.size()), "result", "results") +
+                    ". TCP Open means a connection was accepted. HTTP status is not a health verdict; HTTPS "
                     "requires a trusted certificate. No assets were changed.";
     return texts;
 }

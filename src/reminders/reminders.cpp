@@ -7,6 +7,7 @@
 #include "operational/inventory_records.h"
 #include "reminders/local_date.h"
 #include "storage/row_reader.h"
+#include "storage/text.h"
 #include "storage/work_items.h"
 
 namespace pelvo {
@@ -92,10 +93,10 @@ std::optional<ReminderKey> parse_reminder_key(std::string_view key)
 std::string relative_expiry_text(std::int64_t days)
 {
     if (days > 0)
-        return "expires in " + std::to_string(days) + " days";
+        return "expires in " + text::counted(days, "day", "days");
     if (days == 0)
         return "expires today";
-    return "recorded expiry " + std::to_string(-days) + " days ago";
+    return "recorded expiry " + text::counted(-days, "day", "days") + " ago";
 }
 
 Result<ReminderList> list_reminders(sqlite3* db, Summaries summaries,

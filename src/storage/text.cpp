@@ -277,4 +277,12 @@ void append_utf8(std::string& out, char32_t c)
     }
 }
 
+std::string counted(long long count, std::string_view one, std::string_view many)
+{
+    std::string out = std::to_string(count);
+    out += ' ';
+    out += count == 1 ? one : many;
+    return out;
+}
+
 }  // namespace pelvo::text

@@ -53,4 +53,7 @@ void append_utf8(std::string& out, char32_t c);
 // or values past U+10FFFF).
 bool is_valid_utf8(std::string_view bytes);
 
+// A count and its noun: "1 record", "0 records", "3 records".
+std::string counted(long long count, std::string_view one, std::string_view many);
+
 }  // namespace pelvo::text

@@ -70,6 +70,7 @@ std::expected<std::string, ServerValidationError> normalise_ports(std::string_vi
         return std::unexpected(ServerValidationError::EmptyPorts);
     if (ports.size() > kMaxPorts)
         return std::unexpected(ServerValidationError::TooManyPorts);
+    std::sort(ports.begin(), ports.end());
     std::string out;
     for (auto p : ports) {
         if (!out.empty())

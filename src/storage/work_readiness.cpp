@@ -23,9 +23,11 @@ WorkReadiness readiness_from_facts(const ReadinessFacts& f)
     if (!no_scope && f.projects >= 1 && f.servers == 0 && f.assets == 0)
         add("Projects selected without concrete resources", ReadinessStep::Scope);
     if (f.projects > 0 && f.outside > 0)
-        add(fmt::format("{} resource(s) sit outside selected projects", f.outside), ReadinessStep::Scope);
+        add(text::counted(f.outside, "resource sits", "resources sit") + " outside selected projects",
+            ReadinessStep::Scope);
     if (f.suggestions > 0)
-        add(fmt::format("{} potential impact(s) need review", f.suggestions), ReadinessStep::Impact);
+        add(text::counted(f.suggestions, "potential impact needs", "potential impacts need") + " review",
+            ReadinessStep::Impact);
     if (f.status == "ready" && text::trim(f.owner).empty())
         add("Ready work has no owner", ReadinessStep::Owner);
     if (f.status == "ready" && text::trim(f.due_at).empty())

@@ -11,12 +11,19 @@ namespace pelvo {
 
 namespace {
 
-std::string count_with_note(std::size_t count, const char* noun, std::size_t cap)
+std::string count_with_note(std::size_t count, std::string_view one, std::string_view many, std::size_t cap)
 {
-    std::string text = std::to_string(count) + noun;
+    std::string text = text::counted(static_cast<long long>(count), one, many);
     if (count > cap)
         text += " · showing first " + std::to_string(cap) + "; refine your search";
     return text;
+}
+
+std::string overview_count_text(std::size_t assets, std::size_t businesses)
+{
+    return text::counted(static_cast<long long>(assets), "asset", "assets") + " | " +
+           std::to_string(assets - businesses) + " technical | " +
+           text::counted(static_cast<long long>(businesses), "business group", "business groups");
 }
 
 std::string joined(const std::vector<std::string>& parts, std::string_view separator)
@@ -94,8 +101,7 @@ static void fill_overview(Summaries summaries, const std::vector<HandoverGap>& g
     for (std::size_t i = 0; i < gaps.size() && i < kOverviewListCap; ++i)
         view.handover_gap_items.push_back({gaps[i].key, joined(gaps[i].reasons, " | "), gaps[i].name});
 
-    view.count_text = std::to_string(summaries.size()) + " assets | " + std::to_string(summaries.size() - businesses) +
-                      " technical | " + std::to_string(businesses) + " business groups";
+    view.count_text = overview_count_text(summaries.size(), businesses);
 }
 
 std::vector<std::string> directory_cells(const AssetSummary& s) { return directory_cells(view_of(s)); }
@@ -125,7 +131,7 @@ std::vector<std::string> directory_cells(const AssetSummaryView& s)
 
 std::string directory_match_text(std::size_t matches)
 {
-    return count_with_note(matches, " matching assets", kDirectoryRowCap);
+    return count_with_note(matches, "matching asset", "matching assets", kDirectoryRowCap);
 }
 
 std::string_view directory_kind_word(int kind_filter)
@@ -413,7 +419,7 @@ WorkspaceSearch search_workspace(Summaries summaries, const SearchIndex& index,
     WorkspaceSearch out;
     for (std::size_t i : hits)
         out.results.push_back(asset_list_row(summaries[i]));
-    out.summary = count_with_note(total, " results", kWorkspaceSearchCap);
+    out.summary = count_with_note(total, "result", "results", kWorkspaceSearchCap);
     return out;
 }
 
@@ -561,7 +567,7 @@ WorkspaceSearch search_workspace(Summaries summaries, PreparedDirectory& prepare
     WorkspaceSearch out;
     for (std::size_t n = 0; n < prepared.name_order.size() && n < kWorkspaceSearchCap; ++n)
         out.results.push_back(asset_list_row(summaries[prepared.name_order[n]]));
-    out.summary = count_with_note(summaries.size(), " results", kWorkspaceSearchCap);
+    out.summary = count_with_note(summaries.size(), "result", "results", kWorkspaceSearchCap);
     return out;
 }
 
@@ -684,8 +690,7 @@ bool OverviewTally::add(const AssetSummaryView& s)
 void OverviewTally::finish(PreparedDirectory& out) const
 {
     out.has_assets = m_count > 0;
-    out.count_text = std::to_string(m_count) + " assets | " + std::to_string(m_count - m_businesses) +
-                     " technical | " + std::to_string(m_businesses) + " business groups";
+    out.count_text = overview_count_text(m_count, m_businesses);
     out.handover_gap_count = m_gaps;
     out.handover_gap_items = m_gap_items;
     out.business_group_items = m_business_items;
@@ -696,7 +701,7 @@ void OverviewTally::finish(PreparedDirectory& out) const
 
 std::string workspace_search_count_text(std::size_t hits)
 {
-    return count_with_note(hits, " results", kWorkspaceSearchCap);
+    return count_with_note(hits, "result", "results", kWorkspaceSearchCap);
 }
 
 OverviewDigest digest_overview(const std::vector<ServerRecord>& servers, const std::vector<InventoryRecord>& inventory,

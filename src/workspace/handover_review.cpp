@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "storage/text.h"
 #include "storage/topology_lists.h"
 #include "storage/workspace.h"
 #include "storage/write_destination.h"
@@ -63,13 +64,14 @@ std::optional<std::int64_t> handover_business_at(const std::vector<std::string>&
 
 std::string handover_gap_summary_text(int gap_count)
 {
-    return std::to_string(gap_count) +
-           " assets have missing or older information. These are documentation checks, not outage alerts.";
+    return text::counted(gap_count, "asset has", "assets have") +
+           " missing or older information. These are documentation checks, not outage alerts.";
 }
 
 std::string handover_gap_count_line(int shown, int gap_count)
 {
-    return "Showing " + std::to_string(shown) + " of " + std::to_string(gap_count) + " assets that need review.";
+    return "Showing " + std::to_string(shown) + " of " +
+           text::counted(gap_count, "asset that needs", "assets that need") + " review.";
 }
 
 HandoverText index_handover_text(std::string bytes)

@@ -206,7 +206,7 @@ TEST_F(DiscoveryArea, InboxPagesRunsAndWarnings)
     // Typing waits for a pause before the page is read again.
     d().setProperty("discoverySearch", QStringLiteral("198.20.0.44"));
     EXPECT_EQ(d().discoveryPageLabel(), "45 observations | Page 1 of 3");
-    QTRY_COMPARE(d().discoveryPageLabel(), QStringLiteral("1 observations | Page 1 of 1"));
+    QTRY_COMPARE(d().discoveryPageLabel(), QStringLiteral("1 observation | Page 1 of 1"));
 
     window->navigation()->setSampleMode(true);
     ASSERT_TRUE(d().refreshDiscoveryInbox());

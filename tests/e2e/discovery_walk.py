@@ -406,7 +406,7 @@ def steps(s):
     visible(s, app, "progress bar", "Discovery progress")
     # The inbox answers during the run: a filter reads its page at once.
     choose_type(s, app, 1)
-    visible(s, app, "label", "1 observations | Page 1 of 1")
+    visible(s, app, "label", "1 observation | Page 1 of 1")
     if not visible(s, app, "progress bar", "Discovery progress", timeout=1):
         raise Failure("the run ended before the window could be closed during it")
     close_window(x, s.app_pid)

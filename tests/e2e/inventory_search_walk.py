@@ -68,7 +68,7 @@ def walk(s):
     # The stored document's punctuation is searched as before.
     search_for(s, app, search, '"ports":"8443"')
     s.shows(app, "find-svc-0042")
-    s.shows(app, "1 records")
+    s.shows(app, "1 record")
     if s.showing_text(app, "find-svc-0043"):
         raise Failure("a search by port showed another service")
     s.screenshot("search-document")
@@ -76,7 +76,7 @@ def walk(s):
     # The responsible contact is searched though the grid does not show it.
     search_for(s, app, search, "ruth keeper")
     s.shows(app, "find-svc-0077")
-    s.shows(app, "1 records")
+    s.shows(app, "1 record")
     s.screenshot("search-contact")
 
     search_for(s, app, search, "")
@@ -87,7 +87,7 @@ def walk(s):
     s.click(s.find(app, "page tab", "Assets"))
     field = s.find(app, "text", "Filter all assets")
     s.type_into(field, "FIND-SVC-0042")
-    s.shows(app, "1 matching assets")
+    s.shows(app, "1 matching asset")
     s.shows(app, "find-svc-0042")
     s.screenshot("assets-searched")
     s._xdotool("key", "ctrl+a", "BackSpace")

@@ -71,7 +71,7 @@ def walk(s):
         clear(s, search)
         s.type_into(search, text)
         s.shows(app, CAFE)
-        s.shows(app, "1 records")
+        s.shows(app, "1 record")
     s.screenshot("kept-services-searched")
     clear(s, search)
     s.shows(app, "42 records")
@@ -88,7 +88,7 @@ def walk(s):
     s.shows(app, "gateway-01 - HTTPS")
     s.type_into(search, "changed note")
     s.shows(app, "walk-svc-007")
-    s.shows(app, "1 records")
+    s.shows(app, "1 record")
     s.screenshot("kept-services-reread")
     clear(s, search)
 
@@ -98,7 +98,7 @@ def walk(s):
     field = s.find(app, "text", "Filter all assets", timeout=20)
     s.type_into(field, "Ana Walkowner")
     s.shows(app, CAFE)
-    s.shows(app, "1 matching assets")
+    s.shows(app, "1 matching asset")
     s.screenshot("kept-assets-contact")
     with sqlite3.connect(s.database, timeout=10) as db:
         db.execute("UPDATE asset_context SET data = json_object('owner', 'Bo Newowner') "
@@ -109,7 +109,7 @@ def walk(s):
     field = s.find(app, "text", "Filter all assets", timeout=20)
     s.type_into(field, "Bo Newowner")
     s.shows(app, CAFE)
-    s.shows(app, "1 matching assets")
+    s.shows(app, "1 matching asset")
     s.screenshot("kept-assets-contact-changed")
 
 

@@ -76,7 +76,7 @@ def walk(s):
     s.gone(app, "label", "service-0001")
     s.type_into(field, "RENEWAL")
     s.find(app, "label", "soon.example")
-    s.find(app, "label", "1 matching assets")
+    s.find(app, "label", "1 matching asset")
     s.screenshot("restored-assets")
 
     # The reminders: the domain that expires within thirty days.

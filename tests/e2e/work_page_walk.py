@@ -195,7 +195,7 @@ def walk(s):
 
     # Its potential impact: ignore the certificate, add the domain.
     wheel_down_over(s, None)
-    s.find(app, "label", "Potential impact: 3 · 1 domains · 1 certificates · 0 websites · 1 services · 0 servers")
+    s.find(app, "label", "Potential impact: 3 · 1 domain · 1 certificate · 0 websites · 1 service · 0 servers")
     # By keyboard: Tab brings each card into the strip's sight.
     tab_to(s, impact_button(s, app, TLS_CARD, "Ignore"))
     s._xdotool("key", "space")
@@ -215,7 +215,7 @@ def walk(s):
                 [("api", "direct"), ("shop.example", "manual")])], "after the refused Ready")
     wheel_down_over(s, None)
     s.click(s.find(app, "push button", "Add all"))
-    status_line(s, app, "Added 1 impact(s) to scope")
+    status_line(s, app, "Added 1 impact to scope")
     s.find(app, "label", "No inferred neighbors")
     s.click(s.find(app, "push button", "Save work"))
     status_line(s, app, "Work saved")

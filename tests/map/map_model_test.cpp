@@ -184,7 +184,7 @@ TEST(MapModel, GroupedOverviewFromOneHundredTwentyOneVisible)
     const auto grouped = build_map_view(servers(120, 1), {}, {.page_index = 3});
     ASSERT_TRUE(grouped.overview);
     ASSERT_EQ(grouped.nodes.size(), 2U);
-    EXPECT_EQ(grouped.nodes[0].label, "1 businesses");
+    EXPECT_EQ(grouped.nodes[0].label, "1 business");
     EXPECT_EQ(grouped.nodes[1].label, "120 servers");
     EXPECT_FLOAT_EQ(grouped.nodes[1].x, 620);  // the server column, though domains are absent
     EXPECT_EQ(grouped.nodes[1].child_count, 120);
@@ -230,7 +230,7 @@ TEST(MapModel, AtMostEightyContextAssetsPerPage)
     const auto m = build_map_view(b.build(), {}, {.kind_filter = "service"});
     EXPECT_EQ(m.nodes.size(), 81U);
     EXPECT_EQ(m.summary,
-              "1-1 of 1 services | 80 context assets | 20 ancestors outside this page; focus an asset to inspect");
+              "1-1 of 1 service | 80 context assets | 20 ancestors outside this page; focus an asset to inspect");
 }
 
 TEST(MapModel, LinksBeyondFiveHundredTwelveAreOmittedStructuralFirst)

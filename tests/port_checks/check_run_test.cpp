@@ -22,9 +22,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const std::string kSummaryTail =
-    " results. TCP Open means a connection was accepted. HTTP status is not a health verdict; HTTPS requires a "
+const std::string kSummaryRest =
+    ". TCP Open means a connection was accepted. HTTP status is not a health verdict; HTTPS requires a "
     "trusted certificate. No assets were changed.";
+const std::string kSummaryTail = " results" + kSummaryRest;
+// One result is counted in the singular.
+const std::string kOneResultTail = " result" + kSummaryRest;
 
 // Records what a run reports; waits (bounded) for its answer.
 class Recorder final : public CheckRunListener {
@@ -154,7 +157,7 @@ TEST(CheckRun, StopTakesEffectBeforeTheNextProbe)
         EXPECT_EQ(fake.calls, c.calls);
         EXPECT_EQ(answer->results.size(), c.results);
         const auto texts = check_answer_texts(answer);
-        EXPECT_EQ(texts.message, c.summary_head + kSummaryTail);
+        EXPECT_EQ(texts.message, c.summary_head + (c.summary_head.ends_with(": 1") ? kOneResultTail : kSummaryTail));
         if (c.results == 0) {
             EXPECT_EQ(texts.results, "");
         }
@@ -187,7 +190,7 @@ TEST(CheckRun, ResultLine)
     const auto answer = run_authorized_checks(request("db", {22}), stop, recorder, fake.probe());
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->results.at(0).detail, "Authorized TCP check");
-    EXPECT_EQ(check_answer_texts(answer).message, "Completed: 1" + kSummaryTail);
+    EXPECT_EQ(check_answer_texts(answer).message, "Completed: 1" + kOneResultTail);
 }
 
 TEST(CheckRun, RealRunAgainstLoopback)

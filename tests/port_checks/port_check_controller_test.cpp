@@ -29,9 +29,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kSummaryTailText = QStringLiteral(
-    " results. TCP Open means a connection was accepted. HTTP status is not a health verdict; HTTPS requires a "
+const QString kSummaryRestText = QStringLiteral(
+    ". TCP Open means a connection was accepted. HTTP status is not a health verdict; HTTPS requires a "
     "trusted certificate. No assets were changed.");
+const QString kSummaryTailText = " results" + kSummaryRestText;
+// One result is counted in the singular.
+const QString kOneResultTailText = " result" + kSummaryRestText;
 constexpr int kWaitMs = 5000;
 
 // A probe that answers Open for port 22 and Closed for the rest, records
@@ -276,7 +279,7 @@ TEST_F(PortCheckControllerTest, StopEndsTheRunWithTheResultsSoFar)
     EXPECT_TRUE(check()->portCheckRunning());
     ASSERT_TRUE(wait_until_idle());
     EXPECT_EQ(without_times(check()->portCheckResults()), "10.0.0.1:22 | Open (N ms) | Authorized TCP check");
-    EXPECT_EQ(check()->portCheckMessage(), "Stopped: 1" + kSummaryTailText);
+    EXPECT_EQ(check()->portCheckMessage(), "Stopped: 1" + kOneResultTailText);
     EXPECT_FALSE(check()->portCheckPermission());
     EXPECT_EQ(probe->entered_count(), 2);
 
@@ -285,7 +288,7 @@ TEST_F(PortCheckControllerTest, StopEndsTheRunWithTheResultsSoFar)
     confirm("10.0.0.1", "22");
     check()->startPortCheck();
     ASSERT_TRUE(wait_until_idle());
-    EXPECT_EQ(check()->portCheckMessage(), "Completed: 1" + kSummaryTailText);
+    EXPECT_EQ(check()->portCheckMessage(), "Completed: 1" + kOneResultTailText);
 }
 
 TEST_F(PortCheckControllerTest, ARequestTheRunRefusesShowsTheRefusalAndNoResults)

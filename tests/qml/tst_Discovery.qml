@@ -256,7 +256,7 @@ Item {
             part("typeFilter").choose(11)
             compare(api.discovery.discoveryReviewId, "")
             compare(api.discovery.discoveryKindFilter, 11)
-            compare(part("pageLabel").text, "1 observations | Page 1 of 1")
+            compare(part("pageLabel").text, "1 observation | Page 1 of 1")
             compare(rows()[0].title, "certificate-pattern: *.example.test")
             part("typeFilter").choose(0)
             part("stateFilter").choose(2)
@@ -278,7 +278,7 @@ Item {
             part("discoverySearchField").replaceText(0, -1, "198.20.0.24")
             compare(api.discovery.discoveryReviewId, "")
             compare(api.discovery.discoverySearch, "198.20.0.24")
-            tryCompare(part("pageLabel"), "text", "1 observations | Page 1 of 1")
+            tryCompare(part("pageLabel"), "text", "1 observation | Page 1 of 1")
 
             // During a run the chooser and Retry URL rest; filters still work.
             part("runChooser").choose(1)

@@ -131,6 +131,31 @@ Item {
             compare(findChild(button, "caption").text, "Restore")
         }
 
+        // A caption too long for its button stays one line ending in "…";
+        // a resting pointer shows it whole, and a screen reader hears it whole.
+        function test_a_cut_caption_is_one_line_and_whole_in_its_tooltip() {
+            Theme.fontSizeStep = 3
+            const wide = make({ width: 90 })
+            const wideCaption = findChild(wide, "caption")
+            compare(wideCaption.lineCount, 1)
+            verify(!wideCaption.truncated)
+            wide.destroy()
+
+            const button = make({ width: 40 })
+            const caption = findChild(button, "caption")
+            compare(caption.lineCount, 1)
+            verify(caption.truncated)
+            verify(caption.height <= button.height)
+            compare(button.Accessible.name, "Copy row")
+            const bubble = () => findChild(button, "toolTipBubble")
+            compare(bubble(), null)
+            mouseMove(button, 10, 10)
+            tryVerify(() => bubble() !== null && bubble().visible, 2000)
+            compare(findChild(bubble(), "toolTipText").text, "Copy row")
+            mouseMove(root, 290, 90)
+            tryVerify(() => !bubble().visible)
+        }
+
         // A label of its own names the button for a screen reader; the
         // caption stays, and an empty label gives the name back to it.
         function test_accessible_label() {

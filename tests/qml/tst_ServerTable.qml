@@ -191,12 +191,12 @@ Item {
         function test_row_actions_follow_the_view() {
             const row = createRow({ rowHeight: 50 })
             const edit = find(row, "editButton")
-            compare(edit.x, 5)
-            compare(edit.width, 44)
+            compare(edit.x, 4)
+            compare(edit.width, 40)
             compare(edit.y, 11)
             compare(edit.Accessible.name, "Edit")
-            compare(find(row, "hideButton").parent.x, 53)
-            compare(find(row, "copyRowButton").x, 116)
+            compare(find(row, "hideButton").parent.x, 48)
+            compare(find(row, "copyRowButton").x, 97)
             compare(find(row, "actions").x, 930)
             compare(find(row, "filler").width, 0)
             mouseClick(edit)
@@ -206,11 +206,42 @@ Item {
             row.showHidden = true
             tryVerify(() => findChild(row, "editButton") === null && findChild(row, "hideButton") === null)
             const restore = find(row, "restoreButton")
-            compare(restore.x, 9)
-            compare(restore.width, 98)
+            compare(restore.x, 4)
+            compare(restore.width, 89)
             compare(restore.Accessible.name, "Restore")
             restore.Accessible.pressAction()
             compare(log, ["edit-row", "hide-row", "copy-row", "restore-row"])
+        }
+
+        // Every action caption shows whole on one line, in both lists, at
+        // every text size, and the buttons stay inside the column apart.
+        function test_row_action_captions_show_whole_at_every_text_size() {
+            const saved = Theme.fontSizeStep
+            try {
+                for (const step of [1, 2, 3]) {
+                    Theme.fontSizeStep = step
+                    for (const hidden of [false, true]) {
+                        const row = createRow({ showHidden: hidden })
+                        const names = hidden ? ["restoreButton", "copyRowButton"]
+                                             : ["editButton", "hideButton", "copyRowButton"]
+                        let end = 0
+                        for (const name of names) {
+                            const button = find(row, name)
+                            const caption = find(button, "caption")
+                            const where = "step " + step + " " + name
+                            compare(caption.lineCount, 1, where)
+                            verify(!caption.truncated, where + ": " + caption.text + " cut at " + caption.width)
+                            const left = button.mapToItem(find(row, "actions"), 0, 0).x
+                            verify(left >= end + 3, where + " touches the button before it")
+                            end = left + button.width
+                        }
+                        verify(end <= 188 - 3, "step " + step + ": the last button leaves the column")
+                        row.destroy()
+                    }
+                }
+            } finally {
+                Theme.fontSizeStep = saved
+            }
         }
 
         function test_cells_copy_and_edit_with_the_server_id() {

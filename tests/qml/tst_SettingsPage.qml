@@ -261,7 +261,7 @@ Item {
             return [
                 { tag: "none", names: [], text: "Add a field only when a fact deserves its own sortable column." },
                 { tag: "one", names: ["Owner"],
-                  text: "1 active custom fields. Existing values stay available when fields are hidden." },
+                  text: "1 active custom field. Existing values stay available when fields are hidden." },
                 { tag: "three", names: ["A", "B", "C"],
                   text: "3 active custom fields. Existing values stay available when fields are hidden." },
             ]
@@ -269,6 +269,13 @@ Item {
         function test_customFieldHintCountsTheFields(data) {
             api.preferences.customFieldChoices = data.names
             compare(find("fieldCountHint").text, data.text)
+        }
+
+        // The backup warning speaks of this platform only.
+        function test_backupNoteNamesNoOtherPlatform() {
+            const note = find("backupNote").text
+            verify(note.startsWith("Full backups include sensitive data; store them securely."), note)
+            verify(!/windows|macos/i.test(note), note)
         }
 
         function test_saveBarText_data() {

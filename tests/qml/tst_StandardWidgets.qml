@@ -160,6 +160,37 @@ Item {
             verify(shown.x + shown.width <= box.indicator.x, "text under the arrow")
         }
 
+        // The arrow is drawn in the caption's colour and stands out from the
+        // box in every theme, the dark one included.
+        function test_combo_arrow_is_visible_in_every_theme() {
+            const luminance = c => {
+                const lin = v => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+                return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b)
+            }
+            // Against the opaque background, as the arrow is drawn over it.
+            const over = (c, back) => Qt.rgba(c.r * c.a + back.r * (1 - c.a), c.g * c.a + back.g * (1 - c.a),
+                                              c.b * c.a + back.b * (1 - c.a), 1)
+            const contrast = (a, b) => {
+                const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x)
+                return (hi + 0.05) / (lo + 0.05)
+            }
+            const combo = createTemporaryObject(comboComponent, root)
+            const box = findChild(combo, "box")
+            const saved = Theme.themeIndex
+            try {
+                for (let theme = 0; theme < 5; ++theme) {
+                    Theme.themeIndex = theme
+                    const back = box.background.color
+                    const arrow = box.indicator.colour
+                    compare(Qt.colorEqual(arrow, box.contentItem.color), true, Theme.themeNames[theme])
+                    verify(contrast(over(arrow, back), back) >= 3,
+                           Theme.themeNames[theme] + ": arrow " + arrow + " on " + back)
+                }
+            } finally {
+                Theme.themeIndex = saved
+            }
+        }
+
         function test_combo_unknown_value_is_cleared_and_reported() {
             const combo = createTemporaryObject(comboComponent, root)
             ignoreWarning(/"Archive" is not among the choices; the selection was cleared/)

@@ -186,6 +186,28 @@ Item {
             compare(fit.Layout.minimumHeight, 28)
         }
 
+        // A caption that does not fit stays on one line ending in "…", shows
+        // whole in a hover tooltip and is whole for a screen reader; one that
+        // fits makes no tooltip.
+        function test_a_cut_caption_is_one_line_and_whole_in_its_tooltip() {
+            const button = createTemporaryObject(buttonComponent, root, { text: "Reset ignored 12", width: 112,
+                                                                          height: 24 })
+            const caption = findChild(button, "caption")
+            compare(caption.lineCount, 1)
+            verify(caption.truncated)
+            compare(button.Accessible.name, "Reset ignored 12")
+            const bubble = () => findChild(button, "toolTipBubble")
+            mouseMove(button, 20, 10)
+            tryVerify(() => bubble() !== null && bubble().visible, 2000)
+            compare(findChild(bubble(), "toolTipText").text, "Reset ignored 12")
+            mouseMove(root, 1, 1)
+            tryVerify(() => !bubble().visible)
+
+            button.width = button.captionWidth + 12
+            verify(!caption.truncated)
+            compare(caption.lineCount, 1)
+        }
+
         function test_accessibility() {
             const button = createTemporaryObject(buttonComponent, root, { checkable: true, accessibleLabel: "Save server" })
             compare(button.Accessible.role, Accessible.Button)

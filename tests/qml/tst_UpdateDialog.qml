@@ -100,6 +100,7 @@ Item {
                 api.updates.updateProgress = progress
                 compare(fill.width, width, "fill at " + progress)
                 compare(dialog().progressPercentText, text, "text at " + progress)
+                compare(AccessibilityProbe.value(track), text, "accessible value at " + progress)
             }
             compare(track.Accessible.name, "Update download progress")
         }

@@ -85,6 +85,38 @@ Item {
             compare(api.calls, [])
         }
 
+        // Every choice of the three lists shows whole at every window width
+        // and text size; the lists and the search stay apart inside the page.
+        function test_filterListsShowTheirChoicesWhole() {
+            const saved = Theme.fontSizeStep
+            try {
+                for (const windowWidth of [1000, 1240, 1400]) {
+                    for (const step of [1, 2, 3]) {
+                        Theme.fontSizeStep = step
+                        createPage(windowWidth, 800)
+                        const where = windowWidth + " px, step " + step + ": "
+                        const parts = ["searchField", "kindFilter", "statusFilter", "sortList"].map(n => find(n))
+                        for (let i = 0; i + 1 < parts.length; ++i)
+                            verify(parts[i].x + parts[i].width <= parts[i + 1].x, where + parts[i].objectName
+                                   + " runs into " + parts[i + 1].objectName)
+                        verify(parts[3].x + parts[3].width <= page.width, where + "past the page")
+                        for (const list of parts.slice(1)) {
+                            const shown = find("box", list).contentItem
+                            for (let i = 0; i < list.count; ++i) {
+                                list.currentIndex = i
+                                verify(!shown.truncated, where + list.objectName + " cuts " + shown.text)
+                            }
+                            list.currentIndex = 0
+                        }
+                        page.destroy()
+                        page = null
+                    }
+                }
+            } finally {
+                Theme.fontSizeStep = saved
+            }
+        }
+
         function test_newWorkOpensAnEmptyEditorAndKeepsTheFilters() {
             createPage(1240, 800)
             api.work.workSearchText = "dns"
@@ -207,7 +239,7 @@ Item {
             inbox()
             api.work.workProjectSelectedCount = 1
             api.work.workServerSelectedCount = 2
-            compare(find("scopeSummary").text, "Scope: 1 projects \u00b7 2 servers \u00b7 0 resources")
+            compare(find("scopeSummary").text, "Scope: 1 project \u00b7 2 servers \u00b7 0 resources")
             api.setProjectChoicesForTest([{ id: 4, label: "Shop", selected: false }])
             api.setAssetChoicesForTest([{ id: 8, label: "Shop · api (service)", origin: "manual", selected: true },
                                         { id: 9, label: "Shop · <b>db</b> (service)", origin: "", selected: false }])
@@ -299,6 +331,24 @@ Item {
                     + "0 certificates \u00b7 0 websites \u00b7 0 services \u00b7 0 servers")
             compare(find("impactCaption").text, "POTENTIAL IMPACT \u00b7 SHOWING UP TO 50 \u00b7 REVIEW BEFORE READY")
             compare(find("addImpactsButton").text, "Add shown")
+
+            // "Reset ignored" shows its count whole at every text size, and the
+            // summary ends before it.
+            const saved = Theme.fontSizeStep
+            for (const step of [1, 2, 3]) {
+                Theme.fontSizeStep = step
+                api.work.impactIgnoredCount = 12
+                const reset = find("resetIgnoredButton")
+                const caption = findChild(reset, "caption")
+                compare(caption.text, "Reset ignored 12")
+                compare(caption.lineCount, 1, "step " + step)
+                verify(!caption.truncated, "step " + step + ": cut at " + caption.width)
+                verify(reset.x + reset.width <= find("inboxViewSlot").width - 42)
+                const summary = find("impactSummary")
+                verify(summary.x + summary.width <= reset.x, "step " + step + ": the summary runs under it")
+            }
+            Theme.fontSizeStep = saved
+            api.work.impactIgnoredCount = 0
 
             const depth = find("impactDepthButton")
             compare(depth.text, "Depth 1")

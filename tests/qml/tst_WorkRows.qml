@@ -215,6 +215,70 @@ Item {
             Theme.themeIndex = 0
         }
 
+        // The seeded start texts show whole at every text size, each cell
+        // ends before the next column, and a cut text offers itself whole.
+        function test_projectCellsShowWholeAndKeepToTheirColumns() {
+            const saved = Theme.fontSizeStep
+            try {
+                api.setProjectRowsForTest([{ name: "Website relaunch", description: "d", priority: "P1",
+                                             startAt: "Started 266 days ago", launchAt: "later" }])
+                for (const [step, panelWidth] of [[1, 1032], [2, 1032], [3, 1032], [3, 792]]) {
+                    Theme.fontSizeStep = step
+                    const panel = create("work/ProjectsPanel.qml", panelWidth, 536)
+                    const first = find("listRepeater", find("projectList")).itemAt(0)
+                    verify(find("launchCell", first).x + find("launchCell", first).width <= first.width,
+                           panelWidth + " px: the launch column runs past the row")
+                    const cells = ["nameCell", "descriptionCell", "startCell", "priorityCell", "launchCell"]
+                        .map(name => find(name, first))
+                    for (let i = 0; i < cells.length; ++i) {
+                        compare(cells[i].lineCount, 1, cells[i].objectName)
+                        if (i + 1 < cells.length)
+                            verify(cells[i].x + cells[i].width < cells[i + 1].x, "step " + step + ": "
+                                   + cells[i].objectName + " runs into the next column")
+                    }
+                    verify(!cells[2].truncated, "step " + step + ": the start text is cut")
+                    compare(cells[2].elide, Text.ElideRight)
+                    item.destroy()
+                    item = null
+                }
+            } finally {
+                Theme.fontSizeStep = saved
+            }
+        }
+
+        // The priority, due state and scope show whole at every window width
+        // and text size, beside or below the kind line, clear of the buttons.
+        function test_workRowMetaLineShowsWholeAtEveryWidth() {
+            const saved = Theme.fontSizeStep
+            try {
+                api.setWorkRowsForTest([{ id: 7, title: "Renew", kind: "Renewal", status: "In progress",
+                                          priority: "P2", dueState: "Flexible" }])
+                for (const windowWidth of [1000, 1240, 1400]) {
+                    for (const step of [1, 2, 3]) {
+                        Theme.fontSizeStep = step
+                        create("work/WorkPage.qml", windowWidth - 208, 796)
+                        api.work.workTableView = false
+                        tryVerify(() => findChild(item, "workList") !== null
+                                        && find("workList").itemAtIndex(0) !== null)
+                        const row = find("workList").itemAtIndex(0)
+                        const meta = find("metaLine", row)
+                        const kind = find("kindLine", row)
+                        const where = windowWidth + " px, step " + step + ": "
+                        compare(meta.lineCount, 1, where)
+                        verify(!meta.truncated, where + meta.text + " cut at " + meta.width)
+                        const clearOfKind = meta.y >= kind.y + kind.height || meta.x >= kind.x + kind.width
+                        verify(clearOfKind, where + "over the kind line")
+                        verify(meta.x + meta.width <= find("blockSlot", row).x - 8, where + "under the buttons")
+                        verify(meta.y + meta.height <= row.height - 1, where + "below the row")
+                        item.destroy()
+                        item = null
+                    }
+                }
+            } finally {
+                Theme.fontSizeStep = saved
+            }
+        }
+
         function test_valueStripsAskWithTheTypedTextAndTheChosenIndex() {
             api.preferences.priorityOptions = ["P0", "P1", "P2"]
             create("work/ProjectsPanel.qml", 1032, 536)

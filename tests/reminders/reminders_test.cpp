@@ -87,7 +87,7 @@ TEST_F(Reminders, DayTextsAndTheThirtyDayWindow)
         titles.push_back(r.title);
     EXPECT_EQ(titles, (std::vector<std::string>{"old.example · recorded expiry 400 days ago",
                                                 "today.example · expires today",
-                                                "tomorrow.example · expires in 1 days",
+                                                "tomorrow.example · expires in 1 day",
                                                 "in30.example · expires in 30 days"}));
     EXPECT_EQ(list[0].key, "domain:5:2024-02-04");
     EXPECT_EQ(list[0].detail, "Due 2024-02-04 · Contact: Not recorded · Open");

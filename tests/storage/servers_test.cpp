@@ -203,7 +203,7 @@ TEST_F(Servers, CellEdits)
         std::string error = {};
     };
     const Case cases[] = {
-        {"ports deduplicated", 2, "443, 443, 22", "web|10.0.0.1|443, 22|web|web, db"},
+        {"ports deduplicated and sorted", 2, "443, 443, 22", "web|10.0.0.1|22, 443|web|web, db"},
         {"empty ports become 22", 2, "", "web|10.0.0.1|22|web|web, db"},
         {"empty purpose becomes name", 5, " ", "web|10.0.0.1|22|web|web, db"},
         {"tags ascii case repeats", 6, "b, a,B", "web|10.0.0.1|22|web|b, a"},

@@ -49,6 +49,20 @@ TEST(Text, CaseForms)
     EXPECT_EQ(text::unicode_icompare("Éclair", "éCLAIR"), 0);
 }
 
+// A count reads in the singular for one only.
+TEST(Text, CountedNounsAgreeWithTheCount)
+{
+    struct Case {
+        long long count;
+        const char* text;
+    };
+    const Case cases[] = {{0, "0 records"}, {1, "1 record"}, {2, "2 records"}, {11, "11 records"}, {-1, "-1 records"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(text::counted(c.count, "record", "records"), c.text);
+    EXPECT_EQ(text::counted(1, "business", "businesses"), "1 business");
+    EXPECT_EQ(text::counted(3, "business", "businesses"), "3 businesses");
+}
+
 // A fault is found wherever it sits: among the first bytes, after a long
 // ASCII run read eight bytes at a time, or cut off at the very end.
 TEST(Text, Utf8CheckFindsFaultsAnywhere)

@@ -152,10 +152,15 @@ TEST(ServerValidation, PortsNormalised)
     const Case cases[] = {
         {"", "22"},
         {"   ", "22"},
-        {" 443, 22,443 ", "443, 22"},
+        {" 443, 22,443 ", "22, 443"},
         {"+80, 080", "80"},
-        {"8080,,22", "8080, 22"},
+        {"8080,,22", "22, 8080"},
         {"0000000443", "443"},
+        // Stored ascending whatever the order typed, compared as numbers.
+        {"22, 5432", "22, 5432"},
+        {"5432, 22", "22, 5432"},
+        {"9000, 80, 443, 80, 9000", "80, 443, 9000"},
+        {"65535,1", "1, 65535"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);

@@ -289,7 +289,7 @@ TEST_F(Impact, ReadinessCountsOutsideResourcesAndPendingSuggestions)
     ASSERT_TRUE(save_work_assets(db(), w, {q1, q2, mine}));
     auto r = assess_work_readiness(db(), w);
     ASSERT_TRUE(r) << r.error().debug();
-    EXPECT_EQ(r->warnings, (std::vector<std::string>{"2 resource(s) sit outside selected projects"}));
+    EXPECT_EQ(r->warnings, (std::vector<std::string>{"2 resources sit outside selected projects"}));
     EXPECT_EQ(r->next_step, ReadinessStep::Scope);
 
     ASSERT_TRUE(save_work_projects_and_servers(db(), w, {p, other}, {}));
@@ -298,7 +298,7 @@ TEST_F(Impact, ReadinessCountsOutsideResourcesAndPendingSuggestions)
     ASSERT_TRUE(exclude_impact_asset(db(), w, int_of("SELECT MAX(id) FROM assets")));
     r = assess_work_readiness(db(), w);
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->warnings, (std::vector<std::string>{"2 potential impact(s) need review"}));
+    EXPECT_EQ(r->warnings, (std::vector<std::string>{"2 potential impacts need review"}));
     EXPECT_EQ(r->next_step, ReadinessStep::Impact);
 
     for (int i = 0; i < 70; ++i)
@@ -306,7 +306,7 @@ TEST_F(Impact, ReadinessCountsOutsideResourcesAndPendingSuggestions)
     execute("UPDATE work_items SET status='ready',owner='ann',due_at='  ' WHERE id=?1", w);
     r = assess_work_readiness(db(), w);
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->warnings, (std::vector<std::string>{"50 potential impact(s) need review", "Ready work has no due date"}));
+    EXPECT_EQ(r->warnings, (std::vector<std::string>{"50 potential impacts need review", "Ready work has no due date"}));
 
     auto missing = assess_work_readiness(db(), w + 100);
     ASSERT_FALSE(missing);

@@ -354,7 +354,7 @@ TEST_F(WorkHandlers, AddAllOfOneKindAndTheReviewSettingsOfEachItem)
     EXPECT_EQ(prefs->filter, 1);
 
     work().addImpactsToScope(2, 1);
-    EXPECT_EQ(status_text(w()), "Added 2 impact(s) to scope");
+    EXPECT_EQ(status_text(w()), "Added 2 impacts to scope");
     EXPECT_EQ(ids(work().impactRows()), (std::vector<qint64>{cert, far}));
     EXPECT_EQ(int_of("SELECT COUNT(*) FROM work_item_assets WHERE work_item_id=?1 AND origin='manual'", id), 2);
 

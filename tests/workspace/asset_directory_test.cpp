@@ -111,7 +111,7 @@ TEST(WorkspaceSearch, TheIndexRanksAsTheDirectoryDoes)
         for (const auto& r : search.results)
             got.push_back(r.title);
         EXPECT_EQ(got, expected);
-        EXPECT_TRUE(search.summary.starts_with(std::to_string(ranked.size()) + " results"));
+        EXPECT_TRUE(search.summary.starts_with(std::to_string(ranked.size()) + (ranked.size() == 1 ? " result" : " results")));
     }
 }
 

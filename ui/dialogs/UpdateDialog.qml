@@ -112,12 +112,14 @@ FocusScope {
                 Layout.preferredHeight: 8
                 radius: 4
                 color: Theme.tintedSurface
-                // Read by the accessibility layer as the bar's value.
+                // Read by the accessibility layer as the bar's value; a
+                // screen reader says the percent text, not the bare number.
                 readonly property real value: Math.floor(root.updates.updateProgress * 100 + 0.5)
                 readonly property real minimumValue: 0
                 readonly property real maximumValue: 100
                 Accessible.role: Accessible.ProgressBar
                 Accessible.name: "Update download progress"
+                KitAccessible.value: root.progressPercentText
 
                 Rectangle {
                     objectName: "progressFill"

@@ -199,6 +199,7 @@ SettingsCard {
         height: 84
         wrapMode: Text.WordWrap
         color: Theme.secondaryText
-        text: "Full backups include sensitive data; store them securely. Windows credentials remain tied to your Windows profile. Preview handover documents before saving. Notes and document links are optional; saved credential fields are excluded."
+        // Names no other platform: this one keeps no credentials of its own.
+        text: "Full backups include sensitive data; store them securely. Preview handover documents before saving. Notes and document links are optional; saved credential fields are excluded."
     }
 }

@@ -144,20 +144,22 @@ Rectangle {
         height: root.rowHeight
 
         // Edit, or Restore in the hidden list: one button that changes.
+        // The three share the column by their captions, so each shows whole
+        // at every text size.
         RowButton {
             objectName: root.showHidden ? "restoreButton" : "editButton"
-            x: root.showHidden ? 9 : 5
+            x: 4
             y: root.buttonY
-            width: root.showHidden ? 98 : 44
+            width: root.showHidden ? 89 : 40
             height: 28
             text: root.showHidden ? "Restore" : "Edit"
             onClicked: root.showHidden ? root.restoreRow() : root.editRow()
         }
         Loader {
             active: !root.showHidden
-            x: 53
+            x: 48
             y: root.buttonY
-            width: 58
+            width: 45
             height: 28
             sourceComponent: RowButton {
                 objectName: "hideButton"
@@ -167,9 +169,9 @@ Rectangle {
         }
         RowButton {
             objectName: "copyRowButton"
-            x: 116
+            x: 97
             y: root.buttonY
-            width: 66
+            width: 86
             height: 28
             text: "Copy row"
             flat: true

@@ -70,7 +70,7 @@ Rectangle {
             objectName: "copyRowButton"
             x: 72
             y: (gridRow.rowHeight - 30) / 2
-            width: 84
+            width: 86
             height: 30
             text: "Copy row"
             flat: true

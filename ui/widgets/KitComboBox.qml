@@ -38,6 +38,16 @@ Item {
         return i >= 0 && i < size() && model[i] !== undefined && model[i] !== null ? String(model[i]) : ""
     }
 
+    // The width that shows its longest choice whole beside the arrow.
+    function fitWidth() {
+        // Read here so that a binding to this measures again at a new text size.
+        void metrics.font
+        let widest = 0
+        for (let i = 0, n = size(); i < n; ++i)
+            widest = Math.max(widest, metrics.advanceWidth(textAt(i)))
+        return Math.ceil(widest) + box.leftPadding + box.rightPadding + shown.leftPadding + shown.rightPadding
+    }
+
     function indexOfText(v) {
         for (let i = 0, n = size(); i < n; ++i)
             if (textAt(i) === v)
@@ -159,7 +169,9 @@ Item {
             implicitWidth: 40
             implicitHeight: 28
             shape: PathGlyph.UpDown
-            colour: box.palette.dark
+            // The caption's colour: the style's own (palette.dark) is a light
+            // scheme's grey that vanishes on the dark scheme's box.
+            colour: WidgetPalette.text
             antialiasing: true
             opacity: box.enabled ? 1 : 0.3
         }
@@ -186,6 +198,7 @@ Item {
             }
         }
         contentItem: PlainText {
+            id: shown
             leftPadding: 12
             // The box already keeps the arrow's room out of this item.
             rightPadding: 8
@@ -194,6 +207,16 @@ Item {
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
             Accessible.ignored: true
+        }
+        FontMetrics {
+            id: metrics
+            font: box.font
+        }
+        // A cut choice shows whole under the pointer (a screen reader reads
+        // it whole as the value).
+        HoverToolTip {
+            enabled: shown.truncated
+            text: box.displayText
         }
         // The style's list, made the first time the list opens: a closed box
         // costs a window that never opens it nothing but the box.

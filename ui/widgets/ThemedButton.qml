@@ -122,7 +122,10 @@ Rectangle {
     }
 
     // Plain text that the button's name already tells: no accessible item.
+    // One line: a caption too long for the button ends in "…" and shows
+    // whole in a hover tooltip, never as two lines the button cuts.
     Text {
+        id: caption
         objectName: "caption"
         x: 5
         y: root.captionTop
@@ -131,11 +134,16 @@ Rectangle {
         text: root.text
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        wrapMode: Text.WordWrap
+        elide: Text.ElideRight
         font.pixelSize: root.fontSize
         font.weight: 600
         color: root.captionColour
         textFormat: Text.PlainText
+    }
+
+    HoverToolTip {
+        enabled: caption.truncated
+        text: root.text
     }
 
     MouseArea {

@@ -18,6 +18,10 @@ Rectangle {
                                           : priority === "P2" ? "#1f5d99"
                                           : (Theme.dark ? "#8bdcc7" : "#16715e")
 
+    // A row narrower than its columns takes the room from the description,
+    // so the start, priority and launch still show.
+    readonly property real squeeze: Math.min(142, Math.max(0, 830 - width))
+
     height: 56
     color: Theme.cardSurface
 
@@ -27,15 +31,17 @@ Rectangle {
         height: 1
         color: Theme.tintedSurface
     }
-    PlainText { objectName: "nameCell"; x: 12; width: 170; height: 56; clip: true; verticalAlignment: Text.AlignVCenter; text: row.name }
-    PlainText {
-        objectName: "descriptionCell"; x: 182; width: 260; height: 56; verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight; color: Theme.secondaryText; text: row.description
+    // One line each: a text its column cuts ends in "…" and shows whole under
+    // the pointer, so none runs into the next column.
+    ElidedText { objectName: "nameCell"; x: 12; width: 162; height: 56; verticalAlignment: Text.AlignVCenter; text: row.name }
+    ElidedText {
+        objectName: "descriptionCell"; x: 182; width: 222 - row.squeeze; height: 56; verticalAlignment: Text.AlignVCenter
+        color: Theme.secondaryText; text: row.description
     }
-    PlainText { objectName: "startCell"; x: 442; width: 120; height: 56; clip: true; verticalAlignment: Text.AlignVCenter; text: row.startAt }
-    PlainText {
-        objectName: "priorityCell"; x: 562; width: 120; height: 56; clip: true; verticalAlignment: Text.AlignVCenter
+    ElidedText { objectName: "startCell"; x: 412 - row.squeeze; width: 162; height: 56; verticalAlignment: Text.AlignVCenter; text: row.startAt }
+    ElidedText {
+        objectName: "priorityCell"; x: 582 - row.squeeze; width: 92; height: 56; verticalAlignment: Text.AlignVCenter
         font.weight: 700; color: row.priorityColour; text: row.priority
     }
-    PlainText { objectName: "launchCell"; x: 682; width: 140; height: 56; clip: true; verticalAlignment: Text.AlignVCenter; text: row.launchAt }
+    ElidedText { objectName: "launchCell"; x: 682 - row.squeeze; width: 140; height: 56; verticalAlignment: Text.AlignVCenter; text: row.launchAt }
 }

@@ -32,6 +32,7 @@ Rectangle {
         text: "START@  \u00b7  DESC  \u00b7  PRIORITY  \u00b7  LAUNCH@"
     }
     Rectangle {
+        id: columnHeaderRow
         objectName: "columnHeader"
         x: 24
         y: 88
@@ -39,13 +40,17 @@ Rectangle {
         height: 34
         color: Theme.tintedSurface
         clip: true
+        // The rows' columns, the description giving way as they do.
+        readonly property real squeeze: Math.min(142, Math.max(0, 830 - width))
         Repeater {
-            model: [["PROJECT", 12, 170], ["DESC", 182, 260], ["START@", 442, 120], ["PRIORITY", 562, 120],
+            // The start column holds "Started 266 days ago" whole at every text size.
+            model: [["PROJECT", 12, 170], ["DESC", 182, 230], ["START@", 412, 170], ["PRIORITY", 582, 100],
                     ["LAUNCH@", 682, 140]]
             FieldLabel {
                 required property var modelData
-                x: modelData[1]
-                width: modelData[2]
+                required property int index
+                x: modelData[1] - (index > 1 ? columnHeaderRow.squeeze : 0)
+                width: modelData[2] - (index === 1 ? columnHeaderRow.squeeze : 0)
                 height: 34
                 verticalAlignment: Text.AlignVCenter
                 fontSize: Theme.baseFontSize - 1

@@ -335,9 +335,9 @@ Item {
                 wrapMode: Text.WordWrap
                 font.pixelSize: view.base - 1
                 color: view.readyGreen
-                text: "Scope: " + view.work.workProjectSelectedCount + " projects \u00b7 "
-                      + view.work.workServerSelectedCount + " servers \u00b7 "
-                      + view.work.workAssetSelectedCount + " resources"
+                text: "Scope: " + CountText.counted(view.work.workProjectSelectedCount, "project", "projects") + " \u00b7 "
+                      + CountText.counted(view.work.workServerSelectedCount, "server", "servers") + " \u00b7 "
+                      + CountText.counted(view.work.workAssetSelectedCount, "resource", "resources")
             }
 
             // Scope.
@@ -422,28 +422,30 @@ Item {
                 x: view.ll
                 y: 636
                 // Cut before "Reset ignored" rather than run under it.
-                width: Math.max(0, view.work.impactIgnoredCount > 0 ? Math.min(view.pw - 560, view.pw - 162 - view.ll)
+                width: Math.max(0, view.work.impactIgnoredCount > 0 ? Math.min(view.pw - 560, resetIgnored.x - 8 - view.ll)
                                                                     : view.pw - 560)
                 elide: Text.ElideRight
                 font.pixelSize: view.base - 1
                 font.weight: 700
                 color: view.work.impactTotalCount === 0 ? Theme.secondaryText : view.impactAmber
-                readonly property string counts: " \u00b7 " + view.work.impactDomainCount + " domains \u00b7 "
-                                                 + view.work.impactCertificateCount + " certificates \u00b7 "
-                                                 + view.work.impactWebsiteCount + " websites \u00b7 "
-                                                 + view.work.impactServiceCount + " services \u00b7 "
-                                                 + view.work.impactServerCount + " servers"
+                readonly property string counts: " \u00b7 " + CountText.counted(view.work.impactDomainCount, "domain", "domains")
+                                                 + " \u00b7 " + CountText.counted(view.work.impactCertificateCount, "certificate", "certificates")
+                                                 + " \u00b7 " + CountText.counted(view.work.impactWebsiteCount, "website", "websites")
+                                                 + " \u00b7 " + CountText.counted(view.work.impactServiceCount, "service", "services")
+                                                 + " \u00b7 " + CountText.counted(view.work.impactServerCount, "server", "servers")
                 text: view.work.impactTotalCount === 0 ? "No inferred neighbors"
                       : view.work.impactTruncated
-                        ? "Showing " + view.work.impactShownCount + " of " + view.work.impactTotalCount
-                          + " potential impacts" + counts
+                        ? "Showing " + view.work.impactShownCount + " of "
+                          + CountText.counted(view.work.impactTotalCount, "potential impact", "potential impacts") + counts
                         : "Potential impact: " + view.work.impactTotalCount + counts
             }
+            // As wide as its caption needs, so the count always shows.
             ThemedButton {
+                id: resetIgnored
                 objectName: "resetIgnoredButton"
-                x: view.pw - 154
+                x: view.pw - 42 - width
                 y: 632
-                width: 112
+                width: Math.max(112, Math.ceil(captionWidth) + 16)
                 height: 24
                 visible: view.work.impactIgnoredCount > 0
                 text: "Reset ignored " + view.work.impactIgnoredCount

@@ -106,15 +106,16 @@ Rectangle {
              : row.status === "Blocked" ? (Theme.dark ? "#ffb4ac" : "#a33a32")
              : (Theme.dark ? "#8bdcc7" : "#16715e")
     }
-    // Right-aligned beside the buttons; in a narrow row it starts after the kind line.
-    PlainText {
+    // Right-aligned beside the buttons, growing towards the kind line as its
+    // text needs; a row too narrow for it there gives it the line below.
+    ElidedText {
         objectName: "metaLine"
-        x: Math.max(row.w - 330, 198)
-        y: 50
-        width: Math.max(0, row.w - 112 - x)
+        readonly property bool below: row.w - 330 < 198
+        x: below ? 14 : row.w - 112 - width
+        y: below ? 58 : 50
+        width: below ? Math.max(0, row.w - 126) : Math.min(Math.max(218, Math.ceil(implicitWidth)), row.w - 320)
         height: 20
-        horizontalAlignment: Text.AlignRight
-        elide: Text.ElideRight
+        horizontalAlignment: below ? Text.AlignLeft : Text.AlignRight
         text: row.priority + " \u00b7 " + row.dueState + (row.dueAt !== "" ? " " + row.dueAt : "") + " \u00b7 " + row.scope
         font.pixelSize: row.metaSize
         font.weight: row.dueState === "Overdue" || row.dueState === "Due today" ? 700 : 400

@@ -75,7 +75,7 @@ Item {
         objectName: "searchField"
         x: 10
         y: 68
-        width: Math.max(page.pw - 330, 110)
+        width: Math.max(kindList.x - 20 - x, 110)
         height: 32
         placeholderText: "Search work"
         accessibleLabel: "Search work"
@@ -86,12 +86,14 @@ Item {
         }
     }
 
+    // The three lists are as wide as their longest choices, so none is cut;
+    // the search takes what is left.
     KitComboBox {
         id: kindList
         objectName: "kindFilter"
-        x: page.pw - 300
+        x: statusList.x - 6 - width
         y: 68
-        width: 90
+        width: Math.max(90, fitWidth())
         height: 32
         accessibleLabel: "Type filter"
         model: ["All types", "Change", "Task", "Renewal", "Incident", "Migration", "Launch", "Maintenance"]
@@ -105,9 +107,9 @@ Item {
     KitComboBox {
         id: statusList
         objectName: "statusFilter"
-        x: page.pw - 204
+        x: sortList.x - 6 - width
         y: 68
-        width: 90
+        width: Math.max(90, fitWidth())
         height: 32
         accessibleLabel: "Status filter"
         model: ["All status", "Inbox", "Planned", "Ready", "In progress", "Blocked", "Done", "Cancelled"]
@@ -121,9 +123,9 @@ Item {
     KitComboBox {
         id: sortList
         objectName: "sortList"
-        x: page.pw - 108
+        x: page.pw - 16 - width
         y: 68
-        width: 92
+        width: Math.max(92, fitWidth())
         height: 32
         accessibleLabel: "Sort work"
         model: ["Default", "Priority", "Due date", "Status", "Title"]

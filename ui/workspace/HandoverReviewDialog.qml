@@ -147,7 +147,7 @@ FocusScope {
                     Accessible.name: "Handover document preview"
                     Accessible.description: root.handover.handoverBusy
                                             ? "Preparing the document"
-                                            : count + " lines of Markdown, exactly as they will be saved. Arrow keys, Page Up and Page Down scroll."
+                                            : CountText.counted(count, "line", "lines") + " of Markdown, exactly as they will be saved. Arrow keys, Page Up and Page Down scroll."
                     Accessible.focusable: true
 
                     Keys.onPressed: event => {

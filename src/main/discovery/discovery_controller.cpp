@@ -143,7 +143,7 @@ Status DiscoveryController::refreshDiscoveryInbox()
     assign_property(this, m_discoveryHasNextPage, (std::int64_t(shown) + 1) * 20 < page->total,
                     &DiscoveryController::discoveryHasNextPageChanged);
     assign_property(this, m_discoveryPageLabel,
-                    to_qstring(fmt::format("{} observations | Page {} of {}", page->total, shown + 1, pages)),
+                    to_qstring(fmt::format("{} | Page {} of {}", text::counted(page->total, "observation", "observations"), shown + 1, pages)),
                     &DiscoveryController::discoveryPageLabelChanged);
     m_discoveryRows.syncRows(discovery_review_rows(page->observations));
 
@@ -239,10 +239,12 @@ void DiscoveryController::finishDiscoveryRun(std::size_t observations, const std
         m_searchPause.stop();
         m_discoveryPage = 0;
         setDiscoveryStatusMessage(to_qstring(fmt::format(
-            "Found {} observations. Results saved as pending candidates; none changed your assets.", observations)));
+            "Found {}. Results saved as pending candidates; none changed your assets.",
+            text::counted(observations, "observation", "observations"))));
     } else {
         setDiscoveryStatusMessage(to_qstring(
-            fmt::format("Found {} observations, but could not save this run: {}", observations, saved.error().message())));
+            fmt::format("Found {}, but could not save this run: {}", text::counted(observations, "observation", "observations"),
+                        saved.error().message())));
     }
     // The warnings block is rebuilt from the store, so it reads the same after a reload.
     rebuildOrShow();

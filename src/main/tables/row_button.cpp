@@ -10,6 +10,7 @@
 
 #include <array>
 
+#include "main/tables/column_header.h"
 #include "main/window/property.h"
 
 namespace pelvo {
@@ -19,6 +20,8 @@ namespace {
 // What the look reads of the theme; a change of any of them restyles.
 constexpr std::array kThemeProperties{"column",    "dark",     "focusColour", "buttonFrame",
                                       "pressedFill", "hoverFill", "mainText",   "baseFontSize"};
+
+constexpr qreal kCaptionInset = 3;
 
 }  // namespace
 
@@ -36,7 +39,8 @@ RowButton::RowButton(QQuickItem* parent) : QQuickRectangle(parent)
     m_caption->setTextFormat(QQuickText::PlainText);
     m_caption->setHAlign(QQuickText::AlignHCenter);
     m_caption->setVAlign(QQuickText::AlignVCenter);
-    m_caption->setWrapMode(QQuickText::WordWrap);
+    // One line: a second one would be cut by the row's short button.
+    m_caption->setElideMode(QQuickText::ElideRight);
 
     connect(this, &QQuickItem::activeFocusChanged, this, [this] {
         if (m_accessible)
@@ -204,9 +208,11 @@ void RowButton::placeCaption()
 {
     if (!isComponentComplete())
         return;
+    // A narrow inset: the row's captions fit their buttons whole at every
+    // text size.
     const qreal y = m_pressed ? 1 : 0;
-    m_caption->setPosition({5, y});
-    m_caption->setSize({width() - 10, height() - y});
+    m_caption->setPosition({kCaptionInset, y});
+    m_caption->setSize({width() - 2 * kCaptionInset, height() - y});
 }
 
 void RowButton::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
@@ -243,18 +249,34 @@ void RowButton::setHovered(bool hovered)
         restyle();
 }
 
-void RowButton::hoverEnterEvent(QHoverEvent*)
+void RowButton::hoverEnterEvent(QHoverEvent* event)
 {
     setHovered(isEnabled());
+    if (m_caption->truncated()) {
+        if (!m_tip)
+            m_tip = new HeaderToolTip(this);
+        m_tip->setText(m_text);
+        m_tip->setHovered(true, event->position());
+    }
+}
+
+void RowButton::hoverMoveEvent(QHoverEvent* event)
+{
+    if (m_tip)
+        m_tip->moveTo(event->position());
 }
 
 void RowButton::hoverLeaveEvent(QHoverEvent*)
 {
     setHovered(false);
+    if (m_tip)
+        m_tip->setHovered(false);
 }
 
 void RowButton::mousePressEvent(QMouseEvent* event)
 {
+    if (m_tip)
+        m_tip->setHovered(false);
     forceActiveFocus(Qt::MouseFocusReason);
     setPressed(true);
     event->accept();

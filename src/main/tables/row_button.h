@@ -9,9 +9,13 @@ class QQuickText;
 
 namespace pelvo {
 
+class HeaderToolTip;
+
 // A push button of a table row ("Edit", "Hide", "Restore", "Copy row"),
 // drawn and answering like ThemedButton: a click, Space or Return (once
 // per press, not on key repeat) or the accessible press raise `clicked`.
+// The caption is one line; one too long for the button ends in "…" and
+// shows whole in a hover tooltip (the accessible name is always whole).
 // A long table repeats it on every row it shows, so it is one item with its
 // caption, and follows the theme itself rather than through bindings. Not
 // final: QML makes it.
@@ -62,6 +66,7 @@ protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     void itemChange(ItemChange change, const ItemChangeData& value) override;
     void hoverEnterEvent(QHoverEvent* event) override;
+    void hoverMoveEvent(QHoverEvent* event) override;
     void hoverLeaveEvent(QHoverEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -88,6 +93,8 @@ private:
     bool m_hovered = false;
     QQuickText* m_caption = nullptr;
     QQuickAccessibleAttached* m_accessible = nullptr;
+    // Made the first time the pointer rests on a cut caption.
+    HeaderToolTip* m_tip = nullptr;
     QPointer<QObject> m_theme;
 };
 

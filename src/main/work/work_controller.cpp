@@ -14,6 +14,7 @@
 #include "main/window/status_line.h"
 #include "main/work/work_orders.h"
 #include "main/work/work_rows.h"
+#include "storage/text.h"
 #include "storage/work_checklist.h"
 #include "storage/work_impact.h"
 #include "storage/work_items.h"
@@ -596,7 +597,7 @@ void WorkController::addImpactsToScope(int depth, int filter)
         return;
     }
     (void)loadScope(m_selectedWorkId);
-    show_status(m_app, fmt::format("Added {} impact(s) to scope", *added));
+    show_status(m_app, "Added " + text::counted(*added, "impact", "impacts") + " to scope");
 }
 
 void WorkController::restoreIgnoredImpacts()
