@@ -7,6 +7,10 @@ process with a deadline, and stops everything it started, by process group,
 whatever happens. In the child, `Session` finds widgets over AT-SPI by role
 and accessible name and drives them with real X input (xdotool). Every wait
 is a condition with a deadline.
+
+Each desktop is private (its own display, buses, home, settings, caches,
+runtime and temporary folders, all under one folder removed at the end), so
+any number of walks run side by side.
 """
 
 import ctypes
@@ -97,8 +101,20 @@ class Desktop:
         self.log_path = os.path.join(self.workdir, "pelvo.log")
         self.app = None
         self.env = dict(os.environ)
-        for key in ("AT_SPI_BUS_ADDRESS", "XDG_DATA_HOME", "QML_IMPORT_PATH", "QT_QUICK_BACKEND", "WAYLAND_DISPLAY"):
+        for key in ("AT_SPI_BUS_ADDRESS", "QML_IMPORT_PATH", "QT_QUICK_BACKEND", "WAYLAND_DISPLAY", "SESSION_MANAGER"):
             self.env.pop(key, None)
+        # Nothing of the user's session nor of a desktop beside this one: the
+        # file dialogs start in this home, and the accessibility bus keeps its
+        # socket in this runtime folder.
+        home = os.path.join(self.workdir, "home")
+        for key, folder in (("HOME", home), ("XDG_CONFIG_HOME", os.path.join(home, ".config")),
+                            ("XDG_CACHE_HOME", os.path.join(home, ".cache")),
+                            ("XDG_DATA_HOME", os.path.join(home, ".local", "share")),
+                            ("XDG_STATE_HOME", os.path.join(home, ".local", "state")),
+                            ("XDG_RUNTIME_DIR", os.path.join(self.workdir, "run")),
+                            ("TMPDIR", os.path.join(self.workdir, "tmp"))):
+            os.makedirs(folder, mode=0o700, exist_ok=True)
+            self.env[key] = folder
 
     def _start(self, name, argv, env=None, **kwargs):
         process = subprocess.Popen(argv, env=env or self.env, stdin=subprocess.DEVNULL, start_new_session=True,
@@ -508,6 +524,15 @@ def _run_once(walk, app_env, screen, walk_timeout):
         desktop.start()
         walker_env = dict(desktop.env, PELVO_E2E_WALK="1", PELVO_E2E_DATA_DIR=desktop.data_dir,
                           PELVO_E2E_APP_PID=str(desktop.app.pid), PELVO_E2E_SCREEN=f"{screen[0]}x{screen[1]}")
+        # Screenshots go to a folder of the walk's own, as walks run side by side.
+        name = os.path.splitext(os.path.basename(sys.argv[0]))[0]
+        for key in ("PELVO_E2E_SHOTS", "PELVO_E2E_SCREENSHOTS"):
+            if walker_env.get(key):
+                walker_env[key] = os.path.join(os.path.abspath(walker_env[key]), name)
+                os.makedirs(walker_env[key], exist_ok=True)
+        if walker_env.get("PELVO_E2E_FAILURE_SHOT"):
+            stem, ext = os.path.splitext(os.path.abspath(walker_env["PELVO_E2E_FAILURE_SHOT"]))
+            walker_env["PELVO_E2E_FAILURE_SHOT"] = f"{stem}-{name}{ext or '.png'}"
         walker = desktop._start("walk", [sys.executable, os.path.abspath(sys.argv[0]), desktop.program],
                                 env=walker_env)
         try:
