@@ -25,6 +25,11 @@ import tempfile
 import time
 
 WALK_TIMEOUT = 45  # seconds for the whole walk, start-up included
+# Every deadline, the driver's and the walks', is this many times the figure
+# written: those are set on an idle machine, and a walk sharing two busy cores
+# with other walks runs several times slower. A deadline only ends a failing
+# walk, so a generous one costs a passing walk nothing.
+TIME_SCALE = float(os.environ.get("PELVO_E2E_TIME_SCALE") or 4)
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 REQUIRED_TOOLS = {"Xvfb": "xvfb", "dbus-daemon": "dbus", "dbus-send": "dbus", "xdotool": "xdotool"}
 
@@ -34,7 +39,8 @@ class Failure(Exception):
 
 
 def wait_for(condition, timeout, what, interval=0.05):
-    """Returns condition()'s first true value; fails after `timeout` seconds."""
+    """Returns condition()'s first true value; fails after `timeout` seconds (times TIME_SCALE)."""
+    timeout *= TIME_SCALE
     deadline = time.monotonic() + timeout
     while True:
         value = condition()
@@ -43,6 +49,17 @@ def wait_for(condition, timeout, what, interval=0.05):
         if time.monotonic() > deadline:
             raise Failure(f"timed out after {timeout:g} s waiting for {what}")
         time.sleep(interval)
+
+
+def settles(condition, moment, interval=0.05):
+    """Whether condition() turns true within `moment` seconds: a short look after one
+    input, where "not yet" is an answer too. Not a deadline, so not scaled."""
+    end = time.monotonic() + moment
+    while not condition():
+        if time.monotonic() > end:
+            return False
+        time.sleep(interval)
+    return True
 
 
 def missing_prerequisites():
@@ -74,8 +91,8 @@ def _children_of(parent):
 
 
 def _read_line(stream, timeout, what):
-    """The first line a child prints on `stream`, within `timeout` seconds."""
-    deadline = time.monotonic() + timeout
+    """The first line a child prints on `stream`, within `timeout` seconds (times TIME_SCALE)."""
+    deadline = time.monotonic() + timeout * TIME_SCALE
     data = b""
     while b"\n" not in data:
         left = deadline - time.monotonic()
@@ -437,11 +454,8 @@ class Session:
             if self.has_focus(node):
                 return
             self._xdotool("key", "Tab")
-            try:
-                wait_for(lambda: self.has_focus(node), 0.3, what)
+            if settles(lambda: self.has_focus(node), 0.3):
                 return
-            except Failure:
-                pass
         raise Failure(f"Tab never reached {what}")
 
     def stored_page(self):
@@ -536,9 +550,9 @@ def _run_once(walk, app_env, screen, walk_timeout):
         walker = desktop._start("walk", [sys.executable, os.path.abspath(sys.argv[0]), desktop.program],
                                 env=walker_env)
         try:
-            code = walker.wait(walk_timeout)
+            code = walker.wait(walk_timeout * TIME_SCALE)
         except subprocess.TimeoutExpired:
-            raise Failure(f"the walk took longer than {walk_timeout} s")
+            raise Failure(f"the walk took longer than {walk_timeout * TIME_SCALE:g} s")
         if code != 0:
             raise Failure(f"the walk failed (status {code})")
         print(f"passed at {screen[0]} x {screen[1]} in {time.monotonic() - started:.1f} s")
