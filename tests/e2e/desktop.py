@@ -7,6 +7,10 @@ process with a deadline, and stops everything it started, by process group,
 whatever happens. In the child, `Session` finds widgets over AT-SPI by role
 and accessible name and drives them with real X input (xdotool). Every wait
 is a condition with a deadline.
+
+Each desktop is private (its own display, buses, home, settings, caches,
+runtime and temporary folders, all under one folder removed at the end), so
+any number of walks run side by side.
 """
 
 import ctypes
@@ -21,6 +25,11 @@ import tempfile
 import time
 
 WALK_TIMEOUT = 45  # seconds for the whole walk, start-up included
+# Every deadline, the driver's and the walks', is this many times the figure
+# written: those are set on an idle machine, and a walk sharing two busy cores
+# with other walks runs several times slower. A deadline only ends a failing
+# walk, so a generous one costs a passing walk nothing.
+TIME_SCALE = float(os.environ.get("PELVO_E2E_TIME_SCALE") or 4)
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 REQUIRED_TOOLS = {"Xvfb": "xvfb", "dbus-daemon": "dbus", "dbus-send": "dbus", "xdotool": "xdotool"}
 
@@ -30,7 +39,8 @@ class Failure(Exception):
 
 
 def wait_for(condition, timeout, what, interval=0.05):
-    """Returns condition()'s first true value; fails after `timeout` seconds."""
+    """Returns condition()'s first true value; fails after `timeout` seconds (times TIME_SCALE)."""
+    timeout *= TIME_SCALE
     deadline = time.monotonic() + timeout
     while True:
         value = condition()
@@ -39,6 +49,17 @@ def wait_for(condition, timeout, what, interval=0.05):
         if time.monotonic() > deadline:
             raise Failure(f"timed out after {timeout:g} s waiting for {what}")
         time.sleep(interval)
+
+
+def settles(condition, moment, interval=0.05):
+    """Whether condition() turns true within `moment` seconds: a short look after one
+    input, where "not yet" is an answer too. Not a deadline, so not scaled."""
+    end = time.monotonic() + moment
+    while not condition():
+        if time.monotonic() > end:
+            return False
+        time.sleep(interval)
+    return True
 
 
 def missing_prerequisites():
@@ -70,8 +91,8 @@ def _children_of(parent):
 
 
 def _read_line(stream, timeout, what):
-    """The first line a child prints on `stream`, within `timeout` seconds."""
-    deadline = time.monotonic() + timeout
+    """The first line a child prints on `stream`, within `timeout` seconds (times TIME_SCALE)."""
+    deadline = time.monotonic() + timeout * TIME_SCALE
     data = b""
     while b"\n" not in data:
         left = deadline - time.monotonic()
@@ -97,8 +118,20 @@ class Desktop:
         self.log_path = os.path.join(self.workdir, "pelvo.log")
         self.app = None
         self.env = dict(os.environ)
-        for key in ("AT_SPI_BUS_ADDRESS", "XDG_DATA_HOME", "QML_IMPORT_PATH", "QT_QUICK_BACKEND", "WAYLAND_DISPLAY"):
+        for key in ("AT_SPI_BUS_ADDRESS", "QML_IMPORT_PATH", "QT_QUICK_BACKEND", "WAYLAND_DISPLAY", "SESSION_MANAGER"):
             self.env.pop(key, None)
+        # Nothing of the user's session nor of a desktop beside this one: the
+        # file dialogs start in this home, and the accessibility bus keeps its
+        # socket in this runtime folder.
+        home = os.path.join(self.workdir, "home")
+        for key, folder in (("HOME", home), ("XDG_CONFIG_HOME", os.path.join(home, ".config")),
+                            ("XDG_CACHE_HOME", os.path.join(home, ".cache")),
+                            ("XDG_DATA_HOME", os.path.join(home, ".local", "share")),
+                            ("XDG_STATE_HOME", os.path.join(home, ".local", "state")),
+                            ("XDG_RUNTIME_DIR", os.path.join(self.workdir, "run")),
+                            ("TMPDIR", os.path.join(self.workdir, "tmp"))):
+            os.makedirs(folder, mode=0o700, exist_ok=True)
+            self.env[key] = folder
 
     def _start(self, name, argv, env=None, **kwargs):
         process = subprocess.Popen(argv, env=env or self.env, stdin=subprocess.DEVNULL, start_new_session=True,
@@ -421,11 +454,8 @@ class Session:
             if self.has_focus(node):
                 return
             self._xdotool("key", "Tab")
-            try:
-                wait_for(lambda: self.has_focus(node), 0.3, what)
+            if settles(lambda: self.has_focus(node), 0.3):
                 return
-            except Failure:
-                pass
         raise Failure(f"Tab never reached {what}")
 
     def stored_page(self):
@@ -508,12 +538,21 @@ def _run_once(walk, app_env, screen, walk_timeout):
         desktop.start()
         walker_env = dict(desktop.env, PELVO_E2E_WALK="1", PELVO_E2E_DATA_DIR=desktop.data_dir,
                           PELVO_E2E_APP_PID=str(desktop.app.pid), PELVO_E2E_SCREEN=f"{screen[0]}x{screen[1]}")
+        # Screenshots go to a folder of the walk's own, as walks run side by side.
+        name = os.path.splitext(os.path.basename(sys.argv[0]))[0]
+        for key in ("PELVO_E2E_SHOTS", "PELVO_E2E_SCREENSHOTS"):
+            if walker_env.get(key):
+                walker_env[key] = os.path.join(os.path.abspath(walker_env[key]), name)
+                os.makedirs(walker_env[key], exist_ok=True)
+        if walker_env.get("PELVO_E2E_FAILURE_SHOT"):
+            stem, ext = os.path.splitext(os.path.abspath(walker_env["PELVO_E2E_FAILURE_SHOT"]))
+            walker_env["PELVO_E2E_FAILURE_SHOT"] = f"{stem}-{name}{ext or '.png'}"
         walker = desktop._start("walk", [sys.executable, os.path.abspath(sys.argv[0]), desktop.program],
                                 env=walker_env)
         try:
-            code = walker.wait(walk_timeout)
+            code = walker.wait(walk_timeout * TIME_SCALE)
         except subprocess.TimeoutExpired:
-            raise Failure(f"the walk took longer than {walk_timeout} s")
+            raise Failure(f"the walk took longer than {walk_timeout * TIME_SCALE:g} s")
         if code != 0:
             raise Failure(f"the walk failed (status {code})")
         print(f"passed at {screen[0]} x {screen[1]} in {time.monotonic() - started:.1f} s")

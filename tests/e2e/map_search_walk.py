@@ -29,14 +29,22 @@ def seed(database):
 
 def type_each(s, field, text):
     """Types `text` over the field one character at a time, each seen before the next: the
-    keyboard mapping that types a character beyond ASCII is made afresh for each."""
+    keyboard mapping that types a character beyond ASCII is made afresh for each. A program
+    that reads that mapping only after xdotool has undone it (a busy machine) gets no
+    character at all; such a key is typed again."""
     s.click(field)
     s._xdotool("key", "ctrl+a")
     s._xdotool("key", "BackSpace")
     for n in range(1, len(text) + 1):
-        s._xdotool("type", "--delay", "60", text[n - 1])
-        wait_for(lambda: s.text_of(field) == text[:n], 5,
-                 f"{field.name!r} to read {text[:n]!r} (it reads {s.text_of(field)!r})")
+        for attempt in range(3):
+            s._xdotool("type", "--delay", "60", text[n - 1])
+            try:
+                wait_for(lambda: s.text_of(field) == text[:n], 5,
+                         f"{field.name!r} to read {text[:n]!r} (it reads {s.text_of(field)!r})")
+                break
+            except Failure:
+                if attempt == 2 or s.text_of(field) != text[:n - 1]:
+                    raise
 
 
 def walk(s):
