@@ -12,7 +12,6 @@
 #include "main/window/qt_text.h"
 #include "main/window/status_line.h"
 #include "storage/custom_columns.h"
-#include "storage/text.h"
 #include "table_import/csv_templates.h"
 #include "table_import/table_apply.h"
 #include "table_import/table_file.h"
@@ -225,7 +224,7 @@ void TableImportController::applyServerImport()
         show_error_status(m_app, r.error());
         return;
     }
-    show_confirmation(m_app, "Imported " + text::counted(*imported, "server", "servers"));
+    show_confirmation(m_app, "Imported " + std::to_string(*imported) + " servers");
 }
 
 void TableImportController::applySiteImport()
@@ -261,7 +260,7 @@ void TableImportController::applySiteImport()
         show_error_status(m_app, r.error());
         return;
     }
-    show_confirmation(m_app, "Imported " + text::counted(*imported, "site", "sites"));
+    show_confirmation(m_app, "Imported " + std::to_string(*imported) + " sites");
 }
 
 void TableImportController::saveCsvTemplate()
