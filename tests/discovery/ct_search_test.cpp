@@ -7,9 +7,11 @@
 #include <string>
 
 #include "discovery/ct_search.h"
+#include "support/ip_literal.h"
 #include "support/temp_dir.h"
 
 using namespace pelvo;
+using namespace pelvo::test;
 
 TEST(CtSearch, ArgumentsWithAndWithoutAProxy)
 {
@@ -72,8 +74,6 @@ TEST(CtSearch, AnswersAndTheirNames)
 }
 
 namespace {
-
-IpAddress ip(std::string_view text) { return *parse_ip_address(text); }
 
 HostResolver answers(std::vector<IpAddress> addresses)
 {
