@@ -172,7 +172,7 @@ Result<std::int64_t> export_inventory_csv(sqlite3* db, const std::filesystem::pa
 
 std::string inventory_export_status(std::int64_t records)
 {
-    return "Exported " + text::counted(static_cast<long long>(records), "record", "records") + " without credentials";
+    return "Exported " + std::to_string(records) + " records without credentials";
 }
 
 }  // namespace pelvo

@@ -11,9 +11,9 @@ namespace pelvo {
 
 namespace {
 
-std::string count_with_note(std::size_t count, std::string_view one, std::string_view many, std::size_t cap)
+// `text` counts `count`; past `cap` the list says it shows only the first.
+std::string count_with_note(std::string text, std::size_t count, std::size_t cap)
 {
-    std::string text = text::counted(static_cast<long long>(count), one, many);
     if (count > cap)
         text += " · showing first " + std::to_string(cap) + "; refine your search";
     return text;
@@ -131,7 +131,7 @@ std::vector<std::string> directory_cells(const AssetSummaryView& s)
 
 std::string directory_match_text(std::size_t matches)
 {
-    return count_with_note(matches, "matching asset", "matching assets", kDirectoryRowCap);
+    return count_with_note(text::counted(static_cast<long long>(matches), "matching asset", "matching assets"), matches, kDirectoryRowCap);
 }
 
 std::string_view directory_kind_word(int kind_filter)
@@ -419,7 +419,7 @@ WorkspaceSearch search_workspace(Summaries summaries, const SearchIndex& index,
     WorkspaceSearch out;
     for (std::size_t i : hits)
         out.results.push_back(asset_list_row(summaries[i]));
-    out.summary = count_with_note(total, "result", "results", kWorkspaceSearchCap);
+    out.summary = workspace_search_count_text(total);
     return out;
 }
 
@@ -567,7 +567,7 @@ WorkspaceSearch search_workspace(Summaries summaries, PreparedDirectory& prepare
     WorkspaceSearch out;
     for (std::size_t n = 0; n < prepared.name_order.size() && n < kWorkspaceSearchCap; ++n)
         out.results.push_back(asset_list_row(summaries[prepared.name_order[n]]));
-    out.summary = count_with_note(summaries.size(), "result", "results", kWorkspaceSearchCap);
+    out.summary = workspace_search_count_text(summaries.size());
     return out;
 }
 
@@ -701,7 +701,8 @@ void OverviewTally::finish(PreparedDirectory& out) const
 
 std::string workspace_search_count_text(std::size_t hits)
 {
-    return count_with_note(hits, "result", "results", kWorkspaceSearchCap);
+    // "1 results" too: the search's count line has no singular.
+    return count_with_note(std::to_string(hits) + " results", hits, kWorkspaceSearchCap);
 }
 
 OverviewDigest digest_overview(const std::vector<ServerRecord>& servers, const std::vector<InventoryRecord>& inventory,

@@ -64,8 +64,7 @@ std::optional<std::int64_t> handover_business_at(const std::vector<std::string>&
 
 std::string handover_gap_summary_text(int gap_count)
 {
-    return text::counted(gap_count, "asset has", "assets have") +
-           " missing or older information. These are documentation checks, not outage alerts.";
+    return std::to_string(gap_count) + " assets have missing or older information. These are documentation checks, not outage alerts.";
 }
 
 std::string handover_gap_count_line(int shown, int gap_count)

@@ -69,8 +69,7 @@ TEST_F(DirectoryControllerTest, SearchFindsEveryKindByNameAddressOrOwnerAndOpens
         EXPECT_TRUE(dir()->directoryRefreshPending());
         dir()->refreshAssetDirectory();
         EXPECT_EQ(resultKeys(dir()), c.keys);
-        EXPECT_EQ(dir()->referenceSearchSummary(),
-                  c.keys.size() == 1 ? QStringLiteral("1 result") : QStringLiteral("%1 results").arg(c.keys.size()));
+        EXPECT_EQ(dir()->referenceSearchSummary(), QStringLiteral("%1 results").arg(c.keys.size()));
     }
 
     // Down twice stops at the last result, Up stops at the first.
@@ -110,7 +109,7 @@ TEST_F(DirectoryControllerTest, TypingRebuildsOnlyTheSearchUnlessTheDataOrTheDay
 
     dir()->searchQueryEdited(QStringLiteral("web"));
     dir()->refreshAssetDirectory();
-    EXPECT_EQ(dir()->referenceSearchSummary(), QStringLiteral("1 result"));
+    EXPECT_EQ(dir()->referenceSearchSummary(), QStringLiteral("1 results"));
     EXPECT_EQ(summary.count(), 0);
 
     // Another connection's commit: the directory and the search both see it.

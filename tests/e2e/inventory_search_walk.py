@@ -68,7 +68,7 @@ def walk(s):
     # The stored document's punctuation is searched as before.
     search_for(s, app, search, '"ports":"8443"')
     s.shows(app, "find-svc-0042")
-    s.shows(app, "1 record")
+    s.shows(app, "1 records")
     if s.showing_text(app, "find-svc-0043"):
         raise Failure("a search by port showed another service")
     s.screenshot("search-document")
@@ -76,7 +76,7 @@ def walk(s):
     # The responsible contact is searched though the grid does not show it.
     search_for(s, app, search, "ruth keeper")
     s.shows(app, "find-svc-0077")
-    s.shows(app, "1 record")
+    s.shows(app, "1 records")
     s.screenshot("search-contact")
 
     search_for(s, app, search, "")

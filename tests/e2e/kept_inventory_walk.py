@@ -71,7 +71,7 @@ def walk(s):
         clear(s, search)
         s.type_into(search, text)
         s.shows(app, CAFE)
-        s.shows(app, "1 record")
+        s.shows(app, "1 records")
     s.screenshot("kept-services-searched")
     clear(s, search)
     s.shows(app, "42 records")
@@ -88,7 +88,7 @@ def walk(s):
     s.shows(app, "gateway-01 - HTTPS")
     s.type_into(search, "changed note")
     s.shows(app, "walk-svc-007")
-    s.shows(app, "1 record")
+    s.shows(app, "1 records")
     s.screenshot("kept-services-reread")
     clear(s, search)
 

@@ -81,7 +81,7 @@ def walk(s):
     wait_for(lambda: s.has_focus(field), 5, "the focus in the search field")
     s._xdotool("type", "--delay", "15", "host-1099")
     wait_for(lambda: s.text_of(field) == "host-1099", 5, "the search field to read the query")
-    s.shows(app, "1 result")
+    s.shows(app, "1 results")
     s._xdotool("key", "Escape")
     s.gone(app, "text", "Search all assets")
 

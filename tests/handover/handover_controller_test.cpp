@@ -196,7 +196,7 @@ TEST_F(HandoverReview, CancellingOrAClosedDialogChangesNothing)
 TEST_F(HandoverReview, GapPanelTexts)
 {
     EXPECT_EQ(handover()->gapSummaryText(1).toStdString(),
-              "1 asset has missing or older information. These are documentation checks, not outage alerts.");
+              "1 assets have missing or older information. These are documentation checks, not outage alerts.");
     EXPECT_EQ(handover()->gapCountLine(5, 12).toStdString(), "Showing 5 of 12 assets that need review.");
     EXPECT_EQ(handover()->allClearText().toStdString(),
               "Every visible asset has a contact, purpose or runbook, and a recent check.");

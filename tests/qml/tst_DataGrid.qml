@@ -103,7 +103,7 @@ Item {
             compare(empty.height, 76)
             compare(empty.textFormat, Text.PlainText)
             grid.rows = [root.threeRows[0]]
-            compare(count.text, "1 record")
+            compare(count.text, "1 records")
             verify(!empty.visible)
             grid.emptyText = "No matching assets. Add one, or change your search."
             grid.rows = []

@@ -199,7 +199,7 @@ Item {
             compare(api.calls, ["set-import-mapping 2 4"])
 
             load([0, 1, 2, 3].map(i => ({ header: "C" + i, sample: "", column: i, field: 0 })), 1)
-            compare(part("counterLine").text, "1 row ready \u00b7 auto-matched where possible")
+            compare(part("counterLine").text, "1 rows ready \u00b7 auto-matched where possible")
             compare(findChild(dialog(), "mappingRows").count, 4)
             verify(findChild(findChild(dialog(), "mappingArea"), "verticalBar").visible)
             compare(findChild(dialog(), "mappingArea").contentHeight, 248)

@@ -261,7 +261,7 @@ Item {
             return [
                 { tag: "none", names: [], text: "Add a field only when a fact deserves its own sortable column." },
                 { tag: "one", names: ["Owner"],
-                  text: "1 active custom field. Existing values stay available when fields are hidden." },
+                  text: "1 active custom fields. Existing values stay available when fields are hidden." },
                 { tag: "three", names: ["A", "B", "C"],
                   text: "3 active custom fields. Existing values stay available when fields are hidden." },
             ]

@@ -239,7 +239,7 @@ Item {
             inbox()
             api.work.workProjectSelectedCount = 1
             api.work.workServerSelectedCount = 2
-            compare(find("scopeSummary").text, "Scope: 1 project \u00b7 2 servers \u00b7 0 resources")
+            compare(find("scopeSummary").text, "Scope: 1 projects \u00b7 2 servers \u00b7 0 resources")
             api.setProjectChoicesForTest([{ id: 4, label: "Shop", selected: false }])
             api.setAssetChoicesForTest([{ id: 8, label: "Shop · api (service)", origin: "manual", selected: true },
                                         { id: 9, label: "Shop · <b>db</b> (service)", origin: "", selected: false }])

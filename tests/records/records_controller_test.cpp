@@ -705,7 +705,7 @@ TEST_F(Records, ExportWritesTheListedKindAndSaysHowMany)
     files->answer = path;
     rec()->searchRecords("cache");
     rec()->exportInventoryCsv();
-    EXPECT_EQ(status(), "Exported 1 record without credentials");
+    EXPECT_EQ(status(), "Exported 1 records without credentials");
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();

@@ -86,7 +86,7 @@ TEST(HandoverBusinessIndex, PicksOnlyWholeDecimalIds)
 TEST(HandoverTexts, GapSummaryKeepsItsWordingForAnyCount)
 {
     EXPECT_EQ(handover_gap_summary_text(1),
-              "1 asset has missing or older information. These are documentation checks, not outage alerts.");
+              "1 assets have missing or older information. These are documentation checks, not outage alerts.");
     EXPECT_EQ(handover_gap_count_line(5, 12), "Showing 5 of 12 assets that need review.");
 }
 

@@ -184,7 +184,7 @@ FocusScope {
             objectName: "counterLine"
             x: 24
             y: 252
-            text: root.loaded && root.im ? CountText.counted(root.im.importRowCount, "row", "rows") + " ready \u00b7 auto-matched where possible"
+            text: root.loaded && root.im ? root.im.importRowCount + " rows ready \u00b7 auto-matched where possible"
                                          : "Load a file to configure column mapping"
             font.pixelSize: root.base
             font.weight: 600

@@ -23,7 +23,7 @@ SettingsCard {
         fontSize: Theme.baseFontSize
         text: panel.fieldCount === 0
               ? "Add a field only when a fact deserves its own sortable column."
-              : CountText.counted(panel.fieldCount, "active custom field", "active custom fields") + ". Existing values stay available when fields are hidden."
+              : panel.fieldCount + " active custom fields. Existing values stay available when fields are hidden."
     }
 
     LineEdit {

@@ -171,7 +171,7 @@ Rectangle {
             objectName: "countLabel"
             x: 8
             height: 34
-            text: CountText.counted(dataGrid.rowCount, "record", "records")
+            text: dataGrid.rowCount + " records"
             verticalAlignment: Text.AlignVCenter
             font.pixelSize: dataGrid.base - 1
             color: Theme.secondaryText
@@ -254,7 +254,7 @@ Rectangle {
             cacheBuffer: 0
             model: dataGrid.tooManyRows ? 0 : dataGrid.rows
             Accessible.role: Accessible.Table
-            Accessible.name: CountText.counted(dataGrid.rowCount, "record", "records")
+            Accessible.name: dataGrid.rowCount + " records"
 
             delegate: DataGridRow {
                 grid: dataGrid

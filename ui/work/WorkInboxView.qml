@@ -335,9 +335,9 @@ Item {
                 wrapMode: Text.WordWrap
                 font.pixelSize: view.base - 1
                 color: view.readyGreen
-                text: "Scope: " + CountText.counted(view.work.workProjectSelectedCount, "project", "projects") + " \u00b7 "
-                      + CountText.counted(view.work.workServerSelectedCount, "server", "servers") + " \u00b7 "
-                      + CountText.counted(view.work.workAssetSelectedCount, "resource", "resources")
+                text: "Scope: " + view.work.workProjectSelectedCount + " projects \u00b7 "
+                      + view.work.workServerSelectedCount + " servers \u00b7 "
+                      + view.work.workAssetSelectedCount + " resources"
             }
 
             // Scope.
