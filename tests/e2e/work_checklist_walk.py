@@ -14,7 +14,7 @@ import sqlite3
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Failure, run, wait_for  # noqa: E402
+from desktop import run, wait_for  # noqa: E402
 
 TITLE = "Rotate the backup keys"
 STEPS = ["Confirm the work scope", "Apply the change", "Verify the result"]
@@ -42,14 +42,6 @@ def expect(s, what, sql, expected, *args):
 def key(s, *keys):
     for k in keys:
         s._xdotool("key", k)
-
-
-def tab_to(s, node, backwards=False, limit=120):
-    for _ in range(limit):
-        if s.has_focus(node):
-            return
-        key(s, "shift+Tab" if backwards else "Tab")
-    raise Failure(f"Tab never reached {node.name!r}")
 
 
 def inside(s, node, box_node):
@@ -83,7 +75,8 @@ def walk(s):
     s.click(s.find(app, "push button", "Projects"))
     projects = s.find(app, "list", "Projects")
     s.find(app, "label", "Launch 01")
-    tab_to(s, projects)
+    # A press at a time: one sent before the last moved the focus can carry it past the list.
+    s.tab_to(projects, "the projects list", presses=120)
     key(s, "End")
     last = s.find(app, "label", "Launch 40")
     wait_for(lambda: inside(s, last, projects), 5, "the fortieth project in sight")
