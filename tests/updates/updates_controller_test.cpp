@@ -206,7 +206,11 @@ TEST_F(UpdatesFlow, DebIsDownloadedVerifiedBackedUpAndHandedToXdgOpen)
 {
     ScopedEnv no_appimage("APPIMAGE", std::nullopt);
     const fs::path opened = bin.path() / "opened";
-    write_file(bin.path() / "xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened.string() + "'\n", 0700);
+    // Written aside and renamed, so the test never reads the file half written.
+    write_file(bin.path() / "xdg-open",
+               "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened.string() + ".part' && mv '" + opened.string() + ".part' '" +
+                   opened.string() + "'\n",
+               0700);
     ScopedEnv path("PATH", bin.path().string() + ":" + std::getenv("PATH"));
     // The user keeps 12 backups: an installation must not prune to fewer.
     test::put_setting(db(), "backup_retention", "12");
