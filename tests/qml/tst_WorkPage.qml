@@ -272,7 +272,10 @@ Item {
             api.setProjectChoicesForTest(projects)
             api.setServerChoicesForTest(servers)
             api.setAssetChoicesForTest(resources)
-            wait(0)
+            // Each list holds its choices before the walk.
+            const choices = [["projectScopeList", projects], ["serverScopeList", servers], ["resourceScopeList", resources]]
+            tryVerify(() => choices.every(([name, c]) => Array.from(find(name).children).some(v => v.count === c.length)),
+                      5000, "the scope lists hold their choices")
             const expected = projects.concat(servers, resources).map(c => c.label)
             const focusedChip = () => {
                 const item = root.Window.activeFocusItem
