@@ -48,7 +48,7 @@ Item {
             compare(component.status, Component.Ready, component.errorString())
             dialog = component.createObject(root, { app: api, width: width, height: height })
             verify(dialog !== null)
-            dialog.focusDefaultButton()
+            dialog.forceActiveFocus()
             waitForRendering(dialog)
         }
 

@@ -77,7 +77,7 @@ TestCase {
     function test_the_card_follows_the_window(data) {
         dialog.destroy()
         dialog = createDialog(data.w, data.h)
-        const panel = find("panel")
+        const panel = find("card")
         compare(panel.x, data.x)
         compare(panel.y, 24)
         compare(panel.width, data.width)
@@ -125,7 +125,7 @@ TestCase {
         return [
             { tag: "cancel", act: () => click("cancelButton"), closes: true },
             { tag: "escape", act: () => keyClick(Qt.Key_Escape), closes: true },
-            { tag: "backdrop", act: () => mouseClick(find("backdrop"), 5, 5), closes: false },
+            { tag: "backdrop", act: () => mouseClick(find("scrim"), 5, 5), closes: false },
         ]
     }
 

@@ -82,9 +82,9 @@ TestCase {
     }
 
     function test_close_and_escape_clear_the_flag_other_keys_and_backdrop_do_not() {
-        mouseClick(find("backdropCatcher"), 5, 5)
+        mouseClick(find("inputBlocker"), 5, 5)
         verify(api.records.hostingServerDialogOpen)
-        dialog.focusDefaultButton()
+        dialog.forceActiveFocus()
         keyClick(Qt.Key_A)
         verify(api.records.hostingServerDialogOpen)
         keyClick(Qt.Key_Escape)

@@ -261,7 +261,7 @@ TestCase {
     function test_panel_follows_the_window(data) {
         dialog.destroy()
         dialog = createDialog(data.w, data.h)
-        const panel = find("panel")
+        const panel = find("card")
         compare(panel.width, data.panel)
         compare(panel.x, data.x)
         compare(panel.y, 30)

@@ -76,11 +76,11 @@ TestCase {
     }
 
     function test_panel_follows_the_window_size() {
-        const panel = find("panel")
+        const panel = find("card")
         compare(panel.width, 1240 - 48 > 860 ? 860 : 1192)
         dialog.destroy()
         dialog = createDialog(800, 600)
-        const small = find("panel")
+        const small = find("card")
         compare([small.x, small.y, small.width, small.height], [24, 24, 752, 552])
         dialog.width = 1400
         dialog.height = 1000
@@ -264,9 +264,9 @@ TestCase {
     }
 
     function test_close_escape_and_the_backdrop() {
-        mouseClick(find("backdropCatcher"), 5, 5)
+        mouseClick(find("inputBlocker"), 5, 5)
         verify(api.ports.portsDialogOpen)
-        dialog.focusDefaultButton()
+        dialog.forceActiveFocus()
         verify(find("closeButton").focused)
         keyClick(Qt.Key_A)
         verify(api.ports.portsDialogOpen)

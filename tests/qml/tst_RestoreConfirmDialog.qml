@@ -30,7 +30,7 @@ Item {
                     active: host.app.restore.restoreConfirmOpen
                     focus: true
                     sourceComponent: RestoreConfirmDialog { app: host.app }
-                    onLoaded: item.focusDefaultButton()
+                    onLoaded: item.forceActiveFocus()
                 }
             }
         }

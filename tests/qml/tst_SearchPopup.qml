@@ -73,7 +73,7 @@ TestCase {
 
     function test_panel_fills_the_window_less_its_margins() {
         openByKeys()
-        const panel = part("panel")
+        const panel = part("card")
         const p = panel.mapToItem(null, 0, 0)
         compare(Qt.rect(p.x, p.y, panel.width, panel.height), Qt.rect(60, 72, 880, 556))
         compare(part("header").width, 836)

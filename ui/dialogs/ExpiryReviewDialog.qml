@@ -16,42 +16,16 @@ FocusScope {
     readonly property real base: Theme.baseFontSize
     readonly property real cardWidth: Math.min(width - 48, 680)
 
-    function focusDefaultButton() {
-        cancel.takeFocus()
-    }
-
-    Keys.onPressed: event => {
-        if (event.key === Qt.Key_Escape) {
-            event.accepted = true
-            dialog.directory.expiryReviewKey = ""
-        }
-    }
-
-    Rectangle {
-        objectName: "backdrop"
-        anchors.fill: parent
-        color: "#66000000"
-    }
-    MouseArea {
-        objectName: "pointerCatcher"
-        anchors.fill: parent
-        hoverEnabled: true
-        acceptedButtons: Qt.AllButtons
-        onWheel: wheel => wheel.accepted = true
-    }
-
-    Rectangle {
+    ModalCard {
         id: card
-        objectName: "card"
         width: dialog.cardWidth
         // At least 300 px; taller when large text needs it, so the buttons
         // stay inside the card.
         height: Math.max(300, column.implicitHeight + 48)
-        x: (dialog.width - width) / 2
-        y: (dialog.height - height) / 2
-        color: Theme.cardSurface
-        border.width: 1
-        border.color: Theme.strongBorder
+        radius: 0
+        borderWidth: 1
+        initialFocus: cancel
+        onCloseRequested: dialog.directory.expiryReviewKey = ""
 
         Column {
             id: column

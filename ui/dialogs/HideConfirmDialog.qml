@@ -1,11 +1,10 @@
 import QtQuick
 import Pelvo
 
-// Asks before a record leaves its active list. Covers the whole window: a
-// dimmed backdrop that takes every click, and a centred card with a title, a
-// message, "Cancel" and "Hide". It closes when its host resets the pending
-// id. The keyboard stays in the dialog: "Cancel" takes the focus and keys do
-// not reach the page below.
+// Asks before a record leaves its active list: over the whole window, a
+// centred card with a title, a message, "Cancel" and "Hide". It closes when
+// its host resets the pending id. "Cancel" takes the focus; Escape is left to
+// the window.
 FocusScope {
     id: root
 
@@ -17,55 +16,14 @@ FocusScope {
 
     readonly property real baseFontSize: Theme.baseFontSize
 
-    onActiveFocusChanged: {
-        if (activeFocus && !cancelButton.focused && !hideButton.focused)
-            cancelButton.takeFocus()
-    }
-    Keys.onPressed: event => {
-        // Tab and Backtab stay with the window's focus handling.
-        event.accepted = event.key !== Qt.Key_Tab && event.key !== Qt.Key_Backtab
-    }
-
-    Rectangle {
-        objectName: "scrim"
-        anchors.fill: parent
-        color: "#66000000"
-    }
-
-    MouseArea {
-        objectName: "inputBlocker"
-        anchors.fill: parent
-        hoverEnabled: true
-        acceptedButtons: Qt.AllButtons
-        onWheel: wheel => wheel.accepted = true
-    }
-
-    // A soft shadow under the card: 8 px down, fading out over 24 px.
-    Repeater {
-        model: 6
-        Rectangle {
-            required property int index
-            readonly property real grow: (index + 1) * 4
-            x: card.x - grow / 2
-            y: card.y + 8 - grow / 2
-            width: card.width + grow
-            height: card.height + grow
-            radius: 8 + grow / 2
-            color: Qt.rgba(0x10 / 255, 0x2b / 255, 0x33 / 255, 0.25 / 6)
-        }
-    }
-
-    Rectangle {
+    ModalCard {
         id: card
-        objectName: "card"
-        x: (root.width - 380) / 2
-        y: (root.height - 210) / 2
         width: 380
         height: 210
-        radius: 8
-        color: Theme.cardSurface
-        border.width: 1
-        border.color: Theme.strongBorder
+        borderWidth: 1
+        shadow: true
+        initialFocus: cancelButton
+        closesOnEscape: false
 
         PlainText {
             objectName: "title"

@@ -18,45 +18,17 @@ FocusScope {
     readonly property real cardHeight: Math.min(height - 48, 430)
     readonly property real contentWidth: cardWidth - 48
 
-    function focusDefaultButton() { cancelButton.takeFocus() }
-
     function cancel() {
         root.restore.restoreConfirmOpen = false
         root.restore.restoreBackupPath = ""
     }
 
-    Keys.onPressed: event => {
-        if (event.key === Qt.Key_Escape) {
-            event.accepted = true
-            root.cancel()
-            return
-        }
-        // Tab and Backtab stay with the popup's focus chain.
-        event.accepted = event.key !== Qt.Key_Tab && event.key !== Qt.Key_Backtab
-    }
-
-    Rectangle {
-        objectName: "scrim"
-        anchors.fill: parent
-        color: "#66000000"
-    }
-    MouseArea {
-        objectName: "inputBlocker"
-        anchors.fill: parent
-        hoverEnabled: true
-        acceptedButtons: Qt.AllButtons
-        onWheel: wheel => wheel.accepted = true
-    }
-
-    Rectangle {
+    ModalCard {
         id: card
-        objectName: "card"
-        x: (root.width - width) / 2
-        y: (root.height - height) / 2
         width: root.cardWidth
         height: root.cardHeight
-        radius: 8
-        color: Theme.cardSurface
+        initialFocus: cancelButton
+        onCloseRequested: root.cancel()
 
         ColumnLayout {
             x: 24

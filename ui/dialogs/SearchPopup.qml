@@ -16,11 +16,6 @@ FocusScope {
     readonly property real base: Theme.baseFontSize
     readonly property real columnWidth: width - 164
 
-    // The window gives the query field the focus when the popup shows.
-    function focusDefaultButton() {
-        query.takeFocus()
-    }
-
     // Up and Down work from the field and from anywhere else in the popup.
     function handleKey(event) {
         if (event.key === Qt.Key_Up || event.key === Qt.Key_Down) {
@@ -29,40 +24,17 @@ FocusScope {
         }
     }
 
-    Keys.onPressed: event => {
-        if (event.key === Qt.Key_Escape) {
-            event.accepted = true
-            popup.directory.searchOpen = false
-            return
-        }
-        popup.handleKey(event)
-    }
-
-    Rectangle {
-        objectName: "backdrop"
-        anchors.fill: parent
-        color: "#66000000"
-    }
-    // Clicks around the panel do nothing and reach nothing behind it.
-    MouseArea {
-        objectName: "pointerBlocker"
-        anchors.fill: parent
-        hoverEnabled: true
-        acceptedButtons: Qt.AllButtons
-        onWheel: wheel => wheel.accepted = true
-    }
-
-    Rectangle {
+    ModalCard {
         id: panel
-        objectName: "panel"
         x: 60
         y: 72
         width: popup.width - 120
         height: popup.height - 144
-        radius: 8
-        color: Theme.cardSurface
-        border.width: 1
-        border.color: Theme.strongBorder
+        borderWidth: 1
+        initialFocus: query
+        onCloseRequested: popup.directory.searchOpen = false
+        Keys.onUpPressed: event => popup.handleKey(event)
+        Keys.onDownPressed: event => popup.handleKey(event)
 
         ColumnLayout {
             x: 22
@@ -105,7 +77,6 @@ FocusScope {
                 objectName: "query"
                 Layout.preferredWidth: Math.max(popup.columnWidth, 160)
                 Layout.preferredHeight: 36
-                focus: true
                 accessibleLabel: "Search all assets"
                 placeholderText: "Name, IP, domain, purpose or contact"
                 text: popup.directory.referenceSearch

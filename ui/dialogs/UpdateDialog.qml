@@ -31,39 +31,15 @@ FocusScope {
         root.updates.updateDialogOpen = false
     }
 
-    Keys.onPressed: event => {
-        if (event.key === Qt.Key_Escape) {
-            // Taken either way: while busy it must not reach the popup's own Escape.
-            event.accepted = true
-            if (!root.busy)
-                root.close()
-        }
-    }
-
-    Rectangle {
-        objectName: "scrim"
-        anchors.fill: parent
-        color: "#66000000"
-    }
-    MouseArea {
-        objectName: "inputBlocker"
-        anchors.fill: parent
-        hoverEnabled: true
-        acceptedButtons: Qt.AllButtons
-        onWheel: wheel => wheel.accepted = true
-    }
-
-    Rectangle {
+    ModalCard {
         id: card
-        objectName: "card"
         x: root.cardX
         y: root.cardY
         width: root.cardWidth
         height: root.cardHeight
-        radius: 8
-        color: Theme.cardSurface
-        border.width: 1
-        border.color: Theme.strongBorder
+        borderWidth: 1
+        busy: root.busy
+        onCloseRequested: root.close()
 
         ColumnLayout {
             x: 24

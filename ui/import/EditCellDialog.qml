@@ -27,34 +27,13 @@ FocusScope {
     }
 
     // The keyboard starts in the field, so a cell opened with Return is
-    // edited by typing at once.
-    onActiveFocusChanged: {
-        if (activeFocus && !valueField.focused && !cancelButton.focused && !saveButton.focused)
-            valueField.takeFocus()
-    }
-
-    Rectangle {
-        objectName: "backdrop"
-        anchors.fill: parent
-        color: "#66000000"
-    }
-
-    MouseArea {
-        objectName: "inputBlocker"
-        anchors.fill: parent
-        hoverEnabled: true
-        acceptedButtons: Qt.AllButtons
-        onWheel: wheel => wheel.accepted = true
-    }
-
-    Rectangle {
-        objectName: "card"
-        x: (root.width - 480) / 2
-        y: (root.height - 190) / 2
+    // edited by typing at once. Escape is left to the window.
+    ModalCard {
         width: 480
         height: 190
         radius: 6
-        color: Theme.cardSurface
+        initialFocus: valueField
+        closesOnEscape: false
 
         PlainText {
             objectName: "title"

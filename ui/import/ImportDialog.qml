@@ -36,36 +36,15 @@ FocusScope {
         { name: "serverTags", placeholder: "Default tags", prop: "importDefaultTags", x: 464, y: 182, w: 140 }
     ]
 
-    // The keyboard starts in the path field when the dialog takes it.
-    onActiveFocusChanged: {
-        if (activeFocus && !pathField.focused)
-            pathField.takeFocus()
-    }
-
-    Rectangle {
-        objectName: "backdrop"
-        anchors.fill: parent
-        color: "#66000000"
-    }
-
-    // Takes every press, hover and wheel outside the card.
-    MouseArea {
-        objectName: "inputBlocker"
-        anchors.fill: parent
-        hoverEnabled: true
-        acceptedButtons: Qt.AllButtons
-        onWheel: wheel => wheel.accepted = true
-    }
-
-    Rectangle {
+    // The keyboard starts in the path field when the dialog takes it;
+    // Escape is left to the window.
+    ModalCard {
         id: card
-        objectName: "card"
-        x: (root.width - 760) / 2
-        y: (root.height - 590) / 2
         width: 760
         height: 590
         radius: 6
-        color: Theme.cardSurface
+        initialFocus: pathField
+        closesOnEscape: false
 
         PlainText {
             objectName: "title"

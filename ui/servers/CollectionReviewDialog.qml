@@ -23,166 +23,140 @@ FocusScope {
             review.collectionReviewOpen = false
     }
 
-    focus: true
-    Keys.onPressed: event => {
-        if (event.key === Qt.Key_Escape) {
-            event.accepted = true
-            root.close()
-        }
-    }
+    ModalCard {
+        id: panel
+        x: Math.max((root.width - width) / 2, 20)
+        y: 24
+        width: root.panelWidth
+        height: root.height - 48
+        borderWidth: 1
+        onCloseRequested: root.close()
 
-    Rectangle {
-        objectName: "backdrop"
-        anchors.fill: parent
-        color: "#66000000"
-
-        // Pointer input outside the panel is taken and does nothing.
-        MouseArea {
-            objectName: "backdropCatcher"
-            anchors.fill: parent
-            acceptedButtons: Qt.AllButtons
-            hoverEnabled: true
-            onWheel: wheel => wheel.accepted = true
-        }
-
-        Rectangle {
-            id: panel
-            objectName: "panel"
-            x: Math.max((root.width - width) / 2, 20)
+        ColumnLayout {
+            objectName: "column"
+            x: 24
             y: 24
-            width: root.panelWidth
-            height: root.height - 48
-            radius: 8
-            color: Theme.cardSurface
-            border.width: 1
-            border.color: Theme.strongBorder
+            width: root.innerWidth
+            height: panel.height - 48
+            spacing: 14
 
-            ColumnLayout {
-                objectName: "column"
-                x: 24
-                y: 24
-                width: root.innerWidth
-                height: panel.height - 48
-                spacing: 14
+            PanelTitle {
+                objectName: "title"
+                text: "Review server collection"
+                fontSize: Theme.baseFontSize + 5
+                font.weight: 650
+                Layout.fillWidth: true
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            KitComboBox {
+                id: itemBox
+                objectName: "itemBox"
+                focus: true
+                model: root.review ? root.review.collectionItems : []
+                accessibleLabel: "Collected host or listener"
+                onSelected: {
+                    root.review.collectionItemIndex = currentIndex
+                    root.review.showCollectionItem()
+                }
+                Layout.fillWidth: true
+                Layout.minimumWidth: Math.max(implicitWidth, 160)
+            }
+            Binding {
+                target: itemBox
+                property: "currentIndex"
+                value: root.itemIndex
+            }
+            ScrollArea {
+                id: reviewArea
+                objectName: "reviewArea"
+                horizontalPolicy: 1
+                contentWidth: width
+                contentHeight: Math.max(height, reviewText.implicitHeight)
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.minimumWidth: 50
+                Layout.minimumHeight: 50
 
-                PanelTitle {
-                    objectName: "title"
-                    text: "Review server collection"
-                    fontSize: Theme.baseFontSize + 5
-                    font.weight: 650
-                    Layout.fillWidth: true
+                // Wrapped at the area's width; a short text sits in the
+                // middle of the area.
+                PlainText {
+                    id: reviewText
+                    objectName: "reviewText"
+                    width: reviewArea.width
+                    y: (reviewArea.contentHeight - implicitHeight) / 2
+                    text: root.review ? root.review.collectionReviewText : ""
+                    color: Theme.mainText
+                    wrapMode: Text.Wrap
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
-                KitComboBox {
-                    id: itemBox
-                    objectName: "itemBox"
-                    focus: true
-                    model: root.review ? root.review.collectionItems : []
-                    accessibleLabel: "Collected host or listener"
-                    onSelected: {
-                        root.review.collectionItemIndex = currentIndex
-                        root.review.showCollectionItem()
-                    }
-                    Layout.fillWidth: true
-                    Layout.minimumWidth: Math.max(implicitWidth, 160)
+            }
+            KitCheckBox {
+                id: nameBox
+                objectName: "replaceNameBox"
+                text: "Replace this existing name with the observed name"
+                onToggled: {
+                    root.review.collectionReplaceFirst = checked
+                    root.review.storeCollectionChoices()
                 }
-                Binding {
-                    target: itemBox
-                    property: "currentIndex"
-                    value: root.itemIndex
+                Layout.fillWidth: true
+            }
+            Binding {
+                target: nameBox
+                property: "checked"
+                value: root.review ? root.review.collectionReplaceFirst : false
+            }
+            KitCheckBox {
+                id: versionBox
+                objectName: "replaceVersionBox"
+                text: "Replace this existing version when a version was observed"
+                enabled: root.itemIndex > 0
+                onToggled: {
+                    root.review.collectionReplaceSecond = checked
+                    root.review.storeCollectionChoices()
                 }
-                ScrollArea {
-                    id: reviewArea
-                    objectName: "reviewArea"
-                    horizontalPolicy: 1
-                    contentWidth: width
-                    contentHeight: Math.max(height, reviewText.implicitHeight)
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    Layout.minimumWidth: 50
-                    Layout.minimumHeight: 50
+                Layout.fillWidth: true
+            }
+            Binding {
+                target: versionBox
+                property: "checked"
+                value: root.review ? root.review.collectionReplaceSecond : false
+            }
+            HintText {
+                objectName: "hint"
+                text: "Import adds all new listeners as proposals. Existing values change only for selected fields. Cancel changes nothing. Repeated imports retain existing services."
+                fontSize: Theme.baseFontSize
+                Layout.fillWidth: true
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            RowLayout {
+                objectName: "buttonRow"
+                spacing: 12
+                Layout.fillWidth: true
+                Layout.fillHeight: false
+                Layout.minimumHeight: 28
+                Layout.preferredHeight: 36
 
-                    // Wrapped at the area's width; a short text sits in the
-                    // middle of the area.
-                    PlainText {
-                        id: reviewText
-                        objectName: "reviewText"
-                        width: reviewArea.width
-                        y: (reviewArea.contentHeight - implicitHeight) / 2
-                        text: root.review ? root.review.collectionReviewText : ""
-                        color: Theme.mainText
-                        wrapMode: Text.Wrap
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
-                    }
+                ThemedButton {
+                    objectName: "confirmButton"
+                    text: "Confirm import"
+                    primary: true
+                    fitToText: true
+                    Layout.alignment: Qt.AlignTop
+                    onClicked: root.review.applyCollectionImport()
                 }
-                KitCheckBox {
-                    id: nameBox
-                    objectName: "replaceNameBox"
-                    text: "Replace this existing name with the observed name"
-                    onToggled: {
-                        root.review.collectionReplaceFirst = checked
-                        root.review.storeCollectionChoices()
-                    }
+                Rectangle {
+                    color: "transparent"
                     Layout.fillWidth: true
                 }
-                Binding {
-                    target: nameBox
-                    property: "checked"
-                    value: root.review ? root.review.collectionReplaceFirst : false
-                }
-                KitCheckBox {
-                    id: versionBox
-                    objectName: "replaceVersionBox"
-                    text: "Replace this existing version when a version was observed"
-                    enabled: root.itemIndex > 0
-                    onToggled: {
-                        root.review.collectionReplaceSecond = checked
-                        root.review.storeCollectionChoices()
-                    }
-                    Layout.fillWidth: true
-                }
-                Binding {
-                    target: versionBox
-                    property: "checked"
-                    value: root.review ? root.review.collectionReplaceSecond : false
-                }
-                HintText {
-                    objectName: "hint"
-                    text: "Import adds all new listeners as proposals. Existing values change only for selected fields. Cancel changes nothing. Repeated imports retain existing services."
-                    fontSize: Theme.baseFontSize
-                    Layout.fillWidth: true
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                }
-                RowLayout {
-                    objectName: "buttonRow"
-                    spacing: 12
-                    Layout.fillWidth: true
-                    Layout.fillHeight: false
-                    Layout.minimumHeight: 28
-                    Layout.preferredHeight: 36
-
-                    ThemedButton {
-                        objectName: "confirmButton"
-                        text: "Confirm import"
-                        primary: true
-                        fitToText: true
-                        Layout.alignment: Qt.AlignTop
-                        onClicked: root.review.applyCollectionImport()
-                    }
-                    Rectangle {
-                        color: "transparent"
-                        Layout.fillWidth: true
-                    }
-                    ThemedButton {
-                        objectName: "cancelButton"
-                        text: "Cancel"
-                        fitToText: true
-                        Layout.alignment: Qt.AlignTop
-                        onClicked: root.close()
-                    }
+                ThemedButton {
+                    objectName: "cancelButton"
+                    text: "Cancel"
+                    fitToText: true
+                    Layout.alignment: Qt.AlignTop
+                    onClicked: root.close()
                 }
             }
         }

@@ -19,99 +19,69 @@ FocusScope {
         root.app.records.hostingServerDialogOpen = false
     }
 
-    // The shell focuses the default button once the dialog shows.
-    function focusDefaultButton() {
-        closeButton.takeFocus()
-    }
+    ModalCard {
+        id: card
+        width: root.cardWidth
+        height: root.cardHeight
+        initialFocus: closeButton
+        onCloseRequested: root.close()
 
-    focus: true
-    Keys.onPressed: event => {
-        if (event.key === Qt.Key_Escape) {
-            event.accepted = true
-            root.close()
-        }
-    }
+        ColumnLayout {
+            x: 20
+            y: 20
+            width: card.width - 40
+            height: card.height - 40
+            spacing: 12
 
-    Rectangle {
-        objectName: "backdrop"
-        anchors.fill: parent
-        color: "#66000000"
+            RowLayout {
+                objectName: "headerRow"
+                Layout.fillHeight: false
+                Layout.maximumHeight: Math.max(title.implicitHeight, 36)
+                spacing: 0
+                Layout.fillWidth: true
+                Layout.minimumHeight: Math.max(title.implicitHeight, 28)
+                Layout.preferredHeight: Math.max(title.implicitHeight, 36)
 
-        MouseArea {
-            objectName: "backdropCatcher"
-            anchors.fill: parent
-            acceptedButtons: Qt.AllButtons
-            hoverEnabled: true
-            onWheel: wheel => wheel.accepted = true
-        }
-
-        Rectangle {
-            id: card
-            objectName: "card"
-            width: root.cardWidth
-            height: root.cardHeight
-            x: (root.width - width) / 2
-            y: (root.height - height) / 2
-            radius: 8
-            color: Theme.cardSurface
-
-            ColumnLayout {
-                x: 20
-                y: 20
-                width: card.width - 40
-                height: card.height - 40
-                spacing: 12
-
-                RowLayout {
-                    objectName: "headerRow"
-                    Layout.fillHeight: false
-                    Layout.maximumHeight: Math.max(title.implicitHeight, 36)
-                    spacing: 0
-                    Layout.fillWidth: true
-                    Layout.minimumHeight: Math.max(title.implicitHeight, 28)
-                    Layout.preferredHeight: Math.max(title.implicitHeight, 36)
-
-                    PlainText {
-                        id: title
-                        objectName: "title"
-                        text: "Hosting server details"
-                        font.pixelSize: Theme.baseFontSize + 5
-                        font.weight: 700
-                        elide: Text.ElideRight
-                        Layout.fillWidth: true
-                        Layout.fillHeight: true
-                    }
-                    ThemedButton {
-                        id: closeButton
-                        objectName: "closeButton"
-                        text: "Close"
-                        fitToText: true
-                        Layout.fillHeight: true
-                        Layout.minimumHeight: 28
-                        onClicked: root.close()
-                    }
-                }
-
-                ScrollArea {
-                    id: body
-                    objectName: "body"
+                PlainText {
+                    id: title
+                    objectName: "title"
+                    text: "Hosting server details"
+                    font.pixelSize: Theme.baseFontSize + 5
+                    font.weight: 700
+                    elide: Text.ElideRight
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    Layout.minimumHeight: 50
-                    Layout.minimumWidth: 50
-                    // The text keeps its own line breaks; it sits centred while
-                    // it is smaller than the body and scrolls where it is larger.
-                    contentWidth: Math.max(width, details.implicitWidth)
-                    contentHeight: Math.max(height, details.implicitHeight)
+                }
+                ThemedButton {
+                    id: closeButton
+                    objectName: "closeButton"
+                    text: "Close"
+                    fitToText: true
+                    Layout.fillHeight: true
+                    Layout.minimumHeight: 28
+                    onClicked: root.close()
+                }
+            }
 
-                    PlainText {
-                        id: details
-                        objectName: "detailsText"
-                        x: (body.contentWidth - width) / 2
-                        y: (body.contentHeight - height) / 2
-                        text: root.app.records.hostingServerDetails
-                        wrapMode: Text.WordWrap
-                    }
+            ScrollArea {
+                id: body
+                objectName: "body"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.minimumHeight: 50
+                Layout.minimumWidth: 50
+                // The text keeps its own line breaks; it sits centred while
+                // it is smaller than the body and scrolls where it is larger.
+                contentWidth: Math.max(width, details.implicitWidth)
+                contentHeight: Math.max(height, details.implicitHeight)
+
+                PlainText {
+                    id: details
+                    objectName: "detailsText"
+                    x: (body.contentWidth - width) / 2
+                    y: (body.contentHeight - height) / 2
+                    text: root.app.records.hostingServerDetails
+                    wrapMode: Text.WordWrap
                 }
             }
         }

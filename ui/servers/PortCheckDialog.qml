@@ -32,197 +32,173 @@ FocusScope {
             check.portCheckOpen = false
     }
 
-    focus: true
-    // Escape is always taken here, so a host's own Escape handling cannot
-    // close the dialog in the middle of a run.
-    Keys.onPressed: event => {
-        if (event.key === Qt.Key_Escape) {
-            event.accepted = true
-            root.close()
-        }
-    }
+    // Escape is always taken while a check runs, so a host's own Escape
+    // handling cannot close the dialog in the middle of a run.
+    ModalCard {
+        id: panel
+        y: 30
+        width: root.panelWidth
+        height: root.height - 60
+        busy: root.running
+        onCloseRequested: root.close()
 
-    Rectangle {
-        objectName: "backdrop"
-        anchors.fill: parent
-        color: "#66000000"
+        ColumnLayout {
+            objectName: "column"
+            x: 20
+            y: 20
+            width: root.columnWidth
+            height: panel.height - 40
+            spacing: 12
 
-        MouseArea {
-            objectName: "backdropCatcher"
-            anchors.fill: parent
-            acceptedButtons: Qt.AllButtons
-            hoverEnabled: true
-            onWheel: wheel => wheel.accepted = true
-        }
+            PanelTitle {
+                objectName: "title"
+                text: "Check server ports"
+                fontSize: Theme.baseFontSize + 5
+                Layout.fillWidth: true
+            }
+            HintText {
+                objectName: "hint"
+                text: "Public or private network. Select exact IPs, names or a small CIDR. Maximum 64 targets, 16 ports and 256 checks. Read-only TCP connections; no login or software identification."
+                wrapMode: Text.WordWrap
+                Layout.fillWidth: true
+            }
+            FieldLabel {
+                text: "TARGETS (comma-separated)"
+                Layout.fillWidth: true
+            }
+            LineEdit {
+                id: targetsField
+                objectName: "targetsField"
+                focus: true
+                enabled: !root.running
+                text: root.check ? root.check.portCheckTargets : ""
+                placeholderText: "192.168.1.7, server.example.com"
+                accessibleLabel: "Authorized targets"
+                onEdited: value => root.check.portCheckTargets = value
+                Layout.fillWidth: true
+                Layout.minimumWidth: 160
+            }
+            FieldLabel {
+                text: "PORTS"
+                Layout.fillWidth: true
+            }
+            LineEdit {
+                objectName: "portsField"
+                enabled: !root.running
+                text: root.check ? root.check.portCheckPorts : ""
+                accessibleLabel: "Authorized ports"
+                onEdited: value => root.check.portCheckPorts = value
+                Layout.fillWidth: true
+                Layout.minimumWidth: 160
+            }
+            KitComboBox {
+                id: profileBox
+                objectName: "profileBox"
+                enabled: !root.running
+                model: ["TCP connection", "HTTP headers", "HTTPS headers and certificate validation"]
+                accessibleLabel: "Authorized check profile"
+                onSelected: root.check.portCheckProfile = currentIndex
+                Layout.fillWidth: true
+                Layout.minimumWidth: implicitWidth
+            }
+            Binding {
+                target: profileBox
+                property: "currentIndex"
+                value: root.profile
+            }
+            // The tick covers the fields as they are when it is given;
+            // the controller takes it back on any edit and after a run.
+            KitCheckBox {
+                id: permissionBox
+                objectName: "permissionBox"
+                enabled: !root.running
+                text: "I have permission to check these targets and ports"
+                onToggled: root.check.portCheckPermission = checked
+                Layout.fillWidth: true
+            }
+            Binding {
+                target: permissionBox
+                property: "checked"
+                value: root.check ? root.check.portCheckPermission : false
+            }
+            PlainText {
+                objectName: "statusLine"
+                text: root.check ? root.check.portCheckMessage : ""
+                wrapMode: Text.WordWrap
+                Layout.fillWidth: true
+            }
+            Rectangle {
+                id: track
+                objectName: "progressTrack"
+                color: Theme.tintedSurface
+                radius: 3
+                Layout.fillWidth: true
+                Layout.minimumHeight: 6
+                Layout.maximumHeight: 6
+                Layout.preferredHeight: 6
 
-        Rectangle {
-            id: panel
-            objectName: "panel"
-            x: (root.width - width) / 2
-            y: 30
-            width: root.panelWidth
-            height: root.height - 60
-            radius: 8
-            color: Theme.cardSurface
-
-            ColumnLayout {
-                objectName: "column"
-                x: 20
-                y: 20
-                width: root.columnWidth
-                height: panel.height - 40
-                spacing: 12
-
-                PanelTitle {
-                    objectName: "title"
-                    text: "Check server ports"
-                    fontSize: Theme.baseFontSize + 5
-                    Layout.fillWidth: true
-                }
-                HintText {
-                    objectName: "hint"
-                    text: "Public or private network. Select exact IPs, names or a small CIDR. Maximum 64 targets, 16 ports and 256 checks. Read-only TCP connections; no login or software identification."
-                    wrapMode: Text.WordWrap
-                    Layout.fillWidth: true
-                }
-                FieldLabel {
-                    text: "TARGETS (comma-separated)"
-                    Layout.fillWidth: true
-                }
-                LineEdit {
-                    id: targetsField
-                    objectName: "targetsField"
-                    focus: true
-                    enabled: !root.running
-                    text: root.check ? root.check.portCheckTargets : ""
-                    placeholderText: "192.168.1.7, server.example.com"
-                    accessibleLabel: "Authorized targets"
-                    onEdited: value => root.check.portCheckTargets = value
-                    Layout.fillWidth: true
-                    Layout.minimumWidth: 160
-                }
-                FieldLabel {
-                    text: "PORTS"
-                    Layout.fillWidth: true
-                }
-                LineEdit {
-                    objectName: "portsField"
-                    enabled: !root.running
-                    text: root.check ? root.check.portCheckPorts : ""
-                    accessibleLabel: "Authorized ports"
-                    onEdited: value => root.check.portCheckPorts = value
-                    Layout.fillWidth: true
-                    Layout.minimumWidth: 160
-                }
-                KitComboBox {
-                    id: profileBox
-                    objectName: "profileBox"
-                    enabled: !root.running
-                    model: ["TCP connection", "HTTP headers", "HTTPS headers and certificate validation"]
-                    accessibleLabel: "Authorized check profile"
-                    onSelected: root.check.portCheckProfile = currentIndex
-                    Layout.fillWidth: true
-                    Layout.minimumWidth: implicitWidth
-                }
-                Binding {
-                    target: profileBox
-                    property: "currentIndex"
-                    value: root.profile
-                }
-                // The tick covers the fields as they are when it is given;
-                // the controller takes it back on any edit and after a run.
-                KitCheckBox {
-                    id: permissionBox
-                    objectName: "permissionBox"
-                    enabled: !root.running
-                    text: "I have permission to check these targets and ports"
-                    onToggled: root.check.portCheckPermission = checked
-                    Layout.fillWidth: true
-                }
-                Binding {
-                    target: permissionBox
-                    property: "checked"
-                    value: root.check ? root.check.portCheckPermission : false
-                }
-                PlainText {
-                    objectName: "statusLine"
-                    text: root.check ? root.check.portCheckMessage : ""
-                    wrapMode: Text.WordWrap
-                    Layout.fillWidth: true
-                }
+                // Grows from the middle towards both ends.
                 Rectangle {
-                    id: track
-                    objectName: "progressTrack"
-                    color: Theme.tintedSurface
+                    objectName: "progressFill"
+                    width: track.width * root.progress
+                    height: 6
+                    x: (track.width - width) / 2
                     radius: 3
-                    Layout.fillWidth: true
-                    Layout.minimumHeight: 6
-                    Layout.maximumHeight: 6
-                    Layout.preferredHeight: 6
-
-                    // Grows from the middle towards both ends.
-                    Rectangle {
-                        objectName: "progressFill"
-                        width: track.width * root.progress
-                        height: 6
-                        x: (track.width - width) / 2
-                        radius: 3
-                        color: Theme.accent
-                    }
+                    color: Theme.accent
                 }
-                ScrollArea {
-                    id: resultsArea
-                    objectName: "resultsArea"
-                    horizontalPolicy: 1
-                    contentWidth: width
-                    contentHeight: Math.max(height, resultsText.implicitHeight)
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    Layout.minimumWidth: 50
-                    Layout.minimumHeight: 50
+            }
+            ScrollArea {
+                id: resultsArea
+                objectName: "resultsArea"
+                horizontalPolicy: 1
+                contentWidth: width
+                contentHeight: Math.max(height, resultsText.implicitHeight)
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.minimumWidth: 50
+                Layout.minimumHeight: 50
 
-                    // Wrapped at the area's width; a short text sits in the
-                    // middle of the area.
-                    PlainText {
-                        id: resultsText
-                        objectName: "resultsText"
-                        width: resultsArea.width
-                        y: (resultsArea.contentHeight - implicitHeight) / 2
-                        text: root.check ? root.check.portCheckResults : ""
-                        wrapMode: Text.Wrap
-                    }
+                // Wrapped at the area's width; a short text sits in the
+                // middle of the area.
+                PlainText {
+                    id: resultsText
+                    objectName: "resultsText"
+                    width: resultsArea.width
+                    y: (resultsArea.contentHeight - implicitHeight) / 2
+                    text: root.check ? root.check.portCheckResults : ""
+                    wrapMode: Text.Wrap
                 }
-                RowLayout {
-                    objectName: "buttonRow"
-                    spacing: 12
-                    Layout.fillWidth: true
-                    Layout.fillHeight: false
+            }
+            RowLayout {
+                objectName: "buttonRow"
+                spacing: 12
+                Layout.fillWidth: true
+                Layout.fillHeight: false
 
-                    ThemedButton {
-                        objectName: "startButton"
-                        text: "Start checks"
-                        primary: true
-                        fitToText: true
-                        enabled: root.check !== null && root.check.portCheckPermission && !root.running
-                        onClicked: root.check.startPortCheck()
-                    }
-                    ThemedButton {
-                        objectName: "stopButton"
-                        text: "Stop"
-                        fitToText: true
-                        enabled: root.running
-                        onClicked: root.check.stopPortCheck()
-                    }
-                    Item {
-                        Layout.fillWidth: true
-                    }
-                    ThemedButton {
-                        objectName: "closeButton"
-                        text: "Close"
-                        fitToText: true
-                        enabled: root.check !== null && !root.running
-                        onClicked: root.close()
-                    }
+                ThemedButton {
+                    objectName: "startButton"
+                    text: "Start checks"
+                    primary: true
+                    fitToText: true
+                    enabled: root.check !== null && root.check.portCheckPermission && !root.running
+                    onClicked: root.check.startPortCheck()
+                }
+                ThemedButton {
+                    objectName: "stopButton"
+                    text: "Stop"
+                    fitToText: true
+                    enabled: root.running
+                    onClicked: root.check.stopPortCheck()
+                }
+                Item {
+                    Layout.fillWidth: true
+                }
+                ThemedButton {
+                    objectName: "closeButton"
+                    text: "Close"
+                    fitToText: true
+                    enabled: root.check !== null && !root.running
+                    onClicked: root.close()
                 }
             }
         }

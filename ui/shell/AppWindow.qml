@@ -311,7 +311,6 @@ ApplicationWindow {
         app: root.app; shell: windowShell
         path: "workspace/OnboardingGuide.qml"; title: "Guide"
         shown: root.app.navigation.guideOpen
-        focusDefaultButton: true
         onCloseRequested: root.app.navigation.guideOpen = false
         onClosed: header.focusGuideButton()
     }
@@ -321,7 +320,6 @@ ApplicationWindow {
         app: root.app; shell: windowShell
         path: "servers/PortsDialog.qml"; title: "Ports"
         shown: root.app.ports.portsDialogOpen
-        focusDefaultButton: true
         onCloseRequested: root.app.ports.portsDialogOpen = false
         onClosed: root.focusFirstTextField()
     }
@@ -347,7 +345,6 @@ ApplicationWindow {
         app: root.app; shell: windowShell
         path: "servers/HostingServerDialog.qml"; title: "Hosting servers"
         shown: root.app.records.hostingServerDialogOpen
-        focusDefaultButton: true
         onCloseRequested: root.app.records.hostingServerDialogOpen = false
     }
     PopupLayer {
@@ -356,7 +353,6 @@ ApplicationWindow {
         app: root.app; shell: windowShell
         path: "dialogs/RestoreConfirmDialog.qml"; title: "Restore backup"
         shown: root.app.restore.restoreConfirmOpen
-        focusDefaultButton: true
         onCloseRequested: root.app.restore.restoreConfirmOpen = false
     }
     PopupLayer {
@@ -374,7 +370,6 @@ ApplicationWindow {
         path: "dialogs/ExpiryReviewDialog.qml"; title: "Review expiry"
         shown: root.app.directory.expiryReviewKey !== ""
         reopenKey: root.app.directory.expiryReviewKey
-        focusDefaultButton: true
         onCloseRequested: root.app.directory.expiryReviewKey = ""
     }
     PopupLayer {
@@ -383,7 +378,6 @@ ApplicationWindow {
         app: root.app; shell: windowShell
         path: "dialogs/SearchPopup.qml"; title: "Search all assets"
         shown: root.app.directory.searchOpen
-        focusDefaultButton: true
         onCloseRequested: root.app.directory.searchOpen = false
         onClosed: header.focusSearchButton()
     }
@@ -393,7 +387,6 @@ ApplicationWindow {
         app: root.app; shell: windowShell
         path: "settings/AppearanceDialog.qml"; title: "Appearance"
         shown: root.app.preferences.appearanceOpen
-        focusDefaultButton: true
         onCloseRequested: root.app.preferences.revertAppearance()
         onClosed: header.focusAppearanceButton()
     }

@@ -4,9 +4,9 @@ import Pelvo
 
 // The popup of a PopupLayer: a dialog of another part of the program above
 // the whole window. It opens when `shown` becomes true and closes when it
-// turns false; nothing else closes it (outside clicks do not). Escape asks to
-// close it through `closeRequested`, so only the popup that has the focus
-// reacts. While `shown` stays true, a change of `reopenKey` builds a fresh one.
+// turns false; nothing else closes it (outside clicks do not, and Escape is
+// the dialog's own). Once shown, the dialog takes the keyboard. While `shown`
+// stays true, a change of `reopenKey` builds a fresh one.
 Popup {
     id: popupLayer
 
@@ -16,10 +16,7 @@ Popup {
     required property string title
     property bool shown: false
     property string reopenKey: ""
-    // Move the focus to the dialog's default button once it shows.
-    property bool focusDefaultButton: false
 
-    signal closeRequested()
     // The dialog's component did not load; the popup stays closed.
     signal loadFailed()
 
@@ -64,21 +61,12 @@ Popup {
             reopen()
     }
     onOpened: {
-        const item = content.item
-        if (!item)
-            return
-        if (focusDefaultButton && typeof item.focusDefaultButton === "function")
-            item.focusDefaultButton()
-        else
-            item.forceActiveFocus(Qt.PopupFocusReason)
+        if (dialog)
+            dialog.forceActiveFocus(Qt.PopupFocusReason)
     }
 
     contentItem: FocusScope {
         focus: true
-        Keys.onEscapePressed: event => {
-            event.accepted = true
-            popupLayer.closeRequested()
-        }
 
         Loader {
             id: content

@@ -20,8 +20,6 @@ Item {
     property string feature: ""
     property bool shown: false
     property string reopenKey: ""
-    // Move the focus to the dialog's default button once it shows.
-    property bool focusDefaultButton: false
 
     // The popup (a LayerPopup), null until the dialog first shows. Made from
     // its file then, so that the window's start reads neither it nor the
@@ -79,10 +77,8 @@ Item {
             path: layer.path,
             title: Qt.binding(() => layer.title),
             shown: Qt.binding(() => layer.shown),
-            reopenKey: Qt.binding(() => layer.reopenKey),
-            focusDefaultButton: Qt.binding(() => layer.focusDefaultButton)
+            reopenKey: Qt.binding(() => layer.reopenKey)
         })
-        made.closeRequested.connect(layer.closeRequested)
         made.closed.connect(layer.closed)
         made.loadFailed.connect(() => {
             layer.loadFailed = true

@@ -12,41 +12,13 @@ FocusScope {
     readonly property real baseFontSize: Theme.baseFontSize
     readonly property real cardWidth: Math.min(width - 48, 460)
 
-    onActiveFocusChanged: {
-        if (activeFocus && !cancelButton.focused && !replaceButton.focused)
-            cancelButton.takeFocus()
-    }
-    Keys.onPressed: event => {
-        if (event.key === Qt.Key_Escape) {
-            event.accepted = true
-            root.chooser.declineReplace()
-            return
-        }
-        event.accepted = event.key !== Qt.Key_Tab && event.key !== Qt.Key_Backtab
-    }
-
-    Rectangle {
-        anchors.fill: parent
-        color: "#66000000"
-    }
-    MouseArea {
-        anchors.fill: parent
-        hoverEnabled: true
-        acceptedButtons: Qt.AllButtons
-        onWheel: wheel => wheel.accepted = true
-    }
-
-    Rectangle {
+    ModalCard {
         id: card
-        objectName: "card"
-        x: (root.width - width) / 2
-        y: (root.height - height) / 2
         width: root.cardWidth
         height: column.implicitHeight + 48
-        radius: 8
-        color: Theme.cardSurface
-        border.width: 1
-        border.color: Theme.strongBorder
+        borderWidth: 1
+        initialFocus: cancelButton
+        onCloseRequested: root.chooser.declineReplace()
 
         ColumnLayout {
             id: column

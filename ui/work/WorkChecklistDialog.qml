@@ -58,37 +58,12 @@ FocusScope {
         function onActiveFocusItemChanged() { dialog.reveal() }
     }
 
-    onActiveFocusChanged: {
-        if (activeFocus && !card.activeFocus)
-            input.takeFocus()
-    }
-    Keys.onPressed: event => {
-        // Tab and Backtab stay with the window's focus trap.
-        event.accepted = event.key !== Qt.Key_Tab && event.key !== Qt.Key_Backtab
-    }
-
-    Rectangle {
-        objectName: "scrim"
-        anchors.fill: parent
-        color: "#66000000"
-    }
-    MouseArea {
-        objectName: "inputBlocker"
-        anchors.fill: parent
-        hoverEnabled: true
-        acceptedButtons: Qt.AllButtons
-        onWheel: wheel => wheel.accepted = true
-    }
-
-    Rectangle {
+    ModalCard {
         id: card
-        objectName: "card"
-        x: (dialog.width - 560) / 2
-        y: (dialog.height - 500) / 2
         width: 560
         height: 500
-        radius: 8
-        color: Theme.cardSurface
+        initialFocus: input
+        closesOnEscape: false
 
         PlainText {
             objectName: "title"

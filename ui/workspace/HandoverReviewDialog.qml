@@ -25,35 +25,13 @@ FocusScope {
         function onHandoverIncludeNotesChanged() { includeNotes.checked = root.handover.handoverIncludeNotes }
     }
 
-    Keys.onPressed: event => {
-        // Tab and Backtab stay with the window's focus handling; Escape goes
-        // on to the window, which closes the dialog.
-        event.accepted = event.key !== Qt.Key_Tab && event.key !== Qt.Key_Backtab
-                         && event.key !== Qt.Key_Escape
-    }
-
-    Rectangle {
-        objectName: "scrim"
-        anchors.fill: parent
-        color: "#66000000"
-    }
-    MouseArea {
-        objectName: "inputBlocker"
-        anchors.fill: parent
-        hoverEnabled: true
-        acceptedButtons: Qt.AllButtons
-        onWheel: wheel => wheel.accepted = true
-    }
-
-    Rectangle {
+    ModalCard {
         id: card
-        objectName: "card"
         x: 32
         y: 32
         width: root.width - 64
         height: root.height - 64
-        radius: 8
-        color: Theme.cardSurface
+        closesOnEscape: false
 
         ColumnLayout {
             x: 20

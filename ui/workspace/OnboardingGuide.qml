@@ -16,39 +16,12 @@ FocusScope {
     readonly property real cardWidth: Math.min(width - 48, 800)
     readonly property real cardHeight: Math.min(height - 48, 440)
 
-    function focusDefaultButton() {
-        closeButton.takeFocus()
-    }
-
-    Keys.onPressed: event => {
-        if (event.key === Qt.Key_Escape) {
-            event.accepted = true
-            guide.app.navigation.guideOpen = false
-        }
-    }
-
-    Rectangle {
-        objectName: "backdrop"
-        anchors.fill: parent
-        color: "#66000000"
-    }
-    MouseArea {
-        objectName: "backdropCatcher"
-        anchors.fill: parent
-        hoverEnabled: true
-        acceptedButtons: Qt.AllButtons
-        onWheel: wheel => wheel.accepted = true
-    }
-
-    Rectangle {
+    ModalCard {
         id: card
-        objectName: "card"
         width: guide.cardWidth
         height: guide.cardHeight
-        x: (guide.width - width) / 2
-        y: (guide.height - height) / 2
-        radius: 8
-        color: Theme.cardSurface
+        initialFocus: closeButton
+        onCloseRequested: guide.app.navigation.guideOpen = false
 
         ColumnLayout {
             x: 24
