@@ -440,6 +440,30 @@ TestCase {
         tryVerify(() => find("rootArea").activeFocus)
     }
 
+    function test_closing_a_whole_window_dialog_gives_the_keyboard_back_data() {
+        return [
+            { tag: "hide server, by keyboard", slot: "hideServerDialogSlot", open: () => api.servers.hideServerId = 3,
+              close: () => keyClick(Qt.Key_Space) },
+            { tag: "import, by its flag", slot: "importDialogSlot", open: () => api.tableImport.importDialogOpen = true,
+              close: () => api.tableImport.importDialogOpen = false },
+        ]
+    }
+
+    function test_closing_a_whole_window_dialog_gives_the_keyboard_back(data) {
+        api.navigation.currentPage = 0
+        const page = find("serverListSlot")
+        tryVerify(() => page.item !== null)
+        const search = findChild(page.item, "searchField")
+        search.takeFocus()
+        const slot = find(data.slot)
+        data.open()
+        tryVerify(() => slot.item !== null && slot.item.activeFocus)
+        verify(!search.field.activeFocus)
+        data.close()
+        tryVerify(() => slot.item === null)
+        tryVerify(() => search.field.activeFocus, 1000, "the search field has the focus again")
+    }
+
     function test_closing_the_guide_focuses_the_guide_button() {
         api.navigation.currentPage = 0
         const popup = findPopup("guidePopup")
