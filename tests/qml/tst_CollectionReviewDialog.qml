@@ -85,6 +85,12 @@ TestCase {
         compare(find("column").width, data.width - 48)
     }
 
+    function test_the_keyboard_starts_on_the_item_box() {
+        verify(find("itemBox").box.activeFocus)
+        keyClick(Qt.Key_Down)
+        compare(review.collectionItemIndex, 1)
+    }
+
     function test_it_shows_the_items_and_text_as_plain_text() {
         compare(find("itemBox").currentValue, "Server")
         compare(find("itemBox").accessibleLabel, "Collected host or listener")

@@ -86,6 +86,12 @@ TestCase {
         verify(find("startButton").enabled)
     }
 
+    function test_typing_goes_to_the_targets_once_it_opens() {
+        verify(find("targetsField").focused)
+        keyClick(Qt.Key_1)
+        compare(check.portCheckTargets, "1")
+    }
+
     function test_start_state() {
         compare(find("title").text, "Check server ports")
         compare(find("targetsField").text, "")

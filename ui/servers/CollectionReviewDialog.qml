@@ -30,6 +30,7 @@ FocusScope {
         width: root.panelWidth
         height: root.height - 48
         borderWidth: 1
+        initialFocus: itemBox
         onCloseRequested: root.close()
 
         ColumnLayout {
@@ -52,7 +53,6 @@ FocusScope {
             KitComboBox {
                 id: itemBox
                 objectName: "itemBox"
-                focus: true
                 model: root.review ? root.review.collectionItems : []
                 accessibleLabel: "Collected host or listener"
                 onSelected: {

@@ -40,6 +40,7 @@ FocusScope {
         width: root.panelWidth
         height: root.height - 60
         busy: root.running
+        initialFocus: targetsField
         onCloseRequested: root.close()
 
         ColumnLayout {
@@ -69,7 +70,6 @@ FocusScope {
             LineEdit {
                 id: targetsField
                 objectName: "targetsField"
-                focus: true
                 enabled: !root.running
                 text: root.check ? root.check.portCheckTargets : ""
                 placeholderText: "192.168.1.7, server.example.com"

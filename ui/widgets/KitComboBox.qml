@@ -30,6 +30,10 @@ Item {
 
     signal selected(string value)
 
+    function takeFocus() {
+        box.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
     function size() {
         return model && model.length !== undefined ? model.length : 0
     }
