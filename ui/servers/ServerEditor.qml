@@ -6,7 +6,7 @@ import Pelvo
 // Every field is a window property, so closing and reopening loses nothing;
 // saving hands the fields to `saveServer` and the panel stays open to show
 // the outcome in its status line.
-Rectangle {
+EditorPanel {
     id: root
 
     required property AppWindowInterface app
@@ -15,8 +15,6 @@ Rectangle {
 
     readonly property ServersController servers: app.servers
     readonly property bool addMode: servers.editingServerId === 0
-    readonly property real controlHeight: Math.max(40, Theme.baseFontSize + 24)
-    readonly property real cellWidth: LayoutRules.plainRowWidth(body.contentWidth)
 
     // "New" in the services row: an empty add form, the panel stays open.
     function newServer() {
@@ -63,6 +61,13 @@ Rectangle {
         interval: 0
         onTriggered: root.restoreScroll()
     }
+    Connections {
+        target: root.body
+        function onContentYChanged() {
+            if (root.scrollRestored)
+                root.servers.serverEditorScroll = root.body.contentY
+        }
+    }
 
     // Once the handlers that set the message have finished.
     Timer {
@@ -80,204 +85,132 @@ Rectangle {
 
     implicitWidth: 424
     implicitHeight: 696
-    color: Theme.cardSurface
-    border.width: 1
-    border.color: Theme.strongBorder
-    radius: 6
+    title: addMode ? "Add server" : "Edit server"
+    saveText: addMode ? "Add server" : "Save changes"
+    onCloseRequested: root.servers.serverEditorOpen = false
+    onSaveRequested: root.save()
 
-    ScrollArea {
-        id: body
-        objectName: "editorBody"
-        x: 1
-        y: 1
-        width: 422
-        height: Math.max(0, root.height - root.controlHeight - 28)
-        // Every cell of the form fits 386 px (inputs need 160), so the form
-        // never widens the panel.
-        contentWidth: 422
-        contentHeight: Math.max(height, form.implicitHeight + 36)
-        onContentYChanged: if (root.scrollRestored) root.servers.serverEditorScroll = contentY
-
-        ColumnLayout {
-            id: form
-            objectName: "editorForm"
-            x: LayoutRules.columnPadding
-            y: LayoutRules.columnPadding
-            width: root.cellWidth
-            spacing: 10
-
-            RowLayout {
-                objectName: "titleRow"
-                Layout.fillHeight: false
-                Layout.maximumHeight: Math.max(heading.implicitHeight, 36)
-                spacing: 0
-                Layout.fillWidth: true
-                Layout.minimumHeight: Math.max(heading.implicitHeight, 28)
-                Layout.preferredHeight: Math.max(heading.implicitHeight, 36)
-
-                PanelTitle {
-                    id: heading
-                    objectName: "heading"
-                    text: root.addMode ? "Add server" : "Edit server"
-                    fontSize: Theme.baseFontSize + 5
-                    elide: Text.ElideRight
-                    verticalAlignment: Text.AlignVCenter
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                }
-                ThemedButton {
-                    objectName: "closeButton"
-                    text: "Close"
-                    flat: true
-                    fitToText: true
-                    Layout.fillHeight: true
-                    Layout.minimumHeight: 28
-                    onClicked: root.servers.serverEditorOpen = false
-                }
-            }
-
-            Loader {
-                objectName: "servicesSlot"
-                active: !root.addMode
-                visible: active
-                Layout.fillWidth: true
-                Layout.preferredHeight: active ? 36 : 0
-                Layout.minimumHeight: active ? 28 : 0
-                sourceComponent: ServerEditorServices {
-                    onShowServices: root.app.records.showRecords(root.servers.editingServerId)
-                    onShowPorts: root.app.ports.openPortsDialog(root.servers.editingServerId)
-                    onNewServer: root.newServer()
-                }
-            }
-
-            FieldLabel { text: "NAME *"; fontSize: Theme.baseFontSize - 1; Layout.fillWidth: true }
-            LineEdit {
-                objectName: "nameField"
-                text: root.servers.serverName
-                placeholderText: "api-gateway-01"
-                accessibleLabel: "Server name"
-                onEdited: value => root.servers.serverName = value
-                Layout.fillWidth: true
-                Layout.minimumWidth: 160
-                Layout.preferredHeight: root.controlHeight
-            }
-
-            FieldLabel { text: "IP ADDRESS *"; fontSize: Theme.baseFontSize - 1; Layout.fillWidth: true }
-            LineEdit {
-                objectName: "ipAddressField"
-                text: root.servers.serverIpAddress
-                placeholderText: "203.0.113.10"
-                accessibleLabel: "Server IP address"
-                onEdited: value => root.servers.serverIpAddress = value
-                Layout.fillWidth: true
-                Layout.minimumWidth: 160
-                Layout.preferredHeight: root.controlHeight
-            }
-
-            FieldLabel { text: "ENVIRONMENT *"; fontSize: Theme.baseFontSize - 1; Layout.fillWidth: true }
-            KitComboBox {
-                id: environmentBox
-                objectName: "environmentBox"
-                model: root.app.preferences.environmentChoices
-                valueBound: true
-                accessibleLabel: "Server environment"
-                // Whatever the box holds (a choice, or a kept unknown value) is the field.
-                onCurrentValueChanged: if (root.servers.serverEnvironment !== currentValue) root.servers.serverEnvironment = currentValue
-                Layout.fillWidth: true
-                Layout.preferredHeight: root.controlHeight
-            }
-
-            Binding {
-                target: environmentBox
-                property: "currentValue"
-                value: root.servers.serverEnvironment
-            }
-
-            FieldLabel { text: "STATUS *"; fontSize: Theme.baseFontSize - 1; Layout.fillWidth: true }
-            KitComboBox {
-                id: statusBox
-                objectName: "statusBox"
-                model: root.app.preferences.statusChoices
-                valueBound: true
-                accessibleLabel: "Server status"
-                // Whatever the box holds (a choice, or a kept unknown value) is the field.
-                onCurrentValueChanged: if (root.servers.serverStatus !== currentValue) root.servers.serverStatus = currentValue
-                Layout.fillWidth: true
-                Layout.preferredHeight: root.controlHeight
-            }
-
-            Binding {
-                target: statusBox
-                property: "currentValue"
-                value: root.servers.serverStatus
-            }
-
-            FieldLabel { text: "PURPOSE"; fontSize: Theme.baseFontSize - 1; Layout.fillWidth: true }
-            LineEdit {
-                objectName: "purposeField"
-                text: root.servers.serverPurpose
-                placeholderText: "Public API gateway"
-                accessibleLabel: "Server purpose"
-                onEdited: value => root.servers.serverPurpose = value
-                Layout.fillWidth: true
-                Layout.minimumWidth: 160
-                Layout.preferredHeight: root.controlHeight
-            }
-
-            FieldLabel { text: "TAGS"; fontSize: Theme.baseFontSize - 1; Layout.fillWidth: true }
-            LineEdit {
-                objectName: "tagsField"
-                text: root.servers.serverTags
-                placeholderText: "api, customer-facing"
-                accessibleLabel: "Server tags"
-                onEdited: value => root.servers.serverTags = value
-                Layout.fillWidth: true
-                Layout.minimumWidth: 160
-                Layout.preferredHeight: root.controlHeight
-            }
-
-            ResponsibilitySection {
-                objectName: "responsibilitySection"
-                info: root.servers.serverContext
-                showEnvironment: false
-                onOpenDocumentation: url => root.app.openDocumentation(url)
-                Layout.fillWidth: true
-            }
-
-            HintText {
-                objectName: "hint"
-                text: root.addMode
-                      ? "A pending SSH service on port 22 will be created in Services. Review it there before confirming."
-                      : "Manage ports, versions and access accounts in Services."
-                fontSize: Theme.baseFontSize
-                Layout.fillWidth: true
-            }
-
-            Loader {
-                id: statusLineSlot
-                objectName: "statusLineSlot"
-                active: root.app.status.statusMessage !== ""
-                visible: active
-                Layout.fillWidth: true
-                Layout.preferredHeight: item ? (item as Item).implicitHeight : 0
-                sourceComponent: ServerEditorStatusLine {
-                    objectName: "statusLine"
-                    width: root.cellWidth
-                    message: root.app.status.statusMessage
-                    isError: root.app.status.statusIsError
-                }
-            }
+    Loader {
+        objectName: "servicesSlot"
+        active: !root.addMode
+        visible: active
+        Layout.fillWidth: true
+        Layout.preferredHeight: active ? 36 : 0
+        Layout.minimumHeight: active ? 28 : 0
+        sourceComponent: ServerEditorServices {
+            onShowServices: root.app.records.showRecords(root.servers.editingServerId)
+            onShowPorts: root.app.ports.openPortsDialog(root.servers.editingServerId)
+            onNewServer: root.newServer()
         }
     }
 
-    ThemedButton {
-        objectName: "saveButton"
-        x: 246
-        y: root.height - root.controlHeight - 14
-        width: 160
-        height: root.controlHeight
-        primary: true
-        text: root.addMode ? "Add server" : "Save changes"
-        onClicked: root.save()
+    FieldLabel { text: "NAME *"; fontSize: Theme.baseFontSize - 1; Layout.fillWidth: true }
+    LineEdit {
+        objectName: "nameField"
+        text: root.servers.serverName
+        placeholderText: "api-gateway-01"
+        accessibleLabel: "Server name"
+        onEdited: value => root.servers.serverName = value
+        Layout.fillWidth: true
+        Layout.minimumWidth: 160
+        Layout.preferredHeight: root.controlHeight
+    }
+
+    FieldLabel { text: "IP ADDRESS *"; fontSize: Theme.baseFontSize - 1; Layout.fillWidth: true }
+    LineEdit {
+        objectName: "ipAddressField"
+        text: root.servers.serverIpAddress
+        placeholderText: "203.0.113.10"
+        accessibleLabel: "Server IP address"
+        onEdited: value => root.servers.serverIpAddress = value
+        Layout.fillWidth: true
+        Layout.minimumWidth: 160
+        Layout.preferredHeight: root.controlHeight
+    }
+
+    FieldLabel { text: "ENVIRONMENT *"; fontSize: Theme.baseFontSize - 1; Layout.fillWidth: true }
+    KitComboBox {
+        id: environmentBox
+        objectName: "environmentBox"
+        model: root.app.preferences.environmentChoices
+        valueBound: true
+        accessibleLabel: "Server environment"
+        // Whatever the box holds (a choice, or a kept unknown value) is the field.
+        onCurrentValueChanged: if (root.servers.serverEnvironment !== currentValue) root.servers.serverEnvironment = currentValue
+        Layout.fillWidth: true
+        Layout.preferredHeight: root.controlHeight
+    }
+
+    Binding {
+        target: environmentBox
+        property: "currentValue"
+        value: root.servers.serverEnvironment
+    }
+
+    FieldLabel { text: "STATUS *"; fontSize: Theme.baseFontSize - 1; Layout.fillWidth: true }
+    KitComboBox {
+        id: statusBox
+        objectName: "statusBox"
+        model: root.app.preferences.statusChoices
+        valueBound: true
+        accessibleLabel: "Server status"
+        // Whatever the box holds (a choice, or a kept unknown value) is the field.
+        onCurrentValueChanged: if (root.servers.serverStatus !== currentValue) root.servers.serverStatus = currentValue
+        Layout.fillWidth: true
+        Layout.preferredHeight: root.controlHeight
+    }
+
+    Binding {
+        target: statusBox
+        property: "currentValue"
+        value: root.servers.serverStatus
+    }
+
+    FieldLabel { text: "PURPOSE"; fontSize: Theme.baseFontSize - 1; Layout.fillWidth: true }
+    LineEdit {
+        objectName: "purposeField"
+        text: root.servers.serverPurpose
+        placeholderText: "Public API gateway"
+        accessibleLabel: "Server purpose"
+        onEdited: value => root.servers.serverPurpose = value
+        Layout.fillWidth: true
+        Layout.minimumWidth: 160
+        Layout.preferredHeight: root.controlHeight
+    }
+
+    FieldLabel { text: "TAGS"; fontSize: Theme.baseFontSize - 1; Layout.fillWidth: true }
+    LineEdit {
+        objectName: "tagsField"
+        text: root.servers.serverTags
+        placeholderText: "api, customer-facing"
+        accessibleLabel: "Server tags"
+        onEdited: value => root.servers.serverTags = value
+        Layout.fillWidth: true
+        Layout.minimumWidth: 160
+        Layout.preferredHeight: root.controlHeight
+    }
+
+    ResponsibilitySection {
+        objectName: "responsibilitySection"
+        info: root.servers.serverContext
+        showEnvironment: false
+        onOpenDocumentation: url => root.app.openDocumentation(url)
+        Layout.fillWidth: true
+    }
+
+    HintText {
+        objectName: "hint"
+        text: root.addMode
+              ? "A pending SSH service on port 22 will be created in Services. Review it there before confirming."
+              : "Manage ports, versions and access accounts in Services."
+        fontSize: Theme.baseFontSize
+        Layout.fillWidth: true
+    }
+
+    EditorStatusLine {
+        id: statusLineSlot
+        message: root.app.status.statusMessage
+        isError: root.app.status.statusIsError
+        lineWidth: root.cellWidth
     }
 }
