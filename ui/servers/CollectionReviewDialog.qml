@@ -67,30 +67,10 @@ FocusScope {
                 property: "currentIndex"
                 value: root.itemIndex
             }
-            ScrollArea {
-                id: reviewArea
+            CentredTextArea {
                 objectName: "reviewArea"
-                horizontalPolicy: 1
-                contentWidth: width
-                contentHeight: Math.max(height, reviewText.implicitHeight)
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                Layout.minimumWidth: 50
-                Layout.minimumHeight: 50
-
-                // Wrapped at the area's width; a short text sits in the
-                // middle of the area.
-                PlainText {
-                    id: reviewText
-                    objectName: "reviewText"
-                    width: reviewArea.width
-                    y: (reviewArea.contentHeight - implicitHeight) / 2
-                    text: root.review ? root.review.collectionReviewText : ""
-                    color: Theme.mainText
-                    wrapMode: Text.Wrap
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                }
+                textName: "reviewText"
+                text: root.review ? root.review.collectionReviewText : ""
             }
             KitCheckBox {
                 id: nameBox

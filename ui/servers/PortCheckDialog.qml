@@ -147,27 +147,10 @@ FocusScope {
                     color: Theme.accent
                 }
             }
-            ScrollArea {
-                id: resultsArea
+            CentredTextArea {
                 objectName: "resultsArea"
-                horizontalPolicy: 1
-                contentWidth: width
-                contentHeight: Math.max(height, resultsText.implicitHeight)
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                Layout.minimumWidth: 50
-                Layout.minimumHeight: 50
-
-                // Wrapped at the area's width; a short text sits in the
-                // middle of the area.
-                PlainText {
-                    id: resultsText
-                    objectName: "resultsText"
-                    width: resultsArea.width
-                    y: (resultsArea.contentHeight - implicitHeight) / 2
-                    text: root.check ? root.check.portCheckResults : ""
-                    wrapMode: Text.Wrap
-                }
+                textName: "resultsText"
+                text: root.check ? root.check.portCheckResults : ""
             }
             RowLayout {
                 objectName: "buttonRow"
