@@ -57,16 +57,14 @@ FocusScope {
         width: card.parent ? card.parent.width : 0
         height: card.parent ? card.parent.height : 0
         color: card.scrimColour
-    }
-    MouseArea {
-        objectName: "inputBlocker"
-        x: -card.x
-        y: -card.y
-        width: card.parent ? card.parent.width : 0
-        height: card.parent ? card.parent.height : 0
-        hoverEnabled: true
-        acceptedButtons: Qt.AllButtons
-        onWheel: wheel => wheel.accepted = true
+
+        MouseArea {
+            objectName: "inputBlocker"
+            anchors.fill: parent
+            hoverEnabled: true
+            acceptedButtons: Qt.AllButtons
+            onWheel: wheel => wheel.accepted = true
+        }
     }
 
     Repeater {
