@@ -1,13 +1,13 @@
 // Table import: reading a 10,000-row x 20-column file beside a baseline run
 // side by side, and applying a server import beside bare prepared inserts of
-// the rows it stores. Aims: xlsx and ods within 3x of inflating the file's
-// parts with libzip alone; csv within 2x of reading its bytes. Beside them,
-// the floor of any faithful reader (the same bytes, each classed once and
-// checked as UTF-8, nothing kept) and, for csv, the cheapest split into a
-// string per cell; for xlsx and ods also the baseline and the reader run by
-// turns in one benchmark (read_over_inflate). The import within 1.5x of the
-// bare inserts. Each reader run reports the table's cell bytes and the
-// process's peak resident size, for the memory aim (4x the cell bytes).
+// the rows it stores. Aim: each file read within 1 s. Beside them, the
+// floor of any faithful reader (the same bytes, each classed once and
+// checked as UTF-8, nothing kept), expat alone over the inflated parts and,
+// for csv, the cheapest split into a string per cell; for xlsx and ods also
+// the baseline and the reader run by turns in one benchmark
+// (read_over_inflate). The import within 1.5x of the bare inserts. Each
+// reader run reports the table's cell bytes and the process's peak resident
+// size, for the memory aim (4x the cell bytes).
 
 #include <benchmark/benchmark.h>
 
