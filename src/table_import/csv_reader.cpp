@@ -4,9 +4,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "table_import/file_bytes.h"
 #include "table_import/table_text.h"
@@ -114,65 +111,19 @@ public:
         return true;
     }
 
-
 private:
-    // The delimiters, CRs and LFs of the 64 bytes from `base` as bits (past
-    // the end: none), sixteen bytes at a time.
-    [[nodiscard]] std::uint64_t stops_at(std::size_t base) const
+    // The first delimiter, CR or LF from `pos`.
+    [[nodiscard]] std::size_t field_end(std::size_t pos) const
     {
-        const char* p = m_in.data() + base;
-#if defined(__SSE2__)
-        if (m_in.size() - base >= 64) {
-            const __m128i delim = _mm_set1_epi8(m_delim);
-            const __m128i cr = _mm_set1_epi8('\r');
-            const __m128i lf = _mm_set1_epi8('\n');
-            const auto sixteen = [&](int k) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-                const __m128i m = _mm_or_si128(_mm_cmpeq_epi8(v, delim),
-                                               _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
-                return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m)));
-            };
-            return sixteen(0) | sixteen(1) << 16 | sixteen(2) << 32 | sixteen(3) << 48;
-        }
-#endif
-        const std::size_t n = std::min<std::size_t>(64, m_in.size() - base);
-        std::uint64_t bits = 0;
-        for (std::size_t i = 0; i < n; ++i)
-            if (p[i] == m_delim || p[i] == '\r' || p[i] == '\n')
-                bits |= std::uint64_t{1} << i;
-        return bits;
-    }
-
-    // The first delimiter, CR or LF from `pos`. Each block of 64 bytes is
-    // scanned once, however many fields it holds.
-    [[nodiscard]] std::size_t field_end(std::size_t pos)
-    {
-        std::size_t base = pos & ~std::size_t{63};
-        if (base != m_block) {
-            if (base >= m_in.size())
-                return m_in.size();
-            m_block = base;
-            m_stops = stops_at(base);
-        }
-        std::uint64_t bits = m_stops >> (pos - base);
-        while (bits == 0) {
-            base += 64;
-            if (base >= m_in.size())
-                return m_in.size();
-            m_block = base;
-            m_stops = stops_at(base);
-            bits = m_stops;
-            pos = base;
-        }
-        return pos + static_cast<std::size_t>(__builtin_ctzll(bits));
+        while (pos < m_in.size() && m_in[pos] != m_delim && m_in[pos] != '\r' && m_in[pos] != '\n')
+            ++pos;
+        return pos;
     }
 
     std::string_view m_in;
     char m_delim;
     bool m_checked;
     std::size_t m_pos = 0;
-    std::size_t m_block = SIZE_MAX;  // the block `m_stops` holds
-    std::uint64_t m_stops = 0;
 };
 
 }  // namespace

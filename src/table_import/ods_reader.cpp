@@ -13,7 +13,7 @@
 
 #include "table_import/sheet_builder.h"
 #include "table_import/table_text.h"
-#include "table_import/xml_tokenizer.h"
+#include "table_import/xml_stream.h"
 #include "table_import/zip_package.h"
 
 namespace pelvo {
@@ -59,8 +59,7 @@ enum class Attribute : std::uint8_t {
 };
 
 // Full names ("uri|local") of one kind of thing, found by their length and
-// then compared whole: no scan for the separator, one comparison for the
-// usual name.
+// then compared whole.
 template <class Kind>
 class NameTable {
 public:
@@ -77,10 +76,10 @@ public:
             m_by_size[full.size() % kSizes].push_back({full, e.kind});
         }
     }
-    [[gnu::always_inline]] Kind operator()(std::string_view name) const
+    Kind operator()(std::string_view name) const
     {
         for (const Known& k : m_by_size[name.size() % kSizes])
-            if (xml_text::same(name, k.full))
+            if (name == k.full)
                 return k.kind;
         return Kind::Other;
     }
@@ -149,26 +148,16 @@ std::uint64_t repeat_count(std::optional<std::string_view> v)
 
 class ContentHandler final : public XmlHandler {
 public:
-    // Cells and paragraphs follow each other under long prefixed names.
-    static constexpr bool kRepeatsLongNames = true;
-
-    ContentHandler(SheetBuilder& builder, bool& stop) : m_builder(builder), m_stop(stop) {}
+    explicit ContentHandler(SheetBuilder& builder) : m_builder(builder) {}
+    // The stream that reads the content: stopped after the first table.
+    void read_by(XmlStream& xml) { m_xml = &xml; }
     [[nodiscard]] bool seen_table() const { return m_seen_table; }
 
-    static std::uint8_t element_id(std::string_view name) { return static_cast<std::uint8_t>(name_of(name)); }
     TableResult<void> start(std::string_view name, const XmlAttributes& a) override
-    {
-        return start(element_id(name), name, a);
-    }
-    TableResult<void> end(std::string_view name) override { return end(element_id(name)); }
-
-    // Inline into the tokenizer: the usual paragraph events only count; a
-    // cell's start and end, a row's and anything rarer are calls.
-    [[gnu::always_inline]] TableResult<void> start(std::uint8_t id, std::string_view, const XmlAttributes& a)
     {
         if (m_finished)
             return {};
-        const auto kind = static_cast<Name>(id);
+        const Name kind = name_of(name);
         if (kind == Name::Table)
             return start_table();
         if (m_table_depth != 1)
@@ -190,11 +179,11 @@ public:
         return {};
     }
 
-    [[gnu::always_inline]] TableResult<void> end(std::uint8_t id)
+    TableResult<void> end(std::string_view name) override
     {
         if (m_finished)
             return {};
-        const auto kind = static_cast<Name>(id);
+        const Name kind = name_of(name);
         if (kind == Name::Table)
             return end_table();
         if (m_table_depth != 1)
@@ -214,7 +203,7 @@ public:
         return {};
     }
 
-    [[gnu::always_inline]] TableResult<void> text(std::string_view s) override
+    TableResult<void> text(std::string_view s) override
     {
         if (m_cell && m_paragraph_depth > 0 && m_annotation == 0)
             return add(s);
@@ -222,7 +211,7 @@ public:
     }
 
 private:
-    [[gnu::noinline]] TableResult<void> start_table()
+    TableResult<void> start_table()
     {
         if (m_table_depth == 0 && !m_seen_table) {
             m_seen_table = true;
@@ -233,20 +222,20 @@ private:
         return {};
     }
 
-    [[gnu::noinline]] TableResult<void> end_table()
+    TableResult<void> end_table()
     {
         if (m_table_depth == 1) {
             m_table_depth = 0;
             m_finished = true;
             // The first table is all we read.
-            m_stop = true;
+            m_xml->stop();
         } else if (m_table_depth > 1) {
             --m_table_depth;
         }
         return {};
     }
 
-    [[gnu::noinline]] TableResult<void> start_row(const XmlAttributes& a)
+    TableResult<void> start_row(const XmlAttributes& a)
     {
         m_row_repeat = repeat_count(find(a, Attribute::RowsRepeated));
         m_column = 0;
@@ -257,7 +246,7 @@ private:
     TableResult<void> add(std::string_view s) { return m_builder.append_text(s, kMaxCellBytes); }
 
     // The cell's attributes, each named once in a single pass.
-    [[gnu::noinline]] void start_cell(const XmlAttributes& a)
+    void start_cell(const XmlAttributes& a)
     {
         m_cell = true;
         m_builder.drop_text();
@@ -309,7 +298,7 @@ private:
         }
     }
 
-    [[gnu::noinline]] TableResult<void> start_in_cell(Name kind, const XmlAttributes& a)
+    TableResult<void> start_in_cell(Name kind, const XmlAttributes& a)
     {
         if (kind == Name::Annotation) {
             ++m_annotation;
@@ -340,7 +329,7 @@ private:
         return {};
     }
 
-    [[gnu::noinline]] TableResult<void> end_in_cell(Name kind)
+    TableResult<void> end_in_cell(Name kind)
     {
         if (kind == Name::Annotation) {
             if (m_annotation > 0)
@@ -360,7 +349,7 @@ private:
         return {};
     }
 
-    [[gnu::noinline]] TableResult<void> end_cell()
+    TableResult<void> end_cell()
     {
         m_cell = false;
         const std::uint64_t column = m_column;
@@ -383,7 +372,7 @@ private:
     }
 
     SheetBuilder& m_builder;
-    bool& m_stop;
+    XmlStream* m_xml = nullptr;
     bool m_seen_table = false;
     bool m_finished = false;
     int m_table_depth = 0;
@@ -401,8 +390,6 @@ private:
     std::vector<Name> m_skipped_inside;
 };
 
-static_assert(NumberedHandler<ContentHandler>);
-
 }  // namespace
 
 TableResult<ImportTable> parse_ods_table(std::string_view bytes, const ReadLimits& limits)
@@ -411,13 +398,13 @@ TableResult<ImportTable> parse_ods_table(std::string_view bytes, const ReadLimit
     if (!package)
         return std::unexpected(package.error());
     SheetBuilder builder(limits);
-    bool stop = false;
-    ContentHandler handler(builder, stop);
-    XmlTokenizer<ContentHandler> xml(handler, limits, stop);
+    ContentHandler handler(builder);
+    XmlStream xml(handler, limits);
+    handler.read_by(xml);
     auto r = package->stream("content.xml", [&](std::string_view chunk) -> TableResult<bool> {
         if (auto f = xml.feed(chunk); !f)
             return std::unexpected(f.error());
-        return !stop;
+        return !xml.done();
     });
     if (!r)
         return std::unexpected(r.error());

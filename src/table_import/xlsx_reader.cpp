@@ -8,7 +8,7 @@
 #include "table_import/package_parts.h"
 #include "table_import/sheet_builder.h"
 #include "table_import/table_text.h"
-#include "table_import/xml_tokenizer.h"
+#include "table_import/xml_stream.h"
 #include "table_import/zip_package.h"
 
 namespace pelvo {
@@ -31,39 +31,26 @@ TableResult<void> append_text(std::string& to, std::string_view piece)
 // name (any namespace, as both the transitional and the strict one occur).
 enum class Local : std::uint8_t { Other, SheetData, Row, C, V, T, Is, RPh, Si };
 
-// Whether the local part of a "uri|local" name (the whole of a name
-// without a namespace) is `local`, read from the name's end.
-[[gnu::always_inline]] inline bool local_is(std::string_view name, std::string_view local)
+Local local_of(std::string_view name)
 {
-    const std::size_t n = name.size();
-    const std::size_t k = local.size();
-    return n >= k && (n == k || name[n - k - 1] == '|') && name.substr(n - k) == local;
-}
-
-[[gnu::always_inline]] inline Local local_of(std::string_view name)
-{
-    if (name.empty())
-        return Local::Other;
-    switch (name.back()) {
-    case 'c':
-        return local_is(name, "c") ? Local::C : Local::Other;
-    case 'v':
-        return local_is(name, "v") ? Local::V : Local::Other;
-    case 't':
-        return local_is(name, "t") ? Local::T : Local::Other;
-    case 's':
-        return local_is(name, "is") ? Local::Is : Local::Other;
-    case 'i':
-        return local_is(name, "si") ? Local::Si : Local::Other;
-    case 'w':
-        return local_is(name, "row") ? Local::Row : Local::Other;
-    case 'h':
-        return local_is(name, "rPh") ? Local::RPh : Local::Other;
-    case 'a':
-        return local_is(name, "sheetData") ? Local::SheetData : Local::Other;
-    default:
-        return Local::Other;
-    }
+    const std::string_view local = local_name(name);
+    if (local == "c")
+        return Local::C;
+    if (local == "v")
+        return Local::V;
+    if (local == "t")
+        return Local::T;
+    if (local == "is")
+        return Local::Is;
+    if (local == "si")
+        return Local::Si;
+    if (local == "row")
+        return Local::Row;
+    if (local == "rPh")
+        return Local::RPh;
+    if (local == "sheetData")
+        return Local::SheetData;
+    return Local::Other;
 }
 
 // The relationship id attribute of a <sheet>, in the transitional or the
@@ -99,19 +86,11 @@ public:
 // cells that show it.
 class SharedStringsHandler final : public XmlHandler {
 public:
-    static constexpr bool kNeverStops = true;
     explicit SharedStringsHandler(SheetBuilder& builder) : m_builder(builder) {}
 
-    static std::uint8_t element_id(std::string_view name) { return static_cast<std::uint8_t>(local_of(name)); }
-    TableResult<void> start(std::string_view name, const XmlAttributes& a) override
+    TableResult<void> start(std::string_view name, const XmlAttributes&) override
     {
-        return start(element_id(name), name, a);
-    }
-    TableResult<void> end(std::string_view name) override { return end(element_id(name)); }
-
-    TableResult<void> start(std::uint8_t id, std::string_view, const XmlAttributes&)
-    {
-        const auto local = static_cast<Local>(id);
+        const Local local = local_of(name);
         if (local == Local::Si) {
             m_in_item = true;
             m_current.clear();
@@ -122,9 +101,9 @@ public:
         }
         return {};
     }
-    TableResult<void> end(std::uint8_t id)
+    TableResult<void> end(std::string_view name) override
     {
-        const auto local = static_cast<Local>(id);
+        const Local local = local_of(name);
         if (local == Local::Si) {
             m_in_item = false;
             return m_builder.add_shared(m_current);
@@ -171,40 +150,13 @@ std::optional<std::uint64_t> column_of_reference(std::string_view ref)
     return col - 1;
 }
 
-// An XML part through a tokenizer on the handler's own type: the events of
-// the large parts are plain calls.
-template <class Handler>
-TableResult<void> read_part(ZipPackage& package, const std::string& name, Handler& handler, const ReadLimits& limits)
-{
-    const bool stopped = false;
-    XmlTokenizer<Handler> xml(handler, limits, stopped);
-    auto r = package.stream(name, [&](std::string_view chunk) -> TableResult<bool> {
-        if (auto f = xml.feed(chunk); !f)
-            return std::unexpected(f.error());
-        return true;
-    });
-    if (!r)
-        return r;
-    return xml.finish();
-}
-
 class SheetHandler final : public XmlHandler {
 public:
-    static constexpr bool kNeverStops = true;
     explicit SheetHandler(SheetBuilder& builder) : m_builder(builder) {}
 
-    static std::uint8_t element_id(std::string_view name) { return static_cast<std::uint8_t>(local_of(name)); }
     TableResult<void> start(std::string_view name, const XmlAttributes& a) override
     {
-        return start(element_id(name), name, a);
-    }
-    TableResult<void> end(std::string_view name) override { return end(element_id(name)); }
-
-    // Inline into the tokenizer: most events only set a flag; a cell's
-    // start and end and a row's end are calls.
-    [[gnu::always_inline]] TableResult<void> start(std::uint8_t id, std::string_view, const XmlAttributes& a)
-    {
-        const auto local = static_cast<Local>(id);
+        const Local local = local_of(name);
         if (local == Local::SheetData) {
             m_in_data = true;
             return {};
@@ -243,9 +195,9 @@ public:
         return {};
     }
 
-    [[gnu::always_inline]] TableResult<void> end(std::uint8_t id)
+    TableResult<void> end(std::string_view name) override
     {
-        const auto local = static_cast<Local>(id);
+        const Local local = local_of(name);
         if (local == Local::SheetData) {
             m_in_data = false;
             return {};
@@ -279,7 +231,7 @@ public:
 
     // Text read as stored goes straight into the builder's row; the rest is
     // kept to be read as a number, index or boolean.
-    [[gnu::always_inline]] TableResult<void> text(std::string_view s) override
+    TableResult<void> text(std::string_view s) override
     {
         if (!m_in_value)
             return {};
@@ -289,7 +241,7 @@ public:
     }
 
 private:
-    [[gnu::noinline]] TableResult<void> start_cell(const XmlAttributes& a)
+    TableResult<void> start_cell(const XmlAttributes& a)
     {
         m_in_cell = true;
         m_has_value = false;
@@ -321,11 +273,10 @@ private:
     }
 
     // The cell's value to the builder.
-    [[gnu::noinline]] TableResult<void> add_cell()
+    TableResult<void> add_cell()
     {
         // "str" (a formula's text), "inlineStr", "e" (an error code), "d"
-        // (an ISO date text) and any other type: the text as stored, used
-        // up, as a closing tag met again must find it so.
+        // (an ISO date text) and any other type: the text as stored.
         if (m_type == CellType::AsStored)
             return m_builder.text_cell(m_column);
         if (m_type == CellType::Shared) {
@@ -346,7 +297,7 @@ private:
             if (auto n = stored_number_text(m_value))
                 return m_builder.cell(m_column, std::move(*n));
         }
-        // What the rules above leave: as stored, and used up.
+        // What the rules above leave: as stored.
         auto r = m_builder.cell(m_column, m_value);
         m_value.clear();
         return r;
@@ -366,8 +317,6 @@ private:
     std::uint64_t m_column = 0;
     std::uint64_t m_next_column = 0;
 };
-
-static_assert(NumberedHandler<SharedStringsHandler> && NumberedHandler<SheetHandler>);
 
 }  // namespace
 
@@ -400,12 +349,12 @@ TableResult<ImportTable> parse_xlsx_table(std::string_view bytes, const ReadLimi
         if (strings->target.empty())
             return table_error(ImportFileErrorKind::Spreadsheet, "shared strings outside the package");
         SharedStringsHandler handler(builder);
-        if (auto r = read_part(*package, strings->target, handler, limits); !r)
+        if (auto r = parse_xml_part(*package, strings->target, handler, limits); !r)
             return std::unexpected(r.error());
     }
 
     SheetHandler handler(builder);
-    if (auto r = read_part(*package, sheet->target, handler, limits); !r)
+    if (auto r = parse_xml_part(*package, sheet->target, handler, limits); !r)
         return std::unexpected(r.error());
     return builder.finish();
 }

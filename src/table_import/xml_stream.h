@@ -1,14 +1,10 @@
 #pragma once
 
-// A streaming XML reader for the parts of xlsx and ods files: our own
-// tokenizer over the inflated chunks (a token cut by a chunk's end is
-// carried), for the XML these parts use. This is the tokenizer over the
-// virtual XmlHandler; a reader that wants its events inlined uses
-// XmlTokenizer (xml_tokenizer.h) on its own handler type. Names arrive as
-// "namespace-uri|local" (or the bare local name when the element has no
-// namespace). A document type declaration is refused, so no entity can
-// expand; nesting and one token's size are limited. A document in another
-// encoding than UTF-8 is handed to expat whole.
+// A streaming XML reader for the parts of xlsx and ods files: expat over the
+// inflated chunks. Names arrive as "namespace-uri|local" (or the bare local
+// name when the element has no namespace). A document type declaration is
+// refused, so no entity can expand; nesting and one token's size are
+// limited.
 
 #include <memory>
 #include <optional>
@@ -24,8 +20,7 @@ struct XmlAttribute {
     std::string_view value;
 };
 
-// A start tag's attributes, valid for the start event only (they may point
-// into the reader's input).
+// A start tag's attributes, valid for the start event only.
 struct XmlAttributes {
     const XmlAttribute* items = nullptr;
     std::size_t count = 0;
@@ -58,11 +53,13 @@ public:
     XmlStream& operator=(const XmlStream&) = delete;
 
     // Feeds the next chunk; the handler's first error, a DTD, too deep a
-    // nesting or malformed XML ends the stream with an error.
+    // nesting, too long a token or malformed XML ends the stream with an
+    // error.
     TableResult<void> feed(std::string_view chunk);
     // Ends the document; an unfinished one is an error.
     TableResult<void> finish();
-    // The handler has all it wants: stop without an error.
+    // The handler has all it wants: stop without an error after the
+    // event it is handling.
     void stop() { m_done = true; }
     [[nodiscard]] bool done() const { return m_done; }
 
@@ -72,16 +69,11 @@ private:
     bool m_done = false;
 };
 
-// Local part of a "uri|local" name; inline, as every event asks for it.
+// Local part of a "uri|local" name.
 inline std::string_view local_name(std::string_view name)
 {
-    for (std::size_t i = name.size(); i > 0; --i)
-        if (name[i - 1] == '|')
-            return name.substr(i);
-    return name;
+    const auto bar = name.rfind('|');
+    return bar == std::string_view::npos ? name : name.substr(bar + 1);
 }
-
-inline constexpr std::string_view kRelationshipsNs =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
 }  // namespace pelvo

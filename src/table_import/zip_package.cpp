@@ -4,21 +4,10 @@
 #include "outside/outside_loader.h"
 #include "table_import/xml_stream.h"
 
-#include <sched.h>
-
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace pelvo {
 
@@ -75,142 +64,7 @@ bool ZipPackage::has(const std::string& name) const
 
 namespace {
 
-// Inflated chunks. A part longer than one is inflated by a second thread
-// up to kAhead chunks ahead of the sink, so that inflating and reading
-// overlap; the sink still meets the same chunks in the same order, and the
-// caps and errors come at the same chunk as one thread would meet them.
 constexpr std::size_t kChunkBytes = 64 * 1024;
-constexpr std::size_t kAhead = 8;
-// A side that finds the ring full (or empty) spins this long before it
-// sleeps: waking a sleeping thread costs more than the sink takes for a
-// few chunks.
-constexpr auto kSpin = std::chrono::microseconds(200);
-
-// Whether this thread may run on more than one processor: on one, a
-// second thread only takes turns with the sink, and its spinning takes the
-// sink's time.
-bool may_run_beside()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    return sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) >= 2;
-}
-
-// Spins until `ready` holds or kSpin has passed; whether it holds.
-template <class Ready>
-bool spin_until(const Ready& ready)
-{
-    const auto until = std::chrono::steady_clock::now() + kSpin;
-    for (;;) {
-        for (int i = 0; i < 64; ++i) {
-            if (ready())
-                return true;
-#if defined(__SSE2__)
-            _mm_pause();
-#endif
-        }
-        if (std::chrono::steady_clock::now() >= until)
-            return ready();
-    }
-}
-
-// The entry's chunks inflated on a thread of their own into a ring of
-// kAhead slots. The slot the sink reads is never written until the sink has
-// let it go; stopping (the sink wants no more, an error, or the stream's
-// end) leaves at most kAhead chunks inflated beyond it. The counts change
-// under the mutex, and each side reads the other's without it to spin.
-class InflateAhead {
-public:
-    InflateAhead(const OutsideCalls& lib, zip_file_t* file)
-        : m_lib(lib), m_file(file), m_bytes(std::make_unique_for_overwrite<char[]>(kAhead * kChunkBytes))
-    {
-        m_thread = std::thread([this] { produce(); });
-    }
-    InflateAhead(const InflateAhead&) = delete;
-    InflateAhead& operator=(const InflateAhead&) = delete;
-    ~InflateAhead()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_room.notify_one();
-        m_thread.join();
-    }
-
-    // The next chunk, once inflated: zip_fread's count (0 at the end, below
-    // 0 for a damaged stream) and its bytes, valid until `release`.
-    std::pair<zip_int64_t, const char*> next()
-    {
-        const std::size_t at = m_consumed.load(std::memory_order_relaxed);
-        const auto filled = [&] { return m_produced.load(std::memory_order_acquire) > at; };
-        if (!spin_until(filled)) {
-            std::unique_lock lock(m_mutex);
-            m_consumer_waits = true;
-            m_filled.wait(lock, filled);
-            m_consumer_waits = false;
-        }
-        return {m_counts[at % kAhead], slot(at)};
-    }
-    void release()
-    {
-        bool wake = false;
-        {
-            const std::lock_guard lock(m_mutex);
-            m_consumed.store(m_consumed.load(std::memory_order_relaxed) + 1, std::memory_order_release);
-            wake = m_producer_waits;
-        }
-        if (wake)
-            m_room.notify_one();
-    }
-
-private:
-    char* slot(std::size_t n) const { return m_bytes.get() + (n % kAhead) * kChunkBytes; }
-
-    void produce()
-    {
-        for (std::size_t at = 0;; ++at) {
-            const auto room = [&] { return at - m_consumed.load(std::memory_order_acquire) < kAhead; };
-            if (!spin_until(room)) {
-                std::unique_lock lock(m_mutex);
-                m_producer_waits = true;
-                m_room.wait(lock, [&] { return m_stop || room(); });
-                m_producer_waits = false;
-            }
-            {
-                const std::lock_guard lock(m_mutex);
-                if (m_stop)
-                    return;
-            }
-            const zip_int64_t n = m_lib.zip_fread(m_file, slot(at), kChunkBytes);
-            m_counts[at % kAhead] = n;
-            bool wake = false;
-            {
-                const std::lock_guard lock(m_mutex);
-                m_produced.store(at + 1, std::memory_order_release);
-                wake = m_consumer_waits;
-            }
-            if (wake)
-                m_filled.notify_one();
-            if (n <= 0)
-                return;
-        }
-    }
-
-    const OutsideCalls& m_lib;
-    zip_file_t* const m_file;
-    const std::unique_ptr<char[]> m_bytes;
-    zip_int64_t m_counts[kAhead] = {};
-    std::mutex m_mutex;
-    std::condition_variable m_filled;
-    std::condition_variable m_room;
-    std::atomic<std::size_t> m_produced{0};
-    std::atomic<std::size_t> m_consumed{0};
-    bool m_stop = false;
-    bool m_consumer_waits = false;
-    bool m_producer_waits = false;
-    std::thread m_thread;
-};
 
 }  // namespace
 
@@ -223,64 +77,28 @@ TableResult<void> ZipPackage::stream(const std::string& name, const Sink& sink)
     zip_file_t* file = lib.zip_fopen_index(m_state->archive, static_cast<zip_uint64_t>(index), 0);
     if (!file)
         return table_error(ImportFileErrorKind::Spreadsheet, "cannot open part " + name);
-    // Closed last, after any thread inflating it has ended.
     struct Close {
         const OutsideCalls& lib;
         zip_file_t* file;
         ~Close() { lib.zip_fclose(file); }
     } close{lib, file};
     std::uint64_t entry = 0;
-    // One chunk of `n` bytes to the sink: an error, false when no more are
-    // wanted (or none follow), true to go on.
-    TableResult<void> result;
-    const auto take = [&](zip_int64_t n, const char* bytes) -> bool {
-        if (n < 0) {
-            result = table_error(ImportFileErrorKind::Spreadsheet, "damaged part " + name);
-            return false;
-        }
+    const auto buf = std::make_unique_for_overwrite<char[]>(kChunkBytes);
+    for (;;) {
+        const zip_int64_t n = lib.zip_fread(file, buf.get(), kChunkBytes);
+        if (n < 0)
+            return table_error(ImportFileErrorKind::Spreadsheet, "damaged part " + name);
         if (n == 0)
-            return false;
+            return {};
         entry += static_cast<std::uint64_t>(n);
         m_state->inflated += static_cast<std::uint64_t>(n);
-        if (entry > m_state->limits->max_entry_bytes || m_state->inflated > m_state->limits->max_total_bytes) {
-            result = table_error(ImportFileErrorKind::Spreadsheet, "part inflates too far: " + name);
-            return false;
-        }
-        auto more = sink(std::string_view(bytes, static_cast<std::size_t>(n)));
-        if (!more) {
-            result = std::unexpected(more.error());
-            return false;
-        }
-        return *more;
-    };
-    const auto buf = std::make_unique_for_overwrite<char[]>(kChunkBytes);
-    zip_int64_t n = lib.zip_fread(file, buf.get(), kChunkBytes);
-    if (!take(n, buf.get()))
-        return result;
-    // A full first chunk: more may follow, inflated ahead. A shorter one
-    // was the whole entry (zip_fread fills the buffer while it can), and
-    // the read that meets the end checks its CRC.
-    std::optional<InflateAhead> ahead;
-    if (static_cast<std::size_t>(n) == kChunkBytes && may_run_beside()) {
-        try {
-            ahead.emplace(lib, file);
-        } catch (const std::system_error&) {
-            // No thread: the sink's own thread inflates.
-        }
-    }
-    if (ahead) {
-        for (;;) {
-            const auto [count, bytes] = ahead->next();
-            const bool more = take(count, bytes);
-            ahead->release();
-            if (!more)
-                return result;
-        }
-    }
-    for (;;) {
-        n = lib.zip_fread(file, buf.get(), kChunkBytes);
-        if (!take(n, buf.get()))
-            return result;
+        if (entry > m_state->limits->max_entry_bytes || m_state->inflated > m_state->limits->max_total_bytes)
+            return table_error(ImportFileErrorKind::Spreadsheet, "part inflates too far: " + name);
+        auto more = sink(std::string_view(buf.get(), static_cast<std::size_t>(n)));
+        if (!more)
+            return std::unexpected(more.error());
+        if (!*more)
+            return {};
     }
 }
 

@@ -30,9 +30,6 @@ public:
 
     // Inflates the entry and hands each chunk to `sink`, which answers false
     // when it wants no more; a sink's error ends the reading with that error.
-    // An entry longer than one chunk is inflated ahead on a second thread
-    // (on a machine that lets this one run beside it), a few chunks at most:
-    // the sink meets the same chunks, limits and errors in the same order.
     // A missing entry, a damaged stream or too many inflated bytes are
     // `Spreadsheet`.
     using Sink = std::function<TableResult<bool>(std::string_view chunk)>;

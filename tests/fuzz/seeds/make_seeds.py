@@ -67,7 +67,7 @@ write("dns_response", "cname", dns_answer(0x1234, [(5, name("edge.cdn.test")), (
                                                    (257, b"\x00\x05issueca.example")]))
 write("dns_response", "loop", dns_answer(0x1234, [(5, b"\xc0\x2a")]))
 
-# The XML tokenizer's input: the first byte says where the document is cut
+# The spreadsheet parts' XML reader's input: the first byte says where the document is cut
 # in two chunks.
 write("xml_stream", "sheet.xml", b'\x17<?xml version="1.0" encoding="UTF-8"?>\n<worksheet xmlns="http://schemas.'
       b'openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" '
