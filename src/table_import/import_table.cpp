@@ -120,6 +120,8 @@ std::string_view message_of(ImportFileErrorKind kind)
         return "The import can contain at most 10,000 rows";
     case ImportFileErrorKind::Unavailable:
         return "The spreadsheet reader could not be loaded";
+    case ImportFileErrorKind::Cancelled:
+        return "Loading the file was cancelled";
     }
     return "Cannot parse the spreadsheet";
 }

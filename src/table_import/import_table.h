@@ -2,6 +2,7 @@
 
 // A table read from an import file and the reasons a file cannot be read.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
@@ -158,6 +159,8 @@ enum class ImportFileErrorKind {
     TooManyRows,
     // The reader's library could not be loaded; `detail` says why and is shown.
     Unavailable,
+    // The caller asked the read to stop (`ImportProgress::cancel`).
+    Cancelled,
 };
 
 struct ImportFileError {
@@ -179,6 +182,14 @@ inline std::unexpected<ImportFileError> table_error(ImportFileErrorKind kind, st
 
 std::string_view message_of(ImportFileErrorKind kind);
 
+// A read or an apply watched from another thread: how many rows it has
+// done so far (of `total`, when known), and whether it should stop.
+struct ImportProgress {
+    std::atomic<bool> cancel{false};
+    std::atomic<std::uint64_t> done{0};
+    std::atomic<std::uint64_t> total{0};
+};
+
 // What one read may cost. Compressed and repeated input is bounded by what it
 // expands to, never by what a header claims.
 struct ReadLimits {
@@ -197,6 +208,9 @@ struct ReadLimits {
     // show one shared or repeated text: the dialog, the mapping and the
     // import walk every cell.
     std::uint64_t max_table_text_bytes = 256ull * 1024 * 1024;
+    // Counts the rows kept as the sheet is read, and stops the read when
+    // asked to; none for a read nobody watches.
+    ImportProgress* progress = nullptr;
 };
 
 }  // namespace pelvo

@@ -201,9 +201,19 @@ TableResult<void> SheetBuilder::any_text_cell(std::uint64_t column, std::uint64_
 
 TableResult<void> SheetBuilder::end_row(std::uint64_t repeat)
 {
-    if (m_pending == 0) [[likely]]
-        return close_row(repeat);
-    return end_row_keeping_text(repeat);
+    auto ended = m_pending == 0 ? close_row(repeat) : end_row_keeping_text(repeat);
+    if (m_limits.progress && ended) [[unlikely]]
+        return note_progress();
+    return ended;
+}
+
+TableResult<void> SheetBuilder::note_progress()
+{
+    // Every reader ends its rows here, so one check serves them all.
+    if (m_limits.progress->cancel.load(std::memory_order_relaxed))
+        return table_error(ImportFileErrorKind::Cancelled);
+    m_limits.progress->done.store(m_kept_count, std::memory_order_relaxed);
+    return {};
 }
 
 TableResult<void> SheetBuilder::end_row_keeping_text(std::uint64_t repeat)

@@ -129,6 +129,8 @@ private:
     TableResult<void> any_text_cell(std::uint64_t column, std::uint64_t repeat);
     TableResult<void> close_row(std::uint64_t repeat);
     TableResult<void> end_row_keeping_text(std::uint64_t repeat);
+    // The rows kept so far to the watcher, or the stop it asked for.
+    TableResult<void> note_progress();
     static TableResult<void> text_too_long();
     // The text being written, taken out of the row while the row changes.
     std::string take_text();

@@ -109,6 +109,17 @@ private:
     std::unordered_map<std::string, std::int64_t> m_ids;
 };
 
+// Counts the rows written; false once the caller asked the import to stop.
+bool keep_going(ImportProgress* progress, std::size_t done)
+{
+    if (!progress)
+        return true;
+    progress->done.store(done, std::memory_order_relaxed);
+    return !progress->cancel.load(std::memory_order_relaxed);
+}
+
+AppError cancelled() { return AppError::refused(kImportCancelledText); }
+
 // A custom column's write: the column and the row's value for it.
 struct CustomTarget {
     std::int64_t id = 0;
@@ -128,7 +139,7 @@ ImportDuplicatePolicy duplicate_policy_of(std::int64_t stored)
 
 Result<std::int64_t> apply_server_import(sqlite3* db, const ImportTable& table,
                                          const std::vector<ServerImportField>& targets,
-                                         const ServerImportDefaults& defaults)
+                                         const ServerImportDefaults& defaults, ImportProgress* progress)
 {
     if (targets.size() != table.headers.size())
         return fail(AppError::invalid_import("Every source column needs a mapping"));
@@ -280,7 +291,11 @@ Result<std::int64_t> apply_server_import(sqlite3* db, const ImportTable& table,
     const auto default_tags = split_commas(defaults.tags);
 
     std::int64_t imported = 0;
+    if (progress)
+        progress->total.store(table.rows.size(), std::memory_order_relaxed);
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        if (!keep_going(progress, r))
+            return fail(cancelled());
         const auto& row = table.rows[r];
         const std::size_t n = r + 2;
         ServerInput in;
@@ -402,13 +417,16 @@ Result<std::int64_t> apply_server_import(sqlite3* db, const ImportTable& table,
             return fail(h.error());
         ++imported;
     }
+    // A stop asked for after the last row still stores nothing.
+    if (!keep_going(progress, table.rows.size()))
+        return fail(cancelled());
     if (auto c = tx->commit(); !c)
         return fail(c.error());
     return imported;
 }
 
 Result<std::int64_t> apply_site_import(sqlite3* db, const ImportTable& table, const std::vector<unsigned>& targets,
-                                       const SiteImportDefaults& defaults)
+                                       const SiteImportDefaults& defaults, ImportProgress* progress)
 {
     if (targets.size() != table.headers.size())
         return fail(AppError::invalid_import("Every source column needs a mapping"));
@@ -451,7 +469,11 @@ Result<std::int64_t> apply_site_import(sqlite3* db, const ImportTable& table, co
         return mapped[f] ? cell(row, source[f]) : std::string();
     };
     std::int64_t imported = 0;
+    if (progress)
+        progress->total.store(table.rows.size(), std::memory_order_relaxed);
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        if (!keep_going(progress, r))
+            return fail(cancelled());
         const auto& row = table.rows[r];
         SiteInput in;
         in.name = field(row, kSiteName);
@@ -496,6 +518,9 @@ Result<std::int64_t> apply_site_import(sqlite3* db, const ImportTable& table, co
         }
         ++imported;
     }
+    // A stop asked for after the last row still stores nothing.
+    if (!keep_going(progress, table.rows.size()))
+        return fail(cancelled());
     if (auto c = tx->commit(); !c)
         return fail(c.error());
     return imported;

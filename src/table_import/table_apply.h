@@ -41,13 +41,17 @@ struct SiteImportDefaults {
 };
 
 // Returns the number of servers inserted or updated. New custom columns are
-// created from their names as bound values, never as SQL.
+// created from their names as bound values, never as SQL. A `progress`
+// counts the rows as they are written (of all the table's rows) and may
+// stop the import: then nothing of it is stored and the error says so.
 Result<std::int64_t> apply_server_import(sqlite3* db, const ImportTable& table,
                                          const std::vector<ServerImportField>& targets,
-                                         const ServerImportDefaults& defaults);
+                                         const ServerImportDefaults& defaults, ImportProgress* progress = nullptr);
 
 // Targets are site target indexes (0 to 6), one per source column.
 Result<std::int64_t> apply_site_import(sqlite3* db, const ImportTable& table, const std::vector<unsigned>& targets,
-                                       const SiteImportDefaults& defaults);
+                                       const SiteImportDefaults& defaults, ImportProgress* progress = nullptr);
+
+inline constexpr const char* kImportCancelledText = "The import was cancelled; nothing was stored";
 
 }  // namespace pelvo

@@ -67,6 +67,11 @@ std::string_view extension_name(TableFormat f)
     return "";
 }
 
+bool stopped(const ReadLimits& limits)
+{
+    return limits.progress && limits.progress->cancel.load(std::memory_order_relaxed);
+}
+
 bool extension_as_written(const std::filesystem::path& path, TableFormat f)
 {
     return path.native().ends_with("." + std::string(extension_name(f)));
@@ -130,15 +135,26 @@ TableResult<ImportTable> import_table_file(const std::filesystem::path& path, co
                                                                               : reader_failure;
         return table_error(kind, bytes.error().detail);
     }
-    // An extension written in another case gives no format of its own: the
-    // workbook formats are tried in turn, by what the file holds.
-    if (delimited)  // the table keeps the bytes its cells are read from
-        return parse_delimited_table(std::move(*bytes), *format == TableFormat::Csv ? ',' : '\t', limits);
-    auto chosen = *format;
-    if (!delimited && !extension_as_written(path, chosen))
-        if (auto sniffed = sniff_workbook(*bytes))
-            chosen = *sniffed;
-    return parse_table_bytes(*bytes, chosen, limits);
+    if (stopped(limits))
+        return table_error(ImportFileErrorKind::Cancelled);
+    TableResult<ImportTable> table;
+    if (delimited) {  // the table keeps the bytes its cells are read from
+        table = parse_delimited_table(std::move(*bytes), *format == TableFormat::Csv ? ',' : '\t', limits);
+    } else {
+        // An extension written in another case gives no format of its own:
+        // the workbook formats are tried in turn, by what the file holds.
+        auto chosen = *format;
+        if (!extension_as_written(path, chosen))
+            if (auto sniffed = sniff_workbook(*bytes))
+                chosen = *sniffed;
+        table = parse_table_bytes(*bytes, chosen, limits);
+    }
+    // A delimited file's rows are counted only once it is read whole.
+    if (limits.progress && table)
+        limits.progress->done.store(table->rows.size(), std::memory_order_relaxed);
+    if (stopped(limits))
+        return table_error(ImportFileErrorKind::Cancelled);
+    return table;
 }
 
 }  // namespace pelvo

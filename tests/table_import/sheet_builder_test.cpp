@@ -119,6 +119,30 @@ TEST(SheetBuilder, TextBeingWrittenOutlastsWhatHappensMeanwhile)
     EXPECT_TRUE(capped.append_text(2, ' ', 5));
 }
 
+// The rows kept so far are counted as each ends (a repeated row as all its
+// copies, the header and blank rows not at all); a stop asked for ends the
+// read at the next row's end.
+TEST(SheetBuilder, EndedRowsAreCountedAndAStopEndsTheRead)
+{
+    ImportProgress progress;
+    ReadLimits limits;
+    limits.progress = &progress;
+    SheetBuilder b(limits);
+    ASSERT_TRUE(b.cell(0, "A"));
+    ASSERT_TRUE(b.end_row());
+    EXPECT_EQ(progress.done.load(), 0u);
+    ASSERT_TRUE(b.cell(0, "1"));
+    ASSERT_TRUE(b.end_row(3));
+    ASSERT_TRUE(b.cell(0, " "));
+    ASSERT_TRUE(b.end_row());
+    EXPECT_EQ(progress.done.load(), 3u);
+    progress.cancel = true;
+    ASSERT_TRUE(b.cell(0, "2"));
+    auto stopped = b.end_row();
+    ASSERT_FALSE(stopped);
+    EXPECT_EQ(stopped.error().kind, ImportFileErrorKind::Cancelled);
+}
+
 // A shared text is kept once however many cells show it, also while a
 // cell's text is being written around it.
 TEST(SheetBuilder, SharedTextIsKeptOnceForAllItsCells)

@@ -268,6 +268,40 @@ TEST_F(TableApply, SitesMatchByUrlUnderEachPolicy)
     }
 }
 
+// A watched import counts its rows; one asked to stop stores nothing, the
+// custom column it made before the rows included.
+TEST_F(TableApply, AWatchedImportCountsItsRowsAndAStopStoresNothing)
+{
+    const ImportTable servers{{"IP", "Owner"}, {{"192.0.2.10", "ops"}, {"192.0.2.11", "dev"}, {"192.0.2.12", "qa"}}};
+    const ImportTable sites{{"Name", "URL"}, {{"A", "https://a.example"}, {"B", "https://b.example"}}};
+    const auto run = [&](bool sites_table, ImportProgress& progress) {
+        return sites_table ? apply_site_import(db(), sites, {kSiteName, kSiteUrl}, site_defaults(), &progress)
+                           : apply_server_import(db(), servers, {field(kServerIpAddress), ImportNewColumn{"Owner"}},
+                                                 server_defaults(), &progress);
+    };
+    for (const bool sites_table : {false, true}) {
+        SCOPED_TRACE(sites_table ? "sites" : "servers");
+        const std::uint64_t rows = sites_table ? 2 : 3;
+        const auto before = image();
+        ImportProgress stopped;
+        stopped.cancel = true;
+        auto refused = run(sites_table, stopped);
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error().message(), kImportCancelledText);
+        EXPECT_EQ(stopped.total.load(), rows);
+        EXPECT_EQ(stopped.done.load(), 0u);
+        EXPECT_TRUE(image() == before);
+
+        ImportProgress watched;
+        auto n = run(sites_table, watched);
+        ASSERT_TRUE(n) << n.error().message();
+        EXPECT_EQ(*n, static_cast<std::int64_t>(rows));
+        EXPECT_EQ(watched.done.load(), rows);
+        EXPECT_EQ(watched.total.load(), rows);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM server_custom_values"), 3);
+}
+
 TEST_F(TableApply, RefusedSiteImportsLeaveTheWorkspaceAsItWas)
 {
     struct Case {

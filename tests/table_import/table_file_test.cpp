@@ -42,6 +42,34 @@ TEST(TableFile, TypicalInventoryReadsAlikeInEveryWorkbookFormat)
     }
 }
 
+// Every reader's rows are counted as it reads them, and a stop asked for
+// ends the read with nothing kept.
+TEST(TableFile, AWatchedReadCountsItsRowsAndStopsWhenAsked)
+{
+    test::TempDir tmp;
+    const auto csv = tmp.path() / "three.csv";
+    std::ofstream(csv, std::ios::binary) << "Name,IP\na,192.0.2.1\nb,192.0.2.2\nc,192.0.2.3\n";
+    const std::vector<std::pair<std::filesystem::path, std::uint64_t>> files = {
+        {fixture("rows10000.xlsx"), 10'000}, {fixture("rows10000.ods"), 10'000}, {fixture("inventory.xls"), 3}, {csv, 3}};
+    for (const auto& [file, rows] : files) {
+        SCOPED_TRACE(file.filename().string());
+        ImportProgress watched;
+        ReadLimits limits;
+        limits.progress = &watched;
+        auto t = import_table_file(file, limits);
+        ASSERT_TRUE(t) << t.error().detail;
+        EXPECT_EQ(t->rows.size(), rows);
+        EXPECT_EQ(watched.done.load(), rows);
+
+        ImportProgress stopped;
+        stopped.cancel = true;
+        limits.progress = &stopped;
+        auto none = import_table_file(file, limits);
+        ASSERT_FALSE(none);
+        EXPECT_EQ(none.error().kind, ImportFileErrorKind::Cancelled);
+    }
+}
+
 TEST(TableFile, CellsBecomeTheTextTheFileStores)
 {
     // Excel formats store dates as serial numbers; OpenDocument stores ISO

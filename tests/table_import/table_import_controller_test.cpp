@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QTest>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -45,6 +46,12 @@ protected:
         ASSERT_TRUE(window->sites()->showPage());
     }
     TableImportController* im() { return window->tableImport(); }
+    // "Load file", then the worker's answer.
+    void load(const QString& path)
+    {
+        im()->loadImportFile(path);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !im()->importBusy() && im()->runningWorkers() == 0; }, 20000));
+    }
     std::string status() { return window->status()->statusMessage().toStdString(); }
     std::string message() { return im()->importMessage().toStdString(); }
     std::int64_t count(const char* sql) { return db::query_int64(workspace->db(), sql).value().value_or(-1); }
@@ -101,7 +108,7 @@ TEST_F(TableImportArea, ServerTemplateMapsItselfAndImportsOnce)
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
-    im()->loadImportFile(QString::fromStdString(file.string()));
+    load(QString::fromStdString(file.string()));
     EXPECT_EQ(message(), "");
     EXPECT_TRUE(im()->importFileLoaded());
     EXPECT_EQ(im()->importRowCount(), 2);
@@ -132,7 +139,7 @@ TEST_F(TableImportArea, SiteTemplateImportsWithTheSiteDefaults)
     EXPECT_EQ(chooser.requests[0].suggested_name, "pelvo-site-template.csv");
     EXPECT_TRUE(bytes_of(file).starts_with("Name,URL,Environment,Status,Purpose,Tags\n"));
     EXPECT_EQ(status(), "Saved CSV template. Required columns: Name and URL.");
-    im()->loadImportFile(QString::fromStdString(file.string()));
+    load(QString::fromStdString(file.string()));
     EXPECT_EQ(im()->importColumnChoices().size(), 7);
     EXPECT_EQ(fields(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
     im()->applyImport();
@@ -145,7 +152,7 @@ TEST_F(TableImportArea, SiteTemplateImportsWithTheSiteDefaults)
 TEST_F(TableImportArea, AFailedLoadLeavesNothingToImport)
 {
     im()->openServerImport();
-    im()->loadImportFile(QString::fromStdString(write("a.csv", "Name,IP\nweb,192.0.2.1\n").string()));
+    load(QString::fromStdString(write("a.csv", "Name,IP\nweb,192.0.2.1\n").string()));
     ASSERT_TRUE(im()->importFileLoaded());
     // Opening the import again forgets the table, not the path.
     im()->openSiteImport();
@@ -156,9 +163,9 @@ TEST_F(TableImportArea, AFailedLoadLeavesNothingToImport)
     im()->applyImport();
     EXPECT_EQ(message(), "Load a file before importing");
     EXPECT_EQ(count("SELECT COUNT(*) FROM server_records"), 0);
-    im()->loadImportFile(QString::fromStdString(write("a.csv", "Name,IP\nweb,192.0.2.1\n").string()));
+    load(QString::fromStdString(write("a.csv", "Name,IP\nweb,192.0.2.1\n").string()));
     ASSERT_TRUE(im()->importFileLoaded());
-    im()->loadImportFile(QString::fromStdString((tmp.path() / "missing.csv").string()));
+    load(QString::fromStdString((tmp.path() / "missing.csv").string()));
     EXPECT_EQ(message(), "Cannot read the selected file");
     EXPECT_FALSE(im()->importFileLoaded());
     EXPECT_EQ(im()->importMappingRows().rowCount(), 0);
@@ -170,7 +177,7 @@ TEST_F(TableImportArea, AFailedLoadLeavesNothingToImport)
 TEST_F(TableImportArea, ChoicesAreStoredShownAndCheckedOnImport)
 {
     im()->openServerImport();
-    im()->loadImportFile(QString::fromStdString(write("a.csv", "Name,IP,Misc\nweb,192.0.2.1,x\n").string()));
+    load(QString::fromStdString(write("a.csv", "Name,IP,Misc\nweb,192.0.2.1,x\n").string()));
     ASSERT_EQ(fields(), (std::vector<int>{1, 2, 18}));
     im()->setImportMapping(-3, 0);  // a negative column counts as 0
     im()->setImportMapping(5, 2);   // past the table: nothing
@@ -203,7 +210,7 @@ TEST_F(TableImportArea, WorkbooksImportWithTheChangedMappingAndDefault)
     for (const std::string ext : {"xlsx", "ods", "xls"}) {
         SCOPED_TRACE(ext);
         im()->openServerImport();
-        im()->loadImportFile(QString::fromStdString(std::string(PELVO_TABLE_FIXTURES) + "/inventory." + ext));
+        load(QString::fromStdString(std::string(PELVO_TABLE_FIXTURES) + "/inventory." + ext));
         ASSERT_EQ(message(), "");
         EXPECT_EQ(im()->importRowCount(), 3);
         // The first file's extra columns are existing custom columns for
@@ -240,7 +247,7 @@ TEST_F(TableImportArea, AnAddressIsNeededAndABrokenFileChangesNothing)
     if (!fs::exists(xlsb))
         GTEST_SKIP() << "no shared fixtures beside the repository";
     im()->openServerImport();
-    im()->loadImportFile(QString::fromStdString(xlsb.string()));
+    load(QString::fromStdString(xlsb.string()));
     ASSERT_EQ(message(), "");
     // Serial dates read as port lists when no header says otherwise.
     EXPECT_EQ(fields(), (std::vector<int>{3, 18}));
@@ -255,12 +262,12 @@ TEST_F(TableImportArea, AnAddressIsNeededAndABrokenFileChangesNothing)
 
     // A failed load clears the last one: "Import" cannot apply the
     // earlier table under the new file's name.
-    im()->loadImportFile(QString::fromStdString(write("broken.xlsx", "PK\x03\x04 not a workbook").string()));
+    load(QString::fromStdString(write("broken.xlsx", "PK\x03\x04 not a workbook").string()));
     EXPECT_EQ(message(), "Cannot parse the spreadsheet");
     EXPECT_FALSE(im()->importFileLoaded());
     EXPECT_TRUE(image() == before);
 
-    im()->loadImportFile(QString::fromStdString(xlsb.string()));
+    load(QString::fromStdString(xlsb.string()));
     im()->setImportMapping(0, 1);
     im()->setImportDefaultIpAddress("192.0.2.77");
     im()->applyImport();
@@ -284,7 +291,7 @@ TEST_F(TableImportArea, WideCellsReachTheDialogCutToWhatARowShows)
     for (int i = 0; i < 3; ++i)
         csv += "a" + wide + ",192.0.2." + std::to_string(i + 1) + "\n";
     im()->openServerImport();
-    im()->loadImportFile(QString::fromStdString(write("wide.csv", csv).string()));
+    load(QString::fromStdString(write("wide.csv", csv).string()));
     ASSERT_EQ(message(), "");
     const auto rows = im()->importMappingRows().rows();
     ASSERT_EQ(rows.size(), 2);
@@ -306,7 +313,7 @@ TEST_F(TableImportArea, EditingThePathUnloadsTheLoadedFile)
     const fs::path second = write("second.csv", "Name,IP\nsecond,192.0.2.2\n");
     im()->openServerImport();
     im()->setImportFilePath(QString::fromStdString(first.string()));
-    im()->loadImportFile(im()->importFilePath());
+    load(im()->importFilePath());
     ASSERT_TRUE(im()->importFileLoaded());
     // The same text again is no change.
     im()->setImportFilePath(QString::fromStdString(first.string()));
@@ -323,7 +330,7 @@ TEST_F(TableImportArea, EditingThePathUnloadsTheLoadedFile)
     EXPECT_EQ(message(), "Load a file before importing");
     EXPECT_EQ(count("SELECT COUNT(*) FROM server_records"), 0);
 
-    im()->loadImportFile(im()->importFilePath());
+    load(im()->importFilePath());
     im()->applyImport();
     EXPECT_EQ(status(), "Imported 1 servers");
     EXPECT_EQ(count("SELECT COUNT(*) FROM server_records WHERE name='second'"), 1);
@@ -331,7 +338,7 @@ TEST_F(TableImportArea, EditingThePathUnloadsTheLoadedFile)
 
     // Browsing to another file unloads the same way.
     im()->openSiteImport();
-    im()->loadImportFile(QString::fromStdString(write("s.csv", "Name,URL\nS,https://s.example\n").string()));
+    load(QString::fromStdString(write("s.csv", "Name,URL\nS,https://s.example\n").string()));
     ASSERT_TRUE(im()->importFileLoaded());
     chooser.answer = first;
     im()->chooseImportFile();
@@ -383,7 +390,7 @@ TEST_F(TableImportArea, ConfirmationsShowWhereTheUserIs)
     const fs::path file = save_template(false);
     EXPECT_EQ(im()->importTemplateMessage(), saved);
     EXPECT_EQ(message(), "");
-    im()->loadImportFile(QString::fromStdString(file.string()));
+    load(QString::fromStdString(file.string()));
     EXPECT_EQ(im()->importTemplateMessage(), "");
     im()->applyImport();
     EXPECT_EQ(status(), "Imported 2 servers");

@@ -15,6 +15,9 @@ FocusScope {
     readonly property TableImportController im: app ? app.tableImport : null
     readonly property bool sites: im ? im.importSites : false
     readonly property bool loaded: im ? im.importFileLoaded : false
+    // A file is being read or an import applied: the counter says how far.
+    readonly property bool busy: im ? im.importBusy : false
+    readonly property string progressText: im ? im.importProgressText : ""
     readonly property string errorText: im ? im.importMessage : ""
     readonly property string templateText: im ? im.importTemplateMessage : ""
     readonly property real base: Theme.baseFontSize
@@ -142,7 +145,7 @@ FocusScope {
             width: 122
             height: 32
             text: "Auto match"
-            enabled: root.loaded
+            enabled: root.loaded && !root.busy
             onClicked: root.im.suggestImportMapping()
         }
 
@@ -163,8 +166,9 @@ FocusScope {
             objectName: "counterLine"
             x: 24
             y: 252
-            text: root.loaded && root.im ? root.im.importRowCount + " rows ready \u00b7 auto-matched where possible"
-                                         : "Load a file to configure column mapping"
+            text: root.progressText !== "" ? root.progressText
+                  : root.loaded && root.im ? root.im.importRowCount + " rows ready \u00b7 auto-matched where possible"
+                  : "Load a file to configure column mapping"
             font.pixelSize: root.base
             font.weight: 600
             color: Theme.secondaryText
@@ -232,7 +236,7 @@ FocusScope {
             width: 98
             height: 36
             text: "Import"
-            enabled: root.loaded
+            enabled: root.loaded && !root.busy
             onClicked: root.im.applyImport()
         }
     }

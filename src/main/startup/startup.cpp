@@ -40,7 +40,8 @@ void attach_controllers(AppWindowInterface& w, const AppCells& cells, const Plat
     // restore must not land underneath it.
     w.restore()->setWorkersBusy([weak = downgrade_app_window(w)] {
         auto* window = weak.upgrade();
-        return window != nullptr && (window->portCheck()->portCheckRunning() || window->discovery()->discoveryRunning());
+        return window != nullptr && (window->portCheck()->portCheckRunning() || window->discovery()->discoveryRunning() ||
+                                      window->tableImport()->importApplying());
     });
     w.ports()->attach(cells.workspace, platform);
     w.work()->attach(cells.workspace, cells.work_list);

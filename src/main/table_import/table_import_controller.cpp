@@ -1,8 +1,10 @@
 #include "main/table_import/table_import_controller.h"
 
+#include <QMetaObject>
 #include <QPointer>
 
 #include <filesystem>
+#include <utility>
 
 #include "main/platform/file_chooser.h"
 #include "main/preferences/preferences.h"
@@ -12,6 +14,7 @@
 #include "main/window/qt_text.h"
 #include "main/window/status_line.h"
 #include "storage/custom_columns.h"
+#include "storage/workspace.h"
 #include "table_import/csv_templates.h"
 #include "table_import/table_apply.h"
 #include "table_import/table_file.h"
@@ -20,25 +23,130 @@ namespace pelvo {
 
 namespace {
 
-QList<ImportColumnRow> column_rows(const ImportTable& table, const std::vector<unsigned>& mapping)
+// How often the dialog's progress line takes the worker's counts.
+constexpr int kProgressIntervalMs = 100;
+
+QList<ImportColumnRow> column_rows(const std::vector<ImportMappingRow>& built)
 {
     QList<ImportColumnRow> rows;
-    for (const auto& r : build_import_mapping_rows(table, mapping))
+    for (const auto& r : built)
         rows.append({to_outside_qstring(r.header), to_outside_qstring(r.sample), r.column, r.field, r.column});
     return rows;
 }
 
+QList<ImportColumnRow> column_rows(const ImportTable& table, const std::vector<unsigned>& mapping)
+{
+    return column_rows(build_import_mapping_rows(table, mapping));
+}
+
+// The worker's own connection to the workspace file, set up as the window's.
+Result<db::Connection> open_apply_connection(const std::filesystem::path& database)
+{
+    auto conn = open_database_file(database);
+    if (!conn)
+        return fail(conn.error());
+    if (auto r = apply_connection_settings(conn->get()); !r)
+        return fail(r.error());
+    return conn;
+}
+
 }  // namespace
 
-TableImportController::TableImportController(AppWindowInterface& app) : QObject(&app), m_app(app) {}
+TableImportController::TableImportController(AppWindowInterface& app) : QObject(&app), m_app(app)
+{
+    m_progressTimer.setInterval(kProgressIntervalMs);
+    connect(&m_progressTimer, &QTimer::timeout, this, [this] { showProgress(); });
+    // However the dialog closes ("Cancel", Escape), the work in hand stops:
+    // a load leaves nothing loaded, an apply stores nothing.
+    connect(this, &TableImportController::importDialogOpenChanged, this, [this] {
+        if (!m_importDialogOpen && m_phase != Phase::Idle) {
+            dropWork();
+            unload();
+        }
+    });
+}
+
+TableImportController::~TableImportController()
+{
+    for (Job& job : m_jobs)
+        job.progress->cancel.store(true);
+    for (Job& job : m_jobs)
+        if (job.thread.joinable())
+            job.thread.join();
+}
 
 void TableImportController::attach(WorkspaceDb db, platform::FileChooser* files,
-                                   std::shared_ptr<ServerImportState> server, std::shared_ptr<SiteImportState> site)
+                                   std::shared_ptr<ServerImportState> server, std::shared_ptr<SiteImportState> site,
+                                   TableImportWork work)
 {
     m_db = std::move(db);
     m_files = files;
     m_server = std::move(server);
     m_site = std::move(site);
+    m_work = std::move(work);
+}
+
+void TableImportController::startJob(Phase phase,
+                                     std::function<void(const std::shared_ptr<ImportProgress>&, std::uint64_t)> body)
+{
+    dropWork();
+    const std::uint64_t generation = ++m_generation;
+    Job job;
+    job.generation = generation;
+    job.progress = std::make_shared<ImportProgress>();
+    m_progress = job.progress;
+    // The destruction waits for the thread, so `this` outlives the body.
+    job.thread = std::thread([body = std::move(body), progress = job.progress, generation] { body(progress, generation); });
+    m_jobs.push_back(std::move(job));
+    setPhase(phase);
+    showProgress();
+    m_progressTimer.start();
+}
+
+void TableImportController::dropWork()
+{
+    if (m_progress)
+        m_progress->cancel.store(true);
+    m_progress.reset();
+    ++m_generation;
+    m_progressTimer.stop();
+    setPhase(Phase::Idle);
+    setImportProgressText(QString());
+}
+
+void TableImportController::joinFinished(std::uint64_t generation)
+{
+    for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it) {
+        if (it->generation != generation)
+            continue;
+        // It has posted its end and is returning.
+        if (it->thread.joinable())
+            it->thread.join();
+        m_jobs.erase(it);
+        return;
+    }
+}
+
+void TableImportController::setPhase(Phase phase)
+{
+    const bool was_busy = importBusy();
+    m_phase = phase;
+    if (importBusy() != was_busy)
+        emit importBusyChanged();
+}
+
+void TableImportController::showProgress()
+{
+    if (!m_progress || m_phase == Phase::Idle)
+        return;
+    const auto done = static_cast<qulonglong>(m_progress->done.load(std::memory_order_relaxed));
+    if (m_phase == Phase::Reading) {
+        // One plural form, as the dialog's counter has.
+        setImportProgressText(QStringLiteral("Reading\u2026 %1 rows").arg(done));
+        return;
+    }
+    const auto total = static_cast<qulonglong>(m_progress->total.load(std::memory_order_relaxed));
+    setImportProgressText(QStringLiteral("Importing\u2026 %1 of %2").arg(done).arg(total));
 }
 
 void TableImportController::openServerImport() { openImport(false); }
@@ -47,7 +155,9 @@ void TableImportController::openSiteImport() { openImport(true); }
 
 void TableImportController::openImport(bool sites)
 {
-    // A fresh import: no table of an earlier opening can be applied.
+    // A fresh import: no table of an earlier opening can be applied, and
+    // no earlier load or apply still counts.
+    dropWork();
     *m_server = {};
     *m_site = {};
     m_importMappingRows.clear();
@@ -85,9 +195,15 @@ void TableImportController::chooseImportFile()
 
 void TableImportController::setImportFilePath(const QString& value)
 {
-    if (assign_property(this, m_importFilePath, value, &TableImportController::importFilePathChanged) &&
-        m_importFileLoaded)
+    if (!assign_property(this, m_importFilePath, value, &TableImportController::importFilePathChanged))
+        return;
+    // The work in hand was for the file the field named before.
+    if (m_phase != Phase::Idle) {
+        dropWork();
         unload();
+    } else if (m_importFileLoaded) {
+        unload();
+    }
 }
 
 void TableImportController::unload()
@@ -110,33 +226,61 @@ void TableImportController::loadImportFile(const QString& path)
 {
     setImportMessage(QString());
     setImportTemplateMessage(QString());
-    auto table = import_table_file(std::filesystem::path(to_utf8(path)));
-    if (!table) {
+    // The earlier table goes now: only the newest file can be applied.
+    dropWork();
+    unload();
+    const bool sites = m_importSites;
+    ImportCustomColumns columns;
+    if (!sites) {
+        if (!m_db)
+            return;
+        auto listed = list_custom_columns(m_db->db());
+        if (!listed) {
+            setImportMessage(to_qstring(listed.error().message()));
+            return;
+        }
+        columns = std::move(*listed);
+    }
+    startJob(Phase::Reading, [this, read = m_work.read, file = std::filesystem::path(to_utf8(path)), sites,
+                              columns](const std::shared_ptr<ImportProgress>& progress, std::uint64_t generation) {
+        ReadLimits limits;
+        limits.progress = progress.get();
+        auto loaded = std::make_shared<TableResult<LoadedTable>>([&]() -> TableResult<LoadedTable> {
+            auto table = read(file, limits);
+            if (!table)
+                return std::unexpected(table.error());
+            auto mapping = sites ? suggest_site_fields(table->headers) : suggest_server_mapping(*table, columns);
+            auto rows = build_import_mapping_rows(*table, mapping);
+            return LoadedTable{std::move(*table), std::move(mapping), std::move(rows)};
+        }());
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, sites, columns, loaded] { finishLoad(generation, sites, columns, std::move(*loaded)); },
+            Qt::QueuedConnection);
+    });
+}
+
+void TableImportController::finishLoad(std::uint64_t generation, bool sites, ImportCustomColumns columns,
+                                       TableResult<LoadedTable> loaded)
+{
+    joinFinished(generation);
+    // Given up: a newer request, a new path or the closed dialog decides.
+    if (generation != m_generation || sites != m_importSites)
+        return;
+    dropWork();
+    if (!loaded) {
         unload();
-        setImportMessage(to_qstring(table.error().message()));
+        setImportMessage(to_qstring(loaded.error().message()));
         return;
     }
-    const int row_count = static_cast<int>(table->rows.size());
-    if (m_importSites) {
-        auto mapping = suggest_site_fields(table->headers);
+    const int row_count = static_cast<int>(loaded->table.rows.size());
+    m_importMappingRows.resetRows(column_rows(loaded->rows));
+    if (sites) {
         setImportColumnChoices(to_qstring_list(site_field_labels()));
-        showMapping(mapping, *table);
-        *m_site = SiteImportState{std::move(mapping), std::move(*table)};
+        *m_site = SiteImportState{std::move(loaded->mapping), std::move(loaded->table)};
     } else {
-        if (!m_db) {
-            unload();
-            return;
-        }
-        auto columns = list_custom_columns(m_db->db());
-        if (!columns) {
-            unload();
-            setImportMessage(to_qstring(columns.error().message()));
-            return;
-        }
-        auto mapping = suggest_server_mapping(*table, *columns);
-        setImportColumnChoices(to_qstring_list(server_field_labels(*columns)));
-        showMapping(mapping, *table);
-        *m_server = ServerImportState{std::move(mapping), std::move(*columns), std::move(*table)};
+        setImportColumnChoices(to_qstring_list(server_field_labels(columns)));
+        *m_server = ServerImportState{std::move(loaded->mapping), std::move(columns), std::move(loaded->table)};
     }
     setImportRowCount(row_count);
     setImportFileLoaded(true);
@@ -177,7 +321,7 @@ void TableImportController::setImportMapping(int sourceColumn, int field)
 
 void TableImportController::applyImport()
 {
-    if (!m_db)
+    if (!m_db || m_phase != Phase::Idle)
         return;
     if (m_importSites)
         applySiteImport();
@@ -201,7 +345,7 @@ void TableImportController::applyServerImport()
         targets.push_back(std::move(*f));
     }
     const Preferences prefs = load_preferences(m_db->db());
-    const ServerImportDefaults defaults{
+    ServerImportDefaults defaults{
         .name = to_utf8(m_importDefaultName),
         .tags = to_utf8(m_importDefaultTags),
         .ip_address = to_utf8(m_importDefaultIpAddress),
@@ -211,20 +355,32 @@ void TableImportController::applyServerImport()
         .purpose = to_utf8(m_importDefaultPurpose),
         .duplicate_policy = duplicate_policy_of(prefs.import_duplicate_policy),
     };
-    auto imported = apply_server_import(m_db->db(), *m_server->table, targets, defaults);
-    if (!imported) {
-        setImportMessage(to_qstring(imported.error().message()));
+    setImportMessage(QString());
+    if (!m_db->path) {
+        // The in-memory sample has no file a second connection could open.
+        auto imported = m_work.servers(m_db->db(), *m_server->table, targets, defaults, nullptr);
+        if (!imported) {
+            setImportMessage(to_qstring(imported.error().message()));
+            return;
+        }
+        confirmImport(false, *imported, true);
         return;
     }
-    *m_server = {};
-    m_importMappingRows.clear();
-    setImportDialogOpen(false);
-    setImportFileLoaded(false);
-    if (auto r = m_app.servers()->refreshIfRead(); !r) {
-        show_error_status(m_app, r.error());
-        return;
-    }
-    show_confirmation(m_app, "Imported " + std::to_string(*imported) + " servers");
+    // The worker holds the table until it answers; a failure hands it back.
+    auto table = std::make_shared<ImportTable>(std::move(*m_server->table));
+    m_server->table.reset();
+    startJob(Phase::Applying, [this, apply = m_work.servers, database = *m_db->path, table, targets = std::move(targets),
+                               defaults = std::move(defaults)](const std::shared_ptr<ImportProgress>& progress,
+                                                              std::uint64_t generation) {
+        progress->total.store(table->rows.size());
+        auto conn = open_apply_connection(database);
+        auto imported = std::make_shared<Result<std::int64_t>>(
+            conn ? apply(conn->get(), *table, targets, defaults, progress.get())
+                 : Result<std::int64_t>(fail(conn.error())));
+        QMetaObject::invokeMethod(
+            this, [this, generation, table, imported] { finishApply(generation, false, table, std::move(*imported)); },
+            Qt::QueuedConnection);
+    });
 }
 
 void TableImportController::applySiteImport()
@@ -240,27 +396,79 @@ void TableImportController::applySiteImport()
         }
     }
     const Preferences prefs = load_preferences(m_db->db());
-    const SiteImportDefaults defaults{
+    SiteImportDefaults defaults{
         .environment = to_utf8(m_importDefaultEnvironment),
         .status = to_utf8(m_importDefaultStatus),
         .purpose = {},
         .tags = to_utf8(m_importDefaultTags),
         .duplicate_policy = duplicate_policy_of(prefs.import_duplicate_policy),
     };
-    auto imported = apply_site_import(m_db->db(), *m_site->table, m_site->mapping, defaults);
-    if (!imported) {
-        setImportMessage(to_qstring(imported.error().message()));
+    setImportMessage(QString());
+    if (!m_db->path) {
+        auto imported = m_work.sites(m_db->db(), *m_site->table, m_site->mapping, defaults, nullptr);
+        if (!imported) {
+            setImportMessage(to_qstring(imported.error().message()));
+            return;
+        }
+        confirmImport(true, *imported, true);
         return;
     }
-    *m_site = {};
-    m_importMappingRows.clear();
-    setImportDialogOpen(false);
-    setImportFileLoaded(false);
-    if (auto r = m_app.sites()->refreshIfRead(); !r) {
+    auto table = std::make_shared<ImportTable>(std::move(*m_site->table));
+    m_site->table.reset();
+    startJob(Phase::Applying, [this, apply = m_work.sites, database = *m_db->path, table, mapping = m_site->mapping,
+                               defaults = std::move(defaults)](const std::shared_ptr<ImportProgress>& progress,
+                                                              std::uint64_t generation) {
+        progress->total.store(table->rows.size());
+        auto conn = open_apply_connection(database);
+        auto imported = std::make_shared<Result<std::int64_t>>(
+            conn ? apply(conn->get(), *table, mapping, defaults, progress.get())
+                 : Result<std::int64_t>(fail(conn.error())));
+        QMetaObject::invokeMethod(
+            this, [this, generation, table, imported] { finishApply(generation, true, table, std::move(*imported)); },
+            Qt::QueuedConnection);
+    });
+}
+
+void TableImportController::finishApply(std::uint64_t generation, bool sites, std::shared_ptr<ImportTable> table,
+                                        Result<std::int64_t> imported)
+{
+    joinFinished(generation);
+    const bool current = generation == m_generation;
+    if (imported) {
+        // Committed, even when given up a moment too late: the list shows it.
+        if (current)
+            dropWork();
+        confirmImport(sites, *imported, current);
+        return;
+    }
+    if (!current)
+        return;  // stopped: its transaction rolled back
+    dropWork();
+    // The table is back for another try with other choices.
+    if (sites)
+        m_site->table = std::move(*table);
+    else
+        m_server->table = std::move(*table);
+    setImportMessage(to_qstring(imported.error().message()));
+}
+
+void TableImportController::confirmImport(bool sites, std::int64_t imported, bool current)
+{
+    // A late commit leaves a dialog opened since as it is.
+    if (current) {
+        if (sites)
+            *m_site = {};
+        else
+            *m_server = {};
+        m_importMappingRows.clear();
+        setImportDialogOpen(false);
+        setImportFileLoaded(false);
+    }
+    if (auto r = sites ? m_app.sites()->refreshIfRead() : m_app.servers()->refreshIfRead(); !r) {
         show_error_status(m_app, r.error());
         return;
     }
-    show_confirmation(m_app, "Imported " + std::to_string(*imported) + " sites");
+    show_confirmation(m_app, "Imported " + std::to_string(imported) + (sites ? " sites" : " servers"));
 }
 
 void TableImportController::saveCsvTemplate()

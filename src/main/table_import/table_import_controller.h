@@ -6,9 +6,18 @@
 #include <QtQml/qqmlregistration.h>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
+
+#include "table_import/table_apply.h"
+#include "table_import/table_file.h"
 
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
@@ -21,7 +30,24 @@ namespace platform {
 class FileChooser;
 }
 
-// The table import dialog for servers and bookmarks.
+// What the import's worker runs: the reader and the two applies (tests put
+// stand-ins here).
+struct TableImportWork {
+    std::function<TableResult<ImportTable>(const std::filesystem::path&, const ReadLimits&)> read =
+        [](const std::filesystem::path& path, const ReadLimits& limits) { return import_table_file(path, limits); };
+    std::function<Result<std::int64_t>(sqlite3*, const ImportTable&, const std::vector<ServerImportField>&,
+                                       const ServerImportDefaults&, ImportProgress*)>
+        servers = apply_server_import;
+    std::function<Result<std::int64_t>(sqlite3*, const ImportTable&, const std::vector<unsigned>&,
+                                       const SiteImportDefaults&, ImportProgress*)>
+        sites = apply_site_import;
+};
+
+// The table import dialog for servers and bookmarks. Loading a file and
+// applying it run on a worker thread (an apply with a connection of its
+// own), so the window stays responsive; the dialog shows how far it has
+// come. Only the newest request counts: a new load, a changed path, a new
+// opening or the dialog's closing stops the one running and drops its result.
 class TableImportController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -43,13 +69,19 @@ class TableImportController : public QObject {
     Q_PROPERTY(bool importFileLoaded READ importFileLoaded WRITE setImportFileLoaded NOTIFY importFileLoadedChanged)
     Q_PROPERTY(int importRowCount READ importRowCount WRITE setImportRowCount NOTIFY importRowCountChanged)
     Q_PROPERTY(bool importSites READ importSites WRITE setImportSites NOTIFY importSitesChanged)
+    // A file is being read or an import applied on the worker.
+    Q_PROPERTY(bool importBusy READ importBusy NOTIFY importBusyChanged)
+    // "Reading… 4000 rows", "Importing… 1200 of 4000"; empty while idle.
+    Q_PROPERTY(QString importProgressText READ importProgressText NOTIFY importProgressTextChanged)
 
 public:
     explicit TableImportController(AppWindowInterface& app);
+    // Stops the work still running and waits for it: an apply rolls back.
+    ~TableImportController() override;
     Q_DISABLE_COPY_MOVE(TableImportController)
 
     void attach(WorkspaceDb db, platform::FileChooser* files, std::shared_ptr<ServerImportState> server,
-                std::shared_ptr<SiteImportState> site);
+                std::shared_ptr<SiteImportState> site, TableImportWork work = {});
 
     [[nodiscard]] RowListModel<ImportColumnRow>& importMappingRows() { return m_importMappingRows; }
     [[nodiscard]] RowListModelBase* importMappingRowsModel() { return &m_importMappingRows; }
@@ -86,22 +118,31 @@ public:
     void setImportRowCount(int value) { assign_property(this, m_importRowCount, value, &TableImportController::importRowCountChanged); }
     [[nodiscard]] bool importSites() const { return m_importSites; }
     void setImportSites(bool value) { assign_property(this, m_importSites, value, &TableImportController::importSitesChanged); }
+    [[nodiscard]] bool importBusy() const { return m_phase != Phase::Idle; }
+    // An apply is writing to the workspace on its worker.
+    [[nodiscard]] bool importApplying() const { return m_phase == Phase::Applying; }
+    [[nodiscard]] const QString& importProgressText() const { return m_importProgressText; }
+    // Workers not yet joined, given up ones included.
+    [[nodiscard]] std::size_t runningWorkers() const { return m_jobs.size(); }
     // "Import" on the server and bookmark pages: the dialog opens reset.
     Q_INVOKABLE virtual void openServerImport();
     Q_INVOKABLE virtual void openSiteImport();
     void openImport(bool sites);
     // "Browse": the chosen path goes into the path field.
     Q_INVOKABLE virtual void chooseImportFile();
-    // "Load file": reads the table and suggests a field for every column. A
-    // failed load leaves nothing loaded, so "Import" never applies an
+    // "Load file": reads the table on the worker and suggests a field for
+    // every column. The earlier table goes at once, and a failed or
+    // cancelled load leaves nothing loaded, so "Import" never applies an
     // earlier file than the one named.
     Q_INVOKABLE virtual void loadImportFile(const QString& path);
     // "Auto match": the suggestion again, from the stored table.
     Q_INVOKABLE virtual void suggestImportMapping();
     // One row's choice; the row shows what will be applied.
     Q_INVOKABLE virtual void setImportMapping(int sourceColumn, int field);
-    // "Import": every row or none. A committed import is never applied
-    // twice: the state is emptied before the lists are read again.
+    // "Import": every row or none, in one transaction on the worker's own
+    // connection (the in-memory sample's on the window's). A committed
+    // import is never applied twice: the state is emptied before the lists
+    // are read again.
     Q_INVOKABLE virtual void applyImport();
     Q_INVOKABLE virtual void saveCsvTemplate();
 
@@ -121,11 +162,40 @@ signals:
     void importFileLoadedChanged();
     void importRowCountChanged();
     void importSitesChanged();
+    void importBusyChanged();
+    void importProgressTextChanged();
 
 private:
+    enum class Phase { Idle, Reading, Applying };
+    struct Job {
+        std::uint64_t generation = 0;
+        std::shared_ptr<ImportProgress> progress;
+        std::thread thread;
+    };
+    // What a read hands back: the table and what the dialog shows of it.
+    struct LoadedTable {
+        ImportTable table;
+        std::vector<unsigned> mapping;
+        std::vector<ImportMappingRow> rows;
+    };
+
+    // Starts `body` on a new worker as the newest request, in `phase`.
+    void startJob(Phase phase, std::function<void(const std::shared_ptr<ImportProgress>&, std::uint64_t)> body);
+    // Stops the running work and forgets it; its late result is dropped.
+    void dropWork();
+    void joinFinished(std::uint64_t generation);
+    void finishLoad(std::uint64_t generation, bool sites, ImportCustomColumns columns,
+                    TableResult<LoadedTable> loaded);
+    void finishApply(std::uint64_t generation, bool sites, std::shared_ptr<ImportTable> table,
+                     Result<std::int64_t> imported);
+    void showProgress();
+    void setPhase(Phase phase);
+    void setImportProgressText(const QString& value) { assign_property(this, m_importProgressText, value, &TableImportController::importProgressTextChanged); }
     void setImportTemplateMessage(const QString& value) { assign_property(this, m_importTemplateMessage, value, &TableImportController::importTemplateMessageChanged); }
     void applyServerImport();
     void applySiteImport();
+    // The applied import's outcome: the dialog closes and the list shows it.
+    void confirmImport(bool sites, std::int64_t imported, bool current);
     // Drops the current target's table after a failed load or a new path.
     void unload();
     void showMapping(const std::vector<unsigned>& mapping, const ImportTable& table);
@@ -152,6 +222,15 @@ private:
     bool m_importFileLoaded{false};
     int m_importRowCount{0};
     bool m_importSites{false};
+
+    TableImportWork m_work;
+    Phase m_phase = Phase::Idle;
+    QString m_importProgressText;
+    // Counts the requests: a worker's result counts only while it is the newest.
+    std::uint64_t m_generation = 0;
+    std::shared_ptr<ImportProgress> m_progress;  // the newest request's
+    std::vector<Job> m_jobs;
+    QTimer m_progressTimer;
 };
 
 }  // namespace pelvo

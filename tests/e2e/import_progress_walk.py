@@ -1,0 +1,103 @@
+#!/usr/bin/python3
+"""The import dialog while it reads and writes: a 10,000-row ods written by
+an office program is read and ready to map; 4,000 servers count up as they
+are written ("Importing… n of 4000") while the window is moved and still
+answers, and "Cancel" then stores nothing; the same import run to its end
+stores exactly the file's rows.
+
+Run as: import_progress_walk.py build/pelvo (ctest does so as e2e_import_progress).
+Set PELVO_E2E_SHOTS to a folder to keep screenshots of the dialog.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop import Failure, run, wait_for  # noqa: E402
+from import_walk import FIXTURES, READY, query, shot, snapshot, start_import  # noqa: E402
+
+ROWS = 4000
+IMPORTING = "Importing\u2026 "
+
+
+def write_servers(path):
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("Name,IP Address\n")
+        for r in range(ROWS):
+            f.write(f"walked-{r},10.77.{r // 250}.{r % 250}\n")
+
+
+def progress_of(counter):
+    """The counter line's text while an import is written, or None. The
+    line is asked directly: a walk of the whole window takes longer than
+    the import."""
+    try:
+        name = counter.name or ""
+    except Exception:
+        return None
+    return name if name.startswith(IMPORTING) else None
+
+
+def written(line):
+    return int(line[len(IMPORTING):].split(" of ")[0])
+
+
+def move_window(x, y):
+    found = subprocess.run(["xdotool", "search", "--name", "PELVO"], capture_output=True, text=True, timeout=10)
+    for window in found.stdout.split():
+        subprocess.run(["xdotool", "windowmove", window, str(x), str(y)], check=False, timeout=10)
+
+
+def cancel(s, app):
+    s.click(s.find(app, "push button", "Cancel"))
+    s.gone(app, "push button", "Load file")
+
+
+def walk(s):
+    app = s.application()
+    s.close_guide(app)
+    work = tempfile.mkdtemp(prefix="pelvo-import-progress-walk-")
+    before = snapshot(s)
+
+    start_import(s, app, os.path.abspath(os.path.join(FIXTURES, "rows10000.ods")))
+    s.find(app, "label", f"10000{READY}", timeout=20)
+    shot(s, "progress-ods-loaded")
+    cancel(s, app)
+
+    servers = os.path.join(work, "servers.csv")
+    write_servers(servers)
+    start_import(s, app, servers)
+    counter = s.find(app, "label", f"{ROWS}{READY}", timeout=20)
+    # Found before: a look through the whole window takes longer than the import.
+    cancel_button = s.find(app, "push button", "Cancel")
+    s.click(s.find(app, "push button", "Import"))
+    first = wait_for(lambda: progress_of(counter), 20, "the counter to say the import is being written",
+                     interval=0.01)
+    shot(s, "progress-importing")
+    # The window moves and draws while the rows are written: the count grows.
+    move_window(40, 30)
+    wait_for(lambda: (lambda line: line is not None and written(line) > written(first))(progress_of(counter)), 20,
+             f"the count to grow past {first!r}", interval=0.01)
+    move_window(0, 0)
+    s.click(cancel_button)
+    s.gone(app, "push button", "Load file")
+    # The apply rolls back; the late answer changes nothing either.
+    wait_for(lambda: snapshot(s) == before, 20, "the workspace as it was before the cancelled import")
+    if query(s, "SELECT COUNT(*) FROM server_records WHERE name LIKE 'walked-%'") != [(0,)]:
+        raise Failure("a cancelled import stored servers")
+
+    start_import(s, app, servers)
+    s.find(app, "label", f"{ROWS}{READY}", timeout=20)
+    s.click(s.find(app, "push button", "Import"))
+    s.gone(app, "push button", "Load file", timeout=60)
+    s.shows(app, f"Imported {ROWS} servers", timeout=5)
+    shot(s, "progress-imported")
+    stored = query(s, "SELECT COUNT(*), COUNT(DISTINCT ip_address) FROM server_records WHERE name LIKE 'walked-%'")
+    if stored != [(ROWS, ROWS)]:
+        raise Failure(f"the workspace holds {stored} of the imported servers, expected {ROWS}")
+
+
+if __name__ == "__main__":
+    sys.exit(run(walk, walk_timeout=300))

@@ -1,0 +1,291 @@
+// The import dialog's load and apply on their worker, against a workspace
+// file: the progress it shows, the stops at each phase, the newest request
+// and the window's end. The stand-ins hold the worker at a gate the test
+// opens, then run the real reader or apply.
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
+
+#include "main/servers/servers_controller.h"
+#include "main/shell/status_controller.h"
+#include "main/sites/sites_controller.h"
+#include "main/table_import/table_import_controller.h"
+#include "main/window/app_window.h"
+#include "storage/sqlite.h"
+#include "support/fake_file_chooser.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+using pelvo::test::bytes_of;
+using namespace pelvo;
+
+namespace {
+
+// Holds a worker until the test opens it or the worker is told to stop.
+class WorkerGate {
+public:
+    void open()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_open = true;
+        }
+        m_changed.notify_all();
+    }
+    // Called on the worker; true once it is held there.
+    [[nodiscard]] bool holding() const { return m_holding.load(); }
+    void pass(const ImportProgress& progress)
+    {
+        m_holding = true;
+        std::unique_lock lock(m_mutex);
+        // The stop flag is not a condition the gate is told of: look again now and then.
+        while (!m_open && !progress.cancel.load())
+            m_changed.wait_for(lock, std::chrono::milliseconds(5));
+        m_holding = false;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_open = false;
+    std::atomic<bool> m_holding{false};
+};
+
+constexpr int kWorkerWaitMs = 20000;
+
+class ImportWorker : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto ws = open_workspace_in(tmp.path() / "data");
+        ASSERT_TRUE(ws.has_value());
+        workspace = std::make_shared<Workspace>(std::move(*ws));
+        window->servers()->attach(workspace, std::make_shared<ServerListState>());
+        window->sites()->attach(workspace, std::make_shared<SiteListState>());
+        TableImportWork work;
+        // Held at the gate with the counts a long read or apply shows there.
+        work.read = [this](const fs::path& path, const ReadLimits& limits) {
+            if (path.filename() == "held.csv") {
+                limits.progress->done = 4000;
+                read_gate.pass(*limits.progress);
+            }
+            return import_table_file(path, limits);
+        };
+        work.servers = [this](sqlite3* db, const ImportTable& table, const std::vector<ServerImportField>& targets,
+                              const ServerImportDefaults& defaults, ImportProgress* progress) {
+            progress->done = 1200;
+            apply_gate.pass(*progress);
+            return apply_server_import(db, table, targets, defaults, progress);
+        };
+        window->tableImport()->attach(workspace, &chooser, std::make_shared<ServerImportState>(),
+                                      std::make_shared<SiteImportState>(), std::move(work));
+        ASSERT_TRUE(window->servers()->showPage());
+        rows_file = write("rows.csv", rows_csv(4000));
+        held_file = write("held.csv", rows_csv(4000));
+    }
+    void TearDown() override
+    {
+        // Nothing may stay held when the window goes.
+        read_gate.open();
+        apply_gate.open();
+    }
+
+    TableImportController* im() { return window->tableImport(); }
+    std::string progress() { return im()->importProgressText().toStdString(); }
+    static std::string rows_csv(int n)
+    {
+        std::string csv = "Name,IP\n";
+        for (int i = 0; i < n; ++i)
+            csv += "web-" + std::to_string(i) + ",10.0." + std::to_string(i / 250) + "." + std::to_string(i % 250) + "\n";
+        return csv;
+    }
+    fs::path write(const std::string& name, const std::string& bytes)
+    {
+        const fs::path p = tmp.path() / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p;
+    }
+    static QString q(const fs::path& p) { return QString::fromStdString(p.string()); }
+    bool idle()
+    {
+        return QTest::qWaitFor([&] { return !im()->importBusy() && im()->runningWorkers() == 0; }, kWorkerWaitMs);
+    }
+    std::string file_bytes() { return bytes_of(*workspace->path); }
+    std::int64_t servers() { return db::query_int64(workspace->db(), "SELECT COUNT(*) FROM server_records").value().value_or(-1); }
+    // A loaded table of 4000 rows, ready to import.
+    void load_rows()
+    {
+        im()->openServerImport();
+        im()->setImportFilePath(q(rows_file));
+        im()->loadImportFile(q(rows_file));
+        ASSERT_TRUE(idle());
+        ASSERT_TRUE(im()->importFileLoaded());
+    }
+
+    test::TempDir tmp;
+    std::unique_ptr<AppWindowInterface> window = new_app_window();
+    WorkspaceDb workspace;
+    test::FakeFileChooser chooser;
+    WorkerGate read_gate;
+    WorkerGate apply_gate;
+    fs::path rows_file;
+    fs::path held_file;
+};
+
+TEST_F(ImportWorker, TheDialogCountsTheRowsReadAndImported)
+{
+    im()->openServerImport();
+    im()->loadImportFile(q(held_file));
+    EXPECT_TRUE(im()->importBusy());
+    EXPECT_FALSE(im()->importFileLoaded());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progress() == "Reading\u2026 4000 rows"; }, kWorkerWaitMs)) << progress();
+    read_gate.open();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(progress(), "");
+    EXPECT_TRUE(im()->importFileLoaded());
+    EXPECT_EQ(im()->importRowCount(), 4000);
+
+    im()->applyImport();
+    EXPECT_TRUE(im()->importApplying());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progress() == "Importing\u2026 1200 of 4000"; }, kWorkerWaitMs)) << progress();
+    // A second "Import" while one runs does nothing.
+    im()->applyImport();
+    EXPECT_EQ(im()->runningWorkers(), 1u);
+    apply_gate.open();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(window->status()->statusMessage().toStdString(), "Imported 4000 servers");
+    EXPECT_FALSE(im()->importDialogOpen());
+    EXPECT_EQ(servers(), 4000);
+    EXPECT_EQ(window->servers()->serverRows().rowCount(), 4000);
+}
+
+// Each way the work in hand is given up, at each phase: nothing is loaded
+// and the workspace file holds what it held, byte for byte.
+TEST_F(ImportWorker, AStopAtEachPhaseLeavesTheWorkspaceAsItWas)
+{
+    struct Case {
+        const char* name;
+        bool applying;
+        std::function<void(TableImportController&)> stop;
+    };
+    const std::vector<Case> cases = {
+        {"Cancel while reading", false, [](TableImportController& c) { c.setImportDialogOpen(false); }},
+        {"a new path while reading", false, [](TableImportController& c) { c.setImportFilePath("/elsewhere.csv"); }},
+        {"a new opening while reading", false, [](TableImportController& c) { c.openSiteImport(); }},
+        {"Cancel while importing", true, [](TableImportController& c) { c.setImportDialogOpen(false); }},
+        {"a new path while importing", true, [](TableImportController& c) { c.setImportFilePath("/elsewhere.csv"); }},
+    };
+    const std::string before = file_bytes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.applying) {
+            load_rows();
+            im()->applyImport();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return apply_gate.holding(); }, kWorkerWaitMs));
+        } else {
+            im()->openServerImport();
+            im()->setImportFilePath(q(held_file));
+            im()->loadImportFile(q(held_file));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return read_gate.holding(); }, kWorkerWaitMs));
+        }
+        c.stop(*im());
+        EXPECT_FALSE(im()->importBusy());
+        EXPECT_EQ(progress(), "");
+        // The worker saw the stop without the gate opening, and its answer changed nothing.
+        ASSERT_TRUE(idle());
+        EXPECT_FALSE(im()->importFileLoaded());
+        EXPECT_EQ(im()->importMappingRows().rowCount(), 0);
+        EXPECT_FALSE(im()->serverImportState().table.has_value());
+        EXPECT_EQ(im()->importMessage().toStdString(), "");
+        EXPECT_EQ(servers(), 0);
+        EXPECT_TRUE(file_bytes() == before);
+    }
+}
+
+TEST_F(ImportWorker, TheNewestLoadWins)
+{
+    const fs::path other = write("other.csv", "Name,IP,Owner\nsolo,192.0.2.9,ops\n");
+    im()->openServerImport();
+    im()->loadImportFile(q(held_file));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return read_gate.holding(); }, kWorkerWaitMs));
+    // The first worker is still held when the second answers.
+    im()->loadImportFile(q(other));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return im()->importFileLoaded(); }, kWorkerWaitMs));
+    EXPECT_EQ(im()->importRowCount(), 1);
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(im()->importRowCount(), 1);
+    EXPECT_EQ(im()->importMappingRows().rowCount(), 3);
+    EXPECT_EQ(im()->importMappingRows().rows()[0].sample.toStdString(), "solo");
+
+    // A failed load after it leaves nothing loaded and says why.
+    im()->loadImportFile(q(tmp.path() / "missing.csv"));
+    ASSERT_TRUE(idle());
+    EXPECT_FALSE(im()->importFileLoaded());
+    EXPECT_EQ(im()->importMessage().toStdString(), "Cannot read the selected file");
+}
+
+// A failed apply hands the table back: the dialog stays loaded for another
+// try, and nothing was stored.
+TEST_F(ImportWorker, ARefusedImportKeepsTheTableLoaded)
+{
+    load_rows();
+    im()->setImportMapping(1, 0);  // no address column and no default
+    apply_gate.open();
+    im()->applyImport();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(im()->importMessage().toStdString(),
+              "Import data is invalid: Map an IP Address column or set a default IP address");
+    EXPECT_TRUE(im()->importDialogOpen());
+    EXPECT_TRUE(im()->importFileLoaded());
+    im()->setImportMapping(1, 2);
+    im()->applyImport();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(window->status()->statusMessage().toStdString(), "Imported 4000 servers");
+    EXPECT_EQ(servers(), 4000);
+}
+
+// Closing the window stops the worker and waits for it: a held read or
+// apply ends there, and the apply stores nothing.
+TEST_F(ImportWorker, ClosingTheWindowStopsItsWorkers)
+{
+    for (const bool applying : {false, true}) {
+        SCOPED_TRACE(applying ? "importing" : "reading");
+        window = new_app_window();
+        window->servers()->attach(workspace, std::make_shared<ServerListState>());
+        TableImportWork work;
+        work.read = [this](const fs::path& path, const ReadLimits& limits) {
+            read_gate.pass(*limits.progress);
+            return import_table_file(path, limits);
+        };
+        work.servers = [this](sqlite3* db, const ImportTable& table, const std::vector<ServerImportField>& targets,
+                              const ServerImportDefaults& defaults, ImportProgress* progress) {
+            apply_gate.pass(*progress);
+            return apply_server_import(db, table, targets, defaults, progress);
+        };
+        im()->attach(workspace, &chooser, std::make_shared<ServerImportState>(), std::make_shared<SiteImportState>(),
+                     std::move(work));
+        const std::string before = file_bytes();
+        im()->openServerImport();
+        im()->loadImportFile(q(rows_file));
+        if (applying) {
+            read_gate.open();
+            ASSERT_TRUE(idle());
+            im()->applyImport();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return apply_gate.holding(); }, kWorkerWaitMs));
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return read_gate.holding(); }, kWorkerWaitMs));
+        }
+        window.reset();
+        EXPECT_FALSE(read_gate.holding());
+        EXPECT_FALSE(apply_gate.holding());
+        EXPECT_TRUE(file_bytes() == before);
+        EXPECT_EQ(servers(), 0);
+    }
+}
+
+}  // namespace
