@@ -50,7 +50,7 @@ protected:
     void load(const QString& path)
     {
         im()->loadImportFile(path);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !im()->importBusy() && im()->runningWorkers() == 0; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !im()->importBusy(); }, 20000));
     }
     std::string status() { return window->status()->statusMessage().toStdString(); }
     std::string message() { return im()->importMessage().toStdString(); }

@@ -58,6 +58,18 @@ private:
 
 constexpr int kWorkerWaitMs = 20000;
 
+// Counts a stand-in's call while it runs.
+class InFlight {
+public:
+    explicit InFlight(std::atomic<int>& count) : m_count(count) { ++m_count; }
+    ~InFlight() { --m_count; }
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+
+private:
+    std::atomic<int>& m_count;
+};
+
 class ImportWorker : public ::testing::Test {
 protected:
     void SetUp() override
@@ -70,6 +82,7 @@ protected:
         TableImportWork work;
         // Held at the gate with the counts a long read or apply shows there.
         work.read = [this](const fs::path& path, const ReadLimits& limits) {
+            const InFlight running(in_flight);
             if (path.filename() == "held.csv") {
                 limits.progress->done = 4000;
                 read_gate.pass(*limits.progress);
@@ -78,6 +91,8 @@ protected:
         };
         work.servers = [this](sqlite3* db, const ImportTable& table, const std::vector<ServerImportField>& targets,
                               const ServerImportDefaults& defaults, ImportProgress* progress) {
+            const InFlight running(in_flight);
+            ++applies_started;
             progress->done = 1200;
             apply_gate.pass(*progress);
             return apply_server_import(db, table, targets, defaults, progress);
@@ -113,7 +128,8 @@ protected:
     static QString q(const fs::path& p) { return QString::fromStdString(p.string()); }
     bool idle()
     {
-        return QTest::qWaitFor([&] { return !im()->importBusy() && im()->runningWorkers() == 0; }, kWorkerWaitMs);
+        // A given-up worker may still be ending: wait until its reader or apply returned.
+        return QTest::qWaitFor([&] { return !im()->importBusy() && in_flight.load() == 0; }, kWorkerWaitMs);
     }
     std::string file_bytes() { return bytes_of(*workspace->path); }
     std::int64_t servers() { return db::query_int64(workspace->db(), "SELECT COUNT(*) FROM server_records").value().value_or(-1); }
@@ -133,6 +149,9 @@ protected:
     test::FakeFileChooser chooser;
     WorkerGate read_gate;
     WorkerGate apply_gate;
+    // Readers and applies of the stand-ins still running, and applies begun.
+    std::atomic<int> in_flight{0};
+    std::atomic<int> applies_started{0};
     fs::path rows_file;
     fs::path held_file;
 };
@@ -155,9 +174,9 @@ TEST_F(ImportWorker, TheDialogCountsTheRowsReadAndImported)
     ASSERT_TRUE(QTest::qWaitFor([&] { return progress() == "Importing\u2026 1200 of 4000"; }, kWorkerWaitMs)) << progress();
     // A second "Import" while one runs does nothing.
     im()->applyImport();
-    EXPECT_EQ(im()->runningWorkers(), 1u);
     apply_gate.open();
     ASSERT_TRUE(idle());
+    EXPECT_EQ(applies_started.load(), 1);
     EXPECT_EQ(window->status()->statusMessage().toStdString(), "Imported 4000 servers");
     EXPECT_FALSE(im()->importDialogOpen());
     EXPECT_EQ(servers(), 4000);

@@ -122,8 +122,6 @@ public:
     // An apply is writing to the workspace on its worker.
     [[nodiscard]] bool importApplying() const { return m_phase == Phase::Applying; }
     [[nodiscard]] const QString& importProgressText() const { return m_importProgressText; }
-    // Workers not yet joined, given up ones included.
-    [[nodiscard]] std::size_t runningWorkers() const { return m_jobs.size(); }
     // "Import" on the server and bookmark pages: the dialog opens reset.
     Q_INVOKABLE virtual void openServerImport();
     Q_INVOKABLE virtual void openSiteImport();
