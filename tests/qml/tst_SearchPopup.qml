@@ -89,6 +89,9 @@ TestCase {
         openByKeys()
         compare(rows().length, 6)
         compare(part("resultCount").text, "6 results")
+        // A highlight moved before the edit does not carry over to it.
+        keyClick(Qt.Key_Down)
+        compare(api.directory.searchSelectedIndex, 1)
         keyClick(Qt.Key_D)
         keyClick(Qt.Key_B)
         // Return before the refresh timer searches the text as typed.
@@ -148,6 +151,27 @@ TestCase {
         mouseClick(listed[2])
         tryVerify(() => !popupLayer().popupVisible)
         compare(api.directory.assetDetailLine1, "web-01")
+    }
+
+    TextMetrics {
+        id: typed
+    }
+
+    function test_a_name_with_markup_shows_as_typed() {
+        const name = "<b>mail</b> &amp; co"
+        verify(api.addServerForTest(name, "10.0.2.5"))
+        openByKeys()
+        for (const k of [Qt.Key_A, Qt.Key_M, Qt.Key_P])
+            keyClick(k)
+        tryCompare(part("resultCount"), "text", "2 results")
+        const title = findChild(rows()[0], "resultTitle")
+        compare(title.text, name)
+        // Drawn as its characters: as wide as the text measured plainly,
+        // tags and entity included.
+        typed.font = title.font
+        typed.text = name
+        verify(title.width > typed.advanceWidth)
+        fuzzyCompare(title.contentWidth, typed.advanceWidth, 1)
     }
 
     function test_no_result_keeps_the_popup_and_the_first_row_highlighted() {
