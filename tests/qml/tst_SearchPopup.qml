@@ -62,10 +62,12 @@ TestCase {
         tryVerify(() => part("query").focused, 1000, "the query field has the focus")
     }
 
+    // The window handles its keys as they are sent: what a key did not open
+    // is not opened later, and the key that does open it shows it reached
+    // the window.
     function test_ctrl_k_opens_and_plain_k_does_not() {
         findChild(win.contentItem, "rootArea").forceActiveFocus()
         keyClick(Qt.Key_K)
-        wait(50)
         verify(!api.directory.searchOpen)
         keyClick(Qt.Key_K, Qt.ControlModifier | Qt.ShiftModifier)
         tryVerify(() => api.directory.searchOpen)
@@ -193,13 +195,15 @@ TestCase {
         tryVerify(() => !popupLayer().popupVisible)
         api.handover.handoverDialogOpen = true
         keyClick(Qt.Key_K, Qt.ControlModifier)
-        wait(50)
         verify(!api.directory.searchOpen)
         api.handover.handoverDialogOpen = false
         api.directory.expiryReviewKey = "domain:1:2025-06-20"
         findChild(win.contentItem, "rootArea").forceActiveFocus()
         keyClick(Qt.Key_K, Qt.ControlModifier)
-        wait(50)
         verify(!api.directory.searchOpen)
+        api.directory.expiryReviewKey = ""
+        findChild(win.contentItem, "rootArea").forceActiveFocus()
+        keyClick(Qt.Key_K, Qt.ControlModifier)
+        tryVerify(() => api.directory.searchOpen, 1000, "opens once nothing blocks it")
     }
 }
