@@ -88,9 +88,10 @@ def serve(work):
 
         def do_GET(self):
             log("site.log", self.path)
-            # Slow enough that a user sees the run's progress; slower still
-            # while the walk wants a run to last.
-            time.sleep(3 if os.path.exists(os.path.join(work, "slow")) else 0.6)
+            # Held while the walk wants the run to last: until it has seen
+            # the progress, or for good while it closes the window.
+            while os.path.exists(os.path.join(work, "hold")):
+                time.sleep(0.05)
             status, body = PAGES.get(self.path, (404, "not here"))
             data = body.encode()
             self.send_response(status)
@@ -161,9 +162,17 @@ def database(s):
     return db
 
 
+def page_line(s, app):
+    """The inbox's count line ("2 observations | Page 1 of 1"), or None."""
+    lines = [n.name for n in labels_starting(s, app, "") if " | Page " in n.name]
+    return lines[0] if lines else None
+
+
 def search(s, app, text):
-    """Narrows the inbox to `text` and waits until the page has been read again."""
+    """Narrows the inbox to `text` and waits until the page has been read again
+    (its count line changes: every search of the walk changes the count)."""
     show_inbox(s, app)
+    before = wait_for(lambda: page_line(s, app), 10, "the inbox's count line")
     field = s.find(app, "text", "Search discovery results")
     if text:
         s.type_into(field, text)
@@ -171,7 +180,7 @@ def search(s, app, text):
         s.click(field)
         s._xdotool("key", "ctrl+a", "BackSpace")
         wait_for(lambda: s.text_of(field) == "", 5, "an empty search")
-    time.sleep(0.8)
+    wait_for(lambda: page_line(s, app) not in (None, before), 10, f"the inbox searched for {text!r}")
 
 
 def press(s, node):
@@ -231,17 +240,44 @@ def show_inbox(s, app):
     raise Failure("the inbox stays below the screen")
 
 
+TYPES = ["All types", "Domain", "Subdomain", "Web page", "DNS address", "DNS record", "TLS certificate",
+         "HTTP evidence"]
+# What the inbox's rows of each type are titled with ("Review domain: ...").
+TYPE_ROWS = {"Domain": "domain: ", "Subdomain": "subdomain-candidate: ", "Web page": "public-endpoint: ",
+             "DNS address": "ip-candidate: ", "HTTP evidence": "http-evidence: "}
+
+
+def expanded(node):
+    import pyatspi
+    return node.getState().contains(pyatspi.STATE_EXPANDED)
+
+
 def choose_type(s, app, index):
-    """Picks entry `index` of the type filter with the keyboard, as a user of its list would."""
+    """Picks entry `index` of the type filter with the keyboard, as a user of its list would,
+    and waits until the inbox lists that type only."""
     show_inbox(s, app)
-    s.click(s.find(app, "combo box", "Discovery type filter"))
-    time.sleep(0.3)
+    combo = s.find(app, "combo box", "Discovery type filter")
+    s.click(combo)
+    wait_for(lambda: expanded(combo), 5, "the type filter's list to open")
     for _ in range(12):
         s._xdotool("key", "Up")
     for _ in range(index):
         s._xdotool("key", "Down")
     s._xdotool("key", "Return")
-    time.sleep(0.5)
+    wait_for(lambda: not expanded(combo) and s.text_of(combo) == TYPES[index], 5, f"the filter on {TYPES[index]!r}")
+    prefix = TYPE_ROWS.get(TYPES[index])
+    if prefix:
+        seen = []
+
+        def only_that_type():
+            rows = [n.name for n in s._walk(app)
+                    if n.getRoleName() == "push button" and n.name.startswith("Review ") and ": " in n.name]
+            seen[:] = rows
+            return rows and all(r.startswith("Review " + prefix) for r in rows)
+        try:
+            wait_for(only_that_type, 10, f"the inbox to list {TYPES[index]!r} rows only")
+        except Failure:
+            raise Failure(f"the inbox lists {seen}")
 
 
 def open_row(s, app, title, index=0):
@@ -308,12 +344,15 @@ def steps(s):
     s.gone(app, "text", "Certificate transparency proxy")
 
     s.type_into(s.find(app, "text", "Discovery URL"), URL)
+    hold = os.path.join(work, "hold")
+    open(hold, "w").close()
     s.click(s.find(app, "push button", "Start discovery"))
     s.find(app, "progress bar", "Discovery progress", timeout=10)
     # The run reports its steps: the percentage moves on from 0.
     wait_for(lambda: [n for n in labels_starting(s, app, "") if n.name.endswith("%") and n.name[:-1].isdigit()
                       and n.name != "0%"], 30, "the run's progress")
     shot("discovery-running")
+    os.remove(hold)
     found = wait_for(lambda: labels_starting(s, app, "Found "), 90, "the run's result")[0]
     if not found.name.endswith("Results saved as pending candidates; none changed your assets."):
         raise Failure(f"the run ended with {found.name!r}")
@@ -401,7 +440,7 @@ def steps(s):
         raise Failure(f"unexpected links: {links}")
 
     # A second run from the inbox, and the window closed while it works.
-    open(os.path.join(work, "slow"), "w").close()
+    open(hold, "w").close()
     press(s, visible(s, app, "push button", "Retry URL")[0])
     visible(s, app, "progress bar", "Discovery progress")
     # The inbox answers during the run: a filter reads its page at once.
@@ -432,7 +471,7 @@ def main():
         certificate(work)
         serve(work)
         os.environ["PELVO_E2E_DISCOVERY"] = work
-        # Two runs against a deliberately slow site take their time.
+        # Two runs, one of them held until the window closes, take their time.
         return run(walk, app_env={"CURL_CA_BUNDLE": os.path.join(work, "cert.pem")}, walk_timeout=150)
     finally:
         subprocess.run(["rm", "-rf", work])

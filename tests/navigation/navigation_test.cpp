@@ -1,5 +1,7 @@
 #include <map>
 
+#include "main/navigation/pages.h"
+#include "storage/inventory_details.h"
 #include "storage/sqlite.h"
 #include "storage/workspace_page.h"
 #include "support/session_fixture.h"
@@ -27,10 +29,17 @@ struct Invoked {
                          [note, d = w.directory()] { note("directory-error " + d->directoryError().toStdString()); });
         QObject::connect(w.directory(), &DirectoryController::refreshed, w.directory(),
                          [note] { note("refresh-asset-directory"); });
-        QObject::connect(w.map(), &MapController::requested, w.map(),
-                         [note](const QString& call) { note(call.toStdString()); });
     }
 };
+
+// A server added behind the window's back; its map key.
+QString add_server(sqlite3* db, const std::string& name)
+{
+    auto added = db::execute(db, "INSERT INTO server_records(name,purpose,ip_address,ports) VALUES(?1,?1,?2,'22')",
+                             name, "192.0.2." + std::to_string(name.size() + 10));
+    EXPECT_TRUE(added.has_value()) << added.error().debug();
+    return QStringLiteral("server:%1").arg(sqlite3_last_insert_rowid(db));
+}
 
 }  // namespace
 
@@ -43,21 +52,25 @@ TEST_F(SessionTest, OpenPageStoresThePageAndLoadsWhatItShows)
     struct Case {
         int page;
         std::vector<std::string> calls;
+        bool map_read;  // the map is read again: it shows what was added before
     };
     const Case cases[] = {
-        {4, {}},
-        {5, {}},
-        {6, {"reloadMap"}},
-        {7, {"reloadMap"}},
-        {8, {"refresh-asset-directory"}},
-        {9, {"refresh-asset-directory"}},
-        {13, {"refresh-asset-directory"}},
-        {2, {}},
-        {12, {}},
+        {4, {}, false},
+        {5, {}, false},
+        {6, {}, true},
+        {7, {}, true},
+        {8, {"refresh-asset-directory"}, false},
+        {9, {"refresh-asset-directory"}, false},
+        {13, {"refresh-asset-directory"}, false},
+        {2, {}, false},
+        {12, {}, false},
     };
+    std::string name = "srv";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
         inv.calls.clear();
+        name += "x";
+        const QString added = add_server(db(), name);
         w.records()->setRecordSearchText("old");
         w.directory()->setReminderFilter(2);
         w.records()->setAccountPassword("s3cret");
@@ -68,6 +81,7 @@ TEST_F(SessionTest, OpenPageStoresThePageAndLoadsWhatItShows)
         w.navigation()->openPage(c.page);
 
         EXPECT_EQ(inv.calls, c.calls);
+        EXPECT_EQ(w.map()->mapResourceKeys().contains(added), c.map_read);
         EXPECT_EQ(w.navigation()->currentPage(), c.page);
         EXPECT_EQ(read_workspace_page(db()), c.page);
         // Revealed credentials are hidden on every page change.
@@ -162,26 +176,39 @@ TEST_F(SessionTest, LinkedResourcesOpenInTheirEditor)
 {
     start(open_fresh());
     auto& w = window();
-    Invoked inv;
-    inv.attach(w);
+    const QString server = add_server(db(), "web");
+    const int server_id = server.section(':', 1).toInt();
+    Details api;
+    api.name = "api";
+    ASSERT_TRUE(db::execute(db(), "INSERT INTO operational_inventory(kind,data) VALUES(0,?1)",
+                            serialize_details(api).value())
+                    .has_value());
+    const auto service_id = sqlite3_last_insert_rowid(db());
     struct Case {
-        const char* key;
-        std::vector<std::string> calls;
+        QString key;
+        int page;  // the page shown afterwards, the editor of the resource open on it
     };
     const Case cases[] = {
-        {"server:7", {"openMapNode server 7"}},
-        {"service:+12", {"openMapNode service 12"}},
-        {"business:", {}},
-        {"server", {}},
-        {"server:x", {}},
+        {server, Pages::Servers},
+        {QStringLiteral("service:+%1").arg(service_id), Pages::Services},
+        {"business:", Pages::Overview},
+        {"server", Pages::Overview},
+        {"server:x", Pages::Overview},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.key);
-        inv.calls.clear();
+        SCOPED_TRACE(c.key.toStdString());
+        w.navigation()->openPage(Pages::Overview);
+        w.servers()->setServerEditorOpen(false);
+        w.servers()->setEditingServerId(0);
+        w.records()->setRecordEditorOpen(false);
         w.directory()->setAssetDetailsOpen(true);
         w.directory()->openLinkedResource(c.key);
-        EXPECT_EQ(inv.calls, c.calls);
-        EXPECT_EQ(w.directory()->assetDetailsOpen(), c.calls.empty());
+        EXPECT_EQ(w.navigation()->currentPage(), c.page);
+        EXPECT_EQ(w.directory()->assetDetailsOpen(), c.page == Pages::Overview);
+        EXPECT_EQ(w.servers()->serverEditorOpen() ? w.servers()->editingServerId() : 0,
+                  c.page == Pages::Servers ? server_id : 0);
+        EXPECT_EQ(w.records()->recordEditorOpen() ? w.records()->recordForm()->id() : 0,
+                  c.page == Pages::Services ? service_id : 0);
     }
 }
 
@@ -189,13 +216,16 @@ TEST_F(SessionTest, ShowAssetOnMapOpensTheMapFocused)
 {
     start(open_fresh());
     auto& w = window();
-    Invoked inv;
-    inv.attach(w);
+    const QString server = add_server(db(), "web");
+    w.map()->setMapHiddenKeys(server);
     w.directory()->setAssetDetailsOpen(true);
     w.directory()->showAssetOnMap("domain:3");
     EXPECT_FALSE(w.directory()->assetDetailsOpen());
     EXPECT_EQ(w.navigation()->currentPage(), 7);
-    EXPECT_EQ(inv.calls, (std::vector<std::string>{"reloadMap", "focusMapResource 6 domain:3"}));
+    // The map read again, focused on the asset with every branch back.
+    EXPECT_TRUE(w.map()->mapResourceKeys().contains(server));
+    EXPECT_EQ(w.map()->mapFocusKey(), "domain:3");
+    EXPECT_TRUE(w.map()->mapHiddenKeys().isEmpty());
 }
 
 TEST_F(SessionTest, ShowRecordsListsOneServersRecordsOnAnEmptyServiceForm)

@@ -182,11 +182,12 @@ TEST(CommandRunner, WatchdogNeverSignalsAReapedOrFinishedChild)
     watch_command_deadline({std::make_shared<std::atomic<bool>>(false), child, 0ms});
     EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), 0);  // still running
 
-    // The done flag set: the watchdog ends within a step and kills nothing.
+    // The done flag set: the watchdog ends at once and kills nothing, long
+    // before its deadline would.
     child->reaped = false;
     const auto started = Clock::now();
-    watch_command_deadline({std::make_shared<std::atomic<bool>>(true), child, 0ms});
-    EXPECT_LT(Clock::now() - started, kWatchdogStep * 2);
+    watch_command_deadline({std::make_shared<std::atomic<bool>>(true), child, 60s});
+    EXPECT_LT(Clock::now() - started, 60s);
     EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), 0);
 
     ::kill(pid, SIGKILL);

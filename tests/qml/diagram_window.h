@@ -7,8 +7,8 @@
 #include "main/map/map_rows.h"
 #include "test_window.h"
 
-// A window whose diagram rows come from plain objects; the map's handlers
-// announce themselves through `app.map.requested`.
+// A window whose diagram rows come from plain objects, with no workspace:
+// the map's handlers change its view and read nothing.
 class DiagramTestWindow : public TestWindowInterface {
     Q_OBJECT
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 
@@ -11,26 +10,12 @@
 #include "test_window.h"
 
 // The real window interface with its map area on an in-memory workspace of
-// the test's making; every map handler that runs is logged ("saveBusiness").
+// the test's making.
 class MapTestWindow : public TestWindowInterface {
     Q_OBJECT
-    Q_PROPERTY(QStringList calls READ calls NOTIFY callsChanged)
 
 public:
-    explicit MapTestWindow(QObject* parent = nullptr) : TestWindowInterface(parent)
-    {
-        connect(map(), &pelvo::MapController::requested, this, [this](const QString& call) {
-            m_calls.append(call);
-            emit callsChanged();
-        });
-    }
-
-    [[nodiscard]] const QStringList& calls() const { return m_calls; }
-    Q_INVOKABLE void clearCalls()
-    {
-        m_calls.clear();
-        emit callsChanged();
-    }
+    explicit MapTestWindow(QObject* parent = nullptr) : TestWindowInterface(parent) {}
 
     // A workspace holding what `sql` inserts, shown on the map.
     Q_INVOKABLE bool attachWorkspaceForTest(const QString& sql)
@@ -43,7 +28,6 @@ public:
             return false;
         map()->attach(m_workspace);
         map()->reloadMap();
-        clearCalls();
         return true;
     }
 
@@ -57,10 +41,6 @@ public:
         return row && *row ? QString::fromStdString(st->text(0)) : QStringLiteral("<none>");
     }
 
-signals:
-    void callsChanged();
-
 private:
-    QStringList m_calls;
     pelvo::WorkspaceDb m_workspace;
 };

@@ -25,11 +25,6 @@ Item {
             id: hostComponent
             Item {}
         }
-        SignalSpy {
-            id: calls
-            signalName: "requested"
-        }
-
         property var api: null
         property var shell: null
         property var host: null
@@ -39,8 +34,6 @@ Item {
             failOnWarning(/.*/)
             api = interfaceComponent.createObject(root)
             shell = shellComponent.createObject(root)
-            calls.target = api.map
-            calls.clear()
         }
 
         function cleanup() {
@@ -69,12 +62,18 @@ Item {
             return item
         }
 
-        function requests() {
-            const out = []
-            for (let i = 0; i < calls.count; ++i)
-                out.push(calls.signalArguments[i][0])
-            calls.clear()
-            return out
+        // What the map shows: its focus, type filter, hidden, collapsed and
+        // revealed branches and page.
+        function view() {
+            const m = api.map
+            return { focus: m.mapFocusKey, kind: m.mapKindFilter, hidden: m.mapHiddenKeys,
+                     collapsed: m.mapCollapsedKeys, revealed: m.mapRevealedKeys, page: m.mapPageIndex }
+        }
+        // Does `action` and checks that the view changed by `changes` only.
+        function step(action, changes, what) {
+            const expected = Object.assign(view(), changes)
+            action()
+            compare(view(), expected, what)
         }
 
         function click(item) {
@@ -87,8 +86,18 @@ Item {
             waitForRendering(diagram)
             verify(scroll.height > 400)
             compare(api.map.pageState.visibleHeight, scroll.height)
-            // Overview bar 36 + 10, heading band 28 + 8, legend 22 + 8.
-            compare(scroll.height, 700 - 46 - 36 - 30)
+            // Under the overview bar: the heading band (28 px), the legend
+            // band (22 px) and the canvas down to the host's bottom, 8 px apart.
+            const top = item => item.mapToItem(host, 0, 0).y
+            const bottom = item => top(item) + item.height
+            const band = find("kindHeadingBand")
+            const legend = find("legendBand")
+            compare(top(band) - bottom(find("connectionsOverview")), 10)
+            compare(band.height, 28)
+            compare(top(legend) - bottom(band), 8)
+            compare(legend.height, 22)
+            compare(top(scroll) - bottom(legend), 8)
+            compare(bottom(scroll), host.height)
             host.height = 600
             compare(api.map.pageState.visibleHeight, scroll.height)
         }
@@ -134,28 +143,24 @@ Item {
             api.map.mapOverviewMode = data.compact
             waitForRendering(diagram)
 
-            const expected = []
             if (data.pager) {
                 compare(find("pageIndicator").text, data.indicator)
                 compare(find("previousPageButton").enabled, data.previous)
                 compare(find("nextPageButton").enabled, data.next)
-                // A disabled button sends nothing.
+                // A disabled button changes nothing.
                 click(find("nextPageButton"))
-                if (data.next)
-                    expected.push("focusMapResource 10 ")
+                compare(api.map.mapPageIndex, data.next ? data.page + 1 : data.page)
                 api.map.mapPageIndex = data.page
                 click(find("previousPageButton"))
-                if (data.previous)
-                    expected.push("focusMapResource 9 ")
+                compare(api.map.mapPageIndex, data.previous ? data.page - 1 : data.page)
                 api.map.mapPageIndex = data.page
             }
-            if (data.browse) {
-                click(find("browseAllButton"))
-                expected.push("focusMapResource 7 ")
-            }
+            api.map.mapHiddenKeys = "server:3"
+            if (data.browse)
+                step(() => click(find("browseAllButton")), { kind: "all", page: 0 })
+            // The overview starts the map over.
             click(find("overviewButton"))
-            expected.push("focusMapResource 0 ")
-            compare(requests(), expected)
+            compare(view(), { focus: "", kind: "", hidden: "", collapsed: "", revealed: "", page: 0 })
         }
 
         function test_viewActionsRowAndItsChoosers() {
@@ -171,16 +176,15 @@ Item {
             compare(findChild(diagram, "restoreBranchChooser"), null)
 
             const menu = find("viewActionMenu")
-            menu.choose(0)
-            compare(requests(), [])
-            menu.choose(4)
-            compare(requests(), ["focusMapResource 4 server:12"])
+            step(() => menu.choose(0), {})
+            step(() => menu.choose(4), { hidden: "server:12" })
             compare(menu.currentIndex, 0)
             compare(menu.currentValue, "Choose view action")
-            for (const kind of [1, 2, 3])
-                menu.choose(kind)
-            compare(requests(), ["focusMapResource 1 server:12", "focusMapResource 2 server:12",
-                                 "focusMapResource 3 server:12"])
+            // Focus, collapse, expand: once focused, an expanded branch is
+            // revealed too.
+            step(() => menu.choose(1), { focus: "server:12", kind: "all" })
+            step(() => menu.choose(2), { collapsed: "server:12" })
+            step(() => menu.choose(3), { collapsed: "", revealed: "server:12" })
 
             state.selectedMapKey = ""
             api.map.mapHiddenCount = 123456
@@ -192,13 +196,14 @@ Item {
             verify(find("showAllResources").enabled)
             const restore = find("restoreBranchChooser")
             compare(restore.currentIndex, -1)
-            restore.choose(1)
-            compare(requests(), ["focusMapResource 5 business:7"])
+            api.map.mapHiddenKeys = "business:7\nserver:12"
+            api.map.mapCollapsedKeys = "business:7"
+            step(() => restore.choose(1), { hidden: "server:12", collapsed: "" })
             compare(restore.currentIndex, -1)
             api.map.mapRestoreLabels = ["Show server: db"]
             compare(restore.currentIndex, -1, "a new list shows no entry")
             click(find("showAllResources"))
-            compare(requests(), ["focusMapResource 0 "])
+            compare(view(), { focus: "", kind: "", hidden: "", collapsed: "", revealed: "", page: 0 })
 
             api.map.mapHiddenCount = 0
             api.map.mapRestoreLabels = []
@@ -206,6 +211,7 @@ Item {
         }
 
         function test_headingsAndLegendFollowTheCanvas() {
+            api.setCardsForTest([{ kind: "domain", id: 1, label: "shop.test", detail: "", x: 320, y: 48 }])
             createDiagram(1220, 700)
             const canvas = find("linkCanvas")
             compare(canvas.width, 1220)
@@ -229,7 +235,11 @@ Item {
 
             host.width = 600
             compare(find("linkCanvas").width, 820, "a narrow view keeps the canvas's minimum width")
-            compare(find("columnHeading1").x, 820 / 1220 * 320)
+            // The heading stays above its column's cards.
+            const heading = find("columnHeading1")
+            const card = find("card_domain:1")
+            compare(heading.mapToItem(diagram, 0, 0).x, card.mapToItem(diagram, 0, 0).x)
+            compare(heading.width, card.width)
         }
 
         function test_cardsSelectOpenAndCollapse() {
@@ -241,6 +251,7 @@ Item {
                   group: true },
                 { kind: "domain", id: 5, label: "far.test", detail: "", x: 320, y: 5000 },
             ])
+            api.map.mapCollapsedKeys = "server:2"
             createDiagram(1220, 700)
             compare(find("emptyState").visible, false)
             const web = find("card_server:1")
@@ -257,29 +268,28 @@ Item {
             compare(api.map.pageState.selectedMapLabel, "web")
             compare(api.map.pageState.selectedMapDetail, "10.0.0.1")
             compare(find("cardFrame", web).border.width, 2)
-            compare(requests(), [])
+            const unchanged = view()
+            compare(unchanged, { focus: "", kind: "", hidden: "", collapsed: "server:2", revealed: "", page: 0 },
+                    "selecting changes nothing of the map's view")
 
             compare(find("branchButton", web).text, "- Collapse 2")
             compare(find("branchButton", find("card_server:2")).text, "+ Expand 1")
             compare(find("branchButton", find("card_server:2")).accessibleLabel, "Expand branch db")
-            click(find("branchButton", web))
-            click(find("branchButton", find("card_server:2")))
-            click(find("card_group:service"))
-            compare(requests(), ["focusMapResource 2 server:1", "focusMapResource 3 server:2",
-                                 "focusMapResource 8 service"])
+            step(() => click(find("branchButton", web)), { collapsed: "server:1\nserver:2" })
+            step(() => click(find("branchButton", find("card_server:2"))), { collapsed: "server:1" })
+            step(() => click(find("card_group:service")), { kind: "service" })
             compare(api.map.pageState.selectedMapKey, "server:1", "branch actions keep the selection")
 
             // By keyboard: the card's own stop selects with Return.
             const keys = find("cardKeys", find("card_server:2"))
             keys.forceActiveFocus(Qt.TabFocusReason)
             verify(find("cardFocusRing", find("card_server:2")).visible)
-            keyClick(Qt.Key_Return)
+            api.map.mapKindFilter = ""
+            step(() => keyClick(Qt.Key_Return), {})
             compare(api.map.pageState.selectedMapKey, "server:2")
-            compare(requests(), [])
             // Tab goes on to the group card, whose Space opens it.
             keyClick(Qt.Key_Tab)
-            keyClick(Qt.Key_Space)
-            compare(requests(), ["focusMapResource 8 service"])
+            step(() => keyClick(Qt.Key_Space), { kind: "service" })
 
             api.setCardsForTest([])
             verify(find("emptyState").visible)
@@ -374,35 +384,41 @@ Item {
             ])
             api.map.mapHeight = 2000
             createDiagram(1220, 700)
-            const layer = find("linkLayer")
-            compare(layer.shownLinksForTest(), ["1"])
-            api.map.pageState.selectedMapKey = "service:8"
-            compare(layer.shownLinksForTest(), ["1", "2*"])
-            api.map.pageState.selectedMapKey = ""
-            api.map.selectedLinkId = 2
-            compare(layer.shownLinksForTest(), ["1", "2*"])
-            api.map.selectedLinkId = 0
-            api.map.pageState.showAllLinks = true
-            compare(layer.shownLinksForTest(), ["1", "2"])
-
-            // The highlighted route in the highlight colour, the other in its own.
-            api.map.pageState.selectedMapKey = "service:8"
-            compare(layer.colourAtForTest(880.5, 150), "#ffb45309")
-            compare(layer.colourAtForTest(870, 70.5), "#ff7950a0")
-            // The window shows what the layer paints, not only its own image.
-            const shown = grabImage(root)
-            const windowColour = (x, y) => {
-                const at = layer.mapToItem(root, x, y)
+            // What the window shows at a point of the canvas the links lie on.
+            const canvas = find("linkLayer").parent
+            const colourAt = (x, y) => {
+                const shown = grabImage(root)
+                const at = canvas.mapToItem(root, x, y)
                 return shown.pixel(Math.floor(at.x), Math.floor(at.y))
             }
-            verify(Qt.colorEqual(windowColour(880, 150), "#b45309"), "window pixel " + windowColour(880, 150))
-            verify(Qt.colorEqual(windowColour(870, 70), "#7950a0"), "window pixel " + windowColour(870, 70))
-            Theme.themeIndex = 4
-            compare(layer.colourAtForTest(880.5, 150), "#ffffd166")
+            const legend = i => find("legendBar", find("legendEntry" + i)).color
+            const same = (x, y, colour, what) =>
+                verify(Qt.colorEqual(colourAt(x, y), colour), what + ": " + colourAt(x, y) + ", not " + colour)
+            // Link 1 always shows, in the hosting colour; link 2's lane only
+            // with its resource or itself selected, or with all links shown.
+            const blank = colourAt(860, 150)
+            same(870, 70, legend(2), "the hosting link")
+            same(880, 150, blank, "link 2 unselected")
+            api.map.pageState.selectedMapKey = "service:8"
+            same(880, 150, legend(4), "link 2 of the selected resource")
+            same(870, 70, legend(2), "the other link in its own colour")
+            api.map.pageState.selectedMapKey = ""
+            api.map.selectedLinkId = 2
+            same(880, 150, legend(4), "the selected link")
+            api.map.selectedLinkId = 0
+            api.map.pageState.showAllLinks = true
+            same(880, 150, legend(3), "link 2 among all links")
+            verify(Qt.colorEqual(legend(3), "#b6531d") && Qt.colorEqual(legend(4), "#b45309"))
 
+            api.map.pageState.selectedMapKey = "service:8"
+            Theme.themeIndex = 4
+            same(880, 150, "#ffd166", "the highlight of the dark theme")
+            api.map.pageState.selectedMapKey = ""
+
+            // Scrolled down, the far link shows where the first ones were.
             api.map.pageState.viewportY = -1200
             compare(find("connectionScrollArea").contentY, 1200)
-            compare(layer.shownLinksForTest(), ["3"])
+            verify(!Qt.colorEqual(colourAt(580, 1550), colourAt(560, 1550)), "link 3 drawn")
         }
     }
 }

@@ -195,13 +195,17 @@ Item {
 
         function test_businessIsCreatedHiddenAndRestored() {
             openPage(true)
+            map.selectBusiness(1)
             map.showHiddenBusinesses = true
+            map.reloadMap()
+            compare(map.mapGridRows.rowCount(), 0, "no hidden business yet")
             click("newBusinessButton")
             verify(!map.showHiddenBusinesses)
+            compare(map.mapGridRows.rowCount(), 2, "the list shows the active businesses again")
             verify(present("businessEditorSlot"))
             compare(map.selectedBusinessId, 0)
+            compare(find("businessNameField").text, "", "an empty form, not the business chosen before")
             verify(!present("businessVisibilityButton"))
-            compare(api.calls, ["reloadMap", "selectBusiness 0"])
 
             typeInto("businessNameField", "  Payroll ")
             click("saveBusinessButton")
@@ -263,9 +267,8 @@ Item {
             typeInto("resourceSearchField", "zzz")
             compare(status.text, "No matches")
             verify(!present("resourceMatchSlot"))
-            api.clearCalls()
             keyClick(Qt.Key_Return)
-            compare(api.calls, [], "Enter without matches does nothing")
+            compare(map.mapFocusKey, "", "Enter without matches does nothing")
 
             find("resourceSearchField").text = ""
             map.mapSearch = ""
@@ -275,10 +278,12 @@ Item {
             map.pageState.resourceSearchIndex = 1
             typeInto("resourceSearchField", ".")
             compare(map.pageState.resourceSearchIndex, 0, "every edit shows the first match again")
-            api.clearCalls()
+            // The match is shown focused, with every branch back.
+            map.mapHiddenKeys = "server:1"
+            const first = map.resourceSearchKeys[0]
             keyClick(Qt.Key_Return)
-            compare(api.calls, ["focusMapResource 6 " + map.resourceSearchKeys[0]])
-            compare(map.mapFocusKey, map.resourceSearchKeys[0])
+            compare(map.mapFocusKey, first)
+            compare(map.mapHiddenKeys, "")
         }
 
         function test_linksRowPagesAndAddsALink_data() {
@@ -418,9 +423,8 @@ Item {
             // A hidden row keeps its slot.
             compare(rows.itemAt(1).y, 36)
 
-            api.clearCalls()
             click("focusConnectionsButton")
-            compare(api.calls[0], "focusMapResource 1 server:2")
+            compare(map.mapFocusKey, "server:2")
             // The rebuild dropped the selection and with it both actions.
             compare(map.pageState.selectedMapKey, "")
             map.pageState.selectedMapKey = "server:2"

@@ -62,10 +62,12 @@ TestCase {
         tryVerify(() => part("query").focused, 1000, "the query field has the focus")
     }
 
+    // The window handles its keys as they are sent: what a key did not open
+    // is not opened later, and the key that does open it shows it reached
+    // the window.
     function test_ctrl_k_opens_and_plain_k_does_not() {
         findChild(win.contentItem, "rootArea").forceActiveFocus()
         keyClick(Qt.Key_K)
-        wait(50)
         verify(!api.directory.searchOpen)
         keyClick(Qt.Key_K, Qt.ControlModifier | Qt.ShiftModifier)
         tryVerify(() => api.directory.searchOpen)
@@ -89,6 +91,9 @@ TestCase {
         openByKeys()
         compare(rows().length, 6)
         compare(part("resultCount").text, "6 results")
+        // A highlight moved before the edit does not carry over to it.
+        keyClick(Qt.Key_Down)
+        compare(api.directory.searchSelectedIndex, 1)
         keyClick(Qt.Key_D)
         keyClick(Qt.Key_B)
         // Return before the refresh timer searches the text as typed.
@@ -150,6 +155,27 @@ TestCase {
         compare(api.directory.assetDetailLine1, "web-01")
     }
 
+    TextMetrics {
+        id: typed
+    }
+
+    function test_a_name_with_markup_shows_as_typed() {
+        const name = "<b>mail</b> &amp; co"
+        verify(api.addServerForTest(name, "10.0.2.5"))
+        openByKeys()
+        for (const k of [Qt.Key_A, Qt.Key_M, Qt.Key_P])
+            keyClick(k)
+        tryCompare(part("resultCount"), "text", "2 results")
+        const title = findChild(rows()[0], "resultTitle")
+        compare(title.text, name)
+        // Drawn as its characters: as wide as the text measured plainly,
+        // tags and entity included.
+        typed.font = title.font
+        typed.text = name
+        verify(title.width > typed.advanceWidth)
+        fuzzyCompare(title.contentWidth, typed.advanceWidth, 1)
+    }
+
     function test_no_result_keeps_the_popup_and_the_first_row_highlighted() {
         openByKeys()
         keyClick(Qt.Key_Z)
@@ -169,13 +195,15 @@ TestCase {
         tryVerify(() => !popupLayer().popupVisible)
         api.handover.handoverDialogOpen = true
         keyClick(Qt.Key_K, Qt.ControlModifier)
-        wait(50)
         verify(!api.directory.searchOpen)
         api.handover.handoverDialogOpen = false
         api.directory.expiryReviewKey = "domain:1:2025-06-20"
         findChild(win.contentItem, "rootArea").forceActiveFocus()
         keyClick(Qt.Key_K, Qt.ControlModifier)
-        wait(50)
         verify(!api.directory.searchOpen)
+        api.directory.expiryReviewKey = ""
+        findChild(win.contentItem, "rootArea").forceActiveFocus()
+        keyClick(Qt.Key_K, Qt.ControlModifier)
+        tryVerify(() => api.directory.searchOpen, 1000, "opens once nothing blocks it")
     }
 }

@@ -149,6 +149,9 @@ TEST_F(Reminders, AChangedExpiryStartsOpenAndRefusesTheOldKey)
 TEST_F(Reminders, RefusalsOfAReview)
 {
     auto id = store_domain("shop.example", "2025-03-20");
+    // Hidden while its review was open.
+    auto hidden = store_domain("old-shop.example", "2025-03-20");
+    ASSERT_TRUE(db::execute(db(), "UPDATE operational_inventory SET hidden=1 WHERE id=?1", hidden).has_value());
     const std::string date = ":2025-03-20";
     struct Case {
         const char* name;
@@ -166,12 +169,19 @@ TEST_F(Reminders, RefusalsOfAReview)
         {"id out of range", "domain:9223372036854775808" + date, 0, kInvalidReminderResource},
         // The date is all after the second colon, so this one names another expiry.
         {"colon in the date", "domain:" + std::to_string(id) + date + ":x", 0, kExpiryChanged},
+        {"hidden domain reviewed", "domain:" + std::to_string(hidden) + date, 0, kExpiryChanged},
+        {"hidden domain postponed", "domain:" + std::to_string(hidden) + date, 1, kExpiryChanged},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto r = record_reminder_review(db(), c.key, c.action, m_clock);
         ASSERT_FALSE(r.has_value());
         EXPECT_EQ(r.error().message(), c.message);
+        EXPECT_EQ(db::query_int64(db(), "SELECT (SELECT COUNT(*) FROM reminder_reviews)+"
+                                        "(SELECT COUNT(*) FROM reminder_activity)")
+                      .value()
+                      .value_or(-1),
+                  0);
     }
     FixedCalendarClock broken{"2025-02-30", "2025-02-30 00:00:00"};
     EXPECT_EQ(record_reminder_review(db(), "domain:1" + date, 0, broken).error().message(), kInvalidLocalDate);

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "main/navigation/demo_workspace.h"
@@ -23,6 +24,28 @@ using pelvo::test::bytes_of;
 using namespace pelvo;
 
 namespace {
+
+// The threads of this process: the window's detached workers have ended once
+// the count is back where it was before they started.
+std::size_t thread_count()
+{
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/task"))
+        ++n;
+    return n;
+}
+
+// Runs the event loop until `condition` holds; the limit only ends a broken test.
+bool settle(const std::function<bool()>& condition)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition() && std::chrono::steady_clock::now() < until) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    QCoreApplication::processEvents();
+    return condition();
+}
 
 class BackupAndRestore : public ::testing::Test {
 protected:
@@ -288,6 +311,7 @@ TEST_F(BackupAndRestore, TheCopyRunsOffTheWindowAndCancelStopsIt)
 {
     const fs::path saved = backup_then_change();
     choose(saved);
+    const std::size_t threads = thread_count();
     restore()->confirmRestoreBackup();
     // The handler returned at once; the confirmation stays open and says how
     // far the copy has come.
@@ -298,18 +322,13 @@ TEST_F(BackupAndRestore, TheCopyRunsOffTheWindowAndCancelStopsIt)
     restore()->setRestoreBackupPath({});  // "Cancel"
     EXPECT_FALSE(restore()->restoreBusy());
     // The worker's late answer changes nothing, and its copy goes.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     auto leftovers = [&] {
         int n = 0;
         for (const auto& e : fs::directory_iterator(data() / "backups"))
             n += e.path().filename().string().find(".unfinished-") != std::string::npos;
         return n;
     };
-    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    while ((leftovers() > 0 || std::chrono::steady_clock::now() < settled) && std::chrono::steady_clock::now() < until) {
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    ASSERT_TRUE(settle([&] { return thread_count() <= threads; }));
     EXPECT_EQ(leftovers(), 0);
     EXPECT_EQ(quits, 0);
     EXPECT_EQ(sites_named("After"), 1);
@@ -341,6 +360,7 @@ TEST_F(BackupAndRestore, AWindowClosedDuringABackupOrARestoreLeavesTheWorkspaceW
     const fs::path saved = backup_then_change();
 
     // A backup in flight when the window goes only ever read the workspace.
+    const std::size_t threads = thread_count();
     chooser.answer = tmp.path() / "late.db";
     restore()->saveFullBackup();
     EXPECT_TRUE(restore()->backupBusy());
@@ -356,9 +376,10 @@ TEST_F(BackupAndRestore, AWindowClosedDuringABackupOrARestoreLeavesTheWorkspaceW
     }
     window.reset();
 
-    // Nothing writes to the file any more, and it holds the restored state.
+    // Nothing writes to the file any more, and it holds the restored state
+    // once the workers left behind have ended.
     const auto size_before = fs::file_size(*workspace->path);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(settle([&] { return thread_count() <= threads; }));
     EXPECT_EQ(fs::file_size(*workspace->path), size_before);
     EXPECT_FALSE(fs::exists(fs::path(workspace->path->string() + "-journal")));
     EXPECT_EQ(db::query_text(workspace->db(), "PRAGMA integrity_check")->value_or(""), "ok");

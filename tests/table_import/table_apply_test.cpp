@@ -90,13 +90,15 @@ TEST_F(TableApply, DuplicatePoliciesDecideWhatAMatchingRowDoes)
         ImportDuplicatePolicy policy;
         std::int64_t imported;
         std::int64_t servers;
-        const char* last_name;
+        const char* last_row;  // every mapped column of the newest row at the shared address
     };
     const Case cases[] = {
-        {ImportDuplicatePolicy::CreateNew, 3, 3, "c"},
-        {ImportDuplicatePolicy::SkipExisting, 2, 2, "b"},
-        {ImportDuplicatePolicy::UpdateExisting, 3, 2, "c"},
+        {ImportDuplicatePolicy::CreateNew, 3, 3, "c/192.0.2.1/80/Production/Maintenance/pc/tc"},
+        {ImportDuplicatePolicy::SkipExisting, 2, 2, "b/192.0.2.1/22, 443/Staging/Active/pb/tb"},
+        {ImportDuplicatePolicy::UpdateExisting, 3, 2, "c/192.0.2.1/80/Production/Maintenance/pc/tc"},
     };
+    const std::string row_columns = "SELECT name||'/'||ip_address||'/'||ports||'/'||environment||'/'||status||'/'||"
+                                    "purpose||'/'||tags FROM server_records ";
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.policy));
         SetUp();
@@ -104,14 +106,20 @@ TEST_F(TableApply, DuplicatePoliciesDecideWhatAMatchingRowDoes)
         // letters does not matter.
         ASSERT_TRUE(db::execute(db(), "INSERT INTO server_records(name,purpose,ip_address,ports,archived_at) "
                                       "VALUES('old','old','2001:db8::a','22',CURRENT_TIMESTAMP)"));
-        const ImportTable table{{"Name", "IP"}, {{"a", "2001:DB8::A"}, {"b", "192.0.2.1"}, {"c", "192.0.2.1"}}};
-        auto n = apply_server_import(db(), table, {field(kServerName), field(kServerIpAddress)},
+        const ImportTable table{{"Name", "IP", "Ports", "Env", "Status", "Purpose", "Tags"},
+                                {{"a", "2001:DB8::A", "22", "Staging", "Active", "pa", "ta"},
+                                 {"b", "192.0.2.1", "22,443", "Staging", "Active", "pb", "tb"},
+                                 {"c", "192.0.2.1", "80", "Production", "Maintenance", "pc", "tc"}}};
+        auto n = apply_server_import(db(), table,
+                                     {field(kServerName), field(kServerIpAddress), field(kServerPorts),
+                                      field(kServerEnvironment), field(kServerStatus), field(kServerPurpose),
+                                      field(kServerTags)},
                                      server_defaults(c.policy));
         ASSERT_TRUE(n) << n.error().message();
         EXPECT_EQ(*n, c.imported);
         EXPECT_EQ(count("SELECT COUNT(*) FROM server_records WHERE archived_at IS NULL"), c.servers);
-        EXPECT_EQ(text("SELECT name FROM server_records WHERE ip_address='192.0.2.1' ORDER BY id DESC LIMIT 1"),
-                  c.last_name);
+        EXPECT_EQ(text(row_columns + "WHERE name='a'"), "a/2001:DB8::A/22/Staging/Active/pa/ta");
+        EXPECT_EQ(text(row_columns + "WHERE ip_address='192.0.2.1' ORDER BY id DESC LIMIT 1"), c.last_row);
     }
 }
 
@@ -257,14 +265,21 @@ TEST_F(TableApply, SitesMatchByUrlUnderEachPolicy)
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.policy));
         SetUp();
-        const ImportTable table{{"Website", "Address", "Tags"},
-                                {{"A", "https://a.example", ""}, {"B", "https://b.example/", "x"}, {"A2", "https://A.EXAMPLE", ""}}};
-        auto n = apply_site_import(db(), table, {kSiteName, kSiteUrl, kSiteTags}, site_defaults(c.policy));
+        const ImportTable table{{"Website", "Address", "Tags", "Env", "Status", "Purpose"},
+                                {{"A", "https://a.example", "", "", "", ""},
+                                 {"B", "https://b.example/", "x", "", "", ""},
+                                 {"A2", "https://A.EXAMPLE", "y", "Staging", "Maintenance", "p2"}}};
+        auto n = apply_site_import(db(), table, {kSiteName, kSiteUrl, kSiteTags, kSiteEnvironment, kSiteStatus, kSitePurpose},
+                                   site_defaults(c.policy));
         ASSERT_TRUE(n) << n.error().message();
         EXPECT_EQ(*n, c.imported);
         EXPECT_EQ(count("SELECT COUNT(*) FROM sites"), c.sites);
         EXPECT_EQ(text("SELECT environment||'/'||status||'/'||purpose||'/'||tags FROM sites WHERE name='A'"),
                   c.policy == ImportDuplicatePolicy::UpdateExisting ? "<none>" : "production/Active//a, b");
+        // The row that matched, created or updated, holds every mapped column.
+        EXPECT_EQ(text("SELECT url||'/'||environment||'/'||status||'/'||purpose||'/'||tags FROM sites WHERE name='A2'"),
+                  c.policy == ImportDuplicatePolicy::SkipExisting ? "<none>"
+                                                                    : "https://A.EXAMPLE/Staging/Maintenance/p2/y");
     }
 }
 

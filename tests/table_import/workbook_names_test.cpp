@@ -43,20 +43,28 @@ std::string zipped(const Parts& parts)
 constexpr const char* kSheetNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 constexpr const char* kTextNs = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
 
-std::string xlsx(const std::string& sheet_data)
+// A workbook of one sheet; with `shared_items`, the <si> elements of its
+// shared strings part.
+std::string xlsx(const std::string& sheet_data, const std::string& shared_items = "")
 {
     const std::string rels = "http://schemas.openxmlformats.org/package/2006/relationships";
     const std::string doc = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-    return zipped({
+    std::string book_rels = "<Relationships xmlns=\"" + rels + "\"><Relationship Id=\"rId1\" Type=\"" + doc
+                            + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>";
+    if (!shared_items.empty())
+        book_rels += "<Relationship Id=\"rId2\" Type=\"" + doc + "/sharedStrings\" Target=\"sharedStrings.xml\"/>";
+    Parts parts = {
         {"_rels/.rels", "<Relationships xmlns=\"" + rels + "\"><Relationship Id=\"rId1\" Type=\"" + doc
                             + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
         {"xl/workbook.xml", std::string("<workbook xmlns=\"") + kSheetNs + "\" xmlns:r=\"" + doc
                                 + "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
-        {"xl/_rels/workbook.xml.rels", "<Relationships xmlns=\"" + rels + "\"><Relationship Id=\"rId1\" Type=\"" + doc
-                                           + "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+        {"xl/_rels/workbook.xml.rels", book_rels + "</Relationships>"},
         {"xl/worksheets/sheet1.xml", std::string("<worksheet xmlns=\"") + kSheetNs + "\"><sheetData>" + sheet_data
                                          + "</sheetData></worksheet>"},
-    });
+    };
+    if (!shared_items.empty())
+        parts.emplace_back("xl/sharedStrings.xml", std::string("<sst xmlns=\"") + kSheetNs + "\">" + shared_items + "</sst>");
+    return zipped(parts);
 }
 
 std::string ods(const std::string& rows)
@@ -134,6 +142,27 @@ TEST(WorkbookNames, CellsHoldOnlyTheirShownText)
         ASSERT_TRUE(t) << t.error().detail;
         EXPECT_EQ(t->rows, c.rows);
     }
+}
+
+TEST(WorkbookNames, OneSharedStringHoldsAtMostOneMebibyte)
+{
+    // The text comes in two runs, so the cap counts the whole item.
+    const auto book = [](std::size_t bytes) {
+        const std::size_t half = bytes / 2;
+        return xlsx("<row r=\"1\"><c t=\"inlineStr\"><is><t>A</t></is></c></row>"
+                    "<row r=\"2\"><c t=\"s\"><v>0</v></c></row>",
+                    "<si><r><t>" + std::string(half, 'x') + "</t></r><r><t>" + std::string(bytes - half, 'y')
+                        + "</t></r></si>");
+    };
+    constexpr std::size_t kMebibyte = 1024 * 1024;
+    const auto whole = parse_table_bytes(book(kMebibyte), TableFormat::Xlsx, ReadLimits{});
+    ASSERT_TRUE(whole) << whole.error().detail;
+    ASSERT_EQ(whole->rows.size(), 1u);
+    EXPECT_EQ(whole->rows[0][0], std::string(kMebibyte / 2, 'x') + std::string(kMebibyte / 2, 'y'));
+
+    const auto over = parse_table_bytes(book(kMebibyte + 1), TableFormat::Xlsx, ReadLimits{});
+    ASSERT_FALSE(over);
+    EXPECT_EQ(over.error().message(), "Cannot parse the spreadsheet");
 }
 
 }  // namespace

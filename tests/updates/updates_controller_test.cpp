@@ -180,6 +180,9 @@ TEST_F(UpdatesFlow, CheckOffersTheNewerReleaseAndSendsTheReports)
 
 TEST_F(UpdatesFlow, AnOlderOrEqualReleaseIsUpToDate)
 {
+    // From a window that was offered a release: the offer goes.
+    check();
+    ASSERT_EQ(u()->availableUpdateVersion(), "0.7.0");
     publish(kRunningVersion);
     check();
     EXPECT_EQ(u()->availableUpdateVersion(), "");

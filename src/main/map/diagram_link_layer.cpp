@@ -246,28 +246,4 @@ QSGNode* DiagramLinkLayer::updatePaintNode(QSGNode* old, UpdatePaintNodeData* /*
     return node;
 }
 
-QStringList DiagramLinkLayer::shownLinksForTest() const
-{
-    QStringList out;
-    for (const auto& l : links())
-        if (link_visible(l, m_selection, m_scrollY, height()))
-            out.append(QString::number(l.id) + (link_highlighted(l, m_selection) ? QStringLiteral("*") : QString()));
-    return out;
-}
-
-QString DiagramLinkLayer::colourAtForTest(double x, double y)
-{
-    QImage image(qMax(1, static_cast<int>(width())), qMax(1, static_cast<int>(height())), QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        paint_connectors(&p, connectors(), -m_scrollY);
-    }
-    const int px = static_cast<int>(x);
-    const int py = static_cast<int>(y + m_scrollY);
-    if (!image.valid(px, py))
-        return {};
-    return image.pixelColor(px, py).name(QColor::HexArgb);
-}
-
 }  // namespace pelvo

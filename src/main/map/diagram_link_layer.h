@@ -53,10 +53,6 @@ public:
     void setScrollY(double v);
     [[nodiscard]] bool dark() const { return m_dark; }
     void setDark(bool v);
-    // The ids of the links shown now, highlighted ones marked; for tests.
-    Q_INVOKABLE QStringList shownLinksForTest() const;
-    // The colour of the pixel at a canvas point, as the layer paints it.
-    Q_INVOKABLE QString colourAtForTest(double x, double y);
 
 signals:
     void modelChanged();

@@ -305,13 +305,11 @@ QStringList MapController::resourceSearchLabels() const
 
 void MapController::reloadMap()
 {
-    emit requested(QStringLiteral("reloadMap"));
     showMapError(reloadTopologyMap());
 }
 
 void MapController::refreshMapIfChanged()
 {
-    emit requested(QStringLiteral("refreshMapIfChanged"));
     if (!m_db)
         return;
     auto token = read_change_token(m_db->db(), sampleMode());
@@ -329,7 +327,6 @@ void MapController::refreshMapIfChanged()
 
 void MapController::focusMapResource(int kind, const QString& key)
 {
-    emit requested(QStringLiteral("focusMapResource %1 %2").arg(kind).arg(key));
     KeySet hidden = line_key_set(to_utf8(m_mapHiddenKeys));
     KeySet collapsed = line_key_set(to_utf8(m_mapCollapsedKeys));
     const std::string value = to_utf8(key);
@@ -407,7 +404,6 @@ void MapController::focusMapResource(int kind, const QString& key)
 
 void MapController::selectBusiness(int businessId)
 {
-    emit requested(QStringLiteral("selectBusiness %1").arg(businessId));
     setSelectedBusinessId(businessId);
     setBusinessName({});
     setBusinessTags({});
@@ -443,7 +439,6 @@ void MapController::selectBusiness(int businessId)
 
 void MapController::saveBusiness()
 {
-    emit requested(QStringLiteral("saveBusiness"));
     if (!m_db)
         return;
     auto id = save_business(m_db->db(), m_selectedBusinessId, to_utf8(m_businessName), to_utf8(m_businessTags),
@@ -463,7 +458,6 @@ void MapController::saveBusiness()
 
 void MapController::toggleBusinessHidden()
 {
-    emit requested(QStringLiteral("toggleBusinessHidden"));
     if (!m_db)
         return;
     // While hidden businesses are listed the selected one comes back.
@@ -482,7 +476,6 @@ void MapController::toggleBusinessHidden()
 
 void MapController::openMapNode(const QString& kind, int id)
 {
-    emit requested(QStringLiteral("openMapNode %1 %2").arg(kind).arg(id));
     auto* nav = m_app.navigation();
     const std::string type = to_utf8(kind);
     if (type == kBusinessType) {
@@ -527,7 +520,6 @@ void MapController::openMapNode(const QString& kind, int id)
 
 void MapController::selectResourceLink(int linkId)
 {
-    emit requested(QStringLiteral("selectResourceLink %1").arg(linkId));
     if (!m_db)
         return;
     sqlite3* db = m_db->db();
@@ -564,7 +556,6 @@ void MapController::selectResourceLink(int linkId)
 
 void MapController::saveResourceLink()
 {
-    emit requested(QStringLiteral("saveResourceLink"));
     if (!m_db)
         return;
     sqlite3* db = m_db->db();
@@ -601,7 +592,6 @@ void MapController::saveResourceLink()
 
 void MapController::deleteResourceLink()
 {
-    emit requested(QStringLiteral("deleteResourceLink"));
     if (!m_db)
         return;
     if (auto deleted = delete_resource_link(m_db->db(), m_selectedLinkId); !deleted) {

@@ -189,8 +189,6 @@ public:
     void setLinkNotes(const QString& v) { assign_property(this, m_linkNotes, v, &MapController::linkNotesChanged); }
 
 signals:
-    // Each handler announces itself first, as "openMapNode server 7".
-    void requested(const QString& call);
     void businessDetailsOpenChanged();
     void mapGridSortColumnChanged();
     void selectedBusinessIdChanged();
