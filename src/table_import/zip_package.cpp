@@ -1,7 +1,7 @@
 #include "table_import/zip_package.h"
 
-#include "outside/outside_calls.h"
-#include "outside/outside_loader.h"
+#include <zip.h>
+
 #include "table_import/xml_stream.h"
 
 #include <sched.h>
@@ -23,7 +23,6 @@
 namespace pelvo {
 
 struct ZipPackage::State {
-    const OutsideCalls* lib = nullptr;
     zip_t* archive = nullptr;
     const ReadLimits* limits = nullptr;
     std::uint64_t inflated = 0;
@@ -31,7 +30,7 @@ struct ZipPackage::State {
     ~State()
     {
         if (archive)
-            lib->zip_discard(archive);
+            zip_discard(archive);
     }
 };
 
@@ -42,27 +41,22 @@ ZipPackage::~ZipPackage() = default;
 
 TableResult<ZipPackage> ZipPackage::open(std::string_view bytes, const ReadLimits& limits)
 {
-    const auto calls = outside_calls();
-    if (!calls)
-        return table_error(ImportFileErrorKind::Unavailable, calls.error().message());
-    const OutsideCalls& lib = **calls;
     zip_error_t error;
-    lib.zip_error_init(&error);
-    zip_source_t* source = lib.zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
     if (!source) {
-        lib.zip_error_fini(&error);
+        zip_error_fini(&error);
         return table_error(ImportFileErrorKind::Spreadsheet, "zip source");
     }
-    zip_t* archive = lib.zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!archive) {
-        std::string why = lib.zip_error_strerror(&error);
-        lib.zip_source_free(source);
-        lib.zip_error_fini(&error);
+        std::string why = zip_error_strerror(&error);
+        zip_source_free(source);
+        zip_error_fini(&error);
         return table_error(ImportFileErrorKind::Spreadsheet, "zip: " + why);
     }
-    lib.zip_error_fini(&error);
+    zip_error_fini(&error);
     auto state = std::make_unique<State>();
-    state->lib = &lib;
     state->archive = archive;
     state->limits = &limits;
     return ZipPackage(std::move(state));
@@ -70,7 +64,7 @@ TableResult<ZipPackage> ZipPackage::open(std::string_view bytes, const ReadLimit
 
 bool ZipPackage::has(const std::string& name) const
 {
-    return m_state->lib->zip_name_locate(m_state->archive, name.c_str(), 0) >= 0;
+    return zip_name_locate(m_state->archive, name.c_str(), 0) >= 0;
 }
 
 namespace {
@@ -121,8 +115,8 @@ bool spin_until(const Ready& ready)
 // under the mutex, and each side reads the other's without it to spin.
 class InflateAhead {
 public:
-    InflateAhead(const OutsideCalls& lib, zip_file_t* file)
-        : m_lib(lib), m_file(file), m_bytes(std::make_unique_for_overwrite<char[]>(kAhead * kChunkBytes))
+    explicit InflateAhead(zip_file_t* file)
+        : m_file(file), m_bytes(std::make_unique_for_overwrite<char[]>(kAhead * kChunkBytes))
     {
         m_thread = std::thread([this] { produce(); });
     }
@@ -182,7 +176,7 @@ private:
                 if (m_stop)
                     return;
             }
-            const zip_int64_t n = m_lib.zip_fread(m_file, slot(at), kChunkBytes);
+            const zip_int64_t n = zip_fread(m_file, slot(at), kChunkBytes);
             m_counts[at % kAhead] = n;
             bool wake = false;
             {
@@ -197,7 +191,6 @@ private:
         }
     }
 
-    const OutsideCalls& m_lib;
     zip_file_t* const m_file;
     const std::unique_ptr<char[]> m_bytes;
     zip_int64_t m_counts[kAhead] = {};
@@ -216,19 +209,17 @@ private:
 
 TableResult<void> ZipPackage::stream(const std::string& name, const Sink& sink)
 {
-    const OutsideCalls& lib = *m_state->lib;
-    const zip_int64_t index = lib.zip_name_locate(m_state->archive, name.c_str(), 0);
+    const zip_int64_t index = zip_name_locate(m_state->archive, name.c_str(), 0);
     if (index < 0)
         return table_error(ImportFileErrorKind::Spreadsheet, "missing part " + name);
-    zip_file_t* file = lib.zip_fopen_index(m_state->archive, static_cast<zip_uint64_t>(index), 0);
+    zip_file_t* file = zip_fopen_index(m_state->archive, static_cast<zip_uint64_t>(index), 0);
     if (!file)
         return table_error(ImportFileErrorKind::Spreadsheet, "cannot open part " + name);
     // Closed last, after any thread inflating it has ended.
     struct Close {
-        const OutsideCalls& lib;
         zip_file_t* file;
-        ~Close() { lib.zip_fclose(file); }
-    } close{lib, file};
+        ~Close() { zip_fclose(file); }
+    } close{file};
     std::uint64_t entry = 0;
     // One chunk of `n` bytes to the sink: an error, false when no more are
     // wanted (or none follow), true to go on.
@@ -254,7 +245,7 @@ TableResult<void> ZipPackage::stream(const std::string& name, const Sink& sink)
         return *more;
     };
     const auto buf = std::make_unique_for_overwrite<char[]>(kChunkBytes);
-    zip_int64_t n = lib.zip_fread(file, buf.get(), kChunkBytes);
+    zip_int64_t n = zip_fread(file, buf.get(), kChunkBytes);
     if (!take(n, buf.get()))
         return result;
     // A full first chunk: more may follow, inflated ahead. A shorter one
@@ -263,7 +254,7 @@ TableResult<void> ZipPackage::stream(const std::string& name, const Sink& sink)
     std::optional<InflateAhead> ahead;
     if (static_cast<std::size_t>(n) == kChunkBytes && may_run_beside()) {
         try {
-            ahead.emplace(lib, file);
+            ahead.emplace(file);
         } catch (const std::system_error&) {
             // No thread: the sink's own thread inflates.
         }
@@ -278,7 +269,7 @@ TableResult<void> ZipPackage::stream(const std::string& name, const Sink& sink)
         }
     }
     for (;;) {
-        n = lib.zip_fread(file, buf.get(), kChunkBytes);
+        n = zip_fread(file, buf.get(), kChunkBytes);
         if (!take(n, buf.get()))
             return result;
     }
