@@ -12,7 +12,6 @@
 #include <memory>
 
 #include "main/navigation/navigation_controller.h"
-#include "main/preferences/preferences.h"
 #include "main/startup/startup.h"
 #include "main/startup/startup_trace.h"
 #include "main/startup/workspace_opening.h"
@@ -107,10 +106,8 @@ int run_app(int argc, char** argv)
         startup_mark("workspace opened");
         // The window's types are read before the session starts: the loading
         // thread stops at each module it imports until this thread answers,
-        // which a thread busy with the session does not. The fonts load
-        // while the loading thread starts; the server list is read beside
-        // both and is ready by the time the session takes it.
-        preload_window_fonts(static_cast<int>(read_font_size_step(workspace->db())));
+        // which a thread busy with the session does not. The server list is
+        // read beside it and is ready by the time the session takes it.
         await_app_window_types(*engine);
         startup_mark("window types read");
         // The restored page's own types are read while the session starts
