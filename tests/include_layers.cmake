@@ -14,7 +14,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 set(bottom storage net process)
-set(layers outside operational workspace topology map reminders port_checks host_collection)
+set(layers operational workspace topology map reminders port_checks host_collection)
 set(above_core main)
 
 if(NOT SRC)

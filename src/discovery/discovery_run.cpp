@@ -10,7 +10,6 @@
 #include "discovery/page_evidence.h"
 #include "discovery/public_rules.h"
 #include "discovery/scope_domain.h"
-#include "outside/outside_loader.h"
 #include "process/program_path.h"
 #include "storage/text.h"
 
@@ -171,14 +170,6 @@ DiscoveryReport run_public_discovery(const std::string& url, const DiscoveryRunS
                                      const DiscoveryProgress& given, DiscoveryRunEnvironment environment)
 {
     const DiscoveryProgress progress = given ? given : [](int, const std::string&) {};
-    // Its DNS, certificate and public-suffix readers come from the module
-    // loaded on first use; without it the run contacts nothing.
-    if (auto calls = outside_calls(); !calls) {
-        DiscoveryReport report;
-        report.input_url = text::trim(url);
-        report.warnings.push_back(calls.error().message());
-        return report;
-    }
     const std::string curl = environment.curl.empty() ? system_curl_path() : environment.curl;
     const RunClock& clock = environment.clock;
     DnsAddressCache cache;

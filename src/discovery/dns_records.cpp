@@ -18,8 +18,6 @@
 
 #include "discovery/http_evidence.h"
 #include "discovery/text_rules.h"
-#include "outside/outside_calls.h"
-#include "outside/outside_loader.h"
 
 namespace pelvo {
 
@@ -68,20 +66,11 @@ std::string rcode_description(int rcode)
     }
 }
 
-// ldns's calls, from the module loaded on first use.
-Collected<const OutsideCalls*> ldns_calls()
-{
-    auto calls = outside_calls();
-    if (!calls)
-        return std::unexpected(calls.error().message());
-    return *calls;
-}
-
-std::string rdf_text(const OutsideCalls& lib, const ldns_rdf* rdf)
+std::string rdf_text(const ldns_rdf* rdf)
 {
     if (!rdf)
         return {};
-    char* text = lib.ldns_rdf2str(rdf);
+    char* text = ldns_rdf2str(rdf);
     if (!text)
         return {};
     std::string out(text);
@@ -96,10 +85,7 @@ std::string without_trailing_dots(std::string text)
     return text;
 }
 
-std::string folded_name(const OutsideCalls& lib, const ldns_rdf* rdf)
-{
-    return ascii_lower(without_trailing_dots(rdf_text(lib, rdf)));
-}
+std::string folded_name(const ldns_rdf* rdf) { return ascii_lower(without_trailing_dots(rdf_text(rdf))); }
 
 socklen_t fill_address(const DnsServer& server, sockaddr_storage& storage)
 {
@@ -195,23 +181,22 @@ std::uint16_t random_id()
     return id;
 }
 
-void add_records(const OutsideCalls& lib, DiscoveryReport& report, const ldns_pkt& answer, const RecordType& type,
-                 std::string_view owner, const DnsServer& server, const std::string& transport,
-                 std::string_view scope_domain)
+void add_records(DiscoveryReport& report, const ldns_pkt& answer, const RecordType& type, std::string_view owner,
+                 const DnsServer& server, const std::string& transport, std::string_view scope_domain)
 {
-    const ldns_rr_list* records = lib.ldns_pkt_answer(&answer);
-    const std::size_t count = records ? std::min(lib.ldns_rr_list_rr_count(records), kMaxDnsAnswerRecords) : 0;
+    const ldns_rr_list* records = ldns_pkt_answer(&answer);
+    const std::size_t count = records ? std::min(ldns_rr_list_rr_count(records), kMaxDnsAnswerRecords) : 0;
     std::set<std::string> names = {ascii_lower(without_trailing_dots(std::string(owner)))};
     // A pass follows only the names known when it began, so a chain written
     // in order costs one pass a link like any other.
     for (int pass = 0; pass < kMaxCnamePasses; ++pass) {
         std::set<std::string> found;
         for (std::size_t i = 0; i < count; ++i) {
-            const ldns_rr* rr = lib.ldns_rr_list_rr(records, i);
-            if (lib.ldns_rr_get_type(rr) != LDNS_RR_TYPE_CNAME || lib.ldns_rr_rd_count(rr) < 1 ||
-                !names.contains(folded_name(lib, lib.ldns_rr_owner(rr))))
+            const ldns_rr* rr = ldns_rr_list_rr(records, i);
+            if (ldns_rr_get_type(rr) != LDNS_RR_TYPE_CNAME || ldns_rr_rd_count(rr) < 1 ||
+                !names.contains(folded_name(ldns_rr_owner(rr))))
                 continue;
-            if (std::string target = folded_name(lib, lib.ldns_rr_rdf(rr, 0)); !names.contains(target))
+            if (std::string target = folded_name(ldns_rr_rdf(rr, 0)); !names.contains(target))
                 found.insert(std::move(target));
         }
         if (found.empty())
@@ -219,26 +204,26 @@ void add_records(const OutsideCalls& lib, DiscoveryReport& report, const ldns_pk
         names.merge(found);
     }
     for (std::size_t i = 0; i < count; ++i) {
-        const ldns_rr* rr = lib.ldns_rr_list_rr(records, i);
-        const ldns_rr_type rr_type = lib.ldns_rr_get_type(rr);
+        const ldns_rr* rr = ldns_rr_list_rr(records, i);
+        const ldns_rr_type rr_type = ldns_rr_get_type(rr);
         if ((rr_type != type.type && rr_type != LDNS_RR_TYPE_CNAME) ||
-            !names.contains(folded_name(lib, lib.ldns_rr_owner(rr))))
+            !names.contains(folded_name(ldns_rr_owner(rr))))
             continue;
         std::string value;
-        for (std::size_t k = 0; k < lib.ldns_rr_rd_count(rr); ++k) {
+        for (std::size_t k = 0; k < ldns_rr_rd_count(rr); ++k) {
             if (k > 0)
                 value += ' ';
-            value += rdf_text(lib, lib.ldns_rr_rdf(rr, k));
+            value += rdf_text(ldns_rr_rdf(rr, k));
         }
         value = cut_to_code_points(value, kMaxDnsValueCodePoints);
-        const std::string record_owner = without_trailing_dots(rdf_text(lib, lib.ldns_rr_owner(rr)));
+        const std::string record_owner = without_trailing_dots(rdf_text(ldns_rr_owner(rr)));
         const char* record_type = rr_type == LDNS_RR_TYPE_CNAME ? "CNAME" : type.name;
         nlohmann::ordered_json evidence;
         evidence["version"] = 1;
         evidence["owner"] = record_owner;
         evidence["record_type"] = record_type;
         evidence["value"] = value;
-        evidence["ttl_seconds"] = lib.ldns_rr_ttl(rr);
+        evidence["ttl_seconds"] = ldns_rr_ttl(rr);
         evidence["resolver"] = server.text();
         evidence["transport"] = transport;
         evidence["dnssec_validated"] = false;
@@ -246,8 +231,8 @@ void add_records(const OutsideCalls& lib, DiscoveryReport& report, const ldns_pk
                          new_report_observation("dns-record", record_owner + " " + record_type + " " + value, "system-dns",
                                                 evidence.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
                                                 80));
-        if (rr_type == LDNS_RR_TYPE_CNAME && lib.ldns_rr_rd_count(rr) >= 1) {
-            const std::string target = without_trailing_dots(rdf_text(lib, lib.ldns_rr_rdf(rr, 0)));
+        if (rr_type == LDNS_RR_TYPE_CNAME && ldns_rr_rd_count(rr) >= 1) {
+            const std::string target = without_trailing_dots(rdf_text(ldns_rr_rdf(rr, 0)));
             record_referenced_host(report, scope_domain, "https://" + target, "dns-cname", record_owner);
         }
     }
@@ -258,22 +243,10 @@ void add_records(const OutsideCalls& lib, DiscoveryReport& report, const ldns_pk
 void add_dns_answer_records(DiscoveryReport& report, const ldns_pkt& answer, ldns_rr_type type, std::string_view owner,
                             const DnsServer& server, const std::string& transport, std::string_view scope_domain)
 {
-    const auto lib = ldns_calls();
-    if (!lib) {
-        push_warning(report, lib.error());
-        return;
-    }
     for (const auto& known : kRecordTypes) {
         if (known.type == type)
-            return add_records(**lib, report, answer, known, owner, server, transport, scope_domain);
+            return add_records(report, answer, known, owner, server, transport, scope_domain);
     }
-}
-
-void PacketFree::operator()(ldns_pkt* packet) const
-{
-    // A packet is made only through the library, so the module is loaded.
-    if (const auto calls = outside_calls())
-        (*calls)->ldns_pkt_free(packet);
 }
 
 std::string DnsServer::text() const
@@ -324,34 +297,29 @@ Collected<DnsServer> read_system_resolver()
 
 Collected<DnsPacket> match_dns_response(std::string_view answer, const ldns_pkt& query)
 {
-    const auto calls = ldns_calls();
-    if (!calls)
-        return std::unexpected(calls.error());
-    const OutsideCalls& lib = **calls;
     ldns_pkt* decoded = nullptr;
-    if (lib.ldns_wire2pkt(&decoded, reinterpret_cast<const uint8_t*>(answer.data()), answer.size()) != LDNS_STATUS_OK ||
+    if (ldns_wire2pkt(&decoded, reinterpret_cast<const uint8_t*>(answer.data()), answer.size()) != LDNS_STATUS_OK ||
         !decoded)
         return std::unexpected("Invalid DNS response");
     DnsPacket packet(decoded);
     const char* mismatch = "DNS response did not match its transaction and question";
-    if (lib.ldns_pkt_id(decoded) != lib.ldns_pkt_id(&query) || !lib.ldns_pkt_qr(decoded) ||
-        lib.ldns_pkt_get_opcode(decoded) != lib.ldns_pkt_get_opcode(&query) ||
-        lib.ldns_pkt_qdcount(decoded) != lib.ldns_pkt_qdcount(&query))
+    if (ldns_pkt_id(decoded) != ldns_pkt_id(&query) || !ldns_pkt_qr(decoded) ||
+        ldns_pkt_get_opcode(decoded) != ldns_pkt_get_opcode(&query) ||
+        ldns_pkt_qdcount(decoded) != ldns_pkt_qdcount(&query))
         return std::unexpected(mismatch);
-    const ldns_rr_list* asked = lib.ldns_pkt_question(&query);
-    const ldns_rr_list* answered = lib.ldns_pkt_question(decoded);
-    const std::size_t questions = lib.ldns_pkt_qdcount(&query);
-    if (lib.ldns_rr_list_rr_count(asked) != questions || !answered || lib.ldns_rr_list_rr_count(answered) != questions)
+    const ldns_rr_list* asked = ldns_pkt_question(&query);
+    const ldns_rr_list* answered = ldns_pkt_question(decoded);
+    const std::size_t questions = ldns_pkt_qdcount(&query);
+    if (ldns_rr_list_rr_count(asked) != questions || !answered || ldns_rr_list_rr_count(answered) != questions)
         return std::unexpected(mismatch);
     for (std::size_t i = 0; i < questions; ++i) {
-        const ldns_rr* a = lib.ldns_rr_list_rr(asked, i);
-        const ldns_rr* b = lib.ldns_rr_list_rr(answered, i);
-        if (lib.ldns_rr_get_type(a) != lib.ldns_rr_get_type(b) ||
-            lib.ldns_rr_get_class(a) != lib.ldns_rr_get_class(b) ||
-            folded_name(lib, lib.ldns_rr_owner(a)) != folded_name(lib, lib.ldns_rr_owner(b)))
+        const ldns_rr* a = ldns_rr_list_rr(asked, i);
+        const ldns_rr* b = ldns_rr_list_rr(answered, i);
+        if (ldns_rr_get_type(a) != ldns_rr_get_type(b) || ldns_rr_get_class(a) != ldns_rr_get_class(b) ||
+            folded_name(ldns_rr_owner(a)) != folded_name(ldns_rr_owner(b)))
             return std::unexpected(mismatch);
     }
-    const int rcode = lib.ldns_pkt_get_rcode(decoded);
+    const int rcode = ldns_pkt_get_rcode(decoded);
     if (rcode != LDNS_RCODE_NOERROR && rcode != LDNS_RCODE_NXDOMAIN)
         return std::unexpected("DNS resolver returned " + rcode_description(rcode));
     return packet;
@@ -359,21 +327,17 @@ Collected<DnsPacket> match_dns_response(std::string_view answer, const ldns_pkt&
 
 Collected<DnsAnswer> exchange_dns_query(const DnsServer& server, std::string_view owner, ldns_rr_type type)
 {
-    const auto calls = ldns_calls();
-    if (!calls)
-        return std::unexpected(calls.error());
-    const OutsideCalls& lib = **calls;
     ldns_rdf* name = nullptr;
     const std::string owner_text(owner);
-    if (lib.ldns_str2rdf_dname(&name, owner_text.c_str()) != LDNS_STATUS_OK || !name)
+    if (ldns_str2rdf_dname(&name, owner_text.c_str()) != LDNS_STATUS_OK || !name)
         return std::unexpected("Invalid DNS owner");
-    DnsPacket query(lib.ldns_pkt_query_new(name, type, LDNS_RR_CLASS_IN, LDNS_RD));
+    DnsPacket query(ldns_pkt_query_new(name, type, LDNS_RR_CLASS_IN, LDNS_RD));
     if (!query)
         return std::unexpected("Cannot encode DNS query");
-    lib.ldns_pkt_set_id(query.get(), random_id());
+    ldns_pkt_set_id(query.get(), random_id());
     uint8_t* wire = nullptr;
     size_t wire_size = 0;
-    if (lib.ldns_pkt2wire(&wire, query.get(), &wire_size) != LDNS_STATUS_OK || !wire)
+    if (ldns_pkt2wire(&wire, query.get(), &wire_size) != LDNS_STATUS_OK || !wire)
         return std::unexpected("Cannot encode DNS query");
     const std::string encoded(reinterpret_cast<const char*>(wire), wire_size);
     free(wire);
@@ -404,7 +368,7 @@ Collected<DnsAnswer> exchange_dns_query(const DnsServer& server, std::string_vie
         auto matched = match_dns_response(received, *query);
         if (!matched)
             return std::unexpected(matched.error());
-        if (!lib.ldns_pkt_tc(matched->get()))
+        if (!ldns_pkt_tc(matched->get()))
             return DnsAnswer{std::move(*matched), "udp"};
     }
 
@@ -429,7 +393,7 @@ Collected<DnsAnswer> exchange_dns_query(const DnsServer& server, std::string_vie
     auto matched = match_dns_response(received, *query);
     if (!matched)
         return std::unexpected(matched.error());
-    if (lib.ldns_pkt_tc(matched->get()))
+    if (ldns_pkt_tc(matched->get()))
         return std::unexpected("DNS TCP response was truncated");
     return DnsAnswer{std::move(*matched), "tcp"};
 }
@@ -438,12 +402,6 @@ void query_typed_dns_records_at(DiscoveryReport& report, const DnsServer& server
                                 std::string_view scope_domain, const RunClock& clock,
                                 const DiscoveryProgress& progress)
 {
-    const auto calls = ldns_calls();
-    if (!calls) {
-        push_warning(report, calls.error());
-        return;
-    }
-    const OutsideCalls& lib = **calls;
     for (std::size_t i = 0; i < std::size(kRecordTypes); ++i) {
         const RecordType& type = kRecordTypes[i];
         if (clock.deadline_passed())
@@ -456,9 +414,9 @@ void query_typed_dns_records_at(DiscoveryReport& report, const DnsServer& server
             push_warning(report, std::string("DNS ") + type.name + ": " + answer.error());
             continue;
         }
-        if (lib.ldns_pkt_get_rcode(answer->packet.get()) == LDNS_RCODE_NXDOMAIN)
+        if (ldns_pkt_get_rcode(answer->packet.get()) == LDNS_RCODE_NXDOMAIN)
             continue;
-        add_records(lib, report, *answer->packet, type, owner, server, answer->transport, scope_domain);
+        add_records(report, *answer->packet, type, owner, server, answer->transport, scope_domain);
     }
 }
 

@@ -32,8 +32,7 @@ struct DnsServer {
 };
 
 struct PacketFree {
-    // Through the module that holds ldns (outside/outside_calls.h).
-    void operator()(ldns_pkt* p) const;
+    void operator()(ldns_pkt* p) const { ldns_pkt_free(p); }
 };
 using DnsPacket = std::unique_ptr<ldns_pkt, PacketFree>;
 

@@ -1,16 +1,29 @@
 #include "discovery/scope_domain.h"
 
-#include "outside/outside_calls.h"
-#include "outside/outside_loader.h"
+#include <libpsl.h>
 
 namespace pelvo {
 
+namespace {
+
+// Debian's list; the built-in one only when that file is missing.
+const psl_ctx_t* suffix_list()
+{
+    static const psl_ctx_t* const list = [] {
+        const psl_ctx_t* latest = psl_latest(nullptr);
+        return latest ? latest : psl_builtin();
+    }();
+    return list;
+}
+
+}  // namespace
+
 std::string scope_domain(std::string_view host)
 {
-    // A run checks the module before it starts; without it the host is its
-    // own scope, as for a host the list does not know.
-    const auto calls = outside_calls();
-    return calls ? (*calls)->registrable_domain(host) : std::string(host);
+    const std::string name(host);
+    const psl_ctx_t* list = suffix_list();
+    const char* registrable = list ? psl_registrable_domain(list, name.c_str()) : nullptr;
+    return registrable ? std::string(registrable) : name;
 }
 
 void add_discovery_scope_observation(DiscoveryReport& report)

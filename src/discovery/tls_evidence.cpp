@@ -1,15 +1,20 @@
 #include "discovery/tls_evidence.h"
 
+#include <openssl/asn1.h>
+#include <openssl/bio.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
 #include "discovery/http_evidence.h"
 #include "discovery/public_rules.h"
 #include "discovery/text_rules.h"
-#include "outside/outside_calls.h"
-#include "outside/outside_loader.h"
 
 namespace pelvo {
 
@@ -17,6 +22,16 @@ namespace {
 
 constexpr std::string_view kBeginMarker = "-----BEGIN CERTIFICATE-----";
 constexpr std::string_view kEndMarker = "-----END CERTIFICATE-----";
+
+struct X509Free {
+    void operator()(X509* x) const { X509_free(x); }
+};
+struct BioFree {
+    void operator()(BIO* b) const { BIO_free(b); }
+};
+struct NamesFree {
+    void operator()(GENERAL_NAMES* names) const { GENERAL_NAMES_free(names); }
+};
 
 int base64_value(char c)
 {
@@ -31,6 +46,55 @@ int base64_value(char c)
     if (c == '/')
         return 63;
     return -1;
+}
+
+std::string name_text(const X509_NAME* name)
+{
+    constexpr const char* kInvalid = "<X509Error: Invalid X.509 name>";
+    std::unique_ptr<BIO, BioFree> bio(BIO_new(BIO_s_mem()));
+    if (!bio || !name)
+        return kInvalid;
+    const unsigned long flags = XN_FLAG_SEP_CPLUS_SPC | XN_FLAG_FN_SN | ASN1_STRFLGS_UTF8_CONVERT;
+    if (X509_NAME_print_ex(bio.get(), name, 0, flags) < 0)
+        return kInvalid;
+    char* data = nullptr;
+    const long length = BIO_get_mem_data(bio.get(), &data);
+    return length > 0 ? std::string(data, static_cast<std::size_t>(length)) : std::string();
+}
+
+std::string time_text(const ASN1_TIME* time)
+{
+    std::tm parts{};
+    if (!time || ASN1_TIME_to_tm(time, &parts) != 1)
+        return {};
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", parts.tm_year + 1900, parts.tm_mon + 1,
+                  parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
+    return buffer;
+}
+
+// The serial's content octets as DER has them, sign byte included.
+std::string serial_text(const ASN1_INTEGER* serial)
+{
+    unsigned char* der = nullptr;
+    const int length = serial ? i2d_ASN1_INTEGER(serial, &der) : -1;
+    if (length <= 2 || !der) {
+        OPENSSL_free(der);
+        return {};
+    }
+    std::size_t header = 2;
+    if (der[1] & 0x80)
+        header += der[1] & 0x7F;
+    std::string text;
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (int i = static_cast<int>(header); i < length; ++i) {
+        if (!text.empty())
+            text += ':';
+        text += kHex[der[i] >> 4];
+        text += kHex[der[i] & 0x0F];
+    }
+    OPENSSL_free(der);
+    return text;
 }
 
 }  // namespace
@@ -95,30 +159,36 @@ void collect_certificate_evidence(DiscoveryReport& report, std::string_view scop
         push_warning(report, "Invalid certificate PEM");
         return;
     }
-    const auto calls = outside_calls();
-    if (!calls) {
-        push_warning(report, calls.error().message());
-        return;
-    }
-    const LeafCertificateFacts certificate = (*calls)->read_leaf_certificate(*der, kMaxSanEntries);
-    switch (certificate.status) {
-    case LeafCertificateFacts::Status::Read:
-        break;
-    case LeafCertificateFacts::Status::InvalidCertificate:
+    const auto* cursor = reinterpret_cast<const unsigned char*>(der->data());
+    std::unique_ptr<X509, X509Free> certificate(d2i_X509(nullptr, &cursor, static_cast<long>(der->size())));
+    if (!certificate) {
         push_warning(report, "Invalid X.509 certificate");
         return;
-    case LeafCertificateFacts::Status::TrailingData:
+    }
+    if (cursor != reinterpret_cast<const unsigned char*>(der->data()) + der->size()) {
         push_warning(report, "Trailing certificate data");
         return;
-    case LeafCertificateFacts::Status::InvalidSan:
+    }
+    int critical = -1;
+    std::unique_ptr<GENERAL_NAMES, NamesFree> names(static_cast<GENERAL_NAMES*>(
+        X509_get_ext_d2i(certificate.get(), NID_subject_alt_name, &critical, nullptr)));
+    // -1: absent; -2: more than one; otherwise present, and a null list
+    // means its contents did not parse.
+    if (critical == -2 || (critical >= 0 && !names)) {
         push_warning(report, "Invalid certificate SAN extension");
         return;
     }
 
     const std::string url(start_url);
     std::vector<std::string> dns_names;
-    for (const auto& stored : certificate.dns_names) {
-        const std::string name = ascii_lower(stored);
+    const int count = names ? sk_GENERAL_NAME_num(names.get()) : 0;
+    for (int i = 0; i < count && static_cast<std::size_t>(i) < kMaxSanEntries; ++i) {
+        const GENERAL_NAME* entry = sk_GENERAL_NAME_value(names.get(), i);
+        if (!entry || entry->type != GEN_DNS || !entry->d.dNSName)
+            continue;
+        const auto* data = ASN1_STRING_get0_data(entry->d.dNSName);
+        const std::string name =
+            ascii_lower(std::string_view(reinterpret_cast<const char*>(data), ASN1_STRING_length(entry->d.dNSName)));
         if (name.size() >= 2 && name.starts_with("*.")) {
             if (validate_public_url("https://" + name.substr(2)))
                 push_observation(report, new_report_observation("certificate-pattern", name, "tls-san",
@@ -138,11 +208,11 @@ void collect_certificate_evidence(DiscoveryReport& report, std::string_view scop
     summary["dns_names"] = std::vector<std::string>(dns_names.begin(), dns_names.begin() + static_cast<long>(listed));
     summary["dns_names_observed"] = dns_names.size();
     summary["dns_names_summary_limit"] = kSummarisedDnsNames;
-    summary["issuer"] = certificate.issuer;
-    summary["not_after_utc"] = certificate.not_after_utc;
-    summary["not_before_utc"] = certificate.not_before_utc;
-    summary["serial"] = certificate.serial;
-    summary["subject"] = certificate.subject;
+    summary["issuer"] = name_text(X509_get_issuer_name(certificate.get()));
+    summary["not_after_utc"] = time_text(X509_get0_notAfter(certificate.get()));
+    summary["not_before_utc"] = time_text(X509_get0_notBefore(certificate.get()));
+    summary["serial"] = serial_text(X509_get0_serialNumber(certificate.get()));
+    summary["subject"] = name_text(X509_get_subject_name(certificate.get()));
     summary["validation"] =
         "Curl verified trust and hostname; metadata parser does not perform independent signature verification";
     summary["version"] = 1;

@@ -1,5 +1,6 @@
 #include "host_collection/collection_review.h"
 
+#include <openssl/evp.h>
 #include <sqlite3.h>
 
 #include <array>
@@ -7,8 +8,6 @@
 #include <string_view>
 #include <utility>
 
-#include "outside/outside_calls.h"
-#include "outside/outside_loader.h"
 #include "storage/row_reader.h"
 #include "storage/sqlite.h"
 
@@ -17,18 +16,17 @@ namespace pelvo {
 namespace {
 
 struct DigestFree {
-    const OutsideCalls* lib;
-    void operator()(EVP_MD_CTX* c) const { lib->EVP_MD_CTX_free(c); }
+    void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
 };
 
 // Feeds every value of every row of `sql` into the digest, each with its
 // type and length so no two row lists read the same.
-Status digest_rows(sqlite3* db, const OutsideCalls& lib, EVP_MD_CTX* digest, std::string_view sql)
+Status digest_rows(sqlite3* db, EVP_MD_CTX* digest, std::string_view sql)
 {
     auto st = db::Statement::prepare(db, sql);
     if (!st)
         return fail(st.error());
-    const auto feed = [&lib, digest](const void* data, std::size_t size) { lib.EVP_DigestUpdate(digest, data, size); };
+    const auto feed = [digest](const void* data, std::size_t size) { EVP_DigestUpdate(digest, data, size); };
     const auto feed_value = [&](char tag, const void* data, std::uint64_t size) {
         feed(&tag, 1);
         std::array<unsigned char, 8> length{};
@@ -131,26 +129,22 @@ Result<ListenerMatch> match_in(const ServerServices& services, const Listener& l
 
 Result<std::string> snapshot_collection_assets(sqlite3* db)
 {
-    const auto calls = outside_calls();
-    if (!calls)
-        return fail(calls.error());
-    const OutsideCalls& lib = **calls;
-    std::unique_ptr<EVP_MD_CTX, DigestFree> digest(lib.EVP_MD_CTX_new(), DigestFree{&lib});
-    if (!digest || lib.EVP_DigestInit_ex(digest.get(), lib.EVP_sha256(), nullptr) != 1)
+    std::unique_ptr<EVP_MD_CTX, DigestFree> digest(EVP_MD_CTX_new());
+    if (!digest || EVP_DigestInit_ex(digest.get(), EVP_sha256(), nullptr) != 1)
         return fail(AppError::database(SQLITE_NOMEM, "digest unavailable"));
-    if (auto r = digest_rows(db, lib, digest.get(),
+    if (auto r = digest_rows(db, digest.get(),
                              "SELECT id,name,ip_address,coalesce(archived_at,''),purpose,tags FROM server_records "
                              "ORDER BY id");
         !r)
         return fail(r.error());
-    if (auto r = digest_rows(db, lib, digest.get(),
+    if (auto r = digest_rows(db, digest.get(),
                              "SELECT i.id,i.data,i.hidden,h.server_id FROM operational_inventory i "
                              "LEFT JOIN operational_hosts h ON h.inventory_id=i.id ORDER BY i.id,h.server_id");
         !r)
         return fail(r.error());
     std::array<unsigned char, EVP_MAX_MD_SIZE> out{};
     unsigned int size = 0;
-    if (lib.EVP_DigestFinal_ex(digest.get(), out.data(), &size) != 1)
+    if (EVP_DigestFinal_ex(digest.get(), out.data(), &size) != 1)
         return fail(AppError::database(SQLITE_NOMEM, "digest unavailable"));
     return std::string(reinterpret_cast<const char*>(out.data()), size);
 }

@@ -12,7 +12,6 @@
 #include <memory>
 
 #include "main/navigation/navigation_controller.h"
-#include "main/preferences/preferences.h"
 #include "main/startup/startup.h"
 #include "main/startup/startup_trace.h"
 #include "main/startup/workspace_opening.h"
@@ -64,12 +63,7 @@ int run_app(int argc, char** argv)
     // plugins. It keeps a reference to the count for its whole life.
     int toolkit_argc = argc > 0 ? 1 : 0;
     char* toolkit_argv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
-    // The engine compiles a QML function to machine code once it has run
-    // three times, and each compilation changes the protection of code
-    // pages, which stops every core the program's threads ran on: start-up
-    // runs the bindings of each made row a few times and paid a fifth of
-    // its window time for code it hardly ran again. A function is compiled
-    // once it has run a thousand times; a user's setting stands.
+    // QML compiled after 1000 calls, not 3, unless the user says: first frame and peak within the bench's noise.
     if (!qEnvironmentVariableIsSet("QV4_JIT_CALL_THRESHOLD") && !qEnvironmentVariableIsSet("QV4_FORCE_INTERPRETER"))
         qputenv("QV4_JIT_CALL_THRESHOLD", QByteArrayLiteral("1000"));
     auto dir = choose_data_directory(process_environment());
@@ -107,10 +101,8 @@ int run_app(int argc, char** argv)
         startup_mark("workspace opened");
         // The window's types are read before the session starts: the loading
         // thread stops at each module it imports until this thread answers,
-        // which a thread busy with the session does not. The fonts load
-        // while the loading thread starts; the server list is read beside
-        // both and is ready by the time the session takes it.
-        preload_window_fonts(static_cast<int>(read_font_size_step(workspace->db())));
+        // which a thread busy with the session does not. The server list is
+        // read beside it and is ready by the time the session takes it.
         await_app_window_types(*engine);
         startup_mark("window types read");
         // The restored page's own types are read while the session starts
@@ -133,9 +125,7 @@ int run_app(int argc, char** argv)
             return 1;
         }
         startup_mark("window loaded");
-        // Start-up's passing memory (the types' compilation, the session's
-        // and the check's reads) goes back to the system before the window
-        // draws: the allocator keeps freed pages otherwise.
+        // With the trim after the lists below: 2-3 MiB less peak where a page reads lists after the first frame.
         malloc_trim(0);
         view->show();
         // The first frame shows the window; a restored page that reads lists
@@ -149,10 +139,7 @@ int run_app(int argc, char** argv)
         watch_first_frames(*view, *session->window->navigation(),
                            [&session, &opening] {
                                NavigationController& navigation = *session->window->navigation();
-                               // The lists' read leaves freed pages with the
-                               // allocator; they go back before the page is
-                               // made and drawn (a few megabytes at the
-                               // limits, a few ms).
+                               // Measured with the trim above; no time cost.
                                navigation.finishPageLoad([] { malloc_trim(0); });
                                // Run on the reader's thread; the notes are
                                // said on this one. The reader is done before

@@ -118,17 +118,12 @@ std::string_view message_of(ImportFileErrorKind kind)
         return "The import can contain at most 100 columns";
     case ImportFileErrorKind::TooManyRows:
         return "The import can contain at most 10,000 rows";
-    case ImportFileErrorKind::Unavailable:
-        return "The spreadsheet reader could not be loaded";
     case ImportFileErrorKind::Cancelled:
         return "Loading the file was cancelled";
     }
     return "Cannot parse the spreadsheet";
 }
 
-std::string_view ImportFileError::message() const
-{
-    return kind == ImportFileErrorKind::Unavailable && !detail.empty() ? std::string_view(detail) : message_of(kind);
-}
+std::string_view ImportFileError::message() const { return message_of(kind); }
 
 }  // namespace pelvo

@@ -157,16 +157,13 @@ enum class ImportFileErrorKind {
     MissingData,
     TooManyColumns,
     TooManyRows,
-    // The reader's library could not be loaded; `detail` says why and is shown.
-    Unavailable,
     // The caller asked the read to stop (`ImportProgress::cancel`).
     Cancelled,
 };
 
 struct ImportFileError {
     ImportFileErrorKind kind = ImportFileErrorKind::Spreadsheet;
-    // The reader's own reason; for debugging only, never shown (but for
-    // `Unavailable`, where it is the message).
+    // The reader's own reason; for debugging only, never shown.
     std::string detail;
 
     [[nodiscard]] std::string_view message() const;

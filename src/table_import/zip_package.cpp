@@ -1,7 +1,7 @@
 #include "table_import/zip_package.h"
 
-#include "outside/outside_calls.h"
-#include "outside/outside_loader.h"
+#include <zip.h>
+
 #include "table_import/xml_stream.h"
 
 #include <memory>
@@ -12,7 +12,6 @@
 namespace pelvo {
 
 struct ZipPackage::State {
-    const OutsideCalls* lib = nullptr;
     zip_t* archive = nullptr;
     const ReadLimits* limits = nullptr;
     std::uint64_t inflated = 0;
@@ -20,7 +19,7 @@ struct ZipPackage::State {
     ~State()
     {
         if (archive)
-            lib->zip_discard(archive);
+            zip_discard(archive);
     }
 };
 
@@ -31,27 +30,22 @@ ZipPackage::~ZipPackage() = default;
 
 TableResult<ZipPackage> ZipPackage::open(std::string_view bytes, const ReadLimits& limits)
 {
-    const auto calls = outside_calls();
-    if (!calls)
-        return table_error(ImportFileErrorKind::Unavailable, calls.error().message());
-    const OutsideCalls& lib = **calls;
     zip_error_t error;
-    lib.zip_error_init(&error);
-    zip_source_t* source = lib.zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
     if (!source) {
-        lib.zip_error_fini(&error);
+        zip_error_fini(&error);
         return table_error(ImportFileErrorKind::Spreadsheet, "zip source");
     }
-    zip_t* archive = lib.zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!archive) {
-        std::string why = lib.zip_error_strerror(&error);
-        lib.zip_source_free(source);
-        lib.zip_error_fini(&error);
+        std::string why = zip_error_strerror(&error);
+        zip_source_free(source);
+        zip_error_fini(&error);
         return table_error(ImportFileErrorKind::Spreadsheet, "zip: " + why);
     }
-    lib.zip_error_fini(&error);
+    zip_error_fini(&error);
     auto state = std::make_unique<State>();
-    state->lib = &lib;
     state->archive = archive;
     state->limits = &limits;
     return ZipPackage(std::move(state));
@@ -59,7 +53,7 @@ TableResult<ZipPackage> ZipPackage::open(std::string_view bytes, const ReadLimit
 
 bool ZipPackage::has(const std::string& name) const
 {
-    return m_state->lib->zip_name_locate(m_state->archive, name.c_str(), 0) >= 0;
+    return zip_name_locate(m_state->archive, name.c_str(), 0) >= 0;
 }
 
 namespace {
@@ -70,22 +64,20 @@ constexpr std::size_t kChunkBytes = 64 * 1024;
 
 TableResult<void> ZipPackage::stream(const std::string& name, const Sink& sink)
 {
-    const OutsideCalls& lib = *m_state->lib;
-    const zip_int64_t index = lib.zip_name_locate(m_state->archive, name.c_str(), 0);
+    const zip_int64_t index = zip_name_locate(m_state->archive, name.c_str(), 0);
     if (index < 0)
         return table_error(ImportFileErrorKind::Spreadsheet, "missing part " + name);
-    zip_file_t* file = lib.zip_fopen_index(m_state->archive, static_cast<zip_uint64_t>(index), 0);
+    zip_file_t* file = zip_fopen_index(m_state->archive, static_cast<zip_uint64_t>(index), 0);
     if (!file)
         return table_error(ImportFileErrorKind::Spreadsheet, "cannot open part " + name);
     struct Close {
-        const OutsideCalls& lib;
         zip_file_t* file;
-        ~Close() { lib.zip_fclose(file); }
-    } close{lib, file};
+        ~Close() { zip_fclose(file); }
+    } close{file};
     std::uint64_t entry = 0;
     const auto buf = std::make_unique_for_overwrite<char[]>(kChunkBytes);
     for (;;) {
-        const zip_int64_t n = lib.zip_fread(file, buf.get(), kChunkBytes);
+        const zip_int64_t n = zip_fread(file, buf.get(), kChunkBytes);
         if (n < 0)
             return table_error(ImportFileErrorKind::Spreadsheet, "damaged part " + name);
         if (n == 0)

@@ -6,7 +6,6 @@
 #include <set>
 #include <tuple>
 
-#include "outside/outside_loader.h"
 #include "storage/json_text.h"
 #include "updates/release_signature.h"
 
@@ -193,8 +192,6 @@ Refusal<Release> read_signed_release(std::string_view bytes, std::string_view si
 {
     if (bytes.size() > kMaxUpdateResponse)
         return std::unexpected(kResponseTooLarge);
-    if (auto calls = outside_calls(); !calls)
-        return std::unexpected(calls.error().message());
     if (!verify_release_signature(bytes, signature, source.keys))
         return std::unexpected(kUnsafeRelease);
     return parse_release(bytes, source.site);

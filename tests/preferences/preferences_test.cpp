@@ -57,7 +57,6 @@ TEST_F(PreferencesTest, EmptyTableLoadsDefaults)
     EXPECT_EQ(p, Preferences{});
     EXPECT_EQ(p.server_visible_columns, std::vector<bool>(7, true));
     EXPECT_EQ(p.font_size_step, 2);
-    EXPECT_EQ(read_font_size_step(db()), 2);
     EXPECT_EQ(p.table_density, 1);
     EXPECT_TRUE(p.show_cell_tooltips);
     EXPECT_EQ(p.server_default_ports, "22, 443");
@@ -96,9 +95,6 @@ TEST_F(PreferencesTest, StoredValuesAreClampedOrFallBack)
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
         test::put_setting(db(), c.key, c.value);
         EXPECT_EQ(load_preferences(db()).*c.field, c.expected);
-        // Start-up reads the step alone, before the preferences.
-        if (c.field == &Preferences::font_size_step)
-            EXPECT_EQ(read_font_size_step(db()), c.expected);
         test::drop_setting(db(), c.key);
     }
 }

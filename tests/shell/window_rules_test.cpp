@@ -235,21 +235,19 @@ TEST(ShellRules, SizesFollowTheTextSizeStep)
     struct Case {
         int step;
         int base;
-        int page_title;
         double control_row;
         double rows[3];  // table density 0, 1, 2
     };
     const Case cases[] = {
-        {0, 11, 22, 40, {35, 42, 50}},
-        {1, 12, 25, 40, {36, 42, 50}},
-        {2, 13, 28, 40, {37, 42, 50}},
-        {3, 15, 30, 40, {39, 42, 50}},
-        {4, 17, 32, 41, {41, 42, 50}},
+        {0, 11, 40, {35, 42, 50}},
+        {1, 12, 40, {36, 42, 50}},
+        {2, 13, 40, {37, 42, 50}},
+        {3, 15, 40, {39, 42, 50}},
+        {4, 17, 41, {41, 42, 50}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
         EXPECT_EQ(base_font_size(c.step), c.base);
-        EXPECT_EQ(page_title_font_size(c.step), c.page_title);
         EXPECT_EQ(control_row_height(c.step), c.control_row);
         for (int density = 0; density < 3; ++density)
             EXPECT_EQ(table_row_height(density, c.step), c.rows[density]) << "density " << density;

@@ -106,11 +106,6 @@ std::optional<std::int64_t> parse_setting_integer(std::string_view text)
 
 std::int64_t read_integer_setting(sqlite3* db, std::string_view key) { return integer_setting(db, key).value_or(0); }
 
-std::int64_t read_font_size_step(sqlite3* db)
-{
-    return clamp_font_size_step(integer_setting(db, "font_size_step").value_or(Preferences{}.font_size_step));
-}
-
 std::int64_t clamp_theme_index(std::int64_t v)
 {
     return std::clamp<std::int64_t>(v, Appearance::FieldAtlas, Appearance::Dark);

@@ -43,8 +43,6 @@ std::optional<std::int64_t> parse_setting_integer(std::string_view text);
 
 // A setting read as an integer; 0 when absent or not an integer.
 std::int64_t read_integer_setting(sqlite3* db, std::string_view key);
-// The stored text size step, clamped; the default when none is stored.
-std::int64_t read_font_size_step(sqlite3* db);
 
 // Never fails: anything missing or malformed gives its default.
 Preferences load_preferences(sqlite3* db);

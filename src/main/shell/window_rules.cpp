@@ -113,11 +113,6 @@ int base_font_size(int step)
     return step < 3 ? step + 11 : 2 * step + 9;
 }
 
-int page_title_font_size(int step)
-{
-    return step <= 2 ? 3 * step + 22 : 2 * step + 24;
-}
-
 double table_row_height(int table_density, int font_size_step)
 {
     const int density_height = table_density == Appearance::Compact    ? 34

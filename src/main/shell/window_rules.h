@@ -111,8 +111,6 @@ KeyAction handle_window_key(WindowKey key, bool control, bool handover_dialog_op
 
 // Base text size in px for a text size step (11, 12, 13, 15, 17 for 0..4).
 int base_font_size(int font_size_step);
-// Title size in px of the servers, bookmarks, settings and work pages.
-int page_title_font_size(int font_size_step);
 // Row height of the window's tables: density height or base + 24.
 double table_row_height(int table_density, int font_size_step);
 // Rows of the editors and the collection review: at least 40.

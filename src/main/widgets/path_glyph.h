@@ -13,6 +13,8 @@ namespace pelvo::widgets {
 // 12 x 8.7 (centred in the item's height), the chevron 12 px high, the pair
 // 12 x 19 (centred in the item); the arrow fills the item. Drawn without antialiasing unless
 // the item asks for it, as the other widgets draw their lines.
+// Drawn rather than read from image files: the first image a window reads
+// loads every image format plugin there is.
 class PathGlyph : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT

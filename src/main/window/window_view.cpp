@@ -1,16 +1,12 @@
 #include "main/window/window_view.h"
 
 #include <QFile>
-#include <QFont>
-#include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickWindow>
 #include <QUrl>
 
 #include "main/navigation/pages.h"
-#include "main/shell/window_rules.h"
 #include "main/window/app_window.h"
 
 namespace pelvo {
@@ -20,35 +16,6 @@ void preload_app_window(QQmlApplicationEngine& engine)
     engine.addImportPath("qrc:/qt/qml");
     // Owned by the engine; only its loading matters.
     new QQmlComponent(&engine, QUrl(kAppWindowUrl), QQmlComponent::Asynchronous, &engine);
-}
-
-void preload_window_fonts(int font_size_step)
-{
-    QFont font = QGuiApplication::font();
-    for (const QFont::Weight weight : {QFont::Normal, QFont::Bold}) {
-        font.setWeight(weight);
-        (void)QFontMetricsF(font).height();
-    }
-    // Each size and weight is a face of its own, and making one asks the
-    // font configuration anew: the window's first frame would make these
-    // (the texts, buttons and side bar at the base size, the column
-    // headers' sort marks, the header's title, a page's title). One left
-    // out only costs its making later.
-    const int base = shell::base_font_size(font_size_step);
-    const int page_title = shell::page_title_font_size(font_size_step);
-    struct Face {
-        int pixels;
-        int weight;
-    };
-    const Face faces[] = {{base, 400},     {base, 500},      {base, 600},       {base, 650},
-                          {base, 700},     {base, 750},      {base + 3, 700},   {base + 7, 800},
-                          {page_title, 750}};
-    for (const Face& face : faces) {
-        QFont made = QGuiApplication::font();
-        made.setPixelSize(face.pixels);
-        made.setWeight(static_cast<QFont::Weight>(face.weight));
-        (void)QFontMetricsF(made).height();
-    }
 }
 
 void await_app_window_types(QQmlApplicationEngine& engine)

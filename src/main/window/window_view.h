@@ -17,12 +17,6 @@ inline constexpr const char* kAppWindowUrl = "qrc:/qt/qml/Pelvo/shell/AppWindow.
 // that thread rather than after it.
 void preload_app_window(QQmlApplicationEngine& engine);
 
-// Loads the font list and the faces the window's first frame uses (the
-// window's font, regular and bold, and the sizes and weights of the text
-// size step `font_size_step`) on the calling (the toolkit's) thread, for
-// start-up to do while it would otherwise wait for the window's types.
-void preload_window_fonts(int font_size_step);
-
 // Waits until what `preload_app_window` started is read, answering the
 // loading thread meanwhile; `load_app_window` then finds the types ready.
 void await_app_window_types(QQmlApplicationEngine& engine);
