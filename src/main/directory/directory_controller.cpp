@@ -130,7 +130,7 @@ void DirectoryController::publishGrid(Summaries summaries, const std::vector<std
                     &DirectoryController::directoryMatchSummaryChanged);
 }
 
-void DirectoryController::publishOverview(const PreparedDirectory& prepared, const ReminderList& reminders, int page)
+void DirectoryController::publishOverview(const OverviewLists& prepared, const ReminderList& reminders, int page)
 {
     assign_property(this, m_workspaceHasAssets, prepared.has_assets, &DirectoryController::workspaceHasAssetsChanged);
     assign_property(this, m_directorySummary, to_qstring(prepared.count_text),
@@ -181,7 +181,8 @@ Status DirectoryController::refresh(bool reload)
         // for the first query (the overview and the reminders never need
         // them).
         const bool sameDb = m_summariesDb == db && m_loads > 0;
-        m_prepared = prepare_directory(m_summaries, shared.data.contexts, sameDb ? &m_prepared : nullptr);
+        m_prepared = prepare_directory(m_summaries, shared.data.contexts, sameDb ? &m_prepared : nullptr, {},
+                                       SearchTexts::WhenSearched);
         m_summariesDb = db;
         m_summariesFrom = shared.generation;
         ++m_loads;

@@ -279,7 +279,7 @@ private:
     // Whether the table's query differs from the one it last showed.
     [[nodiscard]] bool gridQueryMoved(const DirectoryQuery& query) const;
     void publishGrid(Summaries summaries, const std::vector<std::size_t>& picked, std::size_t matches);
-    void publishOverview(const PreparedDirectory& prepared, const ReminderList& reminders, int page);
+    void publishOverview(const OverviewLists& prepared, const ReminderList& reminders, int page);
     // A stable row id per asset key, so a row that stays is updated in place.
     int gridId(const QString& key);
 
