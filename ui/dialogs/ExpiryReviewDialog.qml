@@ -13,6 +13,7 @@ FocusScope {
     property WindowShell shell: null
 
     readonly property DirectoryController directory: app.directory
+    readonly property ExpiryController expiry: app.expiry
     readonly property real base: Theme.baseFontSize
     readonly property real cardWidth: Math.min(width - 48, 680)
 
@@ -23,7 +24,7 @@ FocusScope {
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Escape) {
             event.accepted = true
-            dialog.directory.expiryReviewKey = ""
+            dialog.expiry.expiryReviewKey = ""
         }
     }
 
@@ -94,21 +95,21 @@ FocusScope {
                     Layout.fillHeight: true
                     text: "Reviewed"
                     fitToText: true
-                    onClicked: dialog.directory.reviewExpiry(dialog.directory.expiryReviewKey, 0)
+                    onClicked: dialog.expiry.reviewExpiry(dialog.expiry.expiryReviewKey, 0)
                 }
                 ThemedButton {
                     objectName: "tomorrow"
                     Layout.fillHeight: true
                     text: "Tomorrow"
                     fitToText: true
-                    onClicked: dialog.directory.reviewExpiry(dialog.directory.expiryReviewKey, 1)
+                    onClicked: dialog.expiry.reviewExpiry(dialog.expiry.expiryReviewKey, 1)
                 }
                 ThemedButton {
                     objectName: "reopen"
                     Layout.fillHeight: true
                     text: "Reopen"
                     fitToText: true
-                    onClicked: dialog.directory.reviewExpiry(dialog.directory.expiryReviewKey, 2)
+                    onClicked: dialog.expiry.reviewExpiry(dialog.expiry.expiryReviewKey, 2)
                 }
                 ThemedButton {
                     id: cancel
@@ -116,7 +117,7 @@ FocusScope {
                     Layout.fillHeight: true
                     text: "Cancel review"
                     fitToText: true
-                    onClicked: dialog.directory.expiryReviewKey = ""
+                    onClicked: dialog.expiry.expiryReviewKey = ""
                 }
                 Item { Layout.fillWidth: true }
             }

@@ -3,9 +3,9 @@ import QtQuick.Layouts
 import Pelvo
 
 // The global search over every server, service, domain and business. What
-// it shows lives in the directory (query, results, highlight, count line,
-// error), so closing the popup loses nothing. Escape, Return with a result,
-// a click on a row and "Close search" close it.
+// it shows lives in the search area (query, results, highlight, count line)
+// and the directory (error), so closing the popup loses nothing. Escape,
+// Return with a result, a click on a row and "Close search" close it.
 FocusScope {
     id: popup
 
@@ -13,6 +13,7 @@ FocusScope {
     property WindowShell shell: null
 
     readonly property DirectoryController directory: app.directory
+    readonly property SearchController search: app.search
     readonly property real base: Theme.baseFontSize
     readonly property real columnWidth: width - 164
 
@@ -24,7 +25,7 @@ FocusScope {
     // Up and Down work from the field and from anywhere else in the popup.
     function handleKey(event) {
         if (event.key === Qt.Key_Up || event.key === Qt.Key_Down) {
-            popup.directory.moveSearchSelection(event.key === Qt.Key_Down ? 1 : -1)
+            popup.search.moveSearchSelection(event.key === Qt.Key_Down ? 1 : -1)
             event.accepted = true
         }
     }
@@ -32,7 +33,7 @@ FocusScope {
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Escape) {
             event.accepted = true
-            popup.directory.searchOpen = false
+            popup.search.searchOpen = false
             return
         }
         popup.handleKey(event)
@@ -96,7 +97,7 @@ FocusScope {
                     Layout.fillHeight: true
                     text: "Close search"
                     fitToText: true
-                    onClicked: popup.directory.searchOpen = false
+                    onClicked: popup.search.searchOpen = false
                 }
             }
 
@@ -108,16 +109,16 @@ FocusScope {
                 focus: true
                 accessibleLabel: "Search all assets"
                 placeholderText: "Name, IP, domain, purpose or contact"
-                text: popup.directory.referenceSearch
-                onEdited: text => popup.directory.searchQueryEdited(text)
-                onAccepted: popup.directory.openSelectedSearchResult()
+                text: popup.search.referenceSearch
+                onEdited: text => popup.search.searchQueryEdited(text)
+                onAccepted: popup.search.openSelectedSearchResult()
                 onKeyPressed: event => popup.handleKey(event)
             }
 
             PlainText {
                 objectName: "resultCount"
                 Layout.fillWidth: true
-                text: popup.directory.referenceSearchSummary
+                text: popup.search.referenceSearchSummary
                 elide: Text.ElideRight
                 color: Theme.secondaryText
             }
@@ -150,13 +151,13 @@ FocusScope {
                     Accessible.name: "Search results"
 
                     Repeater {
-                        model: popup.directory.referenceSearchRows
+                        model: popup.search.referenceSearchRows
                         delegate: SearchResultRow {
                             objectName: "searchResult"
                             width: list.width
                             height: implicitHeight
-                            selectedIndex: popup.directory.searchSelectedIndex
-                            onActivated: key => popup.directory.openSearchRow(key)
+                            selectedIndex: popup.search.searchSelectedIndex
+                            onActivated: key => popup.search.openSearchRow(key)
                         }
                     }
                 }
