@@ -128,22 +128,6 @@ void BM_RecordsRefreshAfterSaveToFrame(benchmark::State& state)
 }
 BENCHMARK(BM_RecordsRefreshAfterSaveToFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The page's view from the database alone, without a window.
-void BM_RecordsViewFromDatabase(benchmark::State& state)
-{
-    sqlite3* db = full_workspace().ws.db();
-    pelvo::InventoryViewInput in;
-    in.filter.search = "owner 4999";
-    in.service_sort = pelvo::GridSortKey{0, false};
-    for (auto _ : state) {
-        auto view = pelvo::refresh_inventory_view(db, in);
-        if (!view)
-            state.SkipWithError("refresh failed");
-        benchmark::DoNotOptimize(view);
-    }
-}
-BENCHMARK(BM_RecordsViewFromDatabase)->Unit(benchmark::kMillisecond);
-
 void BM_InventoryCsvExport(benchmark::State& state)
 {
     sqlite3* db = full_workspace().ws.db();

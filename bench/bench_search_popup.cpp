@@ -51,7 +51,7 @@ struct ShownSearch {
         auto* dir = app->directory();
         dir->attach(std::shared_ptr<pelvo::Workspace>(&seeded().ws, [](pelvo::Workspace*) {}), {},
                     std::make_shared<pelvo::FixedCalendarClock>("2025-06-15", "2025-06-15 12:00:00"));
-        dir->setSearchOpen(true);
+        app->search()->setSearchOpen(true);
         dir->refreshAssetDirectory();
         popup = std::make_unique<pelvo::bench::PageWindow>("qrc:/qt/qml/Pelvo/dialogs/SearchPopup.qml",
                                                            QVariantMap{{"app", QVariant::fromValue(app.get())}},
@@ -59,6 +59,7 @@ struct ShownSearch {
         popup->render();
     }
     pelvo::DirectoryController* dir() { return app->directory(); }
+    pelvo::SearchController* search() { return app->search(); }
 };
 
 double p90_of(std::vector<double> v)
@@ -96,7 +97,7 @@ void BM_SearchKeystrokeToFrame(benchmark::State& state)
         bare.push_back(pelvo::bench::ms_since(start));
 
         start = std::chrono::steady_clock::now();
-        shown.dir()->searchQueryEdited(text);
+        shown.search()->searchQueryEdited(text);
         shown.popup->render();
         keystroke.push_back(pelvo::bench::ms_since(start));
 

@@ -63,21 +63,14 @@ Collected<std::vector<std::string>> read_ct_names(std::string_view answer, std::
         if (value == entry.end() || !value->is_string())
             continue;
         std::string_view rest = value->get_ref<const std::string&>();
-        for (std::size_t line_count = 0; line_count < kMaxCtLinesPerEntry; ++line_count) {
-            const auto end = rest.find('\n');
-            std::string_view line = rest.substr(0, end);
-            if (line.ends_with('\r'))
-                line.remove_suffix(1);
-            std::string name = trim_unicode_space(line);
+        for (std::size_t line_count = 0; line_count < kMaxCtLinesPerEntry && !rest.empty(); ++line_count) {
+            std::string name = trim_unicode_space(text::take_line(rest));
             while (!name.empty() && name.back() == '.')
                 name.pop_back();
             name = ascii_lower(name);
             if (!name.empty() && is_same_or_subdomain(name, scope_domain) && validate_public_url("https://" + name) &&
                 names.size() < kMaxCtNames)
                 names.insert(name);
-            if (end == std::string_view::npos)
-                break;
-            rest.remove_prefix(end + 1);
         }
     }
     return std::vector<std::string>(names.begin(), names.end());

@@ -23,11 +23,7 @@ void read_header_block(std::string_view block, std::map<std::string, std::string
     const std::string text = decode_utf8_lossy(block);
     std::string_view rest = text;
     while (!rest.empty()) {
-        const auto end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
+        std::string_view line = pelvo::text::take_line(rest);
         const auto colon = line.find(':');
         if (colon == std::string_view::npos)
             continue;

@@ -26,16 +26,10 @@ struct Observed {
 
 Result<Observed> read_observation(sqlite3* db, std::int64_t id)
 {
-    auto st = db::Statement::prepare(db, "SELECT kind,value,source,verification_status FROM discovery_observations "
-                                         "WHERE id=?1");
+    auto st = db::query_row(db, "SELECT kind,value,source,verification_status FROM discovery_observations WHERE id=?1",
+                            AppError::database(SQLITE_NOTFOUND, "Query returned no rows"), id);
     if (!st)
         return fail(st.error());
-    st->bind_all(id);
-    auto row = st->step();
-    if (!row)
-        return fail(row.error());
-    if (!*row)
-        return fail(AppError::database(SQLITE_NOTFOUND, "Query returned no rows"));
     Observed o;
     if (auto s = db::read_row(*st, o.kind, o.value, o.source, o.status); !s)
         return fail(s.error());

@@ -259,11 +259,7 @@ Collected<DnsServer> parse_resolver_config(std::string_view text)
 {
     std::string_view rest = text;
     while (!rest.empty()) {
-        const auto end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
+        std::string_view line = pelvo::text::take_line(rest);
         if (!line.starts_with("nameserver"))
             continue;
         const std::string_view after = trim_ascii_space(line.substr(10));

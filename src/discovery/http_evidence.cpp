@@ -291,11 +291,7 @@ void collect_http_evidence(DiscoveryReport& report, std::string_view scope_domai
     if (page_url.ends_with("/robots.txt")) {
         std::string_view rest = response.body;
         for (std::size_t line_count = 0; line_count < kMaxRobotsLines && !rest.empty(); ++line_count) {
-            const auto end = rest.find('\n');
-            std::string_view line = rest.substr(0, end);
-            rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-            if (line.ends_with('\r'))
-                line.remove_suffix(1);
+            std::string_view line = text::take_line(rest);
             const auto colon = line.find(':');
             if (colon == std::string_view::npos)
                 continue;

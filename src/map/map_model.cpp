@@ -43,11 +43,7 @@ KeySet candidate_keys(const TopologySnapshot& snapshot, const KeySet& scope, con
     KeySet r;
     std::string_view rest = text;
     while (!rest.empty()) {
-        const auto end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
+        std::string_view line = pelvo::text::take_line(rest);
         if (!key_set_contains(scope, line))
             continue;
         r.emplace_back(line);

@@ -14,8 +14,6 @@ namespace pelvo {
 
 namespace {
 
-AppError no_row() { return AppError::database(SQLITE_NOTFOUND, "query returned no rows"); }
-
 // The servers by id, made on the first look-up: only pending services with
 // one host need it, and most reads have none.
 class ServerIndex {
@@ -278,21 +276,16 @@ Result<std::string> load_inventory_record_name(sqlite3* db, std::int64_t id)
     if (!name)
         return fail(name.error());
     if (!*name)
-        return fail(no_row());
+        return fail(db::no_row());
     return std::move(**name);
 }
 
 Result<std::string> load_active_inventory_data(sqlite3* db, std::int64_t id, int kind)
 {
-    auto st = db::Statement::prepare(db, "SELECT data FROM operational_inventory WHERE id=?1 AND kind=?2 AND hidden=0");
+    auto st = db::query_row(db, "SELECT data FROM operational_inventory WHERE id=?1 AND kind=?2 AND hidden=0",
+                            db::no_row(), id, kind);
     if (!st)
         return fail(st.error());
-    st->bind_all(id, kind);
-    auto row = st->step();
-    if (!row)
-        return fail(row.error());
-    if (!*row)
-        return fail(no_row());
     return db::get_text(*st, 0);
 }
 

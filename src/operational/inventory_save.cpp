@@ -265,15 +265,10 @@ Result<std::int64_t> save_inventory_record(sqlite3* db, std::int64_t id, int kin
 
 Result<std::pair<std::string, std::string>> load_saved_credentials(sqlite3* db, std::int64_t id)
 {
-    auto st = db::Statement::prepare(db, "SELECT credentials FROM operational_inventory WHERE id=?1 AND hidden=0");
+    auto st = db::query_row(db, "SELECT credentials FROM operational_inventory WHERE id=?1 AND hidden=0", db::no_row(),
+                            id);
     if (!st)
         return fail(st.error());
-    st->bind(1, id);
-    auto row = st->step();
-    if (!row)
-        return fail(row.error());
-    if (!*row)
-        return fail(AppError::database(SQLITE_NOTFOUND, "query returned no rows"));
     switch (st->column_type(0)) {
     case SQLITE_NULL:
         return std::pair<std::string, std::string>{};

@@ -283,65 +283,6 @@ bool matches_inventory_query(std::string_view query, std::string_view details_js
     return haystack.find(query) != std::string::npos;
 }
 
-std::array<double, kRecordColumns> compute_record_column_widths(const std::vector<RecordGridRow>& rows, int kind)
-{
-    const auto& minimum = kind == kServiceKind ? kServiceMinWidths : kDomainMinWidths;
-    std::array<double, kRecordColumns> out{};
-    for (std::size_t c = 0; c < kRecordColumns; ++c) {
-        std::size_t widest = 0;
-        for (const auto& row : rows)
-            if (c < row.cells.size())
-                widest = std::max(widest, text::char_count(row.cells[c]));
-        out[c] = static_cast<double>(std::clamp(widest, minimum[c], kMaxWidths[c]));
-    }
-    return out;
-}
-
-std::vector<RecordGridRow> sort_record_grid_rows(std::vector<RecordGridRow> rows, std::optional<GridSortKey> key)
-{
-    if (!key || key->column < 0)
-        return rows;
-    auto column = static_cast<std::size_t>(key->column);
-    bool descending = key->descending;
-    auto cell = [column](const RecordGridRow& r) {
-        return column < r.cells.size() ? std::string_view(r.cells[column]) : std::string_view();
-    };
-    // The cell order is total, so a stable sort is well defined; equal cells
-    // fall back to the id in both directions.
-    std::stable_sort(rows.begin(), rows.end(), [&](const RecordGridRow& a, const RecordGridRow& b) {
-        int c = sorting::compare_grid_cells(cell(a), cell(b));
-        if (descending)
-            c = -c;
-        return c != 0 ? c < 0 : a.id < b.id;
-    });
-    return rows;
-}
-
-Result<InventoryData> load_inventory_data(sqlite3* db, std::int64_t form_id)
-{
-    InventoryData data;
-    auto records = list_inventory_records(db);
-    if (!records)
-        return fail(records.error());
-    data.records = std::move(*records);
-    auto servers = list_all_server_summaries(db);
-    if (!servers)
-        return fail(servers.error());
-    data.active_servers = std::move(servers->active);
-    data.archived_servers = std::move(servers->archived);
-    auto contexts = list_asset_contexts(db, "now");
-    if (!contexts)
-        return fail(contexts.error());
-    data.contexts = std::move(*contexts);
-    if (form_id != 0) {
-        auto relations = list_service_relations(db, form_id);
-        if (!relations)
-            return fail(relations.error());
-        data.relations = std::move(*relations);
-    }
-    return data;
-}
-
 std::string_view InventoryRows::pooled(const Entry& e, std::uint32_t k) const
 {
     const std::size_t at = e.first + k;
@@ -661,33 +602,6 @@ InventoryView build_inventory_view_extras(const InventoryData& data, const std::
     view.form_record_hidden = form_record && form_record->hidden;
     view.server_filter_label = server_filter_label(data, input.filter.server_filter_id);
     return view;
-}
-
-Result<InventoryView> build_inventory_view(const InventoryData& data, const InventoryViewInput& input)
-{
-    auto prepared = prepare_inventory_rows(data);
-    if (!prepared)
-        return fail(prepared.error());
-    InventoryView view = build_inventory_view_extras(data, input);
-    auto rows = select_inventory_rows(data, *prepared, input.filter);
-    view.column_widths = selected_column_widths(*prepared, rows, input.filter.kind);
-    for (std::size_t i : rows)
-        view.cards.push_back(prepared->card(i));
-    const auto sort = input.filter.kind == kServiceKind ? input.service_sort : input.domain_sort;
-    if (sort && sort->column >= 0)
-        sort_inventory_rows(rows, *prepared, grid_column_keys(*prepared, static_cast<std::size_t>(sort->column)),
-                            sort->descending);
-    for (std::size_t i : rows)
-        view.grid_rows.push_back(prepared->grid_row(i));
-    return view;
-}
-
-Result<InventoryView> refresh_inventory_view(sqlite3* db, const InventoryViewInput& input)
-{
-    auto data = load_inventory_data(db, input.form_id);
-    if (!data)
-        return fail(data.error());
-    return build_inventory_view(*data, input);
 }
 
 }  // namespace pelvo

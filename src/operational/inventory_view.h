@@ -112,10 +112,6 @@ struct InventoryData {
     std::vector<ServiceRelation> relations;  // of the record in the form
 };
 
-Result<InventoryData> load_inventory_data(sqlite3* db, std::int64_t form_id);
-
-// Pure: the page's view of the loaded data.
-Result<InventoryView> build_inventory_view(const InventoryData& data, const InventoryViewInput& input);
 
 // The records made ready for the page once per read, in one block. A record
 // prepared from the shared read keeps a copy of its document (KeptDetails,
@@ -203,8 +199,8 @@ std::vector<std::size_t> select_inventory_rows(const InventoryData& data, const 
                                                const InventoryFilter& filter);
 // One column's sort keys, one per prepared record.
 std::vector<sorting::GridCellKey> grid_column_keys(const InventoryRows& prepared, std::size_t column);
-// Puts selected rows into grid order by one column's keys (see
-// sort_record_grid_rows: equal cells by id in both directions).
+// Puts selected rows into grid order by one column's keys (equal cells by
+// id in both directions).
 void sort_inventory_rows(std::vector<std::size_t>& rows, const InventoryRows& prepared,
                          const std::vector<sorting::GridCellKey>& keys, bool descending);
 std::array<double, kRecordColumns> selected_column_widths(const InventoryRows& prepared,
@@ -216,8 +212,6 @@ InventoryView build_inventory_view_extras(const InventoryData& data, const Inven
 InventoryView build_inventory_view_extras(const InventoryData& data, const std::vector<ServiceRelation>& relations,
                                           const InventoryViewInput& input);
 
-// Loads and builds; the first failure is returned and nothing is built.
-Result<InventoryView> refresh_inventory_view(sqlite3* db, const InventoryViewInput& input);
 
 // The record's maintenance context, or an empty one (never checked).
 AssetContextRecord context_of(const AssetContextMap& contexts, const InventoryRecord& record);
@@ -228,10 +222,5 @@ std::string inventory_query(std::string_view search);
 // search text>", lower-cased, contains it.
 bool matches_inventory_query(std::string_view query, std::string_view details_json, std::string_view hosts_text,
                              std::string_view contact_search_text);
-
-// The grid's column widths in characters for the shown rows.
-std::array<double, kRecordColumns> compute_record_column_widths(const std::vector<RecordGridRow>& rows, int kind);
-// Grid order for a key; no key keeps the order.
-std::vector<RecordGridRow> sort_record_grid_rows(std::vector<RecordGridRow> rows, std::optional<GridSortKey> key);
 
 }  // namespace pelvo

@@ -11,21 +11,14 @@ namespace pelvo {
 
 namespace {
 
-AppError no_row() { return AppError::database(SQLITE_NOTFOUND, "query returned no rows"); }
-
 Status update_custom_cell(sqlite3* db, std::int64_t server_id, unsigned column, const std::string& value)
 {
-    auto st = db::Statement::prepare(db,
-                                     "SELECT id,value_type FROM server_custom_columns WHERE hidden_at IS NULL\n"
-                                     "                     ORDER BY position,id LIMIT 1 OFFSET ?1");
+    auto st = db::query_row(db,
+                            "SELECT id,value_type FROM server_custom_columns WHERE hidden_at IS NULL\n"
+                            "                     ORDER BY position,id LIMIT 1 OFFSET ?1",
+                            db::no_row(), static_cast<std::int64_t>(column) - 7);
     if (!st)
         return fail(st.error());
-    st->bind(1, static_cast<std::int64_t>(column) - 7);
-    auto row = st->step();
-    if (!row)
-        return fail(row.error());
-    if (!*row)
-        return fail(no_row());
     std::int64_t column_id = 0;
     std::string value_type;
     if (auto r = db::read_row(*st, column_id, value_type); !r)
@@ -51,16 +44,11 @@ Status update_server_cell(sqlite3* db, std::int64_t server_id, unsigned column, 
     ServerInput input;
     std::string tags;
     {
-        auto st = db::Statement::prepare(
-            db, "SELECT name,ip_address,ports,environment,status,purpose,tags FROM server_records WHERE id=?1");
+        auto st = db::query_row(
+            db, "SELECT name,ip_address,ports,environment,status,purpose,tags FROM server_records WHERE id=?1",
+            db::no_row(), server_id);
         if (!st)
             return fail(st.error());
-        st->bind(1, server_id);
-        auto row = st->step();
-        if (!row)
-            return fail(row.error());
-        if (!*row)
-            return fail(no_row());
         if (auto r = db::read_row(*st, input.name, input.ip_address, input.ports, input.environment, input.status,
                                   input.purpose, tags);
             !r)

@@ -87,15 +87,10 @@ Status restore_site(sqlite3* db, std::int64_t id)
 
 Status update_site_cell(sqlite3* db, std::int64_t site_id, unsigned column, std::string_view value)
 {
-    auto st = db::Statement::prepare(db, "SELECT name,url,environment,status,purpose,tags FROM sites WHERE id=?1");
+    auto st = db::query_row(db, "SELECT name,url,environment,status,purpose,tags FROM sites WHERE id=?1", db::no_row(),
+                            site_id);
     if (!st)
         return fail(st.error());
-    st->bind(1, site_id);
-    auto row = st->step();
-    if (!row)
-        return fail(row.error());
-    if (!*row)
-        return fail(AppError::database(SQLITE_NOTFOUND, "query returned no rows"));
     std::string fields[6];
     if (auto r = db::read_row(*st, fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]); !r)
         return fail(r.error());

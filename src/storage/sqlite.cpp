@@ -191,4 +191,6 @@ Status Transaction::commit()
     return {};
 }
 
+AppError no_row() { return AppError::database(SQLITE_NOTFOUND, "query returned no rows"); }
+
 }  // namespace pelvo::db

@@ -107,9 +107,13 @@ Status execute(sqlite3* db, std::string_view sql, const A&... args)
     return st->run();
 }
 
-// First column of the first row, read by `read`; nullopt when there is no row.
-template <class T, class Read, class... A>
-Result<std::optional<T>> query_first(sqlite3* db, std::string_view sql, Read read, const A&... args)
+// The error of a read that found no row where one was expected.
+AppError no_row();
+
+// Prepares and binds one statement and steps to its first row; nothing
+// when there is none.
+template <class... A>
+Result<std::optional<Statement>> first_row(sqlite3* db, std::string_view sql, const A&... args)
 {
     auto st = Statement::prepare(db, sql);
     if (!st)
@@ -119,8 +123,32 @@ Result<std::optional<T>> query_first(sqlite3* db, std::string_view sql, Read rea
     if (!row)
         return fail(row.error());
     if (!*row)
+        return std::optional<Statement>{};
+    return std::optional<Statement>(std::move(*st));
+}
+
+// The same where a row must be there: `missing` when there is none.
+template <class... A>
+Result<Statement> query_row(sqlite3* db, std::string_view sql, AppError missing, const A&... args)
+{
+    auto row = first_row(db, sql, args...);
+    if (!row)
+        return fail(row.error());
+    if (!*row)
+        return fail(std::move(missing));
+    return std::move(**row);
+}
+
+// First column of the first row, read by `read`; nullopt when there is no row.
+template <class T, class Read, class... A>
+Result<std::optional<T>> query_first(sqlite3* db, std::string_view sql, Read read, const A&... args)
+{
+    auto row = first_row(db, sql, args...);
+    if (!row)
+        return fail(row.error());
+    if (!*row)
         return std::optional<T>{};
-    return read(*st);
+    return read(**row);
 }
 
 // First column of the first row as an integer; nullopt when there is no row

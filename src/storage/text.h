@@ -37,6 +37,9 @@ int ascii_icompare(std::string_view a, std::string_view b);
 
 // Full Unicode lower case (final sigma included).
 std::string unicode_lower(std::string_view s);
+// Appends the lower-case form; ASCII text (the usual case) without a
+// temporary string.
+void append_lower(std::string& out, std::string_view s);
 // Three-way compare of the lower-case forms by code point (= by UTF-8 byte).
 int unicode_icompare(std::string_view a, std::string_view b);
 
@@ -55,5 +58,9 @@ bool is_valid_utf8(std::string_view bytes);
 
 // A count and its noun: "1 record", "0 records", "3 records".
 std::string counted(long long count, std::string_view one, std::string_view many);
+
+// The first line of `rest` without its "\n" or "\r\n"; `rest` moves past it
+// (to empty after the last line).
+std::string_view take_line(std::string_view& rest);
 
 }  // namespace pelvo::text

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "storage/text.h"
 
@@ -270,25 +271,60 @@ std::expected<std::string, ValidationError> checked_name(std::string_view raw, s
     return name;
 }
 
+namespace {
+
+// The checks servers and sites share, each failing with the like-named
+// error of the record's own kind; nothing when the field is fine.
+template <class E, class Input>
+std::optional<E> check_name(const Input& input, Input& out)
+{
+    out.name = text::trim(input.name);
+    if (out.name.empty())
+        return E::EmptyName;
+    if (text::char_count(out.name) > kMaxNameChars)
+        return E::NameTooLong;
+    return std::nullopt;
+}
+
+template <class E, class Input>
+std::optional<E> check_tags(const Input& input, Input& out)
+{
+    switch (collect_record_tags(input.tags, out.tags)) {
+    case TagProblem::TooLong:
+        return E::TagTooLong;
+    case TagProblem::TooMany:
+        return E::TooManyTags;
+    case TagProblem::None:
+        break;
+    }
+    return std::nullopt;
+}
+
+template <class E, class Input>
+std::optional<E> check_labels_and_purpose(const Input& input, Input& out, std::size_t purpose_limit)
+{
+    out.environment = text::trim(input.environment);
+    if (!label_ok(out.environment))
+        return E::InvalidEnvironment;
+    out.status = text::trim(input.status);
+    if (!label_ok(out.status))
+        return E::InvalidStatus;
+    out.purpose = text::trim(input.purpose);
+    if (text::char_count(out.purpose) > purpose_limit)
+        return E::PurposeTooLong;
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::expected<ServerInput, ServerValidationError> validate_server_input(const ServerInput& input)
 {
     using E = ServerValidationError;
     ServerInput out;
-
-    out.name = text::trim(input.name);
-    if (out.name.empty())
-        return std::unexpected(E::EmptyName);
-    if (text::char_count(out.name) > kMaxNameChars)
-        return std::unexpected(E::NameTooLong);
-
-    switch (collect_record_tags(input.tags, out.tags)) {
-    case TagProblem::TooLong:
-        return std::unexpected(E::TagTooLong);
-    case TagProblem::TooMany:
-        return std::unexpected(E::TooManyTags);
-    case TagProblem::None:
-        break;
-    }
+    if (auto e = check_name<E>(input, out))
+        return std::unexpected(*e);
+    if (auto e = check_tags<E>(input, out))
+        return std::unexpected(*e);
 
     out.ip_address = text::trim(input.ip_address);
     if (!is_ip_address(out.ip_address))
@@ -299,16 +335,8 @@ std::expected<ServerInput, ServerValidationError> validate_server_input(const Se
         return std::unexpected(ports.error());
     out.ports = std::move(*ports);
 
-    out.environment = text::trim(input.environment);
-    if (!label_ok(out.environment))
-        return std::unexpected(E::InvalidEnvironment);
-    out.status = text::trim(input.status);
-    if (!label_ok(out.status))
-        return std::unexpected(E::InvalidStatus);
-
-    out.purpose = text::trim(input.purpose);
-    if (text::char_count(out.purpose) > kMaxServerPurposeChars)
-        return std::unexpected(E::PurposeTooLong);
+    if (auto e = check_labels_and_purpose<E>(input, out, kMaxServerPurposeChars))
+        return std::unexpected(*e);
     if (out.purpose.empty())
         out.purpose = out.name;
     return out;
@@ -318,12 +346,8 @@ std::expected<SiteInput, SiteValidationError> validate_site_input(const SiteInpu
 {
     using E = SiteValidationError;
     SiteInput out;
-
-    out.name = text::trim(input.name);
-    if (out.name.empty())
-        return std::unexpected(E::EmptyName);
-    if (text::char_count(out.name) > kMaxNameChars)
-        return std::unexpected(E::NameTooLong);
+    if (auto e = check_name<E>(input, out))
+        return std::unexpected(*e);
 
     out.url = text::trim(input.url);
     std::string_view rest = out.url;
@@ -336,25 +360,10 @@ std::expected<SiteInput, SiteValidationError> validate_site_input(const SiteInpu
     if (rest.empty() || text::contains_white_space(rest) || text::char_count(out.url) > kMaxUrlChars)
         return std::unexpected(E::InvalidUrl);
 
-    out.environment = text::trim(input.environment);
-    if (!label_ok(out.environment))
-        return std::unexpected(E::InvalidEnvironment);
-    out.status = text::trim(input.status);
-    if (!label_ok(out.status))
-        return std::unexpected(E::InvalidStatus);
-
-    out.purpose = text::trim(input.purpose);
-    if (text::char_count(out.purpose) > kMaxSitePurposeChars)
-        return std::unexpected(E::PurposeTooLong);
-
-    switch (collect_record_tags(input.tags, out.tags)) {
-    case TagProblem::TooLong:
-        return std::unexpected(E::TagTooLong);
-    case TagProblem::TooMany:
-        return std::unexpected(E::TooManyTags);
-    case TagProblem::None:
-        break;
-    }
+    if (auto e = check_labels_and_purpose<E>(input, out, kMaxSitePurposeChars))
+        return std::unexpected(*e);
+    if (auto e = check_tags<E>(input, out))
+        return std::unexpected(*e);
     return out;
 }
 

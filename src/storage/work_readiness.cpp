@@ -37,20 +37,15 @@ WorkReadiness readiness_from_facts(const ReadinessFacts& f)
 
 Result<WorkReadiness> assess_work_readiness(sqlite3* db, std::int64_t work_item_id)
 {
-    auto st = db::Statement::prepare(db,
-                                     "SELECT w.status, w.owner, w.due_at,"
-                                     "(SELECT COUNT(*) FROM work_item_projects WHERE work_item_id=w.id),"
-                                     "(SELECT COUNT(*) FROM work_item_servers WHERE work_item_id=w.id),"
-                                     "(SELECT COUNT(*) FROM work_item_assets WHERE work_item_id=w.id) "
-                                     "FROM work_items w WHERE w.id=?1 AND w.archived_at IS NULL");
+    auto st = db::query_row(db,
+                            "SELECT w.status, w.owner, w.due_at,"
+                            "(SELECT COUNT(*) FROM work_item_projects WHERE work_item_id=w.id),"
+                            "(SELECT COUNT(*) FROM work_item_servers WHERE work_item_id=w.id),"
+                            "(SELECT COUNT(*) FROM work_item_assets WHERE work_item_id=w.id) "
+                            "FROM work_items w WHERE w.id=?1 AND w.archived_at IS NULL",
+                            work_detail::no_row("active work item"), work_item_id);
     if (!st)
         return fail(st.error());
-    st->bind_all(work_item_id);
-    auto row = st->step();
-    if (!row)
-        return fail(row.error());
-    if (!*row)
-        return fail(work_detail::no_row("active work item"));
 
     ReadinessFacts facts;
     facts.status = st->text(0);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace pelvo {
@@ -32,6 +33,10 @@ enum class WorkKind : std::uint8_t {
 // The text the `work_items` table holds for the value.
 std::string_view work_status_text(WorkStatus status);
 std::string_view work_kind_text(WorkKind kind);
+
+// Every stored text, in the order of the enumerators.
+std::span<const std::string_view> work_status_texts();
+std::span<const std::string_view> work_kind_texts();
 
 // Exact, case-sensitive match on the whole text; nothing for any other text.
 std::optional<WorkStatus> parse_work_status(std::string_view text);

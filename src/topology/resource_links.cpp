@@ -119,16 +119,11 @@ Status check_relation_applies(std::string_view source_type, std::string_view tar
 
 Result<ResourceLink> load_resource_link(sqlite3* db, std::int64_t id)
 {
-    auto st = db::Statement::prepare(
-        db, "SELECT id,source_type,source_id,target_type,target_id,relation_type,notes FROM resource_links WHERE id=?1");
+    auto st = db::query_row(
+        db, "SELECT id,source_type,source_id,target_type,target_id,relation_type,notes FROM resource_links WHERE id=?1",
+        AppError::refused(kLinkGoneText), id);
     if (!st)
         return fail(st.error());
-    st->bind_all(id);
-    auto row = st->step();
-    if (!row)
-        return fail(row.error());
-    if (!*row)
-        return fail(AppError::refused(kLinkGoneText));
     return map_resource_link(*st);
 }
 

@@ -19,15 +19,9 @@ Result<std::vector<BusinessRecord>> list_business_rows(sqlite3* db, bool hidden)
 
 Result<BusinessRecord> load_business_fields(sqlite3* db, std::int64_t id)
 {
-    auto st = db::Statement::prepare(db, "SELECT name,tags,notes FROM businesses WHERE id=?1");
+    auto st = db::query_row(db, "SELECT name,tags,notes FROM businesses WHERE id=?1", db::no_row(), id);
     if (!st)
         return fail(st.error());
-    st->bind_all(id);
-    auto row = st->step();
-    if (!row)
-        return fail(row.error());
-    if (!*row)
-        return fail(AppError::database(SQLITE_NOTFOUND, "query returned no rows"));
     BusinessRecord b;
     b.id = id;
     if (auto s = db::read_row(*st, b.name, b.tags, b.notes); !s)

@@ -11,21 +11,6 @@ namespace pelvo {
 
 namespace {
 
-// `text` counts `count`; past `cap` the list says it shows only the first.
-std::string count_with_note(std::string text, std::size_t count, std::size_t cap)
-{
-    if (count > cap)
-        text += " · showing first " + std::to_string(cap) + "; refine your search";
-    return text;
-}
-
-std::string overview_count_text(std::size_t assets, std::size_t businesses)
-{
-    return text::counted(static_cast<long long>(assets), "asset", "assets") + " | " +
-           std::to_string(assets - businesses) + " technical | " +
-           text::counted(static_cast<long long>(businesses), "business group", "business groups");
-}
-
 std::string joined(const std::vector<std::string>& parts, std::string_view separator)
 {
     std::string out;
@@ -49,19 +34,6 @@ DirectoryRow directory_row(const AssetSummary& s, int id)
     row.id = id;
     row.cells = directory_cells(s);
     return row;
-}
-
-// Appends the lower-case form; ASCII text (the usual case) without a
-// temporary string.
-void append_lower(std::string& out, std::string_view s)
-{
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            out += text::unicode_lower(s);
-            return;
-        }
-    for (char c : s)
-        out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 }  // namespace
@@ -168,7 +140,7 @@ std::vector<std::size_t> rank_assets(const std::vector<AssetSummary>& summaries,
             for (const std::string* part : {&s.address, &s.purpose, &s.tags, &s.owner, &s.environment,
                                             &s.resource_type}) {
                 haystack += ' ';
-                append_lower(haystack, *part);
+                text::append_lower(haystack, *part);
             }
             if (haystack.find(q) == std::string::npos)
                 continue;
@@ -194,63 +166,6 @@ std::vector<std::size_t> rank_assets(const std::vector<AssetSummary>& summaries,
     for (const auto& e : entries)
         out.push_back(e.position);
     return out;
-}
-
-namespace {
-
-// The gap reasons of one summary, in their shown order; none is nullptr.
-std::array<const char*, 4> gap_reasons(const AssetSummaryView& s, const AssetContextMap& contexts)
-{
-    std::array<const char*, 4> reasons{};
-    std::size_t n = 0;
-    const auto c = find_asset_context(contexts, s.resource_type, s.resource_id);
-    if (!c || text::trim(c->context.owner).empty())
-        reasons[n++] = kGapContact;
-    if (text::trim(s.purpose).empty() && (!c || text::trim(c->context.documentation).empty()))
-        reasons[n++] = kGapPurpose;
-    if (text::trim(s.verified_at).empty() || (c && c->review_due))
-        reasons[n++] = kGapCheck;
-    if (s.resource_type == "service" && s.pending_confirmation)
-        reasons[n++] = kGapConfirm;
-    return reasons;
-}
-
-}  // namespace
-
-std::vector<HandoverGap> find_handover_gaps(Summaries summaries, const AssetContextMap& contexts)
-{
-    std::vector<HandoverGap> gaps;
-    for (std::size_t i = 0; i < summaries.size(); ++i) {
-        const AssetSummaryView s = summaries[i];
-        const auto found = gap_reasons(s, contexts);
-        if (!found[0])
-            continue;
-        std::vector<std::string> reasons;
-        for (const char* r : found)
-            if (r)
-                reasons.emplace_back(r);
-        gaps.push_back({asset_key(s), std::string(s.name), std::move(reasons)});
-    }
-    return gaps;
-}
-
-Result<std::vector<HandoverGap>> list_handover_gaps(sqlite3* db, const std::vector<AssetSummary>& summaries,
-                                                    std::string_view utc_now)
-{
-    auto contexts = list_asset_contexts(db, utc_now);
-    if (!contexts)
-        return fail(contexts.error());
-    return find_handover_gaps(summaries, *contexts);
-}
-
-AssetListRow asset_list_row(const AssetSummary& s) { return asset_list_row(view_of(s)); }
-
-AssetListRow asset_list_row(const AssetSummaryView& s)
-{
-    std::string subtitle(s.resource_type);
-    subtitle += " · ";
-    subtitle += s.address.empty() ? s.purpose : s.address;
-    return {asset_key(s), std::move(subtitle), std::string(s.name)};
 }
 
 void sort_directory_entries(const std::vector<AssetSummary>& summaries, std::vector<std::size_t>& entries, int sort)
@@ -319,122 +234,13 @@ DirectoryView build_asset_directory(const std::vector<AssetSummary>& summaries, 
 
 namespace {
 
-std::size_t search_text_bytes(const AssetSummaryView& s)
-{
-    return s.name.size() + s.address.size() + s.purpose.size() + s.tags.size() + s.owner.size() +
-           s.environment.size() + s.resource_type.size() + 6;
-}
-
-}  // namespace
-
-void SearchIndex::append(const AssetSummaryView& s)
-{
-    const std::size_t start = m_lowered.size();
-    append_lower(m_lowered, s.name);
-    m_name_sizes.push_back(static_cast<std::uint32_t>(m_lowered.size() - start));
-    for (const std::string_view part : {s.address, s.purpose, s.tags, s.owner, s.environment, s.resource_type}) {
-        m_lowered += ' ';
-        append_lower(m_lowered, part);
-    }
-    m_ends.push_back(static_cast<std::uint32_t>(m_lowered.size()));
-}
-
-void SearchIndex::append_from(const SearchIndex& other, std::size_t i)
-{
-    m_lowered += other.text(i);
-    m_name_sizes.push_back(other.m_name_sizes[i]);
-    m_ends.push_back(static_cast<std::uint32_t>(m_lowered.size()));
-}
-
-void SearchIndex::reserve(std::size_t count, std::size_t bytes)
-{
-    m_lowered.reserve(bytes);
-    m_ends.reserve(count);
-    m_name_sizes.reserve(count);
-}
-
-void SearchIndex::shrink_to_fit()
-{
-    // Lower-casing may lengthen a text past the estimate: give back the slack.
-    if (m_lowered.capacity() > m_lowered.size() + m_lowered.size() / 16)
-        m_lowered.shrink_to_fit();
-}
-
-SearchIndex index_assets(Summaries summaries)
-{
-    SearchIndex index;
-    std::size_t bytes = 0;
-    for (std::size_t i = 0; i < summaries.size(); ++i)
-        bytes += search_text_bytes(summaries[i]);
-    index.reserve(summaries.size(), bytes);
-    for (std::size_t i = 0; i < summaries.size(); ++i)
-        index.append(summaries[i]);
-    index.shrink_to_fit();
-    return index;
-}
-
-WorkspaceSearch search_workspace(Summaries summaries, const SearchIndex& index,
-                                 std::string_view query)
-{
-    const std::string q = text::unicode_lower(text::trim(query));
-    struct Hit {
-        int rank;
-        std::size_t position;
-    };
-    // The order of rank_assets: group, lower-cased name, kind, id, position.
-    const auto before = [&](const Hit& a, const Hit& b) {
-        if (a.rank != b.rank)
-            return a.rank < b.rank;
-        if (int c = index.name(a.position).compare(index.name(b.position)); c != 0)
-            return c < 0;
-        if (int c = summaries.resource_type(a.position).compare(summaries.resource_type(b.position)); c != 0)
-            return c < 0;
-        const std::int64_t x = summaries[a.position].resource_id;
-        const std::int64_t y = summaries[b.position].resource_id;
-        if (x != y)
-            return x < y;
-        return a.position < b.position;
-    };
-    // Only the first 50 are shown: the best ones are kept as a heap with the
-    // last of them on top, the others only counted.
-    std::vector<Hit> best;
-    best.reserve(kWorkspaceSearchCap + 1);
-    std::size_t total = 0;
-    for (std::size_t i = 0; i < summaries.size() && i < index.size(); ++i) {
-        if (!q.empty() && index.text(i).find(q) == std::string_view::npos)
-            continue;
-        ++total;
-        const std::string_view name = index.name(i);
-        best.push_back({name == q ? 0 : (name.starts_with(q) ? 1 : 2), i});
-        std::push_heap(best.begin(), best.end(), before);
-        if (best.size() > kWorkspaceSearchCap) {
-            std::pop_heap(best.begin(), best.end(), before);
-            best.pop_back();
-        }
-    }
-    std::sort_heap(best.begin(), best.end(), before);
-    std::vector<std::size_t> hits;
-    for (const Hit& h : best)
-        hits.push_back(h.position);
-    WorkspaceSearch out;
-    for (std::size_t i : hits)
-        out.results.push_back(asset_list_row(summaries[i]));
-    out.summary = workspace_search_count_text(total);
-    return out;
-}
-
-namespace {
-
 // The search texts of every summary; rows that stayed the same at their
 // place copy theirs from `previous`.
 void build_index(Summaries summaries, PreparedDirectory& p, const Summaries* before, const PreparedDirectory* previous)
 {
     const bool comparable = before && previous && previous->indexed && before->size() == previous->index.size();
-    std::size_t bytes = 0;
-    for (std::size_t i = 0; i < summaries.size(); ++i)
-        bytes += search_text_bytes(summaries[i]);
     p.index = SearchIndex();
-    p.index.reserve(summaries.size(), bytes);
+    p.index.reserve_for(summaries);
     for (std::size_t i = 0; i < summaries.size(); ++i) {
         if (comparable && i < before->size() && (*before)[i] == summaries[i])
             p.index.append_from(previous->index, i);
@@ -493,7 +299,7 @@ PreparedDirectory prepare(Summaries summaries, const AssetContextMap& contexts, 
         if (!p.indexed) {
             ends.reserve(summaries.size());
             for (std::size_t i = 0; i < summaries.size(); ++i) {
-                append_lower(lowered, summaries[i].name);
+                text::append_lower(lowered, summaries[i].name);
                 ends.push_back(static_cast<std::uint32_t>(lowered.size()));
             }
         }
@@ -530,24 +336,10 @@ PreparedDirectory prepare(Summaries summaries, const AssetContextMap& contexts, 
 
 }  // namespace
 
-PreparedDirectory prepare_directory(const std::vector<AssetSummary>& summaries, const AssetContextMap& contexts,
-                                    const std::vector<AssetSummary>* before, PreparedDirectory* previous)
+PreparedDirectory prepare_directory(Summaries summaries, const AssetContextMap& contexts, PreparedDirectory* previous,
+                                    Summaries before, SearchTexts texts)
 {
-    const Summaries earlier = before ? Summaries(*before) : Summaries();
-    return prepare(summaries, contexts, before ? &earlier : nullptr, previous, SearchTexts::Now);
-}
-
-PreparedDirectory prepare_directory(const SummaryTable& summaries, const AssetContextMap& contexts,
-                                    const SummaryTable* before, PreparedDirectory* previous, SearchTexts texts)
-{
-    const Summaries earlier = before ? Summaries(*before) : Summaries();
-    return prepare(summaries, contexts, before ? &earlier : nullptr, previous, texts);
-}
-
-PreparedDirectory prepare_directory(const SummaryViews& summaries, const AssetContextMap& contexts,
-                                    PreparedDirectory* previous)
-{
-    return prepare(summaries, contexts, nullptr, previous, SearchTexts::WhenSearched);
+    return prepare(summaries, contexts, before.empty() ? nullptr : &before, previous, texts);
 }
 
 void ensure_search_index(Summaries summaries, PreparedDirectory& prepared)
@@ -644,118 +436,6 @@ std::vector<std::size_t> select_directory_entries(Summaries summaries, PreparedD
     if (query.sort % 2 == 1)
         std::reverse(entries.begin(), entries.end());
     return entries;
-}
-
-bool OverviewTally::add(const AssetSummaryView& s)
-{
-    const std::size_t position = m_count++;
-    if (s.resource_type == "business") {
-        ++m_businesses;
-        if (m_business_items.size() < kOverviewListCap)
-            m_business_items.push_back(asset_list_row(s));
-    }
-    if (!s.verified_at.empty()) {
-        // Newest check first; ties by asset key, then by position.
-        Checked c{std::string(s.verified_at), asset_key(s), position, {}};
-        const auto before = [](const Checked& a, const Checked& b) {
-            if (a.verified_at != b.verified_at)
-                return a.verified_at > b.verified_at;
-            if (a.key != b.key)
-                return a.key < b.key;
-            return a.position < b.position;
-        };
-        const auto at = std::upper_bound(m_checked.begin(), m_checked.end(), c, before);
-        if (at != m_checked.end() || m_checked.size() < kOverviewListCap) {
-            c.row = asset_list_row(s);
-            c.row.subtitle = "Checked " + c.verified_at + " UTC";
-            m_checked.insert(at, std::move(c));
-            if (m_checked.size() > kOverviewListCap)
-                m_checked.pop_back();
-        }
-    }
-    const auto found = gap_reasons(s, m_contexts);
-    if (!found[0])
-        return false;
-    ++m_gaps;
-    if (m_gap_items.size() < kOverviewListCap) {
-        std::string reasons;
-        for (const char* r : found)
-            if (r)
-                reasons += (reasons.empty() ? "" : " | ") + std::string(r);
-        m_gap_items.push_back({asset_key(s), std::move(reasons), std::string(s.name)});
-    }
-    return true;
-}
-
-void OverviewTally::finish(PreparedDirectory& out) const
-{
-    out.has_assets = m_count > 0;
-    out.count_text = overview_count_text(m_count, m_businesses);
-    out.handover_gap_count = m_gaps;
-    out.handover_gap_items = m_gap_items;
-    out.business_group_items = m_business_items;
-    out.recently_checked_items.clear();
-    for (const Checked& c : m_checked)
-        out.recently_checked_items.push_back(c.row);
-}
-
-std::string workspace_search_count_text(std::size_t hits)
-{
-    // "1 results" too: the search's count line has no singular.
-    return count_with_note(std::to_string(hits) + " results", hits, kWorkspaceSearchCap);
-}
-
-OverviewDigest digest_overview(const std::vector<ServerRecord>& servers, const std::vector<InventoryRecord>& inventory,
-                               const std::vector<BusinessRecord>& businesses, const AssetContextMap& contexts,
-                               const std::function<bool(const AssetSummaryView&)>& keep)
-{
-    OverviewDigest digest;
-    OverviewTally tally(contexts);
-    // The first rows in name order (lower-cased name, kind, id, position),
-    // kept as a heap with the last of them on top.
-    struct Named {
-        std::string lowered;
-        std::size_t position = 0;
-        AssetSummary summary;
-    };
-    const auto before = [](const Named& a, const Named& b) {
-        if (int c = a.lowered.compare(b.lowered); c != 0)
-            return c < 0;
-        if (int t = a.summary.resource_type.compare(b.summary.resource_type); t != 0)
-            return t < 0;
-        if (a.summary.resource_id != b.summary.resource_id)
-            return a.summary.resource_id < b.summary.resource_id;
-        return a.position < b.position;
-    };
-    std::vector<Named> first;
-    first.reserve(kDirectoryRowCap + 1);
-    for_each_asset_summary(servers, inventory, businesses, contexts, [&](const AssetSummary& s) {
-        const AssetSummaryView v = view_of(s);
-        const std::size_t position = tally.count();
-        tally.add(v);
-        if (keep && keep(v))
-            digest.kept.push_back(s);
-        Named n;
-        append_lower(n.lowered, s.name);
-        n.position = position;
-        if (first.size() == kDirectoryRowCap && !before(n, first.front()))
-            return;
-        n.summary = s;
-        first.push_back(std::move(n));
-        std::push_heap(first.begin(), first.end(), before);
-        if (first.size() > kDirectoryRowCap) {
-            std::pop_heap(first.begin(), first.end(), before);
-            first.pop_back();
-        }
-    });
-    std::sort_heap(first.begin(), first.end(), before);
-    digest.first_by_name.reserve(first.size(), 0);
-    for (const Named& n : first)
-        digest.first_by_name.append(n.summary);
-    digest.first_by_name.shrink_to_fit();
-    digest.total = tally.count();
-    tally.finish(digest.overview);
-    return digest;
 }
 
 }  // namespace pelvo

@@ -242,9 +242,9 @@ TEST_F(DirectoryControllerTest, RemindersCountOpenExpiriesAndFollowTheirReviews)
     const QString key = QStringLiteral("domain:%1:2025-06-25").arg(shop);
     EXPECT_EQ(dir()->reminderRows().at(0).key, key);
 
-    dir()->setExpiryReviewKey(key);
-    dir()->reviewExpiry(key, 1);  // postponed until tomorrow
-    EXPECT_TRUE(dir()->expiryReviewKey().isEmpty());
+    expiry()->setExpiryReviewKey(key);
+    expiry()->reviewExpiry(key, 1);  // postponed until tomorrow
+    EXPECT_TRUE(expiry()->expiryReviewKey().isEmpty());
     EXPECT_EQ(dir()->openReminderCount(), 0);
     dir()->setReminderFilter(2);
     dir()->refreshAssetDirectory();
@@ -262,9 +262,9 @@ TEST_F(DirectoryControllerTest, RemindersCountOpenExpiriesAndFollowTheirReviews)
     later.expires = "2025-06-28";
     sql(m_other.db(), "UPDATE operational_inventory SET data=?1 WHERE id=?2", serialize_details(later).value_or(""),
         shop);
-    dir()->reviewExpiry(key, 0);
+    expiry()->reviewExpiry(key, 0);
     EXPECT_EQ(dir()->directoryError(), kExpiryChanged);
-    dir()->reviewExpiry(QStringLiteral("domain:%1:2025-06-28").arg(shop), 0);
+    expiry()->reviewExpiry(QStringLiteral("domain:%1:2025-06-28").arg(shop), 0);
     EXPECT_TRUE(dir()->directoryError().isEmpty());
     EXPECT_EQ(dir()->openReminderCount(), 0);
 }

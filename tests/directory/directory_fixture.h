@@ -51,6 +51,8 @@ protected:
     }
 
     DirectoryController* dir() { return m_window->directory(); }
+    SearchController* search() { return m_window->search(); }
+    ExpiryController* expiry() { return m_window->expiry(); }
 
     template <class... Args>
     std::int64_t sql(sqlite3* db, const std::string& text, const Args&... args)

@@ -35,11 +35,12 @@ QStringList entry_texts(const RowListModel<AssetEntry>& model)
     return out;
 }
 
-Shown shown(DirectoryController& d)
+Shown shown(AppWindowInterface& window)
 {
+    DirectoryController& d = *window.directory();
     Shown s;
     s.values = {d.directorySummary(), QString::number(d.workspaceHasAssets()), QString::number(d.handoverGapCount()),
-                QString::number(d.openReminderCount()), d.directoryMatchSummary(), d.referenceSearchSummary(),
+                QString::number(d.openReminderCount()), d.directoryMatchSummary(), window.search()->referenceSearchSummary(),
                 d.directoryError()};
     s.gaps = entry_texts(d.handoverGapRows());
     s.businesses = entry_texts(d.directoryBusinessRows());
@@ -48,7 +49,7 @@ Shown shown(DirectoryController& d)
         s.reminders.append(r.key + u'|' + r.title + u'|' + r.detail);
     for (const auto& r : d.directoryGridRows().rows())
         s.grid.append(r.cells.list().join(u'|'));
-    s.search = entry_texts(d.referenceSearchRows());
+    s.search = entry_texts(window.search()->referenceSearchRows());
     return s;
 }
 
@@ -151,7 +152,7 @@ TEST_F(OverviewRead, ShowsWhatTheKeptSummariesShowWithoutTheSharedRead)
         // Nothing of the shared read or the kept summaries was made.
         EXPECT_EQ(window->inventoryCache().part_reads(), (std::array<int, 4>{0, 0, 0, 0}));
         EXPECT_EQ(d.summaryLoads(), 0);
-        const Shown alone = shown(d);
+        const Shown alone = shown(*window);
         EXPECT_EQ(alone.grid.size(), 1000);
         EXPECT_EQ(alone.gaps, list_texts(plain.handover_gap_items));
         EXPECT_EQ(alone.businesses, list_texts(plain.business_group_items));
@@ -174,12 +175,12 @@ TEST_F(OverviewRead, ShowsWhatTheKeptSummariesShowWithoutTheSharedRead)
         EXPECT_EQ(alone.businesses.size(), 5);
 
         // The same page from the kept summaries (a search makes them).
-        d.setReferenceSearch(QStringLiteral("x"));
+        window->search()->setReferenceSearch(QStringLiteral("x"));
         d.refreshAssetDirectory();
-        d.setReferenceSearch({});
+        window->search()->setReferenceSearch({});
         d.refreshAssetDirectory();
         ASSERT_EQ(d.summaryLoads(), 1);
-        EXPECT_EQ(shown(d), alone);
+        EXPECT_EQ(shown(*window), alone);
         // A fresh window on the same page reads the shared inventory once.
         EXPECT_EQ(window->inventoryCache().part_reads(), (std::array<int, 4>{1, 1, 1, 1}));
     }

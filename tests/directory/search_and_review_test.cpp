@@ -33,10 +33,10 @@ private:
     mutable int m_calls = 0;
 };
 
-QStringList resultKeys(DirectoryController* dir)
+QStringList resultKeys(SearchController* search)
 {
     QStringList keys;
-    for (const AssetEntry& r : dir->referenceSearchRows().rows())
+    for (const AssetEntry& r : search->referenceSearchRows().rows())
         keys.append(r.key);
     return keys;
 }
@@ -65,36 +65,36 @@ TEST_F(DirectoryControllerTest, SearchFindsEveryKindByNameAddressOrOwnerAndOpens
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);
-        dir()->searchQueryEdited(QString::fromUtf8(c.query));
+        search()->searchQueryEdited(QString::fromUtf8(c.query));
         EXPECT_TRUE(dir()->directoryRefreshPending());
         dir()->refreshAssetDirectory();
-        EXPECT_EQ(resultKeys(dir()), c.keys);
-        EXPECT_EQ(dir()->referenceSearchSummary(), QStringLiteral("%1 results").arg(c.keys.size()));
+        EXPECT_EQ(resultKeys(search()), c.keys);
+        EXPECT_EQ(search()->referenceSearchSummary(), QStringLiteral("%1 results").arg(c.keys.size()));
     }
 
     // Down twice stops at the last result, Up stops at the first.
-    dir()->searchQueryEdited(QStringLiteral("shop"));
+    search()->searchQueryEdited(QStringLiteral("shop"));
     dir()->refreshAssetDirectory();
     for (int step : {1, 1, 1})
-        dir()->moveSearchSelection(step);
-    EXPECT_EQ(dir()->searchSelectedIndex(), 1);
+        search()->moveSearchSelection(step);
+    EXPECT_EQ(search()->searchSelectedIndex(), 1);
     for (int step : {-1, -1})
-        dir()->moveSearchSelection(step);
-    EXPECT_EQ(dir()->searchSelectedIndex(), 0);
+        search()->moveSearchSelection(step);
+    EXPECT_EQ(search()->searchSelectedIndex(), 0);
 
     // Return opens the highlighted result of the text as typed now, before
     // the typing timer has refreshed the results.
-    dir()->setSearchOpen(true);
-    dir()->searchQueryEdited(QStringLiteral("mail"));
-    dir()->openSelectedSearchResult();
-    EXPECT_FALSE(dir()->searchOpen());
+    search()->setSearchOpen(true);
+    search()->searchQueryEdited(QStringLiteral("mail"));
+    search()->openSelectedSearchResult();
+    EXPECT_FALSE(search()->searchOpen());
     EXPECT_TRUE(dir()->assetDetailsOpen());
     EXPECT_EQ(dir()->selectedAssetKey(), QStringLiteral("service:%1").arg(mail));
 
     // A click opens its own row, whatever is highlighted.
-    dir()->setSearchOpen(true);
-    dir()->openSearchRow(QStringLiteral("business:%1").arg(biz));
-    EXPECT_FALSE(dir()->searchOpen());
+    search()->setSearchOpen(true);
+    search()->openSearchRow(QStringLiteral("business:%1").arg(biz));
+    EXPECT_FALSE(search()->searchOpen());
     EXPECT_EQ(dir()->selectedAssetKey(), QStringLiteral("business:%1").arg(biz));
 }
 
@@ -107,21 +107,21 @@ TEST_F(DirectoryControllerTest, TypingRebuildsOnlyTheSearchUnlessTheDataOrTheDay
     EXPECT_EQ(dir()->openReminderCount(), 0);
     QSignalSpy summary(dir(), &DirectoryController::directorySummaryChanged);
 
-    dir()->searchQueryEdited(QStringLiteral("web"));
+    search()->searchQueryEdited(QStringLiteral("web"));
     dir()->refreshAssetDirectory();
-    EXPECT_EQ(dir()->referenceSearchSummary(), QStringLiteral("1 results"));
+    EXPECT_EQ(search()->referenceSearchSummary(), QStringLiteral("1 results"));
     EXPECT_EQ(summary.count(), 0);
 
     // Another connection's commit: the directory and the search both see it.
     addServer(m_other.db(), "web-02", "10.0.0.8");
-    dir()->searchQueryEdited(QStringLiteral("web-"));
+    search()->searchQueryEdited(QStringLiteral("web-"));
     dir()->refreshAssetDirectory();
-    EXPECT_EQ(dir()->referenceSearchSummary(), QStringLiteral("2 results"));
+    EXPECT_EQ(search()->referenceSearchSummary(), QStringLiteral("2 results"));
     EXPECT_EQ(dir()->directorySummary(), QStringLiteral("3 assets | 3 technical | 0 business groups"));
 
     // A new day brings the expiry within thirty days, typing or not.
     m_clock->set("2025-06-16", "2025-06-16 08:00:00");
-    dir()->searchQueryEdited(QStringLiteral("web"));
+    search()->searchQueryEdited(QStringLiteral("web"));
     dir()->refreshAssetDirectory();
     EXPECT_EQ(dir()->openReminderCount(), 1);
 }
@@ -129,19 +129,19 @@ TEST_F(DirectoryControllerTest, TypingRebuildsOnlyTheSearchUnlessTheDataOrTheDay
 TEST_F(DirectoryControllerTest, WithoutResultsReturnKeepsThePopupAndDownKeepsTheFirstRow)
 {
     addServer(m_ui->db(), "web-01", "10.0.0.7");
-    dir()->setSearchOpen(true);
-    dir()->searchQueryEdited(QStringLiteral("zzz"));
-    dir()->openSelectedSearchResult();
-    EXPECT_TRUE(dir()->searchOpen());
+    search()->setSearchOpen(true);
+    search()->searchQueryEdited(QStringLiteral("zzz"));
+    search()->openSelectedSearchResult();
+    EXPECT_TRUE(search()->searchOpen());
     EXPECT_FALSE(dir()->assetDetailsOpen());
-    EXPECT_EQ(dir()->referenceSearchSummary(), QStringLiteral("0 results"));
+    EXPECT_EQ(search()->referenceSearchSummary(), QStringLiteral("0 results"));
 
-    dir()->moveSearchSelection(1);
-    EXPECT_EQ(dir()->searchSelectedIndex(), 0);
+    search()->moveSearchSelection(1);
+    EXPECT_EQ(search()->searchSelectedIndex(), 0);
     // Results found later are highlighted from their first row.
-    dir()->searchQueryEdited(QStringLiteral("web"));
+    search()->searchQueryEdited(QStringLiteral("web"));
     dir()->refreshAssetDirectory();
-    EXPECT_EQ(dir()->searchSelectedIndex(), 0);
+    EXPECT_EQ(search()->searchSelectedIndex(), 0);
 }
 
 TEST_F(DirectoryControllerTest, AReminderKeyOpensItsWorkItemOrTheExpiryReviewOfItsDomain)
@@ -179,13 +179,13 @@ TEST_F(DirectoryControllerTest, AReminderKeyOpensItsWorkItemOrTheExpiryReviewOfI
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dir()->closeAssetDetails();
-        dir()->setExpiryReviewKey({});
+        expiry()->setExpiryReviewKey({});
         m_window->navigation()->setCurrentPage(Pages::Overview);
         m_window->work()->setSelectedWorkId(0);
 
-        dir()->openSearchResult(c.key);
+        expiry()->openSearchResult(c.key);
         EXPECT_EQ(dir()->assetDetailsOpen() ? dir()->selectedAssetKey() : QString(), c.selected);
-        EXPECT_EQ(dir()->expiryReviewKey(), c.review);
+        EXPECT_EQ(expiry()->expiryReviewKey(), c.review);
         EXPECT_EQ(m_window->work()->selectedWorkId(), c.workSelected);
         EXPECT_EQ(m_window->navigation()->currentPage(), c.workPage ? int(Pages::Work) : int(Pages::Overview));
     }
@@ -197,9 +197,9 @@ TEST_F(DirectoryControllerTest, AStoredVerdictClosesTheReviewEvenWhenTheDirector
     const QString key = QStringLiteral("domain:%1:2025-06-25").arg(shop);
     // The review reads the date once; the refresh after it reads a broken one.
     dir()->attach(m_ui, m_services, std::make_shared<FailingLaterClock>(1));
-    dir()->setExpiryReviewKey(key);
-    dir()->reviewExpiry(key, 0);
-    EXPECT_TRUE(dir()->expiryReviewKey().isEmpty());
+    expiry()->setExpiryReviewKey(key);
+    expiry()->reviewExpiry(key, 0);
+    EXPECT_TRUE(expiry()->expiryReviewKey().isEmpty());
     EXPECT_EQ(dir()->directoryError(), kInvalidLocalDate);
     auto stored = db::query_int64(m_other.db(), "SELECT count(*) FROM reminder_reviews WHERE resource_id=?1", shop);
     ASSERT_TRUE(stored.has_value());
@@ -208,9 +208,9 @@ TEST_F(DirectoryControllerTest, AStoredVerdictClosesTheReviewEvenWhenTheDirector
     // A refused verdict keeps the review open with the controller's words.
     dir()->attach(m_ui, m_services, m_clock);
     const QString stale = QStringLiteral("domain:%1:2025-07-01").arg(shop);
-    dir()->setExpiryReviewKey(stale);
-    dir()->reviewExpiry(stale, 1);
-    EXPECT_EQ(dir()->expiryReviewKey(), stale);
+    expiry()->setExpiryReviewKey(stale);
+    expiry()->reviewExpiry(stale, 1);
+    EXPECT_EQ(expiry()->expiryReviewKey(), stale);
     EXPECT_EQ(dir()->directoryError(), kExpiryChanged);
 }
 

@@ -79,7 +79,7 @@ protected:
         w().map()->setSelectedLinkId(id);
         w().work()->setSelectedWorkId(id);
         w().ports()->setPortsDialogServerId(id);
-        w().directory()->setExpiryReviewKey("domain:x:1");
+        w().expiry()->setExpiryReviewKey("domain:x:1");
         w().records()->setAccountPassword("pw");
     }
 
@@ -95,7 +95,7 @@ protected:
         EXPECT_EQ(w().map()->selectedLinkId(), 0);
         EXPECT_EQ(w().work()->selectedWorkId(), 0);
         EXPECT_EQ(w().ports()->portsDialogServerId(), 0);
-        EXPECT_EQ(w().directory()->expiryReviewKey(), "");
+        EXPECT_EQ(w().expiry()->expiryReviewKey(), "");
     }
 
     QStringList server_names()

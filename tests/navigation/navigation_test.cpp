@@ -159,16 +159,16 @@ TEST_F(SessionTest, SearchResultsOpenWorkOrSelectTheDomain)
         SCOPED_TRACE(c.key);
         w.work()->refreshWork();
         w.navigation()->setCurrentPage(8);
-        w.directory()->setExpiryReviewKey("");
+        w.expiry()->setExpiryReviewKey("");
         inv.calls.clear();
-        w.directory()->openSearchResult(c.key);
+        w.expiry()->openSearchResult(c.key);
         std::vector<std::string> calls;
         for (const auto& call : inv.calls)
             if (call != "refresh-asset-directory")
                 calls.push_back(call);
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(w.navigation()->currentPage(), c.page);
-        EXPECT_EQ(w.directory()->expiryReviewKey(), c.expiry_key);
+        EXPECT_EQ(w.expiry()->expiryReviewKey(), c.expiry_key);
     }
 }
 
@@ -277,7 +277,7 @@ TEST_F(SessionTest, RefreshWorkEmptiesTheWorkEditor)
     work->setProperty("workStatus", "blocked");
     work->workProjectChoices().resetRows({{"Alpha", 1, true}});
     work->setProperty("workProjectSelectedCount", 1);
-    work->checklistRows().resetRows({{"Step", 1, false}});
+    window().checklist()->checklistRows().resetRows({{"Step", 1, false}});
     work->setProperty("scopeHintVisible", false);
     work->refreshWork();
     EXPECT_EQ(work->selectedWorkId(), 0);
@@ -287,7 +287,7 @@ TEST_F(SessionTest, RefreshWorkEmptiesTheWorkEditor)
     for (const auto& choice : work->workProjectChoices().rows())
         EXPECT_FALSE(choice.selected);
     EXPECT_EQ(work->workProjectSelectedCount(), 0);
-    EXPECT_EQ(work->checklistRows().size(), 0);
+    EXPECT_EQ(window().checklist()->checklistRows().size(), 0);
     EXPECT_TRUE(work->scopeHintVisible());
 }
 

@@ -10,6 +10,7 @@
 
 #include "operational/inventory_records.h"
 #include "operational/inventory_view.h"
+#include "operational/inventory_view_oracle.h"
 #include "operational/server_summaries.h"
 #include "storage/asset_context.h"
 #include "storage/sqlite.h"

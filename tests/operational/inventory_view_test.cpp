@@ -5,6 +5,7 @@
 
 #include "operational/inventory_export.h"
 #include "operational/inventory_view.h"
+#include "operational/inventory_view_oracle.h"
 #include "storage/stored_values.h"
 #include "storage/sqlite.h"
 #include "store_fixture.h"

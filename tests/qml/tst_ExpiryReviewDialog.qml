@@ -57,7 +57,7 @@ TestCase {
         compare(findChild(card, "reminderDetail").text, "Due 2025-06-25 · Contact: Not recorded · Open")
         mouseClick(findChild(card, "reviewReminder"))
         tryVerify(() => popupLayer().opened)
-        compare(api.directory.expiryReviewKey, "domain:" + shop + ":2025-06-25")
+        compare(api.expiry.expiryReviewKey, "domain:" + shop + ":2025-06-25")
         compare(api.directory.selectedAssetKey, "domain:" + shop)
         verify(api.directory.assetDetailsOpen)
         tryVerify(() => part("cancelReview").focused, 1000, "Cancel review has the focus")
@@ -66,7 +66,7 @@ TestCase {
     function test_reviewed_stores_the_verdict_and_closes() {
         reviewFromTheOverview()
         mouseClick(part("reviewed"))
-        compare(api.directory.expiryReviewKey, "")
+        compare(api.expiry.expiryReviewKey, "")
         tryVerify(() => !popupLayer().popupVisible)
         compare(api.storedReviewCount(), 1)
         // The overview lists only open reminders now.
@@ -77,18 +77,18 @@ TestCase {
     function test_return_right_after_opening_cancels_and_escape_closes() {
         reviewFromTheOverview()
         keyClick(Qt.Key_Return)
-        compare(api.directory.expiryReviewKey, "")
+        compare(api.expiry.expiryReviewKey, "")
         tryVerify(() => !popupLayer().popupVisible)
         compare(api.storedReviewCount(), 0)
-        api.directory.expiryReviewKey = "domain:" + shop + ":2025-06-25"
+        api.expiry.expiryReviewKey = "domain:" + shop + ":2025-06-25"
         tryVerify(() => popupLayer().opened)
         keyClick(Qt.Key_Escape, Qt.ShiftModifier)
-        compare(api.directory.expiryReviewKey, "")
+        compare(api.expiry.expiryReviewKey, "")
         compare(api.storedReviewCount(), 0)
     }
 
     function test_a_refused_verdict_keeps_the_dialog_with_the_message() {
-        api.directory.expiryReviewKey = "domain:" + shop + ":2025-07-01"
+        api.expiry.expiryReviewKey = "domain:" + shop + ":2025-07-01"
         tryVerify(() => popupLayer().opened)
         verify(!part("message").visible)
         mouseClick(part("tomorrow"))
@@ -103,7 +103,7 @@ TestCase {
     }
 
     function test_card_is_centred_and_ignores_outside_clicks() {
-        api.directory.expiryReviewKey = "domain:" + shop + ":2025-06-25"
+        api.expiry.expiryReviewKey = "domain:" + shop + ":2025-06-25"
         tryVerify(() => popupLayer().opened)
         const card = part("card")
         compare(card.width, 680)
@@ -117,7 +117,7 @@ TestCase {
     function test_a_narrow_window_with_large_text_keeps_the_buttons_inside_the_card() {
         api.preferences.fontSizeStep = 3
         // A refusal adds its message line.
-        api.directory.reviewExpiry("domain:" + shop + ":2025-07-01", 0)
+        api.expiry.reviewExpiry("domain:" + shop + ":2025-07-01", 0)
         verify(api.directory.directoryError !== "")
         const component = Qt.createComponent("qrc:/qt/qml/Pelvo/dialogs/ExpiryReviewDialog.qml")
         compare(component.status, Component.Ready, component.errorString())

@@ -68,9 +68,9 @@ TestCase {
     function test_ctrl_k_opens_and_plain_k_does_not() {
         findChild(win.contentItem, "rootArea").forceActiveFocus()
         keyClick(Qt.Key_K)
-        verify(!api.directory.searchOpen)
+        verify(!api.search.searchOpen)
         keyClick(Qt.Key_K, Qt.ControlModifier | Qt.ShiftModifier)
-        tryVerify(() => api.directory.searchOpen)
+        tryVerify(() => api.search.searchOpen)
     }
 
     function test_panel_fills_the_window_less_its_margins() {
@@ -84,7 +84,7 @@ TestCase {
         // A click on the dimmed area changes nothing.
         mouseClick(win.contentItem, 20, 20)
         verify(popupLayer().opened)
-        verify(api.directory.searchOpen)
+        verify(api.search.searchOpen)
     }
 
     function test_typing_and_return_open_the_top_result_of_the_new_text() {
@@ -93,12 +93,12 @@ TestCase {
         compare(part("resultCount").text, "6 results")
         // A highlight moved before the edit does not carry over to it.
         keyClick(Qt.Key_Down)
-        compare(api.directory.searchSelectedIndex, 1)
+        compare(api.search.searchSelectedIndex, 1)
         keyClick(Qt.Key_D)
         keyClick(Qt.Key_B)
         // Return before the refresh timer searches the text as typed.
         keyClick(Qt.Key_Return)
-        verify(!api.directory.searchOpen)
+        verify(!api.search.searchOpen)
         tryVerify(() => !popupLayer().popupVisible)
         verify(api.directory.selectedAssetKey.startsWith("server:"))
         compare(api.directory.assetDetailLine1, "db-01")
@@ -116,11 +116,11 @@ TestCase {
         compare(listed[1].color, Theme.cardSurface)
         keyClick(Qt.Key_Down)
         keyClick(Qt.Key_Down)
-        compare(api.directory.searchSelectedIndex, 1)
+        compare(api.search.searchSelectedIndex, 1)
         compare(listed[1].color, Theme.strongTintedSurface)
         keyClick(Qt.Key_Up)
         keyClick(Qt.Key_Up)
-        compare(api.directory.searchSelectedIndex, 0)
+        compare(api.search.searchSelectedIndex, 0)
         keyClick(Qt.Key_Down)
         keyClick(Qt.Key_Return)
         tryVerify(() => !popupLayer().popupVisible)
@@ -140,7 +140,7 @@ TestCase {
         keyClick(Qt.Key_Return)  // "Search all assets"
         tryVerify(() => popupLayer().opened)
         compare(part("query").text, "we")
-        compare(api.directory.searchSelectedIndex, 0)
+        compare(api.search.searchSelectedIndex, 0)
         compare(rows().length, 4)
     }
 
@@ -181,7 +181,7 @@ TestCase {
         keyClick(Qt.Key_Z)
         tryCompare(part("resultCount"), "text", "0 results")
         keyClick(Qt.Key_Down)
-        compare(api.directory.searchSelectedIndex, 0)
+        compare(api.search.searchSelectedIndex, 0)
         keyClick(Qt.Key_Return)
         verify(popupLayer().opened)
         keyClick(Qt.Key_Backspace)
@@ -195,15 +195,15 @@ TestCase {
         tryVerify(() => !popupLayer().popupVisible)
         api.handover.handoverDialogOpen = true
         keyClick(Qt.Key_K, Qt.ControlModifier)
-        verify(!api.directory.searchOpen)
+        verify(!api.search.searchOpen)
         api.handover.handoverDialogOpen = false
-        api.directory.expiryReviewKey = "domain:1:2025-06-20"
+        api.expiry.expiryReviewKey = "domain:1:2025-06-20"
         findChild(win.contentItem, "rootArea").forceActiveFocus()
         keyClick(Qt.Key_K, Qt.ControlModifier)
-        verify(!api.directory.searchOpen)
-        api.directory.expiryReviewKey = ""
+        verify(!api.search.searchOpen)
+        api.expiry.expiryReviewKey = ""
         findChild(win.contentItem, "rootArea").forceActiveFocus()
         keyClick(Qt.Key_K, Qt.ControlModifier)
-        tryVerify(() => api.directory.searchOpen, 1000, "opens once nothing blocks it")
+        tryVerify(() => api.search.searchOpen, 1000, "opens once nothing blocks it")
     }
 }

@@ -206,9 +206,9 @@ TestCase {
         api.sites.hideSiteId = 3
         verify(find("hideSiteDialogSlot").condition)
         api.sites.hideSiteId = 0
-        api.work.checklistDialogOpen = true
+        api.checklist.checklistDialogOpen = true
         verify(find("checklistDialogSlot").condition)
-        api.work.checklistDialogOpen = false
+        api.checklist.checklistDialogOpen = false
         api.handover.handoverDialogOpen = true
         verify(find("handoverDialogSlot").condition)
         api.handover.handoverDialogOpen = false
@@ -265,9 +265,9 @@ TestCase {
              () => api.records.hostingServerDialogOpen],
             ["restoreConfirmPopup", v => api.restore.restoreConfirmOpen = v, () => api.restore.restoreConfirmOpen],
             ["updateDialogPopup", v => api.updates.updateDialogOpen = v, () => api.updates.updateDialogOpen],
-            ["expiryReviewPopup", v => api.directory.expiryReviewKey = v ? "domain:4" : "",
-             () => api.directory.expiryReviewKey !== ""],
-            ["searchPopup", v => api.directory.searchOpen = v, () => api.directory.searchOpen],
+            ["expiryReviewPopup", v => api.expiry.expiryReviewKey = v ? "domain:4" : "",
+             () => api.expiry.expiryReviewKey !== ""],
+            ["searchPopup", v => api.search.searchOpen = v, () => api.search.searchOpen],
             ["appearancePopup", v => v ? api.preferences.showAppearance() : api.preferences.revertAppearance(),
              () => api.preferences.appearanceOpen],
         ]
@@ -279,7 +279,7 @@ TestCase {
 
     // The global search was not blocked: it opened, or said it is not built.
     function searchAnswered() {
-        return api.directory.searchOpen || api.status.statusMessage === unavailable("Searching all assets")
+        return api.search.searchOpen || api.status.statusMessage === unavailable("Searching all assets")
     }
 
     function test_every_popup_opens_and_closes_by_its_flag() {
@@ -333,12 +333,12 @@ TestCase {
             }
             win.shell.openSearch()
             tryVerify(searchAnswered, 1000, "search after page " + page)
-            api.directory.searchOpen = false
+            api.search.searchOpen = false
             tryVerify(() => !findPopup("searchPopup").popupVisible)
         }
 
         const dialogs = [
-            ["checklistDialogSlot", v => api.work.checklistDialogOpen = v],
+            ["checklistDialogSlot", v => api.checklist.checklistDialogOpen = v],
             ["hideServerDialogSlot", v => api.servers.hideServerId = v ? 5 : 0],
             ["hideSiteDialogSlot", v => api.sites.hideSiteId = v ? 3 : 0],
             ["handoverDialogSlot", v => api.handover.handoverDialogOpen = v],
@@ -359,7 +359,7 @@ TestCase {
             }
             win.shell.openSearch()
             tryVerify(searchAnswered, 1000, "search after " + name)
-            api.directory.searchOpen = false
+            api.search.searchOpen = false
             tryVerify(() => !findPopup("searchPopup").popupVisible)
         }
 
@@ -380,7 +380,7 @@ TestCase {
             api.setStatusMessageForTest("")
             win.shell.openSearch()
             tryVerify(searchAnswered, 1000, "search after " + name)
-            api.directory.searchOpen = false
+            api.search.searchOpen = false
             tryVerify(() => !findPopup("searchPopup").popupVisible)
         }
     }
@@ -478,10 +478,10 @@ TestCase {
         const popup = findPopup("expiryReviewPopup")
         if (popup.missing)
             skip("not built")
-        api.directory.expiryReviewKey = "domain:1"
+        api.expiry.expiryReviewKey = "domain:1"
         tryVerify(() => popup.opened)
         const first = popup.dialog
-        api.directory.expiryReviewKey = "domain:2"
+        api.expiry.expiryReviewKey = "domain:2"
         tryVerify(() => popup.opened)
         verify(popup.dialog !== first)
     }
@@ -522,7 +522,7 @@ TestCase {
         keyClick(Qt.Key_K, Qt.ControlModifier)
         verify(searchAnswered())
         compare(field.text, "db-01 primary")
-        api.directory.searchOpen = false
+        api.search.searchOpen = false
         field.destroy()
     }
 

@@ -123,7 +123,7 @@ Item {
 
         function dialog() {
             api.work.selectedWorkId = 5000000000
-            api.work.checklistDialogOpen = true
+            api.checklist.checklistDialogOpen = true
             return create("work/WorkChecklistDialog.qml", 1240, 800)
         }
 
@@ -161,14 +161,14 @@ Item {
             keyClick(Qt.Key_A)
             keyClick(Qt.Key_Return)
             keyClick(Qt.Key_Escape)
-            compare(api.work.newChecklistItem, "a")
+            compare(api.checklist.newChecklistItem, "a")
             compare(api.calls, [])
             find("addButton").activate()
             compare(api.calls, ["add-checklist-item 5000000000 \"a\""])
             mouseClick(d, 10, 10)
-            compare(api.work.checklistDialogOpen, true)
+            compare(api.checklist.checklistDialogOpen, true)
             find("closeButton").activate()
-            compare(api.work.checklistDialogOpen, false)
+            compare(api.checklist.checklistDialogOpen, false)
 
             // Eight steps are taller than the list: it scrolls.
             const rows = []

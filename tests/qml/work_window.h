@@ -7,6 +7,7 @@
 
 #include "call_log.h"
 #include "main/preferences/preferences_controller.h"
+#include "main/work/checklist_controller.h"
 #include "main/work/work_controller.h"
 #include "test_window.h"
 
@@ -32,11 +33,6 @@ public:
         log("save-work", id, title, kind, status, priority, owner, start, due, notes);
     }
     void archiveWork(qint64 id) override { log("archive-work", id); }
-    void openChecklist() override { log("open-checklist"); }
-    void addChecklistItem(qint64 id, const QString& title) override { log("add-checklist-item", id, title); }
-    void setChecklistItemDone(qint64 id, bool done) override { log("set-checklist-item-done", id, done); }
-    void moveChecklistItem(qint64 id, int direction) override { log("move-checklist-item", id, direction); }
-    void deleteChecklistItem(qint64 id) override { log("delete-checklist-item", id); }
     void setWorkStatus(qint64 id, const QString& status) override { log("set-work-status", id, status); }
     void toggleWorkProject(qint64 id, bool checked) override { log("toggle-work-project", id, checked); }
     void toggleWorkServer(qint64 id, bool checked) override { log("toggle-work-server", id, checked); }
@@ -55,6 +51,33 @@ private:
     {
         m_sink(call_log::entry(name, args...));
     }
+    call_log::Sink m_sink;
+};
+
+// The checklist dialog's calls logged instead of carried out.
+class RecordingChecklist final : public pelvo::ChecklistController {
+public:
+    RecordingChecklist(pelvo::AppWindowInterface& app, call_log::Sink sink)
+        : ChecklistController(app), m_sink(std::move(sink))
+    {
+    }
+
+    void openChecklist() override { m_sink(call_log::entry("open-checklist")); }
+    void addChecklistItem(qint64 id, const QString& title) override
+    {
+        m_sink(call_log::entry("add-checklist-item", id, title));
+    }
+    void setChecklistItemDone(qint64 id, bool done) override
+    {
+        m_sink(call_log::entry("set-checklist-item-done", id, done));
+    }
+    void moveChecklistItem(qint64 id, int direction) override
+    {
+        m_sink(call_log::entry("move-checklist-item", id, direction));
+    }
+    void deleteChecklistItem(qint64 id) override { m_sink(call_log::entry("delete-checklist-item", id)); }
+
+private:
     call_log::Sink m_sink;
 };
 
@@ -127,7 +150,7 @@ public:
             const QVariantMap m = v.toMap();
             list.append({m.value("title").toString(), m.value("id").toLongLong(), m.value("done").toBool()});
         }
-        work()->checklistRows().resetRows(list);
+        checklist()->checklistRows().resetRows(list);
     }
     Q_INVOKABLE void setProjectRowsForTest(const QVariantList& rows)
     {
@@ -190,6 +213,7 @@ private:
             emit callsChanged();
         };
         make.work = [sink](pelvo::AppWindowInterface& app) { return new RecordingWork(app, sink); };
+        make.checklist = [sink](pelvo::AppWindowInterface& app) { return new RecordingChecklist(app, sink); };
         make.preferences = [sink](pelvo::AppWindowInterface& app) { return new RecordingValues(app, sink); };
         return make;
     }

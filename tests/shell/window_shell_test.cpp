@@ -51,8 +51,8 @@ std::vector<Blocker> navigationBlockers()
         {"guide", [](AppWindowInterface& w) { w.navigation()->setGuideOpen(true); }},
         {"ports dialog", [](AppWindowInterface& w) { w.ports()->setPortsDialogOpen(true); }},
         {"appearance", [](AppWindowInterface& w) { w.preferences()->setAppearanceOpen(true); }},
-        {"search", [](AppWindowInterface& w) { w.directory()->setSearchOpen(true); }},
-        {"expiry review", [](AppWindowInterface& w) { w.directory()->setExpiryReviewKey("server:3"); }},
+        {"search", [](AppWindowInterface& w) { w.search()->setSearchOpen(true); }},
+        {"expiry review", [](AppWindowInterface& w) { w.expiry()->setExpiryReviewKey("server:3"); }},
     };
 }
 
@@ -94,7 +94,7 @@ TEST(WindowShell, NavigationIgnoresDialogsOutsideItsList)
     ShellFixture f;
     f.window->tableImport()->setImportDialogOpen(true);
     f.window->records()->setHostingServerDialogOpen(true);
-    f.window->work()->setChecklistDialogOpen(true);
+    f.window->checklist()->setChecklistDialogOpen(true);
     f.window->servers()->setHideServerId(-5);
     f.shell.openPageUnlessDialogOpen(7);
     EXPECT_EQ(f.opened, std::vector<int>{7});
@@ -241,7 +241,7 @@ TEST(WindowShell, SearchOpensUnlessABlockerHolds)
         {"record form on overview", onPage(8, recordEditor), false},
         {"business details on businesses", onPage(6, business), true},
         {"business details on asset map", onPage(7, business), false},
-        {"search already open", [](AppWindowInterface& w) { w.directory()->setSearchOpen(true); }, false},
+        {"search already open", [](AppWindowInterface& w) { w.search()->setSearchOpen(true); }, false},
     };
     for (const auto& b : navigationBlockers()) {
         if (std::string_view(b.name) != "search")
@@ -251,16 +251,16 @@ TEST(WindowShell, SearchOpensUnlessABlockerHolds)
         SCOPED_TRACE(c.name);
         ShellFixture f;
         c.set(*f.window);
-        f.window->directory()->setSearchSelectedIndex(4);
-        const bool wasOpen = f.window->directory()->searchOpen();
+        f.window->search()->setSearchSelectedIndex(4);
+        const bool wasOpen = f.window->search()->searchOpen();
         f.shell.openSearch();
         if (c.blocked) {
-            EXPECT_EQ(f.window->directory()->searchOpen(), wasOpen);
-            EXPECT_EQ(f.window->directory()->searchSelectedIndex(), 4);
+            EXPECT_EQ(f.window->search()->searchOpen(), wasOpen);
+            EXPECT_EQ(f.window->search()->searchSelectedIndex(), 4);
             EXPECT_EQ(f.refreshes, 0);
         } else {
-            EXPECT_TRUE(f.window->directory()->searchOpen());
-            EXPECT_EQ(f.window->directory()->searchSelectedIndex(), 0);
+            EXPECT_TRUE(f.window->search()->searchOpen());
+            EXPECT_EQ(f.window->search()->searchSelectedIndex(), 0);
             EXPECT_EQ(f.refreshes, 1);
         }
     }
@@ -272,10 +272,10 @@ TEST(WindowShell, SearchOpensOnceTheServerEditorCloses)
     f.window->navigation()->setCurrentPage(0);
     f.window->servers()->setServerEditorOpen(true);
     f.shell.openSearch();
-    EXPECT_FALSE(f.window->directory()->searchOpen());
+    EXPECT_FALSE(f.window->search()->searchOpen());
     f.window->servers()->setServerEditorOpen(false);
     f.shell.openSearch();
-    EXPECT_TRUE(f.window->directory()->searchOpen());
+    EXPECT_TRUE(f.window->search()->searchOpen());
 }
 
 TEST(WindowShell, CaptionAndSizesFollowTheWindow)
@@ -390,12 +390,12 @@ TEST(WindowShell, CtrlKIsTakenEvenWhenTheSearchCannotOpen)
         ShellFixture f;
         b.open(*f.window);
         EXPECT_TRUE(f.shell.handleWindowKey(Qt::Key_K, Qt::ControlModifier));
-        EXPECT_FALSE(f.window->directory()->searchOpen());
+        EXPECT_FALSE(f.window->search()->searchOpen());
         EXPECT_EQ(f.refreshes, 0);
     }
     ShellFixture f;
     EXPECT_TRUE(f.shell.handleWindowKey(Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier));
-    EXPECT_TRUE(f.window->directory()->searchOpen());
+    EXPECT_TRUE(f.window->search()->searchOpen());
     EXPECT_FALSE(f.shell.handleWindowKey(Qt::Key_K, Qt::NoModifier));
 }
 

@@ -1,96 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <QAbstractItemModelTester>
-
 #include <functional>
 
 #include "main/work/work_orders.h"
-#include "storage/sqlite.h"
 #include "storage/work_impact.h"
-#include "support/list_fixture.h"
+#include "work/work_fixture.h"
 
 using namespace pelvo;
 using test::status_text;
+using test::WorkHandlers;
 
 namespace {
-
-class WorkHandlers : public test::ListFixture {
-protected:
-    WorkHandlers()
-    {
-        run("DELETE FROM work_items; DELETE FROM relationships; DELETE FROM assets; DELETE FROM server_records;"
-            "UPDATE projects SET archived_at=CURRENT_TIMESTAMP;");
-        work().attach(workspace, list);
-        for (QAbstractItemModel* m : {work().workRowsModel(), work().workGridRowsModel(), work().impactRowsModel(),
-                                      work().workAssetChoicesModel(), work().workProjectChoicesModel()})
-            testers.push_back(std::make_unique<QAbstractItemModelTester>(
-                m, QAbstractItemModelTester::FailureReportingMode::Fatal));
-    }
-
-    WorkController& work() { return *w().work(); }
-
-    void run(const std::string& sql) { ASSERT_TRUE(db::exec(db(), sql)); }
-
-    template <class... A>
-    std::int64_t insert(std::string_view sql, const A&... args)
-    {
-        EXPECT_TRUE(db::execute(db(), sql, args...));
-        return sqlite3_last_insert_rowid(db());
-    }
-
-    template <class... A>
-    std::int64_t int_of(std::string_view sql, const A&... args)
-    {
-        auto r = db::query_int64(db(), sql, args...);
-        return r && *r ? **r : -1;
-    }
-
-    std::int64_t project(std::string_view name)
-    {
-        return insert("INSERT INTO projects(name,position) VALUES(?1,0)", name);
-    }
-    std::int64_t asset(std::int64_t project_id, std::string_view kind, std::string_view name)
-    {
-        return insert("INSERT INTO assets(project_id,kind,name,position) VALUES(?1,?2,?3,0)", project_id, kind, name);
-    }
-    void relate(std::int64_t a, std::int64_t b)
-    {
-        insert("INSERT INTO relationships(source_asset_id,target_asset_id,kind) VALUES(?1,?2,'depends_on')", a, b);
-    }
-    std::int64_t item(std::string_view title, std::string_view owner = "", std::string_view notes = "",
-                      std::string_view kind = "task", std::string_view status = "inbox")
-    {
-        return insert("INSERT INTO work_items(title,kind,status,owner,notes,position) VALUES(?1,?2,?3,?4,?5,0)", title,
-                      kind, status, owner, notes);
-    }
-
-    void save(qint64 id, const QString& title, const QString& status = "inbox")
-    {
-        work().saveWork(id, title, "change", status, "P2", "Ana", "", "2030-01-01", "");
-    }
-
-    template <class Row>
-    static std::vector<qint64> ids(const RowListModel<Row>& model)
-    {
-        std::vector<qint64> out;
-        for (const Row& r : model.rows())
-            out.push_back(r.id);
-        return out;
-    }
-
-    template <class Row>
-    static std::vector<qint64> ticked(const RowListModel<Row>& model)
-    {
-        std::vector<qint64> out;
-        for (const Row& r : model.rows())
-            if (r.selected)
-                out.push_back(r.id);
-        return out;
-    }
-
-    std::shared_ptr<WorkListState> list = std::make_shared<WorkListState>();
-    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
-};
 
 WorkItemRecord record(std::int64_t id, std::string title, std::string owner = "", std::string notes = "",
                       WorkKind kind = WorkKind::Task, WorkStatus status = WorkStatus::Inbox)
@@ -194,7 +114,7 @@ TEST_F(WorkHandlers, CreateWithScopeThenANewItemStartsWithNothingOfIt)
     EXPECT_EQ(int_of("SELECT COUNT(*) FROM work_items"), 1);
     EXPECT_EQ(ids(work().workRows()), (std::vector<qint64>{id}));
     EXPECT_EQ(work().workRows().at(0).scope, "1P | 1S | 1A");
-    EXPECT_EQ(work().checklistRows().size(), 3);
+    EXPECT_EQ(checklist().checklistRows().size(), 3);
     EXPECT_EQ(ticked(work().workAssetChoices()), (std::vector<qint64>{api}));
     EXPECT_EQ(work().workAssetChoices().at(0).origin, "direct");
     // The domain one hop away is the item's potential impact.
@@ -216,7 +136,7 @@ TEST_F(WorkHandlers, CreateWithScopeThenANewItemStartsWithNothingOfIt)
     EXPECT_EQ(work().workAssetChoices().size(), 2);
     EXPECT_EQ(work().impactRows().size(), 0);
     EXPECT_EQ(work().impactTotalCount(), 0);
-    EXPECT_EQ(work().checklistRows().size(), 0);
+    EXPECT_EQ(checklist().checklistRows().size(), 0);
     EXPECT_EQ(work().scopeHintText(), "Add a project or resource scope");
     save(0, "Second");
     const std::int64_t second = work().selectedWorkId();
@@ -227,6 +147,25 @@ TEST_F(WorkHandlers, CreateWithScopeThenANewItemStartsWithNothingOfIt)
 
 // Archiving leaves an empty editor with no scope to tick and no impact to
 // review; "+  New work" offers the choices again.
+TEST_F(WorkHandlers, ASaveWhoseItemCannotBeReadAgainSaysWhatFailed)
+{
+    const std::int64_t id = item("Patch");
+    work().selectWork(id);
+    // A table of the steps' name that hides the real one: the update stores,
+    // the list and the editor cannot read the item back.
+    run("CREATE TEMP TABLE checklist_items(x)");
+    save(id, "Patch again");
+    const std::string said = status_text(w());
+    EXPECT_TRUE(said.starts_with("Work saved, but it could not be read again: ")) << said;
+    EXPECT_TRUE(w().status()->statusIsError());
+    EXPECT_EQ(int_of("SELECT COUNT(*) FROM work_items WHERE title='Patch again'"), 1);
+
+    run("DROP TABLE temp.checklist_items");
+    save(id, "Patch once more");
+    EXPECT_EQ(status_text(w()), "Work saved");
+    EXPECT_FALSE(w().status()->statusIsError());
+}
+
 TEST_F(WorkHandlers, ArchivingEmptiesTheScopeListsAndTheImpact)
 {
     const auto shop = project("Shop");
@@ -425,139 +364,4 @@ TEST_F(WorkHandlers, StatusArchiveAndIdsBeyond32Bits)
     // An archived item is no longer selected by its id.
     work().selectWork(big);
     EXPECT_EQ(work().selectedWorkId(), 0);
-}
-
-namespace {
-
-// "title" or "title✓" of each step in list order, joined by spaces.
-std::string steps_of(const RowListModel<ChecklistRow>& model)
-{
-    std::string out;
-    for (const ChecklistRow& r : model.rows())
-        out += (out.empty() ? "" : " ") + r.title.toStdString() + (r.done ? "+" : "");
-    return out;
-}
-
-}  // namespace
-
-TEST_F(WorkHandlers, ChecklistStepsAreAddedTickedMovedAndDeletedInTheSelectedItem)
-{
-    const std::int64_t big = 5'000'000'000LL;
-    insert("INSERT INTO work_items(id,title,kind,status,position) VALUES(?1,'Big','task','in_progress',0)", big);
-    ASSERT_TRUE(work().refreshList());
-
-    // Nothing selected: "Add" with id 0 does nothing and says nothing.
-    w().status()->setStatusMessage("before");
-    work().addChecklistItem(0, "step");
-    EXPECT_EQ(status_text(w()), "before");
-    work().openChecklist();
-    EXPECT_FALSE(work().checklistDialogOpen());
-
-    work().selectWork(big);
-    work().openChecklist();
-    EXPECT_TRUE(work().checklistDialogOpen());
-    work().setProperty("newChecklistItem", QStringLiteral("  Back up  "));
-    work().addChecklistItem(big, QStringLiteral("  Back up  "));
-    EXPECT_EQ(status_text(w()), "Checklist item added");
-    EXPECT_EQ(work().property("newChecklistItem").toString(), "");
-    for (const char* t : {"Switch", "Verify"})
-        work().addChecklistItem(big, QString::fromUtf8(t));
-    EXPECT_EQ(steps_of(work().checklistRows()), "Back up Switch Verify");
-    EXPECT_EQ(work().workRows().at(0).checklist, "0/3 checked");
-
-    // Refusals keep the typed text; 240 characters are fine, 241 are not.
-    struct Refused {
-        const char* name;
-        QString title;
-        const char* message;
-    };
-    const Refused refused[] = {
-        {"blank", QStringLiteral(" \t "), "Name is required"},
-        {"241 characters", QString(241, QChar(0xe9)), "Name must be 240 characters or fewer"},
-    };
-    for (const auto& c : refused) {
-        SCOPED_TRACE(c.name);
-        work().setProperty("newChecklistItem", c.title);
-        work().addChecklistItem(big, c.title);
-        EXPECT_EQ(status_text(w()), c.message);
-        EXPECT_TRUE(w().status()->statusIsError());
-        EXPECT_EQ(work().property("newChecklistItem").toString(), c.title);
-    }
-    work().addChecklistItem(big, QString(240, QChar(0xe9)));
-    EXPECT_EQ(status_text(w()), "Checklist item added");
-    work().deleteChecklistItem(work().checklistRows().at(3).id);
-    EXPECT_EQ(status_text(w()), "Checklist item deleted");
-
-    const auto id_of = [&](int i) { return work().checklistRows().at(i).id; };
-    w().status()->setStatusMessage("quiet");
-    work().setChecklistItemDone(id_of(1), true);
-    EXPECT_EQ(steps_of(work().checklistRows()), "Back up Switch+ Verify");
-    EXPECT_EQ(work().workRows().at(0).checklist, "1/3 checked");
-    work().moveChecklistItem(id_of(2), -1);
-    EXPECT_EQ(steps_of(work().checklistRows()), "Back up Verify Switch+");
-    work().moveChecklistItem(id_of(0), -1);
-    work().moveChecklistItem(id_of(2), 1);
-    EXPECT_EQ(steps_of(work().checklistRows()), "Back up Verify Switch+");
-    EXPECT_EQ(status_text(w()), "quiet");
-
-    // Done waits for every step.
-    work().setWorkStatus(big, "done");
-    EXPECT_EQ(status_text(w()), "Complete every checklist item before marking Work Done");
-    EXPECT_EQ(work().workRows().at(0).status, "In progress");
-
-    // Two steps sharing a position still move.
-    run("UPDATE checklist_items SET position=7");
-    work().selectWork(big);
-    ASSERT_EQ(steps_of(work().checklistRows()), "Back up Switch+ Verify");
-    work().moveChecklistItem(id_of(1), -1);
-    EXPECT_EQ(steps_of(work().checklistRows()), "Switch+ Back up Verify");
-
-    work().deleteChecklistItem(id_of(0));
-    EXPECT_EQ(status_text(w()), "Checklist item deleted");
-    EXPECT_EQ(work().checklistRows().size(), 2);
-}
-
-TEST_F(WorkHandlers, AStaleOrForeignChecklistStepChangesNothingAndSaysSo)
-{
-    const auto mine = item("Mine");
-    const auto theirs = item("Theirs");
-    const auto their_step = insert("INSERT INTO checklist_items(work_item_id,title,position) VALUES(?1,'T',0)", theirs);
-    const auto my_step = insert("INSERT INTO checklist_items(work_item_id,title,position) VALUES(?1,'M',0)", mine);
-    ASSERT_TRUE(work().refreshList());
-    const std::string stale = "This checklist step is no longer part of the selected work; nothing was changed";
-
-    struct Case {
-        const char* name;
-        std::function<void()> act;
-    };
-    const Case cases[] = {
-        {"tick a step of another item", [&] { work().setChecklistItemDone(their_step, true); }},
-        {"move a step of another item", [&] { work().moveChecklistItem(their_step, -1); }},
-        {"delete a step of another item", [&] { work().deleteChecklistItem(their_step); }},
-        {"tick a step gone", [&] { work().setChecklistItemDone(999999, true); }},
-        {"delete a step gone", [&] { work().deleteChecklistItem(999999); }},
-    };
-    work().selectWork(mine);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        w().status()->setStatusMessage("");
-        c.act();
-        EXPECT_EQ(status_text(w()), stale);
-        EXPECT_TRUE(w().status()->statusIsError());
-        EXPECT_EQ(steps_of(work().checklistRows()), "M");
-    }
-    EXPECT_EQ(int_of("SELECT COUNT(*) FROM checklist_items WHERE completed=0"), 2);
-
-    // An item archived elsewhere while shown: its steps stay as archived.
-    run("UPDATE work_items SET archived_at=CURRENT_TIMESTAMP WHERE title='Mine'");
-    work().setChecklistItemDone(my_step, true);
-    EXPECT_EQ(status_text(w()), stale);
-    work().deleteChecklistItem(my_step);
-    EXPECT_EQ(status_text(w()), stale);
-    work().addChecklistItem(mine, "late");
-    EXPECT_EQ(status_text(w()), "This work is no longer the selected, active work; nothing was added");
-    // And "Add" for an item other than the one shown adds nothing.
-    work().addChecklistItem(theirs, "elsewhere");
-    EXPECT_EQ(int_of("SELECT COUNT(*) FROM checklist_items"), 2);
-    EXPECT_EQ(int_of("SELECT completed FROM checklist_items WHERE id=?1", my_step), 0);
 }

@@ -131,7 +131,7 @@ TEST(WorkspaceSearch, TablePicksRankAsTheDirectoryDoes)
         table.append(s);
     PreparedDirectory prepared = prepare_directory(all, {});
     // Prepared without search texts: the first query makes them.
-    PreparedDirectory lazy = prepare_directory(table, {}, nullptr, nullptr, SearchTexts::WhenSearched);
+    PreparedDirectory lazy = prepare_directory(table, {}, nullptr, {}, SearchTexts::WhenSearched);
     EXPECT_FALSE(lazy.indexed);
     for (const char* typed : {"", "app", "APP-1", "pp", "İSTANBUL", "straße", "server", "nothing"}) {
         for (int kind : {0, 1, 2, 4}) {
@@ -141,7 +141,7 @@ TEST(WorkspaceSearch, TablePicksRankAsTheDirectoryDoes)
             query.kind_filter = kind;
             const auto expected = rank_assets(all, typed, directory_kind_word(kind));
             EXPECT_EQ(select_directory_entries(all, prepared, query), expected);
-            PreparedDirectory fresh = prepare_directory(table, {}, nullptr, nullptr, SearchTexts::WhenSearched);
+            PreparedDirectory fresh = prepare_directory(table, {}, nullptr, {}, SearchTexts::WhenSearched);
             EXPECT_EQ(select_directory_entries(table, fresh, query), expected);
             EXPECT_EQ(fresh.indexed, std::string_view(typed) != "");
         }
@@ -152,7 +152,7 @@ TEST(WorkspaceSearch, TablePicksRankAsTheDirectoryDoes)
         EXPECT_EQ(late.summary, eager.summary);
     }
     // Made again from a read with search texts, the next keeps making them.
-    PreparedDirectory next = prepare_directory(table, {}, &table, &lazy, SearchTexts::WhenSearched);
+    PreparedDirectory next = prepare_directory(table, {}, &lazy, table, SearchTexts::WhenSearched);
     EXPECT_TRUE(next.indexed);
     EXPECT_EQ(next.name_order, prepared.name_order);
 }
@@ -200,7 +200,7 @@ TEST(WorkspaceSearch, IndexRowsKeepTheirOwnNameAndText)
     std::vector<AssetSummary> changed = all;
     changed[1].name = "Renamed";
     changed[3].owner = "Bob";
-    PreparedDirectory second = prepare_directory(changed, none, &all, &first);
+    PreparedDirectory second = prepare_directory(changed, none, &first, all);
     const SearchIndex fresh = index_assets(changed);
     for (std::size_t i = 0; i < changed.size(); ++i) {
         EXPECT_EQ(second.index.name(i), fresh.name(i));
@@ -347,36 +347,6 @@ TEST(HandoverGaps, Rules)
     auto empty = build_asset_directory(none, contexts, only);
     EXPECT_TRUE(empty.rows.empty());
     EXPECT_EQ(empty.match_text, "0 matching assets");
-}
-
-using HandoverGapDb = wstest::WorkspaceDbTest;
-
-TEST_F(HandoverGapDb, ACheckIsDueStrictlyAfterNinetyDays)
-{
-    auto a = add_server("exact", "10.0.0.1", "mail");
-    auto b = add_server("older", "10.0.0.2", "mail");
-    // 90 days before the clock's now, to the second, and one second more.
-    set_context("server", a, R"({"owner":"Ana"})", "2025-03-17 12:00:00");
-    set_context("server", b, R"({"owner":"Ana"})", "2025-03-17 11:59:59");
-    auto summaries = list_asset_summaries(db(), wstest::kNow);
-    ASSERT_TRUE(summaries.has_value());
-    auto gaps = list_handover_gaps(db(), *summaries, wstest::kNow);
-    ASSERT_TRUE(gaps.has_value());
-    ASSERT_EQ(gaps->size(), 1u);
-    EXPECT_EQ(gaps->front().key, "server:" + std::to_string(b));
-    EXPECT_EQ(gaps->front().reasons, (std::vector<std::string>{kGapCheck}));
-}
-
-TEST_F(HandoverGapDb, AnUnreadableContextListsAsEmpty)
-{
-    add_server("a", "10.0.0.1");
-    set_context("server", 1, R"({"owner":"Ana","extra":1})");
-    auto summaries = list_asset_summaries(db(), wstest::kNow);
-    ASSERT_TRUE(summaries.has_value()) << summaries.error().message();
-    auto gaps = list_handover_gaps(db(), *summaries, wstest::kNow);
-    ASSERT_TRUE(gaps.has_value());
-    ASSERT_EQ(gaps->size(), 1u);
-    EXPECT_EQ((*gaps)[0].reasons.front(), kGapContact);
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST(SummaryTable, TheDirectoryReadsItAsAList)
         table.append(s);
     const AssetContextMap none;
     PreparedDirectory from_list = prepare_directory(all, none);
-    PreparedDirectory from_table = prepare_directory(table, none, nullptr, nullptr);
+    PreparedDirectory from_table = prepare_directory(table, none);
     EXPECT_EQ(from_table.count_text, from_list.count_text);
     EXPECT_EQ(from_table.name_order, from_list.name_order);
     EXPECT_EQ(from_table.has_gap, from_list.has_gap);
@@ -95,7 +95,7 @@ TEST(SummaryTable, TheDirectoryReadsItAsAList)
     SummaryTable next;
     for (const auto& s : changed)
         next.append(s);
-    PreparedDirectory again = prepare_directory(next, none, &table, &from_table);
+    PreparedDirectory again = prepare_directory(next, none, &from_table, table);
     DirectoryQuery query{.search_text = "carol"};
     EXPECT_EQ(select_directory_entries(next, again, query), (std::vector<std::size_t>{3}));
 }

@@ -13,6 +13,7 @@ FocusScope {
     property WindowShell shell: null
 
     readonly property DirectoryController directory: app.directory
+    readonly property ExpiryController expiry: app.expiry
     readonly property real base: Theme.baseFontSize
     readonly property real cardWidth: Math.min(width - 48, 680)
 
@@ -25,7 +26,7 @@ FocusScope {
         radius: 0
         borderWidth: 1
         initialFocus: cancel
-        onCloseRequested: dialog.directory.expiryReviewKey = ""
+        onCloseRequested: dialog.expiry.expiryReviewKey = ""
 
         Column {
             id: column
@@ -68,21 +69,21 @@ FocusScope {
                     Layout.fillHeight: true
                     text: "Reviewed"
                     fitToText: true
-                    onClicked: dialog.directory.reviewExpiry(dialog.directory.expiryReviewKey, 0)
+                    onClicked: dialog.expiry.reviewExpiry(dialog.expiry.expiryReviewKey, 0)
                 }
                 ThemedButton {
                     objectName: "tomorrow"
                     Layout.fillHeight: true
                     text: "Tomorrow"
                     fitToText: true
-                    onClicked: dialog.directory.reviewExpiry(dialog.directory.expiryReviewKey, 1)
+                    onClicked: dialog.expiry.reviewExpiry(dialog.expiry.expiryReviewKey, 1)
                 }
                 ThemedButton {
                     objectName: "reopen"
                     Layout.fillHeight: true
                     text: "Reopen"
                     fitToText: true
-                    onClicked: dialog.directory.reviewExpiry(dialog.directory.expiryReviewKey, 2)
+                    onClicked: dialog.expiry.reviewExpiry(dialog.expiry.expiryReviewKey, 2)
                 }
                 ThemedButton {
                     id: cancel
@@ -90,7 +91,7 @@ FocusScope {
                     Layout.fillHeight: true
                     text: "Cancel review"
                     fitToText: true
-                    onClicked: dialog.directory.expiryReviewKey = ""
+                    onClicked: dialog.expiry.expiryReviewKey = ""
                 }
                 Item { Layout.fillWidth: true }
             }

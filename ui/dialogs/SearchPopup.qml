@@ -3,9 +3,9 @@ import QtQuick.Layouts
 import Pelvo
 
 // The global search over every server, service, domain and business. What
-// it shows lives in the directory (query, results, highlight, count line,
-// error), so closing the popup loses nothing. Escape, Return with a result,
-// a click on a row and "Close search" close it.
+// it shows lives in the search area (query, results, highlight, count line)
+// and the directory (error), so closing the popup loses nothing. Escape,
+// Return with a result, a click on a row and "Close search" close it.
 FocusScope {
     id: popup
 
@@ -13,13 +13,14 @@ FocusScope {
     property WindowShell shell: null
 
     readonly property DirectoryController directory: app.directory
+    readonly property SearchController search: app.search
     readonly property real base: Theme.baseFontSize
     readonly property real columnWidth: width - 164
 
     // Up and Down work from the field and from anywhere else in the popup.
     function handleKey(event) {
         if (event.key === Qt.Key_Up || event.key === Qt.Key_Down) {
-            popup.directory.moveSearchSelection(event.key === Qt.Key_Down ? 1 : -1)
+            popup.search.moveSearchSelection(event.key === Qt.Key_Down ? 1 : -1)
             event.accepted = true
         }
     }
@@ -32,7 +33,7 @@ FocusScope {
         height: popup.height - 144
         borderWidth: 1
         initialFocus: query
-        onCloseRequested: popup.directory.searchOpen = false
+        onCloseRequested: popup.search.searchOpen = false
         Keys.onUpPressed: event => popup.handleKey(event)
         Keys.onDownPressed: event => popup.handleKey(event)
 
@@ -68,7 +69,7 @@ FocusScope {
                     Layout.fillHeight: true
                     text: "Close search"
                     fitToText: true
-                    onClicked: popup.directory.searchOpen = false
+                    onClicked: popup.search.searchOpen = false
                 }
             }
 
@@ -79,16 +80,16 @@ FocusScope {
                 Layout.preferredHeight: 36
                 accessibleLabel: "Search all assets"
                 placeholderText: "Name, IP, domain, purpose or contact"
-                text: popup.directory.referenceSearch
-                onEdited: text => popup.directory.searchQueryEdited(text)
-                onAccepted: popup.directory.openSelectedSearchResult()
+                text: popup.search.referenceSearch
+                onEdited: text => popup.search.searchQueryEdited(text)
+                onAccepted: popup.search.openSelectedSearchResult()
                 onKeyPressed: event => popup.handleKey(event)
             }
 
             PlainText {
                 objectName: "resultCount"
                 Layout.fillWidth: true
-                text: popup.directory.referenceSearchSummary
+                text: popup.search.referenceSearchSummary
                 elide: Text.ElideRight
                 color: Theme.secondaryText
             }
@@ -121,13 +122,13 @@ FocusScope {
                     Accessible.name: "Search results"
 
                     Repeater {
-                        model: popup.directory.referenceSearchRows
+                        model: popup.search.referenceSearchRows
                         delegate: SearchResultRow {
                             objectName: "searchResult"
                             width: list.width
                             height: implicitHeight
-                            selectedIndex: popup.directory.searchSelectedIndex
-                            onActivated: key => popup.directory.openSearchRow(key)
+                            selectedIndex: popup.search.searchSelectedIndex
+                            onActivated: key => popup.search.openSearchRow(key)
                         }
                     }
                 }

@@ -244,10 +244,10 @@ ApplicationWindow {
             id: checklistSlot
             objectName: "checklistDialogSlot"
             feature: "The work checklist"
-            onCloseRequested: root.app.work.checklistDialogOpen = false
+            onCloseRequested: root.app.checklist.checklistDialogOpen = false
             app: root.app; shell: windowShell
             path: "work/WorkChecklistDialog.qml"
-            condition: root.app.work.checklistDialogOpen
+            condition: root.app.checklist.checklistDialogOpen
         }
         ModalSlot {
             id: hideServerSlot
@@ -368,17 +368,17 @@ ApplicationWindow {
         feature: "Reviewing an expiry"
         app: root.app; shell: windowShell
         path: "dialogs/ExpiryReviewDialog.qml"; title: "Review expiry"
-        shown: root.app.directory.expiryReviewKey !== ""
-        reopenKey: root.app.directory.expiryReviewKey
-        onCloseRequested: root.app.directory.expiryReviewKey = ""
+        shown: root.app.expiry.expiryReviewKey !== ""
+        reopenKey: root.app.expiry.expiryReviewKey
+        onCloseRequested: root.app.expiry.expiryReviewKey = ""
     }
     PopupLayer {
         objectName: "searchPopup"
         feature: "Searching all assets"
         app: root.app; shell: windowShell
         path: "dialogs/SearchPopup.qml"; title: "Search all assets"
-        shown: root.app.directory.searchOpen
-        onCloseRequested: root.app.directory.searchOpen = false
+        shown: root.app.search.searchOpen
+        onCloseRequested: root.app.search.searchOpen = false
         onClosed: header.focusSearchButton()
     }
     PopupLayer {

@@ -13,6 +13,7 @@ FocusScope {
     required property AppWindowInterface app
     property WindowShell shell: null
     readonly property WorkController work: app.work
+    readonly property ChecklistController checklist: app.checklist
     // 64-bit; this Qt's linter knows no 64-bit property type.
     readonly property real selectedId: work.selectedWorkId // qmllint disable type
 
@@ -80,7 +81,7 @@ FocusScope {
             width: 70
             height: 30
             text: "Close"
-            onClicked: dialog.work.checklistDialogOpen = false
+            onClicked: dialog.checklist.checklistDialogOpen = false
         }
         PlainText {
             objectName: "explanation"
@@ -112,18 +113,18 @@ FocusScope {
                 Repeater {
                     id: steps
                     objectName: "checklistRepeater"
-                    model: dialog.work.checklistRows
+                    model: dialog.checklist.checklistRows
                     delegate: ChecklistItemRow {
                         required property int index
                         width: 512
                         // The handler replaces the rows, this one included: the
                         // dialog carries the rest out.
                         onDoneRequested: (stepId, done) => dialog.act(index, stepId, "toggle",
-                                                                      () => dialog.work.setChecklistItemDone(stepId, done))
+                                                                      () => dialog.checklist.setChecklistItemDone(stepId, done))
                         onMoveRequested: (stepId, direction) => dialog.act(index, stepId, direction < 0 ? "up" : "down",
-                                                                           () => dialog.work.moveChecklistItem(stepId, direction))
+                                                                           () => dialog.checklist.moveChecklistItem(stepId, direction))
                         onDeleteRequested: stepId => dialog.act(index, stepId, "remove",
-                                                                () => dialog.work.deleteChecklistItem(stepId))
+                                                                () => dialog.checklist.deleteChecklistItem(stepId))
                     }
                 }
             }
@@ -145,8 +146,8 @@ FocusScope {
             height: 38
             placeholderText: "Add a verification or execution step"
             accessibleLabel: "New checklist step"
-            text: dialog.work.newChecklistItem
-            onEdited: value => dialog.work.newChecklistItem = value
+            text: dialog.checklist.newChecklistItem
+            onEdited: value => dialog.checklist.newChecklistItem = value
         }
         ThemedButton {
             objectName: "addButton"
@@ -155,7 +156,7 @@ FocusScope {
             width: 84
             height: 38
             text: "Add"
-            onClicked: dialog.work.addChecklistItem(dialog.selectedId, dialog.work.newChecklistItem)
+            onClicked: dialog.checklist.addChecklistItem(dialog.selectedId, dialog.checklist.newChecklistItem)
         }
     }
 }

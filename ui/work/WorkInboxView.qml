@@ -27,8 +27,6 @@ Item {
     // The selected item's id is 64-bit and reads as a number; this Qt's
     // linter knows no 64-bit property type.
     readonly property real selectedId: work.selectedWorkId // qmllint disable type
-    readonly property var kindWords: ["change", "task", "renewal", "incident", "migration", "launch", "maintenance"]
-    readonly property var statusWords: ["inbox", "planned", "ready", "in_progress", "blocked", "done", "cancelled"]
 
     function save() {
         work.saveWork(selectedId, work.workTitle, work.workKind, work.workStatus, work.workPriority,
@@ -181,7 +179,7 @@ Item {
                 height: 30
                 text: "Checklist"
                 enabled: view.selectedId !== 0
-                onClicked: view.work.openChecklist()
+                onClicked: view.app.checklist.openChecklist()
             }
             ThemedButton {
                 objectName: "archiveButton"
@@ -224,10 +222,10 @@ Item {
                 width: 118
                 height: 34
                 accessibleLabel: "Type"
-                model: ["Change", "Task", "Renewal", "Incident", "Migration", "Launch", "Maintenance"]
+                model: view.work.workKindLabels
                 onSelected: {
                     view.work.workKindIndex = currentIndex
-                    view.work.workKind = view.kindWords[currentIndex] ?? "maintenance"
+                    view.work.workKind = view.work.workKindWords[currentIndex] ?? "maintenance"
                 }
             }
             Binding { target: kindBox; property: "currentIndex"; value: view.work.workKindIndex }
@@ -240,10 +238,10 @@ Item {
                 width: Math.max(90, Math.min(136, view.fullWidth - 226))
                 height: 34
                 accessibleLabel: "Status"
-                model: ["Inbox", "Planned", "Ready", "In progress", "Blocked", "Done", "Cancelled"]
+                model: view.work.workStatusLabels
                 onSelected: {
                     view.work.workStatusIndex = currentIndex
-                    view.work.workStatus = view.statusWords[currentIndex] ?? "cancelled"
+                    view.work.workStatus = view.work.workStatusWords[currentIndex] ?? "cancelled"
                 }
             }
             Binding { target: statusBox; property: "currentIndex"; value: view.work.workStatusIndex }

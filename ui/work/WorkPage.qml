@@ -11,6 +11,15 @@ Item {
     required property AppWindowInterface app
     property WindowShell shell: null
     readonly property WorkController work: app.work
+
+    // A filter's choices: "all" first, then the labels the work area gives.
+    function withAll(all, labels) {
+        const out = [all]
+        for (let i = 0; i < labels.length; ++i)
+            out.push(labels[i])
+        return out
+    }
+
     // Page width and height.
     readonly property real pw: width
     readonly property real ph: height
@@ -96,7 +105,7 @@ Item {
         width: Math.max(90, fitWidth())
         height: 32
         accessibleLabel: "Type filter"
-        model: ["All types", "Change", "Task", "Renewal", "Incident", "Migration", "Launch", "Maintenance"]
+        model: page.withAll("All types", page.work.workKindLabels)
         onSelected: {
             page.work.workKindFilter = currentIndex
             page.filter()
@@ -112,7 +121,7 @@ Item {
         width: Math.max(90, fitWidth())
         height: 32
         accessibleLabel: "Status filter"
-        model: ["All status", "Inbox", "Planned", "Ready", "In progress", "Blocked", "Done", "Cancelled"]
+        model: page.withAll("All status", page.work.workStatusLabels)
         onSelected: {
             page.work.workStatusFilter = currentIndex
             page.filter()

@@ -373,7 +373,7 @@ ScrollArea {
             y: panel.placement.ys[panel.firstCell("reminder") + index] ?? 0
             width: panel.contentWidth
             height: panel.placement.heights[panel.firstCell("reminder") + index] ?? 0
-            onReview: k => panel.directory.openSearchResult(k)
+            onReview: k => panel.app.expiry.openSearchResult(k)
             onImplicitHeightChanged: panel.setCardHeight("reminder" + index, implicitHeight)
             Component.onCompleted: panel.setCardHeight("reminder" + index, implicitHeight)
         }

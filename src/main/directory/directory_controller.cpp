@@ -130,7 +130,7 @@ void DirectoryController::publishGrid(Summaries summaries, const std::vector<std
                     &DirectoryController::directoryMatchSummaryChanged);
 }
 
-void DirectoryController::publishOverview(const PreparedDirectory& prepared, const ReminderList& reminders, int page)
+void DirectoryController::publishOverview(const OverviewLists& prepared, const ReminderList& reminders, int page)
 {
     assign_property(this, m_workspaceHasAssets, prepared.has_assets, &DirectoryController::workspaceHasAssetsChanged);
     assign_property(this, m_directorySummary, to_qstring(prepared.count_text),
@@ -158,7 +158,7 @@ Status DirectoryController::refresh(bool reload)
     query.kind_filter = m_directoryKindFilter;
     query.handover_gaps_only = m_handoverGapsOnly;
     query.sort = m_directorySortColumn;
-    query.workspace_search_text = to_utf8(m_referenceSearch);
+    query.workspace_search_text = to_utf8(m_app.search()->referenceSearch());
     const int page = m_app.navigation()->currentPage();
     if (readsOverviewAlone(page, query))
         return refreshOverview(reload, page, std::move(query));
@@ -181,7 +181,8 @@ Status DirectoryController::refresh(bool reload)
         // for the first query (the overview and the reminders never need
         // them).
         const bool sameDb = m_summariesDb == db && m_loads > 0;
-        m_prepared = prepare_directory(m_summaries, shared.data.contexts, sameDb ? &m_prepared : nullptr);
+        m_prepared = prepare_directory(m_summaries, shared.data.contexts, sameDb ? &m_prepared : nullptr, {},
+                                       SearchTexts::WhenSearched);
         m_summariesDb = db;
         m_summariesFrom = shared.generation;
         ++m_loads;
@@ -208,10 +209,7 @@ Status DirectoryController::refresh(bool reload)
 
     WorkspaceSearch search = search_workspace(m_summaries, m_prepared, query.workspace_search_text);
     m_lastQuery.workspace_search_text = query.workspace_search_text;
-    // The popup keeps the rows that stay and moves them (no rebuild of 50 rows a keystroke).
-    publish(m_referenceSearchRows, entries(search.results), false);
-    assign_property(this, m_referenceSearchSummary, to_qstring(search.summary),
-                    &DirectoryController::referenceSearchSummaryChanged);
+    m_app.search()->showResults(entries(search.results), to_qstring(search.summary));
     if (!dataMoved)
         return {};
 
@@ -280,9 +278,7 @@ Status DirectoryController::refreshOverview(bool reload, int page, DirectoryQuer
     QList<AssetEntry> hits;
     for (std::size_t i = 0; i < first.size() && i < kWorkspaceSearchCap; ++i)
         hits.append(entry(asset_list_row(first[i])));
-    publish(m_referenceSearchRows, std::move(hits), false);
-    assign_property(this, m_referenceSearchSummary, to_qstring(workspace_search_count_text(digest.total)),
-                    &DirectoryController::referenceSearchSummaryChanged);
+    m_app.search()->showResults(std::move(hits), to_qstring(workspace_search_count_text(digest.total)));
     m_lastQuery = std::move(query);
 
     publishOverview(digest.overview, *reminders, page);
@@ -301,9 +297,6 @@ void DirectoryController::checkWorkspaceHasAssets()
 void DirectoryController::resetTransientState()
 {
     closeAssetDetails();
-    setSearchOpen(false);
-    setExpiryReviewKey({});
-    setReferenceSearch({});
     setDirectorySearchText({});
     setReminderFilter(0);
     assign_property(this, m_directoryError, QString(), &DirectoryController::directoryErrorChanged);
@@ -339,7 +332,7 @@ void DirectoryController::pollDataChanges()
         return;
     PollScreen screen;
     screen.current_page = m_app.navigation()->currentPage();
-    screen.workspace_search_open = m_searchOpen;
+    screen.workspace_search_open = m_app.search()->searchOpen();
     screen.asset_details_open = m_assetDetailsOpen;
     screen.user_editing = m_userEditing;
     auto outcome = m_poller.poll(db(), screen);
@@ -486,18 +479,6 @@ void DirectoryController::openAssetDocumentation()
         showResult(openDocumentation(), From::Panel);
 }
 
-void DirectoryController::reviewExpiry(const QString& key, int action)
-{
-    if (!m_db)
-        return;
-    if (auto r = record_reminder_review(db(), to_utf8(key), action, *m_clock); !r) {
-        showResult(r);
-        return;
-    }
-    setExpiryReviewKey(QString());
-    showResult(refresh(false));
-}
-
 void DirectoryController::startQuickAction(int action)
 {
     auto* nav = m_app.navigation();
@@ -561,53 +542,6 @@ void DirectoryController::showAssetOnMap(const QString& key)
     closeAssetDetails();
     m_app.navigation()->openPage(Pages::AssetMap);
     m_app.map()->focusMapResource(6, key);
-}
-
-void DirectoryController::openSearchResult(const QString& key)
-{
-    const auto parsed = parse_reminder_key(to_utf8(key));
-    if (!parsed)
-        return;
-    if (parsed->kind == ReminderKey::Kind::Work) {
-        m_app.navigation()->openPage(Pages::Work);
-        m_app.work()->selectWork(parsed->id);
-        return;
-    }
-    selectAsset(QStringLiteral("domain:") + QString::number(parsed->id));
-    setExpiryReviewKey(key);
-}
-
-void DirectoryController::searchQueryEdited(const QString& text)
-{
-    setReferenceSearch(text);
-    setSearchSelectedIndex(0);
-    setDirectoryRefreshPending(true);
-}
-
-void DirectoryController::moveSearchSelection(int step)
-{
-    const int last = m_referenceSearchRows.size() - 1;
-    const int next = step > 0 ? std::min(last, m_searchSelectedIndex + 1) : m_searchSelectedIndex - 1;
-    // Without results the highlight stays on the first row to come.
-    setSearchSelectedIndex(std::max(next, 0));
-}
-
-void DirectoryController::openSelectedSearchResult()
-{
-    // Return may come before the typing timer: search the text as it is.
-    refreshAssetDirectory();
-    const int n = m_referenceSearchRows.size();
-    if (n == 0)
-        return;
-    const QString key = m_referenceSearchRows.at(std::clamp(m_searchSelectedIndex, 0, n - 1)).key;
-    setSearchOpen(false);
-    selectAsset(key);
-}
-
-void DirectoryController::openSearchRow(const QString& key)
-{
-    setSearchOpen(false);
-    selectAsset(key);
 }
 
 void DirectoryController::reportUnavailable(const QString& feature)

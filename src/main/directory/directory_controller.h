@@ -1,7 +1,8 @@
 #pragma once
 
 // The workspace pages (overview, assets, reminders) and the floating asset
-// details panel. QML calls the invokable methods (`app.directory.selectAsset`);
+// details panel; the global search (`app.search`) and the expiry review
+// (`app.expiry`) take their results and calendar from here. QML calls the invokable methods (`app.directory.selectAsset`);
 // each is the whole handler. The directory is rebuilt from summaries held in
 // memory; they are read again only when the database's change counters moved.
 
@@ -54,8 +55,6 @@ class DirectoryController : public QObject {
     Q_PROPERTY(pelvo::RowListModelBase* directoryBusinessRows READ directoryBusinessRowsModel CONSTANT)
     Q_PROPERTY(pelvo::RowListModelBase* recentlyCheckedItems READ recentlyCheckedItemsModel CONSTANT)
     Q_PROPERTY(pelvo::RowListModelBase* flaggedAssetRows READ flaggedAssetRowsModel CONSTANT)
-    Q_PROPERTY(pelvo::RowListModelBase* referenceSearchRows READ referenceSearchRowsModel CONSTANT)
-    Q_PROPERTY(QString referenceSearchSummary READ referenceSearchSummary NOTIFY referenceSearchSummaryChanged)
     Q_PROPERTY(int openReminderCount READ openReminderCount NOTIFY openReminderCountChanged)
     Q_PROPERTY(pelvo::RowListModelBase* reminderRows READ reminderRowsModel CONSTANT)
     // The directory's inputs.
@@ -63,11 +62,7 @@ class DirectoryController : public QObject {
     Q_PROPERTY(int directoryKindFilter MEMBER m_directoryKindFilter NOTIFY directoryKindFilterChanged)
     Q_PROPERTY(int directorySortColumn MEMBER m_directorySortColumn NOTIFY directorySortColumnChanged)
     Q_PROPERTY(bool handoverGapsOnly MEMBER m_handoverGapsOnly NOTIFY handoverGapsOnlyChanged)
-    Q_PROPERTY(QString referenceSearch MEMBER m_referenceSearch NOTIFY referenceSearchChanged)
     Q_PROPERTY(int reminderFilter MEMBER m_reminderFilter NOTIFY reminderFilterChanged)
-    Q_PROPERTY(bool searchOpen MEMBER m_searchOpen NOTIFY searchOpenChanged)
-    Q_PROPERTY(int searchSelectedIndex MEMBER m_searchSelectedIndex NOTIFY searchSelectedIndexChanged)
-    Q_PROPERTY(QString expiryReviewKey MEMBER m_expiryReviewKey NOTIFY expiryReviewKeyChanged)
     // The window tells whether the user is typing in a text field: a change
     // found by the poll then waits.
     Q_PROPERTY(bool userEditing MEMBER m_userEditing NOTIFY userEditingChanged)
@@ -110,9 +105,14 @@ public:
     // window that opens on a page without the directory: the directory
     // itself is read when a page shows it.
     void checkWorkspaceHasAssets();
-    // Closes the panel, the search and the review and clears the directory's
-    // search, message and selection (the workspace was swapped).
+    // Closes the panel and clears the directory's search, message and
+    // selection (the workspace was swapped).
     void resetTransientState();
+    // The outcome of a workspace action on the page's message line.
+    void showOutcome(const Status& outcome) { showResult(outcome); }
+    // The workspace and the calendar the reminders follow; null before attach.
+    [[nodiscard]] sqlite3* workspaceDb() const { return m_db ? db() : nullptr; }
+    [[nodiscard]] const CalendarClock& calendar() const { return *m_clock; }
 
     // The window's and the page's calls.
     Q_INVOKABLE virtual void refreshAssetDirectory();
@@ -128,22 +128,9 @@ public:
     Q_INVOKABLE virtual void closeAssetDetails();
     Q_INVOKABLE virtual void runConnectionAction(int index);
     Q_INVOKABLE virtual void openAssetDocumentation();
-    Q_INVOKABLE virtual void reviewExpiry(const QString& key, int action);
     Q_INVOKABLE virtual void startQuickAction(int action);
     Q_INVOKABLE virtual void openLinkedResource(const QString& key);
     Q_INVOKABLE virtual void showAssetOnMap(const QString& key);
-    // A reminder's "Review": the work page for "work:{id}"; for
-    // "domain:{id}:{date}" the domain's details and then the expiry review.
-    Q_INVOKABLE virtual void openSearchResult(const QString& key);
-    // The global search popup: Up (-1) and Down (+1) move the highlight
-    // within the results; Return opens the highlighted result of the text as
-    // it is now; a click opens its row. Opening a result closes the popup.
-    // Typing: the highlight goes back to the first row and the results
-    // follow once the refresh timer fires.
-    Q_INVOKABLE virtual void searchQueryEdited(const QString& text);
-    Q_INVOKABLE virtual void moveSearchSelection(int step);
-    Q_INVOKABLE virtual void openSelectedSearchResult();
-    Q_INVOKABLE virtual void openSearchRow(const QString& key);
     // The buttons of features this build lacks say so on the status line.
     Q_INVOKABLE virtual void reportUnavailable(const QString& feature);
 
@@ -152,7 +139,6 @@ public:
     [[nodiscard]] RowListModel<AssetEntry>& directoryBusinessRows() { return m_directoryBusinessRows; }
     [[nodiscard]] RowListModel<AssetEntry>& recentlyCheckedItems() { return m_recentlyCheckedItems; }
     [[nodiscard]] RowListModel<AssetEntry>& flaggedAssetRows() { return m_flaggedAssetRows; }
-    [[nodiscard]] RowListModel<AssetEntry>& referenceSearchRows() { return m_referenceSearchRows; }
     [[nodiscard]] RowListModel<ExpiryRow>& reminderRows() { return m_reminderRows; }
     [[nodiscard]] RowListModel<DetailFact>& assetDetailFields() { return m_assetDetailFields; }
     [[nodiscard]] RowListModel<DetailFact>& assetDetailLinks() { return m_assetDetailLinks; }
@@ -162,7 +148,6 @@ public:
     RowListModelBase* directoryBusinessRowsModel() { return &m_directoryBusinessRows; }
     RowListModelBase* recentlyCheckedItemsModel() { return &m_recentlyCheckedItems; }
     RowListModelBase* flaggedAssetRowsModel() { return &m_flaggedAssetRows; }
-    RowListModelBase* referenceSearchRowsModel() { return &m_referenceSearchRows; }
     RowListModelBase* reminderRowsModel() { return &m_reminderRows; }
     RowListModelBase* assetDetailFieldsModel() { return &m_assetDetailFields; }
     RowListModelBase* assetDetailLinksModel() { return &m_assetDetailLinks; }
@@ -174,17 +159,12 @@ public:
     [[nodiscard]] const QString& directoryMatchSummary() const { return m_directoryMatchSummary; }
     [[nodiscard]] const QString& directoryError() const { return m_directoryError; }
     [[nodiscard]] int handoverGapCount() const { return m_handoverGapCount; }
-    [[nodiscard]] const QString& referenceSearchSummary() const { return m_referenceSearchSummary; }
     [[nodiscard]] int openReminderCount() const { return m_openReminderCount; }
     [[nodiscard]] const QString& directorySearchText() const { return m_directorySearchText; }
     [[nodiscard]] int directoryKindFilter() const { return m_directoryKindFilter; }
     [[nodiscard]] int directorySortColumn() const { return m_directorySortColumn; }
     [[nodiscard]] bool handoverGapsOnly() const { return m_handoverGapsOnly; }
-    [[nodiscard]] const QString& referenceSearch() const { return m_referenceSearch; }
     [[nodiscard]] int reminderFilter() const { return m_reminderFilter; }
-    [[nodiscard]] bool searchOpen() const { return m_searchOpen; }
-    [[nodiscard]] int searchSelectedIndex() const { return m_searchSelectedIndex; }
-    [[nodiscard]] const QString& expiryReviewKey() const { return m_expiryReviewKey; }
     [[nodiscard]] bool userEditing() const { return m_userEditing; }
     [[nodiscard]] bool directoryRefreshPending() const { return m_directoryRefreshPending; }
     [[nodiscard]] const QList<qreal>& directoryColumnWidths() const { return m_directoryColumnWidths; }
@@ -208,11 +188,7 @@ public:
     void setDirectoryKindFilter(int v) { assign_property(this, m_directoryKindFilter, v, &DirectoryController::directoryKindFilterChanged); }
     void setDirectorySortColumn(int v) { assign_property(this, m_directorySortColumn, v, &DirectoryController::directorySortColumnChanged); }
     void setHandoverGapsOnly(bool v) { assign_property(this, m_handoverGapsOnly, v, &DirectoryController::handoverGapsOnlyChanged); }
-    void setReferenceSearch(const QString& v) { assign_property(this, m_referenceSearch, v, &DirectoryController::referenceSearchChanged); }
     void setReminderFilter(int v) { assign_property(this, m_reminderFilter, v, &DirectoryController::reminderFilterChanged); }
-    void setSearchOpen(bool v) { assign_property(this, m_searchOpen, v, &DirectoryController::searchOpenChanged); }
-    void setSearchSelectedIndex(int v) { assign_property(this, m_searchSelectedIndex, v, &DirectoryController::searchSelectedIndexChanged); }
-    void setExpiryReviewKey(const QString& v) { assign_property(this, m_expiryReviewKey, v, &DirectoryController::expiryReviewKeyChanged); }
     void setUserEditing(bool v) { assign_property(this, m_userEditing, v, &DirectoryController::userEditingChanged); }
     void setDirectoryRefreshPending(bool v) { assign_property(this, m_directoryRefreshPending, v, &DirectoryController::directoryRefreshPendingChanged); }
     void setDirectoryColumnWidths(const QList<qreal>& v) { assign_property(this, m_directoryColumnWidths, v, &DirectoryController::directoryColumnWidthsChanged); }
@@ -229,17 +205,12 @@ signals:
     void directoryMatchSummaryChanged();
     void directoryErrorChanged();
     void handoverGapCountChanged();
-    void referenceSearchSummaryChanged();
     void openReminderCountChanged();
     void directorySearchTextChanged();
     void directoryKindFilterChanged();
     void directorySortColumnChanged();
     void handoverGapsOnlyChanged();
-    void referenceSearchChanged();
     void reminderFilterChanged();
-    void searchOpenChanged();
-    void searchSelectedIndexChanged();
-    void expiryReviewKeyChanged();
     void userEditingChanged();
     void directoryRefreshPendingChanged();
     void directoryColumnWidthsChanged();
@@ -279,7 +250,7 @@ private:
     // Whether the table's query differs from the one it last showed.
     [[nodiscard]] bool gridQueryMoved(const DirectoryQuery& query) const;
     void publishGrid(Summaries summaries, const std::vector<std::size_t>& picked, std::size_t matches);
-    void publishOverview(const PreparedDirectory& prepared, const ReminderList& reminders, int page);
+    void publishOverview(const OverviewLists& prepared, const ReminderList& reminders, int page);
     // A stable row id per asset key, so a row that stays is updated in place.
     int gridId(const QString& key);
 
@@ -314,7 +285,6 @@ private:
     RowListModel<AssetEntry> m_directoryBusinessRows{this};
     RowListModel<AssetEntry> m_recentlyCheckedItems{this};
     RowListModel<AssetEntry> m_flaggedAssetRows{this};
-    RowListModel<AssetEntry> m_referenceSearchRows{this};
     RowListModel<ExpiryRow> m_reminderRows{this};
     RowListModel<DetailFact> m_assetDetailFields{this};
     RowListModel<DetailFact> m_assetDetailLinks{this};
@@ -326,17 +296,12 @@ private:
     QString m_directoryMatchSummary;
     QString m_directoryError;
     int m_handoverGapCount = 0;
-    QString m_referenceSearchSummary;
     int m_openReminderCount = 0;
     QString m_directorySearchText;
     int m_directoryKindFilter = 0;
     int m_directorySortColumn = -1;
     bool m_handoverGapsOnly = false;
-    QString m_referenceSearch;
     int m_reminderFilter = 0;
-    bool m_searchOpen = false;
-    int m_searchSelectedIndex = 0;
-    QString m_expiryReviewKey;
     bool m_userEditing = false;
     bool m_directoryRefreshPending = false;
     QList<qreal> m_directoryColumnWidths{180.0, 180.0, 100.0, 160.0, 120.0, 120.0, 140.0, 100.0, 100.0};

@@ -43,6 +43,8 @@ void reload_workspace_views(AppWindowInterface& w, const DemoCells& cells,
 void clear_workspace_selection(AppWindowInterface& window)
 {
     window.directory()->resetTransientState();
+    window.search()->reset();
+    window.expiry()->setExpiryReviewKey({});
 
     window.map()->resetViewState();
 
@@ -80,7 +82,7 @@ void clear_workspace_selection(AppWindowInterface& window)
     }
     auto* work = window.work();
     work->setSelectedWorkId(0);
-    work->setChecklistDialogOpen(false);
+    window.checklist()->setChecklistDialogOpen(false);
     work->workRows().clear();
     work->workGridRows().clear();
     work->refreshWork();

@@ -170,8 +170,8 @@ shell::NavigationBlockers WindowShell::navigationBlockers() const
         .guide_open = self->navigation()->guideOpen(),
         .ports_dialog_open = self->ports()->portsDialogOpen(),
         .appearance_open = self->preferences()->appearanceOpen(),
-        .search_open = self->directory()->searchOpen(),
-        .expiry_review_open = !self->directory()->expiryReviewKey().isEmpty(),
+        .search_open = self->search()->searchOpen(),
+        .expiry_review_open = !self->expiry()->expiryReviewKey().isEmpty(),
     };
 }
 
@@ -190,7 +190,7 @@ shell::SearchBlockers WindowShell::searchBlockers() const
         .import_dialog_open = a->tableImport()->importDialogOpen(),
         .ports_dialog_open = a->ports()->portsDialogOpen(),
         .hosting_server_dialog_open = a->records()->hostingServerDialogOpen(),
-        .expiry_review_open = !a->directory()->expiryReviewKey().isEmpty(),
+        .expiry_review_open = !a->expiry()->expiryReviewKey().isEmpty(),
     };
 }
 
@@ -223,8 +223,8 @@ void WindowShell::openSearch()
     refreshDerived();  // the page editor state must be current
     if (shell::search_blocked(searchBlockers()))
         return;
-    m_app->directory()->setSearchSelectedIndex(0);
-    m_app->directory()->setSearchOpen(true);
+    m_app->search()->setSearchSelectedIndex(0);
+    m_app->search()->setSearchOpen(true);
     m_app->directory()->refreshAssetDirectory();
 }
 

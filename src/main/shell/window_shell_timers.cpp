@@ -64,7 +64,7 @@ shell::TimerInputs WindowShell::timer_inputs() const
         .directory_refresh_pending = a->directory()->directoryRefreshPending(),
         .current_page = a->navigation()->currentPage(),
         .show_account_fields = a->records()->showAccountFields(),
-        .search_open = a->directory()->searchOpen(),
+        .search_open = a->search()->searchOpen(),
         .asset_details_open = a->directory()->assetDetailsOpen(),
     };
 }

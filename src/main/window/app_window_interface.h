@@ -10,6 +10,8 @@
 #include "main/cell_edit/cell_edit_controller.h"
 #include "main/collection/collection_controller.h"
 #include "main/directory/directory_controller.h"
+#include "main/directory/expiry_controller.h"
+#include "main/directory/search_controller.h"
 #include "main/discovery/discovery_controller.h"
 #include "main/handover/handover_controller.h"
 #include "main/map/map_controller.h"
@@ -28,6 +30,7 @@
 #include "main/updates/updates_controller.h"
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
+#include "main/work/checklist_controller.h"
 #include "main/work/work_controller.h"
 #include "operational/inventory_cache.h"
 
@@ -58,7 +61,10 @@ class AppWindowInterface : public QObject {
     Q_PROPERTY(pelvo::FileChooserBridge* fileChooser READ fileChooser CONSTANT)
     Q_PROPERTY(pelvo::UpdatesController* updates READ updates CONSTANT)
     Q_PROPERTY(pelvo::WorkController* work READ work CONSTANT)
+    Q_PROPERTY(pelvo::ChecklistController* checklist READ checklist CONSTANT)
     Q_PROPERTY(pelvo::DirectoryController* directory READ directory CONSTANT)
+    Q_PROPERTY(pelvo::SearchController* search READ search CONSTANT)
+    Q_PROPERTY(pelvo::ExpiryController* expiry READ expiry CONSTANT)
 
 public:
     explicit AppWindowInterface(QObject* parent = nullptr) : AppWindowInterface(parent, Makers{}) {}
@@ -82,7 +88,10 @@ public:
     [[nodiscard]] FileChooserBridge* fileChooser() { return m_fileChooser; }
     [[nodiscard]] UpdatesController* updates() { return m_updates; }
     [[nodiscard]] WorkController* work() { return m_work; }
+    [[nodiscard]] ChecklistController* checklist() { return m_checklist; }
     [[nodiscard]] DirectoryController* directory() { return m_directory; }
+    [[nodiscard]] SearchController* search() { return m_search; }
+    [[nodiscard]] ExpiryController* expiry() { return m_expiry; }
 
     // The platform the window's own calls use (clipboard, browser, timers).
     void attachPlatform(PlatformServices services) { m_services = std::move(services); }
@@ -110,6 +119,8 @@ protected:
         Make<SitesController> sites = [](AppWindowInterface& app) { return new SitesController(app); };
         Make<PortsController> ports = [](AppWindowInterface& app) { return new PortsController(app); };
         Make<DirectoryController> directory = [](AppWindowInterface& app) { return new DirectoryController(app); };
+        Make<SearchController> search = [](AppWindowInterface& app) { return new SearchController(app); };
+        Make<ExpiryController> expiry = [](AppWindowInterface& app) { return new ExpiryController(app); };
         Make<HandoverController> handover = [](AppWindowInterface& app) { return new HandoverController(app); };
         Make<RestoreController> restore = [](AppWindowInterface& app) { return new RestoreController(app); };
         Make<PortCheckController> portCheck = [](AppWindowInterface& app) { return new PortCheckController(app); };
@@ -123,6 +134,7 @@ protected:
         Make<NavigationController> navigation = [](AppWindowInterface& app) { return new NavigationController(app); };
         Make<UpdatesController> updates = [](AppWindowInterface& app) { return new UpdatesController(app); };
         Make<WorkController> work = [](AppWindowInterface& app) { return new WorkController(app); };
+        Make<ChecklistController> checklist = [](AppWindowInterface& app) { return new ChecklistController(app); };
         Make<CollectionController> collection = [](AppWindowInterface& app) {
             return new CollectionController(app);
         };
@@ -134,9 +146,10 @@ protected:
           m_preferences(make.preferences(*this)), m_cellEdit(new CellEditController(*this)),
           m_map(new MapController(*this)), m_discovery(make.discovery(*this)),
           m_collection(make.collection(*this)), m_tableImport(make.tableImport(*this)),
-          m_updates(make.updates(*this)), m_work(make.work(*this)),
+          m_updates(make.updates(*this)), m_work(make.work(*this)), m_checklist(make.checklist(*this)),
           m_servers(make.servers(*this)), m_sites(make.sites(*this)), m_ports(make.ports(*this)),
-          m_directory(make.directory(*this)), m_handover(make.handover(*this)), m_restore(make.restore(*this)),
+          m_directory(make.directory(*this)), m_search(make.search(*this)), m_expiry(make.expiry(*this)),
+          m_handover(make.handover(*this)), m_restore(make.restore(*this)),
           m_fileChooser(new FileChooserBridge(this)), m_portCheck(make.portCheck(*this)), m_records(make.records(*this))
     {
     }
@@ -154,10 +167,13 @@ private:
     TableImportController* m_tableImport;
     UpdatesController* m_updates;
     WorkController* m_work;
+    ChecklistController* m_checklist;
     ServersController* m_servers;
     SitesController* m_sites;
     PortsController* m_ports;
     DirectoryController* m_directory;
+    SearchController* m_search;
+    ExpiryController* m_expiry;
     HandoverController* m_handover;
     RestoreController* m_restore;
     FileChooserBridge* m_fileChooser;

@@ -1,9 +1,9 @@
 #include "main/work/work_controller.h"
 
 #include <fmt/format.h>
-#include <sqlite3.h>
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,12 +15,12 @@
 #include "main/work/work_orders.h"
 #include "main/work/work_rows.h"
 #include "storage/text.h"
-#include "storage/work_checklist.h"
 #include "storage/work_impact.h"
 #include "storage/work_items.h"
 #include "storage/work_readiness.h"
 #include "storage/work_save.h"
 #include "storage/work_scope.h"
+#include "storage/work_status.h"
 
 namespace pelvo {
 
@@ -28,8 +28,6 @@ namespace {
 
 constexpr const char* kNewItemHint = "Add a project or resource scope";
 constexpr const char* kReviewScope = "Review scope";
-constexpr const char* kInactiveWork = "This work is no longer the selected, active work; nothing was added";
-constexpr const char* kStaleChecklist = "This checklist step is no longer part of the selected work; nothing was changed";
 
 // Ticks the first entry with the id and returns the new number of ticked
 // entries; nothing when no entry has the id.
@@ -101,9 +99,50 @@ int next_step_code(ReadinessStep step)
 
 int as_int(std::int64_t n) { return static_cast<int>(std::min<std::int64_t>(n, 2147483647)); }
 
+// "a, b, or c".
+std::string either_of(std::span<const std::string_view> words)
+{
+    std::string out;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0)
+            out += i + 1 == words.size() ? ", or " : ", ";
+        out += words[i];
+    }
+    return out;
+}
+
+template <class Enum, class Text>
+QStringList texts_of(std::size_t count, Text text)
+{
+    QStringList out;
+    for (std::size_t i = 0; i < count; ++i)
+        out.append(to_qstring(text(static_cast<Enum>(i))));
+    return out;
+}
+
 }  // namespace
 
 WorkController::WorkController(AppWindowInterface& app) : QObject(&app), m_app(app) {}
+
+QStringList WorkController::workKindWords()
+{
+    return texts_of<WorkKind>(work_kind_texts().size(), work_kind_text);
+}
+
+QStringList WorkController::workKindLabels()
+{
+    return texts_of<WorkKind>(work_kind_texts().size(), work_kind_label);
+}
+
+QStringList WorkController::workStatusWords()
+{
+    return texts_of<WorkStatus>(work_status_texts().size(), work_status_text);
+}
+
+QStringList WorkController::workStatusLabels()
+{
+    return texts_of<WorkStatus>(work_status_texts().size(), work_status_label);
+}
 
 void WorkController::attach(WorkspaceDb db, std::shared_ptr<WorkListState> list)
 {
@@ -174,9 +213,7 @@ void WorkController::refreshWork()
     set(m_workStart, QString(), &WorkController::workStartChanged);
     set(m_workDue, QString(), &WorkController::workDueChanged);
     set(m_workNotes, QString(), &WorkController::workNotesChanged);
-    m_checklistRows.clear();
-    set(m_newChecklistItem, QString(), &WorkController::newChecklistItemChanged);
-    setChecklistDialogOpen(false);
+    m_app.checklist()->clear();
     // Nothing of the item shown before carries over: its ticks would be
     // saved with the new item, its impact would offer actions on nothing.
     if (!attached() || !loadScope(0))
@@ -322,27 +359,20 @@ void WorkController::clearImpacts()
     set(m_impactTruncated, false, &WorkController::impactTruncatedChanged);
 }
 
-Status WorkController::refreshChecklist(qint64 workId)
-{
-    auto items = list_checklist_items(db(), workId);
-    if (!items)
-        return fail(items.error());
-    QList<ChecklistRow> rows;
-    for (const ChecklistItem& item : *items)
-        rows.append({to_qstring(item.title), item.id, item.completed});
-    m_checklistRows.resetRows(std::move(rows));
-    return {};
-}
-
-bool WorkController::reloadItem(qint64 workId, bool withChecklist)
+Result<bool> WorkController::reloadItem(qint64 workId, bool withChecklist)
 {
     auto item = find_active_work_item(db(), workId);
-    if (!item || !*item)
+    if (!item)
+        return fail(item.error());
+    if (!*item)
         return false;
     showInEditor(**item);
-    (void)loadScope(workId);
-    if (withChecklist)
-        (void)refreshChecklist(workId);
+    Status scope = loadScope(workId);
+    Status steps = withChecklist ? m_app.checklist()->refresh(workId) : Status{};
+    if (!scope)
+        return fail(scope.error());
+    if (!steps)
+        return fail(steps.error());
     return true;
 }
 
@@ -361,12 +391,12 @@ void WorkController::saveWork(qint64 id, const QString& title, const QString& ki
         return;
     auto parsed_kind = parse_work_kind(to_utf8(kind.trimmed()));
     if (!parsed_kind) {
-        show_error_message(m_app, "Type must be change, task, renewal, incident, migration, launch, or maintenance");
+        show_error_message(m_app, "Type must be " + either_of(work_kind_texts()));
         return;
     }
     auto parsed_status = parse_work_status(to_utf8(status.trimmed()));
     if (!parsed_status) {
-        show_error_message(m_app, "Status must be inbox, planned, ready, in_progress, blocked, done, or cancelled");
+        show_error_message(m_app, "Status must be " + either_of(work_status_texts()));
         return;
     }
     WorkItemInput input;
@@ -385,8 +415,15 @@ void WorkController::saveWork(qint64 id, const QString& title, const QString& ki
         show_error_status(m_app, saved.error());
         return;
     }
-    (void)refreshList();
-    (void)reloadItem(*saved, true);
+    // The item is stored; a failed read of it afterwards is said, not
+    // passed over as if the page showed what was saved.
+    Status listed = refreshList();
+    auto reread = reloadItem(*saved, true);
+    if (!listed || !reread) {
+        const AppError& error = !listed ? listed.error() : reread.error();
+        show_error_message(m_app, "Work saved, but it could not be read again: " + error.message());
+        return;
+    }
     show_status(m_app, "Work saved");
 }
 
@@ -403,85 +440,6 @@ void WorkController::archiveWork(qint64 workId)
     // The editor offers no scope until the next item is chosen or started.
     clearScope();
     show_status(m_app, "Work archived");
-}
-
-void WorkController::openChecklist()
-{
-    if (!attached() || m_selectedWorkId <= 0)
-        return;
-    (void)refreshChecklist(m_selectedWorkId);
-    setChecklistDialogOpen(true);
-}
-
-void WorkController::checklistChanged(const char* message)
-{
-    if (auto r = refreshChecklist(m_selectedWorkId); !r)
-        show_error_status(m_app, r.error());
-    (void)refreshList();
-    if (message)
-        show_status(m_app, message);
-}
-
-void WorkController::showChecklistError(const AppError& error)
-{
-    // A step or item gone since the list was read, or one of another item.
-    const bool stale = error.kind == ErrorKind::Conflict ||
-                       (error.kind == ErrorKind::Database && (error.sqlite_code & 0xff) == SQLITE_NOTFOUND);
-    if (stale)
-        show_error_message(m_app, kStaleChecklist);
-    else
-        show_error_status(m_app, error);
-}
-
-void WorkController::addChecklistItem(qint64 workId, const QString& title)
-{
-    if (!attached() || workId <= 0)
-        return;
-    auto added = workId == m_selectedWorkId ? add_checklist_item(db(), workId, to_utf8(title))
-                                            : Result<std::int64_t>(fail(AppError::conflict()));
-    if (!added) {
-        if (added.error().kind == ErrorKind::Conflict)
-            show_error_message(m_app, kInactiveWork);
-        else
-            show_error_status(m_app, added.error());
-        return;
-    }
-    set(m_newChecklistItem, QString(), &WorkController::newChecklistItemChanged);
-    checklistChanged("Checklist item added");
-}
-
-void WorkController::setChecklistItemDone(qint64 stepId, bool done)
-{
-    if (!attached())
-        return;
-    if (auto r = set_checklist_item_done(db(), m_selectedWorkId, stepId, done); !r) {
-        showChecklistError(r.error());
-        return;
-    }
-    checklistChanged(nullptr);
-}
-
-void WorkController::moveChecklistItem(qint64 stepId, int direction)
-{
-    if (!attached())
-        return;
-    if (auto r = move_checklist_item(db(), m_selectedWorkId, stepId, direction); !r) {
-        showChecklistError(r.error());
-        return;
-    }
-    if (auto r = refreshChecklist(m_selectedWorkId); !r)
-        show_error_status(m_app, r.error());
-}
-
-void WorkController::deleteChecklistItem(qint64 stepId)
-{
-    if (!attached())
-        return;
-    if (auto r = delete_checklist_item(db(), m_selectedWorkId, stepId); !r) {
-        showChecklistError(r.error());
-        return;
-    }
-    checklistChanged("Checklist item deleted");
 }
 
 void WorkController::setWorkStatus(qint64 workId, const QString& status)

@@ -1,13 +1,15 @@
 #pragma once
 
 // The work page: the work list in its two views, the editor of one work item
-// with its scope and the review of its potential impact. The invokable
+// with its scope and the review of its potential impact (its checklist has
+// an area of its own, `app.checklist`). The invokable
 // methods are the handlers (`app.work.saveWork(...)`); they are virtual so
 // that the QML tests can record them. Record ids cross to QML as 64-bit
 // numbers and come back unchanged.
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -38,6 +40,12 @@ class WorkController : public QObject {
     Q_PROPERTY(int workSort MEMBER m_workSort NOTIFY workSortChanged)
     Q_PROPERTY(double workInboxScrollY MEMBER m_workInboxScrollY NOTIFY workInboxScrollYChanged)
     Q_PROPERTY(bool workScrollResetPending MEMBER m_workScrollResetPending NOTIFY workScrollResetPendingChanged)
+    // The kinds and statuses the editor and the filters offer, as stored
+    // words and as labels, in one order.
+    Q_PROPERTY(QStringList workKindWords READ workKindWords CONSTANT)
+    Q_PROPERTY(QStringList workKindLabels READ workKindLabels CONSTANT)
+    Q_PROPERTY(QStringList workStatusWords READ workStatusWords CONSTANT)
+    Q_PROPERTY(QStringList workStatusLabels READ workStatusLabels CONSTANT)
     // The lists.
     Q_PROPERTY(pelvo::RowListModelBase* workRows READ workRowsModel CONSTANT)
     Q_PROPERTY(pelvo::RowListModelBase* workGridRows READ workGridRowsModel CONSTANT)
@@ -60,9 +68,6 @@ class WorkController : public QObject {
     Q_PROPERTY(int workProjectSelectedCount MEMBER m_workProjectSelectedCount NOTIFY workProjectSelectedCountChanged)
     Q_PROPERTY(int workServerSelectedCount MEMBER m_workServerSelectedCount NOTIFY workServerSelectedCountChanged)
     Q_PROPERTY(int workAssetSelectedCount MEMBER m_workAssetSelectedCount NOTIFY workAssetSelectedCountChanged)
-    Q_PROPERTY(bool checklistDialogOpen READ checklistDialogOpen WRITE setChecklistDialogOpen NOTIFY checklistDialogOpenChanged)
-    Q_PROPERTY(pelvo::RowListModelBase* checklistRows READ checklistRowsModel CONSTANT)
-    Q_PROPERTY(QString newChecklistItem MEMBER m_newChecklistItem NOTIFY newChecklistItemChanged)
     // Readiness: the warnings (or the all-clear), whether there are any, and
     // the suggested next step (1 scope, 2 impact, 3 owner, 4 due date, 0 none).
     Q_PROPERTY(QString scopeHintText MEMBER m_scopeHintText NOTIFY scopeHintTextChanged)
@@ -104,10 +109,6 @@ public:
     void setWorkGridSortColumn(int value) { assign_property(this, m_workGridSortColumn, value, &WorkController::workGridSortColumnChanged); }
     [[nodiscard]] qint64 selectedWorkId() const { return m_selectedWorkId; }
     void setSelectedWorkId(qint64 value) { assign_property(this, m_selectedWorkId, value, &WorkController::selectedWorkIdChanged); }
-    [[nodiscard]] bool checklistDialogOpen() const { return m_checklistDialogOpen; }
-    void setChecklistDialogOpen(bool value) { assign_property(this, m_checklistDialogOpen, value, &WorkController::checklistDialogOpenChanged); }
-    [[nodiscard]] RowListModel<ChecklistRow>& checklistRows() { return m_checklistRows; }
-    [[nodiscard]] RowListModelBase* checklistRowsModel() { return &m_checklistRows; }
     [[nodiscard]] RowListModel<WorkProjectChoice>& workProjectChoices() { return m_workProjectChoices; }
     [[nodiscard]] RowListModelBase* workProjectChoicesModel() { return &m_workProjectChoices; }
     [[nodiscard]] RowListModel<WorkServerChoice>& workServerChoices() { return m_workServerChoices; }
@@ -116,6 +117,11 @@ public:
     [[nodiscard]] RowListModelBase* workAssetChoicesModel() { return &m_workAssetChoices; }
     [[nodiscard]] RowListModel<ImpactRow>& impactRows() { return m_impactRows; }
     [[nodiscard]] RowListModelBase* impactRowsModel() { return &m_impactRows; }
+
+    [[nodiscard]] static QStringList workKindWords();
+    [[nodiscard]] static QStringList workKindLabels();
+    [[nodiscard]] static QStringList workStatusWords();
+    [[nodiscard]] static QStringList workStatusLabels();
 
     // Reads of the plain properties, for start-up and the tests.
     [[nodiscard]] bool workTableView() const { return m_workTableView; }
@@ -157,15 +163,6 @@ public:
                                       const QString& priority, const QString& owner, const QString& start,
                                       const QString& due, const QString& notes);
     Q_INVOKABLE virtual void archiveWork(qint64 workId);
-    // "Checklist": the checklist dialog of the selected, stored item.
-    Q_INVOKABLE virtual void openChecklist();
-    // The checklist of the selected item. A step is named by its id and acts
-    // only within the selected, active item: a stale id changes nothing and
-    // says so on the status line.
-    Q_INVOKABLE virtual void addChecklistItem(qint64 workId, const QString& title);
-    Q_INVOKABLE virtual void setChecklistItemDone(qint64 stepId, bool done);
-    Q_INVOKABLE virtual void moveChecklistItem(qint64 stepId, int direction);
-    Q_INVOKABLE virtual void deleteChecklistItem(qint64 stepId);
     // A status word ("in_progress") for one item, from its row.
     Q_INVOKABLE virtual void setWorkStatus(qint64 workId, const QString& status);
     // Ticks a project, server or resource of the editor's scope by id;
@@ -206,8 +203,6 @@ signals:
     void workProjectSelectedCountChanged();
     void workServerSelectedCountChanged();
     void workAssetSelectedCountChanged();
-    void checklistDialogOpenChanged();
-    void newChecklistItemChanged();
     void scopeHintTextChanged();
     void scopeHintVisibleChanged();
     void scopeHintLevelChanged();
@@ -244,13 +239,9 @@ private:
     // Empties the three choice lists, their counts and the impact review.
     void clearScope();
     void clearImpacts();
-    Status refreshChecklist(qint64 workId);
-    // After a stored checklist change: the steps and the list's progress.
-    void checklistChanged(const char* message);
-    // A checklist write's failure on the status line.
-    void showChecklistError(const AppError& error);
-    // Loads an active item into the editor; false when there is none.
-    bool reloadItem(qint64 workId, bool withChecklist);
+    // Loads an active item into the editor; false when there is none, an
+    // error when a read of it failed.
+    Result<bool> reloadItem(qint64 workId, bool withChecklist);
 
     AppWindowInterface& m_app;
     WorkspaceDb m_db;
@@ -285,9 +276,6 @@ private:
     int m_workProjectSelectedCount{0};
     int m_workServerSelectedCount{0};
     int m_workAssetSelectedCount{0};
-    bool m_checklistDialogOpen{false};
-    RowListModel<ChecklistRow> m_checklistRows{this};
-    QString m_newChecklistItem;
 
     QString m_scopeHintText{QStringLiteral("Add a project or resource scope")};
     bool m_scopeHintVisible{true};

@@ -1,0 +1,59 @@
+#include "main/directory/search_controller.h"
+
+#include <algorithm>
+
+#include "main/window/app_window.h"
+
+namespace pelvo {
+
+SearchController::SearchController(AppWindowInterface& app) : QObject(&app), m_app(app) {}
+
+void SearchController::showResults(QList<AssetEntry> rows, const QString& summary)
+{
+    if (m_referenceSearchRows.size() == 0)
+        m_referenceSearchRows.resetRows(std::move(rows));
+    else
+        m_referenceSearchRows.syncRows(std::move(rows));
+    assign_property(this, m_referenceSearchSummary, summary, &SearchController::referenceSearchSummaryChanged);
+}
+
+void SearchController::reset()
+{
+    setSearchOpen(false);
+    setReferenceSearch({});
+}
+
+void SearchController::searchQueryEdited(const QString& text)
+{
+    setReferenceSearch(text);
+    setSearchSelectedIndex(0);
+    m_app.directory()->requestDirectoryRefresh();
+}
+
+void SearchController::moveSearchSelection(int step)
+{
+    const int last = m_referenceSearchRows.size() - 1;
+    const int next = step > 0 ? std::min(last, m_searchSelectedIndex + 1) : m_searchSelectedIndex - 1;
+    // Without results the highlight stays on the first row to come.
+    setSearchSelectedIndex(std::max(next, 0));
+}
+
+void SearchController::openSelectedSearchResult()
+{
+    // Return may come before the typing timer: search the text as it is.
+    m_app.directory()->refreshAssetDirectory();
+    const int n = m_referenceSearchRows.size();
+    if (n == 0)
+        return;
+    const QString key = m_referenceSearchRows.at(std::clamp(m_searchSelectedIndex, 0, n - 1)).key;
+    setSearchOpen(false);
+    m_app.directory()->selectAsset(key);
+}
+
+void SearchController::openSearchRow(const QString& key)
+{
+    setSearchOpen(false);
+    m_app.directory()->selectAsset(key);
+}
+
+}  // namespace pelvo

@@ -1,0 +1,42 @@
+#pragma once
+
+// The handover gaps of the assets: what a successor would miss (a contact,
+// a purpose, a recent check, a confirmed service), from the summaries and
+// the stored contexts.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "operational/asset_context_list.h"
+#include "storage/app_error.h"
+#include "workspace/asset_summaries.h"
+#include "workspace/summary_table.h"
+
+struct sqlite3;
+
+namespace pelvo {
+
+inline constexpr const char* kGapContact = "Add a responsible contact";
+inline constexpr const char* kGapPurpose = "Add purpose or a runbook link";
+inline constexpr const char* kGapCheck = "Check recorded details";
+inline constexpr const char* kGapConfirm = "Confirm the proposed service";
+
+struct HandoverGap {
+    std::string key;
+    std::string name;
+    std::vector<std::string> reasons;
+};
+
+// The gap reasons of one summary, in their shown order; the unused places
+// are null, so a summary without gaps has a null first reason.
+std::array<const char*, 4> gap_reasons(const AssetSummaryView& summary, const AssetContextMap& contexts);
+
+// The gaps of each summary, in summary order, from the stored contexts.
+std::vector<HandoverGap> find_handover_gaps(Summaries summaries, const AssetContextMap& contexts);
+// The same, loading the contexts first.
+Result<std::vector<HandoverGap>> list_handover_gaps(sqlite3* db, const std::vector<AssetSummary>& summaries,
+                                                    std::string_view utc_now);
+
+}  // namespace pelvo

@@ -1,0 +1,123 @@
+#include "workspace/overview_tally.h"
+
+#include <algorithm>
+
+#include "storage/text.h"
+#include "workspace/handover_gaps.h"
+
+namespace pelvo {
+
+std::string overview_count_text(std::size_t assets, std::size_t businesses)
+{
+    return text::counted(static_cast<long long>(assets), "asset", "assets") + " | " +
+           std::to_string(assets - businesses) + " technical | " +
+           text::counted(static_cast<long long>(businesses), "business group", "business groups");
+}
+
+bool OverviewTally::add(const AssetSummaryView& s)
+{
+    const std::size_t position = m_count++;
+    if (s.resource_type == "business") {
+        ++m_businesses;
+        if (m_business_items.size() < kOverviewListCap)
+            m_business_items.push_back(asset_list_row(s));
+    }
+    if (!s.verified_at.empty()) {
+        // Newest check first; ties by asset key, then by position.
+        Checked c{std::string(s.verified_at), asset_key(s), position, {}};
+        const auto before = [](const Checked& a, const Checked& b) {
+            if (a.verified_at != b.verified_at)
+                return a.verified_at > b.verified_at;
+            if (a.key != b.key)
+                return a.key < b.key;
+            return a.position < b.position;
+        };
+        const auto at = std::upper_bound(m_checked.begin(), m_checked.end(), c, before);
+        if (at != m_checked.end() || m_checked.size() < kOverviewListCap) {
+            c.row = asset_list_row(s);
+            c.row.subtitle = "Checked " + c.verified_at + " UTC";
+            m_checked.insert(at, std::move(c));
+            if (m_checked.size() > kOverviewListCap)
+                m_checked.pop_back();
+        }
+    }
+    const auto found = gap_reasons(s, m_contexts);
+    if (!found[0])
+        return false;
+    ++m_gaps;
+    if (m_gap_items.size() < kOverviewListCap) {
+        std::string reasons;
+        for (const char* r : found)
+            if (r)
+                reasons += (reasons.empty() ? "" : " | ") + std::string(r);
+        m_gap_items.push_back({asset_key(s), std::move(reasons), std::string(s.name)});
+    }
+    return true;
+}
+
+void OverviewTally::finish(OverviewLists& out) const
+{
+    out.has_assets = m_count > 0;
+    out.count_text = overview_count_text(m_count, m_businesses);
+    out.handover_gap_count = m_gaps;
+    out.handover_gap_items = m_gap_items;
+    out.business_group_items = m_business_items;
+    out.recently_checked_items.clear();
+    for (const Checked& c : m_checked)
+        out.recently_checked_items.push_back(c.row);
+}
+
+OverviewDigest digest_overview(const std::vector<ServerRecord>& servers, const std::vector<InventoryRecord>& inventory,
+                               const std::vector<BusinessRecord>& businesses, const AssetContextMap& contexts,
+                               const std::function<bool(const AssetSummaryView&)>& keep)
+{
+    OverviewDigest digest;
+    OverviewTally tally(contexts);
+    // The first rows in name order (lower-cased name, kind, id, position),
+    // kept as a heap with the last of them on top.
+    struct Named {
+        std::string lowered;
+        std::size_t position = 0;
+        AssetSummary summary;
+    };
+    const auto before = [](const Named& a, const Named& b) {
+        if (int c = a.lowered.compare(b.lowered); c != 0)
+            return c < 0;
+        if (int t = a.summary.resource_type.compare(b.summary.resource_type); t != 0)
+            return t < 0;
+        if (a.summary.resource_id != b.summary.resource_id)
+            return a.summary.resource_id < b.summary.resource_id;
+        return a.position < b.position;
+    };
+    std::vector<Named> first;
+    first.reserve(kDirectoryRowCap + 1);
+    for_each_asset_summary(servers, inventory, businesses, contexts, [&](const AssetSummary& s) {
+        const AssetSummaryView v = view_of(s);
+        const std::size_t position = tally.count();
+        tally.add(v);
+        if (keep && keep(v))
+            digest.kept.push_back(s);
+        Named n;
+        text::append_lower(n.lowered, s.name);
+        n.position = position;
+        if (first.size() == kDirectoryRowCap && !before(n, first.front()))
+            return;
+        n.summary = s;
+        first.push_back(std::move(n));
+        std::push_heap(first.begin(), first.end(), before);
+        if (first.size() > kDirectoryRowCap) {
+            std::pop_heap(first.begin(), first.end(), before);
+            first.pop_back();
+        }
+    });
+    std::sort_heap(first.begin(), first.end(), before);
+    digest.first_by_name.reserve(first.size(), 0);
+    for (const Named& n : first)
+        digest.first_by_name.append(n.summary);
+    digest.first_by_name.shrink_to_fit();
+    digest.total = tally.count();
+    tally.finish(digest.overview);
+    return digest;
+}
+
+}  // namespace pelvo

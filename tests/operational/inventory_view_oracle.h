@@ -1,0 +1,92 @@
+#pragma once
+
+// The records page's view built the plain way, from a read of its own and
+// every step in a row, with the grid sorted as whole rows: what the page's
+// kept rows, picks and orders must agree with.
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "operational/inventory_records.h"
+#include "operational/inventory_view.h"
+#include "operational/server_summaries.h"
+#include "operational/service_relations.h"
+#include "storage/asset_context.h"
+#include "storage/sort_orders.h"
+
+namespace pelvo {
+
+inline std::vector<RecordGridRow> sort_record_grid_rows(std::vector<RecordGridRow> rows, std::optional<GridSortKey> key)
+{
+    if (!key || key->column < 0)
+        return rows;
+    auto column = static_cast<std::size_t>(key->column);
+    bool descending = key->descending;
+    auto cell = [column](const RecordGridRow& r) {
+        return column < r.cells.size() ? std::string_view(r.cells[column]) : std::string_view();
+    };
+    // The cell order is total, so a stable sort is well defined; equal cells
+    // fall back to the id in both directions.
+    std::stable_sort(rows.begin(), rows.end(), [&](const RecordGridRow& a, const RecordGridRow& b) {
+        int c = sorting::compare_grid_cells(cell(a), cell(b));
+        if (descending)
+            c = -c;
+        return c != 0 ? c < 0 : a.id < b.id;
+    });
+    return rows;
+}
+
+inline Result<InventoryData> load_inventory_data(sqlite3* db, std::int64_t form_id)
+{
+    InventoryData data;
+    auto records = list_inventory_records(db);
+    if (!records)
+        return fail(records.error());
+    data.records = std::move(*records);
+    auto servers = list_all_server_summaries(db);
+    if (!servers)
+        return fail(servers.error());
+    data.active_servers = std::move(servers->active);
+    data.archived_servers = std::move(servers->archived);
+    auto contexts = list_asset_contexts(db, "now");
+    if (!contexts)
+        return fail(contexts.error());
+    data.contexts = std::move(*contexts);
+    if (form_id != 0) {
+        auto relations = list_service_relations(db, form_id);
+        if (!relations)
+            return fail(relations.error());
+        data.relations = std::move(*relations);
+    }
+    return data;
+}
+
+inline Result<InventoryView> build_inventory_view(const InventoryData& data, const InventoryViewInput& input)
+{
+    auto prepared = prepare_inventory_rows(data);
+    if (!prepared)
+        return fail(prepared.error());
+    InventoryView view = build_inventory_view_extras(data, input);
+    auto rows = select_inventory_rows(data, *prepared, input.filter);
+    view.column_widths = selected_column_widths(*prepared, rows, input.filter.kind);
+    for (std::size_t i : rows)
+        view.cards.push_back(prepared->card(i));
+    const auto sort = input.filter.kind == kServiceKind ? input.service_sort : input.domain_sort;
+    if (sort && sort->column >= 0)
+        sort_inventory_rows(rows, *prepared, grid_column_keys(*prepared, static_cast<std::size_t>(sort->column)),
+                            sort->descending);
+    for (std::size_t i : rows)
+        view.grid_rows.push_back(prepared->grid_row(i));
+    return view;
+}
+
+inline Result<InventoryView> refresh_inventory_view(sqlite3* db, const InventoryViewInput& input)
+{
+    auto data = load_inventory_data(db, input.form_id);
+    if (!data)
+        return fail(data.error());
+    return build_inventory_view(*data, input);
+}
+
+}  // namespace pelvo

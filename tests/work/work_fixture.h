@@ -1,0 +1,100 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "main/work/work_orders.h"
+#include "storage/sqlite.h"
+#include "support/list_fixture.h"
+
+namespace pelvo::test {
+
+// A workspace with no work, projects, assets or servers, and the work and
+// checklist areas attached to it.
+class WorkHandlers : public test::ListFixture {
+protected:
+    WorkHandlers()
+    {
+        run("DELETE FROM work_items; DELETE FROM relationships; DELETE FROM assets; DELETE FROM server_records;"
+            "UPDATE projects SET archived_at=CURRENT_TIMESTAMP;");
+        work().attach(workspace, list);
+        checklist().attach(workspace);
+        for (QAbstractItemModel* m : {work().workRowsModel(), work().workGridRowsModel(), work().impactRowsModel(),
+                                      work().workAssetChoicesModel(), work().workProjectChoicesModel()})
+            testers.push_back(std::make_unique<QAbstractItemModelTester>(
+                m, QAbstractItemModelTester::FailureReportingMode::Fatal));
+    }
+
+    WorkController& work() { return *w().work(); }
+    ChecklistController& checklist() { return *w().checklist(); }
+
+    void run(const std::string& sql) { ASSERT_TRUE(db::exec(db(), sql)); }
+
+    template <class... A>
+    std::int64_t insert(std::string_view sql, const A&... args)
+    {
+        EXPECT_TRUE(db::execute(db(), sql, args...));
+        return sqlite3_last_insert_rowid(db());
+    }
+
+    template <class... A>
+    std::int64_t int_of(std::string_view sql, const A&... args)
+    {
+        auto r = db::query_int64(db(), sql, args...);
+        return r && *r ? **r : -1;
+    }
+
+    std::int64_t project(std::string_view name)
+    {
+        return insert("INSERT INTO projects(name,position) VALUES(?1,0)", name);
+    }
+    std::int64_t asset(std::int64_t project_id, std::string_view kind, std::string_view name)
+    {
+        return insert("INSERT INTO assets(project_id,kind,name,position) VALUES(?1,?2,?3,0)", project_id, kind, name);
+    }
+    void relate(std::int64_t a, std::int64_t b)
+    {
+        insert("INSERT INTO relationships(source_asset_id,target_asset_id,kind) VALUES(?1,?2,'depends_on')", a, b);
+    }
+    std::int64_t item(std::string_view title, std::string_view owner = "", std::string_view notes = "",
+                      std::string_view kind = "task", std::string_view status = "inbox")
+    {
+        return insert("INSERT INTO work_items(title,kind,status,owner,notes,position) VALUES(?1,?2,?3,?4,?5,0)", title,
+                      kind, status, owner, notes);
+    }
+
+    void save(qint64 id, const QString& title, const QString& status = "inbox")
+    {
+        work().saveWork(id, title, "change", status, "P2", "Ana", "", "2030-01-01", "");
+    }
+
+    template <class Row>
+    static std::vector<qint64> ids(const RowListModel<Row>& model)
+    {
+        std::vector<qint64> out;
+        for (const Row& r : model.rows())
+            out.push_back(r.id);
+        return out;
+    }
+
+    template <class Row>
+    static std::vector<qint64> ticked(const RowListModel<Row>& model)
+    {
+        std::vector<qint64> out;
+        for (const Row& r : model.rows())
+            if (r.selected)
+                out.push_back(r.id);
+        return out;
+    }
+
+    std::shared_ptr<WorkListState> list = std::make_shared<WorkListState>();
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+};
+
+}  // namespace pelvo::test
