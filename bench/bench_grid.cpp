@@ -1,6 +1,6 @@
 // The server table as the servers page shows it, with 50 and with 5000
-// servers (8 custom columns): time to the first frame of the page and to
-// scroll one page down. The rows are virtualised, so both sizes should stay
+// servers (8 custom columns): time to the first frame of the page and of
+// each frame while it scrolls (step 0: a page at a time). The rows are virtualised, so both sizes should stay
 // close. Also counts the Qt Quick items of one shown row (aim: at most 40) and
 // the rows made for the first frame.
 
@@ -67,22 +67,21 @@ void BM_ServerTableFirstFrame(benchmark::State& state)
 }
 BENCHMARK(BM_ServerTableFirstFrame)->Arg(50)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-void BM_ServerTableScrollOnePage(benchmark::State& state)
+// Scrolling, a frame per step: a wheel step (120 px, a few new rows) and a
+// whole page (every row shown anew, the most one frame can ask), as median,
+// 90th percentile and maximum per frame (aim: every frame within 16 ms).
+void BM_ServerTableScroll(benchmark::State& state)
 {
     auto app = listed(static_cast<int>(state.range(0)));
     auto page = page_for(app.get());
     page->render();
     auto* view = page->page->findChild<QQuickItem*>(QStringLiteral("rows"));
-    const double height = view->height();
-    for (auto _ : state) {
-        const double maximum = view->property("contentHeight").toDouble() - height;
-        double next = view->property("contentY").toDouble() + height;
-        if (next > maximum)
-            next = 0;
-        view->setProperty("contentY", next);
-        page->render();
-    }
+    pelvo::bench::scroll_frames(state, *page, *view, static_cast<double>(state.range(1)));
 }
-BENCHMARK(BM_ServerTableScrollOnePage)->Arg(50)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServerTableScroll)
+    ->ArgsProduct({{50, 5000}, {120, 0}})
+    ->ArgNames({"servers", "step"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(120);
 
 }  // namespace

@@ -215,7 +215,7 @@ void BM_SearchKeystrokeToFrame(benchmark::State& state)
         list->page->render();
         ms.push_back(pelvo::bench::ms_since(start));
     }
-    state.counters["median_ms"] = pelvo::bench::median_of(ms);
+    pelvo::bench::report_spread(state, ms);
 }
 BENCHMARK(BM_SearchKeystrokeToFrame)->Unit(benchmark::kMillisecond)->Iterations(108);
 

@@ -1,7 +1,7 @@
 // The bookmarks page on the full workspace (bench/full_workspace.h: 5000
 // bookmarks), with the page attached (offscreen, software rendering): a
-// keystroke in the search and a click on a column header, each until the
-// next frame, as median, 90th percentile and maximum (aim: at most 16 ms),
+// keystroke in the search, a click on a column header and a scroll step,
+// each until the next frame, as median, 90th percentile and maximum (aim: at most 16 ms),
 // beside an idle frame of the same page and the read the page did per
 // keystroke before it kept its bookmarks.
 
@@ -67,6 +67,16 @@ void BM_SitesSearchKeystrokeToFrame(benchmark::State& state)
     pelvo::bench::report_spread(state, ms);
 }
 BENCHMARK(BM_SitesSearchKeystrokeToFrame)->Unit(benchmark::kMillisecond)->Iterations(52);
+
+// Scrolling the 5000 bookmarks a frame per step: a wheel step (120 px) and
+// a whole page.
+void BM_SitesScroll(benchmark::State& state)
+{
+    ShownSites shown;
+    auto* view = shown.page->page->findChild<QQuickItem*>(QStringLiteral("rows"));
+    pelvo::bench::scroll_frames(state, *shown.page, *view, static_cast<double>(state.range(0)));
+}
+BENCHMARK(BM_SitesScroll)->ArgName("step")->Arg(120)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 void BM_SitesSortToFrame(benchmark::State& state)
 {

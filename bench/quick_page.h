@@ -124,4 +124,25 @@ void report_spread(State& state, const std::vector<double>& ms, const char* pref
     state.counters[p + "max_ms"] = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
 }
 
+// Scrolls `view` (a ListView) down by `step` px per iteration, a page when
+// `step` is 0, back to the top past the end, each step until its frame; the
+// frames' spread as counters.
+template <class State>
+void scroll_frames(State& state, PageWindow& page, QQuickItem& view, double step)
+{
+    const double height = view.height();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const double maximum = view.property("contentHeight").toDouble() - height;
+        double next = view.property("contentY").toDouble() + (step > 0 ? step : height);
+        if (next > maximum)
+            next = 0;
+        const auto start = std::chrono::steady_clock::now();
+        view.setProperty("contentY", next);
+        page.render();
+        ms.push_back(ms_since(start));
+    }
+    report_spread(state, ms);
+}
+
 }  // namespace pelvo::bench

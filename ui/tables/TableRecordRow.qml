@@ -134,6 +134,12 @@ Rectangle {
         onCopyCell: (text, label) => root.copyCell(text, label)
         onEditCell: (id, column, value) => root.editCell(id, column, value)
         onCellFocused: (left, width) => root.cellFocused(left, width)
+        // Read from its file the first time a cell wants it: most starts
+        // never need it.
+        onDecorationWanted: cell => {
+            const decoration = Qt.createComponent(Qt.resolvedUrl("CellDecoration.qml"))
+            cell.decorationItem = decoration.createObject(cell, { cell: cell }) as Item
+        }
     }
 
     Item {

@@ -1,7 +1,5 @@
 #include "main/tables/table_cells.h"
 
-#include <QQmlComponent>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuick/private/qquickaccessibleattached_p.h>
 
@@ -12,25 +10,6 @@
 #include "main/window/property.h"
 
 namespace pelvo {
-
-namespace {
-
-constexpr auto kDecorationUrl = "qrc:/qt/qml/Pelvo/tables/CellDecoration.qml";
-
-// One decoration component per engine, loaded the first time a cell is
-// hovered or focused: most starts never need it.
-QQmlComponent* decoration_component(QQmlEngine& engine)
-{
-    static constexpr auto kName = "pelvoCellDecoration";
-    if (auto* made = engine.findChild<QQmlComponent*>(QLatin1String(kName), Qt::FindDirectChildrenOnly))
-        return made;
-    auto* component = new QQmlComponent(&engine, QUrl(QLatin1String(kDecorationUrl)), QQmlComponent::PreferSynchronous,
-                                        &engine);
-    component->setObjectName(QLatin1String(kName));
-    return component;
-}
-
-}  // namespace
 
 RecordGridBody::RecordGridBody(TableCells* row) : QQuickText(row)
 {
@@ -143,25 +122,33 @@ void RecordGridBody::updateDecoration()
     if (decorate == m_decorated)
         return;
     m_decorated = decorate;
-    if (decorate && !m_decoration) {
-        QQmlEngine* engine = qmlEngine(parentItem());
-        if (engine) {
-            QQmlComponent* component = decoration_component(*engine);
-            if (QObject* made = component->beginCreate(engine->rootContext())) {
-                component->setInitialProperties(made, {{QStringLiteral("cell"), QVariant::fromValue(this)}});
-                if (auto* item = qobject_cast<QQuickItem*>(made)) {
-                    item->setParent(this);
-                    item->setParentItem(this);
-                    m_decoration = item;
-                }
-                component->completeCreate();
-                if (!m_decoration)
-                    delete made;
-            }
-        }
-    } else if (!decorate && m_decoration) {
+    if (!decorate && m_decoration) {
         m_decoration->deleteLater();
         m_decoration = nullptr;
+    }
+    emit decoratedChanged();
+    // The row's QML makes the decoration and hands it back.
+    if (decorate && !m_decoration) {
+        if (auto* row = qobject_cast<TableCells*>(parentItem()))
+            emit row->decorationWanted(this);
+    }
+}
+
+void RecordGridBody::setDecorationItem(QQuickItem* item)
+{
+    if (item == m_decoration)
+        return;
+    if (m_decoration)
+        m_decoration->deleteLater();
+    m_decoration = item;
+    if (item) {
+        item->setParent(this);
+        item->setParentItem(this);
+        // Not wanted any more by the time it came.
+        if (!m_decorated) {
+            item->deleteLater();
+            m_decoration = nullptr;
+        }
     }
     emit decoratedChanged();
 }

@@ -21,10 +21,11 @@ class TableCells;
 // elided, as a keyboard-reachable button ("Caption: value"). Space copies it
 // and Return asks for the cell editor (the row's keys), a double click edits,
 // a click copies where `copyOnClick`. The highlight, focus frame, copy glyph
-// and full-text bubble (CellDecoration) are made only while the pointer rests
-// on the cell or it has the focus. Made by its row's TableCells, which sets
-// every value: a long table shows many cells, and a cell without bindings is
-// a fraction of one with them.
+// and full-text bubble (CellDecoration, made by the row's QML) are made only
+// while the pointer rests on the cell or it has the focus. Made by its row's
+// TableCells, which sets every value: a long table shows many cells, and a
+// cell made by QML costs several times this one (a wheel step of the server
+// table misses 60 Hz with them).
 class RecordGridBody : public QQuickText {
     Q_OBJECT
     QML_ELEMENT
@@ -40,7 +41,8 @@ class RecordGridBody : public QQuickText {
     Q_PROPERTY(QPointF pointer READ pointer WRITE setPointer NOTIFY pointerChanged)
     Q_PROPERTY(bool focused READ hasActiveFocus NOTIFY focusedChanged)
     Q_PROPERTY(bool decorated READ decorated NOTIFY decoratedChanged)
-    Q_PROPERTY(QQuickItem* decorationItem READ decorationItem NOTIFY decoratedChanged)
+    // Made by the row's QML when the cell asks for it (decorationWanted).
+    Q_PROPERTY(QQuickItem* decorationItem READ decorationItem WRITE setDecorationItem NOTIFY decoratedChanged)
 
 public:
     explicit RecordGridBody(TableCells* row);
@@ -57,6 +59,7 @@ public:
     void setPointer(QPointF pointer);
     bool decorated() const { return m_hovered || hasActiveFocus(); }
     QQuickItem* decorationItem() const { return m_decoration; }
+    void setDecorationItem(QQuickItem* item);
 
     // The value's natural width: unelided, on one line, without the padding.
     // Asked for only while the pointer rests on the cell: measuring it lays
@@ -184,6 +187,8 @@ signals:
     // A cell took the focus: where it lies in the row, for the table to
     // bring it into view.
     void cellFocused(qreal left, qreal width);
+    // A cell the pointer rests on or the focus reached wants its decoration.
+    void decorationWanted(pelvo::RecordGridBody* cell);
 
 private:
     struct CellLayout {
