@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "main/navigation/pages.h"
 #include "main/startup/load_steps.h"
 #include "main/window/app_cells.h"
 #include "main/window/app_window.h"
@@ -143,7 +144,7 @@ void DirectoryController::publishOverview(const PreparedDirectory& prepared, con
 
     assign_property(this, m_openReminderCount, reminders.open_count, &DirectoryController::openReminderCountChanged);
     QList<ExpiryRow> expiry;
-    for (const auto& r : reminder_rows(reminders, m_reminderFilter, page))
+    for (const auto& r : reminder_rows(reminders, m_reminderFilter, page == Pages::Overview))
         expiry.append(ExpiryRow{to_qstring(r.key), to_qstring(r.title), to_qstring(r.detail)});
     const bool newFilter = m_reminderFilter != m_lastReminderFilter;
     m_lastReminderFilter = m_reminderFilter;
