@@ -448,7 +448,14 @@ Status stamp_names(sqlite3* db, ReadCounting* c, std::vector<std::string> names,
 {
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
+    // A read-only connection writes nothing of its own: other connections'
+    // commits move its stamps, and its names stand for a read elsewhere.
+    const bool read_only = sqlite3_db_readonly(db, "main") == 1;
     for (auto& name : names) {
+        if (read_only) {
+            out.push_back({std::move(name), kUncounted, 0});
+            continue;
+        }
         if (!c || c->broken) {
             uncounted = true;
             out.push_back({std::move(name), kUncounted, 0});

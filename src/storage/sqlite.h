@@ -192,14 +192,14 @@ public:
     struct Table {
         std::string name;
         std::uint32_t slot = 0;  // in the connection's counting
-        std::int64_t version = 0;
+        std::int64_t version = 0;  // -1 never matches
         bool operator==(const Table&) const = default;
     };
     using Tables = std::vector<Table>;
 
 private:
-    sqlite3* m_db = nullptr;
-    std::uint64_t m_epoch = 0;  // of the counting; 0 never matches
+    sqlite3* m_db = nullptr;  // null never matches
+    std::uint64_t m_epoch = 0;  // of the counting
     std::int64_t m_data_version = 0;
     // Set when any write on the connection moves the stamp (the counting
     // could not be set up, or the stamp stands for every table).

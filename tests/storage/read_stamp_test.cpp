@@ -176,6 +176,31 @@ TEST_F(ReadStampTest, AnotherCommitAnotherConnectionOrLostTriggersMoveEveryTable
     EXPECT_TRUE(moved(db, reinstalled));
 }
 
+// A read-only connection writes nothing: its reads need no counting of
+// their own, another connection's commit moves them all, and their tables
+// stand for the same read on a connection that writes.
+TEST_F(ReadStampTest, AReadOnlyConnectionsReadsMoveWithOtherCommits)
+{
+    auto reader = open_read_only_database(m_ws.path.value());
+    ASSERT_TRUE(reader.has_value());
+    const db::ReadStamp early = read(reader->get(), "SELECT name FROM sites UNION ALL SELECT name FROM businesses");
+    EXPECT_EQ(early.tables(), (std::vector<std::string>{"businesses", "sites"}));
+    EXPECT_FALSE(moved(reader->get(), early));
+    auto triggers = db::query_int64(reader->get(), "SELECT count(*) FROM temp.sqlite_master");
+    ASSERT_TRUE(triggers.has_value());
+    EXPECT_EQ(triggers->value_or(-1), 0);
+    run(m_ws.db(), "INSERT INTO businesses(name) VALUES('Shop')");
+    EXPECT_TRUE(moved(reader->get(), early));
+
+    auto here = db::stamp_tables(m_ws.db(), early.tables());
+    ASSERT_TRUE(here.has_value());
+    EXPECT_FALSE(moved(m_ws.db(), *here));
+    run(m_ws.db(), "UPDATE sites SET purpose='x'");
+    EXPECT_FALSE(moved(m_ws.db(), *here));
+    run(m_ws.db(), "INSERT INTO sites(name,url) VALUES('Docs','https://docs.example')");
+    EXPECT_TRUE(moved(m_ws.db(), *here));
+}
+
 // A restore replaces the content through a connection of its own: every
 // read of the window's connection moves, and the counting goes on counting
 // its writes afterwards.
