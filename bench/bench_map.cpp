@@ -117,7 +117,7 @@ void BM_MapSnapshotRead(benchmark::State& state)
     }
     for (auto _ : state) {
         pelvo::TopologySnapshotCache cache;
-        auto s = pelvo::load_topology_snapshot(w.ws.db(), false, cache);
+        auto s = pelvo::load_topology_snapshot(w.ws.db(), cache);
         benchmark::DoNotOptimize(s);
     }
 }
@@ -133,12 +133,12 @@ void view_action(benchmark::State& state, const pelvo::MapViewState& view)
         return;
     }
     pelvo::TopologySnapshotCache cache;
-    if (auto first = pelvo::load_topology_snapshot(w.ws.db(), false, cache); !first) {
+    if (auto first = pelvo::load_topology_snapshot(w.ws.db(), cache); !first) {
         state.SkipWithError(first.error().debug().c_str());
         return;
     }
     for (auto _ : state) {
-        auto s = pelvo::load_topology_snapshot(w.ws.db(), false, cache);
+        auto s = pelvo::load_topology_snapshot(w.ws.db(), cache);
         auto m = pelvo::build_topology_model(w.ws.db(), **s, view);
         benchmark::DoNotOptimize(m);
     }
@@ -166,7 +166,7 @@ void BM_MapRebuildAfterChange(benchmark::State& state)
     }
     for (auto _ : state) {
         pelvo::TopologySnapshotCache cache;
-        auto s = pelvo::load_topology_snapshot(w.ws.db(), false, cache);
+        auto s = pelvo::load_topology_snapshot(w.ws.db(), cache);
         auto m = pelvo::build_topology_model(w.ws.db(), **s, {.kind_filter = "all"});
         benchmark::DoNotOptimize(m);
     }

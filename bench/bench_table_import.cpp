@@ -28,7 +28,6 @@
 #include "process_memory.h"
 #include "storage/inventory_details.h"
 #include "storage/sqlite.h"
-#include "storage/table_watch.h"
 #include "storage/workspace.h"
 #include "table_import/file_bytes.h"
 #include "table_import/table_apply.h"
@@ -423,8 +422,7 @@ void BM_SiteImportApply(benchmark::State& state)
         auto ws = pelvo::open_demo_database();
         // Arg 1: the bookmarks page has read its list, so the sites' change
         // counting runs on every row written.
-        pelvo::TableWatch sites_page{{"sites"}};
-        if (state.range(0) == 1 && !sites_page.read(ws->db()))
+        if (state.range(0) == 1 && !pelvo::db::stamp_tables(ws->db(), {"sites"}))
             state.SkipWithError("change counting failed");
         state.ResumeTiming();
         auto n = pelvo::apply_site_import(ws->db(), table, targets, {});

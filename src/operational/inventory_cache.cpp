@@ -13,23 +13,6 @@ namespace {
 
 enum Part : std::size_t { kServers, kRecords, kContexts, kBusinesses };
 
-// The watched tables, and which of them each part reads.
-const std::vector<std::string>& watched_tables()
-{
-    static const std::vector<std::string> tables{"server_records", "server_custom_columns", "server_custom_values",
-                                                 "operational_inventory", "operational_hosts", "asset_context",
-                                                 "businesses"};
-    return tables;
-}
-
-const std::array<std::vector<std::size_t>, 4>& part_tables()
-{
-    static const std::array<std::vector<std::size_t>, 4> parts{
-        std::vector<std::size_t>{0, 1, 2}, std::vector<std::size_t>{3, 4}, std::vector<std::size_t>{5},
-        std::vector<std::size_t>{6}};
-    return parts;
-}
-
 // "YYYY-MM-DD hh:mm:ss" of the wall clock, in UTC.
 std::string wall_clock_utc()
 {
@@ -64,7 +47,7 @@ void keep_only(std::vector<ServerRecord>& servers, ServerDetail detail)
 
 }  // namespace
 
-InventoryCache::InventoryCache() : m_watch(watched_tables()), m_utcNow(wall_clock_utc) {}
+InventoryCache::InventoryCache() : m_utcNow(wall_clock_utc) {}
 
 void InventoryCache::drop()
 {
@@ -77,49 +60,70 @@ void InventoryCache::drop()
     m_contextKindsKept = 0;
 }
 
+db::ReadStamp InventoryCache::stamp() const
+{
+    std::optional<db::ReadStamp> all;
+    for (const Kept& k : m_kept)
+        if (k.stamp) {
+            if (all)
+                all->include(*k.stamp);
+            else
+                all = *k.stamp;
+        }
+    return all.value_or(db::ReadStamp{});
+}
+
 Result<const InventoryReads*> InventoryCache::refresh(sqlite3* db, InventoryNeeds needs)
 {
     m_serversWanted = std::max(m_serversWanted, needs.servers);
     m_recordKindsWanted |= !needs.record_kind ? kAllKinds : kind_bit(*needs.record_kind);
     const std::string utc_now = m_utcNow();
-    auto stamp = m_watch.read(db);
-    if (!stamp)
-        return fail(stamp.error());
+    auto now = db::ChangeReading::read(db);
+    if (!now)
+        return fail(now.error());
     const std::string day(utc_now.substr(0, 10));
     const auto stale = [&](Part part, bool dated) {
         const Kept& k = m_kept[part];
-        return !k.stamp || tables_moved(*k.stamp, *stamp, part_tables()[part]) || (dated && k.day != day);
+        return !k.stamp || now->moved(*k.stamp) || (dated && k.day != day);
     };
-    const auto mark = [&](Part part, std::uint64_t& part_generation) {
-        m_kept[part].stamp = *stamp;
+    const auto mark = [&](Part part, db::ReadStamp stamp, std::uint64_t& part_generation) {
+        m_kept[part].stamp = std::move(stamp);
         m_kept[part].day = day;
         part_generation = m_reads.generation = ++m_generation;
         ++m_partReads[part];
     };
     InventoryData& data = m_reads.data;
     if (stale(kServers, false) || m_serversKept < m_serversWanted) {
+        db::ReadScope scope(db);
         auto servers = list_all_server_summaries(db);
         if (!servers)
             return fail(servers.error());
+        auto stamp = scope.finish();
+        if (!stamp)
+            return fail(stamp.error());
         data.active_servers = std::move(servers->active);
         data.archived_servers = std::move(servers->archived);
         m_serversKept = m_serversWanted;
         keep_only(data.active_servers, m_serversKept);
         keep_only(data.archived_servers, m_serversKept);
-        mark(kServers, m_reads.servers_generation);
+        mark(kServers, std::move(*stamp), m_reads.servers_generation);
     }
     // One kind alone, or none for all.
     std::optional<int> only;
     if (m_recordKindsWanted != kAllKinds)
         only = m_recordKindsWanted == kind_bit(kServiceKind) ? kServiceKind : kDomainKind;
     if (stale(kRecords, true) || (m_recordKindsWanted & ~m_recordKindsKept) != 0) {
+        db::ReadScope scope(db);
         auto read = read_inventory_records(db, data.active_servers, data.archived_servers, data.records, m_texts, only);
         if (!read)
             return fail(read.error());
+        auto stamp = scope.finish();
+        if (!stamp)
+            return fail(stamp.error());
         data.records = std::move(*read);
         m_recordKindsKept = m_recordKindsWanted;
         m_kept[kRecords].servers_generation = m_reads.servers_generation;
-        mark(kRecords, m_reads.records_generation);
+        mark(kRecords, std::move(*stamp), m_reads.records_generation);
     } else if (m_kept[kRecords].servers_generation != m_reads.servers_generation) {
         // Only the servers moved: the records keep their documents and take
         // the hosting servers' names again.
@@ -128,20 +132,28 @@ Result<const InventoryReads*> InventoryCache::refresh(sqlite3* db, InventoryNeed
         m_reads.records_generation = m_reads.generation = ++m_generation;
     }
     if (stale(kContexts, true) || (m_recordKindsWanted & ~m_contextKindsKept) != 0) {
+        db::ReadScope scope(db);
         auto contexts = list_asset_contexts(db, utc_now, data.contexts, m_contextTexts,
                                             only ? inventory_type_text(*only) : std::string_view());
         if (!contexts)
             return fail(contexts.error());
+        auto stamp = scope.finish();
+        if (!stamp)
+            return fail(stamp.error());
         data.contexts = std::move(*contexts);
         m_contextKindsKept = m_recordKindsWanted;
-        mark(kContexts, m_reads.contexts_generation);
+        mark(kContexts, std::move(*stamp), m_reads.contexts_generation);
     }
     if (stale(kBusinesses, false)) {
+        db::ReadScope scope(db);
         auto businesses = list_businesses(db);
         if (!businesses)
             return fail(businesses.error());
+        auto stamp = scope.finish();
+        if (!stamp)
+            return fail(stamp.error());
         m_reads.businesses = std::move(*businesses);
-        mark(kBusinesses, m_reads.businesses_generation);
+        mark(kBusinesses, std::move(*stamp), m_reads.businesses_generation);
     }
     return &m_reads;
 }

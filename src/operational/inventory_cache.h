@@ -2,10 +2,9 @@
 
 // One read of the inventory shared by the pages that list it (the asset
 // directory, the services and domains page): servers, records, contexts and
-// businesses, each kept until one of its own tables moves on this
-// connection, another connection commits, the connection changes or the UTC
-// day moves (the review dates). A record or context whose stored text is
-// unchanged is not parsed again.
+// businesses, each kept until one of the tables its read read moves (see
+// `db::ReadStamp`) or the UTC day moves (the review dates). A record or
+// context whose stored text is unchanged is not parsed again.
 
 #include <array>
 #include <cstdint>
@@ -20,7 +19,7 @@
 #include "operational/inventory_view.h"
 #include "storage/app_error.h"
 #include "storage/row_records.h"
-#include "storage/table_watch.h"
+#include "storage/sqlite.h"
 
 struct sqlite3;
 
@@ -66,6 +65,8 @@ public:
     Result<const InventoryReads*> refresh(sqlite3* db, InventoryNeeds needs = {});
     // Forgets everything: the next refresh reads every part.
     void drop();
+    // What the parts kept were read from, together.
+    [[nodiscard]] db::ReadStamp stamp() const;
 
     // Parts read so far (servers, records, contexts, businesses), for tests
     // and benchmarks.
@@ -73,11 +74,10 @@ public:
 
 private:
     struct Kept {
-        std::optional<TableStamp> stamp;
+        std::optional<db::ReadStamp> stamp;
         std::string day;
         std::uint64_t servers_generation = 0;  // the records' names follow the servers
     };
-    TableWatch m_watch;
     std::function<std::string()> m_utcNow;
     std::array<Kept, 4> m_kept;
     InventoryReads m_reads;

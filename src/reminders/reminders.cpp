@@ -180,9 +180,9 @@ std::function<bool(std::string_view)> reminder_expiry_filter(const CalendarClock
     };
 }
 
-std::vector<ReminderRow> reminder_rows(const ReminderList& list, int status_filter, int current_page)
+std::vector<ReminderRow> reminder_rows(const ReminderList& list, int status_filter, bool overview)
 {
-    int filter = current_page == 8 ? 0 : status_filter;
+    int filter = overview ? 0 : status_filter;
     ReminderState wanted = filter == 0 ? ReminderState::Open
                            : filter == 1 ? ReminderState::Reviewed
                                          : ReminderState::Postponed;

@@ -77,8 +77,8 @@ Result<ReminderList> list_reminders(sqlite3* db, Summaries summaries,
 std::function<bool(std::string_view)> reminder_expiry_filter(const CalendarClock& clock);
 
 // The rows of one state: filter 0 Open, 1 Reviewed, any other Postponed;
-// the overview (page 8) always shows the open ones.
-std::vector<ReminderRow> reminder_rows(const ReminderList& list, int status_filter, int current_page);
+// the overview always shows the open ones.
+std::vector<ReminderRow> reminder_rows(const ReminderList& list, int status_filter, bool overview);
 
 // Stores one mark of a domain expiry with its activity row, in one
 // transaction. `action` is 0 reviewed, 1 postponed, 2 reopened.

@@ -207,34 +207,26 @@ Result<std::vector<TopologyEntry>> list_topology_entries(sqlite3* db)
     return entries;
 }
 
-Result<TopologyChangeToken> read_change_token(sqlite3* db, bool sample_mode)
+Result<std::shared_ptr<const TopologySnapshot>> load_topology_snapshot(sqlite3* db, TopologySnapshotCache& cache)
 {
-    TopologyChangeToken token{.total_changes = sqlite3_total_changes64(db), .sample_mode = sample_mode};
-    auto version = db::query_int64(db, "PRAGMA data_version");
-    if (!version)
-        return fail(version.error());
-    token.data_version = version->value_or(0);
-    return token;
-}
-
-Result<std::shared_ptr<const TopologySnapshot>> load_topology_snapshot(sqlite3* db, bool sample_mode,
-                                                                       TopologySnapshotCache& cache)
-{
-    auto token = read_change_token(db, sample_mode);
-    if (!token)
-        return fail(token.error());
-    if (cache && cache->token == *token)
-        return cache;
-    auto read = read_topology_snapshot(db, *token);
+    if (cache) {
+        auto moved = db::moved_since(db, cache->stamp);
+        if (!moved)
+            return fail(moved.error());
+        if (!*moved)
+            return cache;
+    }
+    auto read = read_topology_snapshot(db);
     if (!read)
         return fail(read.error());
     cache = std::make_shared<const TopologySnapshot>(std::move(*read));
     return cache;
 }
 
-Result<TopologySnapshot> read_topology_snapshot(sqlite3* db, const TopologyChangeToken& token)
+Result<TopologySnapshot> read_topology_snapshot(sqlite3* db)
 {
     TopologySnapshot out;
+    db::ReadScope scope(db);
     auto entries = list_topology_entries(db);
     if (!entries)
         return fail(entries.error());
@@ -264,7 +256,10 @@ Result<TopologySnapshot> read_topology_snapshot(sqlite3* db, const TopologyChang
         return fail(walked.error());
     out.links.shrink_to_fit();
     derive_adjacency(out);
-    out.token = token;
+    auto stamp = scope.finish();
+    if (!stamp)
+        return fail(stamp.error());
+    out.stamp = std::move(*stamp);
     return out;
 }
 

@@ -14,6 +14,7 @@
 
 #include "storage/app_error.h"
 #include "storage/row_records.h"
+#include "storage/sqlite.h"
 #include "topology/key_lists.h"
 #include "topology/resource_links.h"
 #include "topology/resource_ref.h"
@@ -29,16 +30,6 @@ struct TopologyEntry {
     std::int64_t id = 0;
 
     bool operator==(const TopologyEntry&) const = default;
-};
-
-// What moves when the workspace changes: this connection's writes, another
-// connection's commits, and the switch to or from the demo workspace.
-struct TopologyChangeToken {
-    std::int64_t total_changes = 0;
-    std::int64_t data_version = 0;
-    bool sample_mode = false;
-
-    bool operator==(const TopologyChangeToken&) const = default;
 };
 
 // One stored link as the map reads it: its type texts are positions in
@@ -66,7 +57,7 @@ struct TopologySnapshot {
     std::vector<TopologyLink> links;
     KeyLists children;  // structural kinds: parent -> child
     KeyLists parents;   // the same pairs reversed
-    TopologyChangeToken token;
+    db::ReadStamp stamp;  // what the read read
 };
 
 // Fills `children` and `parents` from `links`.
@@ -83,15 +74,11 @@ using TopologySnapshotCache = std::shared_ptr<const TopologySnapshot>;
 // services after their first visible hosting server (unhosted ones last).
 Result<std::vector<TopologyEntry>> list_topology_entries(sqlite3* db);
 
-// A new snapshot of the workspace, stamped with `token` (read just before).
-Result<TopologySnapshot> read_topology_snapshot(sqlite3* db, const TopologyChangeToken& token);
+// A new snapshot of the workspace, with the stamp of what it read.
+Result<TopologySnapshot> read_topology_snapshot(sqlite3* db);
 
-// The cached snapshot while the token is unchanged, else a new one, which
+// The cached snapshot while nothing it read moved, else a new one, which
 // replaces it in the cache. A failure leaves the cache as it was.
-Result<std::shared_ptr<const TopologySnapshot>> load_topology_snapshot(sqlite3* db, bool sample_mode,
-                                                                       TopologySnapshotCache& cache);
-
-// The token of the connection as it stands.
-Result<TopologyChangeToken> read_change_token(sqlite3* db, bool sample_mode);
+Result<std::shared_ptr<const TopologySnapshot>> load_topology_snapshot(sqlite3* db, TopologySnapshotCache& cache);
 
 }  // namespace pelvo

@@ -1,35 +1,21 @@
 #pragma once
 
-// Noticing that the database changed, through this connection or any other,
-// without subscribing: SQLite's change counters are compared with the last
-// reading.
+// The once-a-second check for changes the workspace views on screen have not
+// taken: writes through this connection or any other, without subscribing.
 
-#include <cstdint>
-#include <functional>
 #include <optional>
-#include <string_view>
 
 #include "storage/app_error.h"
-#include "workspace/asset_summaries.h"
+#include "storage/sqlite.h"
 
 struct sqlite3;
 
 namespace pelvo {
 
-struct ChangeCounters {
-    std::int64_t total_changes = 0;  // rows changed through this connection
-    std::int64_t data_version = 0;   // moves when another connection commits
-    bool operator==(const ChangeCounters&) const = default;
-};
-
-Result<ChangeCounters> read_change_counters(sqlite3* db);
-
-// The pages that show the workspace: overview, Assets and Reminders.
-[[nodiscard]] constexpr bool is_workspace_page(int page) { return page == 8 || page == 9 || page == 13; }
-
 // What is on screen when a poll finds a change.
 struct PollScreen {
-    int current_page = 0;
+    // The overview, Assets or Reminders page.
+    bool workspace_page = false;
     bool workspace_search_open = false;
     bool asset_details_open = false;
     // The user is typing in an editor: a reload now would replace what they
@@ -48,14 +34,15 @@ enum class PollOutcome {
 // The poll state of the once-a-second check.
 class ChangePoller {
 public:
-    // The first successful reading always counts as a change. A failed read
+    // `shown`: what the workspace views were read from. A change is one of
+    // its tables moving since both that read and the last change taken. The
+    // first successful reading always counts as a change. A failed read
     // keeps the state, so the next tick tries again.
-    Result<PollOutcome> poll(sqlite3* db, const PollScreen& screen);
-
-    [[nodiscard]] const std::optional<ChangeCounters>& last() const { return m_last; }
+    Result<PollOutcome> poll(sqlite3* db, const PollScreen& screen, const db::ReadStamp& shown);
 
 private:
-    std::optional<ChangeCounters> m_last;
+    // The tables of `shown` as they stood when the last change was taken.
+    std::optional<db::ReadStamp> m_last;
 };
 
 }  // namespace pelvo

@@ -62,11 +62,11 @@ protected:
         return sqlite3_last_insert_rowid(db());
     }
 
-    std::vector<ReminderRow> rows(const std::vector<AssetSummary>& summaries, int filter, int page = 13)
+    std::vector<ReminderRow> rows(const std::vector<AssetSummary>& summaries, int filter, bool overview = false)
     {
         auto list = list_reminders(db(), summaries, m_clock);
         EXPECT_TRUE(list.has_value()) << (list ? "" : list.error().debug());
-        return list ? reminder_rows(*list, filter, page) : std::vector<ReminderRow>{};
+        return list ? reminder_rows(*list, filter, overview) : std::vector<ReminderRow>{};
     }
 
     Workspace m_ws;
@@ -105,13 +105,13 @@ TEST_F(Reminders, PostponedUntilTomorrowThenOpenAgain)
     ASSERT_EQ(postponed.size(), 1u);
     EXPECT_EQ(postponed[0].detail, "Due 2025-03-20 · Contact: Ana · Postponed until 2025-03-11");
     // The overview always lists the open ones, whatever the filter says.
-    EXPECT_TRUE(rows(all, 2, 8).empty());
+    EXPECT_TRUE(rows(all, 2, true).empty());
 
     m_clock.set("2025-03-11", "2025-03-11 08:00:00");
     auto next_day = list_reminders(db(), all, m_clock);
     ASSERT_TRUE(next_day.has_value());
     EXPECT_EQ(next_day->open_count, 1);
-    EXPECT_EQ(reminder_rows(*next_day, 0, 13).size(), 1u);
+    EXPECT_EQ(reminder_rows(*next_day, 0, false).size(), 1u);
 
     ASSERT_TRUE(record_reminder_review(db(), key, 0, m_clock).has_value());
     EXPECT_EQ(rows(all, 1).size(), 1u);

@@ -397,8 +397,8 @@ TEST(ServerRowValues, MadeFromTheRecord)
 }
 
 // Start-up reads the list on a connection of its own while the window loads.
-// That read stands for the workspace only while nothing was written since its
-// counters were taken; otherwise, or without one, the list is read again.
+// That read stands for the workspace only while nothing was written since the
+// workspace was stamped; otherwise, or without one, the list is read again.
 TEST(ServerListEarly, TakenOnlyWhileTheWorkspaceIsUnchanged)
 {
     struct Case {
@@ -428,11 +428,11 @@ TEST(ServerListEarly, TakenOnlyWhileTheWorkspaceIsUnchanged)
 
         std::optional<EarlyServerList> early;
         if (c.have_early) {
-            auto counters = read_change_counters(workspace->db());
+            auto stamp = db::stamp_connection(workspace->db());
             auto fetched = fetch_server_list(workspace->db());
-            ASSERT_TRUE(counters && fetched);
+            ASSERT_TRUE(stamp && fetched);
             fetched->read.active.at(0).set_name("early alpha");
-            early = EarlyServerList{*counters, std::move(*fetched)};
+            early = EarlyServerList{std::move(*stamp), std::move(*fetched)};
         }
         if (c.write_after_counters)
             add("bravo");
@@ -461,12 +461,12 @@ TEST(ServerListEarly, TakesTheOrderAndChipsMadeWithTheRead)
                        .status = "active"};
         ASSERT_TRUE(save_server(workspace->db(), false, 0, in, std::nullopt).has_value());
     }
-    auto counters = read_change_counters(workspace->db());
+    auto stamp = db::stamp_connection(workspace->db());
     auto fetched = fetch_server_list(workspace->db());
-    ASSERT_TRUE(counters && fetched);
+    ASSERT_TRUE(stamp && fetched);
     const auto order = server_sort_order(fetched->read.active, ServerListState{}.sort, fetched->read.column_names.size());
     const auto chips = server_tag_chips(fetched->read.active);
-    EarlyServerList early = early_server_list(*counters, std::move(*fetched));
+    EarlyServerList early = early_server_list(std::move(*stamp), std::move(*fetched));
     ASSERT_TRUE(early.view.has_value());
     EXPECT_EQ(early.view->sort, ServerListState{}.sort);
     EXPECT_EQ(early.view->order, order);

@@ -149,7 +149,7 @@ TEST_F(Snapshot, LinksFormAdjacencyByKey)
     run("UPDATE server_records SET archived_at=CURRENT_TIMESTAMP WHERE id=" + std::to_string(server));
 
     TopologySnapshotCache cache;
-    auto snap = load_topology_snapshot(db(), false, cache);
+    auto snap = load_topology_snapshot(db(), cache);
     ASSERT_TRUE(snap.has_value()) << snap.error().debug();
     const auto s = "service:" + std::to_string(svc);
     const auto a = "service:" + std::to_string(api);
@@ -167,7 +167,7 @@ TEST_F(Snapshot, LinksFormAdjacencyByKey)
     TopologySnapshotCache empty_cache;
     auto fresh = open_demo_database();
     ASSERT_TRUE(fresh.has_value());
-    auto none = load_topology_snapshot(fresh->db(), false, empty_cache);
+    auto none = load_topology_snapshot(fresh->db(), empty_cache);
     ASSERT_TRUE(none.has_value());
     EXPECT_TRUE((*none)->entries.empty() && (*none)->links.empty() && (*none)->children.empty() &&
                 (*none)->parents.empty());
@@ -176,22 +176,26 @@ TEST_F(Snapshot, LinksFormAdjacencyByKey)
 TEST_F(Snapshot, CacheIsReusedUntilSomethingChanges)
 {
     TopologySnapshotCache cache;
-    auto first = load_topology_snapshot(db(), false, cache);
+    auto first = load_topology_snapshot(db(), cache);
     ASSERT_TRUE(first.has_value());
-    auto same = load_topology_snapshot(db(), false, cache);
+    auto same = load_topology_snapshot(db(), cache);
     ASSERT_TRUE(same.has_value());
     EXPECT_EQ(first->get(), same->get());
 
     add_business("Shop");
-    auto after_write = load_topology_snapshot(db(), false, cache);
+    auto after_write = load_topology_snapshot(db(), cache);
     ASSERT_TRUE(after_write.has_value());
     EXPECT_NE(after_write->get(), first->get());
     EXPECT_EQ((*after_write)->entries.size(), 1u);
 
-    auto flipped = load_topology_snapshot(db(), true, cache);
+    // Another workspace (the demo one) is read anew, though nothing was written.
+    auto demo = open_demo_database();
+    ASSERT_TRUE(demo.has_value());
+    auto flipped = load_topology_snapshot(demo->db(), cache);
     ASSERT_TRUE(flipped.has_value());
     EXPECT_NE(flipped->get(), after_write->get());
     EXPECT_EQ(cache.get(), flipped->get());
+    EXPECT_TRUE((*flipped)->entries.empty());
 }
 
 TEST(SnapshotFile, ACommitOfAnotherConnectionIsSeen)
@@ -201,10 +205,10 @@ TEST(SnapshotFile, ACommitOfAnotherConnectionIsSeen)
     auto worker = open_workspace_in(dir.path());
     ASSERT_TRUE(ui && worker);
     TopologySnapshotCache cache;
-    auto first = load_topology_snapshot(ui->db(), false, cache);
+    auto first = load_topology_snapshot(ui->db(), cache);
     ASSERT_TRUE(first.has_value());
     ASSERT_TRUE(db::execute(worker->db(), "INSERT INTO businesses(name) VALUES('Shop')"));
-    auto second = load_topology_snapshot(ui->db(), false, cache);
+    auto second = load_topology_snapshot(ui->db(), cache);
     ASSERT_TRUE(second.has_value());
     EXPECT_NE(first->get(), second->get());
     ASSERT_EQ((*second)->entries.size(), 1u);

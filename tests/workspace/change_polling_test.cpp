@@ -36,6 +36,16 @@ protected:
         }
     }
 
+    // What the workspace views on the UI's connection were read from.
+    db::ReadStamp shown()
+    {
+        db::ReadScope scope(m_ui.db());
+        EXPECT_TRUE(db::query_int64(m_ui.db(), "SELECT count(*) FROM server_records").has_value());
+        auto stamp = scope.finish();
+        EXPECT_TRUE(stamp.has_value());
+        return stamp.value_or(db::ReadStamp{});
+    }
+
     void add_server_elsewhere(const std::string& name)
     {
         auto r = db::execute(m_other.db(),
@@ -52,38 +62,59 @@ protected:
 TEST_F(ChangePolling, AnotherConnectionsCommitIsSeenOnceAndOnlyOnce)
 {
     ChangePoller poller;
-    PollScreen overview{.current_page = 8};
-    auto first = poller.poll(m_ui.db(), overview);
+    const db::ReadStamp views = shown();
+    PollScreen overview{.workspace_page = true};
+    auto first = poller.poll(m_ui.db(), overview, views);
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(*first, PollOutcome::RefreshDirectory);  // the first reading counts as a change
-    EXPECT_EQ(*poller.poll(m_ui.db(), overview), PollOutcome::Unchanged);
+    EXPECT_EQ(*poller.poll(m_ui.db(), overview, views), PollOutcome::Unchanged);
 
     add_server_elsewhere("web-1");
-    EXPECT_EQ(*poller.poll(m_ui.db(), overview), PollOutcome::RefreshDirectory);
-    EXPECT_EQ(*poller.poll(m_ui.db(), overview), PollOutcome::Unchanged);
+    EXPECT_EQ(*poller.poll(m_ui.db(), overview, views), PollOutcome::RefreshDirectory);
+    EXPECT_EQ(*poller.poll(m_ui.db(), overview, views), PollOutcome::Unchanged);
 
-    // This connection's own writes move total_changes.
+    // This connection's own writes to what the views read count as well.
     ASSERT_TRUE(db::execute(m_ui.db(), "UPDATE server_records SET purpose='db'").has_value());
-    PollScreen details{.current_page = 2, .asset_details_open = true};
-    EXPECT_EQ(*poller.poll(m_ui.db(), details), PollOutcome::RefreshWithDetails);
+    PollScreen details{.asset_details_open = true};
+    EXPECT_EQ(*poller.poll(m_ui.db(), details, views), PollOutcome::RefreshWithDetails);
 }
 
 TEST_F(ChangePolling, AChangeOffScreenIsTakenButAChangeWhileEditingWaits)
 {
     ChangePoller poller;
-    PollScreen servers_page{.current_page = 0};
-    ASSERT_TRUE(poller.poll(m_ui.db(), servers_page).has_value());
+    const db::ReadStamp views = shown();
+    PollScreen servers_page{.workspace_page = false};
+    ASSERT_TRUE(poller.poll(m_ui.db(), servers_page, views).has_value());
 
     add_server_elsewhere("a");
-    EXPECT_EQ(*poller.poll(m_ui.db(), servers_page), PollOutcome::NotShown);
-    EXPECT_EQ(*poller.poll(m_ui.db(), PollScreen{.current_page = 9}), PollOutcome::Unchanged);
+    EXPECT_EQ(*poller.poll(m_ui.db(), servers_page, views), PollOutcome::NotShown);
+    EXPECT_EQ(*poller.poll(m_ui.db(), PollScreen{.workspace_page = true}, views), PollOutcome::Unchanged);
 
     add_server_elsewhere("b");
-    PollScreen typing{.current_page = 9, .user_editing = true};
-    EXPECT_EQ(*poller.poll(m_ui.db(), typing), PollOutcome::Deferred);
-    EXPECT_EQ(*poller.poll(m_ui.db(), typing), PollOutcome::Deferred);
-    EXPECT_EQ(*poller.poll(m_ui.db(), PollScreen{.current_page = 9}), PollOutcome::RefreshDirectory);
-    EXPECT_EQ(*poller.poll(m_ui.db(), PollScreen{.current_page = 9}), PollOutcome::Unchanged);
+    PollScreen typing{.workspace_page = true, .user_editing = true};
+    EXPECT_EQ(*poller.poll(m_ui.db(), typing, views), PollOutcome::Deferred);
+    EXPECT_EQ(*poller.poll(m_ui.db(), typing, views), PollOutcome::Deferred);
+    EXPECT_EQ(*poller.poll(m_ui.db(), PollScreen{.workspace_page = true}, views), PollOutcome::RefreshDirectory);
+    EXPECT_EQ(*poller.poll(m_ui.db(), PollScreen{.workspace_page = true}, views), PollOutcome::Unchanged);
+}
+
+// A write to what the views never read (the page remembered, a bookmark)
+// is no change to them; once they were read again after a change, the
+// change is theirs already.
+TEST_F(ChangePolling, OnlyWritesToWhatTheViewsReadAreChanges)
+{
+    ChangePoller poller;
+    PollScreen overview{.workspace_page = true};
+    ASSERT_TRUE(poller.poll(m_ui.db(), overview, shown()).has_value());
+    const db::ReadStamp views = shown();
+    for (const char* sql : {"INSERT INTO app_settings(key,value) VALUES('workspace_page','9') "
+                            "ON CONFLICT(key) DO UPDATE SET value=excluded.value",
+                            "INSERT INTO sites(name,url) VALUES('Docs','https://docs.example')"}) {
+        ASSERT_TRUE(db::execute(m_ui.db(), sql).has_value()) << sql;
+        EXPECT_EQ(*poller.poll(m_ui.db(), overview, views), PollOutcome::Unchanged) << sql;
+    }
+    ASSERT_TRUE(db::execute(m_ui.db(), "UPDATE server_records SET purpose='db'").has_value());
+    EXPECT_EQ(*poller.poll(m_ui.db(), overview, shown()), PollOutcome::Unchanged);
 }
 
 }  // namespace

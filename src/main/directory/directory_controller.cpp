@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "main/navigation/pages.h"
 #include "main/startup/load_steps.h"
 #include "main/window/app_cells.h"
 #include "main/window/app_window.h"
@@ -143,7 +144,7 @@ void DirectoryController::publishOverview(const OverviewLists& prepared, const R
 
     assign_property(this, m_openReminderCount, reminders.open_count, &DirectoryController::openReminderCountChanged);
     QList<ExpiryRow> expiry;
-    for (const auto& r : reminder_rows(reminders, m_reminderFilter, page))
+    for (const auto& r : reminder_rows(reminders, m_reminderFilter, page == Pages::Overview))
         expiry.append(ExpiryRow{to_qstring(r.key), to_qstring(r.title), to_qstring(r.detail)});
     const bool newFilter = m_reminderFilter != m_lastReminderFilter;
     m_lastReminderFilter = m_reminderFilter;
@@ -167,9 +168,9 @@ Status DirectoryController::refresh(bool reload)
     auto reads = m_app.inventoryCache().refresh(db, {.servers = ServerDetail::Summary});
     if (!reads)
         return fail(reads.error());
-    auto counters = read_change_counters(db);
-    if (!counters)
-        return fail(counters.error());
+    auto now = db::ChangeReading::read(db);
+    if (!now)
+        return fail(now.error());
     const InventoryReads& shared = **reads;
     if (m_summariesDb != db || m_summariesFrom != shared.generation || m_loads == 0) {
         // Summaries follow the shared read as views into it; the earlier
@@ -190,15 +191,22 @@ Status DirectoryController::refresh(bool reload)
     std::string today = m_clock->local_today();
     // Typing changes only what the query picks; anything else the page shows
     // follows the data, the page, the day and the reminder filter.
-    const bool dataMoved = reload || overviewMoved(*counters, page, today);
+    const bool dataMoved = reload || overviewMoved(*now, page, today);
     const bool queryMoved = gridQueryMoved(query);
     std::optional<ReminderList> reminders;
+    db::ReadStamp read;
     if (dataMoved) {
         // Read before anything is published, so a failure changes nothing.
+        db::ReadScope scope(db);
         auto listed = list_reminders(db, m_summaries, *m_clock);
         if (!listed)
             return fail(listed.error());
         reminders = std::move(*listed);
+        auto stamp = scope.finish();
+        if (!stamp)
+            return fail(stamp.error());
+        read = std::move(*stamp);
+        read.include(m_app.inventoryCache().stamp());
     }
 
     if (dataMoved || queryMoved) {
@@ -214,20 +222,20 @@ Status DirectoryController::refresh(bool reload)
         return {};
 
     publishOverview(m_prepared, *reminders, page);
-    noteOverviewMade(*counters, page, std::move(today));
+    noteOverviewMade(std::move(read), page, std::move(today));
     return {};
 }
 
-bool DirectoryController::overviewMoved(const ChangeCounters& counters, int page, const std::string& today) const
+bool DirectoryController::overviewMoved(const db::ChangeReading& now, int page, const std::string& today) const
 {
-    return m_lastBuildLoads != m_loads || m_lastCounters != counters || page != m_lastBuildPage ||
+    return m_lastBuildLoads != m_loads || now.moved(m_shownRead) || page != m_lastBuildPage ||
            today != m_lastBuildToday || m_reminderFilter != m_lastReminderFilter;
 }
 
-void DirectoryController::noteOverviewMade(const ChangeCounters& counters, int page, std::string today)
+void DirectoryController::noteOverviewMade(db::ReadStamp read, int page, std::string today)
 {
     m_lastBuildLoads = m_loads;
-    m_lastCounters = counters;
+    m_shownRead = std::move(read);
     m_lastBuildPage = page;
     m_lastBuildToday = std::move(today);
 }
@@ -241,11 +249,11 @@ bool DirectoryController::gridQueryMoved(const DirectoryQuery& query) const
 Status DirectoryController::refreshOverview(bool reload, int page, DirectoryQuery query)
 {
     sqlite3* db = this->db();
-    auto counters = read_change_counters(db);
-    if (!counters)
-        return fail(counters.error());
+    auto now = db::ChangeReading::read(db);
+    if (!now)
+        return fail(now.error());
     std::string today = m_clock->local_today();
-    const bool dataMoved = reload || overviewMoved(*counters, page, today);
+    const bool dataMoved = reload || overviewMoved(*now, page, today);
     const bool queryMoved =
         gridQueryMoved(query) || query.workspace_search_text != m_lastQuery.workspace_search_text;
     if (!dataMoved && !queryMoved)
@@ -254,6 +262,7 @@ Status DirectoryController::refreshOverview(bool reload, int page, DirectoryQuer
     // A read of its own, dropped once the page's values are made: these
     // pages show a few rows of each list, never every summary.
     OverviewDigest digest;
+    db::ReadScope scope(db);
     {
         auto sources = load_asset_sources(db, m_clock->utc_now());
         if (!sources)
@@ -268,6 +277,9 @@ Status DirectoryController::refreshOverview(bool reload, int page, DirectoryQuer
     auto reminders = list_reminders(db, digest.kept, *m_clock);
     if (!reminders)
         return fail(reminders.error());
+    auto read = scope.finish();
+    if (!read)
+        return fail(read.error());
 
     // The table no query changes: the first rows in name order.
     const SummaryTable& first = digest.first_by_name;
@@ -282,7 +294,7 @@ Status DirectoryController::refreshOverview(bool reload, int page, DirectoryQuer
     m_lastQuery = std::move(query);
 
     publishOverview(digest.overview, *reminders, page);
-    noteOverviewMade(*counters, page, std::move(today));
+    noteOverviewMade(std::move(*read), page, std::move(today));
     return {};
 }
 
@@ -330,12 +342,16 @@ void DirectoryController::pollDataChanges()
 {
     if (!m_db)
         return;
+    const int page = m_app.navigation()->currentPage();
     PollScreen screen;
-    screen.current_page = m_app.navigation()->currentPage();
+    screen.workspace_page = page == Pages::Overview || page == Pages::Assets || page == Pages::Reminders;
     screen.workspace_search_open = m_app.search()->searchOpen();
     screen.asset_details_open = m_assetDetailsOpen;
     screen.user_editing = m_userEditing;
-    auto outcome = m_poller.poll(db(), screen);
+    db::ReadStamp shown = m_shownRead;
+    if (m_assetDetailsOpen)
+        shown.include(m_detailsRead);
+    auto outcome = m_poller.poll(db(), screen, shown);
     // A failed reading is tried again on the next tick, silently.
     if (!outcome)
         return;
@@ -370,9 +386,14 @@ void DirectoryController::saveDirectoryLayout()
 
 Status DirectoryController::showDetails(const QString& key)
 {
+    db::ReadScope scope(db());
     auto details = build_asset_details(db(), to_utf8(key), m_clock->utc_now());
     if (!details)
         return fail(details.error());
+    auto read = scope.finish();
+    if (!read)
+        return fail(read.error());
+    m_detailsRead = std::move(*read);
     const bool sameAsset = m_assetDetailsOpen && key == m_selectedAssetKey;
 
     QList<DetailFact> facts;

@@ -245,8 +245,8 @@ private:
     Status refreshOverview(bool reload, int page, DirectoryQuery query);
     // Whether the page's values, made from what noteOverviewMade kept, are
     // out of date: other data, another page, another day or filter.
-    [[nodiscard]] bool overviewMoved(const ChangeCounters& counters, int page, const std::string& today) const;
-    void noteOverviewMade(const ChangeCounters& counters, int page, std::string today);
+    [[nodiscard]] bool overviewMoved(const db::ChangeReading& now, int page, const std::string& today) const;
+    void noteOverviewMade(db::ReadStamp read, int page, std::string today);
     // Whether the table's query differs from the one it last showed.
     [[nodiscard]] bool gridQueryMoved(const DirectoryQuery& query) const;
     void publishGrid(Summaries summaries, const std::vector<std::size_t>& picked, std::size_t matches);
@@ -276,7 +276,9 @@ private:
     DirectoryQuery m_lastQuery;
     int m_lastReminderFilter = 0;
     int m_lastBuildLoads = -1;
-    ChangeCounters m_lastCounters;
+    // What the page's lists were made from; the open details' read.
+    db::ReadStamp m_shownRead;
+    db::ReadStamp m_detailsRead;
     int m_lastBuildPage = -1;
     std::string m_lastBuildToday;
 

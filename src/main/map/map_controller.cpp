@@ -152,8 +152,6 @@ void MapController::attach(WorkspaceDb db)
     m_links = {};
 }
 
-bool MapController::sampleMode() const { return m_app.navigation()->sampleMode(); }
-
 void MapController::showMapError(const Status& result)
 {
     if (!result)
@@ -164,15 +162,19 @@ Status MapController::reloadTopologyMap()
 {
     if (!m_db)
         return {};
-    auto token = read_change_token(m_db->db(), sampleMode());
-    if (!token)
-        return fail(token.error());
-    if (m_snapshot && m_snapshot->token == *token) {
+    bool moved = true;
+    if (m_snapshot) {
+        auto since = db::moved_since(m_db->db(), m_snapshot->stamp);
+        if (!since)
+            return fail(since.error());
+        moved = *since;
+    }
+    if (!moved) {
         m_entries->expand_into(m_snapshot->entries);
         m_links.expand_into(m_snapshot->links);
     } else {
         // A failed read keeps the last one.
-        auto read = read_topology_snapshot(m_db->db(), *token);
+        auto read = read_topology_snapshot(m_db->db());
         if (!read)
             return fail(read.error());
         m_snapshot = std::make_shared<TopologySnapshot>(std::move(*read));
@@ -312,12 +314,16 @@ void MapController::refreshMapIfChanged()
 {
     if (!m_db)
         return;
-    auto token = read_change_token(m_db->db(), sampleMode());
-    if (!token) {
-        showMapError(fail(token.error()));
-        return;
-    }
-    if (m_snapshot && m_snapshot->token == *token) {
+    if (m_snapshot) {
+        auto moved = db::moved_since(m_db->db(), m_snapshot->stamp);
+        if (!moved) {
+            showMapError(fail(moved.error()));
+            return;
+        }
+        if (*moved) {
+            showMapError(reloadTopologyMap());
+            return;
+        }
         const SharedEntries entries = m_entries;
         publishSearch(entries);
         return;

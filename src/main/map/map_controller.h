@@ -239,7 +239,6 @@ private:
     void setChoices(EntryChoices choices);
     // An error's message on the map's line; a success writes nothing.
     void showMapError(const Status& result);
-    [[nodiscard]] bool sampleMode() const;
 
     AppWindowInterface& m_app;
     WorkspaceDb m_db;

@@ -9,8 +9,7 @@
 #include "main/servers/server_list.h"
 #include "storage/app_error.h"
 #include "storage/servers.h"
-#include "storage/table_watch.h"
-#include "workspace/change_polling.h"
+#include "storage/sqlite.h"
 
 struct sqlite3;
 
@@ -19,17 +18,16 @@ namespace pelvo {
 struct ServerListFetch {
     ServerListRead read;
     ServerContactTexts contexts;
+    db::ReadStamp stamp;  // what the read read
 };
 
 // The servers with their contact texts; `spare` lends the memory of an
 // earlier read.
 Result<ServerListFetch> fetch_server_list(sqlite3* db, ServerListRead spare = {});
-// The tables that read reads.
-TableWatch server_list_watch();
 
 // The list read on a read-only connection of its own. It stands for the
-// workspace's list only while the workspace's connection still reads
-// `counters`, taken there before this read began: nothing was written since.
+// workspace's list only while nothing moved on the workspace's connection
+// since `workspace`, stamped there before this read began.
 // With it, made on the same thread, the order and tag chips of the active
 // servers for a window's first view (ServerListState as made): the session
 // takes them instead of making them while the window waits.
@@ -39,10 +37,10 @@ struct EarlyServerView {
     std::vector<std::string> chips;
 };
 struct EarlyServerList {
-    ChangeCounters counters;
+    db::ReadStamp workspace;
     ServerListFetch fetched;
     std::optional<EarlyServerView> view;
 };
-EarlyServerList early_server_list(ChangeCounters counters, ServerListFetch fetched);
+EarlyServerList early_server_list(db::ReadStamp workspace, ServerListFetch fetched);
 
 }  // namespace pelvo

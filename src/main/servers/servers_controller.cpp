@@ -34,9 +34,6 @@ sqlite3* ServersController::db() const { return m_db->db(); }
 Status ServersController::refresh(ListChange change)
 {
     sqlite3* db = this->db();
-    auto stamp = m_watch.read(db);
-    if (!stamp)
-        return fail(stamp.error());
     // The read goes into the memory of the last read the list did not keep.
     ServerListRead spare = std::move(m_spareRead);
     m_spareRead = {};
@@ -44,25 +41,25 @@ Status ServersController::refresh(ListChange change)
     if (!fetched)
         return fail(fetched.error());
     ++m_reads;
-    adopt(std::move(*stamp), std::move(*fetched), change);
+    adopt(std::move(*fetched), change);
     return {};
 }
 
-void ServersController::adopt(TableStamp stamp, ServerListFetch fetched, ListChange change,
+void ServersController::adopt(ServerListFetch fetched, ListChange change,
                               std::optional<EarlyServerView> early)
 {
     sqlite3* db = this->db();
     // A read that finds what the list already holds keeps it, with its sort
     // order, chips and search texts: the rows need no change.
     if (m_source && m_source->db == db && m_source->servers->holds(fetched.read, fetched.contexts)) {
-        m_source->stamp = std::move(stamp);
+        m_source->stamp = std::move(fetched.stamp);
         m_spareRead = std::move(fetched.read);
         applySource(change);
         return;
     }
     Source source;
     source.db = db;
-    source.stamp = std::move(stamp);
+    source.stamp = std::move(fetched.stamp);
     source.servers = std::make_shared<const ServerListSource>(
         make_server_list_source(std::move(fetched.read), std::move(fetched.contexts)));
     if (early && early->order.size() == source.servers->active.size()) {
@@ -80,16 +77,17 @@ void ServersController::adopt(TableStamp stamp, ServerListFetch fetched, ListCha
 Status ServersController::refreshFromEarlyRead(std::optional<EarlyServerList> early)
 {
     if (early) {
-        auto now = read_change_counters(db());
-        if (!now)
-            return fail(now.error());
-        if (*now == early->counters) {
-            // Nothing was written since the early read began: the watch's
-            // first reading stands for it.
-            auto stamp = m_watch.read(db());
+        auto moved = db::moved_since(db(), early->workspace);
+        if (!moved)
+            return fail(moved.error());
+        if (!*moved) {
+            // Nothing was written since the early read began: its tables as
+            // they stand here stand for it.
+            auto stamp = db::stamp_tables(db(), early->fetched.stamp.tables());
             if (!stamp)
                 return fail(stamp.error());
-            adopt(std::move(*stamp), std::move(early->fetched), ListChange::NewView, std::move(early->view));
+            early->fetched.stamp = std::move(*stamp);
+            adopt(std::move(early->fetched), ListChange::NewView, std::move(early->view));
             return {};
         }
     }
@@ -102,10 +100,10 @@ Status ServersController::showPage()
     if (!m_db)
         return {};
     if (m_source && m_source->db == db()) {
-        auto stamp = m_watch.read(db());
-        if (!stamp)
-            return fail(stamp.error());
-        if (!any_table_moved(m_source->stamp, *stamp))
+        auto moved = db::moved_since(db(), m_source->stamp);
+        if (!moved)
+            return fail(moved.error());
+        if (!*moved)
             return {};
         return refresh(ListChange::SameView);
     }
@@ -120,8 +118,8 @@ Status ServersController::refreshIfRead(ListChange change)
 void ServersController::showViewChoices()
 {
     if (m_source && m_source->db == db()) {
-        auto stamp = m_watch.read(db());
-        if (stamp && !any_table_moved(m_source->stamp, *stamp)) {
+        auto moved = db::moved_since(db(), m_source->stamp);
+        if (moved && !*moved) {
             applySource(ListChange::SameView);
             return;
         }

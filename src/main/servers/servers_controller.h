@@ -21,8 +21,6 @@
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
 #include "main/window/workspace_cells.h"
-#include "storage/table_watch.h"
-#include "workspace/change_polling.h"
 
 struct sqlite3;
 
@@ -206,7 +204,7 @@ private:
     // A read made into the list's source, kept as it is when it holds what
     // the list holds; then the list shown from it.
     // `early`: the order and chips made with the read, for the active list.
-    void adopt(TableStamp stamp, ServerListFetch fetched, ListChange change, std::optional<EarlyServerView> early = {});
+    void adopt(ServerListFetch fetched, ListChange change, std::optional<EarlyServerView> early = {});
     // The list, counts, chips and columns from the rows in memory.
     void applySource(ListChange change);
     // Empty fields, the first environment and status choices, no context.
@@ -218,21 +216,18 @@ private:
     std::shared_ptr<ServerListState> m_list = std::make_shared<ServerListState>();
 
     // The servers of the last read, shared with the rows that show them, with
-    // the reading of the list's tables taken before it; the sort order and tag
-    // chips of each view are kept until the next read that changes anything.
+    // the stamp of what it read; the sort order and tag chips of each view
+    // are kept until the next read that changes anything.
     struct Source {
         std::shared_ptr<const ServerListSource> servers;
         sqlite3* db = nullptr;
-        TableStamp stamp;
+        db::ReadStamp stamp;
         std::vector<std::size_t> order;
         bool orderHidden = false;
         std::int64_t orderSort = -1;
         std::optional<QStringList> chips[2];
     };
     std::optional<Source> m_source;
-    // Writes to the list's own tables; others (the page remembered on a
-    // switch) leave the list as read.
-    TableWatch m_watch = server_list_watch();
     int m_reads = 0;
     // A read that matched the list, kept for its memory: the next read fills it.
     ServerListRead m_spareRead;

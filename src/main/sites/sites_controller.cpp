@@ -8,6 +8,7 @@
 #include "main/window/qt_text.h"
 #include "main/window/status_line.h"
 #include "storage/sites.h"
+#include "storage/sqlite.h"
 #include "storage/tags.h"
 
 namespace pelvo {
@@ -28,7 +29,7 @@ sqlite3* SitesController::db() const { return m_db->db(); }
 // and the orders of the sorts asked for since.
 struct SitesController::KeptSites {
     sqlite3* db = nullptr;
-    TableStamp stamp;
+    db::ReadStamp stamp;
     std::shared_ptr<const SiteTable> sites[2];
     std::map<std::int64_t, std::vector<std::uint32_t>> orders[2];
     int reads = 0;
@@ -39,21 +40,27 @@ int SitesController::siteReads() const { return m_kept ? m_kept->reads : 0; }
 Status SitesController::keepSites(bool force)
 {
     sqlite3* db = this->db();
-    auto stamp = m_watch.read(db);
-    if (!stamp)
-        return fail(stamp.error());
-    if (!force && m_kept && m_kept->db == db && !any_table_moved(m_kept->stamp, *stamp))
-        return {};
+    if (!force && m_kept && m_kept->db == db) {
+        auto moved = db::moved_since(db, m_kept->stamp);
+        if (!moved)
+            return fail(moved.error());
+        if (!*moved)
+            return {};
+    }
     auto kept = std::make_shared<KeptSites>();
     kept->db = db;
-    kept->stamp = std::move(*stamp);
     kept->reads = m_kept ? m_kept->reads + 1 : 1;
+    db::ReadScope scope(db);
     for (int hidden = 0; hidden < 2; ++hidden) {
         auto loaded = read_site_table(db, hidden == 1);
         if (!loaded)
             return fail(loaded.error());
         kept->sites[hidden] = std::make_shared<const SiteTable>(std::move(*loaded));
     }
+    auto stamp = scope.finish();
+    if (!stamp)
+        return fail(stamp.error());
+    kept->stamp = std::move(*stamp);
     m_kept = std::move(kept);
     return {};
 }

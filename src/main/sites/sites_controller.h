@@ -18,7 +18,7 @@
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
 #include "main/window/workspace_cells.h"
-#include "storage/table_watch.h"
+#include "storage/app_error.h"
 
 namespace pelvo {
 
@@ -157,11 +157,10 @@ signals:
 private:
     bool refreshOrReport(ListChange change);
     // The bookmarks of the last read, made ready for searches and sorts; read
-    // again only when the sites table or the connection moved.
+    // again only when what the read read moved.
     struct KeptSites;
     Status keepSites(bool force);
     std::shared_ptr<KeptSites> m_kept;
-    TableWatch m_watch{{"sites"}};
     // The editor as "New site" leaves it.
     void resetForm();
     [[nodiscard]] sqlite3* db() const;

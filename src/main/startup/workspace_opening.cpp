@@ -34,7 +34,7 @@ WorkspaceOpening::WorkspaceOpening(std::filesystem::path dir)
             // leaves it to be read when the servers page opens.
             if (conn && read_workspace_page(conn->get()) == Pages::Servers) {
                 if (auto fetched = fetch_server_list(conn->get()))
-                    list = early_server_list(at->counters, std::move(*fetched));
+                    list = early_server_list(std::move(at->workspace), std::move(*fetched));
                 startup_mark("server list read early");
             }
         }
@@ -60,10 +60,10 @@ WorkspaceOpening::WorkspaceOpening(std::filesystem::path dir)
         const auto tell = qScopeGuard([&] { m_opened.set_value(std::move(for_reader)); });
         auto opened = open_workspace_in(dir, ValueCheck::Later);
         if (opened && opened->path) {
-            // Read before the list's own read begins: the session takes that
-            // read only while the workspace still shows these counters.
-            if (auto counters = read_change_counters(opened->db()))
-                for_reader = Opened{*opened->path, *counters};
+            // Stamped before the list's own read begins: the session takes
+            // that read only while nothing moved here since.
+            if (auto stamp = db::stamp_connection(opened->db()))
+                for_reader = Opened{*opened->path, std::move(*stamp)};
         }
         return opened;
     });

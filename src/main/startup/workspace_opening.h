@@ -47,11 +47,11 @@ public:
     std::optional<EarlyServerList> serverList() { return m_listing.get(); }
 
 private:
-    // The opened file, and the workspace connection's change counters
-    // taken before anything else read it.
+    // The opened file, and the workspace connection's stamp taken before
+    // anything else read it.
     struct Opened {
         std::filesystem::path file;
-        ChangeCounters counters;
+        db::ReadStamp workspace;
     };
     // Declared first, destroyed last: both threads are done with them by then.
     std::promise<std::optional<Opened>> m_opened;
