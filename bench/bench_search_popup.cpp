@@ -9,12 +9,14 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
+#include "full_workspace.h"
 #include "main/window/app_window.h"
 #include "quick_page.h"
-#include "full_workspace.h"
 
 namespace {
 
@@ -93,5 +95,32 @@ void BM_SearchKeystrokeToFrame(benchmark::State& state)
     state.counters["refresh_ratio"] = p90_of(refreshed) / b;
 }
 BENCHMARK(BM_SearchKeystrokeToFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
+
+// The first letter typed into the popup of a window that has just shown
+// the overview (which reads only what it shows), through the refresh that
+// follows it, until the next frame; a fresh window each time. Aim: at most
+// 100 ms.
+void BM_SearchFirstLetterToFrame(benchmark::State& state)
+{
+    std::vector<double> first;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto shown = std::make_unique<ShownSearch>();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        shown->dir()->searchQueryEdited(QStringLiteral("s"));
+        shown->dir()->setDirectoryRefreshPending(false);
+        shown->dir()->refreshAssetDirectory();
+        shown->popup->render();
+        first.push_back(pelvo::bench::ms_since(start));
+        state.PauseTiming();
+        shown.reset();
+        state.ResumeTiming();
+    }
+    std::sort(first.begin(), first.end());
+    state.counters["median_ms"] = first[first.size() / 2];
+    state.counters["max_ms"] = first.back();
+}
+BENCHMARK(BM_SearchFirstLetterToFrame)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 }  // namespace
