@@ -189,7 +189,7 @@ void BM_DirectoryRebuildAfterSaveToFrame(benchmark::State& state)
                   "') WHERE resource_type = 'service' AND resource_id = 9";
             break;
         default:
-            sql = "INSERT INTO businesses(name) VALUES('business " + n + "')";
+            sql = "INSERT INTO businesses(name) VALUES('added business " + n + "')";
             break;
         }
         if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)

@@ -1,6 +1,5 @@
-// The global search popup over a workspace at the limits: 5000 servers, 5000
-// services and domains and 500 businesses. Goal: a keystroke to the next
-// frame within 33 ms at the 90th percentile, both for the keystroke itself
+// The global search popup over the full workspace (bench/full_workspace.h).
+// Goal: a keystroke to the next frame within 33 ms at the 90th percentile, both for the keystroke itself
 // (the query changes, the highlight goes to the first row) and for the
 // refresh that follows it (rank, 50 rows, count line). Each step is timed
 // beside a bare frame of the same popup, so the ratio to it is the figure
@@ -10,35 +9,16 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
+#include "full_workspace.h"
 #include "main/window/app_window.h"
 #include "quick_page.h"
-#include "seeded_servers.h"
 
 namespace {
-
-constexpr int kServers = 5000;
-
-const char* const kSeedAssets = R"SQL(
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000)
-INSERT INTO operational_inventory(kind, data)
-SELECT i % 2, json_object('name', CASE i % 2 WHEN 0 THEN 'service-' || i ELSE 'domain-' || i || '.example' END,
-    'address', 'host-' || i || '.example.net', 'ports', '443', 'tags', 'prod, team-' || (i % 7),
-    'protocol', 'HTTPS', 'transport', 'TCP', 'pending_confirmation', json('false'))
-FROM n;
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500)
-INSERT INTO businesses(name, notes) SELECT 'business ' || i, 'unit ' || i FROM n;
-INSERT INTO asset_context(resource_type, resource_id, data)
-SELECT 'server', id, json_object('owner', 'owner ' || (id % 97), 'environment', 'production') FROM server_records;
-)SQL";
-
-pelvo::bench::SeededServers& seeded()
-{
-    static pelvo::bench::SeededServers w(kServers, 0, kSeedAssets);
-    return w;
-}
 
 // The window's interface on the seeded workspace with the popup shown.
 struct ShownSearch {
@@ -49,7 +29,7 @@ struct ShownSearch {
     {
         pelvo::bench::ensure_gui();
         auto* dir = app->directory();
-        dir->attach(std::shared_ptr<pelvo::Workspace>(&seeded().ws, [](pelvo::Workspace*) {}), {},
+        dir->attach(std::shared_ptr<pelvo::Workspace>(&pelvo::bench::full_workspace().ws, [](pelvo::Workspace*) {}), {},
                     std::make_shared<pelvo::FixedCalendarClock>("2025-06-15", "2025-06-15 12:00:00"));
         app->search()->setSearchOpen(true);
         dir->refreshAssetDirectory();
@@ -116,5 +96,32 @@ void BM_SearchKeystrokeToFrame(benchmark::State& state)
     state.counters["refresh_ratio"] = p90_of(refreshed) / b;
 }
 BENCHMARK(BM_SearchKeystrokeToFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
+
+// The first letter typed into the popup of a window that has just shown
+// the overview (which reads only what it shows), through the refresh that
+// follows it, until the next frame; a fresh window each time. Aim: at most
+// 100 ms.
+void BM_SearchFirstLetterToFrame(benchmark::State& state)
+{
+    std::vector<double> first;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto shown = std::make_unique<ShownSearch>();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        shown->dir()->searchQueryEdited(QStringLiteral("s"));
+        shown->dir()->setDirectoryRefreshPending(false);
+        shown->dir()->refreshAssetDirectory();
+        shown->popup->render();
+        first.push_back(pelvo::bench::ms_since(start));
+        state.PauseTiming();
+        shown.reset();
+        state.ResumeTiming();
+    }
+    std::sort(first.begin(), first.end());
+    state.counters["median_ms"] = first[first.size() / 2];
+    state.counters["max_ms"] = first.back();
+}
+BENCHMARK(BM_SearchFirstLetterToFrame)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 }  // namespace

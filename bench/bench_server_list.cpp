@@ -1,4 +1,4 @@
-// The server list over 5000 servers with 8 custom columns, with the servers
+// The server list over the full workspace (bench/full_workspace.h), with the servers
 // page attached to the list (offscreen, software rendering):
 // - the refresh (one read, rows into the window) against a bare step loop
 //   over the same statements into plain vectors; aim: within 1.3x (read
@@ -18,23 +18,10 @@
 
 #include "main/window/app_window.h"
 #include "quick_page.h"
-#include "seeded_servers.h"
+#include "full_workspace.h"
 #include "storage/servers.h"
 
 namespace {
-
-constexpr int kServers = 5000;
-constexpr int kColumns = 8;
-
-pelvo::bench::SeededServers& seeded()
-{
-    static pelvo::bench::SeededServers w(
-        kServers, kColumns,
-        "INSERT INTO asset_context(resource_type, resource_id, data) "
-        "SELECT 'server', id, json_object('owner', 'owner ' || id) FROM server_records WHERE id % 10 = 0;"
-        "UPDATE server_records SET archived_at = CURRENT_TIMESTAMP WHERE id % 50 = 0;");
-    return w;
-}
 
 // The window's interface on the seeded workspace with the servers page shown.
 struct ShownList {
@@ -45,7 +32,7 @@ struct ShownList {
     {
         pelvo::bench::ensure_gui();
         // The workspace stays the fixture's: the window only borrows it.
-        app->servers()->attach(std::shared_ptr<pelvo::Workspace>(&seeded().ws, [](pelvo::Workspace*) {}),
+        app->servers()->attach(std::shared_ptr<pelvo::Workspace>(&pelvo::bench::full_workspace().ws, [](pelvo::Workspace*) {}),
                                std::make_shared<pelvo::ServerListState>());
         if (!app->servers()->refresh(pelvo::ServersController::ListChange::NewView))
             std::abort();
@@ -129,10 +116,10 @@ void bare_read(sqlite3* db)
 void BM_ServerListBareStepLoop(benchmark::State& state)
 {
     steady_heap();
-    sqlite3* db = seeded().ws.db();
+    sqlite3* db = pelvo::bench::full_workspace().ws.db();
     for (auto _ : state)
         bare_read(db);
-    state.SetItemsProcessed(state.iterations() * kServers);
+    state.SetItemsProcessed(state.iterations() * pelvo::bench::kFullServers);
 }
 BENCHMARK(BM_ServerListBareStepLoop)->Unit(benchmark::kMillisecond);
 
@@ -145,7 +132,7 @@ void BM_RefreshServerList(benchmark::State& state)
         if (!list->servers()->refresh())
             state.SkipWithError("refresh failed");
     }
-    state.SetItemsProcessed(state.iterations() * kServers);
+    state.SetItemsProcessed(state.iterations() * pelvo::bench::kFullServers);
 }
 BENCHMARK(BM_RefreshServerList)->Unit(benchmark::kMillisecond);
 
@@ -156,7 +143,7 @@ void BM_RefreshAgainstBareLoop(benchmark::State& state)
 {
     steady_heap();
     auto list = shown_list();
-    sqlite3* db = seeded().ws.db();
+    sqlite3* db = pelvo::bench::full_workspace().ws.db();
     std::vector<double> bare, refresh;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
@@ -180,7 +167,7 @@ void BM_RefreshAfterOneServerChangedToFrame(benchmark::State& state)
 {
     steady_heap();
     auto list = shown_list();
-    sqlite3* db = seeded().ws.db();
+    sqlite3* db = pelvo::bench::full_workspace().ws.db();
     std::vector<double> ms;
     int k = 0;
     for (auto _ : state) {

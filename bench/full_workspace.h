@@ -2,8 +2,11 @@
 
 // The workspace at the limits the program allows: 5000 servers with 8 custom
 // columns, 2500 services and 2500 domains (each hosted on a server, with a
-// maintenance context), 5000 bookmarks and 20,000 relations. One file for
-// the whole run, in a private temp folder.
+// maintenance context), 1000 businesses owning the services and domains,
+// 5000 bookmarks and 20,000 relations. Expiry dates follow the run's own
+// clock as a user's do: 462 domains expire within 90 days, 108 of them
+// within the reminder window, so the overview lists 108 open reminders.
+// One file for the whole run, in a private temp folder.
 
 #include <string>
 
@@ -17,6 +20,9 @@ inline constexpr int kFullServices = 2500;
 inline constexpr int kFullDomains = 2500;
 inline constexpr int kFullSites = 5000;
 inline constexpr int kFullRelations = 20000;
+inline constexpr int kFullBusinesses = 1000;
+inline constexpr int kFullDueReminders = 108;      // expiring within 30 days
+inline constexpr int kFullExpiringIn90Days = 462;  // the reminders included
 
 // What goes into the seeding transaction after the servers.
 inline std::string full_workspace_sql()
@@ -31,7 +37,11 @@ inline std::string full_workspace_sql()
         "json_object('name', CASE WHEN i > " + std::to_string(kFullServices) + " THEN 'domain-' || i || '.example.com' "
         "ELSE 'service-' || i END, 'address', 'https://host-' || i || '.example.com', 'version', '1.' || (i % 40),"
         "'ports', '' || ((i % 9000) + 1000), 'parent', '', 'registrar', 'registrar ' || (i % 13), 'registered', '2020-01-01',"
-        "'expires', '2030-0' || (1 + i % 9) || '-15', 'cdn', 'cdn ' || (i % 5), 'business', '',"
+        "'expires', CASE WHEN i - " + std::to_string(kFullServices) + " BETWEEN 1 AND " +
+        std::to_string(kFullDueReminders) + " THEN date('now', 'localtime', '+' || ((i - " +
+        std::to_string(kFullServices) + " - 1) % 30) || ' days') WHEN i - " + std::to_string(kFullServices) +
+        " BETWEEN 1 AND " + std::to_string(kFullExpiringIn90Days) + " THEN date('now', 'localtime', '+' || (31 + (i - " +
+        std::to_string(kFullServices) + ") % 59) || ' days') ELSE '2030-0' || (1 + i % 9) || '-15' END, 'cdn', 'cdn ' || (i % 5), 'business', '',"
         "'tags', 'prod, team-' || (i % 7), 'notes', 'note of record ' || i, 'protocol', 'HTTPS', 'transport', 'TCP',"
         "'pending_confirmation', json('false')) FROM n;"
         "INSERT INTO operational_hosts(inventory_id, server_id) SELECT o.id, 1 + (o.id * 7) % " +
@@ -42,7 +52,12 @@ inline std::string full_workspace_sql()
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kFullSites) + ") "
         "INSERT INTO sites(name, url, purpose, tags, position) SELECT 'site-' || i, 'https://site-' || i || "
         "'.example.com/', 'purpose of site ' || i, 'web, team-' || (i % 7), i FROM n;"
-        // The hosting rows above made links of their own; the rest relate servers.
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kFullBusinesses) + ") "
+        "INSERT INTO businesses(name, notes, tags) SELECT 'business ' || i, 'unit ' || i, 'team-' || (i % 7) FROM n;"
+        "INSERT INTO resource_links(source_type, source_id, target_type, target_id, relation_type) "
+        "SELECT 'business', 1 + id % " + std::to_string(kFullBusinesses) + ", CASE kind WHEN 0 THEN 'service' "
+        "ELSE 'domain' END, id, 'owns' FROM operational_inventory;"
+        // The hosting and owning rows above made links of their own; the rest relate servers.
         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
         std::to_string(kFullRelations - 1) + ") "
         "INSERT OR IGNORE INTO resource_links(source_type, source_id, target_type, target_id, relation_type) "

@@ -260,5 +260,39 @@ Item {
             tryVerify(() => card.height > 108 && detail.mapToItem(card, 0, 0).y + detail.height <= card.height - 16,
                       1000, "the card holds its text")
         }
+
+        // Thirty due rows, more than three screens of the 696 px page: the
+        // rows near the view are made, in date order down the page, and Tab
+        // walks every row's Review in turn, each scrolled into sight.
+        function test_reminder_rows_are_made_near_the_view_and_each_reached_by_tab() {
+            createPage()
+            const count = 30
+            const name = i => "due-" + (i < 10 ? "0" : "") + i + ".example"
+            for (let i = 0; i < count; ++i)
+                verify(api.addDomainForTest(name(i), Qt.formatDate(new Date(2025, 5, 15 + i), "yyyy-MM-dd")) > 0)
+            const panel = part("overviewSlot").item
+            tryCompare(api.directory.reminderRows, "count", count)
+            tryVerify(() => present("reminderRow"))
+            const title = row => findChild(row, "reminderTitle").text
+            let made = named(page, "reminderRow")
+            verify(made.length > 0 && made.length < count, "made " + made.length + " of " + count)
+            made.sort((a, b) => a.mapToItem(page, 0, 0).y - b.mapToItem(page, 0, 0).y)
+            for (let i = 0; i < made.length; ++i)
+                verify(title(made[i]).startsWith(name(i)), title(made[i]))
+
+            findChild(findChild(made[0], "reviewReminder"), "focusScope").forceActiveFocus()
+            for (let i = 0; i < count; ++i) {
+                if (i > 0)
+                    keyClick(Qt.Key_Tab)
+                let focused = null
+                tryVerify(() => (focused = root.Window.activeFocusItem) !== null
+                                && focused.parent.objectName === "reviewReminder"
+                                && title(focused.parent.parent).startsWith(name(i)), 1000, "row " + i + " has the focus")
+                const top = focused.mapToItem(panel.flickable.contentItem, 0, 0).y
+                verify(top >= panel.contentY && top + focused.height <= panel.contentY + panel.height,
+                       "row " + i + " in sight")
+            }
+            verify(named(page, "reminderRow").length < count)
+        }
     }
 }

@@ -92,6 +92,64 @@ TEST_F(WorkHandlers, FilterRebuildsBothListsAndTheTableKeepsItsColumnOrder)
     }
 }
 
+// The filter picks from the list's last read; a write to any table the
+// list shows (items, checklist steps, scope links) is seen on the next
+// keystroke, even one that does not change the search.
+TEST_F(WorkHandlers, TheFilteredListFollowsEveryWriteToWhatItShows)
+{
+    const auto a = item("alpha");
+    const auto p = project("Shop");
+    const auto s = add_server("web-01");
+    const auto shop = asset(p, "website", "shop");
+    work().filterWork("", 0, 0, 0);
+    ASSERT_EQ(ids(work().workRows()), (std::vector<qint64>{a}));
+    const auto row = [&] { return work().workRows().at(0); };
+    const QString scope = row().scope;
+    const QString checklist = row().checklist;
+
+    struct Case {
+        const char* name;
+        std::string sql;
+        std::function<bool()> seen;
+    };
+    const std::string id = std::to_string(a);
+    const std::vector<Case> cases = {
+        {"an item's title", "UPDATE work_items SET title='alpha two' WHERE id=" + id,
+         [&] { return row().title == "alpha two"; }},
+        {"a checklist step", "INSERT INTO checklist_items(work_item_id,title,position) VALUES(" + id + ",'step',0)",
+         [&] { return row().checklist != checklist; }},
+        {"a linked project", "INSERT INTO work_item_projects(work_item_id,project_id) VALUES(" + id + "," +
+                                 std::to_string(p) + ")",
+         [&] { return row().scope != scope; }},
+        {"a linked server", "INSERT INTO work_item_servers(work_item_id,server_id) VALUES(" + id + "," +
+                                std::to_string(s) + ")",
+         [&] { return row().scope != scope; }},
+        {"a linked asset", "INSERT INTO work_item_assets(work_item_id,asset_id,origin) VALUES(" + id + "," +
+                               std::to_string(shop) + ",'direct')",
+         [&] { return row().scope != scope; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(c.sql);
+        work().filterWork("a", 0, 0, 0);
+        ASSERT_EQ(work().workRows().size(), 1);
+        EXPECT_TRUE(c.seen());
+        run("DELETE FROM checklist_items; DELETE FROM work_item_projects; DELETE FROM work_item_servers;"
+            "DELETE FROM work_item_assets; UPDATE work_items SET title='alpha' WHERE id=" + id);
+        work().filterWork("", 0, 0, 0);
+        EXPECT_EQ(row().title, "alpha");
+        EXPECT_EQ(row().scope, scope);
+        EXPECT_EQ(row().checklist, checklist);
+    }
+    // A new item and an archived one.
+    const auto b = item("beta");
+    work().filterWork("", 0, 0, 0);
+    EXPECT_EQ(ids(work().workRows()), (std::vector<qint64>{a, b}));
+    run("UPDATE work_items SET archived_at=CURRENT_TIMESTAMP WHERE id=" + id);
+    work().filterWork("", 0, 0, 0);
+    EXPECT_EQ(ids(work().workRows()), (std::vector<qint64>{b}));
+}
+
 TEST_F(WorkHandlers, CreateWithScopeThenANewItemStartsWithNothingOfIt)
 {
     const auto shop = project("Shop");

@@ -364,18 +364,53 @@ ScrollArea {
             Component.onCompleted: panel.handoverHeight = implicitHeight
         }
     }
-    // The list rows: one per model row, in the cells the solver gave them.
+    // The list rows: one slot per model row, in the cells the solver gave
+    // them; a row is made only while its cell is within a screen of the
+    // view, as a list view does (a hundred due rows at the limits). A row
+    // not made keeps its cell's rule height.
     Repeater {
         model: panel.directory.reminderRows
-        delegate: DateReminderRow {
-            objectName: "reminderRow"
+        delegate: Loader {
+            id: slot
+            required property int index
+            required property string key
+            required property string title
+            required property string detail
             x: 0
             y: panel.placement.ys[panel.firstCell("reminder") + index] ?? 0
             width: panel.contentWidth
             height: panel.placement.heights[panel.firstCell("reminder") + index] ?? 0
-            onReview: k => panel.app.expiry.openSearchResult(k)
-            onImplicitHeightChanged: panel.setCardHeight("reminder" + index, implicitHeight)
-            Component.onCompleted: panel.setCardHeight("reminder" + index, implicitHeight)
+            active: y + height >= panel.contentY - panel.height && y <= panel.contentY + 2 * panel.height
+            sourceComponent: DateReminderRow {
+                objectName: "reminderRow"
+                index: slot.index
+                key: slot.key
+                title: slot.title
+                detail: slot.detail
+                onReview: k => panel.app.expiry.openSearchResult(k)
+                onImplicitHeightChanged: panel.setCardHeight("reminder" + index, implicitHeight)
+                Component.onCompleted: panel.setCardHeight("reminder" + index, implicitHeight)
+            }
+        }
+    }
+    // The keyboard reaches rows below the view: the focused part scrolls into
+    // sight, which makes the rows after it.
+    Connections {
+        target: panel.Window.window
+        function onActiveFocusItemChanged() {
+            const item = panel.Window.activeFocusItem
+            const content = panel.flickable.contentItem
+            let inside = false
+            for (let p = item; p !== null && !inside; p = p.parent)
+                inside = p === content
+            if (!inside)
+                return
+            const top = item.mapToItem(content, 0, 0).y
+            if (top < panel.contentY)
+                panel.contentY = Math.max(0, top - 12)
+            else if (top + item.height > panel.contentY + panel.height)
+                panel.contentY = Math.min(top + item.height + 12 - panel.height,
+                                          Math.max(0, panel.contentHeight - panel.height))
         }
     }
     Repeater {

@@ -153,15 +153,32 @@ void WorkController::attach(WorkspaceDb db, std::shared_ptr<WorkListState> list)
 
 sqlite3* WorkController::db() const { return m_db->db(); }
 
+Result<const std::vector<WorkItemRecord>*> WorkController::listedItems()
+{
+    auto stamp = m_listWatch.read(db());
+    if (!stamp)
+        return fail(stamp.error());
+    std::string day = m_listClock.local_today();
+    if (!m_listStamp || any_table_moved(*m_listStamp, *stamp) || day != m_listDay) {
+        auto items = list_work_items(db());
+        if (!items)
+            return fail(items.error());
+        m_listItems = std::move(*items);
+        m_listStamp = std::move(*stamp);
+        m_listDay = std::move(day);
+    }
+    return &m_listItems;
+}
+
 Status WorkController::refreshList()
 {
     if (!attached())
         return {};
-    auto items = list_work_items(db());
+    auto items = listedItems();
     if (!items)
         return fail(items.error());
     std::vector<WorkItemRecord> shown =
-        filter_work_items(std::move(*items), m_list->query, m_list->kind_filter, m_list->status_filter);
+        filter_work_items(**items, m_list->query, m_list->kind_filter, m_list->status_filter);
     sort_work_rows(shown, m_list->sort_mode);
 
     QList<WorkRow> rows;

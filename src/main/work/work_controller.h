@@ -20,6 +20,9 @@
 #include "main/window/rows.h"
 #include "main/window/workspace_cells.h"
 #include "storage/app_error.h"
+#include "storage/table_watch.h"
+#include "storage/work_items.h"
+#include "workspace/calendar_clock.h"
 
 struct sqlite3;
 
@@ -243,9 +246,20 @@ private:
     // error when a read of it failed.
     Result<bool> reloadItem(qint64 workId, bool withChecklist);
 
+    // The stored items, read again only when a table the list reads moved,
+    // another connection committed or the local day (the due buckets) moved:
+    // a keystroke in the filter picks from the last read.
+    Result<const std::vector<WorkItemRecord>*> listedItems();
+
     AppWindowInterface& m_app;
     WorkspaceDb m_db;
     std::shared_ptr<WorkListState> m_list = std::make_shared<WorkListState>();
+    TableWatch m_listWatch{{"work_items", "checklist_items", "work_item_projects", "work_item_servers",
+                            "work_item_assets"}};
+    SystemCalendarClock m_listClock;
+    std::optional<TableStamp> m_listStamp;
+    std::string m_listDay;
+    std::vector<WorkItemRecord> m_listItems;
 
     bool m_workTableView{true};
     QString m_workSearchText;

@@ -23,7 +23,7 @@ struct Keyed {
 
 }  // namespace
 
-std::vector<WorkItemRecord> filter_work_items(std::vector<WorkItemRecord> rows, std::string_view query,
+std::vector<WorkItemRecord> filter_work_items(const std::vector<WorkItemRecord>& rows, std::string_view query,
                                               std::int32_t kind_filter, std::int32_t status_filter)
 {
     const std::string needle = text::unicode_lower(text::trim(query));
@@ -39,8 +39,11 @@ std::vector<WorkItemRecord> filter_work_items(std::vector<WorkItemRecord> rows, 
                text::unicode_lower(r.owner).find(needle) != std::string::npos ||
                text::unicode_lower(r.notes).find(needle) != std::string::npos;
     };
-    std::erase_if(rows, [&](const WorkItemRecord& r) { return !keep(r); });
-    return rows;
+    std::vector<WorkItemRecord> kept;
+    for (const auto& r : rows)
+        if (keep(r))
+            kept.push_back(r);
+    return kept;
 }
 
 void sort_work_rows(std::vector<WorkItemRecord>& rows, std::int32_t mode)

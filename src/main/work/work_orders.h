@@ -15,7 +15,7 @@ namespace pelvo {
 // given order. The search is trimmed and matched, ignoring case, as plain text
 // inside the title, owner or notes; a filter of 0 lets every kind or status
 // through, k the (k-1)th.
-std::vector<WorkItemRecord> filter_work_items(std::vector<WorkItemRecord> rows, std::string_view query,
+std::vector<WorkItemRecord> filter_work_items(const std::vector<WorkItemRecord>& rows, std::string_view query,
                                               std::int32_t kind_filter, std::int32_t status_filter);
 
 // 1 priority, 2 due date, 3 status, 4 title; any other mode keeps the
