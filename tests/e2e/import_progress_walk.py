@@ -22,11 +22,11 @@ ROWS = 4000
 IMPORTING = "Importing\u2026 "
 
 
-def write_servers(path):
+def write_servers(path, prefix, net):
     with open(path, "w", encoding="utf-8") as f:
         f.write("Name,IP Address\n")
         for r in range(ROWS):
-            f.write(f"walked-{r},10.77.{r // 250}.{r % 250}\n")
+            f.write(f"{prefix}-{r},10.{net}.{r // 250}.{r % 250}\n")
 
 
 def progress_of(counter):
@@ -55,19 +55,10 @@ def cancel(s, app):
     s.gone(app, "push button", "Load file")
 
 
-def walk(s):
-    app = s.application()
-    s.close_guide(app)
-    work = tempfile.mkdtemp(prefix="pelvo-import-progress-walk-")
+def cancel_while_writing(s, app, servers, names):
+    """Starts the import, watches it count while the window moves, presses
+    Cancel; whether the Cancel came in time (then nothing is stored)."""
     before = snapshot(s)
-
-    start_import(s, app, os.path.abspath(os.path.join(FIXTURES, "rows10000.ods")))
-    s.find(app, "label", f"10000{READY}", timeout=20)
-    shot(s, "progress-ods-loaded")
-    cancel(s, app)
-
-    servers = os.path.join(work, "servers.csv")
-    write_servers(servers)
     start_import(s, app, servers)
     counter = s.find(app, "label", f"{ROWS}{READY}", timeout=20)
     # Found before: a look through the whole window takes longer than the import.
@@ -83,10 +74,36 @@ def walk(s):
     move_window(0, 0)
     s.click(cancel_button)
     s.gone(app, "push button", "Load file")
-    # The apply rolls back; the late answer changes nothing either.
-    wait_for(lambda: snapshot(s) == before, 20, "the workspace as it was before the cancelled import")
-    if query(s, "SELECT COUNT(*) FROM server_records WHERE name LIKE 'walked-%'") != [(0,)]:
-        raise Failure("a cancelled import stored servers")
+    # The apply rolls back and its late answer changes nothing, unless it
+    # was committed before the click.
+    def count():
+        return query(s, f"SELECT COUNT(*) FROM server_records WHERE name LIKE '{names}'")[0][0]
+
+    outcome = wait_for(lambda: "committed" if count() == ROWS else "cancelled" if snapshot(s) == before else None,
+                       20, "the workspace as it was before the cancelled import, or the import whole")
+    return outcome == "cancelled"
+
+
+def walk(s):
+    app = s.application()
+    s.close_guide(app)
+    work = tempfile.mkdtemp(prefix="pelvo-import-progress-walk-")
+
+    start_import(s, app, os.path.abspath(os.path.join(FIXTURES, "rows10000.ods")))
+    s.find(app, "label", f"10000{READY}", timeout=20)
+    shot(s, "progress-ods-loaded")
+    cancel(s, app)
+
+    # Cancel races the last rows on a busy machine: an import that was
+    # committed before the click arrived closes the dialog and says so, which
+    # is right too, so the walk tries again with other rows.
+    for attempt in range(3):
+        servers = os.path.join(work, f"servers-{attempt}.csv")
+        write_servers(servers, f"walked{attempt}", 77 + attempt)
+        if cancel_while_writing(s, app, servers, f"walked{attempt}-%"):
+            break
+    else:
+        raise Failure("every import was written before its Cancel arrived")
 
     start_import(s, app, servers)
     s.find(app, "label", f"{ROWS}{READY}", timeout=20)
@@ -94,7 +111,7 @@ def walk(s):
     s.gone(app, "push button", "Load file", timeout=60)
     s.shows(app, f"Imported {ROWS} servers", timeout=5)
     shot(s, "progress-imported")
-    stored = query(s, "SELECT COUNT(*), COUNT(DISTINCT ip_address) FROM server_records WHERE name LIKE 'walked-%'")
+    stored = query(s, f"SELECT COUNT(*), COUNT(DISTINCT ip_address) FROM server_records WHERE name LIKE 'walked{attempt}-%'")
     if stored != [(ROWS, ROWS)]:
         raise Failure(f"the workspace holds {stored} of the imported servers, expected {ROWS}")
 

@@ -155,18 +155,24 @@ sqlite3* WorkController::db() const { return m_db->db(); }
 
 Result<const std::vector<WorkItemRecord>*> WorkController::listedItems()
 {
-    auto stamp = m_listWatch.read(db());
+    std::string day = m_listClock.local_today();
+    if (m_listStamp && day == m_listDay) {
+        auto moved = db::moved_since(db(), *m_listStamp);
+        if (!moved)
+            return fail(moved.error());
+        if (!*moved)
+            return &m_listItems;
+    }
+    db::ReadScope scope(db());
+    auto items = list_work_items(db());
+    if (!items)
+        return fail(items.error());
+    auto stamp = scope.finish();
     if (!stamp)
         return fail(stamp.error());
-    std::string day = m_listClock.local_today();
-    if (!m_listStamp || any_table_moved(*m_listStamp, *stamp) || day != m_listDay) {
-        auto items = list_work_items(db());
-        if (!items)
-            return fail(items.error());
-        m_listItems = std::move(*items);
-        m_listStamp = std::move(*stamp);
-        m_listDay = std::move(day);
-    }
+    m_listItems = std::move(*items);
+    m_listStamp = std::move(*stamp);
+    m_listDay = std::move(day);
     return &m_listItems;
 }
 

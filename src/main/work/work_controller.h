@@ -20,7 +20,7 @@
 #include "main/window/rows.h"
 #include "main/window/workspace_cells.h"
 #include "storage/app_error.h"
-#include "storage/table_watch.h"
+#include "storage/sqlite.h"
 #include "storage/work_items.h"
 #include "workspace/calendar_clock.h"
 
@@ -254,10 +254,8 @@ private:
     AppWindowInterface& m_app;
     WorkspaceDb m_db;
     std::shared_ptr<WorkListState> m_list = std::make_shared<WorkListState>();
-    TableWatch m_listWatch{{"work_items", "checklist_items", "work_item_projects", "work_item_servers",
-                            "work_item_assets"}};
     SystemCalendarClock m_listClock;
-    std::optional<TableStamp> m_listStamp;
+    std::optional<db::ReadStamp> m_listStamp;
     std::string m_listDay;
     std::vector<WorkItemRecord> m_listItems;
 
