@@ -140,8 +140,16 @@ def close_window(x, pid):
     """Asks every shown window of `pid` to close (WM_DELETE_WINDOW), as its close button would."""
     sys.path.insert(0, os.path.dirname(CLOSE_WINDOW))
     import close_window as tool
-    windows, protocols, delete = wait_for(lambda: (lambda w: w if w[0] else None)(tool.shown_windows(x, pid)), 10,
-                                          "the program's window")
+    from Xlib import display, error
+    try:
+        windows, protocols, delete = wait_for(lambda: (lambda w: w if w[0] else None)(tool.shown_windows(x, pid)),
+                                              10, "the program's window")
+    except error.ConnectionClosedError:
+        # The server dropped the connection kept since the start on a busy
+        # machine now and then: a new one asks the same.
+        x = display.Display()
+        windows, protocols, delete = wait_for(lambda: (lambda w: w if w[0] else None)(tool.shown_windows(x, pid)),
+                                              10, "the program's window")
     tool.ask_to_close(x, windows, protocols, delete)
 
 

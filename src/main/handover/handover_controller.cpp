@@ -27,14 +27,7 @@ HandoverController::HandoverController(AppWindowInterface& app)
     });
 }
 
-HandoverController::~HandoverController()
-{
-    for (Job& job : m_jobs)
-        job.stop->store(true);
-    for (Job& job : m_jobs)
-        if (job.thread.joinable())
-            job.thread.join();
-}
+HandoverController::~HandoverController() { m_workers.stop_and_join(); }
 
 void HandoverController::attach(WorkspaceDb db, platform::FileChooser* files, std::shared_ptr<const CalendarClock> clock)
 {
@@ -82,10 +75,8 @@ void HandoverController::generateHandover()
         return;
     }
     setHandoverBusy(true);
-    Job job;
-    job.generation = generation;
-    job.stop = std::make_shared<std::atomic<bool>>(false);
-    job.thread = std::thread([this, database = *m_db->path, options, now = std::move(now), stop = job.stop, generation] {
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    m_workers.start(generation, stop, [this, database = *m_db->path, options, now = std::move(now), stop, generation] {
         HandoverOptions own = options;
         own.stop = stop.get();
         auto built = std::make_shared<Result<HandoverText>>(build_handover_text(database, own, now));
@@ -94,12 +85,11 @@ void HandoverController::generateHandover()
         QMetaObject::invokeMethod(
             this, [this, generation, built] { finishBuild(generation, std::move(*built)); }, Qt::QueuedConnection);
     });
-    m_jobs.push_back(std::move(job));
 }
 
 void HandoverController::finishBuild(std::uint64_t generation, Result<HandoverText> built)
 {
-    joinFinished(generation);
+    m_workers.join(generation);
     // Given up: a newer request or a closed dialog decides what shows.
     if (generation != m_generation)
         return;
@@ -112,23 +102,9 @@ void HandoverController::finishBuild(std::uint64_t generation, Result<HandoverTe
     setDocument(std::make_shared<const HandoverText>(std::move(*built)));
 }
 
-void HandoverController::joinFinished(std::uint64_t generation)
-{
-    for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it) {
-        if (it->generation != generation)
-            continue;
-        // It has posted its end and is returning.
-        if (it->thread.joinable())
-            it->thread.join();
-        m_jobs.erase(it);
-        return;
-    }
-}
-
 void HandoverController::dropBuilds()
 {
-    for (Job& job : m_jobs)
-        job.stop->store(true);
+    m_workers.stop_all();
     ++m_generation;
     setHandoverBusy(false);
     setDocument(nullptr);

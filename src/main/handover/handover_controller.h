@@ -15,12 +15,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "storage/app_error.h"
 
 #include "main/handover/handover_preview_model.h"
+#include "main/window/joined_workers.h"
 #include "main/window/property.h"
 #include "main/window/workspace_cells.h"
 
@@ -87,7 +87,7 @@ public:
     // The shown document (none while building or after a failure).
     [[nodiscard]] std::shared_ptr<const HandoverText> shownDocument() const;
     // Builds still running, given up ones included.
-    [[nodiscard]] std::size_t runningBuilds() const { return m_jobs.size(); }
+    [[nodiscard]] std::size_t runningBuilds() const { return m_workers.size(); }
     // Shows `bytes` as the document, as a finished build does.
     void showDocument(std::string bytes);
 
@@ -106,12 +106,6 @@ signals:
     void handoverBusyChanged();
 
 private:
-    struct Job {
-        std::uint64_t generation = 0;
-        std::shared_ptr<std::atomic<bool>> stop;
-        std::thread thread;
-    };
-
     // Writes the shown document to `path` (a new file) and reports the outcome.
     void writeDocument(const std::filesystem::path& path);
     // A build has ended on its worker; only the newest one's result shows.
@@ -119,7 +113,6 @@ private:
     void setDocument(std::shared_ptr<const HandoverText> document);
     // Gives up the running builds and what they would show.
     void dropBuilds();
-    void joinFinished(std::uint64_t generation);
 
     AppWindowInterface& m_app;
     WorkspaceDb m_db;
@@ -135,7 +128,7 @@ private:
     HandoverPreviewModel* m_previewLines = nullptr;
     // Counts the requests: a build's result shows only while it is the newest.
     std::uint64_t m_generation = 0;
-    std::vector<Job> m_jobs;
+    JoinedWorkers m_workers;
 };
 
 }  // namespace pelvo

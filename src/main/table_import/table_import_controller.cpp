@@ -66,14 +66,7 @@ TableImportController::TableImportController(AppWindowInterface& app) : QObject(
     });
 }
 
-TableImportController::~TableImportController()
-{
-    for (Job& job : m_jobs)
-        job.progress->cancel.store(true);
-    for (Job& job : m_jobs)
-        if (job.thread.joinable())
-            job.thread.join();
-}
+TableImportController::~TableImportController() { m_workers.stop_and_join(); }
 
 void TableImportController::attach(WorkspaceDb db, platform::FileChooser* files,
                                    std::shared_ptr<ServerImportState> server, std::shared_ptr<SiteImportState> site,
@@ -91,13 +84,11 @@ void TableImportController::startJob(Phase phase,
 {
     dropWork();
     const std::uint64_t generation = ++m_generation;
-    Job job;
-    job.generation = generation;
-    job.progress = std::make_shared<ImportProgress>();
-    m_progress = job.progress;
+    auto progress = std::make_shared<ImportProgress>();
+    m_progress = progress;
     // The destruction waits for the thread, so `this` outlives the body.
-    job.thread = std::thread([body = std::move(body), progress = job.progress, generation] { body(progress, generation); });
-    m_jobs.push_back(std::move(job));
+    m_workers.start(generation, std::shared_ptr<std::atomic<bool>>(progress, &progress->cancel),
+                    [body = std::move(body), progress, generation] { body(progress, generation); });
     setPhase(phase);
     showProgress();
     m_progressTimer.start();
@@ -112,19 +103,6 @@ void TableImportController::dropWork()
     m_progressTimer.stop();
     setPhase(Phase::Idle);
     setImportProgressText(QString());
-}
-
-void TableImportController::joinFinished(std::uint64_t generation)
-{
-    for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it) {
-        if (it->generation != generation)
-            continue;
-        // It has posted its end and is returning.
-        if (it->thread.joinable())
-            it->thread.join();
-        m_jobs.erase(it);
-        return;
-    }
 }
 
 void TableImportController::setPhase(Phase phase)
@@ -263,7 +241,7 @@ void TableImportController::loadImportFile(const QString& path)
 void TableImportController::finishLoad(std::uint64_t generation, bool sites, ImportCustomColumns columns,
                                        TableResult<LoadedTable> loaded)
 {
-    joinFinished(generation);
+    m_workers.join(generation);
     // Given up: a newer request, a new path or the closed dialog decides.
     if (generation != m_generation || sites != m_importSites)
         return;
@@ -432,7 +410,7 @@ void TableImportController::applySiteImport()
 void TableImportController::finishApply(std::uint64_t generation, bool sites, std::shared_ptr<ImportTable> table,
                                         Result<std::int64_t> imported)
 {
-    joinFinished(generation);
+    m_workers.join(generation);
     const bool current = generation == m_generation;
     if (imported) {
         // Committed, even when given up a moment too late: the list shows it.

@@ -13,12 +13,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "table_import/table_apply.h"
 #include "table_import/table_file.h"
 
+#include "main/window/joined_workers.h"
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
 #include "main/window/app_cells.h"
@@ -165,11 +165,6 @@ signals:
 
 private:
     enum class Phase { Idle, Reading, Applying };
-    struct Job {
-        std::uint64_t generation = 0;
-        std::shared_ptr<ImportProgress> progress;
-        std::thread thread;
-    };
     // What a read hands back: the table and what the dialog shows of it.
     struct LoadedTable {
         ImportTable table;
@@ -181,7 +176,6 @@ private:
     void startJob(Phase phase, std::function<void(const std::shared_ptr<ImportProgress>&, std::uint64_t)> body);
     // Stops the running work and forgets it; its late result is dropped.
     void dropWork();
-    void joinFinished(std::uint64_t generation);
     void finishLoad(std::uint64_t generation, bool sites, ImportCustomColumns columns,
                     TableResult<LoadedTable> loaded);
     void finishApply(std::uint64_t generation, bool sites, std::shared_ptr<ImportTable> table,
@@ -227,7 +221,7 @@ private:
     // Counts the requests: a worker's result counts only while it is the newest.
     std::uint64_t m_generation = 0;
     std::shared_ptr<ImportProgress> m_progress;  // the newest request's
-    std::vector<Job> m_jobs;
+    JoinedWorkers m_workers;
     QTimer m_progressTimer;
 };
 

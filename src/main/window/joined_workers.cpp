@@ -1,0 +1,43 @@
+#include "main/window/joined_workers.h"
+
+#include <utility>
+
+namespace pelvo {
+
+void JoinedWorkers::start(std::uint64_t generation, std::shared_ptr<std::atomic<bool>> stop, std::function<void()> body)
+{
+    Job job;
+    job.generation = generation;
+    job.stop = std::move(stop);
+    job.thread = std::thread(std::move(body));
+    m_jobs.push_back(std::move(job));
+}
+
+void JoinedWorkers::stop_all()
+{
+    for (Job& job : m_jobs)
+        job.stop->store(true);
+}
+
+void JoinedWorkers::join(std::uint64_t generation)
+{
+    for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it) {
+        if (it->generation != generation)
+            continue;
+        if (it->thread.joinable())
+            it->thread.join();
+        m_jobs.erase(it);
+        return;
+    }
+}
+
+void JoinedWorkers::stop_and_join()
+{
+    stop_all();
+    for (Job& job : m_jobs)
+        if (job.thread.joinable())
+            job.thread.join();
+    m_jobs.clear();
+}
+
+}  // namespace pelvo

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace pelvo {
+
+// The worker threads of a controller's requests (a document build, a table
+// load or apply), one thread each. A newer request gives up the older ones
+// by their stop flags; a finished one is joined when its result reaches the
+// window. The owner stops and joins them all before anything a body uses
+// goes.
+class JoinedWorkers {
+public:
+    JoinedWorkers() = default;
+    ~JoinedWorkers() { stop_and_join(); }
+    JoinedWorkers(const JoinedWorkers&) = delete;
+    JoinedWorkers& operator=(const JoinedWorkers&) = delete;
+
+    void start(std::uint64_t generation, std::shared_ptr<std::atomic<bool>> stop, std::function<void()> body);
+    // Asks every running worker to stop; their results are the owner's to drop.
+    void stop_all();
+    // The worker of `generation` has posted its end and is returning.
+    void join(std::uint64_t generation);
+    void stop_and_join();
+    [[nodiscard]] std::size_t size() const { return m_jobs.size(); }
+
+private:
+    struct Job {
+        std::uint64_t generation = 0;
+        std::shared_ptr<std::atomic<bool>> stop;
+        std::thread thread;
+    };
+    std::vector<Job> m_jobs;
+};
+
+}  // namespace pelvo
