@@ -16,6 +16,7 @@ program's address rules run unchanged. Run as: discovery_walk.py
 build/pelvo (ctest: e2e_discovery).
 """
 
+import fcntl
 import http.server
 import os
 import socketserver
@@ -77,6 +78,7 @@ PAGES = {
 def serve(work):
     """The stand-in site on 443 and the address its markup names on 8080; both log what they are asked."""
     log_lock = threading.Lock()
+    open(os.path.join(work, "hold"), "w").close()  # unlocked: answers go out at once
 
     def log(name, line):
         with log_lock, open(os.path.join(work, name), "a") as f:
@@ -88,10 +90,11 @@ def serve(work):
 
         def do_GET(self):
             log("site.log", self.path)
-            # Held while the walk wants the run to last: until it has seen
-            # the progress, or for good while it closes the window.
-            while os.path.exists(os.path.join(work, "hold")):
-                time.sleep(0.05)
+            # Held while the walk holds the lock of "hold" (it wants the run
+            # to last: until it has seen the progress, or for good while it
+            # closes the window); the lock goes with the walk at the latest.
+            with open(os.path.join(work, "hold")) as hold:
+                fcntl.flock(hold, fcntl.LOCK_SH)
             status, body = PAGES.get(self.path, (404, "not here"))
             data = body.encode()
             self.send_response(status)
@@ -352,15 +355,15 @@ def steps(s):
     s.gone(app, "text", "Certificate transparency proxy")
 
     s.type_into(s.find(app, "text", "Discovery URL"), URL)
-    hold = os.path.join(work, "hold")
-    open(hold, "w").close()
+    hold = open(os.path.join(work, "hold"), "w")
+    fcntl.flock(hold, fcntl.LOCK_EX)
     s.click(s.find(app, "push button", "Start discovery"))
     s.find(app, "progress bar", "Discovery progress", timeout=10)
     # The run reports its steps: the percentage moves on from 0.
     wait_for(lambda: [n for n in labels_starting(s, app, "") if n.name.endswith("%") and n.name[:-1].isdigit()
                       and n.name != "0%"], 30, "the run's progress")
     shot("discovery-running")
-    os.remove(hold)
+    fcntl.flock(hold, fcntl.LOCK_UN)
     found = wait_for(lambda: labels_starting(s, app, "Found "), 90, "the run's result")[0]
     if not found.name.endswith("Results saved as pending candidates; none changed your assets."):
         raise Failure(f"the run ended with {found.name!r}")
@@ -448,7 +451,7 @@ def steps(s):
         raise Failure(f"unexpected links: {links}")
 
     # A second run from the inbox, and the window closed while it works.
-    open(hold, "w").close()
+    fcntl.flock(hold, fcntl.LOCK_EX)
     press(s, visible(s, app, "push button", "Retry URL")[0])
     visible(s, app, "progress bar", "Discovery progress")
     # The inbox answers during the run: a filter reads its page at once.

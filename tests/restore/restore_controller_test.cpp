@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTest>
 
 #include <chrono>
 #include <fstream>
@@ -35,17 +36,8 @@ std::size_t thread_count()
     return n;
 }
 
-// Runs the event loop until `condition` holds; the limit only ends a broken test.
-bool settle(const std::function<bool()>& condition)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!condition() && std::chrono::steady_clock::now() < until) {
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    QCoreApplication::processEvents();
-    return condition();
-}
+// The limit only ends a broken test.
+constexpr int kWorkerWaitMs = 60000;
 
 class BackupAndRestore : public ::testing::Test {
 protected:
@@ -83,23 +75,12 @@ protected:
     void confirm()
     {
         restore()->confirmRestoreBackup();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (restore()->restoreBusy() && std::chrono::steady_clock::now() < until)
-        {
-            QCoreApplication::processEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        ASSERT_FALSE(restore()->restoreBusy());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !restore()->restoreBusy(); }, kWorkerWaitMs));
     }
     // Waits for a full backup on its worker thread.
     void wait_backup()
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (restore()->backupBusy() && std::chrono::steady_clock::now() < until) {
-            QCoreApplication::processEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        ASSERT_FALSE(restore()->backupBusy());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !restore()->backupBusy(); }, kWorkerWaitMs));
     }
     void choose(const fs::path& path)
     {
@@ -328,7 +309,7 @@ TEST_F(BackupAndRestore, TheCopyRunsOffTheWindowAndCancelStopsIt)
             n += e.path().filename().string().find(".unfinished-") != std::string::npos;
         return n;
     };
-    ASSERT_TRUE(settle([&] { return thread_count() <= threads; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return thread_count() <= threads; }, kWorkerWaitMs));
     EXPECT_EQ(leftovers(), 0);
     EXPECT_EQ(quits, 0);
     EXPECT_EQ(sites_named("After"), 1);
@@ -379,7 +360,7 @@ TEST_F(BackupAndRestore, AWindowClosedDuringABackupOrARestoreLeavesTheWorkspaceW
     // Nothing writes to the file any more, and it holds the restored state
     // once the workers left behind have ended.
     const auto size_before = fs::file_size(*workspace->path);
-    ASSERT_TRUE(settle([&] { return thread_count() <= threads; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return thread_count() <= threads; }, kWorkerWaitMs));
     EXPECT_EQ(fs::file_size(*workspace->path), size_before);
     EXPECT_FALSE(fs::exists(fs::path(workspace->path->string() + "-journal")));
     EXPECT_EQ(db::query_text(workspace->db(), "PRAGMA integrity_check")->value_or(""), "ok");
