@@ -51,17 +51,6 @@ def wait_for(condition, timeout, what, interval=0.05):
         time.sleep(interval)
 
 
-def settles(condition, moment, interval=0.05):
-    """Whether condition() turns true within `moment` seconds: a short look after one
-    input, where "not yet" is an answer too. Not a deadline, so not scaled."""
-    end = time.monotonic() + moment
-    while not condition():
-        if time.monotonic() > end:
-            return False
-        time.sleep(interval)
-    return True
-
-
 def missing_prerequisites():
     missing = [f"{tool} (package {package})" for tool, package in REQUIRED_TOOLS.items() if not shutil.which(tool)]
     if not os.access(BUS_LAUNCHER, os.X_OK):
@@ -449,14 +438,43 @@ class Session:
                 "ORDER BY s.name", (name,))]
 
     def tab_to(self, node, what, presses=40):
-        """Presses Tab until `node` has the focus, giving each press a moment to move it."""
+        """Presses Tab until `node` has the focus, each press once the focus has moved."""
         for _ in range(presses):
             if self.has_focus(node):
                 return
+            moved = self._focus_moves()
             self._xdotool("key", "Tab")
-            if settles(lambda: self.has_focus(node), 0.3):
+            self._wait_focus_move(moved, what)
+            if self.has_focus(node):
                 return
         raise Failure(f"Tab never reached {what}")
+
+    def _focus_moves(self):
+        """How many times the focus has moved since the walk first asked; the
+        program's focus events are counted as they come."""
+        if not hasattr(self, "_moves"):
+            import pyatspi
+            self._moves = [0]
+
+            def moved(event):
+                if event.detail1:
+                    self._moves[0] += 1
+
+            self._focus_listener = moved
+            pyatspi.Registry.registerEventListener(moved, "object:state-changed:focused")
+        return self._moves[0]
+
+    def _wait_focus_move(self, since, what, timeout=10):
+        """Runs the accessibility events until the focus has moved past `since`."""
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        expired = []
+        limit = GLib.timeout_add(int(timeout * TIME_SCALE * 1000), lambda: expired.append(True) and False)
+        while self._moves[0] == since and not expired:
+            context.iteration(True)
+        if expired:
+            raise Failure(f"a Tab press towards {what} moved the focus nowhere")
+        GLib.source_remove(limit)
 
     def stored_page(self):
         """The page the workspace file says the window restores, or None."""
