@@ -110,12 +110,8 @@ def in_sight(s, node):
 
 def tab_to(s, node, limit=150):
     """Presses Tab until `node` has the focus; it must then be in sight."""
-    for _ in range(limit):
-        if s.has_focus(node):
-            wait_for(lambda: in_sight(s, node), 5, f"{node.name!r} in sight at {s.screen}")
-            return
-        s._xdotool("key", "Tab")
-    raise Failure(f"Tab never reached {node.getRoleName()} {node.name!r} at {s.screen}")
+    s.tab_to(node, f"{node.getRoleName()} {node.name!r} at {s.screen}", presses=limit)
+    wait_for(lambda: in_sight(s, node), 5, f"{node.name!r} in sight at {s.screen}")
 
 
 def step_through(s, app, names, key):
