@@ -1,0 +1,52 @@
+#pragma once
+
+// Many short texts back to back in one buffer, each found by its number:
+// thousands of records cost a few allocations instead of one per text.
+// A pool is filled once and then only read; whoever hands out views of it
+// shares it (`std::shared_ptr<const TextPool>`), and a view stays valid for
+// as long as its holder keeps that pointer.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelvo {
+
+class TextPool {
+public:
+    using Id = std::uint32_t;
+
+    // The number of the text added.
+    Id add(std::string_view text)
+    {
+        m_bytes.append(text);
+        m_ends.push_back(m_bytes.size());
+        return static_cast<Id>(m_ends.size() - 1);
+    }
+    [[nodiscard]] std::string_view operator[](Id id) const
+    {
+        const std::size_t begin = id == 0 ? 0 : m_ends[id - 1];
+        return std::string_view(m_bytes).substr(begin, m_ends[id] - begin);
+    }
+    [[nodiscard]] std::size_t size() const { return m_ends.size(); }
+    [[nodiscard]] bool empty() const { return m_ends.empty(); }
+    void reserve(std::size_t texts, std::size_t bytes)
+    {
+        m_ends.reserve(texts);
+        m_bytes.reserve(bytes);
+    }
+    // Gives back what growing left over, once the pool is full.
+    void shrink_to_fit()
+    {
+        m_ends.shrink_to_fit();
+        m_bytes.shrink_to_fit();
+    }
+
+private:
+    std::string m_bytes;
+    std::vector<std::size_t> m_ends;
+};
+
+}  // namespace pelvo
