@@ -87,7 +87,7 @@ public:
         return {{"disabled", bool(s.disabled)},     {"focusable", bool(s.focusable)},
                 {"expandable", bool(s.expandable)}, {"expanded", bool(s.expanded)},
                 {"collapsed", bool(s.collapsed)},   {"hasPopup", bool(s.hasPopup)},
-                {"focused", bool(s.focused)}};
+                {"focused", bool(s.focused)},       {"invisible", bool(s.invisible)}};
     }
 
     // What a screen reader finds under an item: "role name" of each child,

@@ -272,6 +272,55 @@ Item {
             verify(body.activeFocus)
         }
 
+        // A row the list no longer shows, whether the server went, the list
+        // was replaced or the view scrolled past it, is read out by nothing.
+        function test_rows_out_of_the_list_are_read_out_by_nothing() {
+            const many = []
+            for (let id = 1; id <= 40; ++id)
+                many.push(server(id, "host-" + id, ""))
+            const body = find("rows")
+            // The names a screen reader finds in the rows made for the list.
+            const readable = () => {
+                body.forceLayout()
+                const names = []
+                const walk = item => {
+                    for (let i = 0; i < item.children.length; ++i) {
+                        const child = item.children[i]
+                        if (child.objectName === "cell0" && !AccessibilityProbe.states(child).invisible)
+                            names.push(child.text)
+                        walk(child)
+                    }
+                }
+                walk(body.contentItem)
+                return names.sort()
+            }
+            const shown = () => {
+                const names = []
+                for (let i = 0; i < body.count; ++i) {
+                    const row = body.itemAtIndex(i)
+                    if (row !== null && row.y + row.height > body.contentY && row.y < body.contentY + body.height)
+                        names.push(find("cell0", row).text)
+                }
+                return names.sort()
+            }
+            const cases = [
+                { what: "servers gone by id", rows: [many[4], many[6]], byId: true, scroll: 0 },
+                { what: "the list replaced", rows: [many[9]], byId: false, scroll: 0 },
+                { what: "scrolled past", rows: many, byId: true, scroll: 600 },
+            ]
+            for (const c of cases) {
+                api.setServerRowsForTest(many)
+                tryCompare(body, "count", many.length)
+                body.contentY = 0
+                compare(readable(), shown(), c.what + ": before")
+                verify(readable().length > 5, c.what + ": " + readable().length + " rows made")
+                api.setServerRowsForTest(c.rows, c.byId)
+                tryCompare(body, "count", c.rows.length)
+                body.contentY = c.scroll
+                compare(readable(), shown(), c.what)
+            }
+        }
+
         function test_hidden_view_offers_restore_only() {
             api.setServerRowsForTest([server(4, "web-01", "")])
             const body = find("rows")

@@ -56,6 +56,9 @@ Item {
         // No rows made ahead of the view: they cost start-up time and memory,
         // and a scroll makes the rows it shows in about the same time.
         cacheBuffer: 0
+        // A row scrolled out is kept and handed the next record instead of
+        // made again: a scroll step then stays within a frame.
+        reuseItems: true
         contentWidth: Math.max(width, root.tableWidth)
 
         Accessible.role: Accessible.List

@@ -57,6 +57,11 @@ Rectangle {
     height: rowHeight
     color: Theme.cardSurface
 
+    // A row the list keeps for reuse is out of sight but would still be
+    // read out with its cells: hidden until the list shows it again.
+    ListView.onPooled: visible = false
+    ListView.onReused: visible = true
+
     // Keys its focused cell passes on: Space copies it, Return asks to edit
     // it. One handler for the row instead of one in every cell.
     Keys.onPressed: event => {
