@@ -1,6 +1,6 @@
 // The records page's rows share one prepared block: the window reads each
 // role as the text it stands for, and a row moved to another block with the
-// same texts reports nothing changed, with one text changed only that role.
+// same texts reports nothing changed, with one shown text changed that row.
 
 #include <gtest/gtest.h>
 
@@ -50,9 +50,7 @@ TEST(RecordRows, RolesReadTheirTexts)
 {
     const auto rows = block({texts("api"), texts("\xC3\xA9t\xC3\xA9")});
     RowListModel<RecordTableRow> grid(nullptr);
-    RowListModel<RecordCardRow> cards(nullptr);
     grid.resetRows({{1, {rows, 0}}, {2, {rows, 1}}});
-    cards.resetRows({{1, {rows, 0}}, {2, {rows, 1}}});
 
     EXPECT_EQ(role(grid, 1, "rowId").toLongLong(), 2);
     EXPECT_EQ(role(grid, 1, "cells").toStringList(),
@@ -60,60 +58,31 @@ TEST(RecordRows, RolesReadTheirTexts)
     EXPECT_EQ(grid.at(0).cells.value(0), QStringLiteral("api"));
     EXPECT_EQ(grid.at(0).cells.value(7), QString());
     EXPECT_EQ(QStringList(grid.at(0).cells).size(), 7);
-
-    struct Case {
-        const char* role;
-        QVariant value;
-    };
-    const Case cases[] = {
-        {"hosts", QStringList{QStringLiteral("host \u00b7 ip")}},
-        {"title", QStringLiteral("api")},
-        {"detail", QStringLiteral("detail | n")},
-        {"summary", QStringLiteral("443  \u00b7  HTTPS  \u00b7  1.0")},
-        {"notes", QStringLiteral("n")},
-        {"tags", QStringLiteral("prod")},
-        {"updated", QStringLiteral("2025-01-01")},
-        {"verification", QStringLiteral("Last checked 2025-02-02")},
-        {"rowId", qint64{1}},
-        {"kind", 1},
-        {"hidden", false},
-        {"pending", false},
-        {"verified", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.role);
-        EXPECT_EQ(role(cards, 0, c.role), c.value);
-    }
 }
 
 TEST(RecordRows, ANewBlockReportsOnlyWhatChanged)
 {
-    RowListModel<RecordCardRow> cards(nullptr);
     RowListModel<RecordTableRow> grid(nullptr);
     const auto before = block({texts("api"), texts("cache")});
-    cards.resetRows({{1, {before, 0}}, {2, {before, 1}}});
     grid.resetRows({{1, {before, 0}}, {2, {before, 1}}});
-    QSignalSpy cardChanges(&cards, &QAbstractItemModel::dataChanged);
     QSignalSpy gridChanges(&grid, &QAbstractItemModel::dataChanged);
 
     // The same texts in a new block: nothing to tell the view.
     const auto same = block({texts("api"), texts("cache")});
-    cards.syncRows({{1, {same, 0}}, {2, {same, 1}}});
     grid.syncRows({{1, {same, 0}}, {2, {same, 1}}});
-    EXPECT_EQ(cardChanges.count(), 0);
     EXPECT_EQ(gridChanges.count(), 0);
 
-    // The second record's notes moved: its card's notes and the detail that
-    // ends with them only; the grid does not show notes.
+    // The second record's notes moved: the grid does not show notes.
     const auto changed = block({texts("api"), texts("cache", "new notes")});
-    cards.syncRows({{1, {changed, 0}}, {2, {changed, 1}}});
     grid.syncRows({{1, {changed, 0}}, {2, {changed, 1}}});
-    ASSERT_EQ(cardChanges.count(), 1);
-    EXPECT_EQ(cardChanges.at(0).at(0).value<QModelIndex>().row(), 1);
-    EXPECT_EQ(cardChanges.at(0).at(2).value<QList<int>>(),
-              (QList<int>{RowListModel<RecordCardRow>::roleOf("detail"), RowListModel<RecordCardRow>::roleOf("notes")}));
     EXPECT_EQ(gridChanges.count(), 0);
-    EXPECT_EQ(role(cards, 1, "notes").toString(), QStringLiteral("new notes"));
+
+    // Its name changed: that row's cells, nothing else.
+    const auto renamed = block({texts("api"), texts("cache-2", "new notes")});
+    grid.syncRows({{1, {renamed, 0}}, {2, {renamed, 1}}});
+    ASSERT_EQ(gridChanges.count(), 1);
+    EXPECT_EQ(gridChanges.at(0).at(0).value<QModelIndex>().row(), 1);
+    EXPECT_EQ(role(grid, 1, "cells").toStringList().value(0), QStringLiteral("cache-2"));
 }
 
 }  // namespace

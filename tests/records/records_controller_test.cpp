@@ -177,7 +177,6 @@ TEST_F(Records, FiltersSearchHiddenAndKindPickTheListedRows)
                                      : c.server == -2 ? static_cast<int>(web)
                                                       : c.server);
         EXPECT_EQ(names(), c.rows);
-        EXPECT_EQ(rec()->recordCards().size(), static_cast<int>(c.rows.size()));
         EXPECT_EQ(qstd(rec()->recordServerFilterLabel()), c.label);
     }
 }
@@ -323,7 +322,6 @@ TEST_F(Records, ASavedRowOrASearchChangesByRowsAndANewViewResets)
     const qint64 cache = save_new(0, "cache");
     rec()->newRecord(0);
     ModelSpy rows(&rec()->recordGridRows());
-    ModelSpy cards(&rec()->recordCards());
 
     rec()->openRecord(cache);
     rec()->recordForm()->setVersion("7.2");
@@ -332,7 +330,6 @@ TEST_F(Records, ASavedRowOrASearchChangesByRowsAndANewViewResets)
     EXPECT_EQ(rows.inserted.count() + rows.removed.count(), 0);
     ASSERT_EQ(rows.changed.count(), 1);
     EXPECT_EQ(rows.changed.at(0).at(0).value<QModelIndex>().row(), 0);
-    EXPECT_EQ(cards.reset.count(), 0);
 
     rows.clear();
     rec()->searchRecords("api");

@@ -38,21 +38,6 @@ using RecordCells = KeptCells<InventoryRows>;
 // One line of the records table: the record id and its seven cell texts.
 using RecordTableRow = KeptGridRow<InventoryRows>;
 
-// A record's card on the page, made when a view asks for it.
-struct RecordCardRow {
-    qint64 id = 0;
-    RecordCells record;
-};
-
-template <>
-struct RowTraits<RecordCardRow> {
-    // The roles of InventoryCardRow, in its order.
-    enum Field { Hosts, Title, Detail, Summary, Notes, Tags, Updated, Verification, RowId, Kind, Hidden, Pending, Verified };
-    static std::span<const char* const> roles();
-    static QVariant value(const RecordCardRow& row, int field);
-    static bool same(const RecordCardRow& a, const RecordCardRow& b, int field);
-};
-
 // A hosting server (server id) or relation target (record id) to choose.
 struct RecordChoiceRow {
     qint64 id = 0;

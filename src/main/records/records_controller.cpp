@@ -170,10 +170,6 @@ Status RecordsController::refresh(ListChange change)
     assign_property(this, m_recordColumnWidths, widths, &RecordsController::recordColumnWidthsChanged);
 
     const auto cells = [&](std::size_t i) { return RecordCells{src.prepared, static_cast<std::uint32_t>(i)}; };
-    QList<RecordCardRow> cards;
-    cards.reserve(static_cast<qsizetype>(selected.size()));
-    for (std::size_t i : selected)
-        cards.append({prepared.entry(i).id, cells(i)});
     if (const auto sort = services ? input.service_sort : input.domain_sort; sort && sort->column >= 0) {
         const auto column = static_cast<std::size_t>(sort->column);
         if (src.sortKeys.size() <= column)
@@ -187,7 +183,6 @@ Status RecordsController::refresh(ListChange change)
     for (std::size_t i : selected)
         grid.append({prepared.entry(i).id, cells(i)});
     put_rows(m_recordGridRows, std::move(grid), change);
-    put_rows(m_recordCards, std::move(cards), change);
 
     const InventoryView view = build_inventory_view_extras(*src.data, relations, input);
     // The user's check marks survive refreshes: the view builds the host

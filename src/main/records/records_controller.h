@@ -38,10 +38,9 @@ class RecordsController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by the window")
-    // The table: rows of the shown kind, their widths in characters, a card
-    // per shown record, and the filters that pick them.
+    // The table: rows of the shown kind, their widths in characters, and the
+    // filters that pick them.
     Q_PROPERTY(pelvo::RowListModelBase* recordGridRows READ recordGridRowsModel CONSTANT)
-    Q_PROPERTY(pelvo::RowListModelBase* recordCards READ recordCardsModel CONSTANT)
     Q_PROPERTY(QList<qreal> recordColumnWidths MEMBER m_recordColumnWidths NOTIFY recordColumnWidthsChanged)
     Q_PROPERTY(QString recordSearchText MEMBER m_recordSearchText NOTIFY recordSearchTextChanged)
     Q_PROPERTY(int recordServerFilter MEMBER m_recordServerFilter NOTIFY recordServerFilterChanged)
@@ -143,8 +142,6 @@ public:
 
     [[nodiscard]] RowListModel<RecordTableRow>& recordGridRows() { return m_recordGridRows; }
     [[nodiscard]] RowListModelBase* recordGridRowsModel() { return &m_recordGridRows; }
-    [[nodiscard]] RowListModel<RecordCardRow>& recordCards() { return m_recordCards; }
-    [[nodiscard]] RowListModelBase* recordCardsModel() { return &m_recordCards; }
     // The form's choices are made the first time anything asks for them.
     [[nodiscard]] RowListModel<RecordChoiceRow>& recordHostChoices()
     {
@@ -286,7 +283,6 @@ private:
     PlatformServices m_services;
 
     RowListModel<RecordTableRow> m_recordGridRows{this};
-    RowListModel<RecordCardRow> m_recordCards{this};
     RowListModel<RecordChoiceRow> m_recordHostChoices{this};
     RowListModel<InventoryCardRow> m_serviceRelationRows{this};
     RowListModel<RecordChoiceRow> m_relationTargetChoices{this};
