@@ -1,11 +1,13 @@
-// The work page over 5000 work items, 5000 servers, 5000 resources with
-// 20,000 relationships (offscreen, software rendering), each step until the
-// next frame is drawn, run in turn with a baseline (the same window drawing a
-// single text) so that the ratio, not the machine's speed, is the figure:
-// - opening the page on the inbox view; aim: median at most 50 ms;
-// - a keystroke in the search; aim: median at most 50 ms;
+// The work page over 5000 work items, 5000 resources with 20,000
+// relationships, on the limits workspace (offscreen, software rendering),
+// each step until the next frame is drawn, run in turn with a baseline (the
+// same window drawing a single text) so that the ratio, not the machine's
+// speed, is the figure:
+// - opening the page on the inbox view; aim: at most 100 ms;
+// - a keystroke in the search; aim: the 90th percentile at most 16 ms;
 // - selecting an item (editor, scope lists, impact at its depth, readiness);
-//   aim: median at most 50 ms.
+//   aim: at most 100 ms.
+// Median, 90th percentile and maximum of each.
 // The impact read at depth 2 alone is BM_ImpactCandidatesDepth2
 // (bench_work.cpp); aim: under 20 ms.
 
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "main/window/app_window.h"
+#include "full_workspace.h"
 #include "quick_page.h"
 #include "storage/sqlite.h"
 #include "storage/workspace.h"
@@ -28,17 +31,15 @@ namespace {
 
 constexpr int kItems = 5000;
 
+// The limits workspace with 5000 work items over 5000 resources in 20
+// projects and 20,000 relationships between them, each item with two
+// resources and a server in scope; a file of its own, as a user's.
 pelvo::Workspace& seeded()
 {
-    static pelvo::Workspace ws = [] {
-        auto opened = pelvo::open_demo_database();
-        if (!opened)
-            std::abort();
-        const std::string n5000 =
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<5000) ";
-        const std::string sql =
-            "BEGIN;"
-            "DELETE FROM work_items; DELETE FROM relationships; DELETE FROM assets;"
+    const std::string n5000 = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<5000) ";
+    static pelvo::bench::SeededServers w(
+        pelvo::bench::kFullServers, pelvo::bench::kFullColumns,
+        pelvo::bench::full_workspace_sql() +
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<20) "
             "INSERT INTO projects(name,position) SELECT 'Bench '||i,100+i FROM n;" +
             n5000 +
@@ -51,9 +52,6 @@ pelvo::Workspace& seeded()
             "SELECT f.first+(i*7919)%5000,f.first+(i*104729+13)%5000,'depends_on' "
             "FROM n, (SELECT MIN(id) AS first FROM assets) f WHERE (i*7919)%5000<>(i*104729+13)%5000;" +
             n5000 +
-            "INSERT INTO server_records(name,purpose,ip_address,ports,tags,position) "
-            "SELECT 'srv-'||i,'app','10.'||(i/65536)||'.'||((i/256)%256)||'.'||(i%256),'22','team-'||(i%40),i FROM n;" +
-            n5000 +
             "INSERT INTO work_items(title,kind,status,priority,owner,due_at,notes,position) "
             "SELECT 'Work item '||i,CASE i%3 WHEN 0 THEN 'change' WHEN 1 THEN 'task' ELSE 'renewal' END,"
             "CASE i%4 WHEN 0 THEN 'inbox' WHEN 1 THEN 'planned' WHEN 2 THEN 'ready' ELSE 'blocked' END,"
@@ -63,15 +61,8 @@ pelvo::Workspace& seeded()
             "INSERT OR IGNORE INTO work_item_assets(work_item_id,asset_id,origin) "
             "SELECT w.id,f.first+(w.position*11+1)%5000,'direct' FROM work_items w, (SELECT MIN(id) AS first FROM assets) f;"
             "INSERT INTO work_item_servers(work_item_id,server_id) "
-            "SELECT w.id,(SELECT MIN(id) FROM server_records)+w.position%5000 FROM work_items w;"
-            "COMMIT;";
-        if (auto r = pelvo::db::exec(opened->db(), sql); !r) {
-            std::fprintf(stderr, "seeding failed: %s\n", r.error().debug().c_str());
-            std::abort();
-        }
-        return std::move(*opened);
-    }();
-    return ws;
+            "SELECT w.id,(SELECT MIN(id) FROM server_records)+w.position%5000 FROM work_items w;");
+    return w.ws;
 }
 
 // The window's interface on the seeded workspace, its work list read.
@@ -105,10 +96,14 @@ std::unique_ptr<pelvo::bench::PageWindow> baseline_page()
                                                       1192, 896);
 }
 
-double timed_frame(pelvo::bench::PageWindow& page, const std::function<void()>& step)
+// The step until its frame; `handler_ms`, when given, gets the step alone.
+double timed_frame(pelvo::bench::PageWindow& page, const std::function<void()>& step,
+                   std::vector<double>* handler_ms = nullptr)
 {
     const auto start = std::chrono::steady_clock::now();
     step();
+    if (handler_ms)
+        handler_ms->push_back(pelvo::bench::ms_since(start));
     page.render();
     return pelvo::bench::ms_since(start);
 }
@@ -119,6 +114,7 @@ void report(benchmark::State& state, const std::vector<double>& base, const std:
     state.counters["baseline_ms"] = b;
     state.counters["median_ms"] = m;
     state.counters["ratio"] = b > 0 ? m / b : 0;
+    pelvo::bench::report_spread(state, ms);
 }
 
 void BM_OpenWorkPageToFrame(benchmark::State& state)
@@ -147,14 +143,15 @@ void BM_FilterKeystrokeToFrame(benchmark::State& state)
     auto base = baseline_page();
     page->render();
     const std::vector<QString> typed = pelvo::bench::typed_and_deleted({"work item 42", "owner 7"});
-    std::vector<double> b, ms;
+    std::vector<double> b, ms, handler;
     std::size_t k = 0;
     for (auto _ : state) {
         b.push_back(timed_frame(*base, [] {}));
         const QString text = typed[k++ % typed.size()];
-        ms.push_back(timed_frame(*page, [&] { w.work()->filterWork(text, 0, 0, 0); }));
+        ms.push_back(timed_frame(*page, [&] { w.work()->filterWork(text, 0, 0, 0); }, &handler));
     }
     report(state, b, ms);
+    pelvo::bench::report_spread(state, handler, "handler_");
 }
 BENCHMARK(BM_FilterKeystrokeToFrame)->Unit(benchmark::kMillisecond)->Iterations(46);
 
@@ -167,14 +164,15 @@ void BM_SelectItemToFrame(benchmark::State& state)
     std::vector<qint64> ids;
     for (const auto& row : w.work()->workRows().rows())
         ids.push_back(row.id);
-    std::vector<double> b, ms;
+    std::vector<double> b, ms, handler;
     std::size_t k = 0;
     for (auto _ : state) {
         b.push_back(timed_frame(*base, [] {}));
         const qint64 id = ids[(k++ * 997) % ids.size()];
-        ms.push_back(timed_frame(*page, [&] { w.work()->selectWork(id); }));
+        ms.push_back(timed_frame(*page, [&] { w.work()->selectWork(id); }, &handler));
     }
     report(state, b, ms);
+    pelvo::bench::report_spread(state, handler, "handler_");
     state.counters["items"] = static_cast<double>(ids.size());
     (void)kItems;
 }

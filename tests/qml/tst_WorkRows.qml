@@ -279,6 +279,22 @@ Item {
             }
         }
 
+        // A meta line longer than its room beside the buttons is cut there,
+        // and its width settles at once (a warning fails the test).
+        function test_aLongMetaLineBesideTheButtonsIsCutAtItsRoom() {
+            api.setWorkRowsForTest([{ id: 7, title: "Renew", kind: "Renewal", status: "Planned",
+                                      priority: "P1 urgent", dueState: "Scheduled", due: "2030-01-12 to 2030-02-28" }])
+            create("work/WorkPage.qml", 1192, 796)
+            api.work.workTableView = false
+            tryVerify(() => findChild(item, "workList") !== null && find("workList").itemAtIndex(0) !== null)
+            const row = find("workList").itemAtIndex(0)
+            const meta = find("metaLine", row)
+            verify(!meta.below)
+            compare(meta.width, row.width - 320)
+            verify(meta.truncated)
+            verify(meta.x + meta.width <= find("blockSlot", row).x - 8)
+        }
+
         function test_valueStripsAskWithTheTypedTextAndTheChosenIndex() {
             api.preferences.priorityOptions = ["P0", "P1", "P2"]
             create("work/ProjectsPanel.qml", 1032, 536)

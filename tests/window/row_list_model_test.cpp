@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QPersistentModelIndex>
 #include <QSignalSpy>
 
 #include "main/window/app_window.h"
@@ -174,6 +175,81 @@ TEST(RowListModel, SyncByIdChangesOnlyWhatChanged)
             EXPECT_EQ(roles, QList<int>{RowListModel<SiteRow>::roleOf("name")});
         }
     }
+}
+
+// A filter over one read picks rows in and out in ranges; the rows that
+// stay keep their place in the views (their persistent indexes) and are
+// not announced as changed.
+TEST(RowListModel, APickTakesOutAndPutsInRangesAndLeavesTheRowsThatStay)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> shown;  // ids shown before and after, out of 1..8 in that order
+        std::vector<int> next;
+        int inserted, removed;
+    };
+    const Case cases[] = {
+        {"narrowed to a run", {1, 2, 3, 4, 5, 6, 7, 8}, {3, 4, 5}, 0, 2},
+        {"every other row gone", {1, 2, 3, 4, 5, 6, 7, 8}, {2, 4, 6, 8}, 0, 4},
+        {"widened around the rows", {3, 5}, {1, 2, 3, 4, 5, 6, 7, 8}, 3, 0},
+        {"some out, some in", {1, 2, 5, 6}, {2, 3, 4, 6, 8}, 2, 2},
+        {"all out, others in", {1, 2}, {7, 8}, 1, 1},
+        {"from nothing", {}, {4, 5}, 1, 0},
+        {"to nothing", {4, 5}, {}, 0, 1},
+        {"the same", {2, 7}, {2, 7}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = new_app_window();
+        auto& model = w->sites()->siteRows();
+        const QList<SiteRow> read = sites(8);
+        QList<SiteRow> before;
+        for (int id : c.shown)
+            before.append(read[id - 1]);
+        model.resetRows(before);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        std::vector<QPersistentModelIndex> held;
+        for (int i = 0; i < model.size(); ++i)
+            held.emplace_back(model.index(i));
+        ChangeSpy spy(&model);
+
+        const auto has = [](const std::vector<int>& ids, int id) { return std::ranges::count(ids, id) > 0; };
+        std::vector<bool> keep, stays;
+        QList<SiteRow> next;
+        for (int id : c.shown)
+            keep.push_back(has(c.next, id));
+        for (int id : c.next) {
+            stays.push_back(has(c.shown, id));
+            next.append(has(c.shown, id) ? SiteRow{} : read[id - 1]);
+        }
+        ASSERT_TRUE(model.pickRows(keep, next, stays));
+        EXPECT_EQ(spy.inserted.count(), c.inserted);
+        EXPECT_EQ(spy.removed.count(), c.removed);
+        EXPECT_EQ(spy.data.count() + spy.reset.count() + spy.layout.count(), 0);
+        ASSERT_EQ(model.size(), static_cast<int>(c.next.size()));
+        for (int i = 0; i < model.size(); ++i) {
+            EXPECT_EQ(model.at(i).id, c.next[static_cast<std::size_t>(i)]);
+            EXPECT_EQ(model.at(i).name, read[c.next[static_cast<std::size_t>(i)] - 1].name);
+        }
+        for (std::size_t k = 0; k < held.size(); ++k) {
+            const bool kept = has(c.next, c.shown[k]);
+            ASSERT_EQ(held[k].isValid(), kept);
+            if (kept) {
+                EXPECT_EQ(model.at(held[k].row()).id, c.shown[k]);
+            }
+        }
+    }
+
+    // Lengths that do not fit the list change nothing.
+    auto w = new_app_window();
+    auto& model = w->sites()->siteRows();
+    model.resetRows(sites(3));
+    ChangeSpy spy(&model);
+    EXPECT_FALSE(model.pickRows({true, true}, {SiteRow{}, SiteRow{}}, {true, true}));
+    EXPECT_FALSE(model.pickRows({true, false, true}, {SiteRow{}}, {true}));
+    EXPECT_FALSE(model.pickRows({true, false, true}, {SiteRow{}, SiteRow{}}, {true}));
+    EXPECT_EQ(model.size(), 3);
+    EXPECT_EQ(spy.inserted.count() + spy.removed.count() + spy.reset.count(), 0);
 }
 
 // A row moved by a save and a new order of every row (a sort) both keep the

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <QPersistentModelIndex>
+#include <QSignalSpy>
 
+#include <functional>
+#include <memory>
+
+#include "main/tables/grid_sort.h"
 #include "main/work/work_orders.h"
+#include "main/work/work_rows.h"
 #include "storage/work_impact.h"
 #include "work/work_fixture.h"
 
@@ -148,6 +154,128 @@ TEST_F(WorkHandlers, TheFilteredListFollowsEveryWriteToWhatItShows)
     run("UPDATE work_items SET archived_at=CURRENT_TIMESTAMP WHERE id=" + id);
     work().filterWork("", 0, 0, 0);
     EXPECT_EQ(ids(work().workRows()), (std::vector<qint64>{b}));
+}
+
+// Whatever came before (searches, orders, a table column, writes), both
+// lists show what filtering and ordering the stored items afresh shows.
+TEST_F(WorkHandlers, EachListShowsAFreshFilterAndOrderOfTheStoredItemsAfterAnyStep)
+{
+    item("Renew cert", "ana", "due soon", "renewal", "planned");
+    item("patch web", "Bo", "", "task", "blocked");
+    item("Migrate DNS", "ana", "cert list", "migration", "inbox");
+    item("audit", "", "", "change", "ready");
+    item("Beta rollout", "bo", "", "change", "planned");
+    run("UPDATE work_items SET priority=CASE id%3 WHEN 0 THEN 'P1' WHEN 1 THEN 'P3' ELSE 'P2' END,"
+        "due_at=CASE id%2 WHEN 0 THEN '2030-0'||(1+id%5)||'-01' ELSE '' END");
+
+    struct Step {
+        const char* name;
+        const char* query;
+        int kind, status, sort;
+        int column = -1;  // the table sorted by this column (descending: +10)
+        std::string sql = {};
+    };
+    const Step steps[] = {
+        {"everything in storage order", "", 0, 0, 0},
+        {"by title", "", 0, 0, 4},
+        {"narrowed", "e", 0, 0, 4},
+        {"narrowed further", "ce", 0, 0, 4},
+        {"widened again", "", 0, 0, 4},
+        {"by priority", "", 0, 0, 1},
+        {"table by owner, ties in the list's order", "", 0, 0, 1, 2},
+        {"narrowed under both orders", "a", 0, 0, 1},
+        {"by due date", "a", 0, 0, 2},
+        {"table by title descending", "", 0, 0, 2, 10},
+        {"a kind", "", 1, 0, 2},
+        {"a status", "", 0, 2, 3},
+        {"an item renamed", "", 0, 0, 4, -1, "UPDATE work_items SET title='zeta' WHERE title='audit'"},
+        {"a new item", "e", 0, 0, 4, -1, "INSERT INTO work_items(title,kind,status,owner,position) "
+                                         "VALUES('Echo','task','inbox','cy',0)"},
+        {"an item archived", "e", 0, 0, 4, -1,
+         "UPDATE work_items SET archived_at=CURRENT_TIMESTAMP WHERE title='Renew cert'"},
+        {"everything again", "", 0, 0, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (!step.sql.empty())
+            run(step.sql);
+        if (step.column >= 0)
+            w().sortTable(3, step.column % 10, step.column >= 10);
+        work().filterWork(QString::fromUtf8(step.query), step.kind, step.status, step.sort);
+
+        auto stored = list_work_items(db());
+        ASSERT_TRUE(stored);
+        std::vector<WorkItemRecord> shown = filter_work_items(*stored, step.query, step.kind, step.status);
+        sort_work_rows(shown, step.sort);
+        std::vector<qint64> list;
+        QList<GridRow> grid;
+        for (const WorkItemRecord& r : shown) {
+            const WorkRow row = work_row_from_record(r);
+            list.push_back(row.id);
+            grid.append(GridRow{row.id, {row.title, row.kind, row.owner, row.status, row.priority, row.dueAt}});
+        }
+        if (auto key = grid_sort_key(work().workGridSortColumn()))
+            grid = sort_grid_rows(std::move(grid), *key);
+        std::vector<qint64> table;
+        for (const GridRow& row : grid)
+            table.push_back(row.id);
+        EXPECT_EQ(ids(work().workRows()), list);
+        EXPECT_EQ(ids(work().workGridRows()), table);
+        for (int i = 0; i < work().workRows().size(); ++i)
+            EXPECT_EQ(work().workRows().at(i).title, work_row_from_record(shown[static_cast<std::size_t>(i)]).title);
+    }
+}
+
+// A row a view holds (its current or focused row) stays the same row while
+// a filter narrows and widens around it; a keystroke that changes nothing
+// tells the views nothing; the editor keeps its item whatever the list shows.
+TEST_F(WorkHandlers, TheSelectedRowStaysItselfWhileTheFilterNarrowsAndWidens)
+{
+    item("alpha");
+    const auto kept = item("alpine", "Ana");
+    item("beta");
+    item("gamma");
+    work().filterWork("", 0, 0, 4);
+    work().selectWork(kept);
+    ASSERT_EQ(work().selectedWorkId(), kept);
+    const auto place = [&](const RowListModel<WorkRow>& m) {
+        for (int i = 0; i < m.size(); ++i)
+            if (m.at(i).id == kept)
+                return i;
+        return -1;
+    };
+    QPersistentModelIndex listRow(work().workRows().index(place(work().workRows())));
+    QPersistentModelIndex gridRow(work().workGridRows().index(place(work().workRows())));
+    ASSERT_EQ(work().workGridRows().at(gridRow.row()).id, kept);
+
+    for (const char* query : {"al", "alp", "alpi", "al", "", "a", "alpine", ""}) {
+        SCOPED_TRACE(query);
+        work().filterWork(QString::fromUtf8(query), 0, 0, 4);
+        ASSERT_TRUE(listRow.isValid());
+        ASSERT_TRUE(gridRow.isValid());
+        EXPECT_EQ(listRow.row(), place(work().workRows()));
+        EXPECT_EQ(work().workGridRows().at(gridRow.row()).id, kept);
+        EXPECT_EQ(work().selectedWorkId(), kept);
+    }
+
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (QAbstractItemModel* m : {work().workRowsModel(), work().workGridRowsModel()}) {
+        spies.push_back(std::make_unique<QSignalSpy>(m, &QAbstractItemModel::dataChanged));
+        spies.push_back(std::make_unique<QSignalSpy>(m, &QAbstractItemModel::rowsInserted));
+        spies.push_back(std::make_unique<QSignalSpy>(m, &QAbstractItemModel::rowsRemoved));
+        spies.push_back(std::make_unique<QSignalSpy>(m, &QAbstractItemModel::layoutChanged));
+        spies.push_back(std::make_unique<QSignalSpy>(m, &QAbstractItemModel::modelReset));
+    }
+    work().filterWork(" ", 0, 0, 4);
+    work().filterWork("A", 0, 0, 4);  // every title has an "a"
+    for (const auto& spy : spies)
+        EXPECT_EQ(spy->count(), 0);
+
+    // Filtered out, the row is gone from the views; the editor still shows it.
+    work().filterWork("beta", 0, 0, 4);
+    EXPECT_FALSE(listRow.isValid());
+    EXPECT_EQ(work().selectedWorkId(), kept);
+    EXPECT_EQ(work().workTitle(), "alpine");
 }
 
 TEST_F(WorkHandlers, CreateWithScopeThenANewItemStartsWithNothingOfIt)

@@ -108,12 +108,20 @@ Rectangle {
     }
     // Right-aligned beside the buttons, growing towards the kind line as its
     // text needs; a row too narrow for it there gives it the line below.
+    // Its whole width is measured apart: an elided text's own implicit width
+    // follows the width it is given, which would lay the row out twice.
+    TextMetrics {
+        id: metaMetrics
+        font: metaLine.font
+        text: metaLine.text
+    }
     ElidedText {
+        id: metaLine
         objectName: "metaLine"
         readonly property bool below: row.w - 330 < 198
         x: below ? 14 : row.w - 112 - width
         y: below ? 58 : 50
-        width: below ? Math.max(0, row.w - 126) : Math.min(Math.max(218, Math.ceil(implicitWidth)), row.w - 320)
+        width: below ? Math.max(0, row.w - 126) : Math.min(Math.max(218, Math.ceil(metaMetrics.advanceWidth)), row.w - 320)
         height: 20
         horizontalAlignment: below ? Text.AlignLeft : Text.AlignRight
         text: row.priority + " \u00b7 " + row.dueState + (row.dueAt !== "" ? " " + row.dueAt : "") + " \u00b7 " + row.scope

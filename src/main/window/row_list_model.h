@@ -156,6 +156,29 @@ public:
             emit countChanged();
     }
 
+    // A narrower or wider pick of rows the caller knows unchanged (a filter
+    // over one read, in one order): the rows whose `keep` entry is false go,
+    // and the rows of `next` whose `stays` entry is false come in at their
+    // places; the other entries of `next` stand for the kept rows, in order,
+    // and are not read. Ranges as syncRows, without comparing the rows that
+    // stay. False, and nothing done, when the lengths do not fit the list.
+    bool pickRows(const std::vector<bool>& keep, QList<Row> next, const std::vector<bool>& stays)
+    {
+        if (keep.size() != static_cast<std::size_t>(size()) || stays.size() != static_cast<std::size_t>(next.size()) ||
+            std::count(keep.begin(), keep.end(), true) != std::count(stays.begin(), stays.end(), true))
+            return false;
+        std::vector<qsizetype> target(keep.size(), -1);
+        for (std::size_t i = 0; i < keep.size(); ++i)
+            if (keep[i])
+                target[i] = static_cast<qsizetype>(i);
+        const int before = size();
+        removeGoneRows(target);
+        insertAndUpdateRows(std::move(next), stays, false);
+        if (before != size())
+            emit countChanged();
+        return true;
+    }
+
     // Replaces one row; every role of it may have changed.
     void setRow(int i, Row row)
     {
@@ -330,9 +353,9 @@ private:
         emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     }
 
-    // The staying rows (in `rows`' order by now) take their new values; the
-    // others are inserted in ranges from the top.
-    void insertAndUpdateRows(QList<Row> rows, const std::vector<bool>& stays)
+    // The staying rows (in `rows`' order by now) take their new values
+    // (unless `update` is false); the others are inserted in ranges from the top.
+    void insertAndUpdateRows(QList<Row> rows, const std::vector<bool>& stays, bool update = true)
     {
         const qsizetype added = rows.size() - m_rows.size();
         m_rows.insert(0, added, Row{});
@@ -343,7 +366,8 @@ private:
                 if (m_gapLen > 0)
                     m_rows[m_gapStart] = std::move(m_rows[m_gapStart + m_gapLen]);
                 ++m_gapStart;
-                updateRow(static_cast<int>(i), std::move(rows[i]));
+                if (update)
+                    updateRow(static_cast<int>(i), std::move(rows[i]));
                 ++i;
                 continue;
             }

@@ -1,7 +1,10 @@
 #include "main/work/work_controller.h"
 
+#include <QHash>
+
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
@@ -97,6 +100,39 @@ int next_step_code(ReadinessStep step)
     return 0;
 }
 
+// Brings `model` to the rows of `read` that pass, in `order`. While it
+// shows `shown` of the same read in the same order, rows are only taken out
+// and put in; else the whole pick is matched by id.
+template <class Row>
+void show_passing(RowListModel<Row>& model, const QList<Row>& read, const std::vector<std::size_t>& order,
+                  std::optional<std::vector<bool>>& shown, std::vector<bool> pass)
+{
+    if (shown && *shown == pass && std::count(pass.begin(), pass.end(), true) == model.size())
+        return;
+    if (shown) {
+        std::vector<bool> keep, stays;
+        QList<Row> next;
+        for (std::size_t i : order) {
+            if ((*shown)[i])
+                keep.push_back(pass[i]);
+            if (pass[i]) {
+                stays.push_back((*shown)[i]);
+                next.append((*shown)[i] ? Row{} : read[static_cast<qsizetype>(i)]);
+            }
+        }
+        if (model.pickRows(keep, std::move(next), stays)) {
+            shown = std::move(pass);
+            return;
+        }
+    }
+    QList<Row> rows;
+    for (std::size_t i : order)
+        if (pass[i])
+            rows.append(read[static_cast<qsizetype>(i)]);
+    model.syncRows(std::move(rows));
+    shown = std::move(pass);
+}
+
 int as_int(std::int64_t n) { return static_cast<int>(std::min<std::int64_t>(n, 2147483647)); }
 
 // "a, b, or c".
@@ -149,11 +185,12 @@ void WorkController::attach(WorkspaceDb db, std::shared_ptr<WorkListState> list)
     m_db = std::move(db);
     if (list)
         m_list = std::move(list);
+    m_listStamp.reset();
 }
 
 sqlite3* WorkController::db() const { return m_db->db(); }
 
-Result<const std::vector<WorkItemRecord>*> WorkController::listedItems()
+Status WorkController::readListIfMoved()
 {
     std::string day = m_listClock.local_today();
     if (m_listStamp && day == m_listDay) {
@@ -161,7 +198,7 @@ Result<const std::vector<WorkItemRecord>*> WorkController::listedItems()
         if (!moved)
             return fail(moved.error());
         if (!*moved)
-            return &m_listItems;
+            return {};
     }
     db::ReadScope scope(db());
     auto items = list_work_items(db());
@@ -173,33 +210,71 @@ Result<const std::vector<WorkItemRecord>*> WorkController::listedItems()
     m_listItems = std::move(*items);
     m_listStamp = std::move(*stamp);
     m_listDay = std::move(day);
-    return &m_listItems;
+
+    m_listTexts.clear();
+    m_listRows.clear();
+    m_listGridRows.clear();
+    m_listTexts.reserve(m_listItems.size());
+    m_listRows.reserve(static_cast<qsizetype>(m_listItems.size()));
+    m_listGridRows.reserve(static_cast<qsizetype>(m_listItems.size()));
+    for (const WorkItemRecord& item : m_listItems) {
+        m_listTexts.push_back(work_search_texts(item));
+        WorkRow row = work_row_from_record(item);
+        m_listGridRows.append(GridRow{row.id, {row.title, row.kind, row.owner, row.status, row.priority, row.dueAt}});
+        m_listRows.append(std::move(row));
+    }
+    m_listOrderMode.reset();
+    m_gridOrderFor.reset();
+    m_listShown.reset();
+    m_gridShown.reset();
+    return {};
+}
+
+void WorkController::orderList()
+{
+    const std::int32_t mode = m_list->sort_mode;
+    if (m_listOrderMode != mode) {
+        m_listOrder = work_row_order(m_listItems, mode);
+        m_listOrderMode = mode;
+        m_gridOrderFor.reset();
+        m_listShown.reset();
+    }
+    const std::pair<std::int32_t, int> gridFor{mode, m_workGridSortColumn};
+    if (m_gridOrderFor == gridFor)
+        return;
+    m_gridOrderFor = gridFor;
+    m_gridShown.reset();
+    const auto key = grid_sort_key(m_workGridSortColumn);
+    if (!key) {
+        m_gridOrder = m_listOrder;
+        return;
+    }
+    QList<GridRow> rows;
+    rows.reserve(static_cast<qsizetype>(m_listOrder.size()));
+    for (std::size_t i : m_listOrder)
+        rows.append(m_listGridRows[static_cast<qsizetype>(i)]);
+    rows = sort_grid_rows(std::move(rows), *key);
+    QHash<qint64, std::size_t> position;
+    position.reserve(static_cast<qsizetype>(m_listItems.size()));
+    for (std::size_t i = 0; i < m_listItems.size(); ++i)
+        position.insert(m_listItems[i].id, i);
+    m_gridOrder.clear();
+    m_gridOrder.reserve(static_cast<std::size_t>(rows.size()));
+    for (const GridRow& row : rows)
+        m_gridOrder.push_back(position.value(row.id));
 }
 
 Status WorkController::refreshList()
 {
     if (!attached())
         return {};
-    auto items = listedItems();
-    if (!items)
-        return fail(items.error());
-    std::vector<WorkItemRecord> shown =
-        filter_work_items(**items, m_list->query, m_list->kind_filter, m_list->status_filter);
-    sort_work_rows(shown, m_list->sort_mode);
-
-    QList<WorkRow> rows;
-    QList<GridRow> grid;
-    rows.reserve(static_cast<qsizetype>(shown.size()));
-    grid.reserve(static_cast<qsizetype>(shown.size()));
-    for (const WorkItemRecord& item : shown) {
-        WorkRow row = work_row_from_record(item);
-        grid.append(GridRow{row.id, {row.title, row.kind, row.owner, row.status, row.priority, row.dueAt}});
-        rows.append(std::move(row));
-    }
-    if (auto key = grid_sort_key(m_workGridSortColumn))
-        grid = sort_grid_rows(std::move(grid), *key);
-    m_workRows.syncRows(std::move(rows));
-    m_workGridRows.syncRows(std::move(grid));
+    if (auto r = readListIfMoved(); !r)
+        return r;
+    orderList();
+    const std::vector<bool> pass =
+        work_items_passing(m_listItems, m_listTexts, m_list->query, m_list->kind_filter, m_list->status_filter);
+    show_passing(m_workRows, m_listRows, m_listOrder, m_listShown, pass);
+    show_passing(m_workGridRows, m_listGridRows, m_gridOrder, m_gridShown, pass);
     return {};
 }
 

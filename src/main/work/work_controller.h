@@ -13,12 +13,16 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "main/window/app_cells.h"
 #include "main/window/property.h"
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
 #include "main/window/workspace_cells.h"
+#include "main/work/work_orders.h"
 #include "storage/app_error.h"
 #include "storage/sqlite.h"
 #include "storage/work_items.h"
@@ -249,7 +253,10 @@ private:
     // The stored items, read again only when a table the list reads moved,
     // another connection committed or the local day (the due buckets) moved:
     // a keystroke in the filter picks from the last read.
-    Result<const std::vector<WorkItemRecord>*> listedItems();
+    Status readListIfMoved();
+    // The positions of the last read in the list's order and in the
+    // table's, made again only after a read or when the order changed.
+    void orderList();
 
     AppWindowInterface& m_app;
     WorkspaceDb m_db;
@@ -258,6 +265,21 @@ private:
     std::optional<db::ReadStamp> m_listStamp;
     std::string m_listDay;
     std::vector<WorkItemRecord> m_listItems;
+    // Of each item read: the texts a search looks in, its list row and its
+    // table row, made with the read, so that a keystroke only picks.
+    std::vector<WorkSearchTexts> m_listTexts;
+    QList<WorkRow> m_listRows;
+    QList<GridRow> m_listGridRows;
+    // The list's order (by sort mode) and the table's (by its column, ties
+    // in the list's order), with what each was made for.
+    std::vector<std::size_t> m_listOrder;
+    std::optional<std::int32_t> m_listOrderMode;
+    std::vector<std::size_t> m_gridOrder;
+    std::optional<std::pair<std::int32_t, int>> m_gridOrderFor;
+    // Which items of the read each list shows, while it shows them in the
+    // order above: the next filter only takes out and puts in rows.
+    std::optional<std::vector<bool>> m_listShown;
+    std::optional<std::vector<bool>> m_gridShown;
 
     bool m_workTableView{true};
     QString m_workSearchText;

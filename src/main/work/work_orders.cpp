@@ -23,33 +23,53 @@ struct Keyed {
 
 }  // namespace
 
+WorkSearchTexts work_search_texts(const WorkItemRecord& row)
+{
+    return {text::unicode_lower(row.title), text::unicode_lower(row.owner), text::unicode_lower(row.notes)};
+}
+
+std::vector<bool> work_items_passing(const std::vector<WorkItemRecord>& rows,
+                                     const std::vector<WorkSearchTexts>& texts, std::string_view query,
+                                     std::int32_t kind_filter, std::int32_t status_filter)
+{
+    const std::string needle = text::unicode_lower(text::trim(query));
+    std::vector<bool> pass(rows.size(), false);
+    for (std::size_t i = 0; i < rows.size() && i < texts.size(); ++i) {
+        const WorkItemRecord& r = rows[i];
+        if (kind_filter != 0 && kind_filter != static_cast<std::int32_t>(r.kind) + 1)
+            continue;
+        if (status_filter != 0 && status_filter != static_cast<std::int32_t>(r.status) + 1)
+            continue;
+        // Plain text, not a pattern: "%" or "_" in the search are themselves.
+        const WorkSearchTexts& t = texts[i];
+        pass[i] = needle.empty() || t.title.find(needle) != std::string::npos ||
+                  t.owner.find(needle) != std::string::npos || t.notes.find(needle) != std::string::npos;
+    }
+    return pass;
+}
+
 std::vector<WorkItemRecord> filter_work_items(const std::vector<WorkItemRecord>& rows, std::string_view query,
                                               std::int32_t kind_filter, std::int32_t status_filter)
 {
-    const std::string needle = text::unicode_lower(text::trim(query));
-    auto keep = [&](const WorkItemRecord& r) {
-        if (kind_filter != 0 && kind_filter != static_cast<std::int32_t>(r.kind) + 1)
-            return false;
-        if (status_filter != 0 && status_filter != static_cast<std::int32_t>(r.status) + 1)
-            return false;
-        if (needle.empty())
-            return true;
-        // Plain text, not a pattern: "%" or "_" in the search are themselves.
-        return text::unicode_lower(r.title).find(needle) != std::string::npos ||
-               text::unicode_lower(r.owner).find(needle) != std::string::npos ||
-               text::unicode_lower(r.notes).find(needle) != std::string::npos;
-    };
-    std::vector<WorkItemRecord> kept;
+    std::vector<WorkSearchTexts> texts;
+    texts.reserve(rows.size());
     for (const auto& r : rows)
-        if (keep(r))
-            kept.push_back(r);
+        texts.push_back(work_search_texts(r));
+    const std::vector<bool> pass = work_items_passing(rows, texts, query, kind_filter, status_filter);
+    std::vector<WorkItemRecord> kept;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (pass[i])
+            kept.push_back(rows[i]);
     return kept;
 }
 
-void sort_work_rows(std::vector<WorkItemRecord>& rows, std::int32_t mode)
+std::vector<std::size_t> work_row_order(const std::vector<WorkItemRecord>& rows, std::int32_t mode)
 {
+    std::vector<std::size_t> order(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
     if (mode < 1 || mode > 4 || rows.size() < 2)
-        return;
+        return order;
     // Lower-case forms once per row, not once per comparison.
     std::vector<Keyed> keys;
     keys.reserve(rows.size());
@@ -81,10 +101,19 @@ void sort_work_rows(std::vector<WorkItemRecord>& rows, std::int32_t mode)
         }
     };
     merge_sort_stable(keys, less);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        order[i] = keys[i].index;
+    return order;
+}
+
+void sort_work_rows(std::vector<WorkItemRecord>& rows, std::int32_t mode)
+{
+    if (mode < 1 || mode > 4 || rows.size() < 2)
+        return;
     std::vector<WorkItemRecord> sorted;
     sorted.reserve(rows.size());
-    for (const auto& k : keys)
-        sorted.push_back(std::move(rows[k.index]));
+    for (std::size_t i : work_row_order(rows, mode))
+        sorted.push_back(std::move(rows[i]));
     rows = std::move(sorted);
 }
 

@@ -2,6 +2,7 @@
 
 // The four orders of the work inbox and the display row of one work item.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,9 +19,25 @@ namespace pelvo {
 std::vector<WorkItemRecord> filter_work_items(const std::vector<WorkItemRecord>& rows, std::string_view query,
                                               std::int32_t kind_filter, std::int32_t status_filter);
 
+// The lower-case texts a search looks in, made once per read of the items
+// rather than once per keystroke.
+struct WorkSearchTexts {
+    std::string title;
+    std::string owner;
+    std::string notes;
+};
+WorkSearchTexts work_search_texts(const WorkItemRecord& row);
+
+// Whether each row passes, as filter_work_items; `texts` are the rows' own.
+std::vector<bool> work_items_passing(const std::vector<WorkItemRecord>& rows,
+                                     const std::vector<WorkSearchTexts>& texts, std::string_view query,
+                                     std::int32_t kind_filter, std::int32_t status_filter);
+
 // 1 priority, 2 due date, 3 status, 4 title; any other mode keeps the
 // storage order.
 void sort_work_rows(std::vector<WorkItemRecord>& rows, std::int32_t mode);
+// The rows' positions in that order.
+std::vector<std::size_t> work_row_order(const std::vector<WorkItemRecord>& rows, std::int32_t mode);
 
 // Display labels ("In progress", "Due soon", ...).
 std::string_view work_kind_label(WorkKind kind);
