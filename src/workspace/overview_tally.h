@@ -5,7 +5,6 @@
 // summaries pass one at a time.
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,18 +55,5 @@ private:
     std::vector<AssetListRow> m_business_items;
     std::vector<Checked> m_checked;  // newest first, at most the list cap
 };
-
-// What the overview and the reminders show of a read, made without keeping
-// its summaries: the overview's values, the directory's first rows with no
-// query (name order) with the match count, and the summaries `keep` picks.
-struct OverviewDigest {
-    OverviewLists overview;
-    std::size_t total = 0;
-    SummaryTable first_by_name;  // at most the row cap
-    std::vector<AssetSummary> kept;
-};
-OverviewDigest digest_overview(const std::vector<ServerRecord>& servers, const std::vector<InventoryRecord>& inventory,
-                               const std::vector<BusinessRecord>& businesses, const AssetContextMap& contexts,
-                               const std::function<bool(const AssetSummaryView&)>& keep);
 
 }  // namespace pelvo

@@ -238,11 +238,6 @@ private:
     Status runConnection(int index);
     Status openDocumentation();
     [[nodiscard]] sqlite3* db() const;
-    // Whether the page's values come from a read of their own instead of the
-    // kept summaries: the overview and the reminders with no search or
-    // filter, before anything read the shared inventory.
-    [[nodiscard]] bool readsOverviewAlone(int page, const DirectoryQuery& query) const;
-    Status refreshOverview(bool reload, int page, DirectoryQuery query);
     // Whether the page's values, made from what noteOverviewMade kept, are
     // out of date: other data, another page, another day or filter.
     [[nodiscard]] bool overviewMoved(const db::ChangeReading& now, int page, const std::string& today) const;
