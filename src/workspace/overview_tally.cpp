@@ -14,7 +14,7 @@ std::string overview_count_text(std::size_t assets, std::size_t businesses)
            text::counted(static_cast<long long>(businesses), "business group", "business groups");
 }
 
-bool OverviewTally::add(const AssetSummaryView& s)
+bool OverviewTally::add(const AssetSummary& s)
 {
     const std::size_t position = m_count++;
     if (s.resource_type == "business") {

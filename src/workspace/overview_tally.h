@@ -11,7 +11,7 @@
 #include "operational/asset_context_list.h"
 #include "workspace/asset_lists.h"
 #include "workspace/asset_summaries.h"
-#include "workspace/summary_table.h"
+#include "workspace/asset_summaries.h"
 
 namespace pelvo {
 
@@ -35,7 +35,7 @@ class OverviewTally {
 public:
     explicit OverviewTally(const AssetContextMap& contexts) : m_contexts(contexts) {}
     // Whether the summary has a handover gap.
-    bool add(const AssetSummaryView& summary);
+    bool add(const AssetSummary& summary);
     [[nodiscard]] std::size_t count() const { return m_count; }
     // Writes every value of the overview.
     void finish(OverviewLists& out) const;

@@ -95,7 +95,7 @@ void DirectoryController::selectDirectoryRow(int rowId)
         selectAsset(*at);
 }
 
-void DirectoryController::publishGrid(Summaries summaries, const std::vector<std::size_t>& picked, std::size_t matches)
+void DirectoryController::publishGrid(const std::vector<AssetSummary>& summaries, const std::vector<std::size_t>& picked, std::size_t matches)
 {
     const std::size_t shown = std::min(picked.size(), kDirectoryRowCap);
     QList<DirectoryGridRow> grid;
@@ -103,7 +103,7 @@ void DirectoryController::publishGrid(Summaries summaries, const std::vector<std
     grid.reserve(static_cast<qsizetype>(shown));
     keys.reserve(static_cast<qsizetype>(shown));
     for (std::size_t n = 0; n < shown; ++n) {
-        const AssetSummaryView s = summaries[picked[n]];
+        const AssetSummary& s = summaries[picked[n]];
         const int id = gridId(to_qstring(asset_key(s)));
         // The key as the id map keeps it, so the list shares its text.
         keys.append(m_gridKeys.value(id));
@@ -156,17 +156,15 @@ Status DirectoryController::refresh(bool reload)
         return fail(now.error());
     const InventoryReads& shared = **reads;
     if (m_summariesDb != db || m_summariesFrom != shared.generation || m_loads == 0) {
-        // Summaries follow the shared read as views into it; the earlier
-        // ones went with the parts that moved, and the table's rows own
-        // their cells.
-        m_summaries = SummaryViews(shared.data.active_servers, shared.data.records, shared.businesses,
-                                   shared.data.contexts);
-        // The names keep their order when none moved. The search texts wait
-        // for the first query (the overview and the reminders never need
-        // them).
+        std::vector<AssetSummary> next = build_asset_summaries(shared.data.active_servers, shared.data.records,
+                                                               shared.businesses, shared.data.contexts);
+        // What stayed keeps its search texts and the names their order. The
+        // search texts wait for the first query (the overview and the
+        // reminders never need them).
         const bool sameDb = m_summariesDb == db && m_loads > 0;
-        m_prepared = prepare_directory(m_summaries, shared.data.contexts, sameDb ? &m_prepared : nullptr, {},
-                                       SearchTexts::WhenSearched);
+        m_prepared = prepare_directory(next, shared.data.contexts, sameDb ? &m_prepared : nullptr,
+                                       sameDb ? m_summaries : std::vector<AssetSummary>{}, SearchTexts::WhenSearched);
+        m_summaries = std::move(next);
         m_summariesDb = db;
         m_summariesFrom = shared.generation;
         ++m_loads;
