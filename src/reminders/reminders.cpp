@@ -99,7 +99,7 @@ std::string relative_expiry_text(std::int64_t days)
     return "recorded expiry " + text::counted(-days, "day", "days") + " ago";
 }
 
-Result<ReminderList> list_reminders(sqlite3* db, Summaries summaries,
+Result<ReminderList> list_reminders(sqlite3* db, const std::vector<AssetSummary>& summaries,
                                     const CalendarClock& clock)
 {
     auto today = today_of(clock);
@@ -111,7 +111,7 @@ Result<ReminderList> list_reminders(sqlite3* db, Summaries summaries,
 
     ReminderList list;
     for (std::size_t at = 0; at < summaries.size(); ++at) {
-        const AssetSummaryView s = summaries[at];
+        const AssetSummary& s = summaries[at];
         if (s.resource_type != "domain" || s.expires.empty())
             continue;
         const std::string expires(s.expires);

@@ -23,7 +23,7 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
 }
 
 // The shown cells, but the check date sorts by its whole stored stamp.
-std::string_view sort_column(const AssetSummaryView& s, int column)
+std::string_view sort_column(const AssetSummary& s, int column)
 {
     return column >= 0 && column < 6 ? directory_cell(s, static_cast<std::size_t>(column)) : s.verified_at;
 }
@@ -39,13 +39,13 @@ DirectoryRow directory_row(const AssetSummary& s, int id)
 }  // namespace
 
 // The query-free values of the view: overview lists, gap count and count text.
-static void fill_overview(Summaries summaries, const std::vector<HandoverGap>& gaps, DirectoryView& view)
+static void fill_overview(const std::vector<AssetSummary>& summaries, const std::vector<HandoverGap>& gaps, DirectoryView& view)
 {
     view.has_assets = !summaries.empty();
     std::size_t businesses = 0;
     std::vector<std::size_t> checked;
     for (std::size_t i = 0; i < summaries.size(); ++i) {
-        const AssetSummaryView s = summaries[i];
+        const AssetSummary& s = summaries[i];
         if (s.resource_type == "business") {
             ++businesses;
             if (view.business_group_items.size() < kOverviewListCap)
@@ -56,14 +56,14 @@ static void fill_overview(Summaries summaries, const std::vector<HandoverGap>& g
     }
     // Newest check first; ties by asset key, then by position.
     std::stable_sort(checked.begin(), checked.end(), [&](std::size_t a, std::size_t b) {
-        const AssetSummaryView x = summaries[a];
-        const AssetSummaryView y = summaries[b];
+        const AssetSummary& x = summaries[a];
+        const AssetSummary& y = summaries[b];
         if (x.verified_at != y.verified_at)
             return x.verified_at > y.verified_at;
         return asset_key(x) < asset_key(y);
     });
     for (std::size_t i = 0; i < checked.size() && i < kOverviewListCap; ++i) {
-        const AssetSummaryView s = summaries[checked[i]];
+        const AssetSummary& s = summaries[checked[i]];
         AssetListRow row = asset_list_row(s);
         row.subtitle = "Checked " + std::string(s.verified_at) + " UTC";
         view.recently_checked_items.push_back(std::move(row));
@@ -76,9 +76,8 @@ static void fill_overview(Summaries summaries, const std::vector<HandoverGap>& g
     view.count_text = overview_count_text(summaries.size(), businesses);
 }
 
-std::vector<std::string> directory_cells(const AssetSummary& s) { return directory_cells(view_of(s)); }
 
-std::string_view directory_cell(const AssetSummaryView& s, std::size_t column)
+std::string_view directory_cell(const AssetSummary& s, std::size_t column)
 {
     switch (column) {
     case 0: return s.name;
@@ -87,12 +86,12 @@ std::string_view directory_cell(const AssetSummaryView& s, std::size_t column)
     case 3: return s.purpose;
     case 4: return s.environment;
     case 5: return s.owner;
-    case 6: return s.verified_at.empty() ? std::string_view("Not checked") : s.verified_at.substr(0, 10);
+    case 6: return s.verified_at.empty() ? std::string_view("Not checked") : std::string_view(s.verified_at).substr(0, 10);
     default: return {};
     }
 }
 
-std::vector<std::string> directory_cells(const AssetSummaryView& s)
+std::vector<std::string> directory_cells(const AssetSummary& s)
 {
     std::vector<std::string> cells;
     cells.reserve(kDirectoryColumns);
@@ -182,7 +181,7 @@ void sort_directory_entries(const std::vector<AssetSummary>& summaries, std::vec
     keys.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const AssetSummary& s = summaries[entries[i]];
-        keys.push_back({text::unicode_lower(sort_column(view_of(s), sort / 2)), asset_key(s), i, entries[i]});
+        keys.push_back({text::unicode_lower(sort_column(s, sort / 2)), asset_key(s), i, entries[i]});
     }
     std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
         if (int c = a.text.compare(b.text); c != 0)
@@ -236,55 +235,32 @@ namespace {
 
 // The search texts of every summary; rows that stayed the same at their
 // place copy theirs from `previous`.
-void build_index(Summaries summaries, PreparedDirectory& p, const Summaries* before, const PreparedDirectory* previous)
+void build_index(const std::vector<AssetSummary>& summaries, PreparedDirectory& p, const std::vector<AssetSummary>* before, const PreparedDirectory* previous)
 {
     const bool comparable = before && previous && previous->indexed && before->size() == previous->index.size();
     p.index = SearchIndex();
-    p.index.reserve_for(summaries);
+    p.index.reserve(summaries.size());
     for (std::size_t i = 0; i < summaries.size(); ++i) {
         if (comparable && i < before->size() && (*before)[i] == summaries[i])
             p.index.append_from(previous->index, i);
         else
             p.index.append(summaries[i]);
     }
-    p.index.shrink_to_fit();
     p.indexed = true;
 }
 
-// FNV-1a over every kind, id and name, each closed by a zero byte.
-std::uint64_t names_hash(Summaries summaries)
-{
-    std::uint64_t h = 14695981039346656037ULL;
-    const auto add = [&h](std::string_view bytes) {
-        for (char c : bytes)
-            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-        h = h * 1099511628211ULL;
-    };
-    for (std::size_t i = 0; i < summaries.size(); ++i) {
-        const AssetSummaryView s = summaries[i];
-        add(s.resource_type);
-        char id[sizeof s.resource_id];
-        std::memcpy(id, &s.resource_id, sizeof id);
-        add(std::string_view(id, sizeof id));
-        add(s.name);
-    }
-    return h;
-}
-
-PreparedDirectory prepare(Summaries summaries, const AssetContextMap& contexts, const Summaries* before,
+PreparedDirectory prepare(const std::vector<AssetSummary>& summaries, const AssetContextMap& contexts, const std::vector<AssetSummary>* before,
                           PreparedDirectory* previous, SearchTexts texts)
 {
     PreparedDirectory p;
     if (texts == SearchTexts::Now || (previous && previous->indexed))
         build_index(summaries, p, before, previous);
-    // The names keep their order when no name, kind or id moved: compared
-    // with the earlier summaries where they are still there, else by hash.
-    p.names_hash = names_hash(summaries);
-    bool same_names = previous && previous->name_order.size() == summaries.size() &&
-                      (before ? before->size() == summaries.size() : previous->names_hash == p.names_hash);
+    // The names keep their order when no name, kind or id moved.
+    bool same_names = previous && before && previous->name_order.size() == summaries.size() &&
+                      before->size() == summaries.size();
     for (std::size_t i = 0; before && same_names && i < summaries.size(); ++i) {
-        const AssetSummaryView x = summaries[i];
-        const AssetSummaryView y = (*before)[i];
+        const AssetSummary& x = summaries[i];
+        const AssetSummary& y = (*before)[i];
         same_names = x.name == y.name && x.resource_type == y.resource_type && x.resource_id == y.resource_id;
     }
     if (same_names) {
@@ -294,27 +270,21 @@ PreparedDirectory prepare(Summaries summaries, const AssetContextMap& contexts, 
         for (std::size_t i = 0; i < summaries.size(); ++i)
             p.name_order[i] = i;
         // Without search texts the names are lowered once for the sort only.
-        std::string lowered;
-        std::vector<std::uint32_t> ends;
+        std::vector<std::string> lowered;
         if (!p.indexed) {
-            ends.reserve(summaries.size());
-            for (std::size_t i = 0; i < summaries.size(); ++i) {
-                text::append_lower(lowered, summaries[i].name);
-                ends.push_back(static_cast<std::uint32_t>(lowered.size()));
-            }
+            lowered.reserve(summaries.size());
+            for (const AssetSummary& s : summaries)
+                lowered.push_back(text::unicode_lower(s.name));
         }
         const auto name = [&](std::size_t i) {
-            if (p.indexed)
-                return p.index.name(i);
-            const std::size_t start = i == 0 ? 0 : ends[i - 1];
-            return std::string_view(lowered).substr(start, ends[i] - start);
+            return p.indexed ? p.index.name(i) : std::string_view(lowered[i]);
         };
         // rank_assets' ties: lower-cased name, type, id, position.
         std::sort(p.name_order.begin(), p.name_order.end(), [&](std::size_t a, std::size_t b) {
             if (int c = name(a).compare(name(b)); c != 0)
                 return c < 0;
-            const AssetSummaryView x = summaries[a];
-            const AssetSummaryView y = summaries[b];
+            const AssetSummary& x = summaries[a];
+            const AssetSummary& y = summaries[b];
             if (int t = x.resource_type.compare(y.resource_type); t != 0)
                 return t < 0;
             if (x.resource_id != y.resource_id)
@@ -336,19 +306,19 @@ PreparedDirectory prepare(Summaries summaries, const AssetContextMap& contexts, 
 
 }  // namespace
 
-PreparedDirectory prepare_directory(Summaries summaries, const AssetContextMap& contexts, PreparedDirectory* previous,
-                                    Summaries before, SearchTexts texts)
+PreparedDirectory prepare_directory(const std::vector<AssetSummary>& summaries, const AssetContextMap& contexts, PreparedDirectory* previous,
+                                    const std::vector<AssetSummary>& before, SearchTexts texts)
 {
-    return prepare(summaries, contexts, before.empty() ? nullptr : &before, previous, texts);
+    return prepare(summaries, contexts, &before, previous, texts);
 }
 
-void ensure_search_index(Summaries summaries, PreparedDirectory& prepared)
+void ensure_search_index(const std::vector<AssetSummary>& summaries, PreparedDirectory& prepared)
 {
     if (!prepared.indexed)
         build_index(summaries, prepared, nullptr, nullptr);
 }
 
-WorkspaceSearch search_workspace(Summaries summaries, PreparedDirectory& prepared, std::string_view query)
+WorkspaceSearch search_workspace(const std::vector<AssetSummary>& summaries, PreparedDirectory& prepared, std::string_view query)
 {
     if (!text::trim(query).empty() || prepared.name_order.size() != summaries.size()) {
         ensure_search_index(summaries, prepared);
@@ -363,7 +333,7 @@ WorkspaceSearch search_workspace(Summaries summaries, PreparedDirectory& prepare
     return out;
 }
 
-std::vector<std::size_t> select_directory_entries(Summaries summaries, PreparedDirectory& p,
+std::vector<std::size_t> select_directory_entries(const std::vector<AssetSummary>& summaries, PreparedDirectory& p,
                                                   const DirectoryQuery& query)
 {
     const std::string q = text::unicode_lower(text::trim(query.search_text));
@@ -381,7 +351,7 @@ std::vector<std::size_t> select_directory_entries(Summaries summaries, PreparedD
     std::vector<std::size_t> entries;
     entries.reserve(p.name_order.size());
     for (std::size_t i : p.name_order) {
-        if (!kind.empty() && summaries.resource_type(i) != kind)
+        if (!kind.empty() && summaries[i].resource_type != kind)
             continue;
         if (query.handover_gaps_only && !p.has_gap[i])
             continue;

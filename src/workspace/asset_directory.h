@@ -17,7 +17,7 @@
 #include "workspace/handover_gaps.h"
 #include "workspace/overview_tally.h"
 #include "workspace/search_index.h"
-#include "workspace/summary_table.h"
+#include "workspace/asset_summaries.h"
 
 namespace pelvo {
 
@@ -71,35 +71,32 @@ struct PreparedDirectory : OverviewLists {
     SearchIndex index;  // of every summary once `indexed`
     bool indexed = false;
     std::vector<std::size_t> name_order;  // rank_assets' order within one rank
-    std::uint64_t names_hash = 0;         // of every kind, id and name in order
     std::vector<bool> has_gap;            // per summary
     std::vector<std::vector<std::size_t>> column_orders;  // ascending; empty until asked for
 };
-// `previous` (moved from) is what was prepared before, from `before` where
-// those summaries are still there: a summary that stayed the same at its
-// place keeps its search texts, and an unchanged list of names (compared
-// with `before`, else by a hash of every kind, id and name) keeps its order.
+// `previous` (moved from) is what was prepared before, from `before`: a
+// summary that stayed the same at its place keeps its search texts, and an
+// unchanged list of names (kind, id and name at each place) keeps its order.
 // The search texts are made now, or only once a query asks for them (see
 // ensure_search_index) unless `previous` had them.
 enum class SearchTexts { Now, WhenSearched };
-PreparedDirectory prepare_directory(Summaries summaries, const AssetContextMap& contexts,
-                                    PreparedDirectory* previous = nullptr, Summaries before = {},
+PreparedDirectory prepare_directory(const std::vector<AssetSummary>& summaries, const AssetContextMap& contexts,
+                                    PreparedDirectory* previous = nullptr, const std::vector<AssetSummary>& before = {},
                                     SearchTexts texts = SearchTexts::Now);
 // Makes the search texts of a directory prepared without them.
-void ensure_search_index(Summaries summaries, PreparedDirectory& prepared);
+void ensure_search_index(const std::vector<AssetSummary>& summaries, PreparedDirectory& prepared);
 // search_workspace over a prepared directory: no query needs no search texts.
-WorkspaceSearch search_workspace(Summaries summaries, PreparedDirectory& prepared, std::string_view query);
+WorkspaceSearch search_workspace(const std::vector<AssetSummary>& summaries, PreparedDirectory& prepared, std::string_view query);
 
 // The positions a query shows, in the order build_asset_directory gives its
 // rows (all of them, not capped).
-std::vector<std::size_t> select_directory_entries(Summaries summaries, PreparedDirectory& prepared,
+std::vector<std::size_t> select_directory_entries(const std::vector<AssetSummary>& summaries, PreparedDirectory& prepared,
                                                   const DirectoryQuery& query);
 // The cells of one directory row.
 inline constexpr std::size_t kDirectoryColumns = 7;
 // One of them, as a view into the summary (or a fixed text); empty outside the row.
-std::string_view directory_cell(const AssetSummaryView& summary, std::size_t column);
+std::string_view directory_cell(const AssetSummary& summary, std::size_t column);
 std::vector<std::string> directory_cells(const AssetSummary& summary);
-std::vector<std::string> directory_cells(const AssetSummaryView& summary);
 // "12 matching assets", with a note above the row cap.
 std::string directory_match_text(std::size_t matches);
 

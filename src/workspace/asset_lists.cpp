@@ -9,9 +9,8 @@ std::string count_with_note(std::string text, std::size_t count, std::size_t cap
     return text;
 }
 
-AssetListRow asset_list_row(const AssetSummary& s) { return asset_list_row(view_of(s)); }
 
-AssetListRow asset_list_row(const AssetSummaryView& s)
+AssetListRow asset_list_row(const AssetSummary& s)
 {
     std::string subtitle(s.resource_type);
     subtitle += " · ";

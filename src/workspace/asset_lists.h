@@ -7,7 +7,7 @@
 #include <string>
 
 #include "workspace/asset_summaries.h"
-#include "workspace/summary_table.h"
+#include "workspace/asset_summaries.h"
 
 namespace pelvo {
 
@@ -24,7 +24,6 @@ struct AssetListRow {
 
 // Key, "type · address" (or purpose when the address is empty), name.
 AssetListRow asset_list_row(const AssetSummary& summary);
-AssetListRow asset_list_row(const AssetSummaryView& summary);
 
 // `text` counts `count`; past `cap` the list says it shows only the first.
 std::string count_with_note(std::string text, std::size_t count, std::size_t cap);

@@ -177,13 +177,6 @@ std::vector<AssetSummary> build_asset_summaries(const std::vector<ServerRecord>&
     return out;
 }
 
-void for_each_asset_summary(const std::vector<ServerRecord>& servers, const std::vector<InventoryRecord>& inventory,
-                            const std::vector<BusinessRecord>& businesses, const AssetContextMap& contexts,
-                            const std::function<void(const AssetSummary&)>& sink)
-{
-    each_summary(servers, inventory, businesses, contexts, [&](AssetSummary&& s) { sink(s); });
-}
-
 Result<std::vector<AssetSummary>> list_asset_summaries(sqlite3* db, std::string_view utc_now)
 {
     auto sources = load_asset_sources(db, utc_now);

@@ -4,7 +4,6 @@
 // business: the input of the directory, the details panel and the handover.
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,10 +57,6 @@ std::vector<AssetSummary> build_asset_summaries(const std::vector<ServerRecord>&
                                                 const std::vector<InventoryRecord>& inventory,
                                                 const std::vector<BusinessRecord>& businesses,
                                                 const AssetContextMap& contexts);
-// The same one at a time, in that order, nothing kept.
-void for_each_asset_summary(const std::vector<ServerRecord>& servers, const std::vector<InventoryRecord>& inventory,
-                            const std::vector<BusinessRecord>& businesses, const AssetContextMap& contexts,
-                            const std::function<void(const AssetSummary&)>& sink);
 Result<std::vector<AssetSummary>> list_asset_summaries(sqlite3* db, std::string_view utc_now);
 // Whether the summaries would list anything, without reading them.
 Result<bool> workspace_has_assets(sqlite3* db);

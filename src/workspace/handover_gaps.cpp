@@ -4,7 +4,7 @@
 
 namespace pelvo {
 
-std::array<const char*, 4> gap_reasons(const AssetSummaryView& s, const AssetContextMap& contexts)
+std::array<const char*, 4> gap_reasons(const AssetSummary& s, const AssetContextMap& contexts)
 {
     std::array<const char*, 4> reasons{};
     std::size_t n = 0;
@@ -20,11 +20,11 @@ std::array<const char*, 4> gap_reasons(const AssetSummaryView& s, const AssetCon
     return reasons;
 }
 
-std::vector<HandoverGap> find_handover_gaps(Summaries summaries, const AssetContextMap& contexts)
+std::vector<HandoverGap> find_handover_gaps(const std::vector<AssetSummary>& summaries, const AssetContextMap& contexts)
 {
     std::vector<HandoverGap> gaps;
     for (std::size_t i = 0; i < summaries.size(); ++i) {
-        const AssetSummaryView s = summaries[i];
+        const AssetSummary& s = summaries[i];
         const auto found = gap_reasons(s, contexts);
         if (!found[0])
             continue;

@@ -12,7 +12,7 @@
 #include "operational/asset_context_list.h"
 #include "storage/app_error.h"
 #include "workspace/asset_summaries.h"
-#include "workspace/summary_table.h"
+#include "workspace/asset_summaries.h"
 
 struct sqlite3;
 
@@ -31,10 +31,10 @@ struct HandoverGap {
 
 // The gap reasons of one summary, in their shown order; the unused places
 // are null, so a summary without gaps has a null first reason.
-std::array<const char*, 4> gap_reasons(const AssetSummaryView& summary, const AssetContextMap& contexts);
+std::array<const char*, 4> gap_reasons(const AssetSummary& summary, const AssetContextMap& contexts);
 
 // The gaps of each summary, in summary order, from the stored contexts.
-std::vector<HandoverGap> find_handover_gaps(Summaries summaries, const AssetContextMap& contexts);
+std::vector<HandoverGap> find_handover_gaps(const std::vector<AssetSummary>& summaries, const AssetContextMap& contexts);
 // The same, loading the contexts first.
 Result<std::vector<HandoverGap>> list_handover_gaps(sqlite3* db, const std::vector<AssetSummary>& summaries,
                                                     std::string_view utc_now);

@@ -14,7 +14,7 @@ std::string overview_count_text(std::size_t assets, std::size_t businesses)
            text::counted(static_cast<long long>(businesses), "business group", "business groups");
 }
 
-bool OverviewTally::add(const AssetSummaryView& s)
+bool OverviewTally::add(const AssetSummary& s)
 {
     const std::size_t position = m_count++;
     if (s.resource_type == "business") {
@@ -65,59 +65,6 @@ void OverviewTally::finish(OverviewLists& out) const
     out.recently_checked_items.clear();
     for (const Checked& c : m_checked)
         out.recently_checked_items.push_back(c.row);
-}
-
-OverviewDigest digest_overview(const std::vector<ServerRecord>& servers, const std::vector<InventoryRecord>& inventory,
-                               const std::vector<BusinessRecord>& businesses, const AssetContextMap& contexts,
-                               const std::function<bool(const AssetSummaryView&)>& keep)
-{
-    OverviewDigest digest;
-    OverviewTally tally(contexts);
-    // The first rows in name order (lower-cased name, kind, id, position),
-    // kept as a heap with the last of them on top.
-    struct Named {
-        std::string lowered;
-        std::size_t position = 0;
-        AssetSummary summary;
-    };
-    const auto before = [](const Named& a, const Named& b) {
-        if (int c = a.lowered.compare(b.lowered); c != 0)
-            return c < 0;
-        if (int t = a.summary.resource_type.compare(b.summary.resource_type); t != 0)
-            return t < 0;
-        if (a.summary.resource_id != b.summary.resource_id)
-            return a.summary.resource_id < b.summary.resource_id;
-        return a.position < b.position;
-    };
-    std::vector<Named> first;
-    first.reserve(kDirectoryRowCap + 1);
-    for_each_asset_summary(servers, inventory, businesses, contexts, [&](const AssetSummary& s) {
-        const AssetSummaryView v = view_of(s);
-        const std::size_t position = tally.count();
-        tally.add(v);
-        if (keep && keep(v))
-            digest.kept.push_back(s);
-        Named n;
-        text::append_lower(n.lowered, s.name);
-        n.position = position;
-        if (first.size() == kDirectoryRowCap && !before(n, first.front()))
-            return;
-        n.summary = s;
-        first.push_back(std::move(n));
-        std::push_heap(first.begin(), first.end(), before);
-        if (first.size() > kDirectoryRowCap) {
-            std::pop_heap(first.begin(), first.end(), before);
-            first.pop_back();
-        }
-    });
-    std::sort_heap(first.begin(), first.end(), before);
-    digest.first_by_name.reserve(first.size(), 0);
-    for (const Named& n : first)
-        digest.first_by_name.append(n.summary);
-    digest.first_by_name.shrink_to_fit();
-    digest.total = tally.count();
-    tally.finish(digest.overview);
-    return digest;
 }
 
 }  // namespace pelvo

@@ -5,14 +5,13 @@
 // summaries pass one at a time.
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "operational/asset_context_list.h"
 #include "workspace/asset_lists.h"
 #include "workspace/asset_summaries.h"
-#include "workspace/summary_table.h"
+#include "workspace/asset_summaries.h"
 
 namespace pelvo {
 
@@ -36,7 +35,7 @@ class OverviewTally {
 public:
     explicit OverviewTally(const AssetContextMap& contexts) : m_contexts(contexts) {}
     // Whether the summary has a handover gap.
-    bool add(const AssetSummaryView& summary);
+    bool add(const AssetSummary& summary);
     [[nodiscard]] std::size_t count() const { return m_count; }
     // Writes every value of the overview.
     void finish(OverviewLists& out) const;
@@ -56,18 +55,5 @@ private:
     std::vector<AssetListRow> m_business_items;
     std::vector<Checked> m_checked;  // newest first, at most the list cap
 };
-
-// What the overview and the reminders show of a read, made without keeping
-// its summaries: the overview's values, the directory's first rows with no
-// query (name order) with the match count, and the summaries `keep` picks.
-struct OverviewDigest {
-    OverviewLists overview;
-    std::size_t total = 0;
-    SummaryTable first_by_name;  // at most the row cap
-    std::vector<AssetSummary> kept;
-};
-OverviewDigest digest_overview(const std::vector<ServerRecord>& servers, const std::vector<InventoryRecord>& inventory,
-                               const std::vector<BusinessRecord>& businesses, const AssetContextMap& contexts,
-                               const std::function<bool(const AssetSummaryView&)>& keep);
 
 }  // namespace pelvo

@@ -6,63 +6,40 @@
 
 namespace pelvo {
 
-namespace {
-
-std::size_t search_text_bytes(const AssetSummaryView& s)
+void SearchIndex::append(const AssetSummary& s)
 {
-    return s.name.size() + s.address.size() + s.purpose.size() + s.tags.size() + s.owner.size() +
-           s.environment.size() + s.resource_type.size() + 6;
-}
-
-}  // namespace
-
-void SearchIndex::append(const AssetSummaryView& s)
-{
-    const std::size_t start = m_lowered.size();
-    text::append_lower(m_lowered, s.name);
-    m_name_sizes.push_back(static_cast<std::uint32_t>(m_lowered.size() - start));
+    std::string lowered;
+    text::append_lower(lowered, s.name);
+    m_name_sizes.push_back(lowered.size());
     for (const std::string_view part : {s.address, s.purpose, s.tags, s.owner, s.environment, s.resource_type}) {
-        m_lowered += ' ';
-        text::append_lower(m_lowered, part);
+        lowered += ' ';
+        text::append_lower(lowered, part);
     }
-    m_ends.push_back(static_cast<std::uint32_t>(m_lowered.size()));
+    m_texts.push_back(std::move(lowered));
 }
 
 void SearchIndex::append_from(const SearchIndex& other, std::size_t i)
 {
-    m_lowered += other.text(i);
+    m_texts.push_back(other.m_texts[i]);
     m_name_sizes.push_back(other.m_name_sizes[i]);
-    m_ends.push_back(static_cast<std::uint32_t>(m_lowered.size()));
 }
 
-void SearchIndex::reserve_for(Summaries summaries)
+void SearchIndex::reserve(std::size_t summaries)
 {
-    std::size_t bytes = 0;
-    for (std::size_t i = 0; i < summaries.size(); ++i)
-        bytes += search_text_bytes(summaries[i]);
-    m_lowered.reserve(bytes);
-    m_ends.reserve(summaries.size());
-    m_name_sizes.reserve(summaries.size());
+    m_texts.reserve(summaries);
+    m_name_sizes.reserve(summaries);
 }
 
-void SearchIndex::shrink_to_fit()
-{
-    // Lower-casing may lengthen a text past the estimate: give back the slack.
-    if (m_lowered.capacity() > m_lowered.size() + m_lowered.size() / 16)
-        m_lowered.shrink_to_fit();
-}
-
-SearchIndex index_assets(Summaries summaries)
+SearchIndex index_assets(const std::vector<AssetSummary>& summaries)
 {
     SearchIndex index;
-    index.reserve_for(summaries);
-    for (std::size_t i = 0; i < summaries.size(); ++i)
-        index.append(summaries[i]);
-    index.shrink_to_fit();
+    index.reserve(summaries.size());
+    for (const AssetSummary& s : summaries)
+        index.append(s);
     return index;
 }
 
-WorkspaceSearch search_workspace(Summaries summaries, const SearchIndex& index,
+WorkspaceSearch search_workspace(const std::vector<AssetSummary>& summaries, const SearchIndex& index,
                                  std::string_view query)
 {
     const std::string q = text::unicode_lower(text::trim(query));
@@ -76,7 +53,7 @@ WorkspaceSearch search_workspace(Summaries summaries, const SearchIndex& index,
             return a.rank < b.rank;
         if (int c = index.name(a.position).compare(index.name(b.position)); c != 0)
             return c < 0;
-        if (int c = summaries.resource_type(a.position).compare(summaries.resource_type(b.position)); c != 0)
+        if (int c = summaries[a.position].resource_type.compare(summaries[b.position].resource_type); c != 0)
             return c < 0;
         const std::int64_t x = summaries[a.position].resource_id;
         const std::int64_t y = summaries[b.position].resource_id;

@@ -1,6 +1,5 @@
-// The overview and the reminders, opened before anything read the shared
-// inventory, make their values from a read of their own that keeps no
-// summaries; they must show exactly what the kept summaries show.
+// The overview and the reminders, opened first in a window, show exactly what
+// the plain directory over every summary shows, and follow changes.
 
 #include <gtest/gtest.h>
 
@@ -119,7 +118,7 @@ QStringList list_texts(const std::vector<AssetListRow>& rows)
     return out;
 }
 
-TEST_F(OverviewRead, ShowsWhatTheKeptSummariesShowWithoutTheSharedRead)
+TEST_F(OverviewRead, ShowsWhatThePlainDirectoryShows)
 {
     seed();
     // The plain directory over the whole list of summaries is the reference.
@@ -149,9 +148,6 @@ TEST_F(OverviewRead, ShowsWhatTheKeptSummariesShowWithoutTheSharedRead)
         d.attach(m_ui, m_services, m_clock);
         d.setReminderFilter(c.filter);
         d.refreshAssetDirectory();
-        // Nothing of the shared read or the kept summaries was made.
-        EXPECT_EQ(window->inventoryCache().part_reads(), (std::array<int, 4>{0, 0, 0, 0}));
-        EXPECT_EQ(d.summaryLoads(), 0);
         const Shown alone = shown(*window);
         EXPECT_EQ(alone.grid.size(), 1000);
         EXPECT_EQ(alone.gaps, list_texts(plain.handover_gap_items));
@@ -174,19 +170,16 @@ TEST_F(OverviewRead, ShowsWhatTheKeptSummariesShowWithoutTheSharedRead)
         EXPECT_EQ(alone.recent.size(), 5);
         EXPECT_EQ(alone.businesses.size(), 5);
 
-        // The same page from the kept summaries (a search makes them).
+        // A search typed and cleared again leaves the page as it was.
         window->search()->setReferenceSearch(QStringLiteral("x"));
         d.refreshAssetDirectory();
         window->search()->setReferenceSearch({});
         d.refreshAssetDirectory();
-        ASSERT_EQ(d.summaryLoads(), 1);
         EXPECT_EQ(shown(*window), alone);
-        // A fresh window on the same page reads the shared inventory once.
-        EXPECT_EQ(window->inventoryCache().part_reads(), (std::array<int, 4>{1, 1, 1, 1}));
     }
 }
 
-TEST_F(OverviewRead, FollowsChangesAndHandsOverToTheSharedReadOnceAnotherPageReadsIt)
+TEST_F(OverviewRead, FollowsChangesFromAnyConnectionAndAcrossPages)
 {
     m_window->navigation()->setCurrentPage(Pages::Overview);
     addServer(m_ui->db(), "web-01", "10.0.0.7");
@@ -195,24 +188,24 @@ TEST_F(OverviewRead, FollowsChangesAndHandsOverToTheSharedReadOnceAnotherPageRea
     EXPECT_EQ(dir()->directorySummary(), QStringLiteral("2 assets | 2 technical | 0 business groups"));
     EXPECT_EQ(dir()->openReminderCount(), 1);
 
-    // Another connection's commit shows on the next refresh, still without the shared read.
+    // Another connection's commit shows on the next refresh.
     addServer(m_other.db(), "web-02", "10.0.0.8");
+    addDomain(m_other.db(), "blog.example", "2025-06-25");
     dir()->refreshAssetDirectory();
-    EXPECT_EQ(dir()->directorySummary(), QStringLiteral("3 assets | 3 technical | 0 business groups"));
-    EXPECT_EQ(dir()->summaryLoads(), 0);
+    EXPECT_EQ(dir()->directorySummary(), QStringLiteral("4 assets | 4 technical | 0 business groups"));
+    EXPECT_EQ(dir()->openReminderCount(), 2);
 
-    // The assets page makes the kept summaries once; back on the overview
-    // they serve it, and nothing reads the inventory again.
+    // The assets page lists the same assets; back on the overview a business
+    // added meanwhile shows in its figures and its list.
     m_window->navigation()->setCurrentPage(Pages::Assets);
     dir()->refreshAssetDirectory();
-    EXPECT_EQ(names().size(), 3);
-    const auto reads = m_window->inventoryCache().part_reads();
-    EXPECT_EQ(reads, (std::array<int, 4>{1, 1, 1, 1}));
+    EXPECT_EQ(names().size(), 4);
+    sql(m_other.db(), "INSERT INTO businesses(name,notes) VALUES('Shop','')");
     m_window->navigation()->setCurrentPage(Pages::Overview);
     dir()->refreshAssetDirectory();
-    EXPECT_EQ(dir()->summaryLoads(), 1);
-    EXPECT_EQ(m_window->inventoryCache().part_reads(), reads);
-    EXPECT_EQ(dir()->directorySummary(), QStringLiteral("3 assets | 3 technical | 0 business groups"));
+    EXPECT_EQ(dir()->directorySummary(), QStringLiteral("5 assets | 4 technical | 1 business group"));
+    ASSERT_EQ(dir()->directoryBusinessRows().size(), 1);
+    EXPECT_EQ(dir()->directoryBusinessRows().rows()[0].title, QStringLiteral("Shop"));
 }
 
 }  // namespace

@@ -126,12 +126,9 @@ TEST(WorkspaceSearch, TablePicksRankAsTheDirectoryDoes)
                                   asset("business", 5, "Straße 5", "", "", "Ruth"), asset("service", 7, "")};
     for (int i = 0; i < 40; ++i)
         all.push_back(asset(i % 2 ? "service" : "server", 100 + i, "app-" + std::to_string(40 - i)));
-    SummaryTable table;
-    for (const auto& s : all)
-        table.append(s);
     PreparedDirectory prepared = prepare_directory(all, {});
     // Prepared without search texts: the first query makes them.
-    PreparedDirectory lazy = prepare_directory(table, {}, nullptr, {}, SearchTexts::WhenSearched);
+    PreparedDirectory lazy = prepare_directory(all, {}, nullptr, {}, SearchTexts::WhenSearched);
     EXPECT_FALSE(lazy.indexed);
     for (const char* typed : {"", "app", "APP-1", "pp", "İSTANBUL", "straße", "server", "nothing"}) {
         for (int kind : {0, 1, 2, 4}) {
@@ -141,18 +138,18 @@ TEST(WorkspaceSearch, TablePicksRankAsTheDirectoryDoes)
             query.kind_filter = kind;
             const auto expected = rank_assets(all, typed, directory_kind_word(kind));
             EXPECT_EQ(select_directory_entries(all, prepared, query), expected);
-            PreparedDirectory fresh = prepare_directory(table, {}, nullptr, {}, SearchTexts::WhenSearched);
-            EXPECT_EQ(select_directory_entries(table, fresh, query), expected);
+            PreparedDirectory fresh = prepare_directory(all, {}, nullptr, {}, SearchTexts::WhenSearched);
+            EXPECT_EQ(select_directory_entries(all, fresh, query), expected);
             EXPECT_EQ(fresh.indexed, std::string_view(typed) != "");
         }
         // The workspace search over either gives the same first hits and count.
         const WorkspaceSearch eager = search_workspace(all, prepared.index, typed);
-        const WorkspaceSearch late = search_workspace(table, lazy, typed);
+        const WorkspaceSearch late = search_workspace(all, lazy, typed);
         EXPECT_EQ(late.results, eager.results);
         EXPECT_EQ(late.summary, eager.summary);
     }
     // Made again from a read with search texts, the next keeps making them.
-    PreparedDirectory next = prepare_directory(table, {}, &lazy, table, SearchTexts::WhenSearched);
+    PreparedDirectory next = prepare_directory(all, {}, &lazy, all, SearchTexts::WhenSearched);
     EXPECT_TRUE(next.indexed);
     EXPECT_EQ(next.name_order, prepared.name_order);
 }

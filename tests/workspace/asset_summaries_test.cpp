@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "workspace/asset_summaries.h"
-#include "workspace/summary_table.h"
 #include "workspace_fixture.h"
 
 namespace pelvo {
@@ -55,11 +54,10 @@ TEST_F(AssetSummaries, OneSummaryPerVisibleAssetInKindOrder)
                               }));
 }
 
-// The directory reads its summaries as views into the parts they come from:
-// row for row they read what the plain summaries hold, whatever each kind
-// takes from where (joined tags, protocol lines, a context's environment
-// over the server's, the domain's name as its address).
-TEST_F(AssetSummaries, ViewsReadWhatThePlainSummariesHold)
+// Each kind takes its texts from where they are kept: joined tags, protocol
+// lines, a context's environment over the server's, the domain's name as its
+// address, a proposed service marked.
+TEST_F(AssetSummaries, EachKindTakesItsTextsFromItsSource)
 {
     auto app1 = add_server("app-1", "10.0.0.1", "web", "prod");
     auto app2 = add_server("", "10.0.0.2", "db", "prod");
@@ -88,15 +86,20 @@ TEST_F(AssetSummaries, ViewsReadWhatThePlainSummariesHold)
     auto sources = load_asset_sources(db(), wstest::kNow);
     ASSERT_TRUE(sources.has_value()) << sources.error().debug();
     const std::vector<AssetSummary> plain = build_asset_summaries(*sources);
-    const SummaryViews views(sources->servers, sources->inventory, sources->businesses, sources->contexts);
-    ASSERT_EQ(views.size(), plain.size());
     ASSERT_EQ(plain.size(), 7U);
-    for (std::size_t i = 0; i < plain.size(); ++i) {
-        SCOPED_TRACE(asset_key(plain[i]));
-        EXPECT_EQ(views[i], view_of(plain[i]));
-        EXPECT_EQ(views.resource_type(i), plain[i].resource_type);
-    }
-    EXPECT_TRUE(SummaryViews().empty());
+    std::vector<std::string> texts;
+    for (const AssetSummary& s : plain)
+        texts.push_back(s.resource_type + "|" + s.name + "|" + s.address + "|" + s.tags + "|" + s.environment + "|" +
+                        s.expires + "|" + (s.pending_confirmation ? "pending" : ""));
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "server|app-1|10.0.0.1|edge, Straße|prod||",
+                         "server|db|10.0.0.2||staging||",  // no name: named by its purpose
+                         "domain|example.org|example.org||prod|2025-07-01|",
+                         "service|bare| ||||",
+                         "service|proposed|HTTPS 443 · app-1||||pending",
+                         "service|api|SSH 22 · app-1, db|ops||2027-01-01|",
+                         "business|Shop||retail|shop||",
+                     }));
 }
 
 // The quick look at start-up must agree with the summaries the directory lists.

@@ -95,22 +95,7 @@ void DirectoryController::selectDirectoryRow(int rowId)
         selectAsset(*at);
 }
 
-bool DirectoryController::readsOverviewAlone(int page, const DirectoryQuery& query) const
-{
-    if (page != Pages::Overview && page != Pages::Reminders)
-        return false;
-    // Once the shared read or the directory's summaries exist they serve
-    // every page; a search or a filter needs them too.
-    if (m_loads > 0)
-        return false;
-    for (int reads : m_app.inventoryCache().part_reads())
-        if (reads > 0)
-            return false;
-    return text::trim(query.search_text).empty() && directory_kind_word(query.kind_filter).empty() &&
-           !query.handover_gaps_only && query.sort < 0 && text::trim(query.workspace_search_text).empty();
-}
-
-void DirectoryController::publishGrid(Summaries summaries, const std::vector<std::size_t>& picked, std::size_t matches)
+void DirectoryController::publishGrid(const std::vector<AssetSummary>& summaries, const std::vector<std::size_t>& picked, std::size_t matches)
 {
     const std::size_t shown = std::min(picked.size(), kDirectoryRowCap);
     QList<DirectoryGridRow> grid;
@@ -118,7 +103,7 @@ void DirectoryController::publishGrid(Summaries summaries, const std::vector<std
     grid.reserve(static_cast<qsizetype>(shown));
     keys.reserve(static_cast<qsizetype>(shown));
     for (std::size_t n = 0; n < shown; ++n) {
-        const AssetSummaryView s = summaries[picked[n]];
+        const AssetSummary& s = summaries[picked[n]];
         const int id = gridId(to_qstring(asset_key(s)));
         // The key as the id map keeps it, so the list shares its text.
         keys.append(m_gridKeys.value(id));
@@ -161,8 +146,6 @@ Status DirectoryController::refresh(bool reload)
     query.sort = m_directorySortColumn;
     query.workspace_search_text = to_utf8(m_app.search()->referenceSearch());
     const int page = m_app.navigation()->currentPage();
-    if (readsOverviewAlone(page, query))
-        return refreshOverview(reload, page, std::move(query));
 
     // The summaries read no server's ports, status or custom values.
     auto reads = m_app.inventoryCache().refresh(db, {.servers = ServerDetail::Summary});
@@ -173,17 +156,15 @@ Status DirectoryController::refresh(bool reload)
         return fail(now.error());
     const InventoryReads& shared = **reads;
     if (m_summariesDb != db || m_summariesFrom != shared.generation || m_loads == 0) {
-        // Summaries follow the shared read as views into it; the earlier
-        // ones went with the parts that moved, and the table's rows own
-        // their cells.
-        m_summaries = SummaryViews(shared.data.active_servers, shared.data.records, shared.businesses,
-                                   shared.data.contexts);
-        // The names keep their order when none moved. The search texts wait
-        // for the first query (the overview and the reminders never need
-        // them).
+        std::vector<AssetSummary> next = build_asset_summaries(shared.data.active_servers, shared.data.records,
+                                                               shared.businesses, shared.data.contexts);
+        // What stayed keeps its search texts and the names their order. The
+        // search texts wait for the first query (the overview and the
+        // reminders never need them).
         const bool sameDb = m_summariesDb == db && m_loads > 0;
-        m_prepared = prepare_directory(m_summaries, shared.data.contexts, sameDb ? &m_prepared : nullptr, {},
-                                       SearchTexts::WhenSearched);
+        m_prepared = prepare_directory(next, shared.data.contexts, sameDb ? &m_prepared : nullptr,
+                                       sameDb ? m_summaries : std::vector<AssetSummary>{}, SearchTexts::WhenSearched);
+        m_summaries = std::move(next);
         m_summariesDb = db;
         m_summariesFrom = shared.generation;
         ++m_loads;
@@ -244,58 +225,6 @@ bool DirectoryController::gridQueryMoved(const DirectoryQuery& query) const
 {
     return query.search_text != m_lastQuery.search_text || query.kind_filter != m_lastQuery.kind_filter ||
            query.handover_gaps_only != m_lastQuery.handover_gaps_only || query.sort != m_lastQuery.sort;
-}
-
-Status DirectoryController::refreshOverview(bool reload, int page, DirectoryQuery query)
-{
-    sqlite3* db = this->db();
-    auto now = db::ChangeReading::read(db);
-    if (!now)
-        return fail(now.error());
-    std::string today = m_clock->local_today();
-    const bool dataMoved = reload || overviewMoved(*now, page, today);
-    const bool queryMoved =
-        gridQueryMoved(query) || query.workspace_search_text != m_lastQuery.workspace_search_text;
-    if (!dataMoved && !queryMoved)
-        return {};
-
-    // A read of its own, dropped once the page's values are made: these
-    // pages show a few rows of each list, never every summary.
-    OverviewDigest digest;
-    db::ReadScope scope(db);
-    {
-        auto sources = load_asset_sources(db, m_clock->utc_now());
-        if (!sources)
-            return fail(sources.error());
-        const auto due = reminder_expiry_filter(*m_clock);
-        digest = digest_overview(sources->servers, sources->inventory, sources->businesses, sources->contexts,
-                                 [&due](const AssetSummaryView& s) {
-                                     return s.resource_type == "domain" && !s.expires.empty() && due(s.expires);
-                                 });
-    }
-    // Read before anything is published, so a failure changes nothing.
-    auto reminders = list_reminders(db, digest.kept, *m_clock);
-    if (!reminders)
-        return fail(reminders.error());
-    auto read = scope.finish();
-    if (!read)
-        return fail(read.error());
-
-    // The table no query changes: the first rows in name order.
-    const SummaryTable& first = digest.first_by_name;
-    std::vector<std::size_t> picked(first.size());
-    for (std::size_t i = 0; i < picked.size(); ++i)
-        picked[i] = i;
-    publishGrid(first, picked, digest.total);
-    QList<AssetEntry> hits;
-    for (std::size_t i = 0; i < first.size() && i < kWorkspaceSearchCap; ++i)
-        hits.append(entry(asset_list_row(first[i])));
-    m_app.search()->showResults(std::move(hits), to_qstring(workspace_search_count_text(digest.total)));
-    m_lastQuery = std::move(query);
-
-    publishOverview(digest.overview, *reminders, page);
-    noteOverviewMade(std::move(*read), page, std::move(today));
-    return {};
 }
 
 void DirectoryController::checkWorkspaceHasAssets()

@@ -31,7 +31,7 @@
 #include "workspace/calendar_clock.h"
 #include "workspace/change_polling.h"
 #include "workspace/connection_actions.h"
-#include "workspace/summary_table.h"
+#include "workspace/asset_summaries.h"
 
 struct sqlite3;
 
@@ -238,18 +238,13 @@ private:
     Status runConnection(int index);
     Status openDocumentation();
     [[nodiscard]] sqlite3* db() const;
-    // Whether the page's values come from a read of their own instead of the
-    // kept summaries: the overview and the reminders with no search or
-    // filter, before anything read the shared inventory.
-    [[nodiscard]] bool readsOverviewAlone(int page, const DirectoryQuery& query) const;
-    Status refreshOverview(bool reload, int page, DirectoryQuery query);
     // Whether the page's values, made from what noteOverviewMade kept, are
     // out of date: other data, another page, another day or filter.
     [[nodiscard]] bool overviewMoved(const db::ChangeReading& now, int page, const std::string& today) const;
     void noteOverviewMade(db::ReadStamp read, int page, std::string today);
     // Whether the table's query differs from the one it last showed.
     [[nodiscard]] bool gridQueryMoved(const DirectoryQuery& query) const;
-    void publishGrid(Summaries summaries, const std::vector<std::size_t>& picked, std::size_t matches);
+    void publishGrid(const std::vector<AssetSummary>& summaries, const std::vector<std::size_t>& picked, std::size_t matches);
     void publishOverview(const OverviewLists& prepared, const ReminderList& reminders, int page);
     // A stable row id per asset key, so a row that stays is updated in place.
     int gridId(const QString& key);
@@ -265,9 +260,9 @@ private:
     QHash<QString, int> m_gridIds;
     QHash<int, QString> m_gridKeys;
     // The summaries of the shared read `m_summariesFrom` on `m_summariesDb`
-    // (views into it, made again whenever it moved, before any use) and what
-    // no query changes of them.
-    SummaryViews m_summaries;
+    // (made again whenever it moved, before any use) and what no query
+    // changes of them.
+    std::vector<AssetSummary> m_summaries;
     PreparedDirectory m_prepared;
     sqlite3* m_summariesDb = nullptr;
     std::uint64_t m_summariesFrom = 0;

@@ -1,10 +1,7 @@
 #pragma once
 
-// The rows of the asset directory's table. The summaries are views into the
-// shared inventory read, which moves on when any page reads it again, so
-// each row owns a copy of its seven cells (one text, kept alive by the row)
-// and makes Qt strings of them only when a view asks. A row that stays
-// keeps only its own cells, never a whole earlier read.
+// The rows of the asset directory's table: each row owns a copy of its seven
+// cells and makes Qt strings of them only when a view asks.
 
 #include <array>
 #include <cstddef>
@@ -15,33 +12,23 @@
 
 #include "main/tables/kept_cells.h"
 #include "workspace/asset_directory.h"
-#include "workspace/summary_table.h"
+#include "workspace/asset_summaries.h"
 
 namespace pelvo {
 
 struct DirectoryRowCells {
-    std::string texts;  // the cells back to back
-    std::array<std::uint32_t, kDirectoryColumns> ends{};
+    std::array<std::string, kDirectoryColumns> cells;
 
-    static std::shared_ptr<const DirectoryRowCells> of(const AssetSummaryView& s)
+    static std::shared_ptr<const DirectoryRowCells> of(const AssetSummary& s)
     {
-        auto cells = std::make_shared<DirectoryRowCells>();
-        std::size_t bytes = 0;
+        auto row = std::make_shared<DirectoryRowCells>();
         for (std::size_t c = 0; c < kDirectoryColumns; ++c)
-            bytes += directory_cell(s, c).size();
-        cells->texts.reserve(bytes);
-        for (std::size_t c = 0; c < kDirectoryColumns; ++c) {
-            cells->texts += directory_cell(s, c);
-            cells->ends[c] = static_cast<std::uint32_t>(cells->texts.size());
-        }
-        return cells;
+            row->cells[c] = directory_cell(s, c);
+        return row;
     }
     [[nodiscard]] std::string_view cell(std::size_t column) const
     {
-        if (column >= kDirectoryColumns)
-            return {};
-        const std::size_t start = column == 0 ? 0 : ends[column - 1];
-        return std::string_view(texts).substr(start, ends[column] - start);
+        return column < kDirectoryColumns ? std::string_view(cells[column]) : std::string_view();
     }
 };
 
