@@ -192,11 +192,18 @@ void BM_HandoverDialogOpenToFrame(benchmark::State& state)
     ShownPage shown;
     pelvo::HandoverController* handover = shown.app->handover();
     const pelvo::HandoverPreviewModel* lines = handover->handoverPreviewLines();
+    // The longest the window spent on the build's events at once.
+    double longest_ms = 0;
     // Until `shows` holds or the build ends, then the next frame.
     const auto frame_when = [&](auto shows) {
-        while (handover->handoverBusy() && !shows())
+        while (handover->handoverBusy() && !shows()) {
+            const auto start = std::chrono::steady_clock::now();
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            longest_ms = std::max(longest_ms, pelvo::bench::ms_since(start));
+        }
+        const auto start = std::chrono::steady_clock::now();
         shown.render();
+        longest_ms = std::max(longest_ms, pelvo::bench::ms_since(start));
     };
     std::vector<double> first_ms, opening_ms, register_ms, document_ms, peak_ratio;
     for (auto _ : state) {
@@ -228,6 +235,7 @@ void BM_HandoverDialogOpenToFrame(benchmark::State& state)
     pelvo::bench::report_spread(state, document_ms, "document_frame_");
     state.counters["peak_vs_page_max"] = *std::max_element(peak_ratio.begin(), peak_ratio.end());
     state.counters["peak_vs_page_median"] = pelvo::bench::median_of(peak_ratio);
+    state.counters["longest_event_or_frame_ms"] = longest_ms;
 }
 BENCHMARK(BM_HandoverDialogOpenToFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
