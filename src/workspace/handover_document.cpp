@@ -330,15 +330,20 @@ Status write_handover_markdown(sqlite3* db, const HandoverOptions& options, std:
             return ends.first && ends.second;
         }));
 
-    // The first pieces are small, so that the first sections show soon;
-    // later ones larger, so that few are handed over.
-    std::size_t piece = 16 * 1024;
-    const auto hand_over = [&] {
+    // The first sections in one small piece, so that they show soon; the
+    // rest in one, so that the window takes the document in a few steps.
+    constexpr std::size_t kFirstPiece = 16 * 1024;
+    bool first_given = false;
+    const auto give_first = [&] {
+        if (first_given || out.size() < kFirstPiece)
+            return;
         sink(std::move(out));
         out = {};
-        out.reserve(piece + 4096);
+        first_given = true;
+        // About what a section takes, so that the text grows a few times at most.
+        out.reserve(4096 + relationship_count * 96 + summaries.size() * 768);
     };
-    out.reserve(piece + 4096);
+    out.reserve(kFirstPiece + 4096);
     out += "Scope: ";
     append_number(out, summaries.size());
     out += " visible assets, ";
@@ -349,10 +354,7 @@ Status write_handover_markdown(sqlite3* db, const HandoverOptions& options, std:
             return fail(AppError::refused(kHandoverStoppedText));
         if (auto written = asset_section(out, s, data); !written)
             return written;
-        if (out.size() >= piece) {
-            hand_over();
-            piece = std::min<std::size_t>(piece * 2, 1024 * 1024);
-        }
+        give_first();
     }
 
     out += "\n## Relationships\n";
@@ -361,8 +363,7 @@ Status write_handover_markdown(sqlite3* db, const HandoverOptions& options, std:
         const auto [source, target] = related[i];
         if (!source || !target)
             continue;
-        if (out.size() >= piece)
-            hand_over();
+        give_first();
         out += "- ";
         append_markdown_text(out, source->name);
         out += " (";

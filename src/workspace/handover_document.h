@@ -38,7 +38,7 @@ struct HandoverOptions {
 using HandoverSink = std::function<void(std::string piece)>;
 
 // Writes the document to `sink` as it goes: its opening lines before
-// anything is read, then the rest in growing pieces. `utc_now`
+// anything is read, its first sections once written, then the rest. `utc_now`
 // (YYYY-MM-DD HH:MM:SS) is printed as the generation time and decides which
 // checks are due. On a failure the pieces given so far are no document.
 Status write_handover_markdown(sqlite3* db, const HandoverOptions& options, std::string_view utc_now,
