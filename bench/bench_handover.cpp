@@ -4,7 +4,8 @@
 //   with nothing done per row but touching each column, then writing the
 //   bytes. Side by side in one run; median, 90th percentile and maximum;
 // - the review dialog over the services page, from the click to the first
-//   frame and to the frame that shows the document (aim: within 1 s), and
+//   frame, to the frames that show the document's first lines and its first
+//   sections, and to the frame that shows all of it (aim: within 1 s), and
 //   the peak resident size meanwhile against the page's before it opened
 //   (aim: at most 2x).
 
@@ -26,6 +27,7 @@
 
 #include "full_workspace.h"
 #include "main/handover/handover_controller.h"
+#include "main/handover/handover_preview_model.h"
 #include "main/records/records_controller.h"
 #include "main/window/app_window.h"
 #include "process_memory.h"
@@ -180,14 +182,30 @@ struct ShownPage {
     void render() { (void)window.grabWindow(); }
 };
 
-// From the click to the dialog's first frame (busy) and to the frame that
-// shows the document; the peak resident size meanwhile against the resident
-// size of the page before the dialog opened.
+// From the click to the dialog's first frame (busy), to the frame that shows
+// the document's first lines, to the one that shows its first asset
+// sections too (the asset register) and to the frame that shows the whole
+// document; the peak resident size meanwhile against the resident size of
+// the page before the dialog opened.
 void BM_HandoverDialogOpenToFrame(benchmark::State& state)
 {
     ShownPage shown;
     pelvo::HandoverController* handover = shown.app->handover();
-    std::vector<double> first_ms, document_ms, peak_ratio;
+    const pelvo::HandoverPreviewModel* lines = handover->handoverPreviewLines();
+    // The longest the window spent on the build's events at once.
+    double longest_ms = 0;
+    // Until `shows` holds or the build ends, then the next frame.
+    const auto frame_when = [&](auto shows) {
+        while (handover->handoverBusy() && !shows()) {
+            const auto start = std::chrono::steady_clock::now();
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            longest_ms = std::max(longest_ms, pelvo::bench::ms_since(start));
+        }
+        const auto start = std::chrono::steady_clock::now();
+        shown.render();
+        longest_ms = std::max(longest_ms, pelvo::bench::ms_since(start));
+    };
+    std::vector<double> first_ms, opening_ms, register_ms, document_ms, peak_ratio;
     for (auto _ : state) {
         malloc_trim(0);
         const double before = pelvo::bench::status_bytes("VmRSS");
@@ -196,9 +214,12 @@ void BM_HandoverDialogOpenToFrame(benchmark::State& state)
         handover->openHandoverReview();
         shown.render();
         first_ms.push_back(pelvo::bench::ms_since(start));
-        while (handover->handoverBusy())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        shown.render();
+        frame_when([&] { return lines->rowCount() > 0; });
+        opening_ms.push_back(pelvo::bench::ms_since(start));
+        // A screen of the asset register: the opening is a few lines only.
+        frame_when([&] { return lines->rowCount() > 100; });
+        register_ms.push_back(pelvo::bench::ms_since(start));
+        frame_when([] { return false; });
         document_ms.push_back(pelvo::bench::ms_since(start));
         peak_ratio.push_back(pelvo::bench::status_bytes("VmHWM") / before);
         if (!handover->handoverReady())
@@ -209,30 +230,41 @@ void BM_HandoverDialogOpenToFrame(benchmark::State& state)
         state.ResumeTiming();
     }
     pelvo::bench::report_spread(state, first_ms, "first_frame_");
+    pelvo::bench::report_spread(state, opening_ms, "opening_frame_");
+    pelvo::bench::report_spread(state, register_ms, "register_frame_");
     pelvo::bench::report_spread(state, document_ms, "document_frame_");
     state.counters["peak_vs_page_max"] = *std::max_element(peak_ratio.begin(), peak_ratio.end());
     state.counters["peak_vs_page_median"] = pelvo::bench::median_of(peak_ratio);
+    state.counters["longest_event_or_frame_ms"] = longest_ms;
 }
 BENCHMARK(BM_HandoverDialogOpenToFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // A change of the notes choice while the dialog is open, to the frame that
-// shows the new document.
+// shows the new document's asset register and to the one that shows all of it.
 void BM_HandoverOptionChangeToFrame(benchmark::State& state)
 {
     ShownPage shown;
     pelvo::HandoverController* handover = shown.app->handover();
+    const pelvo::HandoverPreviewModel* lines = handover->handoverPreviewLines();
     handover->openHandoverReview();
-    std::vector<double> ms;
+    while (handover->handoverBusy())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    std::vector<double> register_ms, ms;
     int k = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         handover->setHandoverIncludeNotes(++k % 2 == 1);
         handover->generateHandover();
+        while (handover->handoverBusy() && lines->rowCount() <= 100)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        shown.render();
+        register_ms.push_back(pelvo::bench::ms_since(start));
         while (handover->handoverBusy())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         shown.render();
         ms.push_back(pelvo::bench::ms_since(start));
     }
+    pelvo::bench::report_spread(state, register_ms, "register_frame_");
     pelvo::bench::report_spread(state, ms);
 }
 BENCHMARK(BM_HandoverOptionChangeToFrame)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -65,6 +65,7 @@ constexpr int kServerCode = 2;
 struct HandoverData {
     const HandoverOptions& options;
     const HandoverSources& sources;
+    HandoverHistory& history;
     ById<InventoryRecord> inventory;  // by kind as the type code of its summary
     ById<ServerRecord> servers;
     std::string scratch;  // joined names before escaping
@@ -155,7 +156,7 @@ void type_block(std::string& out, const AssetSummary& s, int type_code, Handover
     }
 }
 
-void asset_section(std::string& out, const AssetSummary& s, HandoverData& data)
+Status asset_section(std::string& out, const AssetSummary& s, HandoverData& data)
 {
     const bool notes = data.options.include_notes;
     const int type_code = handover_type_code(s.resource_type);
@@ -198,8 +199,12 @@ void asset_section(std::string& out, const AssetSummary& s, HandoverData& data)
 
     const std::size_t before = out.size();
     out += "\nRecent changes:\n";
-    if (!data.sources.history.append_lines(out, type_code, s.resource_id))
+    auto listed = data.history.append_lines(out, s.resource_type, s.resource_id);
+    if (!listed)
+        return fail(listed.error());
+    if (!*listed)
         out.resize(before);
+    return {};
 }
 
 // "related_to" reads "related to".
@@ -259,8 +264,21 @@ Result<std::vector<AssetSummary>> select_handover_scope(const std::vector<AssetS
     return scoped;
 }
 
-Result<std::string> build_handover_markdown(sqlite3* db, const HandoverOptions& options, std::string_view utc_now)
+Status write_handover_markdown(sqlite3* db, const HandoverOptions& options, std::string_view utc_now,
+                               const HandoverSink& sink)
 {
+    std::string out;
+    out += "# PELVO handover\n\nGenerated (UTC): ";
+    out += utc_now;
+    out += "\n\n";
+    out += kIntroText;
+    out += "\n\n## Asset register\n";
+    out += options.include_notes ? "Free-form notes and document links: included.\n"
+                                 : "Free-form notes, document links and information sources: omitted.\n";
+    // Nothing above depends on the workspace: it can be read while the rest is.
+    sink(std::move(out));
+    out = {};
+
     // One read transaction: a consistent snapshot, and the file is locked
     // and checked once instead of once per statement.
     std::optional<db::Transaction> snapshot;
@@ -275,9 +293,11 @@ Result<std::string> build_handover_markdown(sqlite3* db, const HandoverOptions& 
                                          options.include_notes ? ServerNaming::Display : ServerNaming::WithoutNotes);
     if (!sources)
         return fail(sources.error());
+    auto history = HandoverHistory::prepare(db);
+    if (!history)
+        return fail(history.error());
     if (stopped(options))
         return fail(AppError::refused(kHandoverStoppedText));
-
     std::vector<AssetSummary> summaries =
         build_asset_summaries(sources->servers.active, sources->inventory, sources->businesses, sources->contexts);
     if (options.business_id) {
@@ -287,7 +307,7 @@ Result<std::string> build_handover_markdown(sqlite3* db, const HandoverOptions& 
         summaries = std::move(*scoped);
     }
 
-    HandoverData data{options, *sources, {}, {}, {}};
+    HandoverData data{options, *sources, *history, {}, {}, {}};
     for (const InventoryRecord& record : sources->inventory)
         data.inventory.add(handover_type_code(record.kind == kServiceKind ? "service" : "domain"), record.id, &record);
     data.inventory.seal();
@@ -310,16 +330,20 @@ Result<std::string> build_handover_markdown(sqlite3* db, const HandoverOptions& 
             return ends.first && ends.second;
         }));
 
-    std::string out;
-    // About what a section takes, so that the text grows a few times at most.
-    out.reserve(4096 + relationship_count * 96 + summaries.size() * 768);
-    out += "# PELVO handover\n\nGenerated (UTC): ";
-    out += utc_now;
-    out += "\n\n";
-    out += kIntroText;
-    out += "\n\n## Asset register\n";
-    out += options.include_notes ? "Free-form notes and document links: included.\n"
-                                 : "Free-form notes, document links and information sources: omitted.\n";
+    // The first sections in one small piece, so that they show soon; the
+    // rest in one, so that the window takes the document in a few steps.
+    constexpr std::size_t kFirstPiece = 16 * 1024;
+    bool first_given = false;
+    const auto give_first = [&] {
+        if (first_given || out.size() < kFirstPiece)
+            return;
+        sink(std::move(out));
+        out = {};
+        first_given = true;
+        // About what a section takes, so that the text grows a few times at most.
+        out.reserve(4096 + relationship_count * 96 + summaries.size() * 768);
+    };
+    out.reserve(kFirstPiece + 4096);
     out += "Scope: ";
     append_number(out, summaries.size());
     out += " visible assets, ";
@@ -328,7 +352,9 @@ Result<std::string> build_handover_markdown(sqlite3* db, const HandoverOptions& 
     for (const AssetSummary& s : summaries) {
         if (stopped(options))
             return fail(AppError::refused(kHandoverStoppedText));
-        asset_section(out, s, data);
+        if (auto written = asset_section(out, s, data); !written)
+            return written;
+        give_first();
     }
 
     out += "\n## Relationships\n";
@@ -337,6 +363,7 @@ Result<std::string> build_handover_markdown(sqlite3* db, const HandoverOptions& 
         const auto [source, target] = related[i];
         if (!source || !target)
             continue;
+        give_first();
         out += "- ";
         append_markdown_text(out, source->name);
         out += " (";
@@ -379,7 +406,17 @@ Result<std::string> build_handover_markdown(sqlite3* db, const HandoverOptions& 
         append_markdown_text(out, reasons);
         out += '\n';
     }
-    return out;
+    sink(std::move(out));
+    return {};
+}
+
+Result<std::string> build_handover_markdown(sqlite3* db, const HandoverOptions& options, std::string_view utc_now)
+{
+    std::string document;
+    auto written = write_handover_markdown(db, options, utc_now, [&](std::string piece) { document += piece; });
+    if (!written)
+        return fail(written.error());
+    return document;
 }
 
 }  // namespace pelvo

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,8 +33,17 @@ struct HandoverOptions {
     const std::atomic<bool>* stop = nullptr;
 };
 
-// The whole document. `utc_now` (YYYY-MM-DD HH:MM:SS) is printed as the
-// generation time and decides which checks are due.
+// Takes the document a piece at a time as it is written: each piece is
+// whole lines, and the pieces in order are the document.
+using HandoverSink = std::function<void(std::string piece)>;
+
+// Writes the document to `sink` as it goes: its opening lines before
+// anything is read, its first sections once written, then the rest. `utc_now`
+// (YYYY-MM-DD HH:MM:SS) is printed as the generation time and decides which
+// checks are due. On a failure the pieces given so far are no document.
+Status write_handover_markdown(sqlite3* db, const HandoverOptions& options, std::string_view utc_now,
+                               const HandoverSink& sink);
+// The whole document at once.
 Result<std::string> build_handover_markdown(sqlite3* db, const HandoverOptions& options, std::string_view utc_now);
 
 // The summaries a business-scoped document exports, in summary order: the

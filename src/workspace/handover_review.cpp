@@ -76,17 +76,29 @@ std::string handover_gap_count_line(int shown, int gap_count)
 HandoverText index_handover_text(std::string bytes)
 {
     HandoverText text;
-    text.bytes = std::move(bytes);
-    const std::string_view all = text.bytes;
-    std::size_t start = 0;
+    text.append(bytes);
+    return text;
+}
+
+void HandoverText::append(std::string_view piece)
+{
+    std::size_t start = bytes.size();
+    const bool open_line = start > 0 && bytes.back() != '\n';
+    bytes += piece;
+    const std::string_view all = bytes;
+    if (open_line) {
+        const std::size_t end = all.find('\n', start);
+        if (end == std::string_view::npos)
+            return;
+        start = end + 1;
+    }
     while (start < all.size()) {
-        text.line_starts.push_back(start);
+        line_starts.push_back(start);
         const std::size_t end = all.find('\n', start);
         if (end == std::string_view::npos)
             break;
         start = end + 1;
     }
-    return text;
 }
 
 std::string_view HandoverText::line(std::size_t i) const
@@ -99,16 +111,13 @@ std::string_view HandoverText::line(std::size_t i) const
     return all.substr(start, end - start);
 }
 
-Result<HandoverText> build_handover_text(const std::filesystem::path& database, const HandoverOptions& options,
-                                         std::string_view utc_now)
+Status write_handover_file(const std::filesystem::path& database, const HandoverOptions& options,
+                           std::string_view utc_now, const HandoverSink& sink)
 {
     auto connection = open_read_only_database(database);
     if (!connection)
         return fail(connection.error());
-    auto bytes = build_handover_markdown(connection->get(), options, utc_now);
-    if (!bytes)
-        return fail(bytes.error());
-    return index_handover_text(std::move(*bytes));
+    return write_handover_markdown(connection->get(), options, utc_now, sink);
 }
 
 Status write_new_document(const std::filesystem::path& path, std::string_view text)

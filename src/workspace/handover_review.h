@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "storage/app_error.h"
+#include "workspace/handover_document.h"
 
 struct sqlite3;
 
@@ -57,14 +58,16 @@ struct HandoverText {
     [[nodiscard]] std::size_t line_count() const { return line_starts.size(); }
     // Line `i` without its line feed.
     [[nodiscard]] std::string_view line(std::size_t i) const;
+    // Adds `piece` at the end; a last line without its line feed goes on in it.
+    void append(std::string_view piece);
 };
 HandoverText index_handover_text(std::string bytes);
 
-struct HandoverOptions;
-// The document built on a read-only connection of its own to the workspace
-// file `database`, for a worker thread.
-Result<HandoverText> build_handover_text(const std::filesystem::path& database, const HandoverOptions& options,
-                                         std::string_view utc_now);
+// The document written on a read-only connection of its own to the
+// workspace file `database`, for a worker thread; `sink` takes it as
+// `write_handover_markdown` gives it.
+Status write_handover_file(const std::filesystem::path& database, const HandoverOptions& options,
+                           std::string_view utc_now, const HandoverSink& sink);
 
 // Creates `path` as a new private file (never replacing one) and writes
 // `text`. A file this call created is removed again when writing fails.

@@ -17,21 +17,9 @@ constexpr const char* kInventoryCountSql = "SELECT count(*) FROM operational_inv
 constexpr const char* kInventorySql =
     "SELECT id,kind,data,hidden FROM operational_inventory ORDER BY id DESC LIMIT 5001";
 constexpr const char* kHostsSql = "SELECT inventory_id,server_id FROM operational_hosts ORDER BY inventory_id,server_id";
-// The lookup index alone answers this in this order, without visiting the
-// table; the texts of the rows it picks then come from one scan in row order.
-constexpr const char* kHistoryOrderSql =
-    "SELECT resource_type,resource_id,id FROM resource_history "
-    "ORDER BY resource_type,resource_id,occurred_at DESC,id DESC";
-constexpr const char* kHistoryTextSql = "SELECT id,occurred_at,summary,action FROM resource_history ORDER BY id";
-
-// A text column as a view into the current row (NULL reads as empty).
-std::string_view view(const db::Statement& row, int col)
-{
-    auto p = reinterpret_cast<const char*>(sqlite3_column_text(row.get(), col));
-    if (!p)
-        return {};
-    return {p, static_cast<std::size_t>(sqlite3_column_bytes(row.get(), col))};
-}
+// Every history row once, for the floor: the build itself looks up each
+// asset's newest rows through the lookup index.
+constexpr const char* kHistoryRowsSql = "SELECT resource_type,resource_id,occurred_at,summary,action FROM resource_history";
 
 std::string name_as(const ServerRecord& server, const std::vector<std::string>& column_names, ServerNaming naming)
 {
@@ -138,91 +126,29 @@ int handover_type_code(std::string_view resource_type)
     return -1;
 }
 
-bool HandoverHistory::append_lines(std::string& out, int type_code, std::int64_t resource_id) const
+Result<HandoverHistory> HandoverHistory::prepare(sqlite3* db)
 {
-    auto it = std::lower_bound(m_resources.begin(), m_resources.end(), std::pair{type_code, resource_id},
-                               [](const Resource& r, const std::pair<int, std::int64_t>& key) {
-                                   return std::pair{r.type_code, r.resource_id} < key;
-                               });
-    if (it == m_resources.end() || it->type_code != type_code || it->resource_id != resource_id)
-        return false;
-    for (std::size_t i = it->first_line; i < it->first_line + it->line_count; ++i)
-        out.append(m_text, m_lines[i].begin, m_lines[i].end - m_lines[i].begin);
-    return it->line_count > 0;
+    auto reader = RecentHistoryReader::prepare(db);
+    if (!reader)
+        return fail(reader.error());
+    return HandoverHistory(std::move(*reader));
 }
 
-Result<HandoverHistory> read_handover_history(sqlite3* db)
+Result<bool> HandoverHistory::append_lines(std::string& out, std::string_view resource_type, std::int64_t resource_id)
 {
-    HandoverHistory history;
-    std::vector<std::pair<std::int64_t, std::size_t>> wanted;  // row id, line
-    {
-        auto st = db::Statement::prepare(db, kHistoryOrderSql);
-        if (!st)
-            return fail(st.error());
-        std::string last_type;
-        int type_code = -1;
-        HandoverHistory::Resource* current = nullptr;
-        auto walked = db::for_each_row(*st, [&](const db::Statement& row) {
-            const std::string_view type = view(row, 0);
-            const std::int64_t id = row.int64(1);
-            if (type != last_type) {
-                last_type.assign(type);
-                type_code = handover_type_code(type);
-                current = nullptr;
-            }
-            if (type_code < 0)
-                return;
-            if (!current || current->resource_id != id) {
-                history.m_resources.push_back({type_code, id, history.m_lines.size(), 0});
-                current = &history.m_resources.back();
-            }
-            if (current->line_count >= HandoverHistory::kLinesShown)
-                return;
-            wanted.emplace_back(row.int64(2), history.m_lines.size());
-            history.m_lines.emplace_back();
-            ++current->line_count;
-        });
-        if (!walked)
-            return fail(walked.error());
-    }
-    const auto by_resource = [](const HandoverHistory::Resource& a, const HandoverHistory::Resource& b) {
-        return std::pair{a.type_code, a.resource_id} < std::pair{b.type_code, b.resource_id};
-    };
-    if (!std::is_sorted(history.m_resources.begin(), history.m_resources.end(), by_resource))
-        std::sort(history.m_resources.begin(), history.m_resources.end(), by_resource);
-    if (wanted.empty())
-        return history;
-
-    std::sort(wanted.begin(), wanted.end());
-    auto st = db::Statement::prepare(db, kHistoryTextSql);
-    if (!st)
-        return fail(st.error());
-    history.m_text.reserve(wanted.size() * 64);
-    std::size_t next = 0;
-    auto walked = db::for_each_row(*st, [&](const db::Statement& row) -> db::Walk {
-        const std::int64_t id = row.int64(0);
-        while (next < wanted.size() && wanted[next].first < id)
-            ++next;
-        if (next == wanted.size())
-            return db::Walk::stop;
-        if (wanted[next].first != id)
-            return db::Walk::next;
-        std::string& out = history.m_text;
-        HandoverHistory::Line& line = history.m_lines[wanted[next].second];
-        line.begin = out.size();
+    auto lines = m_reader.read(resource_type, resource_id, kLinesShown);
+    if (!lines)
+        return fail(lines.error());
+    for (const HistoryLine& line : *lines) {
         out += "- ";
-        append_markdown_text(out, view(row, 1));
+        append_markdown_text(out, line.occurred_at);
         out += ": ";
-        append_markdown_text(out, view(row, 2));
+        append_markdown_text(out, line.summary);
         out += " (";
-        append_markdown_text(out, view(row, 3));
+        append_markdown_text(out, line.action);
         out += ")\n";
-        line.end = out.size();
-        return db::Walk::next;
-    });
-    if (!walked)
-        return fail(walked.error());
-    return history;
+    }
+    return !lines->empty();
 }
 
 std::vector<ResourceLink> HandoverLinks::resource_links() const
@@ -297,10 +223,6 @@ Result<HandoverSources> load_handover_sources(sqlite3* db, std::string_view utc_
     if (!links)
         return fail(links.error());
     sources.links = std::move(*links);
-    auto history = read_handover_history(db);
-    if (!history)
-        return fail(history.error());
-    sources.history = std::move(*history);
     return sources;
 }
 
@@ -308,8 +230,7 @@ std::vector<HandoverSourceStatement> handover_source_statements()
 {
     return {{kServerListColumnsSql, false}, {kServerListValuesSql, false}, {kServerListServersSql, false},
             {kHostsSql, false},            {kInventoryCountSql, false},   {kInventorySql, false},        {kAssetContextListSql, true},
-            {kBusinessListSql, false},     {kResourceLinkListSql, false}, {kHistoryOrderSql, false},
-            {kHistoryTextSql, false}};
+            {kBusinessListSql, false},     {kResourceLinkListSql, false}, {kHistoryRowsSql, false}};
 }
 
 }  // namespace pelvo

@@ -1,7 +1,7 @@
 #pragma once
 
 // What one handover build reads: one pass over each table through one
-// prepared statement, nothing read per asset.
+// prepared statement, and each asset's newest history through one more.
 
 #include <cstdint>
 #include <string>
@@ -12,6 +12,7 @@
 #include "operational/inventory_records.h"
 #include "operational/server_summaries.h"
 #include "storage/app_error.h"
+#include "storage/resource_history.h"
 #include "storage/row_records.h"
 #include "storage/servers.h"
 
@@ -23,29 +24,20 @@ namespace pelvo {
 // type no summary has.
 int handover_type_code(std::string_view resource_type);
 
-// The newest history lines of every resource, already written as the
-// document's list items ("- when: summary (action)").
+// The newest history lines of a resource, looked up as the document reaches
+// it and written as the document's list items ("- when: summary (action)"):
+// the document's first sections need none of the others' history.
 class HandoverHistory {
 public:
-    static constexpr std::size_t kLinesShown = 5;
+    static constexpr int kLinesShown = 5;
+    static Result<HandoverHistory> prepare(sqlite3* db);
     // Appends the lines of one resource, newest first; false when it has none.
-    bool append_lines(std::string& out, int type_code, std::int64_t resource_id) const;
+    Result<bool> append_lines(std::string& out, std::string_view resource_type, std::int64_t resource_id);
 
 private:
-    friend Result<HandoverHistory> read_handover_history(sqlite3* db);
-    struct Resource {
-        int type_code = -1;
-        std::int64_t resource_id = 0;
-        std::size_t first_line = 0, line_count = 0;
-    };
-    struct Line {
-        std::size_t begin = 0, end = 0;
-    };
-    std::string m_text;
-    std::vector<Resource> m_resources;  // sorted by type and id
-    std::vector<Line> m_lines;          // each resource's, newest first
+    explicit HandoverHistory(RecentHistoryReader reader) : m_reader(std::move(reader)) {}
+    RecentHistoryReader m_reader;
 };
-Result<HandoverHistory> read_handover_history(sqlite3* db);
 
 // Every resource link in id order, its texts kept in one buffer.
 class HandoverLinks {
@@ -83,16 +75,16 @@ struct HandoverSources {
     std::vector<BusinessRecord> businesses;  // active
     AssetContextMap contexts;
     HandoverLinks links;
-    HandoverHistory history;
 };
 
-// Reads everything inside the caller's transaction. With `WithoutNotes` no
+// Reads everything but the history inside the caller's transaction. With `WithoutNotes` no
 // server name, nor a pending service's name taken from its server, comes
 // from a note or purpose.
 Result<HandoverSources> load_handover_sources(sqlite3* db, std::string_view utc_now, ServerNaming naming);
 
-// The statements `load_handover_sources` steps, in order; those marked take
-// the generation time as ?1. For measuring what reading alone costs.
+// The statements `load_handover_sources` steps, in order, then one pass over
+// the history's rows; those marked take the generation time as ?1. For
+// measuring what reading alone costs.
 struct HandoverSourceStatement {
     const char* sql;
     bool binds_now;

@@ -75,6 +75,8 @@ def walk(s):
     s.click(s.find(app, "check box", "Include purpose, notes, document links and sources"))
     wait_for(lambda: "Free-form notes and document links: included." in preview_lines(s, preview), 20,
              "the document with notes")
+    # Its first lines show while the rest is written; Save waits for all of it.
+    wait_for(lambda: "lines of Markdown" in (preview.description or ""), 20, "the whole document with notes")
     s.screenshot("handover-with-notes")
     shown = preview_lines(s, preview)
 

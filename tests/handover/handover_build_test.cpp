@@ -10,6 +10,7 @@
 #include <chrono>
 #include <thread>
 
+#include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QTest>
 
@@ -176,6 +177,61 @@ TEST_F(HandoverBuild, ARequestDuringABuildEndsWithTheNewerDocument)
               std::string::npos);
 }
 
+// The preview fills in as the document is written, its opening lines first;
+// a change of choice while a build runs shows only the newer document, each
+// step the start of the document it ends with; nothing can be saved until
+// it is whole.
+TEST_F(HandoverBuild, TheNewestDocumentFillsInAndIsSavedOnlyWhole)
+{
+    seed_servers(3000);
+    struct Step {
+        int request;
+        bool busy, ready;
+        std::string shown;
+    };
+    std::vector<Step> steps;
+    int request = 0;
+    QAbstractItemModelTester tester(handover()->handoverPreviewLines(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QObject::connect(handover()->handoverPreviewLines(), &QAbstractItemModel::rowsInserted, [&] {
+        steps.push_back({request, handover()->handoverBusy(), handover()->handoverReady(), preview_of(handover())});
+    });
+
+    handover()->openHandoverReview();  // without notes, on its worker
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !steps.empty(); }, 20000));
+    ASSERT_TRUE(handover()->handoverBusy());  // the rest is still being written
+    EXPECT_NE(steps.front().shown.find("information sources: omitted."), std::string::npos);
+    request = 1;
+    handover()->setHandoverIncludeNotes(true);
+    handover()->generateHandover();
+    // Saving while it fills in asks for no file.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return steps.back().request == 1; }, 20000));
+    chooser.answer = tmp.path() / "handover.md";
+    handover()->saveHandoverDocument();
+    EXPECT_TRUE(chooser.requests.empty());
+    ASSERT_TRUE(wait_idle());
+    ASSERT_TRUE(handover()->handoverReady());
+    const std::string final_text = preview_of(handover());
+
+    std::vector<Step> newer;
+    for (const Step& step : steps)
+        if (step.request == 1)
+            newer.push_back(step);
+    ASSERT_GE(newer.size(), 2u);  // the opening lines, then the rest
+    EXPECT_EQ(newer.front().shown.find("Scope:"), std::string::npos);
+    for (const Step& step : newer) {
+        EXPECT_TRUE(step.busy);
+        EXPECT_FALSE(step.ready);
+        // The rows so far are the document's first lines.
+        EXPECT_EQ(final_text.compare(0, step.shown.size() + 1, step.shown + "\n"), 0) << step.shown.substr(0, 300);
+    }
+    EXPECT_EQ(newer.back().shown + "\n", final_text);
+    EXPECT_NE(final_text.find("Free-form notes and document links: included."), std::string::npos);
+
+    handover()->saveHandoverDocument();
+    EXPECT_EQ(bytes_of(*chooser.answer), final_text);
+}
+
 TEST_F(HandoverBuild, ClosingTheDialogDuringABuildLeavesNothingBehind)
 {
     seed_servers(3000);
@@ -271,4 +327,16 @@ TEST(HandoverText, LinesJoinBackToTheBytes)
         EXPECT_EQ(joined, bytes);
     }
     EXPECT_EQ(index_handover_text("a\n\nb\n").line_count(), 3u);
+
+    // Growing piece by piece, cut anywhere, gives the lines of the whole.
+    for (const std::string& bytes : cases) {
+        const HandoverText whole = index_handover_text(bytes);
+        for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+            SCOPED_TRACE(bytes + " cut at " + std::to_string(cut));
+            HandoverText grown = index_handover_text(bytes.substr(0, cut));
+            grown.append(std::string_view(bytes).substr(cut));
+            EXPECT_EQ(grown.bytes, bytes);
+            EXPECT_EQ(grown.line_starts, whole.line_starts);
+        }
+    }
 }

@@ -441,6 +441,51 @@ TEST_F(HandoverDocument, AStoppedBuildFails)
     EXPECT_TRUE(build_handover_markdown(db(), options, kNow).has_value());
 }
 
+// The document comes in pieces as it is written: the opening lines alone
+// and before the workspace is read, then whole lines only, together the
+// same bytes as the whole document; a build stopped after the first piece
+// still fails.
+TEST_F(HandoverDocument, ThePiecesAreTheDocumentInWholeLinesOpeningFirst)
+{
+    run("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 600) "
+        "INSERT INTO server_records(name,purpose,ip_address,ports) SELECT 'bulk-' || i,'p','10.1.0.1','22' FROM s;");
+    for (bool notes : {false, true}) {
+        SCOPED_TRACE(notes);
+        const std::string whole = build(notes);
+        std::vector<std::string> pieces;
+        std::vector<bool> read_begun;  // a read transaction was open as each piece came
+        auto written = write_handover_markdown(db(), {notes, std::nullopt}, kNow, [&](std::string piece) {
+            read_begun.push_back(!sqlite3_get_autocommit(db()));
+            pieces.push_back(std::move(piece));
+        });
+        ASSERT_TRUE(written.has_value()) << written.error().debug();
+        ASSERT_GT(pieces.size(), 2u);
+        EXPECT_EQ(pieces.front(), kHeader + (notes ? "Free-form notes and document links: included.\n"
+                                                   : "Free-form notes, document links and information sources: "
+                                                     "omitted.\n"));
+        EXPECT_FALSE(read_begun.front());
+        std::string joined;
+        for (const std::string& piece : pieces) {
+            EXPECT_TRUE(piece.ends_with('\n')) << piece.substr(piece.size() > 80 ? piece.size() - 80 : 0);
+            joined += piece;
+        }
+        EXPECT_EQ(joined, whole);
+    }
+
+    std::atomic<bool> stop{false};
+    HandoverOptions options;
+    options.stop = &stop;
+    int pieces = 0;
+    auto written = write_handover_markdown(db(), options, kNow, [&](std::string) {
+        ++pieces;
+        stop = true;
+    });
+    ASSERT_FALSE(written.has_value());
+    EXPECT_EQ(written.error().message(), "The handover document was not finished");
+    EXPECT_EQ(pieces, 1);
+    EXPECT_TRUE(sqlite3_get_autocommit(db()));
+}
+
 TEST_F(HandoverDocument, UnreadableContextCountsAsEmpty)
 {
     // Opening the workspace names the row; the document still builds and the

@@ -4,8 +4,9 @@ import Pelvo
 
 // "Review your handover": the scope and notes choices over a preview of the
 // Markdown document exactly as it will be saved. Every change of a choice
-// regenerates the preview, off the UI thread; the preview is a list of the
-// document's lines, so only the lines in sight are laid out. Escape is the
+// regenerates the preview, off the UI thread, and the document shows as it
+// is written; the preview is a list of the document's lines, so only the
+// lines in sight are laid out. Escape is the
 // window's (it closes the dialog); "Cancel" closes it too, "Save reviewed
 // document" asks for a new file.
 FocusScope {
@@ -159,9 +160,23 @@ FocusScope {
                     vertical: true
                     flickable: preview
                 }
+                // Centred while nothing shows yet; below the lines once the
+                // document's first lines are in, as the rest fills in.
+                Rectangle {
+                    visible: busyText.visible && preview.count > 0
+                    x: busyText.x - 8
+                    y: busyText.y - 4
+                    width: busyText.width + 16
+                    height: busyText.height + 8
+                    radius: 4
+                    color: Theme.cardSurface
+                    border.color: Theme.strongBorder
+                }
                 PlainText {
+                    id: busyText
                     objectName: "busyText"
-                    anchors.centerIn: parent
+                    x: (previewArea.width - width) / 2
+                    y: preview.count > 0 ? previewArea.height - height - 12 : (previewArea.height - height) / 2
                     visible: root.handover.handoverBusy
                     text: "Preparing the handover document…"
                     font.pixelSize: root.baseFontSize

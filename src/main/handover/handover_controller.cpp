@@ -64,42 +64,53 @@ void HandoverController::generateHandover()
     options.include_notes = m_handoverIncludeNotes;
     options.business_id = handover_business_at(to_utf8_list(m_handoverBusinessIds), m_handoverBusinessIndex);
     std::string now = m_clock->utc_now();
+    setHandoverBusy(true);
+    setDocument(std::make_shared<HandoverText>());
     if (!m_db->path) {
         // The in-memory sample has no file a second connection could open;
         // it is small enough to build here.
-        auto built = build_handover_markdown(m_db->db(), options, now);
-        if (!built)
-            finishBuild(generation, fail(built.error()));
-        else
-            finishBuild(generation, index_handover_text(std::move(*built)));
+        auto built = write_handover_markdown(m_db->db(), options, now,
+                                             [&](std::string piece) { showPiece(generation, piece); });
+        finishBuild(generation, std::move(built));
         return;
     }
-    setHandoverBusy(true);
     auto stop = std::make_shared<std::atomic<bool>>(false);
     m_workers.start(generation, stop, [this, database = *m_db->path, options, now = std::move(now), stop, generation] {
         HandoverOptions own = options;
         own.stop = stop.get();
-        auto built = std::make_shared<Result<HandoverText>>(build_handover_text(database, own, now));
-        // Queued on this object: dropped if it is gone by then. It is alive
-        // now, since its destruction waits for this thread.
+        // Queued on this object, in order: dropped if it is gone by then. It
+        // is alive now, since its destruction waits for this thread.
+        auto built = write_handover_file(database, own, now, [this, generation](std::string piece) {
+            QMetaObject::invokeMethod(
+                this, [this, generation, piece = std::move(piece)] { showPiece(generation, piece); },
+                Qt::QueuedConnection);
+        });
         QMetaObject::invokeMethod(
-            this, [this, generation, built] { finishBuild(generation, std::move(*built)); }, Qt::QueuedConnection);
+            this, [this, generation, built = std::move(built)] { finishBuild(generation, built); },
+            Qt::QueuedConnection);
     });
 }
 
-void HandoverController::finishBuild(std::uint64_t generation, Result<HandoverText> built)
+void HandoverController::showPiece(std::uint64_t generation, std::string_view piece)
 {
-    m_workers.join(generation);
     // Given up: a newer request or a closed dialog decides what shows.
     if (generation != m_generation)
         return;
-    setHandoverBusy(false);
+    m_previewLines->append(piece);
+}
+
+void HandoverController::finishBuild(std::uint64_t generation, Status built)
+{
+    m_workers.join(generation);
+    if (generation != m_generation)
+        return;
     if (!built) {
         setDocument(nullptr);
+        setHandoverBusy(false);
         show_error_status(m_app, built.error());
         return;
     }
-    setDocument(std::make_shared<const HandoverText>(std::move(*built)));
+    setHandoverBusy(false);
 }
 
 void HandoverController::dropBuilds()
@@ -114,24 +125,32 @@ void HandoverController::showDocument(std::string bytes)
 {
     ++m_generation;
     dropBuilds();
-    setDocument(std::make_shared<const HandoverText>(index_handover_text(std::move(bytes))));
+    setDocument(std::make_shared<HandoverText>(index_handover_text(std::move(bytes))));
 }
 
-void HandoverController::setDocument(std::shared_ptr<const HandoverText> document)
+void HandoverController::setHandoverBusy(bool v)
 {
-    const bool wasReady = handoverReady();
-    m_previewLines->setDocument(std::move(document));
-    if (handoverReady() != wasReady)
-        emit handoverReadyChanged();
+    assign_property(this, m_handoverBusy, v, &HandoverController::handoverBusyChanged);
+    updateReady();
 }
 
-bool HandoverController::handoverReady() const
+void HandoverController::setDocument(std::shared_ptr<HandoverText> document)
+{
+    m_previewLines->setDocument(std::move(document));
+    updateReady();
+}
+
+void HandoverController::updateReady()
 {
     const auto& document = m_previewLines->document();
-    return document && !document->bytes.empty();
+    assign_property(this, m_handoverReady, !m_handoverBusy && document && !document->bytes.empty(),
+                    &HandoverController::handoverReadyChanged);
 }
 
-std::shared_ptr<const HandoverText> HandoverController::shownDocument() const { return m_previewLines->document(); }
+std::shared_ptr<const HandoverText> HandoverController::shownDocument() const
+{
+    return m_handoverBusy ? nullptr : m_previewLines->document();
+}
 
 void HandoverController::saveHandoverDocument()
 {

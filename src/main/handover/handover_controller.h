@@ -4,7 +4,8 @@
 // Markdown preview and saving it to a new file. QML calls the invokable
 // methods (`app.handover.generateHandover()`); each is the whole handler.
 // A workspace file's document is built on a worker thread with a connection
-// of its own; only the newest request's document is ever shown.
+// of its own and shows as it is written; only the newest request's document
+// is ever shown, and only a finished one can be saved.
 
 #include <QObject>
 #include <QString>
@@ -44,10 +45,10 @@ class HandoverController : public QObject {
     Q_PROPERTY(int handoverBusinessIndex MEMBER m_handoverBusinessIndex NOTIFY handoverBusinessIndexChanged)
     Q_PROPERTY(bool handoverIncludeNotes MEMBER m_handoverIncludeNotes NOTIFY handoverIncludeNotesChanged)
     Q_PROPERTY(bool handoverDialogOpen MEMBER m_handoverDialogOpen NOTIFY handoverDialogOpenChanged)
-    // The document's lines for the preview; no rows while none is shown
-    // (being built, or after a failed build: there is nothing to save then).
+    // The document's lines for the preview: those written so far while it
+    // is being built, none after a failed build (there is nothing to save then).
     Q_PROPERTY(pelvo::HandoverPreviewModel* handoverPreviewLines READ handoverPreviewLines CONSTANT)
-    // A non-empty document is shown and can be saved.
+    // A finished, non-empty document is shown and can be saved.
     Q_PROPERTY(bool handoverReady READ handoverReady NOTIFY handoverReadyChanged)
     // A document is being built for the current choices.
     Q_PROPERTY(bool handoverBusy READ handoverBusy NOTIFY handoverBusyChanged)
@@ -82,9 +83,9 @@ public:
     [[nodiscard]] bool handoverIncludeNotes() const { return m_handoverIncludeNotes; }
     [[nodiscard]] bool handoverDialogOpen() const { return m_handoverDialogOpen; }
     [[nodiscard]] HandoverPreviewModel* handoverPreviewLines() const { return m_previewLines; }
-    [[nodiscard]] bool handoverReady() const;
+    [[nodiscard]] bool handoverReady() const { return m_handoverReady; }
     [[nodiscard]] bool handoverBusy() const { return m_handoverBusy; }
-    // The shown document (none while building or after a failure).
+    // The shown document once finished (none while building or after a failure).
     [[nodiscard]] std::shared_ptr<const HandoverText> shownDocument() const;
     // Builds still running, given up ones included.
     [[nodiscard]] std::size_t runningBuilds() const { return m_workers.size(); }
@@ -94,7 +95,7 @@ public:
     void setHandoverBusinessIndex(int v) { assign_property(this, m_handoverBusinessIndex, v, &HandoverController::handoverBusinessIndexChanged); }
     void setHandoverIncludeNotes(bool v) { assign_property(this, m_handoverIncludeNotes, v, &HandoverController::handoverIncludeNotesChanged); }
     void setHandoverDialogOpen(bool v) { assign_property(this, m_handoverDialogOpen, v, &HandoverController::handoverDialogOpenChanged); }
-    void setHandoverBusy(bool v) { assign_property(this, m_handoverBusy, v, &HandoverController::handoverBusyChanged); }
+    void setHandoverBusy(bool v);
 
 signals:
     void handoverBusinessChoicesChanged();
@@ -108,9 +109,13 @@ signals:
 private:
     // Writes the shown document to `path` (a new file) and reports the outcome.
     void writeDocument(const std::filesystem::path& path);
-    // A build has ended on its worker; only the newest one's result shows.
-    void finishBuild(std::uint64_t generation, Result<HandoverText> built);
-    void setDocument(std::shared_ptr<const HandoverText> document);
+    // More of a build's document; only the newest build's shows.
+    void showPiece(std::uint64_t generation, std::string_view piece);
+    // A build has ended; only the newest one's outcome counts.
+    void finishBuild(std::uint64_t generation, Status built);
+    void setDocument(std::shared_ptr<HandoverText> document);
+    // Tells QML when being ready to save moved.
+    void updateReady();
     // Gives up the running builds and what they would show.
     void dropBuilds();
 
@@ -125,6 +130,7 @@ private:
     bool m_handoverIncludeNotes = false;
     bool m_handoverDialogOpen = false;
     bool m_handoverBusy = false;
+    bool m_handoverReady = false;
     HandoverPreviewModel* m_previewLines = nullptr;
     // Counts the requests: a build's result shows only while it is the newest.
     std::uint64_t m_generation = 0;
