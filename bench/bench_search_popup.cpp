@@ -109,7 +109,7 @@ void BM_SearchFirstLetterToFrame(benchmark::State& state)
         auto shown = std::make_unique<ShownSearch>();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        shown->dir()->searchQueryEdited(QStringLiteral("s"));
+        shown->app->search()->searchQueryEdited(QStringLiteral("s"));
         shown->dir()->setDirectoryRefreshPending(false);
         shown->dir()->refreshAssetDirectory();
         shown->popup->render();
