@@ -95,7 +95,7 @@ SummaryViews::SummaryViews(const std::vector<ServerRecord>& servers, const std::
     };
     for (std::size_t i = 0; i < servers.size(); ++i) {
         by_id.emplace(servers[i].id, &servers[i]);
-        m_own += join_tags(servers[i].tags());
+        m_own += join_tags(servers[i].tags);
         add(Kind::Server, i);
     }
     for (std::size_t i = 0; i < inventory.size(); ++i) {
@@ -133,11 +133,11 @@ AssetSummaryView SummaryViews::operator[](std::size_t i) const
     case Kind::Server: {
         const ServerRecord& server = (*m_servers)[row.source];
         v.resource_id = server.id;
-        v.name = server.name();
-        v.address = server.ip_address();
-        v.purpose = server.purpose();
+        v.name = server.name;
+        v.address = server.ip_address;
+        v.purpose = server.purpose;
         v.tags = own;
-        v.environment = server.environment();
+        v.environment = server.environment;
         break;
     }
     case Kind::Service:

@@ -33,13 +33,13 @@ protected:
 
 ServerRow server_row(int id, std::string name, std::vector<std::string> custom = {})
 {
-    const std::vector<std::string_view> custom_views(custom.begin(), custom.end());
-    return {id, std::make_shared<const ServerRecord>(id, ServerTexts{.name = name,
-                                                                     .tags = {"a", "b"},
-                                                                     .ip_address = "10.0.0.1",
-                                                                     .environment = "production",
-                                                                     .status = "active",
-                                                                     .custom_values = custom_views})};
+    return {id, std::make_shared<const ServerRecord>(ServerRecord{.id = id,
+                                                                  .name = std::move(name),
+                                                                  .tags = {"a", "b"},
+                                                                  .ip_address = "10.0.0.1",
+                                                                  .environment = "production",
+                                                                  .status = "active",
+                                                                  .custom_values = std::move(custom)})};
 }
 
 QList<qreal> qreals(std::initializer_list<qreal> v) { return QList<qreal>(v); }
