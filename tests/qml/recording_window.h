@@ -81,9 +81,16 @@ public:
         QList<pelvo::SiteRow> list;
         for (const QVariant& v : rows) {
             const QVariantMap m = v.toMap();
-            list.append(pelvo::SiteRow{m.value("id").toInt(), m.value("name").toString(), m.value("url").toString(),
-                                       m.value("environment").toString(), m.value("status").toString(),
-                                       m.value("purpose").toString(), m.value("tags").toString()});
+            auto text = [&m](const char* key) { return m.value(key).toString().toStdString(); };
+            const int id = m.value("id").toInt();
+            list.append({id, std::make_shared<const pelvo::SiteRecord>(
+                                 pelvo::SiteRecord{.id = id,
+                                                   .name = text("name"),
+                                                   .url = text("url"),
+                                                   .environment = text("environment"),
+                                                   .status = text("status"),
+                                                   .purpose = text("purpose"),
+                                                   .tags = pelvo::split_stored_tags(text("tags"))})});
         }
         sites()->siteRows().resetRows(list);
         sites()->setSiteRowCount(static_cast<int>(list.size()));
