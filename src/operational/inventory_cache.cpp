@@ -26,22 +26,20 @@ std::string wall_clock_utc()
 constexpr unsigned kAllKinds = 3;
 unsigned kind_bit(int kind) { return kind == kServiceKind ? 1U : 2U; }
 
-// The servers with what `detail` asks for alone, each in a block of its own
-// size: names and addresses are what the records page shows of them.
+// The servers with what `detail` asks for alone: names and addresses are
+// what the records page shows of them.
 void keep_only(std::vector<ServerRecord>& servers, ServerDetail detail)
 {
     if (detail == ServerDetail::Whole)
         return;
     for (auto& s : servers) {
-        ServerTexts texts;
-        texts.name = s.name();
-        texts.ip_address = s.ip_address();
+        ServerRecord kept{.id = s.id, .name = std::move(s.name), .ip_address = std::move(s.ip_address)};
         if (detail == ServerDetail::Summary) {
-            texts.environment = s.environment();
-            texts.purpose = s.purpose();
-            texts.tags.assign(s.tags().begin(), s.tags().end());
+            kept.environment = std::move(s.environment);
+            kept.purpose = std::move(s.purpose);
+            kept.tags = std::move(s.tags);
         }
-        s = ServerRecord(s.id, texts);
+        s = std::move(kept);
     }
 }
 

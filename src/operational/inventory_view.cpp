@@ -53,9 +53,9 @@ std::string hosts_text(const InventoryRecord& record, const ServerIndex& servers
         if (!out.empty())
             out += ", ";
         if (const auto* s = servers.find_active(id))
-            out += std::string(s->name()) + " (" + std::string(s->ip_address()) + ")";
+            out += s->name + " (" + s->ip_address + ")";
         else if (const auto* a = servers.find_archived(id))
-            out += std::string(a->name()) + " [hidden]";
+            out += a->name + " [hidden]";
         else
             out += "Missing server";
     }
@@ -67,9 +67,9 @@ std::vector<std::string> card_hosts(const InventoryRecord& record, const ServerI
     std::vector<std::string> out;
     for (auto id : record.hosting_server_ids()) {
         if (const auto* s = servers.find_active(id))
-            out.push_back(std::string(s->name()) + " " + std::string(kMiddleDot) + " " + std::string(s->ip_address()));
+            out.push_back(s->name + " " + std::string(kMiddleDot) + " " + s->ip_address);
         else if (const auto* a = servers.find_archived(id))
-            out.push_back(std::string(a->name()) + " [hidden]");
+            out.push_back(a->name + " [hidden]");
         else
             out.emplace_back("Missing server");
     }
@@ -204,7 +204,7 @@ private:
 
 std::string host_choice_label(const ServerRecord& s, bool archived)
 {
-    return std::string(s.name()) + " (" + std::string(s.ip_address()) + ")" + (archived ? " [hidden]" : "");
+    return s.name + " (" + s.ip_address + ")" + (archived ? " [hidden]" : "");
 }
 
 std::vector<RecordChoice> build_host_choices(const InventoryData& data, const InventoryRecord* form_record,
@@ -254,7 +254,7 @@ std::string server_filter_label(const InventoryData& data, std::int64_t server_f
         return "All servers";
     for (const auto& s : data.active_servers)
         if (s.id == server_filter_id)
-            return std::string(s.name());
+            return s.name;
     return "Selected server";
 }
 

@@ -24,22 +24,22 @@ std::string ascii_upper(std::string s)
 
 bool is_usable_name(const ServerRecord& server)
 {
-    const std::string_view name = server.name();
-    return !text::trim_view(name).empty() && !text::ascii_iequal(name, "imported") && name != server.ip_address();
+    const std::string_view name = server.name;
+    return !text::trim_view(name).empty() && !text::ascii_iequal(name, "imported") && name != server.ip_address;
 }
 
 }  // namespace
 
 std::string server_name_without_notes(const ServerRecord& server)
 {
-    return std::string(is_usable_name(server) ? server.name() : server.ip_address());
+    return is_usable_name(server) ? server.name : server.ip_address;
 }
 
 std::string server_display_name(const ServerRecord& server, const std::vector<std::string>& column_names)
 {
     if (is_usable_name(server))
-        return std::string(server.name());
-    const auto custom = server.custom_values();
+        return server.name;
+    const auto& custom = server.custom_values;
     std::size_t n = std::min(column_names.size(), custom.size());
     for (std::size_t i = 0; i < n; ++i) {
         if (!is_note_column(column_names[i]))
@@ -48,10 +48,10 @@ std::string server_display_name(const ServerRecord& server, const std::vector<st
         if (!value.empty())
             return value;
     }
-    auto purpose = text::trim(server.purpose());
-    if (!purpose.empty() && !text::ascii_iequal(purpose, "imported") && purpose != server.ip_address())
+    auto purpose = text::trim(server.purpose);
+    if (!purpose.empty() && !text::ascii_iequal(purpose, "imported") && purpose != server.ip_address)
         return purpose;
-    return std::string(server.ip_address());
+    return server.ip_address;
 }
 
 namespace {
@@ -70,7 +70,7 @@ Result<std::vector<std::string>> custom_column_names(sqlite3* db)
 void name_servers(std::vector<ServerRecord>& servers, const std::vector<std::string>& names, ServerNaming naming)
 {
     for (auto& s : servers)
-        s.set_name(naming == ServerNaming::Display ? server_display_name(s, names) : server_name_without_notes(s));
+        s.name = naming == ServerNaming::Display ? server_display_name(s, names) : server_name_without_notes(s);
 }
 
 }  // namespace
@@ -122,8 +122,8 @@ std::string service_display_name(const InventoryRecord& record, const ServerReco
         return name;
     auto protocol = ascii_upper(text::trim(d.protocol()));
     std::string label = protocol.empty() ? "Port " + std::string(d.ports()) : protocol;
-    if (text::ascii_iequal(name, "imported - " + label) || name == std::string(server->ip_address()) + " - " + label)
-        return std::string(server->name()) + " - " + label;
+    if (text::ascii_iequal(name, "imported - " + label) || name == server->ip_address + " - " + label)
+        return server->name + " - " + label;
     return name;
 }
 

@@ -30,9 +30,6 @@ struct ServerListRead {
     std::vector<ServerRecord> hidden;
 };
 Result<ServerListRead> read_server_list(sqlite3* db);
-// The same into `read`, whose records and names take the new values in the
-// memory they have, so that a repeated read allocates little. On failure `read` holds part of a read.
-Status read_server_list_into(sqlite3* db, ServerListRead& read);
 
 // The statements `read_server_list` runs, in order; each row's columns are
 // read as the storage reads them.

@@ -125,7 +125,7 @@ ResponsibilityInfo demo_context()
 Result<std::int64_t> find_demo_server_id(const std::vector<ServerRecord>& servers, std::string_view name)
 {
     for (const auto& s : servers)
-        if (s.name() == name)
+        if (s.name == name)
             return s.id;
     return fail(AppError::refused(kDemoHostMissingText));
 }

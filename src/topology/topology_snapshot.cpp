@@ -140,7 +140,7 @@ Result<std::vector<TopologyEntry>> list_topology_entries(sqlite3* db)
     businesses->clear();
     businesses->shrink_to_fit();
     for (const auto& s : *servers)
-        keyed.push_back({2, 0, {std::string(kServerType), std::string(s.name()), std::string(s.ip_address()), s.id}});
+        keyed.push_back({2, 0, {std::string(kServerType), s.name, s.ip_address, s.id}});
 
     // One document parsed at a time: the map keeps only its entries, never
     // the whole inventory. Newest first, as the inventory lists them.

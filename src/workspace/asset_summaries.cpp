@@ -75,7 +75,7 @@ std::string service_protocol_line(const InventoryRecord& record,
         if (it == servers.end())
             continue;
         line += first ? " · " : ", ";
-        line += it->second->name();
+        line += it->second->name;
         first = false;
     }
     return line;
@@ -123,11 +123,11 @@ void each_summary(const std::vector<ServerRecord>& servers, const std::vector<In
         AssetSummary s;
         s.resource_type = "server";
         s.resource_id = server.id;
-        s.name = server.name();
-        s.address = server.ip_address();
-        s.purpose = server.purpose();
-        s.tags = join_tags(server.tags());
-        s.environment = server.environment();
+        s.name = server.name;
+        s.address = server.ip_address;
+        s.purpose = server.purpose;
+        s.tags = join_tags(server.tags);
+        s.environment = server.environment;
         apply_context(s, contexts);
         sink(std::move(s));
     }

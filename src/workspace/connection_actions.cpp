@@ -24,7 +24,7 @@ std::vector<AssetConnectionAction> actions_of(const InventoryRecord& record, con
         for (const auto& server : servers)
             if (std::find(record.hosting_server_ids().begin(), record.hosting_server_ids().end(), server.id) !=
                 record.hosting_server_ids().end())
-                targets.push_back({std::string(server.name()), std::string(server.ip_address())});
+                targets.push_back({server.name, server.ip_address});
     }
     const bool labelled = targets.size() >= 2;
     std::vector<AssetConnectionAction> actions;

@@ -111,7 +111,7 @@ void server_names_field(std::string& out, std::string_view label, std::span<cons
             continue;
         if (!first)
             joined += ", ";
-        joined += server->name();
+        joined += server->name;
         first = false;
     }
     field(out, label, joined);
@@ -123,9 +123,9 @@ void type_block(std::string& out, const AssetSummary& s, int type_code, Handover
         const ServerRecord* server = data.servers.find(kServerCode, s.resource_id);
         if (!server)
             return;
-        field(out, "Status", server->status());
+        field(out, "Status", server->status);
         if (data.options.include_notes)
-            field(out, "Server purpose", server->purpose());
+            field(out, "Server purpose", server->purpose);
         else
             plain_field(out, "Server purpose", kOmittedFromExportText);
         return;

@@ -100,7 +100,7 @@ void name_pending_services(std::vector<InventoryRecord>& inventory, const Server
         if (host == by_id.end())
             continue;
         ServerRecord named = *host->second;
-        named.set_name(name_as(named, servers.column_names, naming));
+        named.name = name_as(named, servers.column_names, naming);
         r.details.set_name(service_display_name(r, &named));
     }
 }
@@ -209,7 +209,7 @@ Result<HandoverSources> load_handover_sources(sqlite3* db, std::string_view utc_
     // Services take their server's name before the servers are renamed.
     name_pending_services(sources.inventory, sources.servers, naming);
     for (ServerRecord& s : sources.servers.active)
-        s.set_name(name_as(s, sources.servers.column_names, naming));
+        s.name = name_as(s, sources.servers.column_names, naming);
 
     auto contexts = list_asset_contexts(db, utc_now);
     if (!contexts)

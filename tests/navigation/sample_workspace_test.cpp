@@ -62,7 +62,7 @@ protected:
     {
         QStringList names;
         for (const auto& r : window().servers()->serverRows().rows())
-            names.append(QString::fromStdString(std::string(r.record->name())));
+            names.append(QString::fromStdString(std::string(r.record->name)));
         return names;
     }
 

@@ -13,7 +13,7 @@ TEST(ServerDisplayName, FallbackOrder)
     const std::vector<std::string> columns{"Rack", " Notes ", "备注"};
     struct Case {
         const char* name;
-        ServerTexts server;
+        ServerRecord server;
         std::string shown;
     };
     const Case cases[] = {
@@ -35,7 +35,7 @@ TEST(ServerDisplayName, FallbackOrder)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(server_display_name(ServerRecord(1, c.server), columns), c.shown);
+        EXPECT_EQ(server_display_name(c.server, columns), c.shown);
     }
 }
 
@@ -53,10 +53,10 @@ TEST_F(ServerSummaries, ListsDisplayNamesByVisibility)
     auto archived = list_server_summaries(db(), true);
     ASSERT_TRUE(active && archived);
     ASSERT_EQ(active->size(), 2u);
-    EXPECT_EQ((*active)[0].name(), "mail relay");
-    EXPECT_EQ((*active)[1].name(), "db");
+    EXPECT_EQ((*active)[0].name, "mail relay");
+    EXPECT_EQ((*active)[1].name, "db");
     ASSERT_EQ(archived->size(), 1u);
-    EXPECT_EQ((*archived)[0].name(), "old box");
+    EXPECT_EQ((*archived)[0].name, "old box");
     EXPECT_EQ(one("SELECT name FROM server_records WHERE id = 1"), "imported");
 
     // Both lists from one read are the two lists read apart, under either naming.

@@ -8,7 +8,6 @@
 #include "call_log.h"
 #include "test_window.h"
 #include "storage/tags.h"
-#include "support/server_texts.h"
 
 // A window interface whose handlers only log the calls the list pages make
 // ("sort-servers 7"), so QML tests can check what a click asked for.
@@ -58,17 +57,18 @@ public:
         for (const QVariant& v : rows) {
             const QVariantMap m = v.toMap();
             auto text = [&m](const char* key) { return m.value(key).toString().toStdString(); };
-            pelvo::test::OwnedServerTexts t{.name = text("name"),
-                                            .ip = text("ipAddress"),
-                                            .ports = text("ports"),
-                                            .environment = text("environment"),
-                                            .status = text("status"),
-                                            .purpose = text("purpose"),
-                                            .tags = pelvo::split_stored_tags(text("tags"))};
-            for (const QString& v : m.value("customValues").toStringList())
-                t.custom.push_back(v.toStdString());
             const int id = m.value("id").toInt();
-            list.append({id, std::make_shared<const pelvo::ServerRecord>(id, t.views())});
+            pelvo::ServerRecord r{.id = id,
+                                  .name = text("name"),
+                                  .tags = pelvo::split_stored_tags(text("tags")),
+                                  .ip_address = text("ipAddress"),
+                                  .ports = text("ports"),
+                                  .environment = text("environment"),
+                                  .status = text("status"),
+                                  .purpose = text("purpose")};
+            for (const QString& v : m.value("customValues").toStringList())
+                r.custom_values.push_back(v.toStdString());
+            list.append({id, std::make_shared<const pelvo::ServerRecord>(std::move(r))});
         }
         if (byId)
             servers()->serverRows().syncRows(list);
@@ -81,9 +81,16 @@ public:
         QList<pelvo::SiteRow> list;
         for (const QVariant& v : rows) {
             const QVariantMap m = v.toMap();
-            list.append(pelvo::SiteRow{m.value("id").toInt(), m.value("name").toString(), m.value("url").toString(),
-                                       m.value("environment").toString(), m.value("status").toString(),
-                                       m.value("purpose").toString(), m.value("tags").toString()});
+            auto text = [&m](const char* key) { return m.value(key).toString().toStdString(); };
+            const int id = m.value("id").toInt();
+            list.append({id, std::make_shared<const pelvo::SiteRecord>(
+                                 pelvo::SiteRecord{.id = id,
+                                                   .name = text("name"),
+                                                   .url = text("url"),
+                                                   .environment = text("environment"),
+                                                   .status = text("status"),
+                                                   .purpose = text("purpose"),
+                                                   .tags = pelvo::split_stored_tags(text("tags"))})});
         }
         sites()->siteRows().resetRows(list);
         sites()->setSiteRowCount(static_cast<int>(list.size()));

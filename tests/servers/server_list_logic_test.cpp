@@ -16,15 +16,14 @@ namespace {
 
 ServerRow row(int id, const char* name, std::vector<std::string> tags)
 {
-    const std::string ip = "10.0.0." + std::to_string(id);
-    const std::string purpose = "purpose " + std::to_string(id);
-    return {id, std::make_shared<const ServerRecord>(id, ServerTexts{.name = name,
-                                                                     .tags = {tags.begin(), tags.end()},
-                                                                     .ip_address = ip,
-                                                                     .ports = "22, 443",
-                                                                     .environment = "Staging",
-                                                                     .status = "Active",
-                                                                     .purpose = purpose})};
+    return {id, std::make_shared<const ServerRecord>(ServerRecord{.id = id,
+                                                                  .name = name,
+                                                                  .tags = std::move(tags),
+                                                                  .ip_address = "10.0.0." + std::to_string(id),
+                                                                  .ports = "22, 443",
+                                                                  .environment = "Staging",
+                                                                  .status = "Active",
+                                                                  .purpose = "purpose " + std::to_string(id)})};
 }
 
 // The servers area with the calls the page makes replaced by hooks.

@@ -18,14 +18,15 @@ struct S {
 
 ServerRecord rec(const S& s)
 {
-    return ServerRecord(s.id, {.name = s.name,
-                               .tags = {s.tags.begin(), s.tags.end()},
-                               .ip_address = s.ip,
-                               .ports = s.ports,
-                               .environment = "production",
-                               .status = "active",
-                               .purpose = s.purpose,
-                               .custom_values = {s.custom.begin(), s.custom.end()}});
+    return {.id = s.id,
+            .name = s.name,
+            .tags = s.tags,
+            .ip_address = s.ip,
+            .ports = s.ports,
+            .environment = "production",
+            .status = "active",
+            .purpose = s.purpose,
+            .custom_values = s.custom};
 }
 
 std::vector<ServerRecord> recs(std::initializer_list<S> list)

@@ -37,6 +37,37 @@ std::vector<std::int32_t> ids(const SiteListView& v)
 
 }  // namespace
 
+// The search finds the lower-cased query inside one of a site's texts.
+TEST(SiteList, SearchFindsTheLoweredQueryInsideOneText)
+{
+    const SiteRecord docs{.id = 7, .name = "Docs", .url = "https://Docs.example", .environment = "Production",
+                          .status = "Active", .purpose = "", .tags = {"team", "ops"}};
+    const SiteRecord wiki{.id = 9, .name = "Wiki Ünïcode", .url = "https://wiki", .environment = "staging",
+                          .status = "Down", .purpose = "notes"};
+    struct Case {
+        const char* query;  // lower-cased, as the list passes it
+        bool docs;
+        bool wiki;
+    };
+    const Case cases[] = {
+        {"", true, true},
+        {"docs.example", true, false},   // lower-cased URL
+        {"production", true, false},
+        {"ops", true, false},            // a tag
+        {"ünïcode", false, true},        // beyond ASCII
+        {"activehttps", false, false},   // never across two texts
+        {"docsproduction", false, false},
+        {"teamops", false, false},
+        {"notes", false, true},
+        {"missing", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        EXPECT_EQ(site_matches(site_search_text(docs), c.query), c.docs);
+        EXPECT_EQ(site_matches(site_search_text(wiki), c.query), c.wiki);
+    }
+}
+
 TEST(SiteList, SortsAndSearch)
 {
     const std::vector<SiteRecord> sites{site(1, "docs", {"web", "wiki"}), site(2, "Docs"), site(3, "mail", {"Alpha"}),

@@ -76,8 +76,8 @@ TEST_F(Servers, NewServerGetsPortsDefaultsAndPendingSshInOneSave)
     auto list = list_servers_with_custom_values(db(), false);
     ASSERT_TRUE(list.has_value());
     ASSERT_EQ(list->size(), 1u);
-    EXPECT_EQ((*list)[0].custom_values().strings(), (Rows{"ops", ""}));
-    EXPECT_EQ((*list)[0].tags().strings(), (Rows{"web", "db"}));
+    EXPECT_EQ((*list)[0].custom_values, (Rows{"ops", ""}));
+    EXPECT_EQ((*list)[0].tags, (Rows{"web", "db"}));
 }
 
 TEST_F(Servers, PositionsKeepGrowingPastHiddenServers)
@@ -93,7 +93,7 @@ TEST_F(Servers, PositionsKeepGrowingPastHiddenServers)
     auto hidden = list_servers_with_custom_values(db(), true);
     ASSERT_TRUE(active && hidden);
     ASSERT_EQ(hidden->size(), 1u);
-    EXPECT_EQ((*hidden)[0].name(), "b");
+    EXPECT_EQ((*hidden)[0].name, "b");
     ASSERT_EQ(active->size(), 2u);
     EXPECT_EQ((*active)[0].id, a);
 }
@@ -122,7 +122,7 @@ TEST_F(Servers, EachListCarriesItsOwnServersCustomValues)
         ASSERT_TRUE(list.has_value());
         ASSERT_EQ(list->size(), 1u);
         EXPECT_EQ((*list)[0].id, c.id);
-        EXPECT_EQ((*list)[0].custom_values().strings(), c.values);
+        EXPECT_EQ((*list)[0].custom_values, c.values);
     }
 }
 
@@ -242,59 +242,6 @@ TEST_F(Servers, CellEdits)
     EXPECT_EQ(update_server_cell(db(), id + 50, 0, "x").error().kind, ErrorKind::Database);
 }
 
-// The refresh reads into the memory of an earlier read: whatever that read
-// held, the result is what a fresh read gives.
-TEST_F(Servers, ReadIntoAnEarlierReadGivesAFreshRead)
-{
-    const char* steps[] = {
-        "INSERT INTO server_custom_columns(name, value_type, position) VALUES ('Owner','text',0), ('Rack','text',1);"
-        "INSERT INTO server_records(name, tags, position, purpose, ip_address, ports) VALUES "
-        "('a','web, db, edge',0,'p','10.0.0.1','22'), ('b','',1,'p','10.0.0.2','22'), ('c','x',2,'p','10.0.0.3','22');"
-        "INSERT INTO server_custom_values(server_id, column_id, value) "
-        "SELECT s.id, c.id, s.name || ' ' || c.name || ' a value longer than a short string' "
-        "FROM server_records s, server_custom_columns c;",
-        // fewer servers, one hidden, fewer tags, a value gone, a column hidden
-        "DELETE FROM server_records WHERE name='c';"
-        "UPDATE server_records SET archived_at=CURRENT_TIMESTAMP WHERE name='b';"
-        "UPDATE server_records SET tags=' web ' WHERE name='a';"
-        "DELETE FROM server_custom_values WHERE server_id=(SELECT id FROM server_records WHERE name='a') "
-        "AND column_id=(SELECT id FROM server_custom_columns WHERE name='Rack');"
-        "UPDATE server_custom_columns SET hidden_at=CURRENT_TIMESTAMP WHERE name='Owner';",
-        // more servers and columns, the hidden one back
-        "UPDATE server_custom_columns SET hidden_at=NULL;"
-        "INSERT INTO server_custom_columns(name, value_type, position) VALUES ('Room','text',2);"
-        "UPDATE server_records SET archived_at=NULL;"
-        "INSERT INTO server_records(name, tags, position, purpose, ip_address, ports) VALUES "
-        "('d','p, q',3,'p','10.0.0.4','22'), ('e','',4,'p','10.0.0.5','22'), ('f','r',5,'p','10.0.0.6','22');",
-        // a far id, longer and multibyte texts, values of one column after another
-        "INSERT INTO server_records(id, name, tags, position, purpose, ip_address, ports) VALUES "
-        "(1000000000000,'\xE6\x9C\x8D\xE5\x8A\xA1 g',' caf\xC3\xA9 , x ',6,'a purpose longer than before','10.0.0.7','22');"
-        "INSERT OR REPLACE INTO server_custom_values(server_id, column_id, value) "
-        "SELECT s.id, c.id, '\xE2\x82\xAC ' || s.id || c.name FROM server_custom_columns c, server_records s "
-        "WHERE s.name <> 'e' ORDER BY c.id, s.id;",
-        // no columns, no servers
-        "DELETE FROM server_custom_columns; DELETE FROM server_records;",
-    };
-    ServerListRead reused;
-    int step = 0;
-    for (const char* sql : steps) {
-        SCOPED_TRACE(step++);
-        run_sql(db(), sql);
-        ASSERT_TRUE(read_server_list_into(db(), reused).has_value());
-        // The same servers read again stay where they are.
-        const char* first = reused.active.empty() ? nullptr : reused.active[0].name().data();
-        ASSERT_TRUE(read_server_list_into(db(), reused).has_value());
-        if (first) {
-            EXPECT_EQ(reused.active[0].name().data(), first);
-        }
-        auto fresh = read_server_list(db());
-        ASSERT_TRUE(fresh.has_value());
-        EXPECT_EQ(reused.column_names, fresh->column_names);
-        EXPECT_EQ(reused.active, fresh->active);
-        EXPECT_EQ(reused.hidden, fresh->hidden);
-    }
-}
-
 // Custom values land with their servers and columns however the values were
 // stored: by server, by column, for ids close together or far apart.
 TEST_F(Servers, CustomValuesLandWithTheirServersInAnyStoredOrder)
@@ -334,8 +281,8 @@ TEST_F(Servers, CustomValuesLandWithTheirServersInAnyStoredOrder)
             max_id = std::max(max_id, r.id);
         for (const auto& r : read->active) {
             const std::string id = std::to_string(r.id);
-            EXPECT_EQ(r.name(), "s" + id);
-            EXPECT_EQ(r.custom_values().strings(), (Rows{"A" + id, r.id == max_id ? "" : "B" + id}));
+            EXPECT_EQ(r.name, "s" + id);
+            EXPECT_EQ(r.custom_values, (Rows{"A" + id, r.id == max_id ? "" : "B" + id}));
         }
     }
 }

@@ -12,12 +12,20 @@ using namespace pelvo;
 
 namespace {
 
+SiteRow site(int id, const std::string& name)
+{
+    return {id, std::make_shared<const SiteRecord>(SiteRecord{.id = id,
+                                                              .name = name,
+                                                              .url = "https://s" + std::to_string(id) + ".example",
+                                                              .environment = "Production",
+                                                              .status = "Active"})};
+}
+
 QList<SiteRow> sites(int n)
 {
     QList<SiteRow> rows;
     for (int i = 1; i <= n; ++i)
-        rows.append(SiteRow{i, QStringLiteral("site %1").arg(i), QStringLiteral("https://s%1.example").arg(i),
-                            "Production", "Active", "", ""});
+        rows.append(site(i, "site " + std::to_string(i)));
     return rows;
 }
 
@@ -152,11 +160,7 @@ TEST(RowListModel, SyncByIdChangesOnlyWhatChanged)
         ChangeSpy spy(&model);
         QList<SiteRow> next;
         for (int id : c.ids) {
-            SiteRow r{id, QStringLiteral("site %1").arg(id), QStringLiteral("https://s%1.example").arg(id),
-                      "Production", "Active", "", ""};
-            if (id == c.renamed)
-                r.name = "renamed";
-            next.append(r);
+            next.append(site(id, id == c.renamed ? "renamed" : "site " + std::to_string(id)));
         }
         model.syncRows(next);
         EXPECT_EQ(spy.reset.count(), c.resets);
@@ -167,7 +171,7 @@ TEST(RowListModel, SyncByIdChangesOnlyWhatChanged)
         ASSERT_EQ(model.size(), static_cast<int>(c.ids.size()));
         for (int i = 0; i < model.size(); ++i) {
             EXPECT_EQ(model.at(i).id, c.ids[static_cast<std::size_t>(i)]);
-            EXPECT_EQ(model.at(i).name, next[i].name);
+            EXPECT_EQ(model.at(i).record->name, next[i].record->name);
         }
         if (c.changed == 1) {
             // Only the name role is reported.

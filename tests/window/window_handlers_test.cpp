@@ -33,13 +33,13 @@ protected:
 
 ServerRow server_row(int id, std::string name, std::vector<std::string> custom = {})
 {
-    const std::vector<std::string_view> custom_views(custom.begin(), custom.end());
-    return {id, std::make_shared<const ServerRecord>(id, ServerTexts{.name = name,
-                                                                     .tags = {"a", "b"},
-                                                                     .ip_address = "10.0.0.1",
-                                                                     .environment = "production",
-                                                                     .status = "active",
-                                                                     .custom_values = custom_views})};
+    return {id, std::make_shared<const ServerRecord>(ServerRecord{.id = id,
+                                                                  .name = std::move(name),
+                                                                  .tags = {"a", "b"},
+                                                                  .ip_address = "10.0.0.1",
+                                                                  .environment = "production",
+                                                                  .status = "active",
+                                                                  .custom_values = std::move(custom)})};
 }
 
 QList<qreal> qreals(std::initializer_list<qreal> v) { return QList<qreal>(v); }
@@ -218,10 +218,7 @@ TEST_F(HandlerTest, ServerColumnFitResizeAndStore)
 TEST_F(HandlerTest, SiteColumnsStayInTheWindow)
 {
     auto* s = w().sites();
-    SiteRow row;
-    row.id = 1;
-    row.url = QString(100, 'u');
-    s->siteRows().resetRows({row});
+    s->siteRows().resetRows({SiteRow{1, std::make_shared<const SiteRecord>(SiteRecord{.id = 1, .url = std::string(100, 'u')})}});
     s->fitSiteColumns();
     EXPECT_EQ(s->siteColumnWidths(), qreals({180, 420, 140, 120, 220, 180}));
     EXPECT_FLOAT_EQ(s->siteTableWidth(), 1448);
@@ -235,14 +232,9 @@ TEST_F(HandlerTest, CopyTableCellsAndFeedbackTimers)
 {
     w().attachPlatform(fakes.services());
     auto* sites = w().sites();
-    SiteRow a;
-    a.id = 3;
-    a.name = "Docs";
-    a.url = "https://docs.example";
-    SiteRow b;
-    b.id = 1;
-    b.name = "Wiki\tpage";
-    b.url = "https://wiki.example";
+    const SiteRow a{3, std::make_shared<const SiteRecord>(SiteRecord{.id = 3, .name = "Docs", .url = "https://docs.example"})};
+    const SiteRow b{
+        1, std::make_shared<const SiteRecord>(SiteRecord{.id = 1, .name = "Wiki\tpage", .url = "https://wiki.example"})};
     sites->siteRows().resetRows({a, b});
 
     w().copyTableCells(6, -1, 1);

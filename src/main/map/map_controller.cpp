@@ -514,13 +514,13 @@ void MapController::openMapNode(const QString& kind, int id)
     auto* s = m_app.servers();
     s->setEditingServerId(id);
     s->loadServerContext(id);
-    s->setServerName(to_qstring(server.name()));
-    s->setServerIpAddress(to_qstring(server.ip_address()));
-    s->setServerEnvironment(to_qstring(server.environment()));
-    s->setServerStatus(to_qstring(server.status()));
-    s->setServerPurpose(to_qstring(server.purpose()));
-    s->setServerTags(to_qstring(join_tags(server.tags())));
-    s->setServerPorts(to_qstring(server.ports()));
+    s->setServerName(to_qstring(server.name));
+    s->setServerIpAddress(to_qstring(server.ip_address));
+    s->setServerEnvironment(to_qstring(server.environment));
+    s->setServerStatus(to_qstring(server.status));
+    s->setServerPurpose(to_qstring(server.purpose));
+    s->setServerTags(to_qstring(join_tags(server.tags)));
+    s->setServerPorts(to_qstring(server.ports));
     s->setServerEditorOpen(true);
 }
 

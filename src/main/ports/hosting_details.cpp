@@ -72,12 +72,12 @@ Result<std::string> build_hosting_details(sqlite3* db, std::int64_t record_id)
         auto history = list_resource_history(db, "server", server_id);
         if (!history)
             return fail(history.error());
-        blocks.push_back({.name = std::string(server->name()),
-                          .ip_address = std::string(server->ip_address()),
-                          .environment = std::string(server->environment()),
-                          .status = std::string(server->status()),
-                          .tags = server->tags().strings(),
-                          .notes = std::string(server->purpose()),
+        blocks.push_back({.name = server->name,
+                          .ip_address = server->ip_address,
+                          .environment = server->environment,
+                          .status = server->status,
+                          .tags = server->tags,
+                          .notes = server->purpose,
                           .history = std::move(*history)});
     }
     return format_hosting_details(blocks);

@@ -25,7 +25,7 @@ bool passes_tag(const ServerRecord& r, const std::string& tag)
 {
     if (tag.empty())
         return true;
-    for (std::string_view t : r.tags())
+    for (std::string_view t : r.tags)
         if (text::ascii_iequal(t, tag))
             return true;
     return false;
@@ -43,8 +43,7 @@ struct Keyed {
 
 std::string_view custom_at(const ServerRecord& r, std::size_t c)
 {
-    const auto values = r.custom_values();
-    return c < values.size() ? values[c] : std::string_view();
+    return c < r.custom_values.size() ? std::string_view(r.custom_values[c]) : std::string_view();
 }
 
 }  // namespace
@@ -74,9 +73,9 @@ std::vector<std::size_t> server_sort_order(const std::vector<ServerRecord>& serv
         k.index = i;
         switch (column) {
         case 0: break;
-        case 1: k.address = address_key(s.ip_address()); break;
-        case 2: k.port = sorting::first_port_key(s.ports()); break;
-        case 6: k.text = join_tags(s.tags()); break;
+        case 1: k.address = address_key(s.ip_address); break;
+        case 2: k.port = sorting::first_port_key(s.ports); break;
+        case 6: k.text = join_tags(s.tags); break;
         default:
             if (custom && !beyond)
                 k.number = custom_number(custom_at(s, custom_index));
@@ -88,12 +87,12 @@ std::vector<std::size_t> server_sort_order(const std::vector<ServerRecord>& serv
         const ServerRecord& x = *a.record;
         const ServerRecord& y = *b.record;
         switch (column) {
-        case 0: return text::ascii_icompare(x.name(), y.name());
-        case 1: return compare_address_text(x.ip_address(), a.address, y.ip_address(), b.address);
+        case 0: return text::ascii_icompare(x.name, y.name);
+        case 1: return compare_address_text(x.ip_address, a.address, y.ip_address, b.address);
         case 2: return a.port < b.port ? -1 : (a.port > b.port ? 1 : 0);
-        case 3: return text::ascii_icompare(x.environment(), y.environment());
-        case 4: return text::ascii_icompare(x.status(), y.status());
-        case 5: return text::ascii_icompare(x.purpose(), y.purpose());
+        case 3: return text::ascii_icompare(x.environment, y.environment);
+        case 4: return text::ascii_icompare(x.status, y.status);
+        case 5: return text::ascii_icompare(x.purpose, y.purpose);
         case 6: return text::ascii_icompare(a.text, b.text);
         default:
             if (beyond)
@@ -121,17 +120,17 @@ ServerSearchText::ServerSearchText(const ServerRecord& r)
         m_folded += text::unicode_lower(field);
         m_ends.push_back(static_cast<std::uint32_t>(m_folded.size()));
     };
-    const auto tags = r.tags();
-    const auto custom = r.custom_values();
+    const auto& tags = r.tags;
+    const auto& custom = r.custom_values;
     m_ends.reserve(7 + tags.size() + custom.size());
-    add(r.name());
+    add(r.name);
     for (std::string_view t : tags)
         add(t);
-    add(r.ip_address());
-    add(r.ports());
-    add(r.environment());
-    add(r.status());
-    add(r.purpose());
+    add(r.ip_address);
+    add(r.ports);
+    add(r.environment);
+    add(r.status);
+    add(r.purpose);
     for (std::string_view v : custom)
         add(v);
     m_folded.shrink_to_fit();
@@ -208,7 +207,7 @@ std::vector<std::string> server_tag_chips(const std::vector<ServerRecord>& serve
 {
     LabelCatalog chips;
     for (const auto& s : servers)
-        for (std::string_view t : s.tags())
+        for (std::string_view t : s.tags)
             chips.add(t);
     return chips.take();
 }

@@ -4,13 +4,14 @@
 
 namespace pelvo {
 
-Result<ServerListFetch> fetch_server_list(sqlite3* db, ServerListRead spare)
+Result<ServerListFetch> fetch_server_list(sqlite3* db)
 {
     ServerListFetch fetched;
-    fetched.read = std::move(spare);
     db::ReadScope scope(db);
-    if (auto r = read_server_list_into(db, fetched.read); !r)
-        return fail(r.error());
+    auto read = read_server_list(db);
+    if (!read)
+        return fail(read.error());
+    fetched.read = std::move(*read);
     auto contexts = load_server_contact_texts(db);
     if (!contexts)
         return fail(contexts.error());

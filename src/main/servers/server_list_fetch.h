@@ -21,9 +21,8 @@ struct ServerListFetch {
     db::ReadStamp stamp;  // what the read read
 };
 
-// The servers with their contact texts; `spare` lends the memory of an
-// earlier read.
-Result<ServerListFetch> fetch_server_list(sqlite3* db, ServerListRead spare = {});
+// The servers with their contact texts.
+Result<ServerListFetch> fetch_server_list(sqlite3* db);
 
 // The list read on a read-only connection of its own. It stands for the
 // workspace's list only while nothing moved on the workspace's connection

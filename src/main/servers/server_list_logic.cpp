@@ -112,13 +112,13 @@ void ServerListLogic::editServer(int serverId)
     s->setServerEditorOpen(true);
     s->setEditingServerId(row.id);
     s->loadServerContext(row.id);
-    s->setServerName(to_qstring(r.name()));
-    s->setServerIpAddress(to_qstring(r.ip_address()));
-    s->setServerPorts(to_qstring(r.ports()));
-    s->setServerEnvironment(to_qstring(r.environment()));
-    s->setServerStatus(to_qstring(r.status()));
-    s->setServerPurpose(to_qstring(r.purpose()));
-    s->setServerTags(to_qstring(join_tags(r.tags())));
+    s->setServerName(to_qstring(r.name));
+    s->setServerIpAddress(to_qstring(r.ip_address));
+    s->setServerPorts(to_qstring(r.ports));
+    s->setServerEnvironment(to_qstring(r.environment));
+    s->setServerStatus(to_qstring(r.status));
+    s->setServerPurpose(to_qstring(r.purpose));
+    s->setServerTags(to_qstring(join_tags(r.tags)));
     m_app->status()->setStatusMessage(QString());
 }
 

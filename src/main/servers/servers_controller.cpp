@@ -24,7 +24,6 @@ void ServersController::attach(WorkspaceDb db, std::shared_ptr<ServerListState> 
     m_db = std::move(db);
     m_source.reset();
     m_shownFrom.reset();
-    m_spareRead = {};
     if (list)
         m_list = std::move(list);
 }
@@ -34,10 +33,7 @@ sqlite3* ServersController::db() const { return m_db->db(); }
 Status ServersController::refresh(ListChange change)
 {
     sqlite3* db = this->db();
-    // The read goes into the memory of the last read the list did not keep.
-    ServerListRead spare = std::move(m_spareRead);
-    m_spareRead = {};
-    auto fetched = fetch_server_list(db, std::move(spare));
+    auto fetched = fetch_server_list(db);
     if (!fetched)
         return fail(fetched.error());
     ++m_reads;
@@ -53,7 +49,6 @@ void ServersController::adopt(ServerListFetch fetched, ListChange change,
     // order, chips and search texts: the rows need no change.
     if (m_source && m_source->db == db && m_source->servers->holds(fetched.read, fetched.contexts)) {
         m_source->stamp = std::move(fetched.stamp);
-        m_spareRead = std::move(fetched.read);
         applySource(change);
         return;
     }
@@ -208,10 +203,10 @@ std::vector<float> ServersController::fitWidths() const
     for (const ServerRow& r : m_serverRows.rows()) {
         const ServerRecord& s = *r.record;
         ServerWidthRow w;
-        w.fixed = {std::string(s.name()), std::string(s.ip_address()), std::string(s.ports()),
-                   std::string(s.environment()), std::string(s.status()), std::string(s.purpose()),
-                   join_tags(s.tags())};
-        w.custom = s.custom_values().strings();
+        w.fixed = {s.name, s.ip_address, s.ports,
+                   s.environment, s.status, s.purpose,
+                   join_tags(s.tags)};
+        w.custom = s.custom_values;
         rows.push_back(std::move(w));
     }
     return compute_server_fit_widths(to_utf8_list(m_serverColumnTitles), rows);

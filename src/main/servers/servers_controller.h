@@ -229,8 +229,6 @@ private:
     };
     std::optional<Source> m_source;
     int m_reads = 0;
-    // A read that matched the list, kept for its memory: the next read fills it.
-    ServerListRead m_spareRead;
     // What the model shows: the read, the view and the rows as indices into it.
     std::shared_ptr<const ServerListSource> m_shownFrom;
     bool m_shownHidden = false;

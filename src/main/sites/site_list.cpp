@@ -70,24 +70,6 @@ std::vector<std::size_t> site_order(const std::vector<SiteRecord>& sites, std::i
     return order;
 }
 
-std::vector<std::uint32_t> site_order(const SiteTable& sites, std::int64_t sort)
-{
-    if (sort < 0)
-        sort = 0;
-    const std::int64_t column = sort / 2;
-    const bool descending = sort % 2 == 1;
-    std::vector<std::uint32_t> order(sites.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = static_cast<std::uint32_t>(i);
-    merge_sort_stable(order, [&](std::uint32_t a, std::uint32_t b) {
-        int c = text::ascii_icompare(sites.sort_key(a, column), sites.sort_key(b, column));
-        if (c == 0)
-            c = sites.id(a) < sites.id(b) ? -1 : (sites.id(a) > sites.id(b) ? 1 : 0);
-        return descending ? c > 0 : c < 0;
-    });
-    return order;
-}
-
 SiteRowData site_row_from_record(const SiteRecord& s)
 {
     return {clamp_row_id(s.id), s.name, s.url, s.environment, s.status, s.purpose, join_tags(s.tags)};

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "storage/site_table.h"
 #include "storage/sites.h"
 
 namespace pelvo {
@@ -46,9 +45,6 @@ bool site_matches(const SiteSearchText& text, const std::string& lowered_query);
 std::string site_query(const std::string& typed);
 // The order of `sites` for a sort choice (as sort_sites), as indices.
 std::vector<std::size_t> site_order(const std::vector<SiteRecord>& sites, std::int64_t sort);
-
-// The same order over a compact table.
-std::vector<std::uint32_t> site_order(const SiteTable& sites, std::int64_t sort);
 
 struct SiteListView {
     std::vector<SiteRowData> rows;

@@ -4,20 +4,20 @@
 
 #include "main/tables/grid_rows.h"
 #include "main/window/qt_text.h"
+#include "storage/tags.h"
 
 namespace pelvo {
 
 namespace {
 
-const RowText& own_text(const SiteRow& row, int column)
+const std::string& field_of(const SiteRecord& s, int column)
 {
     switch (column) {
-    case 0: return row.name;
-    case 1: return row.url;
-    case 2: return row.environment;
-    case 3: return row.status;
-    case 4: return row.purpose;
-    default: return row.tags;
+    case 0: return s.name;
+    case 1: return s.url;
+    case 2: return s.environment;
+    case 3: return s.status;
+    default: return s.purpose;
     }
 }
 
@@ -32,11 +32,9 @@ std::span<const char* const> RowTraits<SiteRow>::roles()
 
 QString site_row_text(const SiteRow& row, int column)
 {
-    if (!row.table)
-        return own_text(row, column).text();
-    if (column >= 0 && column < static_cast<int>(SiteTable::kFields))
-        return to_qstring(row.table->field(row.index, static_cast<std::size_t>(column)));
-    return to_qstring(row.table->joined_tags(row.index));
+    if (column >= 5)
+        return to_qstring(join_tags(row.record->tags));
+    return to_qstring(field_of(*row.record, column));
 }
 
 QVariant RowTraits<SiteRow>::value(const SiteRow& row, int field)
@@ -54,32 +52,17 @@ bool RowTraits<SiteRow>::same(const SiteRow& a, const SiteRow& b, int field)
         return a.id == b.id;
     if (field <= RowId || field > Tags)
         return true;
-    const int column = field - 1;
-    if (a.table && b.table) {
-        if (a.table == b.table && a.index == b.index)
-            return true;
-        if (column < static_cast<int>(SiteTable::kFields))
-            return a.table->field(a.index, static_cast<std::size_t>(column)) ==
-                   b.table->field(b.index, static_cast<std::size_t>(column));
-        if (a.table->tag_count(a.index) != b.table->tag_count(b.index))
-            return false;
-        for (std::size_t k = 0; k < a.table->tag_count(a.index); ++k)
-            if (a.table->tag(a.index, k) != b.table->tag(b.index, k))
-                return false;
+    if (a.record == b.record)
         return true;
-    }
-    if (!a.table && !b.table)
-        return own_text(a, column) == own_text(b, column);
-    return site_row_text(a, column) == site_row_text(b, column);
+    if (field == Tags)
+        return a.record->tags == b.record->tags;
+    return field_of(*a.record, field - 1) == field_of(*b.record, field - 1);
 }
 
-SiteRow site_row(const std::shared_ptr<const SiteTable>& table, std::size_t index)
+SiteRow site_row(const std::shared_ptr<const std::vector<SiteRecord>>& sites, std::size_t index)
 {
-    SiteRow row;
-    row.id = clamp_row_id(table->id(index));
-    row.table = table;
-    row.index = static_cast<std::uint32_t>(index);
-    return row;
+    const SiteRecord& s = (*sites)[index];
+    return {clamp_row_id(s.id), std::shared_ptr<const SiteRecord>(sites, &s)};
 }
 
 }  // namespace pelvo

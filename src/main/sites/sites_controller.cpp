@@ -25,13 +25,14 @@ void SitesController::attach(WorkspaceDb db, SiteListStateCell list)
 
 sqlite3* SitesController::db() const { return m_db->db(); }
 
-// Both lists of the last read (0 visible, 1 hidden) in their compact form,
-// and the orders of the sorts asked for since.
+// Both lists of the last read (0 visible, 1 hidden), the orders of the
+// sorts asked for since, and their search texts once a search asked.
 struct SitesController::KeptSites {
     sqlite3* db = nullptr;
     db::ReadStamp stamp;
-    std::shared_ptr<const SiteTable> sites[2];
-    std::map<std::int64_t, std::vector<std::uint32_t>> orders[2];
+    std::shared_ptr<const std::vector<SiteRecord>> sites[2];
+    std::map<std::int64_t, std::vector<std::size_t>> orders[2];
+    std::vector<SiteSearchText> search[2];
     int reads = 0;
 };
 
@@ -52,10 +53,10 @@ Status SitesController::keepSites(bool force)
     kept->reads = m_kept ? m_kept->reads + 1 : 1;
     db::ReadScope scope(db);
     for (int hidden = 0; hidden < 2; ++hidden) {
-        auto loaded = read_site_table(db, hidden == 1);
+        auto loaded = list_sites(db, hidden == 1);
         if (!loaded)
             return fail(loaded.error());
-        kept->sites[hidden] = std::make_shared<const SiteTable>(std::move(*loaded));
+        kept->sites[hidden] = std::make_shared<const std::vector<SiteRecord>>(std::move(*loaded));
     }
     auto stamp = scope.finish();
     if (!stamp)
@@ -71,16 +72,22 @@ Status SitesController::refresh(ListChange change)
         return r;
     KeptSites& kept = *m_kept;
     const int list = m_list->show_hidden ? 1 : 0;
-    const std::shared_ptr<const SiteTable>& sites = kept.sites[list];
+    const std::shared_ptr<const std::vector<SiteRecord>>& sites = kept.sites[list];
     const std::int64_t sort = m_list->sort < 0 ? 0 : m_list->sort;
     auto order = kept.orders[list].find(sort);
     if (order == kept.orders[list].end())
         order = kept.orders[list].emplace(sort, site_order(*sites, sort)).first;
     const std::string q = site_query(m_list->query);
+    std::vector<SiteSearchText>& search = kept.search[list];
+    if (!q.empty() && search.empty()) {
+        search.reserve(sites->size());
+        for (const SiteRecord& s : *sites)
+            search.push_back(site_search_text(s));
+    }
     QList<SiteRow> rows;
     rows.reserve(static_cast<qsizetype>(order->second.size()));
-    for (std::uint32_t i : order->second)
-        if (sites->matches(i, q))
+    for (std::size_t i : order->second)
+        if (q.empty() || site_matches(search[i], q))
             rows.append(site_row(sites, i));
     const int count = static_cast<int>(rows.size());
     if (change == ListChange::NewView || m_siteRows.size() == 0)
