@@ -233,7 +233,7 @@ TEST(RowListModel, APickTakesOutAndPutsInRangesAndLeavesTheRowsThatStay)
         ASSERT_EQ(model.size(), static_cast<int>(c.next.size()));
         for (int i = 0; i < model.size(); ++i) {
             EXPECT_EQ(model.at(i).id, c.next[static_cast<std::size_t>(i)]);
-            EXPECT_EQ(model.at(i).name, read[c.next[static_cast<std::size_t>(i)] - 1].name);
+            EXPECT_EQ(model.at(i).record->name, read[c.next[static_cast<std::size_t>(i)] - 1].record->name);
         }
         for (std::size_t k = 0; k < held.size(); ++k) {
             const bool kept = has(c.next, c.shown[k]);
