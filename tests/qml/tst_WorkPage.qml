@@ -397,6 +397,60 @@ Item {
             compare(api.calls, ["show-all-impact-suggestions 1"])
         }
 
+        // A row the list no longer shows, whether the item went, the list was
+        // replaced or the view scrolled past it, is read out by nothing, and
+        // every row in sight is read out with its buttons.
+        function test_rowsOutOfTheListAreReadOutByNothing() {
+            createPage(1240, 800)
+            inbox()
+            const many = []
+            for (let id = 1; id <= 40; ++id)
+                many.push({ id: id, title: "Work " + id, kind: "Task", status: "Ready" })
+            const list = find("workList")
+            // The titles and action buttons a screen reader finds in the rows made for the list.
+            const readable = () => {
+                list.forceLayout()
+                const names = []
+                const walk = item => {
+                    for (let i = 0; i < item.children.length; ++i) {
+                        const child = item.children[i]
+                        const name = child.objectName
+                        if ((name === "title" || name === "primaryAction" || name === "blockAction")
+                                && !AccessibilityProbe.states(child).invisible)
+                            names.push(name === "title" ? child.text : child.accessibleDescription)
+                        walk(child)
+                    }
+                }
+                walk(list.contentItem)
+                return names.sort()
+            }
+            const shown = () => {
+                const names = []
+                for (let i = 0; i < list.count; ++i) {
+                    const row = list.itemAtIndex(i)
+                    if (row !== null && row.y + row.height > list.contentY && row.y < list.contentY + list.height)
+                        names.push(row.title, "Start: " + row.title, "Block: " + row.title)
+                }
+                return names.sort()
+            }
+            const cases = [
+                { what: "items gone by id", rows: [many[4], many[6]], byId: true, scroll: 0 },
+                { what: "the list replaced", rows: [many[9]], byId: false, scroll: 0 },
+                { what: "scrolled past", rows: many, byId: true, scroll: 1200 },
+            ]
+            for (const c of cases) {
+                api.setWorkRowsForTest(many)
+                tryCompare(list, "count", many.length)
+                list.contentY = 0
+                compare(readable(), shown(), c.what + ": before")
+                verify(readable().length > 15, c.what + ": " + readable().length + " names")
+                api.setWorkRowsForTest(c.rows, c.byId)
+                tryCompare(list, "count", c.rows.length)
+                list.contentY = c.scroll
+                compare(readable(), shown(), c.what)
+            }
+        }
+
         function test_storedTextsShowAsPlainText() {
             createPage(1240, 800)
             inbox()

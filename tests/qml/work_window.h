@@ -127,7 +127,9 @@ public:
         m_calls.clear();
         emit callsChanged();
     }
-    Q_INVOKABLE void setWorkRowsForTest(const QVariantList& rows)
+    // Replaces the work list with rows given as plain objects, by id as a
+    // filter does when `byId`.
+    Q_INVOKABLE void setWorkRowsForTest(const QVariantList& rows, bool byId = false)
     {
         QList<pelvo::WorkRow> list;
         QList<pelvo::GridRow> grid;
@@ -140,7 +142,10 @@ public:
             grid.append({r.id, {r.title, r.kind, r.owner, r.status, r.priority, r.dueAt}});
             list.append(r);
         }
-        work()->workRows().resetRows(list);
+        if (byId)
+            work()->workRows().syncRows(list);
+        else
+            work()->workRows().resetRows(list);
         work()->workGridRows().resetRows(grid);
     }
     Q_INVOKABLE void setChecklistRowsForTest(const QVariantList& rows)

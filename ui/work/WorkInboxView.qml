@@ -120,6 +120,10 @@ Item {
                     model: view.work.workRows
                     // Rows beyond sight are made as they scroll in: opening the page makes only those it shows.
                     cacheBuffer: 0
+                    // A row scrolled or filtered out is kept and handed the next
+                    // item instead of made again: a search keystroke then stays
+                    // within a frame.
+                    reuseItems: true
                     boundsBehavior: Flickable.StopAtBounds
                     Accessible.role: Accessible.List
                     Accessible.name: "Work items"

@@ -37,6 +37,11 @@ Rectangle {
     border.color: Theme.focusColour
     activeFocusOnTab: true
 
+    // A row the list keeps for reuse is out of sight but would still be
+    // read out with its texts and buttons: hidden until the list shows it again.
+    ListView.onPooled: visible = false
+    ListView.onReused: visible = true
+
     Accessible.role: Accessible.ListItem
     Accessible.name: title + ", " + status + ", " + priority
     Accessible.description: "Activate to open work details."
