@@ -9,12 +9,6 @@
 
 namespace pelvo {
 
-namespace {
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
-
 void ServerListLogic::setApp(AppWindowInterface* app)
 {
     if (m_app == app)
@@ -54,10 +48,10 @@ void ServerListLogic::refreshTexts()
         hiddenCount = s->hiddenServerCount();
         tag = s->serverTagFilter().toStdString();
     }
-    QString title = qs(servers::list_title(hidden, tag));
-    QString tagCaption = qs(servers::tag_filter_caption(tag));
-    QString toggle = qs(servers::hidden_toggle_caption(hidden, hiddenCount));
-    QString empty = qs(servers::empty_list_text(hidden, any));
+    QString title = to_qstring(servers::list_title(hidden, tag));
+    QString tagCaption = to_qstring(servers::tag_filter_caption(tag));
+    QString toggle = to_qstring(servers::hidden_toggle_caption(hidden, hiddenCount));
+    QString empty = to_qstring(servers::empty_list_text(hidden, any));
     if (title == m_title && tagCaption == m_tagFilterCaption && toggle == m_hiddenToggleCaption && empty == m_emptyText)
         return;
     m_title = std::move(title);
@@ -76,7 +70,7 @@ void ServerListLogic::refreshCaptions()
         for (const QString& t : s->serverColumnTitles())
             titles.push_back(t.toStdString());
         for (const std::string& c : servers::custom_column_captions(titles, s->serverCustomColumnCount()))
-            captions.append(qs(c));
+            captions.append(to_qstring(c));
     }
     if (captions == m_customColumnCaptions)
         return;

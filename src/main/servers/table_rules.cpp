@@ -1,15 +1,9 @@
 #include "main/servers/table_rules.h"
 
 #include "main/servers/server_list_rules.h"
+#include "main/window/qt_text.h"
 
 namespace pelvo {
-
-namespace {
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-std::string utf8(const QString& s) { return s.toStdString(); }
-
-}  // namespace
 
 int TableRules::sortState(int current, int ascending, int descending)
 {
@@ -31,22 +25,22 @@ int TableRules::sortRequest(int current, int ascending, int descending)
 
 QString TableRules::sortLabel(const QString& caption, int current, int ascending, int descending)
 {
-    return qs(servers::sort_label(utf8(caption), servers::sort_state(current, ascending, descending)));
+    return to_qstring(servers::sort_label(to_utf8(caption), servers::sort_state(current, ascending, descending)));
 }
 
 QString TableRules::sortHint(int current, int ascending, int descending)
 {
-    return qs(servers::sort_hint(ascending >= 0, servers::sort_state(current, ascending, descending)));
+    return to_qstring(servers::sort_hint(ascending >= 0, servers::sort_state(current, ascending, descending)));
 }
 
 QString TableRules::headerDescription(int ascending)
 {
-    return qs(servers::header_description(ascending >= 0));
+    return to_qstring(servers::header_description(ascending >= 0));
 }
 
 QString TableRules::cellLabel(const QString& caption, const QString& value)
 {
-    return qs(servers::cell_label(utf8(caption), utf8(value)));
+    return to_qstring(servers::cell_label(to_utf8(caption), to_utf8(value)));
 }
 
 double TableRules::tagPopupHeight(int tagCount)
