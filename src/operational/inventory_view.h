@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -114,8 +115,8 @@ struct InventoryData {
 
 
 // The records made ready for the page once per read, in one block. A record
-// prepared from the shared read keeps a copy of its document (KeptDetails,
-// which shares the read's block) and reads its cells and card texts there;
+// prepared from the shared read shares its document with the read and reads
+// its cells and card texts there;
 // only what the document does not hold (its hosts as the grid and the card
 // show them, its contact head) lies in one pool, found through their ends.
 // A record appended with texts keeps them all in the pool. Texts that follow
@@ -173,7 +174,8 @@ public:
     void append(Entry entry, const std::vector<std::string>& texts);
     // Appends a record that reads its texts from its document: `hosts_cell`
     // and `detail_head` are the two kept texts it does not hold.
-    void append(Entry entry, KeptDetails details, std::string_view hosts_cell, std::string_view detail_head,
+    void append(Entry entry, std::shared_ptr<const KeptDetails> details, std::string_view hosts_cell,
+                std::string_view detail_head,
                 const std::vector<std::string>& hosts);
     void reserve(std::size_t records, std::size_t pool_bytes);
     void shrink_to_fit();
@@ -183,7 +185,7 @@ private:
     [[nodiscard]] std::string_view pooled(const Entry& e, std::uint32_t k) const;
 
     std::vector<Entry> m_entries;
-    std::vector<KeptDetails> m_details;  // per entry; empty for one that keeps its texts
+    std::vector<std::shared_ptr<const KeptDetails>> m_details;  // per entry; none for one that keeps its texts
     std::vector<std::uint32_t> m_ends;  // end of each text in the pool
     std::string m_pool;
 };

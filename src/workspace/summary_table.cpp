@@ -143,14 +143,14 @@ AssetSummaryView SummaryViews::operator[](std::size_t i) const
     case Kind::Service:
     case Kind::Domain: {
         const InventoryRecord& record = (*m_inventory)[row.source];
-        const KeptDetails& d = record.details;
+        const Details& d = record.details();
         v.resource_id = record.id;
-        v.name = d.name();
-        v.address = row.kind == Kind::Service ? own : d.name();
-        v.pending_confirmation = row.kind == Kind::Service && d.pending_confirmation();
-        v.purpose = d.notes();
-        v.tags = d.tags();
-        v.expires = d.expires();
+        v.name = d.name;
+        v.address = row.kind == Kind::Service ? own : d.name;
+        v.pending_confirmation = row.kind == Kind::Service && d.pending_confirmation;
+        v.purpose = d.notes;
+        v.tags = d.tags;
+        v.expires = d.expires;
         break;
     }
     case Kind::Business: {
