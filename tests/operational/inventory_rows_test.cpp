@@ -1,4 +1,4 @@
-// The page's prepared records in one pooled block: every kept text comes
+// The page's prepared records: every kept text comes
 // back as it went in, whatever its size or neighbours, the texts put
 // together from them read as the page shows them, and the shared read moves
 // kept documents over without losing them when the read fails half-way.
