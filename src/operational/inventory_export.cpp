@@ -80,32 +80,32 @@ Result<InventoryCsv> build_inventory_csv(sqlite3* db, const InventoryFilter& fil
             servers_text += it->second;
         }
         auto context = context_of(*contexts, r);
-        auto json = serialize_details(r.details.views());
+        auto json = serialize_details(r.details());
         if (!json)
             return fail(json.error());
         if (!matches_inventory_query(query, *json, servers_text, build_contact_search_text(context.context)))
             continue;
 
-        const auto& d = r.details;
+        const Details& d = r.details();
         const auto& c = context.context;
         const std::string fields[] = {
             r.kind == kServiceKind ? "Service" : "Domain",
-            std::string(d.name()),
-            std::string(d.address()),
-            std::string(d.version()),
-            std::string(d.ports()),
-            std::string(d.parent()),
-            std::string(d.registrar()),
-            std::string(d.registered()),
-            std::string(d.expires()),
-            std::string(d.cdn()),
+            std::string(d.name),
+            std::string(d.address),
+            std::string(d.version),
+            std::string(d.ports),
+            std::string(d.parent),
+            std::string(d.registrar),
+            std::string(d.registered),
+            std::string(d.expires),
+            std::string(d.cdn),
             servers_text,
-            std::string(d.tags()),
-            std::string(d.notes()),
+            std::string(d.tags),
+            std::string(d.notes),
             std::string(r.verified_at().value_or("")),
-            std::string(d.protocol()),
-            std::string(d.transport()),
-            d.pending_confirmation() ? "Pending" : "Confirmed",
+            std::string(d.protocol),
+            std::string(d.transport),
+            d.pending_confirmation ? "Pending" : "Confirmed",
             c.owner,
             c.backup_contact,
             c.environment,

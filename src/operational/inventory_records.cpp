@@ -99,6 +99,11 @@ struct HostRows {
         const auto [lo, hi] = std::equal_range(records.begin(), records.end(), record);
         return {servers.data() + (lo - records.begin()), static_cast<std::size_t>(hi - lo)};
     }
+    [[nodiscard]] std::vector<std::int64_t> copy_of(std::int64_t record) const
+    {
+        const auto ids = of(record);
+        return {ids.begin(), ids.end()};
+    }
 };
 
 Result<HostRows> read_host_rows(sqlite3* db)
@@ -129,12 +134,21 @@ Result<HostRows> read_host_rows(sqlite3* db)
 // Shows `r` under its hosting server's name where that applies.
 void name_after_host(InventoryRecord& r, const ServerIndex& servers)
 {
-    if (r.kind != kServiceKind || !r.details.pending_confirmation())
+    if (r.kind != kServiceKind || !r.details().pending_confirmation)
         return;
-    r.details.set_name(service_display_name(r, only_host(r, servers)));
+    show_under(r, service_display_name(r, only_host(r, servers)));
 }
 
 }  // namespace
+
+void show_under(InventoryRecord& record, std::string_view shown)
+{
+    if (shown == record.details().name)
+        return;
+    auto k = std::make_shared<KeptDetails>(record.document());
+    k->details.name = shown;
+    record.kept = std::move(k);
+}
 
 InventoryTexts::Stamp inventory_text_stamp(std::string_view text)
 {
@@ -153,7 +167,7 @@ Result<std::vector<InventoryRecord>> list_inventory_records(sqlite3* db)
 
 Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const std::vector<ServerRecord>& active,
                                                             const std::vector<ServerRecord>& archived,
-                                                            std::vector<InventoryRecord>& previous,
+                                                            const std::vector<InventoryRecord>& previous,
                                                             InventoryTexts& texts, std::optional<int> only_kind)
 {
     // Hosting rows first, so each record is finished as its row is read and
@@ -183,9 +197,6 @@ Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const s
 
     std::vector<InventoryRecord> records;
     InventoryTexts out;
-    // Records taken whole from `previous` (new index, previous index), to be
-    // given back if the read fails.
-    std::vector<std::pair<std::size_t, std::size_t>> taken;
     const auto expected = static_cast<std::size_t>(*count);
     records.reserve(expected);
     out.texts.reserve(expected);
@@ -196,55 +207,55 @@ Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const s
             return fail(AppError::refused("Inventory exceeds the 5000-record limit"));
         InventoryRecord r;
         std::string_view data;
-        KeptTexts t;
-        if (auto s = db::read_row(row, r.id, r.kind, data, r.has_credentials, r.hidden, t.verified_at,
-                                  r.needs_verification, t.updated_at);
+        std::optional<std::string_view> verified_at;
+        std::string_view updated_at;
+        if (auto s = db::read_row(row, r.id, r.kind, data, r.has_credentials, r.hidden, verified_at,
+                                  r.needs_verification, updated_at);
             !s)
             return fail(s.error());
         if (only_kind && (r.kind == kServiceKind) != (*only_kind == kServiceKind))
             return {};
-        t.hosting_server_ids = hosts->of(r.id);
+        const auto hosting = hosts->of(r.id);
         const auto stamp = inventory_text_stamp(data);
         const auto kept = before.find(r.id);
         if (kept && texts.texts[*kept] == stamp) {
-            InventoryRecord& was = previous[*kept];
-            const KeptDetails& d = was.details;
-            if (was.kind == r.kind && d.updated_at() == t.updated_at && d.verified_at() == t.verified_at &&
-                std::ranges::equal(d.hosting_server_ids(), t.hosting_server_ids) &&
-                (r.kind != kServiceKind || !d.pending_confirmation() ||
-                 service_display_name(was, only_host(was, servers)) == d.name())) {
-                // Unchanged as a whole: moved, not copied, until the read
-                // has succeeded.
-                r.details = std::move(was.details);
-                taken.emplace_back(records.size(), *kept);
+            const InventoryRecord& was = previous[*kept];
+            const KeptDetails& d = was.document();
+            if (was.kind == r.kind && d.updated_at == updated_at && d.verified_at == verified_at &&
+                std::ranges::equal(d.hosting_server_ids, hosting) &&
+                (r.kind != kServiceKind || !d.details.pending_confirmation ||
+                 service_display_name(was, only_host(was, servers)) == d.details.name)) {
+                // Unchanged as a whole.
+                r.kept = was.kept;
             } else {
                 // The same document under other dates or servers.
-                t.details = d.views();
-                t.details.texts[0] = d.stored_name();
-                r.details = KeptDetails(t);
+                auto k = std::make_shared<KeptDetails>(d);
+                k->details.name = k->stored_name;
+                k->updated_at = updated_at;
+                k->verified_at = verified_at;
+                k->hosting_server_ids = hosts->copy_of(r.id);
+                r.kept = std::move(k);
                 name_after_host(r, servers);
             }
         } else {
             // One unreadable document must not hide all the others; the
             // start-up notice names it.
-            auto parsed = parse_details(data, [&](const DetailsViews& v) {
-                t.details = v;
-                r.details = KeptDetails(t);
-            });
+            auto parsed = parse_details(data);
             if (!parsed)
                 return {};
+            auto k = std::make_shared<KeptDetails>(kept_as_stored(std::move(*parsed)));
+            k->updated_at = updated_at;
+            k->verified_at = verified_at;
+            k->hosting_server_ids = hosts->copy_of(r.id);
+            r.kept = std::move(k);
             name_after_host(r, servers);
         }
         records.push_back(std::move(r));
         out.texts.push_back(stamp);
         return {};
     });
-    if (!read) {
-        // A failed read leaves `previous` as it was.
-        for (const auto& [now, was] : taken)
-            previous[was].details = std::move(records[now].details);
+    if (!read)
         return fail(read.error());
-    }
     if (only_kind) {
         // Reserved for every kind.
         records.shrink_to_fit();

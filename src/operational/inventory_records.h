@@ -4,8 +4,8 @@
 // and verification routines use.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,15 +25,25 @@ struct InventoryRecord {
     bool has_credentials = false;
     bool hidden = false;
     bool needs_verification = true;
-    // The document's texts (under the shown name), the dates and the
-    // hosting servers.
-    KeptDetails details;
+    // The document (under the shown name), the dates and the hosting
+    // servers; never changed once made, so copies of the record share it.
+    std::shared_ptr<const KeptDetails> kept;
 
-    [[nodiscard]] std::optional<std::string_view> verified_at() const { return details.verified_at(); }
-    [[nodiscard]] std::string_view updated_at() const { return details.updated_at(); }
+    [[nodiscard]] const KeptDetails& document() const { return kept ? *kept : kNoDocument; }
+    [[nodiscard]] const Details& details() const { return document().details; }
+    [[nodiscard]] const std::string& stored_name() const { return document().stored_name; }
+    [[nodiscard]] const std::optional<std::string>& verified_at() const { return document().verified_at; }
+    [[nodiscard]] const std::string& updated_at() const { return document().updated_at; }
     // Ascending.
-    [[nodiscard]] std::span<const std::int64_t> hosting_server_ids() const { return details.hosting_server_ids(); }
+    [[nodiscard]] const std::vector<std::int64_t>& hosting_server_ids() const { return document().hosting_server_ids; }
+
+private:
+    static inline const KeptDetails kNoDocument{};
 };
+
+// Shows the record under another name (a pending service under its hosting
+// server's); its stored name stays. The other copies keep the name they had.
+void show_under(InventoryRecord& record, std::string_view shown);
 
 // Every record, hidden ones included, newest first. More than 5000 records
 // is refused; a record whose `data` text cannot be read is left out (the
@@ -55,13 +65,12 @@ struct InventoryTexts {
 InventoryTexts::Stamp inventory_text_stamp(std::string_view text);
 // The same list, named after the given servers (active, then archived); a
 // document whose text has the stamp `texts` holds for it in `previous` is not
-// parsed again but moved over from `previous`, which is left with empty
-// details (and given them back when the read fails). On success `texts` is
-// replaced by the new read's. With `only_kind` (0 services, any other value
+// parsed again but shared with `previous`. On success `texts` is replaced by
+// the new read's. With `only_kind` (0 services, any other value
 // domains) the records of the other kind are left out; the limit still counts them.
 Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const std::vector<ServerRecord>& active,
                                                             const std::vector<ServerRecord>& archived,
-                                                            std::vector<InventoryRecord>& previous,
+                                                            const std::vector<InventoryRecord>& previous,
                                                             InventoryTexts& texts,
                                                             std::optional<int> only_kind = std::nullopt);
 // Names the records of such a read after other servers.

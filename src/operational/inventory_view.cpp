@@ -16,9 +16,6 @@ constexpr std::array<std::size_t, kRecordColumns> kServiceMinWidths{18, 22, 7, 1
 constexpr std::array<std::size_t, kRecordColumns> kDomainMinWidths{22, 22, 18, 16, 12, 12, 12};
 constexpr std::array<std::size_t, kRecordColumns> kMaxWidths{40, 40, 24, 24, 24, 24, 24};
 
-// Records whose texts size the pool of a prepared list.
-constexpr std::size_t kPoolSample = 64;
-
 constexpr std::string_view kMiddleDot = "\xC2\xB7";
 constexpr std::string_view kArrow = " \xE2\x86\x92 ";
 
@@ -92,22 +89,22 @@ std::string_view service_status(bool pending, bool verified)
 void kept_texts(const InventoryRecord& r, std::string hosts, const AssetContextRecord& context,
                 std::vector<std::string>& out)
 {
-    const auto& d = r.details;
+    const Details& d = r.details();
     out.clear();
     if (r.kind == kServiceKind)
         // The status cell follows from the entry's flags.
-        out.insert(out.end(), {std::string(d.name()), std::move(hosts), std::string(d.ports()),
-                               std::string(d.protocol()), std::string(d.version()), std::string(),
-                               std::string(d.tags())});
+        out.insert(out.end(), {std::string(d.name), std::move(hosts), std::string(d.ports),
+                               std::string(d.protocol), std::string(d.version), std::string(),
+                               std::string(d.tags)});
     else
-        out.insert(out.end(), {std::string(d.name()), std::move(hosts), std::string(d.parent()),
-                               std::string(d.registrar()), std::string(d.expires()), std::string(d.cdn()),
-                               std::string(d.tags())});
+        out.insert(out.end(), {std::string(d.name), std::move(hosts), std::string(d.parent),
+                               std::string(d.registrar), std::string(d.expires), std::string(d.cdn),
+                               std::string(d.tags)});
     std::string head = format_contact_summary(context.context) + " | " + format_check_status(context) + " | ";
     // Most records have no context: their common head is not kept each.
     out.push_back(head == InventoryRows::no_context_head() ? std::string() : std::move(head));
-    out.emplace_back(r.kind == kServiceKind ? d.address() : std::string_view());
-    out.emplace_back(d.notes());
+    out.emplace_back(r.kind == kServiceKind ? d.address : std::string_view());
+    out.emplace_back(d.notes);
     out.emplace_back(r.updated_at());
     out.emplace_back(r.verified_at().value_or(""));
 }
@@ -151,17 +148,17 @@ public:
     {
         if (m_inNames)
             return true;
-        const auto& d = r.details;
+        const Details& d = r.details();
         if (!m_byParts) {
-            auto json = serialize_details(d.views());
+            auto json = serialize_details(d);
             if (!json)
                 return false;
             m_text = std::move(*json);
         } else {
-            for (const std::string_view part : d.views().texts)
-                if (part_has(part))
+            for (const auto text : kDetailsTexts)
+                if (part_has(d.*text))
                     return true;
-            m_text = m_ends[d.pending_confirmation() ? 1 : 0];
+            m_text = m_ends[d.pending_confirmation ? 1 : 0];
         }
         m_text += ' ';
         m_text += hosts;
@@ -229,7 +226,7 @@ std::vector<InventoryCard> build_relation_rows(const InventoryData& data, const 
     std::unordered_map<std::int64_t, const InventoryRecord*> by_id;
     for (const auto& r : data.records)
         by_id.emplace(r.id, &r);
-    auto end_text = [](const InventoryRecord& r) { return std::string(r.details.name()) + (r.hidden ? " [hidden]" : ""); };
+    auto end_text = [](const InventoryRecord& r) { return std::string(r.details().name) + (r.hidden ? " [hidden]" : ""); };
     std::vector<InventoryCard> out;
     for (const auto& rel : relations) {
         auto source = by_id.find(rel.source_id);
@@ -283,36 +280,31 @@ bool matches_inventory_query(std::string_view query, std::string_view details_js
     return haystack.find(query) != std::string::npos;
 }
 
-std::string_view InventoryRows::pooled(const Entry& e, std::uint32_t k) const
-{
-    const std::size_t at = e.first + k;
-    const std::size_t begin = at == 0 ? 0 : m_ends[at - 1];
-    return std::string_view(m_pool).substr(begin, m_ends[at] - begin);
-}
-
 std::string_view InventoryRows::text(std::size_t i, std::uint32_t which) const
 {
     const Entry& e = m_entries[i];
+    const std::vector<std::string>& own = m_own[i];
     if (!e.viewed)
-        return pooled(e, which);
-    // The pool holds the hosts cell, the detail head, then the card's hosts;
+        return which < own.size() ? std::string_view(own[which]) : std::string_view();
+    // It keeps the hosts cell, the detail head, then the card's hosts;
     // the rest is read as kept_texts takes it from the document.
-    const KeptDetails& d = m_details[i];
+    const KeptDetails& k = *m_details[i];
+    const Details& d = k.details;
     const bool service = e.kind == kServiceKind;
     switch (which) {
-    case 0: return d.name();
-    case 1: return pooled(e, 0);
-    case 2: return service ? d.ports() : d.parent();
-    case 3: return service ? d.protocol() : d.registrar();
-    case 4: return service ? d.version() : d.expires();
-    case 5: return service ? std::string_view() : d.cdn();
-    case 6: return d.tags();
-    case kDetailHead: return pooled(e, 1);
-    case kAddress: return service ? d.address() : std::string_view();
-    case kNotes: return d.notes();
-    case kUpdated: return d.updated_at();
-    case kVerifiedAt: return d.verified_at().value_or(std::string_view());
-    default: return pooled(e, which - kFixedTexts + 2);
+    case 0: return d.name;
+    case 1: return own[0];
+    case 2: return service ? d.ports : d.parent;
+    case 3: return service ? d.protocol : d.registrar;
+    case 4: return service ? d.version : d.expires;
+    case 5: return service ? std::string_view() : d.cdn;
+    case 6: return d.tags;
+    case kDetailHead: return own[1];
+    case kAddress: return service ? d.address : std::string_view();
+    case kNotes: return d.notes;
+    case kUpdated: return k.updated_at;
+    case kVerifiedAt: return k.verified_at ? std::string_view(*k.verified_at) : std::string_view();
+    default: return which - kFixedTexts + 2 < own.size() ? std::string_view(own[which - kFixedTexts + 2]) : std::string_view();
     }
 }
 
@@ -410,54 +402,40 @@ InventoryCard InventoryRows::card(std::size_t i) const
 
 void InventoryRows::append(Entry entry, const std::vector<std::string>& texts)
 {
-    entry.first = static_cast<std::uint32_t>(m_ends.size());
     entry.hosts = static_cast<std::uint32_t>(texts.size() - kFixedTexts);
     entry.viewed = false;
-    for (const auto& t : texts) {
-        m_pool += t;
-        m_ends.push_back(static_cast<std::uint32_t>(m_pool.size()));
-    }
     m_entries.push_back(entry);
     m_details.emplace_back();
+    m_own.push_back(texts);
 }
 
-void InventoryRows::append(Entry entry, KeptDetails details, std::string_view hosts_cell,
+void InventoryRows::append(Entry entry, std::shared_ptr<const KeptDetails> details, std::string_view hosts_cell,
                            std::string_view detail_head, const std::vector<std::string>& hosts)
 {
-    entry.first = static_cast<std::uint32_t>(m_ends.size());
     entry.hosts = static_cast<std::uint32_t>(hosts.size());
     entry.viewed = true;
-    const auto keep = [this](std::string_view t) {
-        m_pool += t;
-        m_ends.push_back(static_cast<std::uint32_t>(m_pool.size()));
-    };
-    keep(hosts_cell);
-    keep(detail_head);
-    for (const auto& h : hosts)
-        keep(h);
+    std::vector<std::string> own;
+    own.reserve(2 + hosts.size());
+    own.emplace_back(hosts_cell);
+    own.emplace_back(detail_head);
+    own.insert(own.end(), hosts.begin(), hosts.end());
     m_entries.push_back(entry);
     m_details.push_back(std::move(details));
+    m_own.push_back(std::move(own));
 }
 
-void InventoryRows::reserve(std::size_t records, std::size_t pool_bytes)
+void InventoryRows::reserve(std::size_t records)
 {
-    if (records != 0) {
-        m_entries.reserve(records);
-        m_details.reserve(records);
-        // The two kept texts and a host each.
-        m_ends.reserve(records * 3);
-    }
-    m_pool.reserve(pool_bytes);
+    m_entries.reserve(records);
+    m_details.reserve(records);
+    m_own.reserve(records);
 }
 
 void InventoryRows::shrink_to_fit()
 {
     m_entries.shrink_to_fit();
     m_details.shrink_to_fit();
-    m_ends.shrink_to_fit();
-    // Only a pool far from its estimate is worth the copy.
-    if (m_pool.capacity() - m_pool.size() > m_pool.size() / 4)
-        m_pool.shrink_to_fit();
+    m_own.shrink_to_fit();
 }
 
 Result<InventoryRows> prepare_inventory_rows(const InventoryData& data, std::optional<int> kind)
@@ -469,27 +447,22 @@ Result<InventoryRows> prepare_inventory_rows(const InventoryData& data, std::opt
         kind ? static_cast<std::size_t>(std::ranges::count_if(data.records, taken)) : data.records.size();
     const ServerIndex servers(data);
     InventoryRows out;
-    out.reserve(count, 0);
+    out.reserve(count);
     std::vector<std::string> texts;
-    std::size_t pool_bytes = 0;
     for (std::size_t at = 0; at < data.records.size(); ++at) {
         const auto& r = data.records[at];
         if (!taken(r))
             continue;
-        // Sized once from the first records, so the pool is neither copied
-        // as it grows nor shrunk by a copy at the end.
-        if (out.size() == kPoolSample)
-            out.reserve(0, pool_bytes / kPoolSample * count * 9 / 8);
         // The search serializes the details again: a record that cannot be
         // is refused here, before anything is shown.
-        if (auto json = serialize_details(r.details.views()); !json)
+        if (auto json = serialize_details(r.details()); !json)
             return fail(json.error());
         InventoryRows::Entry e;
         e.id = r.id;
         e.record = static_cast<std::uint32_t>(at);
         e.kind = r.kind;
         e.hidden = r.hidden;
-        e.pending = r.details.pending_confirmation();
+        e.pending = r.details().pending_confirmation;
         e.verified = !r.needs_verification;
         e.checked_once = r.verified_at().has_value();
         kept_texts(r, hosts_text(r, servers), context_of(data.contexts, r), texts);
@@ -501,11 +474,8 @@ Result<InventoryRows> prepare_inventory_rows(const InventoryData& data, std::opt
             e.widths[c] = static_cast<std::uint16_t>(std::min<std::size_t>(chars, 0xFFFF));
         }
         const auto hosts = card_hosts(r, servers);
-        pool_bytes += texts[1].size() + texts[InventoryRows::kDetailHead].size();
-        for (const auto& h : hosts)
-            pool_bytes += h.size();
-        // Every other text is the document's: the copy shares its block.
-        out.append(e, r.details, texts[1], texts[InventoryRows::kDetailHead], hosts);
+        // Every other text is the document's, shared with the read.
+        out.append(e, r.kept, texts[1], texts[InventoryRows::kDetailHead], hosts);
     }
     out.shrink_to_fit();
     return out;
@@ -594,8 +564,8 @@ InventoryView build_inventory_view_extras(const InventoryData& data, const std::
             continue;
         if (r.id == input.relation_target_id)
             view.relation_target_index = static_cast<int>(view.relation_targets.size());
-        view.relation_targets.push_back({std::string(r.details.name()), r.id, false});
-        view.relation_target_labels.emplace_back(r.details.name());
+        view.relation_targets.push_back({std::string(r.details().name), r.id, false});
+        view.relation_target_labels.emplace_back(r.details().name);
     }
 
     view.relation_rows = build_relation_rows(data, relations);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -114,18 +115,17 @@ struct InventoryData {
 
 
 // The records made ready for the page once per read, in one block. A record
-// prepared from the shared read keeps a copy of its document (KeptDetails,
-// which shares the read's block) and reads its cells and card texts there;
-// only what the document does not hold (its hosts as the grid and the card
-// show them, its contact head) lies in one pool, found through their ends.
-// A record appended with texts keeps them all in the pool. Texts that follow
+// prepared from the shared read shares its document with the read and reads
+// its cells and card texts there; it keeps only what the document does not
+// hold (its hosts as the grid and the card show them, its contact head). A
+// record appended with texts keeps them all. Texts that follow
 // from others (a card's summary and detail, the status and verification
 // lines) are put together when asked for, and the search reads the shared
 // read itself, so nothing is kept twice. Views hand the texts out, valid
 // while this block lives: the shared read may move on meanwhile.
 class InventoryRows {
 public:
-    // The texts every record keeps, in pool order; its card's host texts follow.
+    // The texts every record keeps, in order; its card's host texts follow.
     enum Text : std::uint32_t {
         kDetailHead = kRecordColumns,  // "<contact> | <check status> | ", the card detail before the notes;
                                        // empty for a record with no context
@@ -138,7 +138,6 @@ public:
     struct Entry {
         std::int64_t id = 0;
         std::uint32_t record = 0; // its place among the read's records
-        std::uint32_t first = 0;  // its first text among `m_ends`
         std::uint32_t hosts = 0;
         std::int32_t kind = kServiceKind;
         bool hidden = false;
@@ -173,19 +172,16 @@ public:
     void append(Entry entry, const std::vector<std::string>& texts);
     // Appends a record that reads its texts from its document: `hosts_cell`
     // and `detail_head` are the two kept texts it does not hold.
-    void append(Entry entry, KeptDetails details, std::string_view hosts_cell, std::string_view detail_head,
+    void append(Entry entry, std::shared_ptr<const KeptDetails> details, std::string_view hosts_cell,
+                std::string_view detail_head,
                 const std::vector<std::string>& hosts);
-    void reserve(std::size_t records, std::size_t pool_bytes);
+    void reserve(std::size_t records);
     void shrink_to_fit();
 
 private:
-    // The `k`th text the entry keeps in the pool.
-    [[nodiscard]] std::string_view pooled(const Entry& e, std::uint32_t k) const;
-
     std::vector<Entry> m_entries;
-    std::vector<KeptDetails> m_details;  // per entry; empty for one that keeps its texts
-    std::vector<std::uint32_t> m_ends;  // end of each text in the pool
-    std::string m_pool;
+    std::vector<std::shared_ptr<const KeptDetails>> m_details;  // per entry; none for one that keeps its texts
+    std::vector<std::vector<std::string>> m_own;  // per entry, the texts it keeps itself
 };
 
 // Every record, each at its own place, or only those of one kind (the page

@@ -31,27 +31,12 @@ AssetContextRecord empty_context(int kind, std::int64_t id)
 
 InventoryRecordForm record_form_of(const InventoryRecord& record)
 {
-    const auto& d = record.details;
     InventoryRecordForm f;
-    f.name = d.name();
-    f.address = d.address();
-    f.version = d.version();
-    f.ports = d.ports();
-    f.parent = d.parent();
-    f.registrar = d.registrar();
-    f.registered = d.registered();
-    f.expires = d.expires();
-    f.cdn = d.cdn();
-    f.notes = d.notes();
-    f.tags = d.tags();
-    f.business = d.business();
-    f.protocol = d.protocol();
-    f.transport = d.transport();
+    f.details = record.details();
     f.verified_at = record.verified_at().value_or("");
     f.id = record.id;
     f.kind = record.kind;
     f.has_credentials = record.has_credentials;
-    f.pending_confirmation = d.pending_confirmation();
     return f;
 }
 
@@ -64,21 +49,7 @@ InventoryRecordForm empty_record_form(int kind)
 
 Details details_of(const InventoryRecordForm& f)
 {
-    Details d;
-    d.name = f.name;
-    d.address = f.address;
-    d.version = f.version;
-    d.ports = f.ports;
-    d.parent = f.parent;
-    d.registrar = f.registrar;
-    d.registered = f.registered;
-    d.expires = f.expires;
-    d.cdn = f.cdn;
-    d.business = f.business;
-    d.tags = f.tags;
-    d.notes = f.notes;
-    d.protocol = f.protocol;
-    d.transport = f.transport;
+    Details d = f.details;
     d.pending_confirmation = false;
     return d;
 }

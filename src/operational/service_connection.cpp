@@ -123,10 +123,6 @@ Result<ConnectionTarget> build_service_connection_target(const Details& details,
     return connection_target(details.pending_confirmation, details.ports, details.protocol, address);
 }
 
-Result<ConnectionTarget> build_service_connection_target(const KeptDetails& details, std::string_view address)
-{
-    return connection_target(details.pending_confirmation(), details.ports(), details.protocol(), address);
-}
 
 Result<ConnectionTarget> service_connection_for_record(sqlite3* db, std::int64_t record_id)
 {
@@ -138,7 +134,7 @@ Result<ConnectionTarget> service_connection_for_record(sqlite3* db, std::int64_t
     });
     if (it == records->end())
         return fail(AppError::refused("Save and select a service first"));
-    std::string address(it->details.address());
+    std::string address(it->details().address);
     if (address.empty() && it->hosting_server_ids().size() == 1) {
         auto ip = db::query_text(db, "SELECT ip_address FROM server_records WHERE id=?1",
                                  it->hosting_server_ids().front());
@@ -146,7 +142,7 @@ Result<ConnectionTarget> service_connection_for_record(sqlite3* db, std::int64_t
             return fail(ip.error());
         address = ip->value_or("");
     }
-    return build_service_connection_target(it->details, address);
+    return build_service_connection_target(it->details(), address);
 }
 
 }  // namespace pelvo

@@ -10,7 +10,6 @@
 
 #include "storage/app_error.h"
 #include "storage/inventory_details.h"
-#include "storage/kept_details.h"
 
 struct sqlite3;
 
@@ -39,7 +38,6 @@ inline constexpr const char* kBrowserOpenFailedText = "Could not open the servic
 // confirmation, not exactly one port from 1 to 65535, or a host that is not a
 // plain name or IP address (a ":" is allowed only in an IPv6 literal).
 Result<ConnectionTarget> build_service_connection_target(const Details& details, std::string_view address);
-Result<ConnectionTarget> build_service_connection_target(const KeptDetails& details, std::string_view address);
 
 // The target of the visible service with that id: its address, or the IP
 // address of its one hosting server when the address is empty.

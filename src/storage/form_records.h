@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "storage/inventory_details.h"
+
 namespace pelvo {
 
 struct ResponsibilityInfo {
@@ -23,25 +25,11 @@ struct ResponsibilityInfo {
 };
 
 struct InventoryRecordForm {
-    std::string name;
-    std::string address;
-    std::string version;
-    std::string ports;
-    std::string parent;
-    std::string registrar;
-    std::string registered;
-    std::string expires;
-    std::string cdn;
-    std::string notes;
-    std::string tags;
-    std::string business;
-    std::string protocol;
-    std::string transport;
+    Details details;
     std::string verified_at;
     std::int64_t id = 0;
     int kind = 0;
     bool has_credentials = false;
-    bool pending_confirmation = false;
 
     bool operator==(const InventoryRecordForm&) const = default;
 };

@@ -3,9 +3,7 @@
 // The JSON record of a service or domain, stored in operational_inventory.data.
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -41,28 +39,20 @@ struct Details {
     bool operator==(const Details&) const = default;
 };
 
-// The fourteen texts of a record in their stored order (name, address,
-// version, ports, parent, registrar, registered, expires, cdn, business,
-// tags, notes, protocol, transport), as views.
-inline constexpr std::size_t kDetailsTexts = 14;
-struct DetailsViews {
-    std::array<std::string_view, kDetailsTexts> texts;
-    bool pending_confirmation = false;
+// The fourteen texts of a record in their stored order.
+inline constexpr std::array<std::string Details::*, 14> kDetailsTexts{
+    &Details::name,       &Details::address, &Details::version, &Details::ports,    &Details::parent,
+    &Details::registrar,  &Details::registered, &Details::expires, &Details::cdn,  &Details::business,
+    &Details::tags,       &Details::notes,   &Details::protocol, &Details::transport,
 };
-DetailsViews views_of(const Details& details);
-Details details_of(const DetailsViews& views);
 
 // Compact object with all fifteen members in their fixed order. Fails with
 // `Json` when a text is not well-formed UTF-8.
 Result<std::string> serialize_details(const Details& details);
-Result<std::string> serialize_details(const DetailsViews& details);
 
 // Strict reader: the object form (exact keys, no repeats, required keys
 // present, texts as strings) or the older array form of 12 to 15 values.
 // Fails with `Json`.
 Result<Details> parse_details(std::string_view text);
-// The same reader handing views into the parsed document to `use`, which
-// must copy what it keeps: no `Details` is made.
-Status parse_details(std::string_view text, const std::function<void(const DetailsViews&)>& use);
 
 }  // namespace pelvo

@@ -158,20 +158,19 @@ Result<std::vector<TopologyEntry>> list_topology_entries(sqlite3* db)
         if (r.hidden)
             return {};
         // An unreadable document is left out, as the inventory leaves it out.
-        KeptTexts t;
-        if (auto it = host_map.find(r.id); it != host_map.end())
-            t.hosting_server_ids = it->second;
-        if (!parse_details(data, [&](const DetailsViews& v) {
-                t.details = v;
-                r.details = KeptDetails(t);
-            }))
+        auto parsed = parse_details(data);
+        if (!parsed)
             return {};
-        const auto& d = r.details;
+        auto kept = std::make_shared<KeptDetails>(kept_as_stored(std::move(*parsed)));
+        if (auto it = host_map.find(r.id); it != host_map.end())
+            kept->hosting_server_ids = it->second;
+        r.kept = std::move(kept);
+        const auto& d = r.details();
         if (r.kind == kDomainKind) {
-            const bool sub = !d.parent().empty();
+            const bool sub = !d.parent.empty();
             keyed.push_back({1, sub ? 1u : 0u,
-                             {std::string(kDomainType), std::string(d.name()),
-                              sub ? "Subdomain of " + std::string(d.parent()) : std::string(d.cdn()), r.id}});
+                             {std::string(kDomainType), std::string(d.name),
+                              sub ? "Subdomain of " + std::string(d.parent) : std::string(d.cdn), r.id}});
             return {};
         }
         if (r.kind != kServiceKind)
@@ -187,7 +186,7 @@ Result<std::vector<TopologyEntry>> list_topology_entries(sqlite3* db)
                 first = std::min(first, it->second);
         keyed.push_back({3, first,
                          {std::string(kServiceType), service_display_name(r, host),
-                          std::string(d.protocol()) + " / " + std::string(d.ports()), r.id}});
+                          std::string(d.protocol) + " / " + std::string(d.ports), r.id}});
         return {};
     });
     if (!walked)

@@ -127,9 +127,9 @@ Result<AssetDetails> build_asset_details(sqlite3* db, std::string_view key, std:
     auto& f = d.fields;
     f.push_back({"Address / host", or_placeholder(s.address), s.resource_type == "server" && !s.address.empty()});
     if (is_service && record) {
-        const KeptDetails& det = record->details;
-        f.push_back({"Port", or_placeholder(det.ports()), !det.ports().empty()});
-        f.push_back({"Version", or_placeholder(det.version()), false});
+        const Details& det = record->details();
+        f.push_back({"Port", or_placeholder(det.ports), !det.ports.empty()});
+        f.push_back({"Version", or_placeholder(det.version), false});
     }
     f.push_back({"Technical contact", or_placeholder(s.owner), false});
     f.push_back({"Environment", or_placeholder(s.environment), false});
@@ -138,16 +138,16 @@ Result<AssetDetails> build_asset_details(sqlite3* db, std::string_view key, std:
         for (const auto& server : sources->servers)
             if (std::find(hosts.begin(), hosts.end(), server.id) != hosts.end())
                 f.push_back({"Host IP - " + server.name, server.ip_address, true});
-        if (record->details.pending_confirmation())
+        if (record->details().pending_confirmation)
             f.push_back({"Service confirmation", "Review this proposed service in Edit record before connecting.", false});
         else if (d.actions.empty())
             f.push_back({"Connection", "Add a valid access host and one service port to enable connection actions.", false});
     }
     if (is_domain && record) {
         f.push_back({"Domain", s.name, true});
-        f.push_back({"Expiry", or_placeholder(record->details.expires()), false});
-        if (!record->details.cdn().empty())
-            f.push_back({"CDN / proxy", std::string(record->details.cdn()), false});
+        f.push_back({"Expiry", or_placeholder(record->details().expires), false});
+        if (!record->details().cdn.empty())
+            f.push_back({"CDN / proxy", std::string(record->details().cdn), false});
     }
     if (!context.context.backup_contact.empty())
         f.push_back({"Backup contact", context.context.backup_contact, false});
@@ -180,18 +180,18 @@ Result<AssetDetails> build_asset_details(sqlite3* db, std::string_view key, std:
                 break;
             }
     if (any_record && is_domain) {
-        const KeptDetails& det = any_record->details;
-        lines.push_back("Parent domain: " + or_placeholder(det.parent()));
-        lines.push_back("Registrar: " + or_placeholder(det.registrar()));
-        lines.push_back("Registration date: " + or_placeholder(det.registered()));
-        lines.push_back("CDN: " + or_placeholder(det.cdn()));
+        const Details& det = any_record->details();
+        lines.push_back("Parent domain: " + or_placeholder(det.parent));
+        lines.push_back("Registrar: " + or_placeholder(det.registrar));
+        lines.push_back("Registration date: " + or_placeholder(det.registered));
+        lines.push_back("CDN: " + or_placeholder(det.cdn));
     }
     if (any_record && is_service) {
-        const KeptDetails& det = any_record->details;
-        lines.push_back("Version: " + or_placeholder(det.version()));
-        lines.push_back("Connection: " + or_placeholder(det.address()));
+        const Details& det = any_record->details();
+        lines.push_back("Version: " + or_placeholder(det.version));
+        lines.push_back("Connection: " + or_placeholder(det.address));
         lines.push_back(std::string("Status: ") +
-                        (det.pending_confirmation() ? "Pending confirmation" : "Recorded; not live monitored"));
+                        (det.pending_confirmation ? "Pending confirmation" : "Recorded; not live monitored"));
     }
     lines.push_back("");
     lines.push_back("Backup contact: " + or_placeholder(context.context.backup_contact));

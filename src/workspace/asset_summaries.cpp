@@ -68,7 +68,7 @@ std::optional<std::int64_t> parse_decimal_int64(std::string_view text)
 std::string service_protocol_line(const InventoryRecord& record,
                                   const std::unordered_map<std::int64_t, const ServerRecord*>& servers)
 {
-    std::string line = std::string(record.details.protocol()) + " " + std::string(record.details.ports());
+    std::string line = std::string(record.details().protocol) + " " + std::string(record.details().ports);
     bool first = true;
     for (std::int64_t id : record.hosting_server_ids()) {
         auto it = servers.find(id);
@@ -134,21 +134,21 @@ void each_summary(const std::vector<ServerRecord>& servers, const std::vector<In
     for (const auto& record : inventory) {
         if (record.hidden)
             continue;
-        const KeptDetails& d = record.details;
+        const Details& d = record.details();
         AssetSummary s;
         s.resource_id = record.id;
-        s.name = d.name();
+        s.name = d.name;
         if (record.kind == kServiceKind) {
             s.resource_type = "service";
             s.address = service_protocol_line(record, by_id);
-            s.pending_confirmation = d.pending_confirmation();
+            s.pending_confirmation = d.pending_confirmation;
         } else {
             s.resource_type = "domain";
-            s.address = d.name();
+            s.address = d.name;
         }
-        s.purpose = d.notes();
-        s.tags = d.tags();
-        s.expires = d.expires();
+        s.purpose = d.notes;
+        s.tags = d.tags;
+        s.expires = d.expires;
         apply_context(s, contexts);
         sink(std::move(s));
     }

@@ -15,10 +15,10 @@ struct Target {
 
 std::vector<AssetConnectionAction> actions_of(const InventoryRecord& record, const std::vector<ServerRecord>& servers)
 {
-    if (record.details.pending_confirmation())
+    if (record.details().pending_confirmation)
         return {};
     std::vector<Target> targets;
-    if (std::string address = text::trim(record.details.address()); !address.empty()) {
+    if (std::string address = text::trim(record.details().address); !address.empty()) {
         targets.push_back({"Recorded address", std::move(address)});
     } else {
         for (const auto& server : servers)
@@ -29,7 +29,7 @@ std::vector<AssetConnectionAction> actions_of(const InventoryRecord& record, con
     const bool labelled = targets.size() >= 2;
     std::vector<AssetConnectionAction> actions;
     for (const auto& target : targets) {
-        auto built = build_service_connection_target(record.details, target.address);
+        auto built = build_service_connection_target(record.details(), target.address);
         if (!built)
             continue;
         std::string label(connection_action_caption(built->action));
@@ -78,10 +78,10 @@ Result<std::vector<AssetConnectionAction>> list_connection_actions(sqlite3* db, 
     if (!inventory)
         return fail(inventory.error());
     const InventoryRecord* record = visible_record(*inventory, *id);
-    if (!record || record->kind != kServiceKind || record->details.pending_confirmation())
+    if (!record || record->kind != kServiceKind || record->details().pending_confirmation)
         return std::vector<AssetConnectionAction>{};
     std::vector<ServerRecord> servers;
-    if (text::trim(record->details.address()).empty()) {
+    if (text::trim(record->details().address).empty()) {
         auto active = list_server_summaries(db, false);
         if (!active)
             return fail(active.error());

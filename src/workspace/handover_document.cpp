@@ -135,23 +135,23 @@ void type_block(std::string& out, const AssetSummary& s, int type_code, Handover
     const InventoryRecord* record = data.inventory.find(type_code, s.resource_id);
     if (!record)
         return;
-    const KeptDetails& d = record->details;
+    const Details& d = record->details();
     if (s.resource_type == "service" && record->kind == kServiceKind) {
         out += "- Protocol / transport: ";
-        append_markdown_text(out, d.protocol());
+        append_markdown_text(out, d.protocol);
         out += " / ";
-        append_markdown_text(out, d.transport());
+        append_markdown_text(out, d.transport);
         out += '\n';
-        field(out, "Ports", d.ports());
-        field(out, "Version", d.version());
+        field(out, "Ports", d.ports);
+        field(out, "Version", d.version);
         server_names_field(out, "Hosting servers", record->hosting_server_ids(), data);
-        plain_field(out, "Confirmation", d.pending_confirmation() ? "Pending" : "Confirmed");
+        plain_field(out, "Confirmation", d.pending_confirmation ? "Pending" : "Confirmed");
     } else if (s.resource_type == "domain" && record->kind == kDomainKind) {
-        field(out, "Parent domain", d.parent());
-        field(out, "Registered", d.registered());
-        field(out, "Expires", d.expires());
-        field(out, "Registrar", d.registrar());
-        field(out, "CDN / proxy", d.cdn());
+        field(out, "Parent domain", d.parent);
+        field(out, "Registered", d.registered);
+        field(out, "Expires", d.expires);
+        field(out, "Registrar", d.registrar);
+        field(out, "CDN / proxy", d.cdn);
         server_names_field(out, "Origin servers", record->hosting_server_ids(), data);
     }
 }

@@ -68,13 +68,12 @@ Result<std::vector<InventoryRecord>> read_inventory(sqlite3* db)
         host_ids.clear();
         for (auto it = first; it != hosted.end() && it->first == r.id; ++it)
             host_ids.push_back(it->second);
-        if (!parse_details(data, [&](const DetailsViews& v) {
-                KeptTexts t;
-                t.details = v;
-                t.hosting_server_ids = host_ids;
-                r.details = KeptDetails(t);
-            }))
+        auto parsed = parse_details(data);
+        if (!parsed)
             return {};
+        auto kept = std::make_shared<KeptDetails>(kept_as_stored(std::move(*parsed)));
+        kept->hosting_server_ids = host_ids;
+        r.kept = std::move(kept);
         records.push_back(std::move(r));
         return {};
     });
@@ -90,7 +89,7 @@ void name_pending_services(std::vector<InventoryRecord>& inventory, const Server
 {
     std::unordered_map<std::int64_t, const ServerRecord*> by_id;
     for (InventoryRecord& r : inventory) {
-        if (r.kind != kServiceKind || !r.details.pending_confirmation() || r.hosting_server_ids().size() != 1)
+        if (r.kind != kServiceKind || !r.details().pending_confirmation || r.hosting_server_ids().size() != 1)
             continue;
         if (by_id.empty())
             for (const auto* list : {&servers.active, &servers.hidden})
@@ -101,7 +100,7 @@ void name_pending_services(std::vector<InventoryRecord>& inventory, const Server
             continue;
         ServerRecord named = *host->second;
         named.name = name_as(named, servers.column_names, naming);
-        r.details.set_name(service_display_name(r, &named));
+        show_under(r, service_display_name(r, &named));
     }
 }
 

@@ -43,7 +43,7 @@ protected:
     {
         std::vector<std::string> out;
         for (const auto& r : records)
-            out.push_back(std::string(r.details.name()) + "|" + std::string(r.details.notes()));
+            out.push_back(std::string(r.details().name) + "|" + std::string(r.details().notes));
         return out;
     }
 

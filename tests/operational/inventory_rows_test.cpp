@@ -1,4 +1,4 @@
-// The page's prepared records in one pooled block: every kept text comes
+// The page's prepared records: every kept text comes
 // back as it went in, whatever its size or neighbours, the texts put
 // together from them read as the page shows them, and the shared read moves
 // kept documents over without losing them when the read fails half-way.
@@ -230,7 +230,7 @@ TEST_F(InventoryRowsStore, SearchPicksWhatTheWholeLoweredTextPicked)
                     const InventoryRecord& r = data->records[i];
                     if ((r.kind == kServiceKind) != (kind == kServiceKind) || r.hidden != hidden)
                         continue;
-                    const std::string json = serialize_details(r.details.views()).value();
+                    const std::string json = serialize_details(r.details()).value();
                     const AssetContextRecord context = context_of(data->contexts, r);
                     std::string haystack =
                         text::unicode_lower(json + " " + std::string(rows->cell(i, 1)) + " ");
@@ -281,7 +281,7 @@ TEST_F(InventoryRowsStore, AFailedReadGivesItsKeptDocumentsBack)
     ASSERT_FALSE(failed.has_value());
     ASSERT_EQ(first->size(), kept.size());
     for (std::size_t i = 0; i < kept.size(); ++i)
-        EXPECT_EQ(first->at(i).details, kept[i].details) << i;
+        EXPECT_EQ(first->at(i).document(), kept[i].document()) << i;
 
     // Mended, the next read takes the kept documents over again.
     run("UPDATE operational_inventory SET hidden=0, data=(SELECT data FROM operational_inventory WHERE id<>0 "
@@ -289,9 +289,9 @@ TEST_F(InventoryRowsStore, AFailedReadGivesItsKeptDocumentsBack)
     auto again = read_inventory_records(db(), active, archived, *first, texts);
     ASSERT_TRUE(again.has_value()) << again.error().debug();
     ASSERT_EQ(again->size(), 3u);
-    EXPECT_EQ(again->at(0).details, kept[0].details);
-    EXPECT_EQ(again->at(1).details, kept[1].details);
-    EXPECT_EQ(again->at(2).details.name(), "api");
+    EXPECT_EQ(again->at(0).document(), kept[0].document());
+    EXPECT_EQ(again->at(1).document(), kept[1].document());
+    EXPECT_EQ(again->at(2).details().name, "api");
 }
 
 }  // namespace

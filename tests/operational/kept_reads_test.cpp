@@ -152,7 +152,7 @@ TEST_F(KeptReads, UnchangedDocumentsTakeNewDatesAndServers)
     run("INSERT INTO operational_hosts(inventory_id,server_id) VALUES(" + std::to_string(api) + "," +
         std::to_string(db2) + ")");
     run("UPDATE operational_inventory SET verified_at='2025-06-01 10:00:00' WHERE id=" + std::to_string(api));
-    const KeptDetails shop_before = first->at(0).details;
+    const auto shop_before = first->at(0).kept;
     auto again = read_inventory_records(db(), servers.active, servers.archived, *first, texts);
     ASSERT_TRUE(again.has_value()) << again.error().debug();
     ASSERT_EQ(again->size(), 2u);
@@ -161,12 +161,14 @@ TEST_F(KeptReads, UnchangedDocumentsTakeNewDatesAndServers)
     EXPECT_EQ(a.verified_at(), std::optional<std::string_view>("2025-06-01 10:00:00"));
     EXPECT_EQ(std::vector<std::int64_t>(a.hosting_server_ids().begin(), a.hosting_server_ids().end()),
               (std::vector<std::int64_t>{web, db2}));
-    EXPECT_EQ(a.details.notes(), "api notes");
-    // The wholly unchanged record was moved over; the changed one was copied.
+    EXPECT_EQ(a.details().notes, "api notes");
+    // The wholly unchanged record is shared, not parsed again; the earlier
+    // read keeps what it had.
     EXPECT_EQ(again->at(0).id, shop);
-    EXPECT_EQ(again->at(0).details, shop_before);
-    EXPECT_EQ(first->at(0).details, KeptDetails());
-    EXPECT_EQ(first->at(1).details.notes(), "api notes");
+    EXPECT_EQ(again->at(0).kept, shop_before);
+    EXPECT_EQ(first->at(0).kept, shop_before);
+    EXPECT_FALSE(first->at(1).verified_at().has_value());
+    EXPECT_EQ(first->at(1).details().notes, "api notes");
 
     // Each of them is what a read from nothing gives.
     auto fresh = list_inventory_records(db());
@@ -174,7 +176,7 @@ TEST_F(KeptReads, UnchangedDocumentsTakeNewDatesAndServers)
     ASSERT_EQ(fresh->size(), again->size());
     for (std::size_t i = 0; i < fresh->size(); ++i) {
         EXPECT_EQ(fresh->at(i).id, again->at(i).id);
-        EXPECT_EQ(fresh->at(i).details, again->at(i).details) << i;
+        EXPECT_EQ(fresh->at(i).document(), again->at(i).document()) << i;
         EXPECT_EQ(fresh->at(i).needs_verification, again->at(i).needs_verification) << i;
     }
 
@@ -185,8 +187,37 @@ TEST_F(KeptReads, UnchangedDocumentsTakeNewDatesAndServers)
     ASSERT_TRUE(third.has_value());
     ASSERT_EQ(third->size(), fresh->size());
     for (std::size_t i = 0; i < fresh->size(); ++i)
-        EXPECT_EQ(third->at(i).details, fresh->at(i).details) << i;
-    EXPECT_EQ(reversed[0].details, KeptDetails());  // taken over, not parsed
+        EXPECT_EQ(third->at(i).document(), fresh->at(i).document()) << i;
+    for (std::size_t i = 0; i < reversed.size(); ++i)  // taken over, not parsed
+        EXPECT_EQ(third->at(i).kept, reversed[reversed.size() - 1 - i].kept) << i;
+}
+
+}  // namespace
+
+namespace {
+
+// A record shown under another name keeps its stored name and comes back as
+// it was under that name; copies made before keep the name they had.
+TEST(KeptRecord, ShownUnderAnotherNameKeepsTheStoredName)
+{
+    Details d;
+    d.name = "10.0.0.1 - HTTPS";
+    d.notes = "notes";
+    d.pending_confirmation = true;
+    InventoryRecord r;
+    r.kind = kServiceKind;
+    r.kept = std::make_shared<const KeptDetails>(kept_as_stored(d));
+    const InventoryRecord before = r;
+
+    show_under(r, "web-01 - HTTPS");
+    EXPECT_EQ(r.details().name, "web-01 - HTTPS");
+    EXPECT_EQ(r.stored_name(), "10.0.0.1 - HTTPS");
+    EXPECT_EQ(r.details().notes, "notes");
+    EXPECT_EQ(before.details().name, "10.0.0.1 - HTTPS");
+    show_under(r, "gateway - HTTPS");
+    EXPECT_EQ(r.stored_name(), "10.0.0.1 - HTTPS");
+    show_under(r, "10.0.0.1 - HTTPS");
+    EXPECT_EQ(r.document(), before.document());
 }
 
 }  // namespace

@@ -25,9 +25,9 @@ protected:
     {
         SaveRecordInput in;
         in.form = empty_record_form(0);
-        in.form.name = std::move(name);
-        in.form.ports = "443";
-        in.form.protocol = "HTTPS";
+        in.form.details.name = std::move(name);
+        in.form.details.ports = "443";
+        in.form.details.protocol = "HTTPS";
         return in;
     }
 
@@ -66,8 +66,8 @@ TEST_F(Handlers, NewSaveAndOpenRoundTrip)
     ASSERT_TRUE(r.form.has_value());
     ASSERT_TRUE(r.context.has_value());
     EXPECT_GT(r.form->id, 0);
-    EXPECT_EQ(r.form->name, "api");
-    EXPECT_EQ(r.form->protocol, "HTTPS");
+    EXPECT_EQ(r.form->details.name, "api");
+    EXPECT_EQ(r.form->details.protocol, "HTTPS");
     EXPECT_EQ(r.form->verified_at, one("SELECT date('now')"));
     EXPECT_EQ(r.context->context.owner, "Alice");
     EXPECT_EQ(one("SELECT group_concat(server_id) FROM operational_hosts WHERE inventory_id = " +
@@ -84,11 +84,11 @@ TEST_F(Handlers, NewSaveAndOpenRoundTrip)
     // Saving a pending service confirms it; no checked host leaves none.
     run("UPDATE operational_inventory SET data = json_set(data, '$.pending_confirmation', json('true')) WHERE id = " +
         std::to_string(r.form->id));
-    EXPECT_TRUE(open_record(db(), r.form->id).form->pending_confirmation);
+    EXPECT_TRUE(open_record(db(), r.form->id).form->details.pending_confirmation);
     SaveRecordInput again;
     again.form = *open_record(db(), r.form->id).form;
     auto after = saved(again);
-    EXPECT_FALSE(after.pending_confirmation);
+    EXPECT_FALSE(after.details.pending_confirmation);
     EXPECT_EQ(after.id, r.form->id);
     EXPECT_EQ(count("SELECT COUNT(*) FROM operational_hosts WHERE inventory_id = " + std::to_string(after.id)), 0);
 }
@@ -121,13 +121,13 @@ TEST_F(Handlers, SaveRefusalsKeepTheFormAndTheDatabase)
         {"account on a domain",
          with([](SaveRecordInput& in) {
              in.form = empty_record_form(1);
-             in.form.name = "a.example.com";
+             in.form.details.name = "a.example.com";
              in.account = {.username = "admin", .password = "pw"};
          }),
          "Credentials belong to service records", true},
-        {"hidden business, any case", with([](SaveRecordInput& in) { in.form.business = "  old shop "; }),
+        {"hidden business, any case", with([](SaveRecordInput& in) { in.form.details.business = "  old shop "; }),
          "This business is hidden; restore it or choose another name", false},
-        {"bad ports", with([](SaveRecordInput& in) { in.form.ports = "http"; }),
+        {"bad ports", with([](SaveRecordInput& in) { in.form.details.ports = "http"; }),
          "Ports must be comma-separated numbers from 1 to 65535", false},
         {"record hidden meanwhile", with([&](SaveRecordInput& in) { in.form.id = 987654321012LL; }),
          "Record is hidden, missing, or has a different type", false},
@@ -170,7 +170,7 @@ TEST_F(Handlers, OpenVanishedOrUnreadable)
     auto r = open_record(db(), svc.id);
     EXPECT_FALSE(r.is_error) << r.status;
     ASSERT_TRUE(r.form.has_value());
-    EXPECT_EQ(r.form->name, "api");
+    EXPECT_EQ(r.form->details.name, "api");
     EXPECT_EQ(r.context->context, AssetContext{});
 
     SaveRecordInput in;
@@ -216,7 +216,7 @@ TEST_F(Handlers, HideRestoreAndCheck)
     EXPECT_FALSE(checked.is_error);
     EXPECT_EQ(checked.status, "Inventory marked as checked");
     ASSERT_TRUE(checked.form.has_value());
-    EXPECT_FALSE(checked.form->pending_confirmation);
+    EXPECT_FALSE(checked.form->details.pending_confirmation);
     EXPECT_EQ(checked.form->verified_at, one("SELECT date('now')"));
     EXPECT_EQ(checked.context->verified_by, "");
     EXPECT_TRUE(checked.context->verified_at.has_value());

@@ -175,10 +175,10 @@ TEST(WindowProperties, StructuredValuesCopyWholeAndNotifyPerField)
     EXPECT_EQ(get_business_context(*w), ResponsibilityInfo{});
 
     InventoryRecordForm form;
-    form.name = "mail";
+    form.details.name = "mail";
     form.kind = 1;
     form.id = 42;
-    form.pending_confirmation = true;
+    form.details.pending_confirmation = true;
     w->records()->recordForm()->assign(form);
     EXPECT_EQ(get_record_form(*w), form);
 }

@@ -199,49 +199,49 @@ public:
     [[nodiscard]] InventoryRecordForm snapshot() const
     {
         InventoryRecordForm r;
-        r.name = m_name.toStdString();
-        r.address = m_address.toStdString();
-        r.version = m_version.toStdString();
-        r.ports = m_ports.toStdString();
-        r.parent = m_parent.toStdString();
-        r.registrar = m_registrar.toStdString();
-        r.registered = m_registered.toStdString();
-        r.expires = m_expires.toStdString();
-        r.cdn = m_cdn.toStdString();
-        r.notes = m_notes.toStdString();
-        r.tags = m_tags.toStdString();
-        r.business = m_business.toStdString();
-        r.protocol = m_protocol.toStdString();
-        r.transport = m_transport.toStdString();
+        r.details.name = m_name.toStdString();
+        r.details.address = m_address.toStdString();
+        r.details.version = m_version.toStdString();
+        r.details.ports = m_ports.toStdString();
+        r.details.parent = m_parent.toStdString();
+        r.details.registrar = m_registrar.toStdString();
+        r.details.registered = m_registered.toStdString();
+        r.details.expires = m_expires.toStdString();
+        r.details.cdn = m_cdn.toStdString();
+        r.details.notes = m_notes.toStdString();
+        r.details.tags = m_tags.toStdString();
+        r.details.business = m_business.toStdString();
+        r.details.protocol = m_protocol.toStdString();
+        r.details.transport = m_transport.toStdString();
         r.verified_at = m_verifiedAt.toStdString();
         r.id = m_id;
         r.kind = m_kind;
         r.has_credentials = m_hasCredentials;
-        r.pending_confirmation = m_pendingConfirmation;
+        r.details.pending_confirmation = m_pendingConfirmation;
         return r;
     }
     // Writes every field; only changed fields notify.
     void assign(const InventoryRecordForm& r)
     {
-        setName(QString::fromStdString(r.name));
-        setAddress(QString::fromStdString(r.address));
-        setVersion(QString::fromStdString(r.version));
-        setPorts(QString::fromStdString(r.ports));
-        setParent(QString::fromStdString(r.parent));
-        setRegistrar(QString::fromStdString(r.registrar));
-        setRegistered(QString::fromStdString(r.registered));
-        setExpires(QString::fromStdString(r.expires));
-        setCdn(QString::fromStdString(r.cdn));
-        setNotes(QString::fromStdString(r.notes));
-        setTags(QString::fromStdString(r.tags));
-        setBusiness(QString::fromStdString(r.business));
-        setProtocol(QString::fromStdString(r.protocol));
-        setTransport(QString::fromStdString(r.transport));
+        setName(QString::fromStdString(r.details.name));
+        setAddress(QString::fromStdString(r.details.address));
+        setVersion(QString::fromStdString(r.details.version));
+        setPorts(QString::fromStdString(r.details.ports));
+        setParent(QString::fromStdString(r.details.parent));
+        setRegistrar(QString::fromStdString(r.details.registrar));
+        setRegistered(QString::fromStdString(r.details.registered));
+        setExpires(QString::fromStdString(r.details.expires));
+        setCdn(QString::fromStdString(r.details.cdn));
+        setNotes(QString::fromStdString(r.details.notes));
+        setTags(QString::fromStdString(r.details.tags));
+        setBusiness(QString::fromStdString(r.details.business));
+        setProtocol(QString::fromStdString(r.details.protocol));
+        setTransport(QString::fromStdString(r.details.transport));
         setVerifiedAt(QString::fromStdString(r.verified_at));
         setId(r.id);
         setKind(r.kind);
         setHasCredentials(r.has_credentials);
-        setPendingConfirmation(r.pending_confirmation);
+        setPendingConfirmation(r.details.pending_confirmation);
     }
 
 signals:
