@@ -88,7 +88,6 @@ Result<const InventoryReads*> InventoryCache::refresh(sqlite3* db, InventoryNeed
         m_kept[part].stamp = std::move(stamp);
         m_kept[part].day = day;
         part_generation = m_reads.generation = ++m_generation;
-        ++m_partReads[part];
     };
     InventoryData& data = m_reads.data;
     if (stale(kServers, false) || m_serversKept < m_serversWanted) {

@@ -68,10 +68,6 @@ public:
     // What the parts kept were read from, together.
     [[nodiscard]] db::ReadStamp stamp() const;
 
-    // Parts read so far (servers, records, contexts, businesses), for tests
-    // and benchmarks.
-    [[nodiscard]] const std::array<int, 4>& part_reads() const { return m_partReads; }
-
 private:
     struct Kept {
         std::optional<db::ReadStamp> stamp;
@@ -83,7 +79,6 @@ private:
     InventoryReads m_reads;
     InventoryTexts m_texts;  // of the records kept
     AssetContextTexts m_contextTexts;  // of the contexts kept
-    std::array<int, 4> m_partReads{};
     ServerDetail m_serversWanted = ServerDetail::Names;
     ServerDetail m_serversKept = ServerDetail::Names;
     // Record kinds as bits: 1 services, 2 domains. The contexts follow

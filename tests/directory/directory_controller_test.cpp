@@ -23,28 +23,34 @@ using namespace pelvo;
 namespace {
 
 using test::DirectoryControllerTest;
+using test::inventory_reads;
+using test::kNothingRead;
 
 TEST_F(DirectoryControllerTest, AnotherConnectionsCommitRefreshesTheShownDirectoryOnce)
 {
     addServer(m_ui->db(), "alpha", "10.0.0.1");
+    test::StatementTrace trace(m_ui->db());
     dir()->refreshAssetDirectory();
+    const auto once = inventory_reads(trace);  // one read of everything
     dir()->pollDataChanges();  // the first reading counts as a change
     ASSERT_EQ(names(), QStringList{"alpha"});
     EXPECT_TRUE(dir()->workspaceHasAssets());
-    const int loads = dir()->summaryLoads();
+    trace.clear();
 
+    // Another connection's commit moves every table read: all is read again, once.
     addServer(m_other.db(), "bravo", "10.0.0.2");
     dir()->pollDataChanges();
     EXPECT_EQ(names(), (QStringList{"alpha", "bravo"}));
-    EXPECT_EQ(dir()->summaryLoads(), loads + 1);
+    EXPECT_EQ(inventory_reads(trace), once);
     EXPECT_TRUE(dir()->directoryError().isEmpty());
+    trace.clear();
 
     // Unchanged counters: neither the poll nor a rebuild reads the summaries again.
     dir()->pollDataChanges();
     dir()->refreshAssetDirectory();
     dir()->setDirectorySearchText("bra");
     dir()->refreshAssetDirectory();
-    EXPECT_EQ(dir()->summaryLoads(), loads + 1);
+    EXPECT_EQ(inventory_reads(trace), kNothingRead);
     EXPECT_EQ(names(), QStringList{"bravo"});
 }
 
@@ -52,14 +58,14 @@ TEST_F(DirectoryControllerTest, AChangeWaitsWhileTheUserTypesAndWhenNothingOfThe
 {
     dir()->refreshAssetDirectory();
     dir()->pollDataChanges();
-    const int loads = dir()->summaryLoads();
+    test::StatementTrace trace(m_ui->db());
 
     dir()->setUserEditing(true);
     addServer(m_other.db(), "alpha", "10.0.0.1");
     dir()->pollDataChanges();
     dir()->pollDataChanges();
     EXPECT_TRUE(names().isEmpty());
-    EXPECT_EQ(dir()->summaryLoads(), loads);
+    EXPECT_EQ(inventory_reads(trace), kNothingRead);
 
     dir()->setUserEditing(false);
     dir()->pollDataChanges();
@@ -69,9 +75,9 @@ TEST_F(DirectoryControllerTest, AChangeWaitsWhileTheUserTypesAndWhenNothingOfThe
     // directory later reloads through its own counters.
     m_window->navigation()->setCurrentPage(0);
     addServer(m_other.db(), "bravo", "10.0.0.2");
-    const int before = dir()->summaryLoads();
+    trace.clear();
     dir()->pollDataChanges();
-    EXPECT_EQ(dir()->summaryLoads(), before);
+    EXPECT_EQ(inventory_reads(trace), kNothingRead);
     dir()->refreshAssetDirectory();
     EXPECT_EQ(names(), (QStringList{"alpha", "bravo"}));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -10,9 +11,19 @@
 #include "storage/sqlite.h"
 #include "storage/workspace.h"
 #include "support/fakes.h"
+#include "support/statement_trace.h"
 #include "support/temp_dir.h"
 
 namespace pelvo::test {
+
+// Statements the traced connection ran against the inventory the pages list:
+// servers, records, contexts, businesses.
+inline std::array<int, 4> inventory_reads(const StatementTrace& trace)
+{
+    return {trace.reads_of("server_records"), trace.reads_of("operational_inventory"),
+            trace.reads_of("asset_context"), trace.reads_of("businesses")};
+}
+inline constexpr std::array<int, 4> kNothingRead{};
 
 // A window whose directory works on a workspace file, a second connection
 // to the same file (a worker or another process), doubles of the clipboard

@@ -114,29 +114,32 @@ TEST_F(DirectoryControllerTest, KeptRowsGiveWayToEveryKindOfChangeOnTheNextKeyst
 
 TEST_F(DirectoryControllerTest, TheDirectoryAndTheRecordsPageShareOneRead)
 {
+    test::StatementTrace trace(m_ui->db());
     RecordsController* records = m_window->records();
     records->attach(m_ui, m_services);
     addServer(m_ui->db(), "alpha", "10.0.0.1");
     const auto api = addService(m_ui->db(), "api", "HTTPS", "443", "");
-    InventoryCache& cache = m_window->inventoryCache();
     // Nothing is read before a page shows it.
-    EXPECT_EQ(cache.part_reads(), (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(test::inventory_reads(trace), test::kNothingRead);
 
     dir()->refreshAssetDirectory();
-    const auto once = cache.part_reads();
-    EXPECT_EQ(once, (std::array<int, 4>{1, 1, 1, 1}));
+    const auto once = test::inventory_reads(trace);
+    for (const int statements : once)
+        EXPECT_GT(statements, 0);
+    trace.clear();
     records->newRecord(0);
     records->refreshRecords();
     EXPECT_EQ(shown_record_names(records), QStringList{"api"});
-    EXPECT_EQ(cache.part_reads(), once);
+    EXPECT_EQ(test::inventory_reads(trace), test::kNothingRead);
 
     // A save on the records page: one read of the records serves both pages.
     sql(m_ui->db(), "UPDATE operational_inventory SET data=json_set(data,'$.name','api-v2') WHERE id=?1", api);
+    trace.clear();
     records->searchRecords({});
     dir()->refreshAssetDirectory();
     EXPECT_EQ(shown_record_names(records), QStringList{"api-v2"});
     EXPECT_TRUE(names().contains("api-v2"));
-    EXPECT_EQ(cache.part_reads(), (std::array<int, 4>{1, 2, 1, 1}));
+    EXPECT_EQ(test::inventory_reads(trace), (std::array<int, 4>{0, once[1], 0, 0}));
 }
 
 // The directory's summaries are views into the shared read, which another

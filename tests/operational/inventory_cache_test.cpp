@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "operational/inventory_cache.h"
 #include "operational/inventory_records.h"
@@ -14,6 +15,7 @@
 #include "storage/inventory_details.h"
 #include "storage/sqlite.h"
 #include "store_fixture.h"
+#include "support/statement_trace.h"
 
 using namespace pelvo;
 
@@ -21,12 +23,31 @@ namespace {
 
 constexpr const char* kNow = "2025-06-15 12:00:00";
 
+// The table each part reads, which no other part reads: servers, records,
+// contexts, businesses.
+constexpr std::array<const char*, 4> kPartTables{"server_records", "operational_inventory", "asset_context",
+                                                 "businesses"};
+
 class InventoryCacheTest : public optest::Store {
 protected:
+    void SetUp() override
+    {
+        Store::SetUp();
+        m_trace.emplace(db());
+    }
+    // A refresh that counts, per part, whether it went back to the file.
+    Result<const InventoryReads*> counted(InventoryCache& cache, InventoryNeeds needs = {})
+    {
+        m_trace->clear();
+        auto reads = cache.refresh(db(), needs);
+        for (std::size_t i = 0; i < kPartTables.size(); ++i)
+            m_partsRead[i] += m_trace->reads_of(kPartTables[i]) > 0 ? 1 : 0;
+        return reads;
+    }
     const InventoryReads& refresh(const char* now = kNow)
     {
         m_cache.set_clock([now] { return std::string(now); });
-        auto reads = m_cache.refresh(db());
+        auto reads = counted(m_cache);
         EXPECT_TRUE(reads.has_value()) << reads.error().debug();
         return **reads;
     }
@@ -35,7 +56,7 @@ protected:
     {
         std::array<int, 4> out{};
         for (std::size_t i = 0; i < 4; ++i)
-            out[i] = m_cache.part_reads()[i] - before[i];
+            out[i] = m_partsRead[i] - before[i];
         return out;
     }
     // What a read from nothing gives, to compare with what was kept.
@@ -48,6 +69,8 @@ protected:
     }
 
     InventoryCache m_cache;
+    std::optional<test::StatementTrace> m_trace;
+    std::array<int, 4> m_partsRead{};  // refreshes that read each part
 };
 
 TEST_F(InventoryCacheTest, EachKindOfChangeReadsOnlyItsOwnPart)
@@ -84,7 +107,7 @@ TEST_F(InventoryCacheTest, EachKindOfChangeReadsOnlyItsOwnPart)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto before = m_cache.part_reads();
+        const auto before = m_partsRead;
         if (!c.sql.empty())
             run(c.sql);
         refresh(c.now);
@@ -117,7 +140,7 @@ TEST_F(InventoryCacheTest, KeptDocumentsStayWhenOthersChangeAndNamesFollowTheirS
     EXPECT_EQ(names(refresh().data.records),
               (std::vector<std::string>{"web-01 - HTTPS|", "shop.example|shop notes", "api|changed"}));
 
-    const auto before = m_cache.part_reads();
+    const auto before = m_partsRead;
     run("UPDATE server_records SET name='gateway' WHERE id=" + std::to_string(server));
     EXPECT_EQ(names(refresh().data.records),
               (std::vector<std::string>{"gateway - HTTPS|", "shop.example|shop notes", "api|changed"}));
@@ -221,16 +244,17 @@ TEST_F(InventoryCacheTest, ServersStayNamesOnlyUntilAPageAsksForThemWhole)
         SCOPED_TRACE(c.name);
         InventoryCache cache;
         cache.set_clock([] { return std::string(kNow); });
+        m_partsRead = {};
         const InventoryReads* reads = nullptr;
         for (std::size_t i = 0; i < c.asks.size(); ++i) {
             if (c.server_saved_before_last && i + 1 == c.asks.size())
                 run("UPDATE server_records SET status='Active' WHERE id=" + std::to_string(web));
-            auto r = cache.refresh(db(), {.servers = c.asks[i]});
+            auto r = counted(cache, {.servers = c.asks[i]});
             ASSERT_TRUE(r.has_value()) << r.error().debug();
             reads = *r;
         }
-        EXPECT_EQ(cache.part_reads()[0], c.server_reads);
-        EXPECT_EQ(cache.part_reads()[1], 1);
+        EXPECT_EQ(m_partsRead[0], c.server_reads);
+        EXPECT_EQ(m_partsRead[1], 1);
         std::vector<std::string> shown;
         for (const auto& s : reads->data.active_servers)
             shown.push_back(std::string(s.name) + " (" + std::string(s.ip_address) + ") " +
@@ -274,13 +298,14 @@ TEST_F(InventoryCacheTest, ServersKeepWhatTheSummariesShowBetweenNamesAndWhole)
         SCOPED_TRACE(c.name);
         InventoryCache cache;
         cache.set_clock([] { return std::string(kNow); });
+        m_partsRead = {};
         const InventoryReads* reads = nullptr;
         for (ServerDetail ask : c.asks) {
-            auto r = cache.refresh(db(), {.servers = ask});
+            auto r = counted(cache, {.servers = ask});
             ASSERT_TRUE(r.has_value()) << r.error().debug();
             reads = *r;
         }
-        EXPECT_EQ(cache.part_reads()[0], c.server_reads);
+        EXPECT_EQ(m_partsRead[0], c.server_reads);
         ASSERT_EQ(reads->data.active_servers.size(), 1U);
         const ServerRecord& s = reads->data.active_servers.front();
         std::string tags;
@@ -326,15 +351,16 @@ TEST_F(InventoryCacheTest, RecordsOfAKindStayAloneUntilAPageAsksForMore)
         SCOPED_TRACE(c.name);
         InventoryCache cache;
         cache.set_clock([] { return std::string(kNow); });
+        m_partsRead = {};
         const InventoryReads* reads = nullptr;
         for (std::size_t i = 0; i < c.asks.size(); ++i) {
             if (c.domain_saved_before_last && i + 1 == c.asks.size())
                 run("UPDATE operational_inventory SET data=json_set(data,'$.notes','') WHERE kind=1");
-            auto r = cache.refresh(db(), {.servers = ServerDetail::Names, .record_kind = c.asks[i]});
+            auto r = counted(cache, {.servers = ServerDetail::Names, .record_kind = c.asks[i]});
             ASSERT_TRUE(r.has_value()) << r.error().debug();
             reads = *r;
         }
-        EXPECT_EQ(cache.part_reads()[1], c.record_reads);
+        EXPECT_EQ(m_partsRead[1], c.record_reads);
         EXPECT_EQ(names(reads->data.records), c.kept);
         std::vector<const char*> contexts;
         for (const auto& [type, id] : {std::pair{"service", api}, {"domain", shop}, {"server", server}})

@@ -181,8 +181,6 @@ public:
     [[nodiscard]] const QString& assetDetailLine4() const { return m_assetDetailLine4; }
     [[nodiscard]] const QString& assetDetailLine5() const { return m_assetDetailLine5; }
     [[nodiscard]] const QString& assetDetailLine6() const { return m_assetDetailLine6; }
-    // How many times the summaries were made from a new shared read.
-    [[nodiscard]] int summaryLoads() const { return m_loads; }
 
     void setDirectorySearchText(const QString& v) { assign_property(this, m_directorySearchText, v, &DirectoryController::directorySearchTextChanged); }
     void setDirectoryKindFilter(int v) { assign_property(this, m_directoryKindFilter, v, &DirectoryController::directoryKindFilterChanged); }
@@ -266,7 +264,7 @@ private:
     PreparedDirectory m_prepared;
     sqlite3* m_summariesDb = nullptr;
     std::uint64_t m_summariesFrom = 0;
-    int m_loads = 0;
+    int m_loads = 0;  // summaries made from a new shared read
     // What the lists were last built for.
     DirectoryQuery m_lastQuery;
     int m_lastReminderFilter = 0;
