@@ -36,19 +36,24 @@ AssetContextRecord AssetContextView::record() const
 
 std::optional<std::size_t> AssetContextMap::type_index(std::string_view type) const
 {
+    return type_index(*m_pool, type);
+}
+
+std::optional<std::size_t> AssetContextMap::type_index(const TextPool& pool, std::string_view type) const
+{
     for (std::size_t i = 0; i < m_types.size(); ++i)
-        if (m_types[i] == type)
+        if (pool[m_types[i]] == type)
             return i;
     return std::nullopt;
 }
 
-std::size_t AssetContextMap::add_type(std::string_view type)
+std::size_t AssetContextMap::add_type(TextPool& pool, std::string_view type)
 {
-    if (auto i = type_index(type))
+    if (auto i = type_index(pool, type))
         return *i;
     if (m_types.size() > std::numeric_limits<std::uint8_t>::max())
         throw std::length_error("too many resource types");
-    m_types.emplace_back(type);
+    m_types.push_back(pool.add(type));
     return m_types.size() - 1;
 }
 
@@ -63,28 +68,26 @@ std::size_t AssetContextMap::lower_bound(std::size_t type, std::int64_t id) cons
 
 AssetContextView AssetContextMap::view(const Entry& e) const
 {
-    const char* base = m_pool.data() + e.begin;
-    auto text = [&](std::size_t i) {
-        const std::uint32_t from = i == 0 ? 0 : e.ends[i - 1];
-        return std::string_view(base + from, e.ends[i] - from);
-    };
+    const TextPool& pool = *m_pool;
     AssetContextView v;
-    v.resource_type = m_types[e.type];
+    v.texts = m_pool;
+    v.resource_type = pool[m_types[e.type]];
     v.resource_id = e.id;
-    v.context.owner = text(0);
-    v.context.backup_contact = text(1);
-    v.context.environment = text(2);
-    v.context.documentation = text(3);
+    v.context.owner = pool[e.first];
+    v.context.backup_contact = pool[e.first + 1];
+    v.context.environment = pool[e.first + 2];
+    v.context.documentation = pool[e.first + 3];
     v.context.documentation_state = e.documentation_state;
-    v.context.source = text(4);
+    v.context.source = pool[e.first + 4];
     if (e.has_verified_at)
-        v.verified_at = text(5);
-    v.verified_by = text(6);
+        v.verified_at = pool[e.first + 5];
+    v.verified_by = pool[e.first + 6];
     v.review_due = e.review_due;
     return v;
 }
 
-AssetContextMap::Entry AssetContextMap::make_entry(std::size_t type, std::int64_t id, const AssetContextView& t)
+AssetContextMap::Entry AssetContextMap::make_entry(TextPool& pool, std::size_t type, std::int64_t id,
+                                                   const AssetContextView& t)
 {
     Entry e;
     e.id = id;
@@ -92,18 +95,11 @@ AssetContextMap::Entry AssetContextMap::make_entry(std::size_t type, std::int64_
     e.documentation_state = t.context.documentation_state;
     e.has_verified_at = t.verified_at.has_value();
     e.review_due = t.review_due;
-    if (m_pool.size() > std::numeric_limits<std::uint32_t>::max())
-        throw std::length_error("context texts too long");
-    e.begin = static_cast<std::uint32_t>(m_pool.size());
-    std::uint32_t end = 0;
-    std::size_t i = 0;
+    e.first = static_cast<TextPool::Id>(pool.size());
     for (std::string_view s : {t.context.owner, t.context.backup_contact, t.context.environment,
                                t.context.documentation, t.context.source, t.verified_at.value_or(std::string_view()),
-                               t.verified_by}) {
-        m_pool.append(s);
-        end += static_cast<std::uint32_t>(s.size());
-        e.ends[i++] = end;
-    }
+                               t.verified_by})
+        pool.add(s);
     return e;
 }
 
@@ -127,8 +123,11 @@ void AssetContextMap::insert_or_assign(const AssetRef& key, const AssetContextRe
         t.verified_at = *record.verified_at;
     t.verified_by = record.verified_by;
     t.review_due = record.review_due;
-    const std::size_t type = add_type(key.resource_type);
-    const Entry e = make_entry(type, key.resource_id, t);
+    // Views handed out keep the old pool; the list moves to a copy.
+    auto pool = std::make_shared<TextPool>(*m_pool);
+    const std::size_t type = add_type(*pool, key.resource_type);
+    const Entry e = make_entry(*pool, type, key.resource_id, t);
+    m_pool = std::move(pool);
     const std::size_t at = lower_bound(type, key.resource_id);
     if (at < m_entries.size() && m_entries[at].type == type && m_entries[at].id == key.resource_id)
         m_entries[at] = e;
@@ -149,10 +148,11 @@ public:
                                  std::string_view only_type)
     {
         AssetContextMap map;
+        auto pool = std::make_shared<TextPool>();
         // Sized up front (the pool after the previous read), so that nothing
         // grows by doubling.
         map.m_entries.reserve(count);
-        map.m_pool.reserve(m_previous.m_pool.size());
+        pool->reserve(count * AssetContextMap::kTexts, m_previous.m_pool->byte_size());
         out.stamps.reserve(count);
         const bool kept = m_texts.stamps.size() == m_previous.m_entries.size();
         bool ordered = true;
@@ -182,8 +182,8 @@ public:
                 t.context = {parsed.owner,         parsed.backup_contact,       parsed.environment,
                              parsed.documentation, parsed.documentation_state, parsed.source};
             }
-            const std::size_t type_at = map.add_type(type);
-            const auto e = map.make_entry(type_at, id, t);
+            const std::size_t type_at = map.add_type(*pool, type);
+            const auto e = AssetContextMap::make_entry(*pool, type_at, id, t);
             if (!map.m_entries.empty()) {
                 const auto& last = map.m_entries.back();
                 ordered = ordered && std::tie(last.type, last.id) < std::tie(e.type, e.id);
@@ -196,8 +196,8 @@ public:
             return fail(walked.error());
         if (!ordered)
             sort(map, out);
-        if (map.m_pool.capacity() > map.m_pool.size() + map.m_pool.size() / 4)
-            map.m_pool.shrink_to_fit();
+        pool->shrink_to_fit();
+        map.m_pool = std::move(pool);
         return map;
     }
 

@@ -2,9 +2,10 @@
 
 // Every stored responsibility context at once, keyed by asset. Lists hold
 // the contexts of the whole workspace, so they are kept as one sorted table
-// with every text in one pool and handed out as views.
+// with every text in one shared pool and handed out as views.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include "storage/app_error.h"
 #include "storage/asset_context.h"
+#include "storage/text_pool.h"
 
 struct sqlite3;
 
@@ -23,8 +25,10 @@ struct AssetRef {
     bool operator==(const AssetRef&) const = default;
 };
 
-// One context of a list, as views into it: valid while the list is unchanged.
+// One context of a list, as views into the list's pool, which it shares:
+// a view stays valid after its list changed or went.
 struct AssetContextView {
+    std::shared_ptr<const TextPool> texts;
     std::string_view resource_type;
     std::int64_t resource_id = 0;
     struct Texts {
@@ -53,12 +57,11 @@ public:
 
 private:
     friend class AssetContextReader;
-    static constexpr std::size_t kTexts = 7;  // owner .. source, verified_at, verified_by
+    static constexpr TextPool::Id kTexts = 7;  // owner .. source, verified_at, verified_by
     struct Entry {
         std::int64_t id = 0;
-        std::uint32_t begin = 0;  // of the first text in the pool
+        TextPool::Id first = 0;  // owner; the other texts follow it
         std::int32_t documentation_state = 0;
-        std::uint32_t ends[kTexts] = {};  // from `begin`
         std::uint8_t type = 0;  // index into m_types
         bool has_verified_at = false;
         bool review_due = false;
@@ -67,13 +70,16 @@ private:
     [[nodiscard]] std::size_t lower_bound(std::size_t type, std::int64_t id) const;
     [[nodiscard]] AssetContextView view(const Entry& e) const;
     [[nodiscard]] std::optional<std::size_t> type_index(std::string_view type) const;
-    std::size_t add_type(std::string_view type);
-    // Appends the texts to the pool and makes an entry of them (not placed).
-    Entry make_entry(std::size_t type, std::int64_t id, const AssetContextView& texts);
+    [[nodiscard]] std::optional<std::size_t> type_index(const TextPool& pool, std::string_view type) const;
+    // The index of `type`, added to `pool` when new.
+    std::size_t add_type(TextPool& pool, std::string_view type);
+    // Adds the texts to `pool` and makes an entry of them (not placed).
+    static Entry make_entry(TextPool& pool, std::size_t type, std::int64_t id, const AssetContextView& texts);
 
-    std::vector<std::string> m_types;  // the few resource types seen
+    std::vector<TextPool::Id> m_types;  // the few resource types seen
     std::vector<Entry> m_entries;      // by (type, id)
-    std::string m_pool;
+    // Copies of a list share it; it is never changed once shared.
+    std::shared_ptr<const TextPool> m_pool = std::make_shared<const TextPool>();
 };
 
 // What a later read needs to parse only the contexts that changed: the length

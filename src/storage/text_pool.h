@@ -32,6 +32,8 @@ public:
     }
     [[nodiscard]] std::size_t size() const { return m_ends.size(); }
     [[nodiscard]] bool empty() const { return m_ends.empty(); }
+    // The bytes of all texts together.
+    [[nodiscard]] std::size_t byte_size() const { return m_bytes.size(); }
     void reserve(std::size_t texts, std::size_t bytes)
     {
         m_ends.reserve(texts);

@@ -79,6 +79,22 @@ TEST(AssetContextTable, FindsEachAssetByTypeAndId)
     EXPECT_FALSE(AssetContextMap().find("server", 9).has_value());
 }
 
+TEST(AssetContextTable, ViewsKeepTheirTextsAfterTheListChangesOrGoes)
+{
+    std::optional<AssetContextView> kept;
+    {
+        AssetContextMap map;
+        map.insert_or_assign({"server", 1}, record(std::string(300, 'o'), "2025-01-01 00:00:00", "wiki"));
+        kept = map.find("server", 1);
+        // Enough new texts that a pool grown in place would have moved.
+        for (std::int64_t id = 2; id < 200; ++id)
+            map.insert_or_assign({"server", id}, record(std::string(500, 'x'), std::nullopt));
+        map.insert_or_assign({"server", 1}, record("replaced", std::nullopt));
+        EXPECT_EQ(map.find("server", 1)->context.owner, "replaced");
+    }
+    expect_same(kept, {"server", 1}, record(std::string(300, 'o'), "2025-01-01 00:00:00", "wiki"));
+}
+
 class KeptReads : public optest::Store {
 protected:
     void put_context(const std::string& type, std::int64_t id, const std::string& owner)
