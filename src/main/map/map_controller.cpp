@@ -511,17 +511,7 @@ void MapController::openMapNode(const QString& kind, int id)
     }
     const ServerRecord server = *found;
     nav->openPage(Pages::Servers);
-    auto* s = m_app.servers();
-    s->setEditingServerId(id);
-    s->loadServerContext(id);
-    s->setServerName(to_qstring(server.name));
-    s->setServerIpAddress(to_qstring(server.ip_address));
-    s->setServerEnvironment(to_qstring(server.environment));
-    s->setServerStatus(to_qstring(server.status));
-    s->setServerPurpose(to_qstring(server.purpose));
-    s->setServerTags(to_qstring(join_tags(server.tags)));
-    s->setServerPorts(to_qstring(server.ports));
-    s->setServerEditorOpen(true);
+    m_app.servers()->openEditorOn(server);
 }
 
 void MapController::selectResourceLink(int linkId)

@@ -102,17 +102,7 @@ void ServerListLogic::editServer(int serverId)
         return;
     // The handler below may rebuild the list; the row keeps the record it showed.
     const ServerRow row = *found;
-    const ServerRecord& r = *row.record;
-    s->setServerEditorOpen(true);
-    s->setEditingServerId(row.id);
-    s->loadServerContext(row.id);
-    s->setServerName(to_qstring(r.name));
-    s->setServerIpAddress(to_qstring(r.ip_address));
-    s->setServerPorts(to_qstring(r.ports));
-    s->setServerEnvironment(to_qstring(r.environment));
-    s->setServerStatus(to_qstring(r.status));
-    s->setServerPurpose(to_qstring(r.purpose));
-    s->setServerTags(to_qstring(join_tags(r.tags)));
+    s->openEditorOn(*row.record);
     m_app->status()->setStatusMessage(QString());
 }
 

@@ -330,6 +330,21 @@ void ServersController::setShowHiddenServers(bool show)
     showViewChoices();
 }
 
+void ServersController::openEditorOn(const ServerRecord& server)
+{
+    const int id = static_cast<int>(server.id);
+    setEditingServerId(id);
+    loadServerContext(id);
+    setServerName(to_qstring(server.name));
+    setServerIpAddress(to_qstring(server.ip_address));
+    setServerPorts(to_qstring(server.ports));
+    setServerEnvironment(to_qstring(server.environment));
+    setServerStatus(to_qstring(server.status));
+    setServerPurpose(to_qstring(server.purpose));
+    setServerTags(to_qstring(join_tags(server.tags)));
+    setServerEditorOpen(true);
+}
+
 void ServersController::loadServerContext(int serverId)
 {
     m_serverContext.assign(ResponsibilityInfo{});

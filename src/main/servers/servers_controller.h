@@ -114,6 +114,8 @@ public:
     Q_INVOKABLE virtual void setShowHiddenServers(bool show);
     // The responsibility context of one server into the editor (0: empty).
     Q_INVOKABLE virtual void loadServerContext(int serverId);
+    // Opens the editor on a server as read: its texts, context and id.
+    void openEditorOn(const ServerRecord& server);
     // Opens the cell editor on one cell of the table.
     Q_INVOKABLE virtual void editServerCell(int serverId, int column, const QString& value);
     // The editor back to a new server, as after a hide; the status line stays.
