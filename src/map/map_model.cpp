@@ -251,17 +251,6 @@ bool entry_matches(std::string& hay, std::string_view kind, std::string_view lab
 
 }  // namespace
 
-std::vector<std::uint32_t> search_compact_entries(const CompactEntries& entries, std::string_view query)
-{
-    const std::string needle = text::unicode_lower(text::trim_view(query));
-    std::vector<std::uint32_t> out;
-    std::string hay;
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (needle.empty() || entry_matches(hay, entries.kind(i), entries.label(i), entries.detail(i), needle))
-            out.push_back(static_cast<std::uint32_t>(i));
-    return out;
-}
-
 MapResourceSearch search_topology_entries(const std::vector<TopologyEntry>& entries, std::string_view query,
                                           bool texts)
 {

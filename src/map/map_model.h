@@ -13,7 +13,6 @@
 #include "map/map_layout.h"
 #include "storage/app_error.h"
 #include "storage/row_records.h"
-#include "topology/compact_entries.h"
 #include "topology/topology_snapshot.h"
 
 struct sqlite3;
@@ -93,9 +92,6 @@ struct MapModel {
 // positions are filled.
 MapResourceSearch search_topology_entries(const std::vector<TopologyEntry>& entries, std::string_view query,
                                           bool texts = true);
-// The same search over the entries kept compact: the positions of the
-// matches, every position for a blank query.
-std::vector<std::uint32_t> search_compact_entries(const CompactEntries& entries, std::string_view query);
 
 // Everything but the business grid, from the snapshot and the active
 // businesses (by name). Cannot fail.

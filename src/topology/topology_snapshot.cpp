@@ -76,7 +76,6 @@ void derive_adjacency(TopologySnapshot& snapshot)
         else
             down.emplace_back(std::move(target), std::move(source));
     }
-    // Both directions name the same keys, so they share one pool.
     snapshot.children = KeyLists(std::move(down));
     snapshot.parents = snapshot.children.reversed();
 }

@@ -1,5 +1,7 @@
 #include "workspace/connection_actions.h"
 
+#include <algorithm>
+
 #include "operational/server_summaries.h"
 #include "operational/service_connection.h"
 #include "storage/text.h"

@@ -15,7 +15,7 @@ namespace {
 
 SharedEntries shared(const std::vector<TopologyEntry>& entries)
 {
-    return std::make_shared<const CompactEntries>(entries);
+    return std::make_shared<const std::vector<TopologyEntry>>(entries);
 }
 
 const std::vector<TopologyEntry> kEntries{

@@ -127,11 +127,11 @@ TEST(MapModel, ChoicesFilterIndexAndSearch)
     EXPECT_EQ(search_topology_entries(snapshot.entries, " ").keys.size(), snapshot.entries.size());
 }
 
-// The search over the kept entries picks exactly what the search over the
-// full entries picks: letter case on both sides, text beyond ASCII (a
+// The search for positions alone picks exactly what the search with texts
+// picks: letter case on both sides, text beyond ASCII (a
 // final sigma, a dotted capital I), a match across the kind, label and
 // detail, blank and padded queries.
-TEST(MapModel, CompactSearchPicksWhatTheFullSearchPicks)
+TEST(MapModel, SearchWithoutTextsPicksWhatTheSearchWithTextsPicks)
 {
     const std::vector<TopologyEntry> entries = {
         {"business", "ACME Holding", "tags: Retail", 1},
@@ -142,20 +142,19 @@ TEST(MapModel, CompactSearchPicksWhatTheFullSearchPicks)
         {"service", "", " / ", 31},
         {"widget", "Odd", "", 40},
     };
-    const CompactEntries compact(entries);
     const char* queries[] = {"",       "   ",        "acme",   " ACME ", "server ο",      "οδος",    "ς 10",
                              "i̇stan", "istanbul", "tcp / 4", "shop.example.test su", "e nginx", "service  ", "widget odd",
                              "nothing", "0.0.",    "Σ"};
     for (const char* query : queries) {
         SCOPED_TRACE(query);
-        std::vector<std::uint32_t> expected;
-        for (const std::size_t at : search_topology_entries(entries, query, false).positions)
-            expected.push_back(static_cast<std::uint32_t>(at));
-        EXPECT_EQ(search_compact_entries(compact, query), expected);
+        const MapResourceSearch found = search_topology_entries(entries, query, false);
+        EXPECT_EQ(found.positions, search_topology_entries(entries, query).positions);
+        EXPECT_TRUE(found.labels.empty());
+        EXPECT_TRUE(found.keys.empty());
     }
-    EXPECT_EQ(search_compact_entries(compact, "οδος").size(), 1u);
-    EXPECT_EQ(search_compact_entries(compact, " ").size(), entries.size());
-    EXPECT_TRUE(search_compact_entries(CompactEntries(), "x").empty());
+    EXPECT_EQ(search_topology_entries(entries, "οδος", false).positions.size(), 1u);
+    EXPECT_EQ(search_topology_entries(entries, " ", false).positions.size(), entries.size());
+    EXPECT_TRUE(search_topology_entries({}, "x", false).positions.empty());
 }
 
 TEST(MapModel, KindFilterPagesAndContext)

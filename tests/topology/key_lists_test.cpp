@@ -1,6 +1,6 @@
-// The compact adjacency: lists in byte order without repeats whatever order
+// The adjacency: lists in byte order without repeats whatever order
 // the pairs came in, nothing for an unknown key or a prefix of one, and the
-// same lists compare equal however the pool was filled; the reversed lists
+// same lists compare equal however the pairs were ordered; the reversed lists
 // are those of the swapped pairs.
 
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ TEST(KeyLists, ListsAreSortedWithoutRepeatsAndUnknownKeysHaveNone)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
-        EXPECT_EQ(lists.of(c.key).keys(), c.expected);
+        EXPECT_EQ(lists.of(c.key), c.expected);
         EXPECT_EQ(lists.of(c.key).empty(), c.expected.empty());
     }
 
@@ -83,12 +83,12 @@ TEST(KeyLists, ReversedListsMatchTheSwappedPairs)
         EXPECT_EQ(reversed, KeyLists(swapped));
         EXPECT_EQ(reversed.reversed(), lists);
         for (const auto& [key, listed] : pairs)
-            EXPECT_EQ(reversed.of(listed).keys(), KeyLists(swapped).of(listed).keys());
+            EXPECT_EQ(reversed.of(listed), KeyLists(swapped).of(listed));
     }
     // A key named only as a parent lists nothing reversed.
     const KeyLists lists{{"server:2", {"service:9", "service:10"}}};
     EXPECT_TRUE(lists.reversed().of("server:2").empty());
-    EXPECT_EQ(lists.reversed().of("service:10").keys(), Keys{"server:2"});
+    EXPECT_EQ(lists.reversed().of("service:10"), Keys{"server:2"});
 }
 
 }  // namespace

@@ -38,16 +38,16 @@ std::size_t EntryChoices::size() const
 
 std::string EntryChoices::key(std::size_t i) const
 {
-    const std::size_t e = at(i);
-    return resource_key(m_entries->kind(e), m_entries->id(e));
+    const TopologyEntry& e = (*m_entries)[at(i)];
+    return resource_key(e.kind, e.id);
 }
 
 std::string EntryChoices::label(std::size_t i) const
 {
-    const std::size_t e = at(i);
-    std::string out(m_entries->kind(e));
+    const TopologyEntry& e = (*m_entries)[at(i)];
+    std::string out = e.kind;
     out += ": ";
-    out += m_entries->label(e);
+    out += e.label;
     return out;
 }
 
@@ -71,9 +71,11 @@ QStringList EntryChoices::labels() const
 
 int EntryChoices::indexOf(std::string_view key) const
 {
-    for (std::size_t i = 0; i < size(); ++i)
-        if (has_key(m_entries->kind(at(i)), m_entries->id(at(i)), key))
+    for (std::size_t i = 0; i < size(); ++i) {
+        const TopologyEntry& e = (*m_entries)[at(i)];
+        if (has_key(e.kind, e.id, key))
             return static_cast<int>(i);
+    }
     return -1;
 }
 
@@ -83,12 +85,10 @@ bool EntryChoices::sameTexts(const EntryChoices& other) const
         return false;
     if (size() == 0 || (m_entries == other.m_entries && m_all && other.m_all))
         return true;
-    const CompactEntries& a = *m_entries;
-    const CompactEntries& b = *other.m_entries;
     for (std::size_t i = 0; i < size(); ++i) {
-        const std::size_t x = at(i);
-        const std::size_t y = other.at(i);
-        if (a.id(x) != b.id(y) || a.kind(x) != b.kind(y) || a.label(x) != b.label(y))
+        const TopologyEntry& a = (*m_entries)[at(i)];
+        const TopologyEntry& b = (*other.m_entries)[other.at(i)];
+        if (a.id != b.id || a.kind != b.kind || a.label != b.label)
             return false;
     }
     return true;

@@ -2,8 +2,7 @@
 
 // Resources of one topology read named by their place among its entries:
 // the link editor's choices and the resource search's results. Their key
-// and label texts are made when a view or a handler asks, so the map keeps
-// no list of strings for thousands of resources.
+// and label texts are made when a view or a handler asks.
 
 #include <QStringList>
 
@@ -13,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "topology/compact_entries.h"
+#include "topology/topology_snapshot.h"
 
 namespace pelvo {
 
-using SharedEntries = std::shared_ptr<const CompactEntries>;
+using SharedEntries = std::shared_ptr<const std::vector<TopologyEntry>>;
 
 class EntryChoices {
 public:

@@ -170,7 +170,6 @@ Status MapController::reloadTopologyMap()
         moved = *since;
     }
     if (!moved) {
-        m_entries->expand_into(m_snapshot->entries);
         m_links.expand_into(m_snapshot->links);
     } else {
         // A failed read keeps the last one.
@@ -178,16 +177,16 @@ Status MapController::reloadTopologyMap()
         if (!read)
             return fail(read.error());
         m_snapshot = std::make_shared<TopologySnapshot>(std::move(*read));
-        m_entries = std::make_shared<const CompactEntries>(m_snapshot->entries);
+        // The choices and results share the read's entries and keep them.
+        m_entries = SharedEntries(m_snapshot, &m_snapshot->entries);
         m_links = CompactLinks(m_snapshot->links);
     }
-    // The entries and links in full only for this build. The build holds
-    // its own reference: a handler run by the publishing may read again.
+    // The links in full only for this build. The build holds its own
+    // reference: a handler run by the publishing may read again.
     struct Release {
         std::shared_ptr<TopologySnapshot> snapshot;
         ~Release()
         {
-            std::vector<TopologyEntry>().swap(snapshot->entries);
             std::vector<TopologyLink>().swap(snapshot->links);
         }
     } release{m_snapshot};
@@ -276,7 +275,7 @@ void MapController::publishSearch(const SharedEntries& entries)
     const std::string query = to_utf8(m_mapSearch);
     setSearchResults(text::trim_view(query).empty()
                          ? EntryChoices(entries)
-                         : EntryChoices(entries, search_compact_entries(*entries, query)));
+                         : EntryChoices(entries, positions_of(search_topology_entries(*entries, query, false).positions)));
 }
 
 void MapController::publishSearchResults(const MapResourceSearch& found, const SharedEntries& entries)
@@ -535,7 +534,7 @@ void MapController::selectResourceLink(int linkId)
         return refuse(AppError::refused(kLinkGoneText));
     // Positions are positions in the choices shown, so those follow the
     // entries read now.
-    setChoices(EntryChoices(std::make_shared<const CompactEntries>(*entries)));
+    setChoices(EntryChoices(std::make_shared<const std::vector<TopologyEntry>>(std::move(*entries))));
     const int source = m_choices.indexOf(resource_key(link->source_type, link->source_id));
     if (source < 0)
         return refuse(AppError::refused(kSourceHiddenText));

@@ -243,8 +243,8 @@ private:
     AppWindowInterface& m_app;
     WorkspaceDb m_db;
     // The last read, shared by the reload, the search refresh and the view
-    // actions: its entries and links are kept compact in `m_entries` and
-    // `m_links` and made again for each build only.
+    // actions: its entries are shared with the choices through `m_entries`,
+    // its links kept compact in `m_links` and made again for each build only.
     std::shared_ptr<TopologySnapshot> m_snapshot;
     SharedEntries m_entries;
     CompactLinks m_links;
