@@ -314,22 +314,29 @@ struct ShownMapPage {
     pelvo::WindowShell shell;
     std::unique_ptr<pelvo::bench::PageWindow> page;
     bool ok = false;
+    std::int64_t first = 0;  // the fixture's first business
 
     explicit ShownMapPage(bool businessesView)
     {
         sqlite3* db = pelvo::bench::full_workspace().ws.db();
+        // The workspace has businesses of its own; the fixture's come after them.
+        auto last = pelvo::db::query_int64(db, "SELECT coalesce(max(id), 0) FROM businesses");
+        if (!last || !*last)
+            return;
+        first = **last + 1;
+        const std::string from = std::to_string(first);
         // Each business owns an even share of the services.
         const std::string n = std::to_string(kBusinesses);
         const std::string seed =
             "BEGIN;"
             "WITH RECURSIVE b(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM b WHERE i < " + n + ") "
-            "INSERT INTO businesses(name, tags, notes) SELECT 'business-' || i, 'team-' || (i % 7), "
+            "INSERT INTO businesses(name, tags, notes) SELECT 'map-business-' || i, 'team-' || (i % 7), "
             "'notes of business ' || i FROM b;"
             "UPDATE businesses SET archived_at = CURRENT_TIMESTAMP WHERE id > (SELECT max(id) FROM businesses) - " +
             std::to_string(kHiddenBusinesses) + ";"
             "INSERT INTO resource_links(source_type, source_id, target_type, target_id, relation_type) "
             "SELECT 'business', b.id, 'service', o.id, 'owns' FROM operational_inventory o "
-            "JOIN (SELECT id, row_number() OVER (ORDER BY id) - 1 AS k FROM businesses) b "
+            "JOIN (SELECT id, row_number() OVER (ORDER BY id) - 1 AS k FROM businesses WHERE id >= " + from + ") b "
             "ON o.id % " + n + " = b.k WHERE o.kind = 0;"
             "COMMIT;";
         if (!pelvo::db::exec(db, seed))
@@ -352,10 +359,14 @@ struct ShownMapPage {
     {
         page.reset();
         app.reset();
+        if (first == 0)
+            return;
+        const std::string from = std::to_string(first);
         if (!pelvo::db::exec(pelvo::bench::full_workspace().ws.db(),
-                             "BEGIN; DELETE FROM resource_links WHERE source_type = 'business' OR "
-                             "target_type = 'business'; DELETE FROM asset_context WHERE resource_type = 'business';"
-                             "DELETE FROM businesses; COMMIT;"))
+                             "BEGIN; DELETE FROM resource_links WHERE (source_type = 'business' AND source_id >= " + from +
+                                 ") OR (target_type = 'business' AND target_id >= " + from +
+                                 "); DELETE FROM asset_context WHERE resource_type = 'business' AND resource_id >= " +
+                                 from + "; DELETE FROM businesses WHERE id >= " + from + "; COMMIT;"))
             std::abort();
     }
     pelvo::MapController* map() { return app->map(); }
