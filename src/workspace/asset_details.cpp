@@ -17,8 +17,6 @@ const std::string& or_placeholder(const std::string& value)
     return value.empty() ? placeholder : value;
 }
 
-std::string or_placeholder(std::string_view value) { return value.empty() ? kNotRecorded : std::string(value); }
-
 std::string documentation_label(const AssetContext& c)
 {
     switch (c.documentation_state) {
