@@ -22,12 +22,12 @@ public:
     Id add(std::string_view text)
     {
         m_bytes.append(text);
-        m_ends.push_back(m_bytes.size());
+        m_ends.push_back(static_cast<std::uint32_t>(m_bytes.size()));
         return static_cast<Id>(m_ends.size() - 1);
     }
     [[nodiscard]] std::string_view operator[](Id id) const
     {
-        const std::size_t begin = id == 0 ? 0 : m_ends[id - 1];
+        const std::uint32_t begin = id == 0 ? 0 : m_ends[id - 1];
         return std::string_view(m_bytes).substr(begin, m_ends[id] - begin);
     }
     [[nodiscard]] std::size_t size() const { return m_ends.size(); }
@@ -48,7 +48,8 @@ public:
 
 private:
     std::string m_bytes;
-    std::vector<std::size_t> m_ends;
+    // Four bytes a text: a pool stays far below 4 GiB.
+    std::vector<std::uint32_t> m_ends;
 };
 
 }  // namespace pelvo
