@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "support/summary_rows.h"
 #include "workspace/asset_summaries.h"
@@ -168,6 +169,22 @@ TEST(AssetKeys, ParseAndIndex)
     auto index = index_summaries_by_key(all);
     ASSERT_EQ(index.size(), 1u);
     EXPECT_EQ(all[index.at("server:4")].name(), "later");
+}
+
+// A pick (the handover's scope) reads the texts of the list it came from,
+// also once that list is gone.
+TEST(AssetSummaryLists, APickOutlivesItsList)
+{
+    std::optional<AssetSummaryList> all = test::summary_list({
+        {.resource_type = "server", .resource_id = 1, .name = "app-1", .address = "10.0.0.1"},
+        {.resource_type = "domain", .resource_id = 2, .name = "shop.example", .expires = "2026-01-01"},
+        {.resource_type = "service", .resource_id = 3, .name = "api", .owner = "Ana", .pending_confirmation = true},
+    });
+    const AssetSummaryList picked = all->pick({2, 0});
+    all.reset();
+    EXPECT_EQ(describe(picked), (std::vector<std::string>{"service:3|api|||Ana|||", "server:1|app-1|10.0.0.1|||||"}));
+    EXPECT_TRUE(picked[0].pending_confirmation());
+    EXPECT_EQ(picked[0].kind(), AssetKind::Service);
 }
 
 }  // namespace
