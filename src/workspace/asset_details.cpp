@@ -53,7 +53,8 @@ std::vector<ConnectedAssetRow> connected_assets(const std::string& key, const As
         auto it = index.find(*other);
         if (it == index.end())
             continue;
-        rows.push_back({*other, relation + " · " + std::string(summaries[it->second].resource_type()), std::string(summaries[it->second].name())});
+        const AssetSummary& s = summaries[it->second];
+        rows.push_back({*other, relation + " · " + std::string(s.resource_type()), std::string(s.name())});
     }
     std::stable_sort(rows.begin(), rows.end(),
                      [](const ConnectedAssetRow& a, const ConnectedAssetRow& b) { return a.name < b.name; });

@@ -58,7 +58,8 @@ void AssetSummaryList::Builder::add(AssetKind kind, std::int64_t id, const Asset
 {
     const auto first = static_cast<TextPool::Id>(m_pool->size());
     // The order of AssetSummary::Text.
-    for (std::string_view text : {t.name, t.address, t.purpose, t.tags, t.owner, t.environment, t.verified_at, t.expires})
+    for (std::string_view text :
+         {t.name, t.address, t.purpose, t.tags, t.owner, t.environment, t.verified_at, t.expires})
         m_pool->add(text);
     m_entries.push_back({id, first, kind, pending});
 }

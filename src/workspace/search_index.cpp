@@ -11,7 +11,8 @@ void SearchIndex::append(const AssetSummary& s)
     std::string lowered;
     text::append_lower(lowered, s.name());
     m_name_sizes.push_back(lowered.size());
-    for (const std::string_view part : {s.address(), s.purpose(), s.tags(), s.owner(), s.environment(), s.resource_type()}) {
+    for (const std::string_view part :
+         {s.address(), s.purpose(), s.tags(), s.owner(), s.environment(), s.resource_type()}) {
         lowered += ' ';
         text::append_lower(lowered, part);
     }
