@@ -99,7 +99,7 @@ std::string relative_expiry_text(std::int64_t days)
     return "recorded expiry " + text::counted(-days, "day", "days") + " ago";
 }
 
-Result<ReminderList> list_reminders(sqlite3* db, const std::vector<AssetSummary>& summaries,
+Result<ReminderList> list_reminders(sqlite3* db, const AssetSummaryList& summaries,
                                     const CalendarClock& clock)
 {
     auto today = today_of(clock);
@@ -112,9 +112,9 @@ Result<ReminderList> list_reminders(sqlite3* db, const std::vector<AssetSummary>
     ReminderList list;
     for (std::size_t at = 0; at < summaries.size(); ++at) {
         const AssetSummary& s = summaries[at];
-        if (s.resource_type != "domain" || s.expires.empty())
+        if (s.resource_type() != "domain" || s.expires().empty())
             continue;
-        const std::string expires(s.expires);
+        const std::string expires(s.expires());
         auto expiry = parse_local_date(expires);
         if (!expiry)
             continue;
@@ -123,7 +123,7 @@ Result<ReminderList> list_reminders(sqlite3* db, const std::vector<AssetSummary>
             continue;
         ReminderState state = ReminderState::Open;
         std::string until;
-        if (auto it = reviews->find(std::pair(s.resource_id, expires)); it != reviews->end()) {
+        if (auto it = reviews->find(std::pair(s.resource_id(), expires)); it != reviews->end()) {
             if (it->second.status == "reviewed") {
                 state = ReminderState::Reviewed;
             } else if (it->second.snoozed_until > today->text) {
@@ -132,9 +132,9 @@ Result<ReminderList> list_reminders(sqlite3* db, const std::vector<AssetSummary>
             }
         }
         ReminderItem item;
-        item.key = "domain:" + std::to_string(s.resource_id) + ":" + expires;
-        item.title = std::string(s.name) + " · " + relative_expiry_text(d);
-        item.detail = "Due " + expires + " · Contact: " + (s.owner.empty() ? std::string("Not recorded") : std::string(s.owner)) +
+        item.key = "domain:" + std::to_string(s.resource_id()) + ":" + expires;
+        item.title = std::string(s.name()) + " · " + relative_expiry_text(d);
+        item.detail = "Due " + expires + " · Contact: " + (s.owner().empty() ? std::string("Not recorded") : std::string(s.owner())) +
                       " · " + state_text(state) + until;
         item.state = state;
         item.date = expires;

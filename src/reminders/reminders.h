@@ -68,7 +68,7 @@ std::string relative_expiry_text(std::int64_t days);
 
 // Every reminder due within 30 days of today (the clock's local date) or
 // past; fails with "Invalid local calendar date" when today does not parse.
-Result<ReminderList> list_reminders(sqlite3* db, const std::vector<AssetSummary>& summaries,
+Result<ReminderList> list_reminders(sqlite3* db, const AssetSummaryList& summaries,
                                     const CalendarClock& clock);
 
 // Whether list_reminders could list a domain with this recorded expiry

@@ -11,10 +11,9 @@ namespace pelvo {
 
 namespace {
 
-const std::string& or_placeholder(const std::string& value)
+std::string or_placeholder(std::string_view value)
 {
-    static const std::string placeholder = kNotRecorded;
-    return value.empty() ? placeholder : value;
+    return value.empty() ? std::string(kNotRecorded) : std::string(value);
 }
 
 std::string documentation_label(const AssetContext& c)
@@ -33,7 +32,7 @@ std::string relation_words(std::string relation)
     return relation;
 }
 
-std::vector<ConnectedAssetRow> connected_assets(const std::string& key, const std::vector<AssetSummary>& summaries,
+std::vector<ConnectedAssetRow> connected_assets(const std::string& key, const AssetSummaryList& summaries,
                                                 const std::vector<ResourceLink>& links)
 {
     auto index = index_summaries_by_key(summaries);
@@ -54,7 +53,8 @@ std::vector<ConnectedAssetRow> connected_assets(const std::string& key, const st
         auto it = index.find(*other);
         if (it == index.end())
             continue;
-        rows.push_back({*other, relation + " · " + it->second->resource_type, it->second->name});
+        const AssetSummary& s = summaries[it->second];
+        rows.push_back({*other, relation + " · " + std::string(s.resource_type()), std::string(s.name())});
     }
     std::stable_sort(rows.begin(), rows.end(),
                      [](const ConnectedAssetRow& a, const ConnectedAssetRow& b) { return a.name < b.name; });
@@ -92,7 +92,7 @@ Result<AssetDetails> build_asset_details(sqlite3* db, std::string_view key, std:
     auto sources = load_asset_sources(db, utc_now);
     if (!sources)
         return fail(sources.error());
-    std::vector<AssetSummary> summaries = build_asset_summaries(*sources);
+    AssetSummaryList summaries = build_asset_summaries(*sources);
     auto found = std::find_if(summaries.begin(), summaries.end(),
                               [&](const AssetSummary& s) { return asset_key(s) == key; });
     if (found == summaries.end())
@@ -100,7 +100,7 @@ Result<AssetDetails> build_asset_details(sqlite3* db, std::string_view key, std:
     const AssetSummary& s = *found;
 
     AssetContextRecord context;
-    if (const auto c = find_asset_context(sources->contexts, s.resource_type, s.resource_id))
+    if (const auto c = find_asset_context(sources->contexts, s.resource_type(), s.resource_id()))
         context = c->record();
     std::string gap_text;
     for (const auto& gap : find_handover_gaps(summaries, sources->contexts))
@@ -112,25 +112,25 @@ Result<AssetDetails> build_asset_details(sqlite3* db, std::string_view key, std:
     d.key = std::string(key);
     d.actions = connection_actions_for(key, *sources);
 
-    const bool is_service = s.resource_type == "service";
-    const bool is_domain = s.resource_type == "domain";
+    const bool is_service = s.resource_type() == "service";
+    const bool is_domain = s.resource_type() == "domain";
     const InventoryRecord* record = nullptr;
     if (is_service || is_domain)
         for (const auto& r : sources->inventory)
-            if (r.id == s.resource_id && r.kind == (is_service ? kServiceKind : kDomainKind) && !r.hidden) {
+            if (r.id == s.resource_id() && r.kind == (is_service ? kServiceKind : kDomainKind) && !r.hidden) {
                 record = &r;
                 break;
             }
 
     auto& f = d.fields;
-    f.push_back({"Address / host", or_placeholder(s.address), s.resource_type == "server" && !s.address.empty()});
+    f.push_back({"Address / host", or_placeholder(s.address()), s.resource_type() == "server" && !s.address().empty()});
     if (is_service && record) {
         const Details& det = record->details();
         f.push_back({"Port", or_placeholder(det.ports), !det.ports.empty()});
         f.push_back({"Version", or_placeholder(det.version), false});
     }
-    f.push_back({"Technical contact", or_placeholder(s.owner), false});
-    f.push_back({"Environment", or_placeholder(s.environment), false});
+    f.push_back({"Technical contact", or_placeholder(s.owner()), false});
+    f.push_back({"Environment", or_placeholder(s.environment()), false});
     if (is_service && record) {
         const auto& hosts = record->hosting_server_ids();
         for (const auto& server : sources->servers)
@@ -142,7 +142,7 @@ Result<AssetDetails> build_asset_details(sqlite3* db, std::string_view key, std:
             f.push_back({"Connection", "Add a valid access host and one service port to enable connection actions.", false});
     }
     if (is_domain && record) {
-        f.push_back({"Domain", s.name, true});
+        f.push_back({"Domain", std::string(s.name()), true});
         f.push_back({"Expiry", or_placeholder(record->details().expires), false});
         if (!record->details().cdn.empty())
             f.push_back({"CDN / proxy", std::string(record->details().cdn), false});
@@ -153,27 +153,27 @@ Result<AssetDetails> build_asset_details(sqlite3* db, std::string_view key, std:
     if (!gap_text.empty())
         f.push_back({"Handover follow-up", gap_text, false});
 
-    d.title = s.name;
-    d.kind = s.resource_type;
-    d.purpose = s.purpose;
+    d.title = s.name();
+    d.kind = s.resource_type();
+    d.purpose = s.purpose();
     if (context.context.documentation_state == 3)
         d.documentation_url = context.context.documentation;
 
-    std::vector<std::string> lines{s.name,
-                                   s.resource_type,
+    std::vector<std::string> lines{std::string(s.name()),
+                                   std::string(s.resource_type()),
                                    "",
-                                   "Address / service: " + or_placeholder(s.address),
-                                   "Purpose: " + or_placeholder(s.purpose),
-                                   "Environment: " + or_placeholder(s.environment),
-                                   "Contact: " + or_placeholder(s.owner),
-                                   "Last checked: " + or_placeholder(s.verified_at),
+                                   "Address / service: " + or_placeholder(s.address()),
+                                   "Purpose: " + or_placeholder(s.purpose()),
+                                   "Environment: " + or_placeholder(s.environment()),
+                                   "Contact: " + or_placeholder(s.owner()),
+                                   "Last checked: " + or_placeholder(s.verified_at()),
                                    "Source: " + or_placeholder(context.context.source)};
-    if (!s.expires.empty())
-        lines.push_back("Expiry date: " + s.expires);
+    if (!s.expires().empty())
+        lines.push_back("Expiry date: " + std::string(s.expires()));
     const InventoryRecord* any_record = nullptr;
     if (is_service || is_domain)
         for (const auto& r : sources->inventory)
-            if (r.id == s.resource_id) {
+            if (r.id == s.resource_id()) {
                 any_record = &r;
                 break;
             }
@@ -211,7 +211,7 @@ Result<AssetDetails> build_asset_details(sqlite3* db, std::string_view key, std:
     d.connected = connected_assets(d.key, summaries, *links);
 
     d.activity_text = "Recent activity (up to 100 entries)\n";
-    auto history = list_resource_history(db, s.resource_type, s.resource_id);
+    auto history = list_resource_history(db, s.resource_type(), s.resource_id());
     if (!history)
         return fail(history.error());
     if (history->empty())
@@ -220,7 +220,7 @@ Result<AssetDetails> build_asset_details(sqlite3* db, std::string_view key, std:
         d.activity_text += "\n" + h.occurred_at + " UTC · " + h.action + " · " + h.summary;
     if (is_domain) {
         d.activity_text += "\n\nManual expiry review history (up to 100 entries)";
-        auto reviews = review_activity(db, s.resource_id);
+        auto reviews = review_activity(db, s.resource_id());
         if (!reviews)
             return fail(reviews.error());
         d.activity_text += *reviews;

@@ -25,7 +25,7 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
 // The shown cells, but the check date sorts by its whole stored stamp.
 std::string_view sort_column(const AssetSummary& s, int column)
 {
-    return column >= 0 && column < 6 ? directory_cell(s, static_cast<std::size_t>(column)) : s.verified_at;
+    return column >= 0 && column < 6 ? directory_cell(s, static_cast<std::size_t>(column)) : s.verified_at();
 }
 
 DirectoryRow directory_row(const AssetSummary& s, int id)
@@ -39,33 +39,33 @@ DirectoryRow directory_row(const AssetSummary& s, int id)
 }  // namespace
 
 // The query-free values of the view: overview lists, gap count and count text.
-static void fill_overview(const std::vector<AssetSummary>& summaries, const std::vector<HandoverGap>& gaps, DirectoryView& view)
+static void fill_overview(const AssetSummaryList& summaries, const std::vector<HandoverGap>& gaps, DirectoryView& view)
 {
     view.has_assets = !summaries.empty();
     std::size_t businesses = 0;
     std::vector<std::size_t> checked;
     for (std::size_t i = 0; i < summaries.size(); ++i) {
         const AssetSummary& s = summaries[i];
-        if (s.resource_type == "business") {
+        if (s.resource_type() == "business") {
             ++businesses;
             if (view.business_group_items.size() < kOverviewListCap)
                 view.business_group_items.push_back(asset_list_row(s));
         }
-        if (!s.verified_at.empty())
+        if (!s.verified_at().empty())
             checked.push_back(i);
     }
     // Newest check first; ties by asset key, then by position.
     std::stable_sort(checked.begin(), checked.end(), [&](std::size_t a, std::size_t b) {
         const AssetSummary& x = summaries[a];
         const AssetSummary& y = summaries[b];
-        if (x.verified_at != y.verified_at)
-            return x.verified_at > y.verified_at;
+        if (x.verified_at() != y.verified_at())
+            return x.verified_at() > y.verified_at();
         return asset_key(x) < asset_key(y);
     });
     for (std::size_t i = 0; i < checked.size() && i < kOverviewListCap; ++i) {
         const AssetSummary& s = summaries[checked[i]];
         AssetListRow row = asset_list_row(s);
-        row.subtitle = "Checked " + std::string(s.verified_at) + " UTC";
+        row.subtitle = "Checked " + std::string(s.verified_at()) + " UTC";
         view.recently_checked_items.push_back(std::move(row));
     }
 
@@ -80,13 +80,13 @@ static void fill_overview(const std::vector<AssetSummary>& summaries, const std:
 std::string_view directory_cell(const AssetSummary& s, std::size_t column)
 {
     switch (column) {
-    case 0: return s.name;
-    case 1: return s.address;
-    case 2: return s.resource_type;
-    case 3: return s.purpose;
-    case 4: return s.environment;
-    case 5: return s.owner;
-    case 6: return s.verified_at.empty() ? std::string_view("Not checked") : std::string_view(s.verified_at).substr(0, 10);
+    case 0: return s.name();
+    case 1: return s.address();
+    case 2: return s.resource_type();
+    case 3: return s.purpose();
+    case 4: return s.environment();
+    case 5: return s.owner();
+    case 6: return s.verified_at().empty() ? std::string_view("Not checked") : s.verified_at().substr(0, 10);
     default: return {};
     }
 }
@@ -116,7 +116,7 @@ std::string_view directory_kind_word(int kind_filter)
     }
 }
 
-std::vector<std::size_t> rank_assets(const std::vector<AssetSummary>& summaries, std::string_view query,
+std::vector<std::size_t> rank_assets(const AssetSummaryList& summaries, std::string_view query,
                                      std::string_view kind_word)
 {
     const std::string q = text::unicode_lower(text::trim(query));
@@ -129,17 +129,17 @@ std::vector<std::size_t> rank_assets(const std::vector<AssetSummary>& summaries,
     std::string haystack;
     for (std::size_t i = 0; i < summaries.size(); ++i) {
         const AssetSummary& s = summaries[i];
-        if (!kind_word.empty() && s.resource_type != kind_word)
+        if (!kind_word.empty() && s.resource_type() != kind_word)
             continue;
-        std::string name = text::unicode_lower(s.name);
+        std::string name = text::unicode_lower(s.name());
         if (!q.empty()) {
             // The lower-case form maps code point by code point, so the
             // joined text can be lowered part by part.
             haystack = name;
-            for (const std::string* part : {&s.address, &s.purpose, &s.tags, &s.owner, &s.environment,
-                                            &s.resource_type}) {
+            for (const std::string_view part : {s.address(), s.purpose(), s.tags(), s.owner(), s.environment(),
+                                                 s.resource_type()}) {
                 haystack += ' ';
-                text::append_lower(haystack, *part);
+                text::append_lower(haystack, part);
             }
             if (haystack.find(q) == std::string::npos)
                 continue;
@@ -154,10 +154,10 @@ std::vector<std::size_t> rank_assets(const std::vector<AssetSummary>& summaries,
             return c < 0;
         const AssetSummary& x = summaries[a.position];
         const AssetSummary& y = summaries[b.position];
-        if (int c = x.resource_type.compare(y.resource_type); c != 0)
+        if (int c = x.resource_type().compare(y.resource_type()); c != 0)
             return c < 0;
-        if (x.resource_id != y.resource_id)
-            return x.resource_id < y.resource_id;
+        if (x.resource_id() != y.resource_id())
+            return x.resource_id() < y.resource_id();
         return a.position < b.position;
     });
     std::vector<std::size_t> out;
@@ -167,7 +167,7 @@ std::vector<std::size_t> rank_assets(const std::vector<AssetSummary>& summaries,
     return out;
 }
 
-void sort_directory_entries(const std::vector<AssetSummary>& summaries, std::vector<std::size_t>& entries, int sort)
+void sort_directory_entries(const AssetSummaryList& summaries, std::vector<std::size_t>& entries, int sort)
 {
     if (sort < 0 || entries.size() < 2)
         return;
@@ -196,7 +196,7 @@ void sort_directory_entries(const std::vector<AssetSummary>& summaries, std::vec
         std::reverse(entries.begin(), entries.end());
 }
 
-DirectoryView build_asset_directory(const std::vector<AssetSummary>& summaries, const AssetContextMap& contexts,
+DirectoryView build_asset_directory(const AssetSummaryList& summaries, const AssetContextMap& contexts,
                                     const DirectoryQuery& query)
 {
     DirectoryView view;
@@ -235,7 +235,7 @@ namespace {
 
 // The search texts of every summary; rows that stayed the same at their
 // place copy theirs from `previous`.
-void build_index(const std::vector<AssetSummary>& summaries, PreparedDirectory& p, const std::vector<AssetSummary>* before, const PreparedDirectory* previous)
+void build_index(const AssetSummaryList& summaries, PreparedDirectory& p, const AssetSummaryList* before, const PreparedDirectory* previous)
 {
     const bool comparable = before && previous && previous->indexed && before->size() == previous->index.size();
     p.index = SearchIndex();
@@ -249,7 +249,7 @@ void build_index(const std::vector<AssetSummary>& summaries, PreparedDirectory& 
     p.indexed = true;
 }
 
-PreparedDirectory prepare(const std::vector<AssetSummary>& summaries, const AssetContextMap& contexts, const std::vector<AssetSummary>* before,
+PreparedDirectory prepare(const AssetSummaryList& summaries, const AssetContextMap& contexts, const AssetSummaryList* before,
                           PreparedDirectory* previous, SearchTexts texts)
 {
     PreparedDirectory p;
@@ -261,7 +261,7 @@ PreparedDirectory prepare(const std::vector<AssetSummary>& summaries, const Asse
     for (std::size_t i = 0; before && same_names && i < summaries.size(); ++i) {
         const AssetSummary& x = summaries[i];
         const AssetSummary& y = (*before)[i];
-        same_names = x.name == y.name && x.resource_type == y.resource_type && x.resource_id == y.resource_id;
+        same_names = x.name() == y.name() && x.resource_type() == y.resource_type() && x.resource_id() == y.resource_id();
     }
     if (same_names) {
         p.name_order = std::move(previous->name_order);
@@ -274,7 +274,7 @@ PreparedDirectory prepare(const std::vector<AssetSummary>& summaries, const Asse
         if (!p.indexed) {
             lowered.reserve(summaries.size());
             for (const AssetSummary& s : summaries)
-                lowered.push_back(text::unicode_lower(s.name));
+                lowered.push_back(text::unicode_lower(s.name()));
         }
         const auto name = [&](std::size_t i) {
             return p.indexed ? p.index.name(i) : std::string_view(lowered[i]);
@@ -285,10 +285,10 @@ PreparedDirectory prepare(const std::vector<AssetSummary>& summaries, const Asse
                 return c < 0;
             const AssetSummary& x = summaries[a];
             const AssetSummary& y = summaries[b];
-            if (int t = x.resource_type.compare(y.resource_type); t != 0)
+            if (int t = x.resource_type().compare(y.resource_type()); t != 0)
                 return t < 0;
-            if (x.resource_id != y.resource_id)
-                return x.resource_id < y.resource_id;
+            if (x.resource_id() != y.resource_id())
+                return x.resource_id() < y.resource_id();
             return a < b;
         });
     }
@@ -306,19 +306,19 @@ PreparedDirectory prepare(const std::vector<AssetSummary>& summaries, const Asse
 
 }  // namespace
 
-PreparedDirectory prepare_directory(const std::vector<AssetSummary>& summaries, const AssetContextMap& contexts, PreparedDirectory* previous,
-                                    const std::vector<AssetSummary>& before, SearchTexts texts)
+PreparedDirectory prepare_directory(const AssetSummaryList& summaries, const AssetContextMap& contexts, PreparedDirectory* previous,
+                                    const AssetSummaryList& before, SearchTexts texts)
 {
     return prepare(summaries, contexts, &before, previous, texts);
 }
 
-void ensure_search_index(const std::vector<AssetSummary>& summaries, PreparedDirectory& prepared)
+void ensure_search_index(const AssetSummaryList& summaries, PreparedDirectory& prepared)
 {
     if (!prepared.indexed)
         build_index(summaries, prepared, nullptr, nullptr);
 }
 
-WorkspaceSearch search_workspace(const std::vector<AssetSummary>& summaries, PreparedDirectory& prepared, std::string_view query)
+WorkspaceSearch search_workspace(const AssetSummaryList& summaries, PreparedDirectory& prepared, std::string_view query)
 {
     if (!text::trim(query).empty() || prepared.name_order.size() != summaries.size()) {
         ensure_search_index(summaries, prepared);
@@ -333,7 +333,7 @@ WorkspaceSearch search_workspace(const std::vector<AssetSummary>& summaries, Pre
     return out;
 }
 
-std::vector<std::size_t> select_directory_entries(const std::vector<AssetSummary>& summaries, PreparedDirectory& p,
+std::vector<std::size_t> select_directory_entries(const AssetSummaryList& summaries, PreparedDirectory& p,
                                                   const DirectoryQuery& query)
 {
     const std::string q = text::unicode_lower(text::trim(query.search_text));
@@ -351,13 +351,13 @@ std::vector<std::size_t> select_directory_entries(const std::vector<AssetSummary
     std::vector<std::size_t> entries;
     entries.reserve(p.name_order.size());
     for (std::size_t i : p.name_order) {
-        if (!kind.empty() && summaries[i].resource_type != kind)
+        if (!kind.empty() && summaries[i].resource_type() != kind)
             continue;
         if (query.handover_gaps_only && !p.has_gap[i])
             continue;
         if (!q.empty() && p.index.text(i).find(q) == std::string_view::npos)
             continue;
-        const int rank = q.empty() ? (summaries[i].name.empty() ? 0 : 1)
+        const int rank = q.empty() ? (summaries[i].name().empty() ? 0 : 1)
                                    : (p.index.name(i) == q ? 0 : (p.index.name(i).starts_with(q) ? 1 : 2));
         if (rank == bulk)
             entries.push_back(i);

@@ -57,11 +57,11 @@ std::string_view directory_kind_word(int kind_filter);
 // Positions of the matching summaries in search order: exact name, then
 // names starting with the query, then other hits; ties by lower-cased name,
 // type, id, position. The query is trimmed and compared in Unicode lower case.
-std::vector<std::size_t> rank_assets(const std::vector<AssetSummary>& summaries, std::string_view query,
+std::vector<std::size_t> rank_assets(const AssetSummaryList& summaries, std::string_view query,
                                      std::string_view kind_word);
 
 // Sorts positions by a directory column (see DirectoryQuery::sort).
-void sort_directory_entries(const std::vector<AssetSummary>& summaries, std::vector<std::size_t>& entries, int sort);
+void sort_directory_entries(const AssetSummaryList& summaries, std::vector<std::size_t>& entries, int sort);
 
 // What the directory shows that no query changes, made once per read of the
 // summaries so that a keystroke only picks: the search texts, every asset in
@@ -80,17 +80,17 @@ struct PreparedDirectory : OverviewLists {
 // The search texts are made now, or only once a query asks for them (see
 // ensure_search_index) unless `previous` had them.
 enum class SearchTexts { Now, WhenSearched };
-PreparedDirectory prepare_directory(const std::vector<AssetSummary>& summaries, const AssetContextMap& contexts,
-                                    PreparedDirectory* previous = nullptr, const std::vector<AssetSummary>& before = {},
+PreparedDirectory prepare_directory(const AssetSummaryList& summaries, const AssetContextMap& contexts,
+                                    PreparedDirectory* previous = nullptr, const AssetSummaryList& before = {},
                                     SearchTexts texts = SearchTexts::Now);
 // Makes the search texts of a directory prepared without them.
-void ensure_search_index(const std::vector<AssetSummary>& summaries, PreparedDirectory& prepared);
+void ensure_search_index(const AssetSummaryList& summaries, PreparedDirectory& prepared);
 // search_workspace over a prepared directory: no query needs no search texts.
-WorkspaceSearch search_workspace(const std::vector<AssetSummary>& summaries, PreparedDirectory& prepared, std::string_view query);
+WorkspaceSearch search_workspace(const AssetSummaryList& summaries, PreparedDirectory& prepared, std::string_view query);
 
 // The positions a query shows, in the order build_asset_directory gives its
 // rows (all of them, not capped).
-std::vector<std::size_t> select_directory_entries(const std::vector<AssetSummary>& summaries, PreparedDirectory& prepared,
+std::vector<std::size_t> select_directory_entries(const AssetSummaryList& summaries, PreparedDirectory& prepared,
                                                   const DirectoryQuery& query);
 // The cells of one directory row.
 inline constexpr std::size_t kDirectoryColumns = 7;
@@ -101,7 +101,7 @@ std::vector<std::string> directory_cells(const AssetSummary& summary);
 std::string directory_match_text(std::size_t matches);
 
 // Every published value of the directory. The reminders are built apart.
-DirectoryView build_asset_directory(const std::vector<AssetSummary>& summaries, const AssetContextMap& contexts,
+DirectoryView build_asset_directory(const AssetSummaryList& summaries, const AssetContextMap& contexts,
                                     const DirectoryQuery& query);
 
 }  // namespace pelvo

@@ -11,19 +11,97 @@ namespace pelvo {
 
 namespace {
 
-// Fills owner, environment and check time from the asset's context.
-void apply_context(AssetSummary& s, const AssetContextMap& contexts)
+constexpr std::string_view kKindWords[] = {"server", "service", "domain", "business"};
+
+// Owner, environment and check time from the asset's context; the record's
+// own environment unless the context names one.
+void apply_context(AssetSummaryTexts& t, AssetKind kind, std::int64_t id, const AssetContextMap& contexts)
 {
-    const auto c = find_asset_context(contexts, s.resource_type, s.resource_id);
+    const auto c = find_asset_context(contexts, asset_kind_word(kind), id);
     if (!c)
         return;
-    s.owner = c->context.owner;
+    t.owner = c->context.owner;
     if (!c->context.environment.empty())
-        s.environment = c->context.environment;
-    s.verified_at = c->verified_at.value_or(std::string_view());
+        t.environment = c->context.environment;
+    t.verified_at = c->verified_at.value_or(std::string_view());
 }
 
 }  // namespace
+
+std::string_view asset_kind_word(AssetKind kind) { return kKindWords[static_cast<std::size_t>(kind)]; }
+
+std::optional<AssetKind> asset_kind_of(std::string_view word)
+{
+    for (std::size_t i = 0; i < std::size(kKindWords); ++i)
+        if (kKindWords[i] == word)
+            return static_cast<AssetKind>(i);
+    return std::nullopt;
+}
+
+bool AssetSummary::operator==(const AssetSummary& other) const
+{
+    if (m_kind != other.m_kind || m_id != other.m_id || m_pending != other.m_pending)
+        return false;
+    for (TextPool::Id t = 0; t < kTexts; ++t)
+        if (text(static_cast<Text>(t)) != other.text(static_cast<Text>(t)))
+            return false;
+    return true;
+}
+
+void AssetSummaryList::Builder::reserve(std::size_t summaries)
+{
+    m_entries.reserve(summaries);
+    m_pool->reserve(summaries * AssetSummary::kTexts, 0);
+}
+
+void AssetSummaryList::Builder::add(AssetKind kind, std::int64_t id, const AssetSummaryTexts& t, bool pending)
+{
+    const auto first = static_cast<TextPool::Id>(m_pool->size());
+    // The order of AssetSummary::Text.
+    for (std::string_view text :
+         {t.name, t.address, t.purpose, t.tags, t.owner, t.environment, t.verified_at, t.expires})
+        m_pool->add(text);
+    m_entries.push_back({id, first, kind, pending});
+}
+
+AssetSummaryList AssetSummaryList::Builder::finish()
+{
+    m_pool->shrink_to_fit();
+    AssetSummaryList list(std::move(m_pool), m_entries.size());
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        AssetSummary& s = list.m_items[i];
+        s.m_id = m_entries[i].id;
+        s.m_first = m_entries[i].first;
+        s.m_kind = m_entries[i].kind;
+        s.m_pending = m_entries[i].pending;
+    }
+    m_pool = std::make_shared<TextPool>();
+    m_entries = {};
+    return list;
+}
+
+AssetSummaryList::AssetSummaryList() : AssetSummaryList(std::make_shared<const TextPool>(), 0) {}
+
+AssetSummaryList::AssetSummaryList(std::shared_ptr<const TextPool> pool, std::size_t size)
+    : m_pool(std::move(pool)), m_items(size ? new AssetSummary[size] : nullptr), m_size(size)
+{
+    for (std::size_t i = 0; i < size; ++i)
+        m_items[i].m_pool = m_pool.get();
+}
+
+AssetSummaryList AssetSummaryList::pick(const std::vector<std::size_t>& positions) const
+{
+    AssetSummaryList list(m_pool, positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const AssetSummary& from = m_items[positions[i]];
+        AssetSummary& s = list.m_items[i];
+        s.m_id = from.m_id;
+        s.m_first = from.m_first;
+        s.m_kind = from.m_kind;
+        s.m_pending = from.m_pending;
+    }
+    return list;
+}
 
 std::string asset_key(std::string_view resource_type, std::int64_t resource_id)
 {
@@ -103,81 +181,56 @@ Result<AssetSources> load_asset_sources(sqlite3* db, std::string_view utc_now, S
     return sources;
 }
 
-std::vector<AssetSummary> build_asset_summaries(const AssetSources& sources)
+AssetSummaryList build_asset_summaries(const AssetSources& sources)
 {
     return build_asset_summaries(sources.servers, sources.inventory, sources.businesses, sources.contexts);
 }
 
-namespace {
-
-// Hands each summary to `sink` in the order of the list: servers, visible
-// services and domains, businesses.
-template <class Sink>
-void each_summary(const std::vector<ServerRecord>& servers, const std::vector<InventoryRecord>& inventory,
-                  const std::vector<BusinessRecord>& businesses, const AssetContextMap& contexts, Sink&& sink)
+AssetSummaryList build_asset_summaries(const std::vector<ServerRecord>& servers,
+                                       const std::vector<InventoryRecord>& inventory,
+                                       const std::vector<BusinessRecord>& businesses,
+                                       const AssetContextMap& contexts)
 {
+    AssetSummaryList::Builder out;
+    out.reserve(servers.size() + inventory.size() + businesses.size());
     std::unordered_map<std::int64_t, const ServerRecord*> by_id;
     by_id.reserve(servers.size());
+    std::string made;  // a text the record does not hold as such
     for (const auto& server : servers) {
         by_id.emplace(server.id, &server);
-        AssetSummary s;
-        s.resource_type = "server";
-        s.resource_id = server.id;
-        s.name = server.name;
-        s.address = server.ip_address;
-        s.purpose = server.purpose;
-        s.tags = join_tags(server.tags);
-        s.environment = server.environment;
-        apply_context(s, contexts);
-        sink(std::move(s));
+        made = join_tags(server.tags);
+        AssetSummaryTexts t{.name = server.name,
+                            .address = server.ip_address,
+                            .purpose = server.purpose,
+                            .tags = made,
+                            .environment = server.environment};
+        apply_context(t, AssetKind::Server, server.id, contexts);
+        out.add(AssetKind::Server, server.id, t);
     }
     for (const auto& record : inventory) {
         if (record.hidden)
             continue;
         const Details& d = record.details();
-        AssetSummary s;
-        s.resource_id = record.id;
-        s.name = d.name;
-        if (record.kind == kServiceKind) {
-            s.resource_type = "service";
-            s.address = service_protocol_line(record, by_id);
-            s.pending_confirmation = d.pending_confirmation;
-        } else {
-            s.resource_type = "domain";
-            s.address = d.name;
-        }
-        s.purpose = d.notes;
-        s.tags = d.tags;
-        s.expires = d.expires;
-        apply_context(s, contexts);
-        sink(std::move(s));
+        const AssetKind kind = record.kind == kServiceKind ? AssetKind::Service : AssetKind::Domain;
+        if (kind == AssetKind::Service)
+            made = service_protocol_line(record, by_id);
+        AssetSummaryTexts t{.name = d.name,
+                            .address = kind == AssetKind::Service ? std::string_view(made) : std::string_view(d.name),
+                            .purpose = d.notes,
+                            .tags = d.tags,
+                            .expires = d.expires};
+        apply_context(t, kind, record.id, contexts);
+        out.add(kind, record.id, t, kind == AssetKind::Service && d.pending_confirmation);
     }
     for (const auto& business : businesses) {
-        AssetSummary s;
-        s.resource_type = "business";
-        s.resource_id = business.id;
-        s.name = business.name;
-        s.purpose = business.notes;
-        s.tags = business.tags;
-        apply_context(s, contexts);
-        sink(std::move(s));
+        AssetSummaryTexts t{.name = business.name, .purpose = business.notes, .tags = business.tags};
+        apply_context(t, AssetKind::Business, business.id, contexts);
+        out.add(AssetKind::Business, business.id, t);
     }
+    return out.finish();
 }
 
-}  // namespace
-
-std::vector<AssetSummary> build_asset_summaries(const std::vector<ServerRecord>& servers,
-                                                const std::vector<InventoryRecord>& inventory,
-                                                const std::vector<BusinessRecord>& businesses,
-                                                const AssetContextMap& contexts)
-{
-    std::vector<AssetSummary> out;
-    out.reserve(servers.size() + inventory.size() + businesses.size());
-    each_summary(servers, inventory, businesses, contexts, [&](AssetSummary&& s) { out.push_back(std::move(s)); });
-    return out;
-}
-
-Result<std::vector<AssetSummary>> list_asset_summaries(sqlite3* db, std::string_view utc_now)
+Result<AssetSummaryList> list_asset_summaries(sqlite3* db, std::string_view utc_now)
 {
     auto sources = load_asset_sources(db, utc_now);
     if (!sources)
@@ -195,12 +248,12 @@ Result<bool> workspace_has_assets(sqlite3* db)
     return found->value_or(0) != 0;
 }
 
-std::unordered_map<std::string, const AssetSummary*> index_summaries_by_key(const std::vector<AssetSummary>& summaries)
+std::unordered_map<std::string, std::size_t> index_summaries_by_key(const AssetSummaryList& summaries)
 {
-    std::unordered_map<std::string, const AssetSummary*> index;
+    std::unordered_map<std::string, std::size_t> index;
     index.reserve(summaries.size());
-    for (const auto& s : summaries)
-        index.insert_or_assign(asset_key(s), &s);
+    for (std::size_t i = 0; i < summaries.size(); ++i)
+        index.insert_or_assign(asset_key(summaries[i]), i);
     return index;
 }
 

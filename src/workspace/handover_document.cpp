@@ -119,8 +119,8 @@ void server_names_field(std::string& out, std::string_view label, std::span<cons
 
 void type_block(std::string& out, const AssetSummary& s, int type_code, HandoverData& data)
 {
-    if (s.resource_type == "server") {
-        const ServerRecord* server = data.servers.find(kServerCode, s.resource_id);
+    if (s.resource_type() == "server") {
+        const ServerRecord* server = data.servers.find(kServerCode, s.resource_id());
         if (!server)
             return;
         field(out, "Status", server->status);
@@ -130,13 +130,13 @@ void type_block(std::string& out, const AssetSummary& s, int type_code, Handover
             plain_field(out, "Server purpose", kOmittedFromExportText);
         return;
     }
-    if (s.resource_type != "service" && s.resource_type != "domain")
+    if (s.resource_type() != "service" && s.resource_type() != "domain")
         return;
-    const InventoryRecord* record = data.inventory.find(type_code, s.resource_id);
+    const InventoryRecord* record = data.inventory.find(type_code, s.resource_id());
     if (!record)
         return;
     const Details& d = record->details();
-    if (s.resource_type == "service" && record->kind == kServiceKind) {
+    if (s.resource_type() == "service" && record->kind == kServiceKind) {
         out += "- Protocol / transport: ";
         append_markdown_text(out, d.protocol);
         out += " / ";
@@ -146,7 +146,7 @@ void type_block(std::string& out, const AssetSummary& s, int type_code, Handover
         field(out, "Version", d.version);
         server_names_field(out, "Hosting servers", record->hosting_server_ids(), data);
         plain_field(out, "Confirmation", d.pending_confirmation ? "Pending" : "Confirmed");
-    } else if (s.resource_type == "domain" && record->kind == kDomainKind) {
+    } else if (s.resource_type() == "domain" && record->kind == kDomainKind) {
         field(out, "Parent domain", d.parent);
         field(out, "Registered", d.registered);
         field(out, "Expires", d.expires);
@@ -159,27 +159,27 @@ void type_block(std::string& out, const AssetSummary& s, int type_code, Handover
 Status asset_section(std::string& out, const AssetSummary& s, HandoverData& data)
 {
     const bool notes = data.options.include_notes;
-    const int type_code = handover_type_code(s.resource_type);
-    const auto c = find_asset_context(data.sources.contexts, s.resource_type, s.resource_id);
+    const int type_code = handover_type_code(s.resource_type());
+    const auto c = find_asset_context(data.sources.contexts, s.resource_type(), s.resource_id());
     out += "\n### ";
-    append_markdown_text(out, s.name);
+    append_markdown_text(out, s.name());
     out += " (";
-    out += s.resource_type;
+    out += s.resource_type();
     out += ")\n\n";
-    field(out, "Address / host", s.address);
+    field(out, "Address / host", s.address());
     if (notes) {
         out += "- Purpose / notes: ";
-        append_markdown_lines(out, s.purpose);
+        append_markdown_lines(out, s.purpose());
         out += '\n';
     } else {
         plain_field(out, "Purpose / notes", kOmittedFromExportText);
     }
-    field(out, "Environment", s.environment);
-    field(out, "Technical contact", s.owner);
+    field(out, "Environment", s.environment());
+    field(out, "Technical contact", s.owner());
     field(out, "Backup contact", c ? std::string_view(c->context.backup_contact) : std::string_view());
-    field(out, "Tags", s.tags);
+    field(out, "Tags", s.tags());
     out += "- Last checked: ";
-    append_markdown_text(out, s.verified_at);
+    append_markdown_text(out, s.verified_at());
     if (c && !c->verified_by.empty()) {
         out += " by ";
         append_markdown_text(out, c->verified_by);
@@ -199,7 +199,7 @@ Status asset_section(std::string& out, const AssetSummary& s, HandoverData& data
 
     const std::size_t before = out.size();
     out += "\nRecent changes:\n";
-    auto listed = data.history.append_lines(out, s.resource_type, s.resource_id);
+    auto listed = data.history.append_lines(out, s.resource_type(), s.resource_id());
     if (!listed)
         return fail(listed.error());
     if (!*listed)
@@ -222,9 +222,8 @@ bool stopped(const HandoverOptions& options)
 
 }  // namespace
 
-Result<std::vector<AssetSummary>> select_handover_scope(const std::vector<AssetSummary>& summaries,
-                                                        const std::vector<ResourceLink>& links,
-                                                        std::int64_t business_id)
+Result<AssetSummaryList> select_handover_scope(const AssetSummaryList& summaries,
+                                               const std::vector<ResourceLink>& links, std::int64_t business_id)
 {
     const std::string start = asset_key("business", business_id);
     std::unordered_set<std::string> visible;
@@ -257,11 +256,11 @@ Result<std::vector<AssetSummary>> select_handover_scope(const std::vector<AssetS
         }
     }
 
-    std::vector<AssetSummary> scoped;
-    for (const AssetSummary& s : summaries)
-        if (reached.contains(asset_key(s)))
-            scoped.push_back(s);
-    return scoped;
+    std::vector<std::size_t> scoped;
+    for (std::size_t i = 0; i < summaries.size(); ++i)
+        if (reached.contains(asset_key(summaries[i])))
+            scoped.push_back(i);
+    return summaries.pick(scoped);
 }
 
 Status write_handover_markdown(sqlite3* db, const HandoverOptions& options, std::string_view utc_now,
@@ -298,7 +297,7 @@ Status write_handover_markdown(sqlite3* db, const HandoverOptions& options, std:
         return fail(history.error());
     if (stopped(options))
         return fail(AppError::refused(kHandoverStoppedText));
-    std::vector<AssetSummary> summaries =
+    AssetSummaryList summaries =
         build_asset_summaries(sources->servers.active, sources->inventory, sources->businesses, sources->contexts);
     if (options.business_id) {
         auto scoped = select_handover_scope(summaries, sources->links.resource_links(), *options.business_id);
@@ -316,7 +315,7 @@ Status write_handover_markdown(sqlite3* db, const HandoverOptions& options, std:
     data.servers.seal();
     ById<AssetSummary> by_key;
     for (const AssetSummary& s : summaries)
-        by_key.add(handover_type_code(s.resource_type), s.resource_id, &s);
+        by_key.add(handover_type_code(s.resource_type()), s.resource_id(), &s);
     by_key.seal();
 
     // Counted first for the scope line; written after the asset register.
@@ -365,15 +364,15 @@ Status write_handover_markdown(sqlite3* db, const HandoverOptions& options, std:
             continue;
         give_first();
         out += "- ";
-        append_markdown_text(out, source->name);
+        append_markdown_text(out, source->name());
         out += " (";
-        out += source->resource_type;
+        out += source->resource_type();
         out += ") -- ";
         append_relation_words(out, sources->links.relation(links[i]));
         out += " -- ";
-        append_markdown_text(out, target->name);
+        append_markdown_text(out, target->name());
         out += " (";
-        out += target->resource_type;
+        out += target->resource_type();
         out += ")";
         if (options.include_notes && !sources->links.notes(links[i]).empty()) {
             out += " - ";

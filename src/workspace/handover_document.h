@@ -50,8 +50,7 @@ Result<std::string> build_handover_markdown(sqlite3* db, const HandoverOptions& 
 // business and whatever its outgoing links reach through visible assets,
 // never entering another business. Refuses a business that is not among
 // the summaries.
-Result<std::vector<AssetSummary>> select_handover_scope(const std::vector<AssetSummary>& summaries,
-                                                        const std::vector<ResourceLink>& links,
-                                                        std::int64_t business_id);
+Result<AssetSummaryList> select_handover_scope(const AssetSummaryList& summaries,
+                                               const std::vector<ResourceLink>& links, std::int64_t business_id);
 
 }  // namespace pelvo

@@ -8,19 +8,19 @@ std::array<const char*, 4> gap_reasons(const AssetSummary& s, const AssetContext
 {
     std::array<const char*, 4> reasons{};
     std::size_t n = 0;
-    const auto c = find_asset_context(contexts, s.resource_type, s.resource_id);
+    const auto c = find_asset_context(contexts, s.resource_type(), s.resource_id());
     if (!c || text::trim(c->context.owner).empty())
         reasons[n++] = kGapContact;
-    if (text::trim(s.purpose).empty() && (!c || text::trim(c->context.documentation).empty()))
+    if (text::trim(s.purpose()).empty() && (!c || text::trim(c->context.documentation).empty()))
         reasons[n++] = kGapPurpose;
-    if (text::trim(s.verified_at).empty() || (c && c->review_due))
+    if (text::trim(s.verified_at()).empty() || (c && c->review_due))
         reasons[n++] = kGapCheck;
-    if (s.resource_type == "service" && s.pending_confirmation)
+    if (s.resource_type() == "service" && s.pending_confirmation())
         reasons[n++] = kGapConfirm;
     return reasons;
 }
 
-std::vector<HandoverGap> find_handover_gaps(const std::vector<AssetSummary>& summaries, const AssetContextMap& contexts)
+std::vector<HandoverGap> find_handover_gaps(const AssetSummaryList& summaries, const AssetContextMap& contexts)
 {
     std::vector<HandoverGap> gaps;
     for (std::size_t i = 0; i < summaries.size(); ++i) {
@@ -32,12 +32,12 @@ std::vector<HandoverGap> find_handover_gaps(const std::vector<AssetSummary>& sum
         for (const char* r : found)
             if (r)
                 reasons.emplace_back(r);
-        gaps.push_back({asset_key(s), std::string(s.name), std::move(reasons)});
+        gaps.push_back({asset_key(s), std::string(s.name()), std::move(reasons)});
     }
     return gaps;
 }
 
-Result<std::vector<HandoverGap>> list_handover_gaps(sqlite3* db, const std::vector<AssetSummary>& summaries,
+Result<std::vector<HandoverGap>> list_handover_gaps(sqlite3* db, const AssetSummaryList& summaries,
                                                     std::string_view utc_now)
 {
     auto contexts = list_asset_contexts(db, utc_now);

@@ -34,9 +34,9 @@ struct HandoverGap {
 std::array<const char*, 4> gap_reasons(const AssetSummary& summary, const AssetContextMap& contexts);
 
 // The gaps of each summary, in summary order, from the stored contexts.
-std::vector<HandoverGap> find_handover_gaps(const std::vector<AssetSummary>& summaries, const AssetContextMap& contexts);
+std::vector<HandoverGap> find_handover_gaps(const AssetSummaryList& summaries, const AssetContextMap& contexts);
 // The same, loading the contexts first.
-Result<std::vector<HandoverGap>> list_handover_gaps(sqlite3* db, const std::vector<AssetSummary>& summaries,
+Result<std::vector<HandoverGap>> list_handover_gaps(sqlite3* db, const AssetSummaryList& summaries,
                                                     std::string_view utc_now);
 
 }  // namespace pelvo

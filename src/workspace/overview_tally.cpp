@@ -17,14 +17,14 @@ std::string overview_count_text(std::size_t assets, std::size_t businesses)
 bool OverviewTally::add(const AssetSummary& s)
 {
     const std::size_t position = m_count++;
-    if (s.resource_type == "business") {
+    if (s.resource_type() == "business") {
         ++m_businesses;
         if (m_business_items.size() < kOverviewListCap)
             m_business_items.push_back(asset_list_row(s));
     }
-    if (!s.verified_at.empty()) {
+    if (!s.verified_at().empty()) {
         // Newest check first; ties by asset key, then by position.
-        Checked c{std::string(s.verified_at), asset_key(s), position, {}};
+        Checked c{std::string(s.verified_at()), asset_key(s), position, {}};
         const auto before = [](const Checked& a, const Checked& b) {
             if (a.verified_at != b.verified_at)
                 return a.verified_at > b.verified_at;
@@ -50,7 +50,7 @@ bool OverviewTally::add(const AssetSummary& s)
         for (const char* r : found)
             if (r)
                 reasons += (reasons.empty() ? "" : " | ") + std::string(r);
-        m_gap_items.push_back({asset_key(s), std::move(reasons), std::string(s.name)});
+        m_gap_items.push_back({asset_key(s), std::move(reasons), std::string(s.name())});
     }
     return true;
 }

@@ -9,9 +9,10 @@ namespace pelvo {
 void SearchIndex::append(const AssetSummary& s)
 {
     std::string lowered;
-    text::append_lower(lowered, s.name);
+    text::append_lower(lowered, s.name());
     m_name_sizes.push_back(lowered.size());
-    for (const std::string_view part : {s.address, s.purpose, s.tags, s.owner, s.environment, s.resource_type}) {
+    for (const std::string_view part :
+         {s.address(), s.purpose(), s.tags(), s.owner(), s.environment(), s.resource_type()}) {
         lowered += ' ';
         text::append_lower(lowered, part);
     }
@@ -30,7 +31,7 @@ void SearchIndex::reserve(std::size_t summaries)
     m_name_sizes.reserve(summaries);
 }
 
-SearchIndex index_assets(const std::vector<AssetSummary>& summaries)
+SearchIndex index_assets(const AssetSummaryList& summaries)
 {
     SearchIndex index;
     index.reserve(summaries.size());
@@ -39,7 +40,7 @@ SearchIndex index_assets(const std::vector<AssetSummary>& summaries)
     return index;
 }
 
-WorkspaceSearch search_workspace(const std::vector<AssetSummary>& summaries, const SearchIndex& index,
+WorkspaceSearch search_workspace(const AssetSummaryList& summaries, const SearchIndex& index,
                                  std::string_view query)
 {
     const std::string q = text::unicode_lower(text::trim(query));
@@ -53,10 +54,10 @@ WorkspaceSearch search_workspace(const std::vector<AssetSummary>& summaries, con
             return a.rank < b.rank;
         if (int c = index.name(a.position).compare(index.name(b.position)); c != 0)
             return c < 0;
-        if (int c = summaries[a.position].resource_type.compare(summaries[b.position].resource_type); c != 0)
+        if (int c = summaries[a.position].resource_type().compare(summaries[b.position].resource_type()); c != 0)
             return c < 0;
-        const std::int64_t x = summaries[a.position].resource_id;
-        const std::int64_t y = summaries[b.position].resource_id;
+        const std::int64_t x = summaries[a.position].resource_id();
+        const std::int64_t y = summaries[b.position].resource_id();
         if (x != y)
             return x < y;
         return a.position < b.position;

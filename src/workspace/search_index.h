@@ -32,7 +32,7 @@ private:
     std::vector<std::string> m_texts;
     std::vector<std::size_t> m_name_sizes;
 };
-SearchIndex index_assets(const std::vector<AssetSummary>& summaries);
+SearchIndex index_assets(const AssetSummaryList& summaries);
 
 // The global search over every asset (the index is of these summaries): the
 // first 50 hits in the order of rank_assets and the count line ("12
@@ -41,7 +41,7 @@ struct WorkspaceSearch {
     std::vector<AssetListRow> results;
     std::string summary;
 };
-WorkspaceSearch search_workspace(const std::vector<AssetSummary>& summaries, const SearchIndex& index,
+WorkspaceSearch search_workspace(const AssetSummaryList& summaries, const SearchIndex& index,
                                  std::string_view query);
 // The workspace search's count line ("12 results", with a note above 50).
 std::string workspace_search_count_text(std::size_t hits);

@@ -4,6 +4,7 @@
 #include "reminders/reminders.h"
 #include "storage/sqlite.h"
 #include "storage/workspace.h"
+#include "support/summary_rows.h"
 
 namespace pelvo {
 namespace {
@@ -40,9 +41,9 @@ protected:
     }
     sqlite3* db() const { return m_ws.db(); }
 
-    AssetSummary domain(std::int64_t id, std::string name, std::string expires, std::string owner = "Ana")
+    test::SummaryRow domain(std::int64_t id, std::string name, std::string expires, std::string owner = "Ana")
     {
-        AssetSummary s;
+        test::SummaryRow s;
         s.resource_type = "domain";
         s.resource_id = id;
         s.name = std::move(name);
@@ -62,9 +63,9 @@ protected:
         return sqlite3_last_insert_rowid(db());
     }
 
-    std::vector<ReminderRow> rows(const std::vector<AssetSummary>& summaries, int filter, bool overview = false)
+    std::vector<ReminderRow> rows(const std::vector<test::SummaryRow>& summaries, int filter, bool overview = false)
     {
-        auto list = list_reminders(db(), summaries, m_clock);
+        auto list = list_reminders(db(), test::summary_list(summaries), m_clock);
         EXPECT_TRUE(list.has_value()) << (list ? "" : list.error().debug());
         return list ? reminder_rows(*list, filter, overview) : std::vector<ReminderRow>{};
     }
@@ -75,7 +76,7 @@ protected:
 
 TEST_F(Reminders, DayTextsAndTheThirtyDayWindow)
 {
-    std::vector<AssetSummary> all{
+    std::vector<test::SummaryRow> all{
         domain(1, "in30.example", "2025-04-09"), domain(2, "in31.example", "2025-04-10"),
         domain(3, "today.example", "2025-03-10"), domain(4, "tomorrow.example", "2025-03-11"),
         domain(5, "old.example", "2024-02-04", ""), domain(6, "bad.example", "2025-3-11"),
@@ -96,7 +97,7 @@ TEST_F(Reminders, DayTextsAndTheThirtyDayWindow)
 TEST_F(Reminders, PostponedUntilTomorrowThenOpenAgain)
 {
     auto id = store_domain("shop.example", "2025-03-20");
-    std::vector<AssetSummary> all{domain(id, "shop.example", "2025-03-20")};
+    std::vector<test::SummaryRow> all{domain(id, "shop.example", "2025-03-20")};
     const std::string key = "domain:" + std::to_string(id) + ":2025-03-20";
 
     ASSERT_TRUE(record_reminder_review(db(), key, 1, m_clock).has_value());
@@ -108,7 +109,7 @@ TEST_F(Reminders, PostponedUntilTomorrowThenOpenAgain)
     EXPECT_TRUE(rows(all, 2, true).empty());
 
     m_clock.set("2025-03-11", "2025-03-11 08:00:00");
-    auto next_day = list_reminders(db(), all, m_clock);
+    auto next_day = list_reminders(db(), test::summary_list(all), m_clock);
     ASSERT_TRUE(next_day.has_value());
     EXPECT_EQ(next_day->open_count, 1);
     EXPECT_EQ(reminder_rows(*next_day, 0, false).size(), 1u);

@@ -4,16 +4,17 @@
 #include <vector>
 
 #include "workspace/asset_directory.h"
+#include "support/summary_rows.h"
 #include "workspace_fixture.h"
 
 namespace pelvo {
 namespace {
 
-AssetSummary asset(std::string type, std::int64_t id, std::string name, std::string address = "",
+test::SummaryRow asset(std::string type, std::int64_t id, std::string name, std::string address = "",
                    std::string purpose = "", std::string owner = "", std::string environment = "",
                    std::string verified_at = "")
 {
-    AssetSummary s;
+    test::SummaryRow s;
     s.resource_type = std::move(type);
     s.resource_id = id;
     s.name = std::move(name);
@@ -25,20 +26,20 @@ AssetSummary asset(std::string type, std::int64_t id, std::string name, std::str
     return s;
 }
 
-std::vector<std::string> names_of(const std::vector<AssetSummary>& all, const std::vector<std::size_t>& entries)
+std::vector<std::string> names_of(const AssetSummaryList& all, const std::vector<std::size_t>& entries)
 {
     std::vector<std::string> out;
     for (auto i : entries)
-        out.push_back(all[i].name);
+        out.emplace_back(all[i].name());
     return out;
 }
 
 TEST(RankAssets, OrdersExactThenPrefixThenSubstringWhateverTheAlphabet)
 {
-    std::vector<AssetSummary> all{
+    const AssetSummaryList all = test::summary_list({
         asset("server", 1, "Legacy WEB host"), asset("server", 2, "webserver"), asset("service", 3, "Web"),
         asset("domain", 4, "aaa", "", "web front"), asset("server", 5, "db-1"),
-    };
+    });
     struct Case {
         const char* name;
         std::string query;
@@ -60,8 +61,8 @@ TEST(RankAssets, OrdersExactThenPrefixThenSubstringWhateverTheAlphabet)
 
 TEST(RankAssets, ComparesInFullUnicodeLowerCase)
 {
-    std::vector<AssetSummary> all{asset("server", 1, "İstanbul edge"), asset("server", 2, "Straße 5"),
-                                  asset("server", 3, "ΟΔΟΣ gateway"), asset("server", 4, "istanbul plain")};
+    const AssetSummaryList all = test::summary_list({asset("server", 1, "İstanbul edge"), asset("server", 2, "Straße 5"),
+                                                     asset("server", 3, "ΟΔΟΣ gateway"), asset("server", 4, "istanbul plain")});
     struct Case {
         const char* name;
         std::string query;
@@ -82,8 +83,8 @@ TEST(RankAssets, ComparesInFullUnicodeLowerCase)
 
 TEST(RankAssets, TiesGoByTypeThenIdThenPosition)
 {
-    std::vector<AssetSummary> all{asset("server", 9, "app"), asset("domain", 2, "App"), asset("server", 3, "APP"),
-                                  asset("server", 3, "app")};
+    const AssetSummaryList all = test::summary_list({asset("server", 9, "app"), asset("domain", 2, "App"),
+                                                     asset("server", 3, "APP"), asset("server", 3, "app")});
     auto order = rank_assets(all, "app", "");
     EXPECT_EQ(order, (std::vector<std::size_t>{1, 2, 3, 0}));
 }
@@ -92,12 +93,13 @@ TEST(RankAssets, TiesGoByTypeThenIdThenPosition)
 // are rank_assets' first 50 for every query, ties and Unicode included.
 TEST(WorkspaceSearch, TheIndexRanksAsTheDirectoryDoes)
 {
-    std::vector<AssetSummary> all{asset("server", 9, "app"), asset("domain", 2, "App"), asset("server", 3, "APP"),
-                                  asset("server", 3, "app"), asset("server", 4, "İstanbul edge", "10.0.0.4"),
-                                  asset("business", 5, "Straße 5", "", "", "Ruth"),
-                                  asset("service", 6, "mail", "SMTP 25 · app-1", "", "", "production")};
+    std::vector<test::SummaryRow> rows{asset("server", 9, "app"), asset("domain", 2, "App"), asset("server", 3, "APP"),
+                                       asset("server", 3, "app"), asset("server", 4, "İstanbul edge", "10.0.0.4"),
+                                       asset("business", 5, "Straße 5", "", "", "Ruth"),
+                                       asset("service", 6, "mail", "SMTP 25 · app-1", "", "", "production")};
     for (int i = 0; i < 70; ++i)
-        all.push_back(asset(i % 2 ? "service" : "server", 100 + i, "app-" + std::to_string(70 - i), "10.1.0." + std::to_string(i)));
+        rows.push_back(asset(i % 2 ? "service" : "server", 100 + i, "app-" + std::to_string(70 - i), "10.1.0." + std::to_string(i)));
+    const AssetSummaryList all = test::summary_list(rows);
     const SearchIndex index = index_assets(all);
     for (const char* query : {"", "  ", "app", "APP-1", "İSTANBUL", "straße", "ruth", "smtp 25", "10.1.0.1",
                               "production", "server", "nothing"}) {
@@ -106,7 +108,7 @@ TEST(WorkspaceSearch, TheIndexRanksAsTheDirectoryDoes)
         const WorkspaceSearch search = search_workspace(all, index, query);
         std::vector<std::string> expected;
         for (std::size_t i = 0; i < ranked.size() && i < 50; ++i)
-            expected.push_back(all[ranked[i]].name);
+            expected.emplace_back(all[ranked[i]].name());
         std::vector<std::string> got;
         for (const auto& r : search.results)
             got.push_back(r.title);
@@ -121,11 +123,12 @@ TEST(WorkspaceSearch, TheIndexRanksAsTheDirectoryDoes)
 // made with the directory or by the first query.
 TEST(WorkspaceSearch, TablePicksRankAsTheDirectoryDoes)
 {
-    std::vector<AssetSummary> all{asset("server", 9, "app"), asset("domain", 2, "App"), asset("server", 3, ""),
-                                  asset("server", 4, "İstanbul edge", "10.0.0.4"), asset("service", 8, "zapp"),
-                                  asset("business", 5, "Straße 5", "", "", "Ruth"), asset("service", 7, "")};
+    std::vector<test::SummaryRow> rows{asset("server", 9, "app"), asset("domain", 2, "App"), asset("server", 3, ""),
+                                       asset("server", 4, "İstanbul edge", "10.0.0.4"), asset("service", 8, "zapp"),
+                                       asset("business", 5, "Straße 5", "", "", "Ruth"), asset("service", 7, "")};
     for (int i = 0; i < 40; ++i)
-        all.push_back(asset(i % 2 ? "service" : "server", 100 + i, "app-" + std::to_string(40 - i)));
+        rows.push_back(asset(i % 2 ? "service" : "server", 100 + i, "app-" + std::to_string(40 - i)));
+    const AssetSummaryList all = test::summary_list(rows);
     PreparedDirectory prepared = prepare_directory(all, {});
     // Prepared without search texts: the first query makes them.
     PreparedDirectory lazy = prepare_directory(all, {}, nullptr, {}, SearchTexts::WhenSearched);
@@ -160,11 +163,11 @@ TEST(WorkspaceSearch, TablePicksRankAsTheDirectoryDoes)
 TEST(WorkspaceSearch, IndexRowsKeepTheirOwnNameAndText)
 {
     struct Case {
-        AssetSummary summary;
+        test::SummaryRow summary;
         std::string name;
         std::string text;
     };
-    AssetSummary tagged = asset("service", 4, "Mail", "SMTP 25", "relay", "Ann", "prod");
+    test::SummaryRow tagged = asset("service", 4, "Mail", "SMTP 25", "relay", "Ann", "prod");
     tagged.tags = "Edge, MX";
     const std::vector<Case> cases{
         {asset("server", 1, "WEB-01", "10.0.0.1"), "web-01", "web-01 10.0.0.1     server"},
@@ -174,9 +177,10 @@ TEST(WorkspaceSearch, IndexRowsKeepTheirOwnNameAndText)
         {asset("domain", 5, "Straße.example", "Straße.example"), "straße.example",
          "straße.example straße.example     domain"},
     };
-    std::vector<AssetSummary> all;
+    std::vector<test::SummaryRow> rows;
     for (const auto& c : cases)
-        all.push_back(c.summary);
+        rows.push_back(c.summary);
+    const AssetSummaryList all = test::summary_list(rows);
     const SearchIndex made = index_assets(all);
     SearchIndex copied;
     for (std::size_t i = 0; i < all.size(); ++i)
@@ -194,9 +198,10 @@ TEST(WorkspaceSearch, IndexRowsKeepTheirOwnNameAndText)
     // A prepared directory that reuses rows of the last one indexes as a new one.
     AssetContextMap none;
     PreparedDirectory first = prepare_directory(all, none);
-    std::vector<AssetSummary> changed = all;
-    changed[1].name = "Renamed";
-    changed[3].owner = "Bob";
+    std::vector<test::SummaryRow> changed_rows = rows;
+    changed_rows[1].name = "Renamed";
+    changed_rows[3].owner = "Bob";
+    const AssetSummaryList changed = test::summary_list(changed_rows);
     PreparedDirectory second = prepare_directory(changed, none, &first, all);
     const SearchIndex fresh = index_assets(changed);
     for (std::size_t i = 0; i < changed.size(); ++i) {
@@ -214,9 +219,10 @@ TEST(DirectoryCaps, CountsEverythingButPublishesAtMostTheCap)
 {
     for (std::size_t n : {std::size_t{1000}, std::size_t{1001}}) {
         SCOPED_TRACE(n);
-        std::vector<AssetSummary> all;
+        std::vector<test::SummaryRow> rows;
         for (std::size_t i = 0; i < n; ++i)
-            all.push_back(asset("server", static_cast<std::int64_t>(i + 1), "srv " + std::to_string(i)));
+            rows.push_back(asset("server", static_cast<std::int64_t>(i + 1), "srv " + std::to_string(i)));
+        const AssetSummaryList all = test::summary_list(rows);
         auto view = build_asset_directory(all, {}, {});
         EXPECT_EQ(view.rows.size(), 1000u);
         EXPECT_EQ(view.row_keys.size(), 1000u);
@@ -226,9 +232,10 @@ TEST(DirectoryCaps, CountsEverythingButPublishesAtMostTheCap)
     }
     for (std::size_t n : {std::size_t{50}, std::size_t{51}}) {
         SCOPED_TRACE(n);
-        std::vector<AssetSummary> all;
+        std::vector<test::SummaryRow> rows;
         for (std::size_t i = 0; i < n; ++i)
-            all.push_back(asset("domain", static_cast<std::int64_t>(i + 1), "d" + std::to_string(i) + ".example"));
+            rows.push_back(asset("domain", static_cast<std::int64_t>(i + 1), "d" + std::to_string(i) + ".example"));
+        const AssetSummaryList all = test::summary_list(rows);
         DirectoryQuery q;
         q.workspace_search_text = "example";
         auto view = build_asset_directory(all, {}, q);
@@ -240,12 +247,13 @@ TEST(DirectoryCaps, CountsEverythingButPublishesAtMostTheCap)
 
 TEST(DirectoryCaps, ShortListsHoldFiveAndKeepTheirOrder)
 {
-    std::vector<AssetSummary> all;
+    std::vector<test::SummaryRow> rows;
     for (int i = 1; i <= 7; ++i)
-        all.push_back(asset("business", i, "biz " + std::to_string(i), "", "notes " + std::to_string(i)));
-    all.push_back(asset("server", 10, "b", "10.0.0.1", "", "", "", "2024-05-01 10:20:30"));
-    all.push_back(asset("server", 9, "a", "10.0.0.2", "", "", "", "2024-05-01 10:20:30"));
-    all.push_back(asset("server", 8, "old", "10.0.0.3", "", "", "", "2019-01-01 00:00:00"));
+        rows.push_back(asset("business", i, "biz " + std::to_string(i), "", "notes " + std::to_string(i)));
+    rows.push_back(asset("server", 10, "b", "10.0.0.1", "", "", "", "2024-05-01 10:20:30"));
+    rows.push_back(asset("server", 9, "a", "10.0.0.2", "", "", "", "2024-05-01 10:20:30"));
+    rows.push_back(asset("server", 8, "old", "10.0.0.3", "", "", "", "2019-01-01 00:00:00"));
+    const AssetSummaryList all = test::summary_list(rows);
     auto view = build_asset_directory(all, {}, {});
     ASSERT_EQ(view.business_group_items.size(), 5u);
     EXPECT_EQ(view.business_group_items[0], (AssetListRow{"business:1", "business · notes 1", "biz 1"}));
@@ -272,11 +280,11 @@ TEST(DirectoryView, EmptyWorkspace)
 
 TEST(DirectoryView, ColumnSortFilterAndCells)
 {
-    std::vector<AssetSummary> all{
+    const AssetSummaryList all = test::summary_list({
         asset("server", 9, "beta", "10.0.0.9", "p", "ops", "prod", "2024-05-01 10:20:30"),
         asset("server", 10, "Alpha", "10.0.0.10", "p", "ops", "prod", "2024-06-01 08:00:00"),
         asset("domain", 3, "gamma.example", "gamma.example", "p", "ops"),
-    };
+    });
     auto keys = [&](int sort, int kind = 0) {
         DirectoryQuery q;
         q.sort = sort;
@@ -314,16 +322,17 @@ TEST(HandoverGaps, Rules)
     contexts.insert_or_assign({"server", 2}, context("Ana", "", true));    // checked 91 days ago
     contexts.insert_or_assign({"server", 3}, context(" ", "https://wiki", false));
     contexts.insert_or_assign({"service", 4}, context("Ana", "", false));
-    std::vector<AssetSummary> all{
+    std::vector<test::SummaryRow> rows{
         asset("server", 1, "bare"),
         asset("server", 2, "stale", "", "runs mail", "", "", "2025-01-01 00:00:00"),
         asset("server", 3, "doc only", "", "", "", "", "2025-06-01 00:00:00"),
         asset("service", 4, "proposed", "", "p", "", "", "2025-06-01 00:00:00"),
         asset("business", 5, "complete", "", "p"),
     };
-    all[3].pending_confirmation = true;
+    rows[3].pending_confirmation = true;
     contexts.insert_or_assign({"business", 5}, context("Bo", "", false));
-    all[4].verified_at = "2025-06-01 00:00:00";
+    rows[4].verified_at = "2025-06-01 00:00:00";
+    const AssetSummaryList all = test::summary_list(rows);
 
     auto gaps = find_handover_gaps(all, contexts);
     ASSERT_EQ(gaps.size(), 4u);
@@ -340,7 +349,7 @@ TEST(HandoverGaps, Rules)
     EXPECT_EQ(view.handover_gap_items[0].subtitle,
               "Add a responsible contact | Add purpose or a runbook link | Check recorded details");
 
-    std::vector<AssetSummary> none{all[4]};
+    const AssetSummaryList none = test::summary_list({rows[4]});
     auto empty = build_asset_directory(none, contexts, only);
     EXPECT_TRUE(empty.rows.empty());
     EXPECT_EQ(empty.match_text, "0 matching assets");

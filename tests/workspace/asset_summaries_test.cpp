@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
+#include "support/summary_rows.h"
 #include "workspace/asset_summaries.h"
 #include "workspace_fixture.h"
 
@@ -10,12 +12,16 @@ namespace {
 
 using AssetSummaries = wstest::WorkspaceDbTest;
 
-std::vector<std::string> describe(const std::vector<AssetSummary>& all)
+std::vector<std::string> describe(const AssetSummaryList& all)
 {
     std::vector<std::string> out;
-    for (const auto& s : all)
-        out.push_back(asset_key(s) + "|" + s.name + "|" + s.address + "|" + s.purpose + "|" + s.owner + "|" +
-                      s.environment + "|" + s.verified_at + "|" + s.expires);
+    for (const auto& s : all) {
+        std::string line = asset_key(s);
+        for (std::string_view text : {s.name(), s.address(), s.purpose(), s.owner(), s.environment(), s.verified_at(),
+                                      s.expires()})
+            (line += '|') += text;
+        out.push_back(std::move(line));
+    }
     return out;
 }
 
@@ -85,12 +91,15 @@ TEST_F(AssetSummaries, EachKindTakesItsTextsFromItsSource)
 
     auto sources = load_asset_sources(db(), wstest::kNow);
     ASSERT_TRUE(sources.has_value()) << sources.error().debug();
-    const std::vector<AssetSummary> plain = build_asset_summaries(*sources);
+    const AssetSummaryList plain = build_asset_summaries(*sources);
     ASSERT_EQ(plain.size(), 7U);
     std::vector<std::string> texts;
-    for (const AssetSummary& s : plain)
-        texts.push_back(s.resource_type + "|" + s.name + "|" + s.address + "|" + s.tags + "|" + s.environment + "|" +
-                        s.expires + "|" + (s.pending_confirmation ? "pending" : ""));
+    for (const AssetSummary& s : plain) {
+        std::string line(s.resource_type());
+        for (std::string_view text : {s.name(), s.address(), s.tags(), s.environment(), s.expires()})
+            (line += '|') += text;
+        texts.push_back(line + "|" + (s.pending_confirmation() ? "pending" : ""));
+    }
     EXPECT_EQ(texts, (std::vector<std::string>{
                          "server|app-1|10.0.0.1|edge, Straße|prod||",
                          "server|db|10.0.0.2||staging||",  // no name: named by its purpose
@@ -154,13 +163,28 @@ TEST(AssetKeys, ParseAndIndex)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(parse_decimal_int64(c.text), c.value);
     }
-    std::vector<AssetSummary> all(2);
-    all[0].resource_type = all[1].resource_type = "server";
-    all[0].resource_id = all[1].resource_id = 4;
-    all[1].name = "later";
+    const AssetSummaryList all =
+        test::summary_list({{.resource_type = "server", .resource_id = 4},
+                            {.resource_type = "server", .resource_id = 4, .name = "later"}});
     auto index = index_summaries_by_key(all);
     ASSERT_EQ(index.size(), 1u);
-    EXPECT_EQ(index.at("server:4")->name, "later");
+    EXPECT_EQ(all[index.at("server:4")].name(), "later");
+}
+
+// A pick (the handover's scope) reads the texts of the list it came from,
+// also once that list is gone.
+TEST(AssetSummaryLists, APickOutlivesItsList)
+{
+    std::optional<AssetSummaryList> all = test::summary_list({
+        {.resource_type = "server", .resource_id = 1, .name = "app-1", .address = "10.0.0.1"},
+        {.resource_type = "domain", .resource_id = 2, .name = "shop.example", .expires = "2026-01-01"},
+        {.resource_type = "service", .resource_id = 3, .name = "api", .owner = "Ana", .pending_confirmation = true},
+    });
+    const AssetSummaryList picked = all->pick({2, 0});
+    all.reset();
+    EXPECT_EQ(describe(picked), (std::vector<std::string>{"service:3|api|||Ana|||", "server:1|app-1|10.0.0.1|||||"}));
+    EXPECT_TRUE(picked[0].pending_confirmation());
+    EXPECT_EQ(picked[0].kind(), AssetKind::Service);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "storage/sqlite.h"
+#include "support/summary_rows.h"
 #include "workspace/asset_summaries.h"
 #include "workspace/handover_document.h"
 #include "workspace_fixture.h"
@@ -501,7 +502,7 @@ TEST_F(HandoverDocument, UnreadableContextCountsAsEmpty)
 TEST(HandoverScope, WalkRules)
 {
     auto summary = [](const char* type, std::int64_t id) {
-        AssetSummary s;
+        test::SummaryRow s;
         s.resource_type = type;
         s.resource_id = id;
         return s;
@@ -510,9 +511,9 @@ TEST(HandoverScope, WalkRules)
         return ResourceLink{0, st, si, tt, ti, "related_to", ""};
     };
     // server:9 is not visible (hidden), so the walk stops there.
-    const std::vector<AssetSummary> summaries = {summary("server", 1), summary("server", 2), summary("service", 3),
-                                                 summary("domain", 4), summary("business", 5),
-                                                 summary("business", 6)};
+    const AssetSummaryList summaries =
+        test::summary_list({summary("server", 1), summary("server", 2), summary("service", 3), summary("domain", 4),
+                            summary("business", 5), summary("business", 6)});
     struct Case {
         const char* name;
         std::vector<ResourceLink> links;

@@ -95,7 +95,7 @@ void DirectoryController::selectDirectoryRow(int rowId)
         selectAsset(*at);
 }
 
-void DirectoryController::publishGrid(const std::vector<AssetSummary>& summaries, const std::vector<std::size_t>& picked, std::size_t matches)
+void DirectoryController::publishGrid(const AssetSummaryList& summaries, const std::vector<std::size_t>& picked, std::size_t matches)
 {
     const std::size_t shown = std::min(picked.size(), kDirectoryRowCap);
     QList<DirectoryGridRow> grid;
@@ -156,14 +156,14 @@ Status DirectoryController::refresh(bool reload)
         return fail(now.error());
     const InventoryReads& shared = **reads;
     if (m_summariesDb != db || m_summariesFrom != shared.generation || m_loads == 0) {
-        std::vector<AssetSummary> next = build_asset_summaries(shared.data.active_servers, shared.data.records,
+        AssetSummaryList next = build_asset_summaries(shared.data.active_servers, shared.data.records,
                                                                shared.businesses, shared.data.contexts);
         // What stayed keeps its search texts and the names their order. The
         // search texts wait for the first query (the overview and the
         // reminders never need them).
         const bool sameDb = m_summariesDb == db && m_loads > 0;
         m_prepared = prepare_directory(next, shared.data.contexts, sameDb ? &m_prepared : nullptr,
-                                       sameDb ? m_summaries : std::vector<AssetSummary>{}, SearchTexts::WhenSearched);
+                                       sameDb ? m_summaries : AssetSummaryList{}, SearchTexts::WhenSearched);
         m_summaries = std::move(next);
         m_summariesDb = db;
         m_summariesFrom = shared.generation;

@@ -242,7 +242,7 @@ private:
     void noteOverviewMade(db::ReadStamp read, int page, std::string today);
     // Whether the table's query differs from the one it last showed.
     [[nodiscard]] bool gridQueryMoved(const DirectoryQuery& query) const;
-    void publishGrid(const std::vector<AssetSummary>& summaries, const std::vector<std::size_t>& picked, std::size_t matches);
+    void publishGrid(const AssetSummaryList& summaries, const std::vector<std::size_t>& picked, std::size_t matches);
     void publishOverview(const OverviewLists& prepared, const ReminderList& reminders, int page);
     // A stable row id per asset key, so a row that stays is updated in place.
     int gridId(const QString& key);
@@ -260,7 +260,7 @@ private:
     // The summaries of the shared read `m_summariesFrom` on `m_summariesDb`
     // (made again whenever it moved, before any use) and what no query
     // changes of them.
-    std::vector<AssetSummary> m_summaries;
+    AssetSummaryList m_summaries;
     PreparedDirectory m_prepared;
     sqlite3* m_summariesDb = nullptr;
     std::uint64_t m_summariesFrom = 0;

@@ -1,0 +1,44 @@
+#pragma once
+
+// Directory summaries written out field by field, for tests that make a
+// list by hand.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "workspace/asset_summaries.h"
+
+namespace pelvo::test {
+
+struct SummaryRow {
+    std::string resource_type;  // "server", "service", "domain" or "business"
+    std::int64_t resource_id = 0;
+    std::string name;
+    std::string address;
+    std::string purpose;
+    std::string tags;
+    std::string owner;
+    std::string environment;
+    std::string verified_at;
+    std::string expires;
+    bool pending_confirmation = false;
+};
+
+inline AssetSummaryList summary_list(const std::vector<SummaryRow>& rows)
+{
+    AssetSummaryList::Builder list;
+    list.reserve(rows.size());
+    for (const SummaryRow& r : rows) {
+        const auto kind = asset_kind_of(r.resource_type);
+        if (!kind)
+            throw std::invalid_argument("no such kind: " + r.resource_type);
+        list.add(*kind, r.resource_id,
+                 {r.name, r.address, r.purpose, r.tags, r.owner, r.environment, r.verified_at, r.expires},
+                 r.pending_confirmation);
+    }
+    return list.finish();
+}
+
+}  // namespace pelvo::test
