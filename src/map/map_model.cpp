@@ -335,35 +335,43 @@ MapModel build_map_view(const TopologySnapshot& snapshot, const std::vector<Busi
     return out;
 }
 
-Result<MapModel> build_topology_model(sqlite3* db, const TopologySnapshot& snapshot, const MapViewState& view)
+Result<std::vector<MapBusinessRow>> list_map_business_rows(sqlite3* db, bool hidden, std::string_view search)
 {
     auto contexts = list_business_contexts(db);
     if (!contexts)
         return fail(contexts.error());
-    auto rows = list_business_rows(db, view.show_hidden_businesses);
+    auto rows = list_business_rows(db, hidden);
     if (!rows)
         return fail(rows.error());
-    auto businesses = list_businesses(db);
-    if (!businesses)
-        return fail(businesses.error());
-
-    MapModel out = build_map_view(snapshot, *businesses, view);
-    const std::string needle = text::unicode_lower(text::trim_view(view.business_search));
+    const std::string needle = text::unicode_lower(text::trim_view(search));
     const AssetContextRecord none;
+    std::vector<MapBusinessRow> out;
     for (auto& b : *rows) {
         const auto at = contexts->find(b.id);
         const AssetContextRecord* found = at == contexts->end() ? nullptr : &at->second;
         const AssetContextRecord& ctx = found ? *found : none;
         if (!needle.empty()) {
-            const std::string search = found ? build_contact_search_text(ctx.context) : std::string();
-            const std::string hay = text::unicode_lower(b.name + " " + b.tags + " " + b.notes + " " + search);
+            const std::string contact = found ? build_contact_search_text(ctx.context) : std::string();
+            const std::string hay = text::unicode_lower(b.name + " " + b.tags + " " + b.notes + " " + contact);
             if (hay.find(needle) == std::string::npos)
                 continue;
         }
-        out.business_rows.push_back({std::move(b.name),
-                                     format_contact_summary(ctx.context) + " | " + format_check_status(ctx),
-                                     std::move(b.tags), b.id});
+        out.push_back({std::move(b.name), format_contact_summary(ctx.context) + " | " + format_check_status(ctx),
+                       std::move(b.tags), b.id});
     }
+    return out;
+}
+
+Result<MapModel> build_topology_model(sqlite3* db, const TopologySnapshot& snapshot, const MapViewState& view)
+{
+    auto rows = list_map_business_rows(db, view.show_hidden_businesses, view.business_search);
+    if (!rows)
+        return fail(rows.error());
+    auto businesses = list_businesses(db);
+    if (!businesses)
+        return fail(businesses.error());
+    MapModel out = build_map_view(snapshot, *businesses, view);
+    out.business_rows = std::move(*rows);
     return out;
 }
 

@@ -44,6 +44,8 @@ struct MapViewState {
     // from the snapshot's entries when a view asks, and takes only the
     // search's positions.
     bool entry_texts = true;
+
+    bool operator==(const MapViewState&) const = default;
 };
 
 // A business of the grid; `detail` is its contact line.
@@ -98,8 +100,15 @@ MapResourceSearch search_topology_entries(const std::vector<TopologyEntry>& entr
 MapModel build_map_view(const TopologySnapshot& snapshot, const std::vector<BusinessRecord>& businesses,
                         const MapViewState& view);
 
-// The business grid and the active businesses read from the workspace, then
-// `build_map_view`. A failed read returns its error.
+// The business grid's rows: the hidden businesses when `hidden`, else the
+// visible ones, in list order, and with a search that is not blank only
+// those whose lower-cased "<name> <tags> <notes> <contact search text>"
+// holds it trimmed and lower-cased. A failed read returns its error.
+Result<std::vector<MapBusinessRow>> list_map_business_rows(sqlite3* db, bool hidden, std::string_view search);
+
+// The active businesses read from the workspace, then `build_map_view`, with
+// the business grid of `list_map_business_rows`. A failed read returns its
+// error.
 Result<MapModel> build_topology_model(sqlite3* db, const TopologySnapshot& snapshot, const MapViewState& view);
 
 }  // namespace pelvo

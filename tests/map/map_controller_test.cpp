@@ -286,6 +286,81 @@ TEST_F(MapArea, BusinessEditorSavesHidesAndRestores)
     EXPECT_EQ(window->status()->statusMessage(), QString());
 }
 
+// Every reload lists the businesses by the search and the switch; the map
+// follows its view, and each reload writes the map's message and clears the
+// diagram's selection, also when nothing but the business list moved.
+TEST_F(MapArea, ReloadListsBusinessesBySearchAndShowsTheMapOfItsView)
+{
+    ASSERT_TRUE(db::exec(db(), "INSERT INTO businesses(id,name,tags,notes) VALUES(2,'Warehouse','logistics','Ünit North');"
+                               "INSERT INTO businesses(id,name,notes,archived_at) VALUES(3,'Old shop','closed','2024-01-01');"
+                               "INSERT INTO asset_context(resource_type,resource_id,data) "
+                               "VALUES('business',1,json_object('owner','Jo Keeper'))")
+                    .has_value());
+    map()->reloadMap();
+    struct Step {
+        const char* search;
+        bool hidden;
+        int focus_kind;  // -1: a plain reload
+        const char* focus;
+        QStringList names;
+        qsizetype nodes;
+    };
+    const QStringList active{"Shop", "Warehouse"};
+    const Step steps[] = {
+        {"  ", false, -1, "", active, 6},
+        {"SHOP", false, -1, "", {"Shop"}, 6},
+        {"logistics", false, -1, "", {"Warehouse"}, 6},
+        {"ÜNIT north", false, -1, "", {"Warehouse"}, 6},
+        {"jo keeper", false, -1, "", {"Shop"}, 6},  // the contact only
+        {"nothing", false, -1, "", {}, 6},
+        {"", true, -1, "", {"Old shop"}, 6},
+        {"shop", true, -1, "", {"Old shop"}, 6},
+        {"", false, 1, "server:1", active, 1},
+        {"ware", false, -1, "", {"Warehouse"}, 1},
+        {"", false, 0, "", active, 6},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.search << " " << step.hidden << " " << step.focus);
+        map()->setMapStatusMessage("before");
+        map()->pageState()->setSelectedMapKey("server:2");
+        map()->setMapBusinessSearch(step.search);
+        map()->setShowHiddenBusinesses(step.hidden);
+        if (step.focus_kind < 0)
+            map()->reloadMap();
+        else
+            map()->focusMapResource(step.focus_kind, step.focus);
+        QStringList names;
+        for (const auto& row : map()->mapGridRows().rows())
+            names.append(row.cells.at(0));
+        EXPECT_EQ(names, step.names);
+        EXPECT_EQ(map()->mapDiagramNodes().size(), step.nodes);
+        EXPECT_EQ(map()->mapGroupChoices(), (QStringList{"All businesses", "Shop", "Warehouse"}));
+        EXPECT_NE(message(), "before");
+        EXPECT_EQ(map()->pageState()->selectedMapKey(), QString());
+    }
+}
+
+// A reload with the view unchanged still shows what changed in the
+// workspace: a new business on the map and in the list, a new contact in
+// the list.
+TEST_F(MapArea, ReloadWithTheSameViewShowsWorkspaceChanges)
+{
+    map()->reloadMap();
+    map()->reloadMap();
+    ASSERT_TRUE(db::exec(db(), "INSERT INTO businesses(id,name) VALUES(2,'Warehouse')").has_value());
+    map()->reloadMap();
+    ASSERT_EQ(map()->mapGridRows().size(), 2);
+    EXPECT_EQ(map()->mapGroupChoices(), (QStringList{"All businesses", "Shop", "Warehouse"}));
+    EXPECT_EQ(map()->mapDiagramNodes().size(), 6);
+
+    ASSERT_TRUE(db::exec(db(), "INSERT INTO asset_context(resource_type,resource_id,data) "
+                               "VALUES('business',2,json_object('owner','Jo Keeper'))")
+                    .has_value());
+    map()->reloadMap();
+    ASSERT_EQ(map()->mapBusinessRows().size(), 2);
+    EXPECT_EQ(map()->mapBusinessRows().at(1).detail.toStdString(), "Contact: Jo Keeper | Not checked");
+}
+
 TEST_F(MapArea, SearchRefreshRebuildsOnlyWhenTheWorkspaceChanged)
 {
     map()->reloadMap();

@@ -169,6 +169,28 @@ Status MapController::reloadTopologyMap()
             return fail(since.error());
         moved = *since;
     }
+    MapViewState view;
+    view.group_index = m_mapGroupIndex;
+    view.focus_key = to_utf8(m_mapFocusKey);
+    view.revealed_keys = to_utf8(m_mapRevealedKeys);
+    view.hidden_keys = to_utf8(m_mapHiddenKeys);
+    view.collapsed_keys = to_utf8(m_mapCollapsedKeys);
+    view.kind_filter = to_utf8(m_mapKindFilter);
+    view.page_index = m_mapPageIndex;
+    view.search_query = to_utf8(m_mapSearch);
+    view.entry_texts = false;
+    if (!moved && m_builtView == view) {
+        // The same map from the same read: a keystroke in the business
+        // search builds no diagram.
+        auto rows = list_map_business_rows(m_db->db(), m_showHiddenBusinesses, to_utf8(m_mapBusinessSearch));
+        if (!rows)
+            return fail(rows.error());
+        publishBusinessRows(*rows);
+        setMapStatusMessage(m_builtStatus);
+        m_pageState.mapRebuilt();
+        return {};
+    }
+    m_builtView.reset();
     if (!moved) {
         m_links.expand_into(m_snapshot->links);
     } else {
@@ -191,23 +213,17 @@ Status MapController::reloadTopologyMap()
         }
     } release{m_snapshot};
     const TopologySnapshot& snapshot = *release.snapshot;
-    MapViewState view;
-    view.show_hidden_businesses = m_showHiddenBusinesses;
-    view.business_search = to_utf8(m_mapBusinessSearch);
-    view.group_index = m_mapGroupIndex;
-    view.focus_key = to_utf8(m_mapFocusKey);
-    view.revealed_keys = to_utf8(m_mapRevealedKeys);
-    view.hidden_keys = to_utf8(m_mapHiddenKeys);
-    view.collapsed_keys = to_utf8(m_mapCollapsedKeys);
-    view.kind_filter = to_utf8(m_mapKindFilter);
-    view.page_index = m_mapPageIndex;
-    view.search_query = to_utf8(m_mapSearch);
-    view.entry_texts = false;
-    auto model = build_topology_model(m_db->db(), snapshot, view);
+    MapViewState built = view;
+    built.show_hidden_businesses = m_showHiddenBusinesses;
+    built.business_search = to_utf8(m_mapBusinessSearch);
+    auto model = build_topology_model(m_db->db(), snapshot, built);
     if (!model)
         return fail(model.error());
     const SharedEntries entries = m_entries;
+    const QString status = to_qstring(model->status);
     publish(std::move(*model), entries);
+    m_builtView = view;
+    m_builtStatus = status;
     return {};
 }
 
@@ -219,11 +235,11 @@ Status MapController::reloadAfterWrite()
     return reloadTopologyMap();
 }
 
-void MapController::publish(MapModel&& model, const SharedEntries& entries)
+void MapController::publishBusinessRows(const std::vector<MapBusinessRow>& rows)
 {
     QList<GridRow> grid;
     QList<MapBusinessListRow> businesses;
-    for (const auto& b : model.business_rows) {
+    for (const auto& b : rows) {
         grid.append(grid_row(b.id, {b.name, b.tags, b.detail}));
         businesses.append({clamp_row_id(b.id), to_qstring(b.name), to_qstring(b.detail), to_qstring(b.tags)});
     }
@@ -231,6 +247,11 @@ void MapController::publish(MapModel&& model, const SharedEntries& entries)
         grid = sort_grid_rows(std::move(grid), *key);
     m_mapGridRows.syncRows(std::move(grid));
     m_mapBusinessRows.syncRows(std::move(businesses));
+}
+
+void MapController::publish(MapModel&& model, const SharedEntries& entries)
+{
+    publishBusinessRows(model.business_rows);
     // Keys before labels: whoever reads a choice finds its key already. The
     // link editor's choices keep naming the resources they named.
     auto chosen = [this](int index) {

@@ -5,6 +5,9 @@
 // invokable method is the whole handler of one map action; refusals and
 // errors go to the map's own message line, never to the status line.
 
+#include <optional>
+#include <vector>
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -18,6 +21,7 @@
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
 #include "main/window/workspace_cells.h"
+#include "map/map_model.h"
 #include "storage/app_error.h"
 #include "topology/compact_links.h"
 #include "topology/topology_snapshot.h"
@@ -25,8 +29,6 @@
 namespace pelvo {
 
 class AppWindowInterface;
-struct MapModel;
-struct MapResourceSearch;
 
 class MapController : public QObject {
     Q_OBJECT
@@ -226,11 +228,14 @@ signals:
 
 private:
     // Reads the topology again when the workspace changed since the last
-    // read, rebuilds every map output and returns the outcome.
+    // read, rebuilds every map output and returns the outcome. While neither
+    // the workspace nor the map's view state moved, the map stays as built
+    // and only the business list is made again.
     Status reloadTopologyMap();
     // A fresh snapshot for a rebuild after a write.
     Status reloadAfterWrite();
     void publish(MapModel&& model, const SharedEntries& entries);
+    void publishBusinessRows(const std::vector<MapBusinessRow>& rows);
     void publishSearch(const SharedEntries& entries);
     void publishSearchResults(const MapResourceSearch& found, const SharedEntries& entries);
     // New results; the signals go only when their texts changed.
@@ -248,6 +253,10 @@ private:
     std::shared_ptr<TopologySnapshot> m_snapshot;
     SharedEntries m_entries;
     CompactLinks m_links;
+    // What the map shown was built from the snapshot for (the business
+    // list's search and switch apart), and the message the build wrote.
+    std::optional<MapViewState> m_builtView;
+    QString m_builtStatus;
     ResponsibilityForm m_businessContext{this};
     bool m_businessDetailsOpen{false};
     RowListModel<GridRow> m_mapGridRows{this};
