@@ -63,7 +63,7 @@ Result<InventoryCsv> build_inventory_csv(sqlite3* db, const InventoryFilter& fil
 
     InventoryCsv csv;
     csv.text = kHeader;
-    for (const auto& r : *records) {
+    for (const InventoryRecord r : *records) {
         if (r.hidden != filter.show_hidden || (r.kind == kServiceKind) != services)
             continue;
         if (filter.server_filter_id != 0 &&
@@ -80,13 +80,13 @@ Result<InventoryCsv> build_inventory_csv(sqlite3* db, const InventoryFilter& fil
             servers_text += it->second;
         }
         auto context = context_of(*contexts, r);
-        auto json = serialize_details(r.details());
+        const Details d = r.to_details();
+        auto json = serialize_details(d);
         if (!json)
             return fail(json.error());
         if (!matches_inventory_query(query, *json, servers_text, build_contact_search_text(context.context)))
             continue;
 
-        const Details& d = r.details();
         const auto& c = context.context;
         const std::string fields[] = {
             r.kind == kServiceKind ? "Service" : "Domain",

@@ -68,7 +68,7 @@ std::optional<std::int64_t> parse_decimal_int64(std::string_view text)
 std::string service_protocol_line(const InventoryRecord& record,
                                   const std::unordered_map<std::int64_t, const ServerRecord*>& servers)
 {
-    std::string line = std::string(record.details().protocol) + " " + std::string(record.details().ports);
+    std::string line = std::string(record.protocol()) + " " + std::string(record.ports());
     bool first = true;
     for (std::int64_t id : record.hosting_server_ids()) {
         auto it = servers.find(id);
@@ -113,7 +113,7 @@ namespace {
 // Hands each summary to `sink` in the order of the list: servers, visible
 // services and domains, businesses.
 template <class Sink>
-void each_summary(const std::vector<ServerRecord>& servers, const std::vector<InventoryRecord>& inventory,
+void each_summary(const std::vector<ServerRecord>& servers, const InventoryRecords& inventory,
                   const std::vector<BusinessRecord>& businesses, const AssetContextMap& contexts, Sink&& sink)
 {
     std::unordered_map<std::int64_t, const ServerRecord*> by_id;
@@ -131,24 +131,23 @@ void each_summary(const std::vector<ServerRecord>& servers, const std::vector<In
         apply_context(s, contexts);
         sink(std::move(s));
     }
-    for (const auto& record : inventory) {
+    for (const InventoryRecord record : inventory) {
         if (record.hidden)
             continue;
-        const Details& d = record.details();
         AssetSummary s;
         s.resource_id = record.id;
-        s.name = d.name;
+        s.name = record.name();
         if (record.kind == kServiceKind) {
             s.resource_type = "service";
             s.address = service_protocol_line(record, by_id);
-            s.pending_confirmation = d.pending_confirmation;
+            s.pending_confirmation = record.pending_confirmation();
         } else {
             s.resource_type = "domain";
-            s.address = d.name;
+            s.address = record.name();
         }
-        s.purpose = d.notes;
-        s.tags = d.tags;
-        s.expires = d.expires;
+        s.purpose = record.notes();
+        s.tags = record.tags();
+        s.expires = record.expires();
         apply_context(s, contexts);
         sink(std::move(s));
     }
@@ -167,7 +166,7 @@ void each_summary(const std::vector<ServerRecord>& servers, const std::vector<In
 }  // namespace
 
 std::vector<AssetSummary> build_asset_summaries(const std::vector<ServerRecord>& servers,
-                                                const std::vector<InventoryRecord>& inventory,
+                                                const InventoryRecords& inventory,
                                                 const std::vector<BusinessRecord>& businesses,
                                                 const AssetContextMap& contexts)
 {

@@ -42,7 +42,7 @@ struct AssetSummary {
 // more than the summaries (gaps, details, actions) read nothing twice.
 struct AssetSources {
     std::vector<ServerRecord> servers;  // active, named as asked
-    std::vector<InventoryRecord> inventory;  // every record, newest first
+    InventoryRecords inventory;  // every record, newest first
     std::vector<BusinessRecord> businesses;  // active
     AssetContextMap contexts;
 };
@@ -54,7 +54,7 @@ Result<AssetSources> load_asset_sources(sqlite3* db, std::string_view utc_now,
 std::vector<AssetSummary> build_asset_summaries(const AssetSources& sources);
 // The same from parts kept elsewhere (the shared inventory read).
 std::vector<AssetSummary> build_asset_summaries(const std::vector<ServerRecord>& servers,
-                                                const std::vector<InventoryRecord>& inventory,
+                                                const InventoryRecords& inventory,
                                                 const std::vector<BusinessRecord>& businesses,
                                                 const AssetContextMap& contexts);
 Result<std::vector<AssetSummary>> list_asset_summaries(sqlite3* db, std::string_view utc_now);
