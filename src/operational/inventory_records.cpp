@@ -1,6 +1,7 @@
 #include "operational/inventory_records.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <optional>
 #include <span>
@@ -121,12 +122,15 @@ Result<HostRows> read_host_rows(sqlite3* db)
     return rows;
 }
 
-// The name `r` is shown under: its hosting server's where that applies.
-std::string shown_name(const ServiceNameParts& r, std::span<const std::int64_t> hosts, const ServerIndex& servers)
+// The name `r` is shown under when not its stored one: its hosting server's
+// where that applies.
+std::optional<std::string> shown_name(const ServiceNameParts& r, std::span<const std::int64_t> hosts,
+                                      const ServerIndex& servers)
 {
     if (r.kind != kServiceKind || !r.pending)
-        return std::string(r.stored_name);
-    return service_display_name(r, hosts.size() == 1 ? servers.find(hosts.front()) : nullptr);
+        return std::nullopt;
+    std::string shown = service_display_name(r, hosts.size() == 1 ? servers.find(hosts.front()) : nullptr);
+    return shown == r.stored_name ? std::nullopt : std::optional(std::move(shown));
 }
 
 // `r`'s document as a record of `kind` with that many hosts.
@@ -162,6 +166,14 @@ std::span<const std::int64_t> InventoryRecord::hosting_server_ids() const
 {
     const auto& e = m_list->m_entries[m_index];
     return std::span(m_list->m_hosts).subspan(e.hosts_at, e.hosts);
+}
+
+Result<std::string> InventoryRecord::serialized() const
+{
+    std::array<std::string_view, kDetailsTexts.size()> texts;
+    for (std::size_t f = 0; f < texts.size(); ++f)
+        texts[f] = text(f);
+    return serialize_details(texts, pending_confirmation());
 }
 
 TextPool::Id InventoryRecord::first_text() const { return m_list->m_entries[m_index].first; }
@@ -206,10 +218,11 @@ std::optional<InventoryRecord> InventoryRecords::find(std::int64_t id) const
     return std::nullopt;
 }
 
-void InventoryRecords::Builder::reserve(std::size_t records)
+void InventoryRecords::Builder::reserve(std::size_t records, std::size_t bytes)
 {
     m_entries.reserve(records);
-    m_pool.reserve(records * kTexts, records * 64);
+    // A little room over a known size: one more save need not grow it twice over.
+    m_pool.reserve(records * kTexts, bytes ? bytes + bytes / 16 : records * 64);
 }
 
 void InventoryRecords::Builder::add_record(const Flags& flags, bool pending, std::span<const std::int64_t> hosts)
@@ -317,7 +330,7 @@ Result<InventoryRecords> read_inventory_records(sqlite3* db, const std::vector<S
     InventoryRecords::Builder records;
     InventoryTexts out;
     const auto expected = static_cast<std::size_t>(*count);
-    records.reserve(expected);
+    records.reserve(expected, previous.text_bytes());
     out.texts.reserve(expected);
     std::size_t rows_read = 0;
     auto read = db::for_each_row(*st, [&](const db::Statement& row) -> Status {
@@ -340,8 +353,8 @@ Result<InventoryRecords> read_inventory_records(sqlite3* db, const std::vector<S
             // The same document: taken over, not parsed again, under the
             // row's dates and servers.
             const InventoryRecord was = previous[*kept];
-            const std::string shown = shown_name(name_parts(was, r.kind, hosting.size()), hosting, servers);
-            dates.shown_name = shown;
+            const auto shown = shown_name(name_parts(was, r.kind, hosting.size()), hosting, servers);
+            dates.shown_name = shown ? std::string_view(*shown) : was.stored_name();
             records.add(r, was, dates, hosting);
         } else {
             // One unreadable document must not hide all the others; the
@@ -350,9 +363,9 @@ Result<InventoryRecords> read_inventory_records(sqlite3* db, const std::vector<S
             if (!parsed)
                 return {};
             const Details& d = *parsed;
-            const std::string shown = shown_name(
+            const auto shown = shown_name(
                 {r.kind, d.name, d.pending_confirmation, d.protocol, d.ports, hosting.size()}, hosting, servers);
-            dates.shown_name = shown;
+            dates.shown_name = shown ? std::string_view(*shown) : std::string_view(d.name);
             records.add(r, d, dates, hosting);
         }
         out.texts.push_back(stamp);
@@ -370,12 +383,12 @@ void rename_inventory_records(InventoryRecords& records, const std::vector<Serve
 {
     const ServerIndex servers(active, archived);
     InventoryRecords::Builder renamed;
-    renamed.reserve(records.size());
+    renamed.reserve(records.size(), records.text_bytes());
     for (const InventoryRecord r : records) {
         const auto hosts = r.hosting_server_ids();
-        const std::string shown = shown_name(name_parts(r, r.kind, hosts.size()), hosts, servers);
+        const auto shown = shown_name(name_parts(r, r.kind, hosts.size()), hosts, servers);
         renamed.add({r.id, r.kind, r.has_credentials, r.hidden, r.needs_verification}, r,
-                    {shown, r.updated_at(), r.verified_at()}, hosts);
+                    {shown ? std::string_view(*shown) : r.stored_name(), r.updated_at(), r.verified_at()}, hosts);
     }
     records = std::move(renamed).finish();
 }

@@ -22,9 +22,9 @@ namespace pelvo {
 
 class InventoryRecords;
 
-// One record of a list, read through the list: its texts are the list's and
-// last as long as the list does. What is kept longer copies them (`to_details`)
-// or keeps the list.
+// One record of a list as the list hands it out for a look, its texts read
+// in the list's pool. Whatever keeps texts beyond that copies them
+// (`to_details`) or shares the pool (`texts`).
 class InventoryRecord {
 public:
     std::int64_t id = 0;
@@ -59,8 +59,10 @@ public:
     [[nodiscard]] std::span<const std::int64_t> hosting_server_ids() const;
     // The document as an editor takes it, under the shown name.
     [[nodiscard]] Details to_details() const;
-    // Its first text in its list's pool (`InventoryRecords::texts`); the
-    // others follow in the order of `InventoryRecords::Text`.
+    // The document as stored text would hold it, under the shown name.
+    [[nodiscard]] Result<std::string> serialized() const;
+    // Its first text in the pool; the others follow in the order of
+    // `InventoryRecords::Text`.
     [[nodiscard]] TextPool::Id first_text() const;
     // The pool of its list.
     [[nodiscard]] const std::shared_ptr<const TextPool>& texts() const;
@@ -156,7 +158,8 @@ public:
     // Fills a list; the list it makes owns what was added.
     class Builder {
     public:
-        void reserve(std::size_t records);
+        // `bytes`: of all texts together, when known (0: a guess).
+        void reserve(std::size_t records, std::size_t bytes = 0);
         // A parsed document, under `texts.shown_name`; its stored name is `stored.name`.
         void add(const Flags& flags, const Details& stored, const Texts& texts, std::span<const std::int64_t> hosts);
         // A record of another list with its document, under other texts and hosts.
@@ -181,6 +184,8 @@ public:
     [[nodiscard]] Iterator end() const { return {this, size()}; }
     // The one of that id, if any.
     [[nodiscard]] std::optional<InventoryRecord> find(std::int64_t id) const;
+    // The bytes of all texts together.
+    [[nodiscard]] std::size_t text_bytes() const { return m_texts->byte_size(); }
 
 private:
     friend class InventoryRecord;

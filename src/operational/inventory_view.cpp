@@ -148,7 +148,7 @@ public:
         if (m_inNames)
             return true;
         if (!m_byParts) {
-            auto json = serialize_details(r.to_details());
+            auto json = r.serialized();
             if (!json)
                 return false;
             m_text = std::move(*json);
@@ -453,7 +453,7 @@ Result<InventoryRows> prepare_inventory_rows(const InventoryData& data, std::opt
             continue;
         // The search serializes the details again: a record that cannot be
         // is refused here, before anything is shown.
-        if (auto json = serialize_details(r.to_details()); !json)
+        if (auto json = r.serialized(); !json)
             return fail(json.error());
         InventoryRows::Entry e;
         e.id = r.id;
