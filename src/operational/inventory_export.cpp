@@ -63,7 +63,7 @@ Result<InventoryCsv> build_inventory_csv(sqlite3* db, const InventoryFilter& fil
 
     InventoryCsv csv;
     csv.text = kHeader;
-    for (const auto& r : *records) {
+    for (const InventoryRecord r : *records) {
         if (r.hidden != filter.show_hidden || (r.kind == kServiceKind) != services)
             continue;
         if (filter.server_filter_id != 0 &&
@@ -80,32 +80,31 @@ Result<InventoryCsv> build_inventory_csv(sqlite3* db, const InventoryFilter& fil
             servers_text += it->second;
         }
         auto context = context_of(*contexts, r);
-        auto json = serialize_details(r.details());
+        auto json = r.serialized();
         if (!json)
             return fail(json.error());
         if (!matches_inventory_query(query, *json, servers_text, build_contact_search_text(context.context)))
             continue;
 
-        const Details& d = r.details();
         const auto& c = context.context;
         const std::string fields[] = {
             r.kind == kServiceKind ? "Service" : "Domain",
-            std::string(d.name),
-            std::string(d.address),
-            std::string(d.version),
-            std::string(d.ports),
-            std::string(d.parent),
-            std::string(d.registrar),
-            std::string(d.registered),
-            std::string(d.expires),
-            std::string(d.cdn),
+            std::string(r.name()),
+            std::string(r.address()),
+            std::string(r.version()),
+            std::string(r.ports()),
+            std::string(r.parent()),
+            std::string(r.registrar()),
+            std::string(r.registered()),
+            std::string(r.expires()),
+            std::string(r.cdn()),
             servers_text,
-            std::string(d.tags),
-            std::string(d.notes),
+            std::string(r.tags()),
+            std::string(r.notes()),
             std::string(r.verified_at().value_or("")),
-            std::string(d.protocol),
-            std::string(d.transport),
-            d.pending_confirmation ? "Pending" : "Confirmed",
+            std::string(r.protocol()),
+            std::string(r.transport()),
+            r.pending_confirmation() ? "Pending" : "Confirmed",
             c.owner,
             c.backup_contact,
             c.environment,

@@ -1,9 +1,12 @@
 #include "operational/inventory_records.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
-#include <span>
 #include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "operational/server_summaries.h"
@@ -46,18 +49,11 @@ private:
     mutable bool m_made = false;
 };
 
-// The one hosting server a pending service may be named after.
-const ServerRecord* only_host(const InventoryRecord& r, const ServerIndex& servers)
-{
-    const auto hosts = r.hosting_server_ids();
-    return hosts.size() == 1 ? servers.find(hosts.front()) : nullptr;
-}
-
 // Where each id of a new read stood in the previous one. Both lists come
 // newest first, so one cursor walks them; a list in another order is indexed.
 class PreviousPlaces {
 public:
-    explicit PreviousPlaces(const std::vector<InventoryRecord>& previous) : m_previous(previous)
+    explicit PreviousPlaces(const InventoryRecords& previous) : m_previous(previous)
     {
         m_ordered = std::ranges::is_sorted(previous, std::ranges::greater{}, &InventoryRecord::id);
         if (!m_ordered) {
@@ -83,7 +79,7 @@ public:
     }
 
 private:
-    const std::vector<InventoryRecord>& m_previous;
+    const InventoryRecords& m_previous;
     bool m_ordered = true;
     std::size_t m_at = 0;
     std::vector<std::pair<std::int64_t, std::size_t>> m_index;
@@ -98,11 +94,6 @@ struct HostRows {
     {
         const auto [lo, hi] = std::equal_range(records.begin(), records.end(), record);
         return {servers.data() + (lo - records.begin()), static_cast<std::size_t>(hi - lo)};
-    }
-    [[nodiscard]] std::vector<std::int64_t> copy_of(std::int64_t record) const
-    {
-        const auto ids = of(record);
-        return {ids.begin(), ids.end()};
     }
 };
 
@@ -131,23 +122,164 @@ Result<HostRows> read_host_rows(sqlite3* db)
     return rows;
 }
 
-// Shows `r` under its hosting server's name where that applies.
-void name_after_host(InventoryRecord& r, const ServerIndex& servers)
+// The name `r` is shown under when not its stored one: its hosting server's
+// where that applies.
+std::optional<std::string> shown_name(const ServiceNameParts& r, std::span<const std::int64_t> hosts,
+                                      const ServerIndex& servers)
 {
-    if (r.kind != kServiceKind || !r.details().pending_confirmation)
-        return;
-    show_under(r, service_display_name(r, only_host(r, servers)));
+    if (r.kind != kServiceKind || !r.pending)
+        return std::nullopt;
+    std::string shown = service_display_name(r, hosts.size() == 1 ? servers.find(hosts.front()) : nullptr);
+    return shown == r.stored_name ? std::nullopt : std::optional(std::move(shown));
+}
+
+// `r`'s document as a record of `kind` with that many hosts.
+ServiceNameParts name_parts(const InventoryRecord& r, int kind, std::size_t hosts)
+{
+    return {kind, r.stored_name(), r.pending_confirmation(), r.protocol(), r.ports(), hosts};
 }
 
 }  // namespace
 
-void show_under(InventoryRecord& record, std::string_view shown)
+std::string_view InventoryRecord::text(std::size_t field) const
 {
-    if (shown == record.details().name)
-        return;
-    auto k = std::make_shared<KeptDetails>(record.document());
-    k->details.name = shown;
-    record.kept = std::move(k);
+    return (*m_list->m_texts)[m_list->m_entries[m_index].first + static_cast<TextPool::Id>(field)];
+}
+
+bool InventoryRecord::pending_confirmation() const
+{
+    return (m_list->m_entries[m_index].flags & InventoryRecords::kPending) != 0;
+}
+
+std::string_view InventoryRecord::stored_name() const { return text(InventoryRecords::kStoredName); }
+
+std::string_view InventoryRecord::updated_at() const { return text(InventoryRecords::kUpdatedAt); }
+
+std::optional<std::string_view> InventoryRecord::verified_at() const
+{
+    if ((m_list->m_entries[m_index].flags & InventoryRecords::kCheckedOnce) == 0)
+        return std::nullopt;
+    return text(InventoryRecords::kVerifiedAt);
+}
+
+std::span<const std::int64_t> InventoryRecord::hosting_server_ids() const
+{
+    const auto& e = m_list->m_entries[m_index];
+    return std::span(m_list->m_hosts).subspan(e.hosts_at, e.hosts);
+}
+
+Result<std::string> InventoryRecord::serialized() const
+{
+    std::array<std::string_view, kDetailsTexts.size()> texts;
+    for (std::size_t f = 0; f < texts.size(); ++f)
+        texts[f] = text(f);
+    return serialize_details(texts, pending_confirmation());
+}
+
+TextPool::Id InventoryRecord::first_text() const { return m_list->m_entries[m_index].first; }
+
+const std::shared_ptr<const TextPool>& InventoryRecord::texts() const { return m_list->m_texts; }
+
+Details InventoryRecord::to_details() const
+{
+    Details d;
+    for (std::size_t f = 0; f < kDetailsTexts.size(); ++f)
+        d.*kDetailsTexts[f] = text(f);
+    d.pending_confirmation = pending_confirmation();
+    return d;
+}
+
+InventoryRecord InventoryRecords::operator[](std::size_t i) const
+{
+    const Entry& e = m_entries[i];
+    InventoryRecord r;
+    r.id = e.id;
+    r.kind = e.kind;
+    r.has_credentials = (e.flags & kHasCredentials) != 0;
+    r.hidden = (e.flags & kHidden) != 0;
+    r.needs_verification = (e.flags & kNeedsVerification) != 0;
+    r.m_list = this;
+    r.m_index = static_cast<std::uint32_t>(i);
+    return r;
+}
+
+InventoryRecord InventoryRecords::at(std::size_t i) const
+{
+    if (i >= m_entries.size())
+        throw std::out_of_range("InventoryRecords::at");
+    return (*this)[i];
+}
+
+std::optional<InventoryRecord> InventoryRecords::find(std::int64_t id) const
+{
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].id == id)
+            return (*this)[i];
+    return std::nullopt;
+}
+
+void InventoryRecords::Builder::reserve(std::size_t records, std::size_t bytes)
+{
+    m_entries.reserve(records);
+    // A little room over a known size: one more save need not grow it twice over.
+    m_pool.reserve(records * kTexts, bytes ? bytes + bytes / 16 : records * 64);
+}
+
+void InventoryRecords::Builder::add_record(const Flags& flags, bool pending, std::span<const std::int64_t> hosts)
+{
+    Entry e;
+    e.id = flags.id;
+    e.kind = flags.kind;
+    e.first = static_cast<TextPool::Id>(m_pool.size());
+    e.hosts_at = static_cast<std::uint32_t>(m_hosts.size());
+    e.hosts = static_cast<std::uint32_t>(hosts.size());
+    e.flags = static_cast<std::uint8_t>((flags.has_credentials ? kHasCredentials : 0) | (flags.hidden ? kHidden : 0) |
+                                        (flags.needs_verification ? kNeedsVerification : 0) |
+                                        (pending ? kPending : 0));
+    m_hosts.insert(m_hosts.end(), hosts.begin(), hosts.end());
+    m_entries.push_back(e);
+}
+
+void InventoryRecords::Builder::add_texts(const Texts& texts)
+{
+    m_pool.add(texts.updated_at);
+    m_pool.add(texts.verified_at.value_or(std::string_view()));
+    if (texts.verified_at)
+        m_entries.back().flags |= kCheckedOnce;
+}
+
+void InventoryRecords::Builder::add(const Flags& flags, const Details& stored, const Texts& texts,
+                                    std::span<const std::int64_t> hosts)
+{
+    add_record(flags, stored.pending_confirmation, hosts);
+    m_pool.add(texts.shown_name);
+    for (std::size_t f = 1; f < kDetailsTexts.size(); ++f)
+        m_pool.add(stored.*kDetailsTexts[f]);
+    m_pool.add(stored.name);
+    add_texts(texts);
+}
+
+void InventoryRecords::Builder::add(const Flags& flags, const InventoryRecord& from, const Texts& texts,
+                                    std::span<const std::int64_t> hosts)
+{
+    add_record(flags, from.pending_confirmation(), hosts);
+    m_pool.add(texts.shown_name);
+    for (std::size_t f = 1; f < kDetailsTexts.size(); ++f)
+        m_pool.add(from.text(f));
+    m_pool.add(from.stored_name());
+    add_texts(texts);
+}
+
+InventoryRecords InventoryRecords::Builder::finish() &&
+{
+    m_pool.shrink_to_fit();
+    m_entries.shrink_to_fit();
+    m_hosts.shrink_to_fit();
+    InventoryRecords out;
+    out.m_texts = std::make_shared<const TextPool>(std::move(m_pool));
+    out.m_entries = std::move(m_entries);
+    out.m_hosts = std::move(m_hosts);
+    return out;
 }
 
 InventoryTexts::Stamp inventory_text_stamp(std::string_view text)
@@ -155,19 +287,19 @@ InventoryTexts::Stamp inventory_text_stamp(std::string_view text)
     return {std::hash<std::string_view>{}(text), text.size()};
 }
 
-Result<std::vector<InventoryRecord>> list_inventory_records(sqlite3* db)
+Result<InventoryRecords> list_inventory_records(sqlite3* db)
 {
     auto servers = list_all_server_summaries(db);
     if (!servers)
         return fail(servers.error());
     InventoryTexts texts;
-    std::vector<InventoryRecord> none;
+    const InventoryRecords none;
     return read_inventory_records(db, servers->active, servers->archived, none, texts);
 }
 
-Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const std::vector<ServerRecord>& active,
+Result<InventoryRecords> read_inventory_records(sqlite3* db, const std::vector<ServerRecord>& active,
                                                             const std::vector<ServerRecord>& archived,
-                                                            const std::vector<InventoryRecord>& previous,
+                                                            const InventoryRecords& previous,
                                                             InventoryTexts& texts, std::optional<int> only_kind)
 {
     // Hosting rows first, so each record is finished as its row is read and
@@ -192,25 +324,24 @@ Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const s
 
     const ServerIndex servers(active, archived);
     // Kept texts belong to `previous` only while they line up with it.
-    static const std::vector<InventoryRecord> kNone;
+    static const InventoryRecords kNone;
     PreviousPlaces before(texts.texts.size() == previous.size() ? previous : kNone);
 
-    std::vector<InventoryRecord> records;
+    InventoryRecords::Builder records;
     InventoryTexts out;
     const auto expected = static_cast<std::size_t>(*count);
-    records.reserve(expected);
+    records.reserve(expected, previous.text_bytes());
     out.texts.reserve(expected);
     std::size_t rows_read = 0;
     auto read = db::for_each_row(*st, [&](const db::Statement& row) -> Status {
         // Counted apart from the parsed ones: a skipped document still counts.
         if (++rows_read > static_cast<std::size_t>(kMaxInventoryRecords))
             return fail(AppError::refused("Inventory exceeds the 5000-record limit"));
-        InventoryRecord r;
+        InventoryRecords::Flags r;
         std::string_view data;
-        std::optional<std::string_view> verified_at;
-        std::string_view updated_at;
-        if (auto s = db::read_row(row, r.id, r.kind, data, r.has_credentials, r.hidden, verified_at,
-                                  r.needs_verification, updated_at);
+        InventoryRecords::Texts dates;
+        if (auto s = db::read_row(row, r.id, r.kind, data, r.has_credentials, r.hidden, dates.verified_at,
+                                  r.needs_verification, dates.updated_at);
             !s)
             return fail(s.error());
         if (only_kind && (r.kind == kServiceKind) != (*only_kind == kServiceKind))
@@ -219,58 +350,47 @@ Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const s
         const auto stamp = inventory_text_stamp(data);
         const auto kept = before.find(r.id);
         if (kept && texts.texts[*kept] == stamp) {
-            const InventoryRecord& was = previous[*kept];
-            const KeptDetails& d = was.document();
-            if (was.kind == r.kind && d.updated_at == updated_at && d.verified_at == verified_at &&
-                std::ranges::equal(d.hosting_server_ids, hosting) &&
-                (r.kind != kServiceKind || !d.details.pending_confirmation ||
-                 service_display_name(was, only_host(was, servers)) == d.details.name)) {
-                // Unchanged as a whole.
-                r.kept = was.kept;
-            } else {
-                // The same document under other dates or servers.
-                auto k = std::make_shared<KeptDetails>(d);
-                k->details.name = k->stored_name;
-                k->updated_at = updated_at;
-                k->verified_at = verified_at;
-                k->hosting_server_ids = hosts->copy_of(r.id);
-                r.kept = std::move(k);
-                name_after_host(r, servers);
-            }
+            // The same document: taken over, not parsed again, under the
+            // row's dates and servers.
+            const InventoryRecord was = previous[*kept];
+            const auto shown = shown_name(name_parts(was, r.kind, hosting.size()), hosting, servers);
+            dates.shown_name = shown ? std::string_view(*shown) : was.stored_name();
+            records.add(r, was, dates, hosting);
         } else {
             // One unreadable document must not hide all the others; the
             // start-up notice names it.
             auto parsed = parse_details(data);
             if (!parsed)
                 return {};
-            auto k = std::make_shared<KeptDetails>(kept_as_stored(std::move(*parsed)));
-            k->updated_at = updated_at;
-            k->verified_at = verified_at;
-            k->hosting_server_ids = hosts->copy_of(r.id);
-            r.kept = std::move(k);
-            name_after_host(r, servers);
+            const Details& d = *parsed;
+            const auto shown = shown_name(
+                {r.kind, d.name, d.pending_confirmation, d.protocol, d.ports, hosting.size()}, hosting, servers);
+            dates.shown_name = shown ? std::string_view(*shown) : std::string_view(d.name);
+            records.add(r, d, dates, hosting);
         }
-        records.push_back(std::move(r));
         out.texts.push_back(stamp);
         return {};
     });
     if (!read)
         return fail(read.error());
-    if (only_kind) {
-        // Reserved for every kind.
-        records.shrink_to_fit();
-        out.texts.shrink_to_fit();
-    }
+    out.texts.shrink_to_fit();
     texts = std::move(out);
-    return records;
+    return std::move(records).finish();
 }
 
-void rename_inventory_records(std::vector<InventoryRecord>& records, const std::vector<ServerRecord>& active,
+void rename_inventory_records(InventoryRecords& records, const std::vector<ServerRecord>& active,
                               const std::vector<ServerRecord>& archived)
 {
     const ServerIndex servers(active, archived);
-    for (auto& r : records)
-        name_after_host(r, servers);
+    InventoryRecords::Builder renamed;
+    renamed.reserve(records.size(), records.text_bytes());
+    for (const InventoryRecord r : records) {
+        const auto hosts = r.hosting_server_ids();
+        const auto shown = shown_name(name_parts(r, r.kind, hosts.size()), hosts, servers);
+        renamed.add({r.id, r.kind, r.has_credentials, r.hidden, r.needs_verification}, r,
+                    {shown ? std::string_view(*shown) : r.stored_name(), r.updated_at(), r.verified_at()}, hosts);
+    }
+    records = std::move(renamed).finish();
 }
 
 Result<std::int64_t> count_inventory_records(sqlite3* db)

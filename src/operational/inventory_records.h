@@ -6,49 +6,198 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "storage/app_error.h"
 #include "storage/inventory_details.h"
-#include "storage/kept_details.h"
 #include "storage/servers.h"
+#include "storage/text_pool.h"
 
 struct sqlite3;
 
 namespace pelvo {
 
-struct InventoryRecord {
+class InventoryRecords;
+
+// One record of a list as the list hands it out for a look, its texts read
+// in the list's pool. Whatever keeps texts beyond that copies them
+// (`to_details`) or shares the pool (`texts`).
+class InventoryRecord {
+public:
     std::int64_t id = 0;
     std::int32_t kind = kServiceKind;
     bool has_credentials = false;
     bool hidden = false;
     bool needs_verification = true;
-    // The document (under the shown name), the dates and the hosting
-    // servers; never changed once made, so copies of the record share it.
-    std::shared_ptr<const KeptDetails> kept;
 
-    [[nodiscard]] const KeptDetails& document() const { return kept ? *kept : kNoDocument; }
-    [[nodiscard]] const Details& details() const { return document().details; }
-    [[nodiscard]] const std::string& stored_name() const { return document().stored_name; }
-    [[nodiscard]] const std::optional<std::string>& verified_at() const { return document().verified_at; }
-    [[nodiscard]] const std::string& updated_at() const { return document().updated_at; }
+    // The texts of the document in their stored order (`kDetailsTexts`),
+    // the name as shown.
+    [[nodiscard]] std::string_view text(std::size_t field) const;
+    [[nodiscard]] std::string_view name() const { return text(0); }
+    [[nodiscard]] std::string_view address() const { return text(1); }
+    [[nodiscard]] std::string_view version() const { return text(2); }
+    [[nodiscard]] std::string_view ports() const { return text(3); }
+    [[nodiscard]] std::string_view parent() const { return text(4); }
+    [[nodiscard]] std::string_view registrar() const { return text(5); }
+    [[nodiscard]] std::string_view registered() const { return text(6); }
+    [[nodiscard]] std::string_view expires() const { return text(7); }
+    [[nodiscard]] std::string_view cdn() const { return text(8); }
+    [[nodiscard]] std::string_view business() const { return text(9); }
+    [[nodiscard]] std::string_view tags() const { return text(10); }
+    [[nodiscard]] std::string_view notes() const { return text(11); }
+    [[nodiscard]] std::string_view protocol() const { return text(12); }
+    [[nodiscard]] std::string_view transport() const { return text(13); }
+    [[nodiscard]] bool pending_confirmation() const;
+    // For a pending service the shown name may be its hosting server's.
+    [[nodiscard]] std::string_view stored_name() const;
+    [[nodiscard]] std::string_view updated_at() const;
+    [[nodiscard]] std::optional<std::string_view> verified_at() const;
     // Ascending.
-    [[nodiscard]] const std::vector<std::int64_t>& hosting_server_ids() const { return document().hosting_server_ids; }
+    [[nodiscard]] std::span<const std::int64_t> hosting_server_ids() const;
+    // The document as an editor takes it, under the shown name.
+    [[nodiscard]] Details to_details() const;
+    // The document as stored text would hold it, under the shown name.
+    [[nodiscard]] Result<std::string> serialized() const;
+    // Its first text in the pool; the others follow in the order of
+    // `InventoryRecords::Text`.
+    [[nodiscard]] TextPool::Id first_text() const;
+    // The pool of its list.
+    [[nodiscard]] const std::shared_ptr<const TextPool>& texts() const;
 
 private:
-    static inline const KeptDetails kNoDocument{};
+    friend class InventoryRecords;
+    const InventoryRecords* m_list = nullptr;
+    std::uint32_t m_index = 0;
 };
 
-// Shows the record under another name (a pending service under its hosting
-// server's); its stored name stays. The other copies keep the name they had.
-void show_under(InventoryRecord& record, std::string_view shown);
+// Services and domains as a read keeps them: every text of every record in
+// one pool, each record a few numbers. Copies share the pool, which is never
+// changed once the list is made.
+class InventoryRecords {
+    struct Entry {
+        std::int64_t id = 0;
+        TextPool::Id first = 0;  // its name; the other texts follow in order
+        std::uint32_t hosts_at = 0;  // into m_hosts
+        std::int32_t kind = kServiceKind;
+        std::uint32_t hosts = 0;
+        std::uint8_t flags = 0;
+    };
+    enum : std::uint8_t {
+        kHasCredentials = 1,
+        kHidden = 2,
+        kNeedsVerification = 4,
+        kPending = 8,
+        kCheckedOnce = 16,
+    };
+
+public:
+    // The texts of a record: its document's in their stored order
+    // (`kDetailsTexts`; the name as shown), then the others.
+    enum Text : std::uint32_t {
+        kName, kAddress, kVersion, kPorts, kParent, kRegistrar, kRegistered,
+        kExpires, kCdn, kBusiness, kTags, kNotes, kProtocol, kTransport,
+        kStoredName, kUpdatedAt, kVerifiedAt, kTexts,
+    };
+
+    class Iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using iterator_concept = std::random_access_iterator_tag;
+        using value_type = InventoryRecord;
+        using difference_type = std::ptrdiff_t;
+        using reference = InventoryRecord;
+        struct Arrow {
+            InventoryRecord record;
+            const InventoryRecord* operator->() const { return &record; }
+        };
+
+        Iterator() = default;
+        Iterator(const InventoryRecords* list, std::size_t at) : m_list(list), m_at(at) {}
+        InventoryRecord operator*() const { return (*m_list)[m_at]; }
+        Arrow operator->() const { return {**this}; }
+        InventoryRecord operator[](difference_type n) const { return (*m_list)[m_at + n]; }
+        Iterator& operator++() { ++m_at; return *this; }
+        Iterator operator++(int) { auto was = *this; ++m_at; return was; }
+        Iterator& operator--() { --m_at; return *this; }
+        Iterator operator--(int) { auto was = *this; --m_at; return was; }
+        Iterator& operator+=(difference_type n) { m_at += n; return *this; }
+        Iterator& operator-=(difference_type n) { m_at -= n; return *this; }
+        friend Iterator operator+(Iterator i, difference_type n) { return i += n; }
+        friend Iterator operator+(difference_type n, Iterator i) { return i += n; }
+        friend Iterator operator-(Iterator i, difference_type n) { return i -= n; }
+        friend difference_type operator-(const Iterator& a, const Iterator& b)
+        {
+            return static_cast<difference_type>(a.m_at) - static_cast<difference_type>(b.m_at);
+        }
+        friend bool operator==(const Iterator& a, const Iterator& b) { return a.m_at == b.m_at; }
+        friend auto operator<=>(const Iterator& a, const Iterator& b) { return a.m_at <=> b.m_at; }
+
+    private:
+        const InventoryRecords* m_list = nullptr;
+        std::size_t m_at = 0;
+    };
+
+    // The numbers of a record besides its texts.
+    struct Flags {
+        std::int64_t id = 0;
+        std::int32_t kind = kServiceKind;
+        bool has_credentials = false;
+        bool hidden = false;
+        bool needs_verification = true;
+    };
+    // A record's texts as they go into a list.
+    struct Texts {
+        std::string_view shown_name;  // the document's name as shown
+        std::string_view updated_at;
+        std::optional<std::string_view> verified_at;
+    };
+
+    // Fills a list; the list it makes owns what was added.
+    class Builder {
+    public:
+        // `bytes`: of all texts together, when known (0: a guess).
+        void reserve(std::size_t records, std::size_t bytes = 0);
+        // A parsed document, under `texts.shown_name`; its stored name is `stored.name`.
+        void add(const Flags& flags, const Details& stored, const Texts& texts, std::span<const std::int64_t> hosts);
+        // A record of another list with its document, under other texts and hosts.
+        void add(const Flags& flags, const InventoryRecord& from, const Texts& texts,
+                 std::span<const std::int64_t> hosts);
+        InventoryRecords finish() &&;
+
+    private:
+        void add_record(const Flags& flags, bool pending, std::span<const std::int64_t> hosts);
+        void add_texts(const Texts& texts);
+        TextPool m_pool;
+        std::vector<Entry> m_entries;
+        std::vector<std::int64_t> m_hosts;
+    };
+
+    [[nodiscard]] std::size_t size() const { return m_entries.size(); }
+    [[nodiscard]] bool empty() const { return m_entries.empty(); }
+    [[nodiscard]] InventoryRecord operator[](std::size_t i) const;
+    [[nodiscard]] InventoryRecord at(std::size_t i) const;
+    [[nodiscard]] InventoryRecord front() const { return (*this)[0]; }
+    [[nodiscard]] Iterator begin() const { return {this, 0}; }
+    [[nodiscard]] Iterator end() const { return {this, size()}; }
+    // The one of that id, if any.
+    [[nodiscard]] std::optional<InventoryRecord> find(std::int64_t id) const;
+    // The bytes of all texts together.
+    [[nodiscard]] std::size_t text_bytes() const { return m_texts->byte_size(); }
+
+private:
+    friend class InventoryRecord;
+    std::shared_ptr<const TextPool> m_texts = std::make_shared<const TextPool>();
+    std::vector<Entry> m_entries;
+    std::vector<std::int64_t> m_hosts;
+};
 
 // Every record, hidden ones included, newest first. More than 5000 records
 // is refused; a record whose `data` text cannot be read is left out (the
 // start-up check of stored values names it).
-Result<std::vector<InventoryRecord>> list_inventory_records(sqlite3* db);
+Result<InventoryRecords> list_inventory_records(sqlite3* db);
 
 // What a later read needs to parse only the documents that changed: each
 // record's stored text as its length and hash (a whole list of texts would
@@ -68,13 +217,13 @@ InventoryTexts::Stamp inventory_text_stamp(std::string_view text);
 // parsed again but shared with `previous`. On success `texts` is replaced by
 // the new read's. With `only_kind` (0 services, any other value
 // domains) the records of the other kind are left out; the limit still counts them.
-Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const std::vector<ServerRecord>& active,
+Result<InventoryRecords> read_inventory_records(sqlite3* db, const std::vector<ServerRecord>& active,
                                                             const std::vector<ServerRecord>& archived,
-                                                            const std::vector<InventoryRecord>& previous,
+                                                            const InventoryRecords& previous,
                                                             InventoryTexts& texts,
                                                             std::optional<int> only_kind = std::nullopt);
 // Names the records of such a read after other servers.
-void rename_inventory_records(std::vector<InventoryRecord>& records, const std::vector<ServerRecord>& active,
+void rename_inventory_records(InventoryRecords& records, const std::vector<ServerRecord>& active,
                               const std::vector<ServerRecord>& archived);
 
 Result<std::int64_t> count_inventory_records(sqlite3* db);

@@ -89,22 +89,21 @@ std::string_view service_status(bool pending, bool verified)
 void kept_texts(const InventoryRecord& r, std::string hosts, const AssetContextRecord& context,
                 std::vector<std::string>& out)
 {
-    const Details& d = r.details();
     out.clear();
     if (r.kind == kServiceKind)
         // The status cell follows from the entry's flags.
-        out.insert(out.end(), {std::string(d.name), std::move(hosts), std::string(d.ports),
-                               std::string(d.protocol), std::string(d.version), std::string(),
-                               std::string(d.tags)});
+        out.insert(out.end(), {std::string(r.name()), std::move(hosts), std::string(r.ports()),
+                               std::string(r.protocol()), std::string(r.version()), std::string(),
+                               std::string(r.tags())});
     else
-        out.insert(out.end(), {std::string(d.name), std::move(hosts), std::string(d.parent),
-                               std::string(d.registrar), std::string(d.expires), std::string(d.cdn),
-                               std::string(d.tags)});
+        out.insert(out.end(), {std::string(r.name()), std::move(hosts), std::string(r.parent()),
+                               std::string(r.registrar()), std::string(r.expires()), std::string(r.cdn()),
+                               std::string(r.tags())});
     std::string head = format_contact_summary(context.context) + " | " + format_check_status(context) + " | ";
     // Most records have no context: their common head is not kept each.
     out.push_back(head == InventoryRows::no_context_head() ? std::string() : std::move(head));
-    out.emplace_back(r.kind == kServiceKind ? d.address : std::string_view());
-    out.emplace_back(d.notes);
+    out.emplace_back(r.kind == kServiceKind ? r.address() : std::string_view());
+    out.emplace_back(r.notes());
     out.emplace_back(r.updated_at());
     out.emplace_back(r.verified_at().value_or(""));
 }
@@ -148,17 +147,16 @@ public:
     {
         if (m_inNames)
             return true;
-        const Details& d = r.details();
         if (!m_byParts) {
-            auto json = serialize_details(d);
+            auto json = r.serialized();
             if (!json)
                 return false;
             m_text = std::move(*json);
         } else {
-            for (const auto text : kDetailsTexts)
-                if (part_has(d.*text))
+            for (std::size_t f = 0; f < kDetailsTexts.size(); ++f)
+                if (part_has(r.text(f)))
                     return true;
-            m_text = m_ends[d.pending_confirmation ? 1 : 0];
+            m_text = m_ends[r.pending_confirmation() ? 1 : 0];
         }
         m_text += ' ';
         m_text += hosts;
@@ -204,7 +202,8 @@ std::string host_choice_label(const ServerRecord& s, bool archived)
     return s.name + " (" + s.ip_address + ")" + (archived ? " [hidden]" : "");
 }
 
-std::vector<RecordChoice> build_host_choices(const InventoryData& data, const InventoryRecord* form_record,
+std::vector<RecordChoice> build_host_choices(const InventoryData& data,
+                                             const std::optional<InventoryRecord>& form_record,
                                              std::int64_t server_filter_id)
 {
     auto hosts_form = [&](std::int64_t server_id) {
@@ -223,10 +222,10 @@ std::vector<RecordChoice> build_host_choices(const InventoryData& data, const In
 
 std::vector<InventoryCard> build_relation_rows(const InventoryData& data, const std::vector<ServiceRelation>& relations)
 {
-    std::unordered_map<std::int64_t, const InventoryRecord*> by_id;
-    for (const auto& r : data.records)
-        by_id.emplace(r.id, &r);
-    auto end_text = [](const InventoryRecord& r) { return std::string(r.details().name) + (r.hidden ? " [hidden]" : ""); };
+    std::unordered_map<std::int64_t, InventoryRecord> by_id;
+    for (const InventoryRecord r : data.records)
+        by_id.emplace(r.id, r);
+    auto end_text = [](const InventoryRecord& r) { return std::string(r.name()) + (r.hidden ? " [hidden]" : ""); };
     std::vector<InventoryCard> out;
     for (const auto& rel : relations) {
         auto source = by_id.find(rel.source_id);
@@ -234,8 +233,8 @@ std::vector<InventoryCard> build_relation_rows(const InventoryData& data, const 
         if (source == by_id.end() || target == by_id.end())
             continue;
         InventoryCard row;
-        row.title = end_text(*source->second) + std::string(kArrow) + std::string(relation_kind_label(rel.kind)) +
-                    std::string(kArrow) + end_text(*target->second);
+        row.title = end_text(source->second) + std::string(kArrow) + std::string(relation_kind_label(rel.kind)) +
+                    std::string(kArrow) + end_text(target->second);
         row.summary = row.title;
         row.detail = rel.notes;
         row.notes = rel.notes;
@@ -288,22 +287,22 @@ std::string_view InventoryRows::text(std::size_t i, std::uint32_t which) const
         return which < own.size() ? std::string_view(own[which]) : std::string_view();
     // It keeps the hosts cell, the detail head, then the card's hosts;
     // the rest is read as kept_texts takes it from the document.
-    const KeptDetails& k = *m_details[i];
-    const Details& d = k.details;
+    using R = InventoryRecords;
+    const auto read = [&](std::uint32_t field) { return (*m_read)[e.first + field]; };
     const bool service = e.kind == kServiceKind;
     switch (which) {
-    case 0: return d.name;
+    case 0: return read(R::kName);
     case 1: return own[0];
-    case 2: return service ? d.ports : d.parent;
-    case 3: return service ? d.protocol : d.registrar;
-    case 4: return service ? d.version : d.expires;
-    case 5: return service ? std::string_view() : d.cdn;
-    case 6: return d.tags;
+    case 2: return read(service ? R::kPorts : R::kParent);
+    case 3: return read(service ? R::kProtocol : R::kRegistrar);
+    case 4: return read(service ? R::kVersion : R::kExpires);
+    case 5: return service ? std::string_view() : read(R::kCdn);
+    case 6: return read(R::kTags);
     case kDetailHead: return own[1];
-    case kAddress: return service ? d.address : std::string_view();
-    case kNotes: return d.notes;
-    case kUpdated: return k.updated_at;
-    case kVerifiedAt: return k.verified_at ? std::string_view(*k.verified_at) : std::string_view();
+    case kAddress: return service ? read(R::kAddress) : std::string_view();
+    case kNotes: return read(R::kNotes);
+    case kUpdated: return read(R::kUpdatedAt);
+    case kVerifiedAt: return read(R::kVerifiedAt);
     default: return which - kFixedTexts + 2 < own.size() ? std::string_view(own[which - kFixedTexts + 2]) : std::string_view();
     }
 }
@@ -405,36 +404,35 @@ void InventoryRows::append(Entry entry, const std::vector<std::string>& texts)
     entry.hosts = static_cast<std::uint32_t>(texts.size() - kFixedTexts);
     entry.viewed = false;
     m_entries.push_back(entry);
-    m_details.emplace_back();
     m_own.push_back(texts);
 }
 
-void InventoryRows::append(Entry entry, std::shared_ptr<const KeptDetails> details, std::string_view hosts_cell,
+void InventoryRows::append(Entry entry, const InventoryRecord& record, std::string_view hosts_cell,
                            std::string_view detail_head, const std::vector<std::string>& hosts)
 {
     entry.hosts = static_cast<std::uint32_t>(hosts.size());
     entry.viewed = true;
+    entry.first = record.first_text();
+    // Rows come from one read at a time.
+    m_read = record.texts();
     std::vector<std::string> own;
     own.reserve(2 + hosts.size());
     own.emplace_back(hosts_cell);
     own.emplace_back(detail_head);
     own.insert(own.end(), hosts.begin(), hosts.end());
     m_entries.push_back(entry);
-    m_details.push_back(std::move(details));
     m_own.push_back(std::move(own));
 }
 
 void InventoryRows::reserve(std::size_t records)
 {
     m_entries.reserve(records);
-    m_details.reserve(records);
     m_own.reserve(records);
 }
 
 void InventoryRows::shrink_to_fit()
 {
     m_entries.shrink_to_fit();
-    m_details.shrink_to_fit();
     m_own.shrink_to_fit();
 }
 
@@ -450,19 +448,19 @@ Result<InventoryRows> prepare_inventory_rows(const InventoryData& data, std::opt
     out.reserve(count);
     std::vector<std::string> texts;
     for (std::size_t at = 0; at < data.records.size(); ++at) {
-        const auto& r = data.records[at];
+        const InventoryRecord r = data.records[at];
         if (!taken(r))
             continue;
         // The search serializes the details again: a record that cannot be
         // is refused here, before anything is shown.
-        if (auto json = serialize_details(r.details()); !json)
+        if (auto json = r.serialized(); !json)
             return fail(json.error());
         InventoryRows::Entry e;
         e.id = r.id;
         e.record = static_cast<std::uint32_t>(at);
         e.kind = r.kind;
         e.hidden = r.hidden;
-        e.pending = r.details().pending_confirmation;
+        e.pending = r.pending_confirmation();
         e.verified = !r.needs_verification;
         e.checked_once = r.verified_at().has_value();
         kept_texts(r, hosts_text(r, servers), context_of(data.contexts, r), texts);
@@ -474,8 +472,8 @@ Result<InventoryRows> prepare_inventory_rows(const InventoryData& data, std::opt
             e.widths[c] = static_cast<std::uint16_t>(std::min<std::size_t>(chars, 0xFFFF));
         }
         const auto hosts = card_hosts(r, servers);
-        // Every other text is the document's, shared with the read.
-        out.append(e, r.kept, texts[1], texts[InventoryRows::kDetailHead], hosts);
+        // Every other text is the read's, shared with it.
+        out.append(e, r, texts[1], texts[InventoryRows::kDetailHead], hosts);
     }
     out.shrink_to_fit();
     return out;
@@ -492,7 +490,7 @@ std::vector<std::size_t> select_inventory_rows(const InventoryData& data, const 
         const std::size_t at = prepared.entry(i).record;
         if (at >= data.records.size())
             continue;
-        const auto& r = data.records[at];
+        const InventoryRecord r = data.records[at];
         if ((r.kind == kServiceKind) != services || r.hidden != filter.show_hidden)
             continue;
         if (filter.server_filter_id != 0 &&
@@ -548,24 +546,24 @@ InventoryView build_inventory_view_extras(const InventoryData& data, const std::
                                           const InventoryViewInput& input)
 {
     InventoryView view;
-    const InventoryRecord* form_record = nullptr;
+    std::optional<InventoryRecord> form_record;
     if (input.form_id != 0)
-        for (const auto& r : data.records)
+        for (const InventoryRecord r : data.records)
             if (r.id == input.form_id)
-                form_record = &r;
+                form_record = r;
 
     if (!input.host_choices_have_rows && input.with_choices)
         view.host_choices = build_host_choices(data, form_record, input.filter.server_filter_id);
 
-    for (const auto& r : data.records) {
+    for (const InventoryRecord r : data.records) {
         if (!input.with_choices)
             break;
         if (r.kind != kServiceKind || r.hidden || r.id == input.form_id)
             continue;
         if (r.id == input.relation_target_id)
             view.relation_target_index = static_cast<int>(view.relation_targets.size());
-        view.relation_targets.push_back({std::string(r.details().name), r.id, false});
-        view.relation_target_labels.emplace_back(r.details().name);
+        view.relation_targets.push_back({std::string(r.name()), r.id, false});
+        view.relation_target_labels.emplace_back(r.name());
     }
 
     view.relation_rows = build_relation_rows(data, relations);

@@ -106,7 +106,7 @@ struct InventoryView {
 
 // Everything the view is built from, read in one go.
 struct InventoryData {
-    std::vector<InventoryRecord> records;  // newest first
+    InventoryRecords records;  // newest first
     std::vector<ServerRecord> active_servers;
     std::vector<ServerRecord> archived_servers;
     AssetContextMap contexts;
@@ -115,9 +115,8 @@ struct InventoryData {
 
 
 // The records made ready for the page once per read, in one block. A record
-// prepared from the shared read shares its document with the read and reads
-// its cells and card texts there; it keeps only what the document does not
-// hold (its hosts as the grid and the card show them, its contact head). A
+// prepared from the shared read shares the read's texts and reads its cells
+// and card texts there; it keeps only what the read does not hold (its hosts as the grid and the card show them, its contact head). A
 // record appended with texts keeps them all. Texts that follow
 // from others (a card's summary and detail, the status and verification
 // lines) are put together when asked for, and the search reads the shared
@@ -138,6 +137,7 @@ public:
     struct Entry {
         std::int64_t id = 0;
         std::uint32_t record = 0; // its place among the read's records
+        TextPool::Id first = 0;   // its first text in the read's pool (see append)
         std::uint32_t hosts = 0;
         std::int32_t kind = kServiceKind;
         bool hidden = false;
@@ -170,17 +170,17 @@ public:
 
     // Appends a record; `texts` are the kept texts in order, then its hosts.
     void append(Entry entry, const std::vector<std::string>& texts);
-    // Appends a record that reads its texts from its document: `hosts_cell`
-    // and `detail_head` are the two kept texts it does not hold.
-    void append(Entry entry, std::shared_ptr<const KeptDetails> details, std::string_view hosts_cell,
-                std::string_view detail_head,
-                const std::vector<std::string>& hosts);
+    // Appends a record that reads its texts from its read's: `hosts_cell`
+    // and `detail_head` are the two kept texts the read does not hold.
+    void append(Entry entry, const InventoryRecord& record, std::string_view hosts_cell,
+                std::string_view detail_head, const std::vector<std::string>& hosts);
     void reserve(std::size_t records);
     void shrink_to_fit();
 
 private:
     std::vector<Entry> m_entries;
-    std::vector<std::shared_ptr<const KeptDetails>> m_details;  // per entry; none for one that keeps its texts
+    // The texts of the read the records came from, shared with it.
+    std::shared_ptr<const TextPool> m_read;
     std::vector<std::vector<std::string>> m_own;  // per entry, the texts it keeps itself
 };
 

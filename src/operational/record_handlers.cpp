@@ -32,7 +32,7 @@ AssetContextRecord empty_context(int kind, std::int64_t id)
 InventoryRecordForm record_form_of(const InventoryRecord& record)
 {
     InventoryRecordForm f;
-    f.details = record.details();
+    f.details = record.to_details();
     f.verified_at = record.verified_at().value_or("");
     f.id = record.id;
     f.kind = record.kind;

@@ -116,12 +116,19 @@ std::string service_display_name(const InventoryRecord& record, const std::vecto
 
 std::string service_display_name(const InventoryRecord& record, const ServerRecord* server)
 {
-    const Details& d = record.details();
-    const std::string& name = record.stored_name();
-    if (record.kind != kServiceKind || !d.pending_confirmation || record.hosting_server_ids().size() != 1 || !server)
+    return service_display_name(ServiceNameParts{record.kind, record.stored_name(), record.pending_confirmation(),
+                                                 record.protocol(), record.ports(),
+                                                 record.hosting_server_ids().size()},
+                                server);
+}
+
+std::string service_display_name(const ServiceNameParts& record, const ServerRecord* server)
+{
+    const std::string name(record.stored_name);
+    if (record.kind != kServiceKind || !record.pending || record.hosts != 1 || !server)
         return name;
-    auto protocol = ascii_upper(text::trim(d.protocol));
-    std::string label = protocol.empty() ? "Port " + std::string(d.ports) : protocol;
+    auto protocol = ascii_upper(text::trim(record.protocol));
+    std::string label = protocol.empty() ? "Port " + std::string(record.ports) : protocol;
     if (text::ascii_iequal(name, "imported - " + label) || name == server->ip_address + " - " + label)
         return server->name + " - " + label;
     return name;

@@ -3,7 +3,9 @@
 // Server display names, and the shown name of a service proposed from a
 // server's port.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "storage/app_error.h"
@@ -13,7 +15,7 @@ struct sqlite3;
 
 namespace pelvo {
 
-struct InventoryRecord;
+class InventoryRecord;
 
 // How a server is named where free-form notes must not show.
 enum class ServerNaming {
@@ -45,5 +47,15 @@ std::string server_name_without_notes(const ServerRecord& server);
 std::string service_display_name(const InventoryRecord& record, const std::vector<ServerRecord>& servers);
 // The same with its hosting server already found (null: none).
 std::string service_display_name(const InventoryRecord& record, const ServerRecord* host);
+// What that rule reads of a record.
+struct ServiceNameParts {
+    int kind = 0;
+    std::string_view stored_name;
+    bool pending = false;
+    std::string_view protocol;
+    std::string_view ports;
+    std::size_t hosts = 0;
+};
+std::string service_display_name(const ServiceNameParts& record, const ServerRecord* host);
 
 }  // namespace pelvo

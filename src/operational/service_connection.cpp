@@ -134,7 +134,7 @@ Result<ConnectionTarget> service_connection_for_record(sqlite3* db, std::int64_t
     });
     if (it == records->end())
         return fail(AppError::refused("Save and select a service first"));
-    std::string address(it->details().address);
+    std::string address(it->address());
     if (address.empty() && it->hosting_server_ids().size() == 1) {
         auto ip = db::query_text(db, "SELECT ip_address FROM server_records WHERE id=?1",
                                  it->hosting_server_ids().front());
@@ -142,7 +142,7 @@ Result<ConnectionTarget> service_connection_for_record(sqlite3* db, std::int64_t
             return fail(ip.error());
         address = ip->value_or("");
     }
-    return build_service_connection_target(it->details(), address);
+    return build_service_connection_target(it->to_details(), address);
 }
 
 }  // namespace pelvo

@@ -211,7 +211,7 @@ Status record_reminder_review(sqlite3* db, std::string_view key, int action, con
     if (!inventory)
         return fail(inventory.error());
     bool found = std::any_of(inventory->begin(), inventory->end(), [&](const InventoryRecord& r) {
-        return r.id == *id && r.kind == kDomainKind && !r.hidden && r.details().expires == expiry;
+        return r.id == *id && r.kind == kDomainKind && !r.hidden && r.expires() == expiry;
     });
     if (!found)
         return fail(AppError::refused(kExpiryChanged));

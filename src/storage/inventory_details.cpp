@@ -92,16 +92,25 @@ std::string_view inventory_type_text(int kind) { return kind == kServiceKind ? "
 
 Result<std::string> serialize_details(const Details& details)
 {
+    std::array<std::string_view, kDetailsTexts.size()> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = details.*kDetailsTexts[i];
+    return serialize_details(texts, details.pending_confirmation);
+}
+
+Result<std::string> serialize_details(const std::array<std::string_view, kDetailsTexts.size()>& texts,
+                                      bool pending_confirmation)
+{
     std::string out = "{";
     for (std::size_t i = 0; i < kTextKeys.size(); ++i) {
         json_text::append_string(out, kTextKeys[i].key);
         out += ':';
-        if (!json_text::append_string(out, details.*kDetailsTexts[i]))
+        if (!json_text::append_string(out, texts[i]))
             return fail(AppError::json("inventory details hold text that is not UTF-8"));
         out += ',';
     }
     json_text::append_string(out, kPendingKey);
-    out += details.pending_confirmation ? ":true}" : ":false}";
+    out += pending_confirmation ? ":true}" : ":false}";
     return out;
 }
 

@@ -49,6 +49,9 @@ inline constexpr std::array<std::string Details::*, 14> kDetailsTexts{
 // Compact object with all fifteen members in their fixed order. Fails with
 // `Json` when a text is not well-formed UTF-8.
 Result<std::string> serialize_details(const Details& details);
+// The same from the fourteen texts in their stored order.
+Result<std::string> serialize_details(const std::array<std::string_view, kDetailsTexts.size()>& texts,
+                                      bool pending_confirmation);
 
 // Strict reader: the object form (exact keys, no repeats, required keys
 // present, texts as strings) or the older array form of 12 to 15 values.

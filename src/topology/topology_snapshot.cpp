@@ -148,7 +148,7 @@ Result<std::vector<TopologyEntry>> list_topology_entries(sqlite3* db)
     if (!st)
         return fail(st.error());
     std::int64_t rows = 0;
-    InventoryRecord r;
+    InventoryRecords::Flags r;
     std::string data;
     auto walked = db::for_each_row(*st, [&](const db::Statement& row) -> Status {
         ++rows;
@@ -160,11 +160,10 @@ Result<std::vector<TopologyEntry>> list_topology_entries(sqlite3* db)
         auto parsed = parse_details(data);
         if (!parsed)
             return {};
-        auto kept = std::make_shared<KeptDetails>(kept_as_stored(std::move(*parsed)));
-        if (auto it = host_map.find(r.id); it != host_map.end())
-            kept->hosting_server_ids = it->second;
-        r.kept = std::move(kept);
-        const auto& d = r.details();
+        const Details& d = *parsed;
+        static const std::vector<std::int64_t> kNoHosts;
+        const auto found = host_map.find(r.id);
+        const std::vector<std::int64_t>& hosts = found == host_map.end() ? kNoHosts : found->second;
         if (r.kind == kDomainKind) {
             const bool sub = !d.parent.empty();
             keyed.push_back({1, sub ? 1u : 0u,
@@ -175,7 +174,6 @@ Result<std::vector<TopologyEntry>> list_topology_entries(sqlite3* db)
         if (r.kind != kServiceKind)
             return {};
         const ServerRecord* host = nullptr;
-        const auto hosts = r.hosting_server_ids();
         if (hosts.size() == 1)
             if (auto it = server_by_id.find(hosts.front()); it != server_by_id.end())
                 host = it->second;
@@ -184,7 +182,10 @@ Result<std::vector<TopologyEntry>> list_topology_entries(sqlite3* db)
             if (auto it = server_position.find(server); it != server_position.end())
                 first = std::min(first, it->second);
         keyed.push_back({3, first,
-                         {std::string(kServiceType), service_display_name(r, host),
+                         {std::string(kServiceType),
+                          service_display_name(ServiceNameParts{r.kind, d.name, d.pending_confirmation, d.protocol,
+                                                                d.ports, hosts.size()},
+                                               host),
                           std::string(d.protocol) + " / " + std::string(d.ports), r.id}});
         return {};
     });

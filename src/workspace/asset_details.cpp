@@ -114,38 +114,37 @@ Result<AssetDetails> build_asset_details(sqlite3* db, std::string_view key, std:
 
     const bool is_service = s.resource_type() == "service";
     const bool is_domain = s.resource_type() == "domain";
-    const InventoryRecord* record = nullptr;
+    std::optional<InventoryRecord> record;
     if (is_service || is_domain)
-        for (const auto& r : sources->inventory)
+        for (const InventoryRecord r : sources->inventory)
             if (r.id == s.resource_id() && r.kind == (is_service ? kServiceKind : kDomainKind) && !r.hidden) {
-                record = &r;
+                record = r;
                 break;
             }
 
     auto& f = d.fields;
     f.push_back({"Address / host", or_placeholder(s.address()), s.resource_type() == "server" && !s.address().empty()});
     if (is_service && record) {
-        const Details& det = record->details();
-        f.push_back({"Port", or_placeholder(det.ports), !det.ports.empty()});
-        f.push_back({"Version", or_placeholder(det.version), false});
+        f.push_back({"Port", or_placeholder(std::string(record->ports())), !record->ports().empty()});
+        f.push_back({"Version", or_placeholder(std::string(record->version())), false});
     }
     f.push_back({"Technical contact", or_placeholder(s.owner()), false});
     f.push_back({"Environment", or_placeholder(s.environment()), false});
     if (is_service && record) {
-        const auto& hosts = record->hosting_server_ids();
+        const auto hosts = record->hosting_server_ids();
         for (const auto& server : sources->servers)
             if (std::find(hosts.begin(), hosts.end(), server.id) != hosts.end())
                 f.push_back({"Host IP - " + server.name, server.ip_address, true});
-        if (record->details().pending_confirmation)
+        if (record->pending_confirmation())
             f.push_back({"Service confirmation", "Review this proposed service in Edit record before connecting.", false});
         else if (d.actions.empty())
             f.push_back({"Connection", "Add a valid access host and one service port to enable connection actions.", false});
     }
     if (is_domain && record) {
         f.push_back({"Domain", std::string(s.name()), true});
-        f.push_back({"Expiry", or_placeholder(record->details().expires), false});
-        if (!record->details().cdn.empty())
-            f.push_back({"CDN / proxy", std::string(record->details().cdn), false});
+        f.push_back({"Expiry", or_placeholder(record->expires()), false});
+        if (!record->cdn().empty())
+            f.push_back({"CDN / proxy", std::string(record->cdn()), false});
     }
     if (!context.context.backup_contact.empty())
         f.push_back({"Backup contact", context.context.backup_contact, false});
@@ -170,22 +169,18 @@ Result<AssetDetails> build_asset_details(sqlite3* db, std::string_view key, std:
                                    "Source: " + or_placeholder(context.context.source)};
     if (!s.expires().empty())
         lines.push_back("Expiry date: " + std::string(s.expires()));
-    const InventoryRecord* any_record = nullptr;
+    std::optional<InventoryRecord> any_record;
     if (is_service || is_domain)
-        for (const auto& r : sources->inventory)
-            if (r.id == s.resource_id()) {
-                any_record = &r;
-                break;
-            }
+        any_record = sources->inventory.find(s.resource_id());
     if (any_record && is_domain) {
-        const Details& det = any_record->details();
+        const Details det = any_record->to_details();
         lines.push_back("Parent domain: " + or_placeholder(det.parent));
         lines.push_back("Registrar: " + or_placeholder(det.registrar));
         lines.push_back("Registration date: " + or_placeholder(det.registered));
         lines.push_back("CDN: " + or_placeholder(det.cdn));
     }
     if (any_record && is_service) {
-        const Details& det = any_record->details();
+        const Details det = any_record->to_details();
         lines.push_back("Version: " + or_placeholder(det.version));
         lines.push_back("Connection: " + or_placeholder(det.address));
         lines.push_back(std::string("Status: ") +

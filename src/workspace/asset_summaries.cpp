@@ -146,7 +146,7 @@ std::optional<std::int64_t> parse_decimal_int64(std::string_view text)
 std::string service_protocol_line(const InventoryRecord& record,
                                   const std::unordered_map<std::int64_t, const ServerRecord*>& servers)
 {
-    std::string line = std::string(record.details().protocol) + " " + std::string(record.details().ports);
+    std::string line = std::string(record.protocol()) + " " + std::string(record.ports());
     bool first = true;
     for (std::int64_t id : record.hosting_server_ids()) {
         auto it = servers.find(id);
@@ -187,7 +187,7 @@ AssetSummaryList build_asset_summaries(const AssetSources& sources)
 }
 
 AssetSummaryList build_asset_summaries(const std::vector<ServerRecord>& servers,
-                                       const std::vector<InventoryRecord>& inventory,
+                                       const InventoryRecords& inventory,
                                        const std::vector<BusinessRecord>& businesses,
                                        const AssetContextMap& contexts)
 {
@@ -207,20 +207,19 @@ AssetSummaryList build_asset_summaries(const std::vector<ServerRecord>& servers,
         apply_context(t, AssetKind::Server, server.id, contexts);
         out.add(AssetKind::Server, server.id, t);
     }
-    for (const auto& record : inventory) {
+    for (const InventoryRecord record : inventory) {
         if (record.hidden)
             continue;
-        const Details& d = record.details();
         const AssetKind kind = record.kind == kServiceKind ? AssetKind::Service : AssetKind::Domain;
         if (kind == AssetKind::Service)
             made = service_protocol_line(record, by_id);
-        AssetSummaryTexts t{.name = d.name,
-                            .address = kind == AssetKind::Service ? std::string_view(made) : std::string_view(d.name),
-                            .purpose = d.notes,
-                            .tags = d.tags,
-                            .expires = d.expires};
+        AssetSummaryTexts t{.name = record.name(),
+                            .address = kind == AssetKind::Service ? std::string_view(made) : record.name(),
+                            .purpose = record.notes(),
+                            .tags = record.tags(),
+                            .expires = record.expires()};
         apply_context(t, kind, record.id, contexts);
-        out.add(kind, record.id, t, kind == AssetKind::Service && d.pending_confirmation);
+        out.add(kind, record.id, t, kind == AssetKind::Service && record.pending_confirmation());
     }
     for (const auto& business : businesses) {
         AssetSummaryTexts t{.name = business.name, .purpose = business.notes, .tags = business.tags};

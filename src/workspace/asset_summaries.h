@@ -126,7 +126,7 @@ private:
 // more than the summaries (gaps, details, actions) read nothing twice.
 struct AssetSources {
     std::vector<ServerRecord> servers;  // active, named as asked
-    std::vector<InventoryRecord> inventory;  // every record, newest first
+    InventoryRecords inventory;  // every record, newest first
     std::vector<BusinessRecord> businesses;  // active
     AssetContextMap contexts;
 };
@@ -138,7 +138,7 @@ Result<AssetSources> load_asset_sources(sqlite3* db, std::string_view utc_now,
 AssetSummaryList build_asset_summaries(const AssetSources& sources);
 // The same from parts kept elsewhere (the shared inventory read).
 AssetSummaryList build_asset_summaries(const std::vector<ServerRecord>& servers,
-                                       const std::vector<InventoryRecord>& inventory,
+                                       const InventoryRecords& inventory,
                                        const std::vector<BusinessRecord>& businesses,
                                        const AssetContextMap& contexts);
 Result<AssetSummaryList> list_asset_summaries(sqlite3* db, std::string_view utc_now);

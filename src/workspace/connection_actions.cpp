@@ -1,6 +1,7 @@
 #include "workspace/connection_actions.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "operational/server_summaries.h"
 #include "operational/service_connection.h"
@@ -17,21 +18,21 @@ struct Target {
 
 std::vector<AssetConnectionAction> actions_of(const InventoryRecord& record, const std::vector<ServerRecord>& servers)
 {
-    if (record.details().pending_confirmation)
+    if (record.pending_confirmation())
         return {};
     std::vector<Target> targets;
-    if (std::string address = text::trim(record.details().address); !address.empty()) {
+    if (std::string address = text::trim(record.address()); !address.empty()) {
         targets.push_back({"Recorded address", std::move(address)});
     } else {
         for (const auto& server : servers)
-            if (std::find(record.hosting_server_ids().begin(), record.hosting_server_ids().end(), server.id) !=
-                record.hosting_server_ids().end())
+            if (std::ranges::find(record.hosting_server_ids(), server.id) != record.hosting_server_ids().end())
                 targets.push_back({server.name, server.ip_address});
     }
     const bool labelled = targets.size() >= 2;
+    const Details details = record.to_details();
     std::vector<AssetConnectionAction> actions;
     for (const auto& target : targets) {
-        auto built = build_service_connection_target(record.details(), target.address);
+        auto built = build_service_connection_target(details, target.address);
         if (!built)
             continue;
         std::string label(connection_action_caption(built->action));
@@ -50,12 +51,12 @@ std::optional<std::int64_t> service_id_of(std::string_view key)
     return parse_decimal_int64(key.substr(prefix.size()));
 }
 
-const InventoryRecord* visible_record(const std::vector<InventoryRecord>& inventory, std::int64_t id)
+std::optional<InventoryRecord> visible_record(const InventoryRecords& inventory, std::int64_t id)
 {
-    for (const auto& r : inventory)
+    for (const InventoryRecord r : inventory)
         if (r.id == id && !r.hidden)
-            return &r;
-    return nullptr;
+            return r;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -65,7 +66,7 @@ std::vector<AssetConnectionAction> connection_actions_for(std::string_view key, 
     auto id = service_id_of(key);
     if (!id)
         return {};
-    const InventoryRecord* record = visible_record(sources.inventory, *id);
+    const auto record = visible_record(sources.inventory, *id);
     if (!record || record->kind != kServiceKind)
         return {};
     return actions_of(*record, sources.servers);
@@ -79,11 +80,11 @@ Result<std::vector<AssetConnectionAction>> list_connection_actions(sqlite3* db, 
     auto inventory = list_inventory_records(db);
     if (!inventory)
         return fail(inventory.error());
-    const InventoryRecord* record = visible_record(*inventory, *id);
-    if (!record || record->kind != kServiceKind || record->details().pending_confirmation)
+    const auto record = visible_record(*inventory, *id);
+    if (!record || record->kind != kServiceKind || record->pending_confirmation())
         return std::vector<AssetConnectionAction>{};
     std::vector<ServerRecord> servers;
-    if (text::trim(record->details().address).empty()) {
+    if (text::trim(record->address()).empty()) {
         auto active = list_server_summaries(db, false);
         if (!active)
             return fail(active.error());

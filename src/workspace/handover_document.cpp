@@ -135,7 +135,7 @@ void type_block(std::string& out, const AssetSummary& s, int type_code, Handover
     const InventoryRecord* record = data.inventory.find(type_code, s.resource_id());
     if (!record)
         return;
-    const Details& d = record->details();
+    const Details d = record->to_details();
     if (s.resource_type() == "service" && record->kind == kServiceKind) {
         out += "- Protocol / transport: ";
         append_markdown_text(out, d.protocol);
@@ -307,7 +307,9 @@ Status write_handover_markdown(sqlite3* db, const HandoverOptions& options, std:
     }
 
     HandoverData data{options, *sources, *history, {}, {}, {}};
-    for (const InventoryRecord& record : sources->inventory)
+    // The index points into views of the records.
+    const std::vector<InventoryRecord> records(sources->inventory.begin(), sources->inventory.end());
+    for (const InventoryRecord& record : records)
         data.inventory.add(handover_type_code(record.kind == kServiceKind ? "service" : "domain"), record.id, &record);
     data.inventory.seal();
     for (const ServerRecord& server : sources->servers.active)

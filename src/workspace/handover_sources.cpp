@@ -1,6 +1,8 @@
 #include "workspace/handover_sources.h"
 
 #include <algorithm>
+#include <span>
+#include <string>
 #include <unordered_map>
 
 #include "storage/inventory_details.h"
@@ -27,7 +29,36 @@ std::string name_as(const ServerRecord& server, const std::vector<std::string>& 
                                            : server_name_without_notes(server);
 }
 
-Result<std::vector<InventoryRecord>> read_inventory(sqlite3* db)
+// A pending service with one known hosting server (active first, then
+// archived) is named after that server, named as the document names servers.
+class PendingNames {
+public:
+    PendingNames(const ServerListRead& servers, ServerNaming naming) : m_servers(servers), m_naming(naming) {}
+
+    std::string shown(std::int64_t kind, const Details& d, std::span<const std::int64_t> hosts)
+    {
+        if (kind != kServiceKind || !d.pending_confirmation || hosts.size() != 1)
+            return d.name;
+        if (m_byId.empty())
+            for (const auto* list : {&m_servers.active, &m_servers.hidden})
+                for (const ServerRecord& s : *list)
+                    m_byId.emplace(s.id, &s);
+        auto host = m_byId.find(hosts.front());
+        if (host == m_byId.end())
+            return d.name;
+        ServerRecord named = *host->second;
+        named.name = name_as(named, m_servers.column_names, m_naming);
+        return service_display_name(
+            ServiceNameParts{kServiceKind, d.name, true, d.protocol, d.ports, hosts.size()}, &named);
+    }
+
+private:
+    const ServerListRead& m_servers;
+    ServerNaming m_naming;
+    std::unordered_map<std::int64_t, const ServerRecord*> m_byId;
+};
+
+Result<InventoryRecords> read_inventory(sqlite3* db, const ServerListRead& servers, ServerNaming naming)
 {
     auto hosts = db::Statement::prepare(db, kHostsSql);
     if (!hosts)
@@ -51,14 +82,15 @@ Result<std::vector<InventoryRecord>> read_inventory(sqlite3* db)
     auto st = db::Statement::prepare(db, kInventorySql);
     if (!st)
         return fail(st.error());
-    std::vector<InventoryRecord> records;
+    InventoryRecords::Builder records;
     records.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(count->value_or(0), 0, kMaxInventoryRecords)));
     std::int64_t rows = 0;
     std::vector<std::int64_t> host_ids;
+    PendingNames names(servers, naming);
     walked = db::for_each_row(*st, [&](const db::Statement& row) -> Status {
         if (++rows > kMaxInventoryRecords)
             return fail(AppError::refused("Inventory exceeds the 5000-record limit"));
-        InventoryRecord r;
+        InventoryRecords::Flags r;
         std::string_view data;
         if (auto s = db::read_row(row, r.id, r.kind, data, r.hidden); !s)
             return fail(s.error());
@@ -71,37 +103,13 @@ Result<std::vector<InventoryRecord>> read_inventory(sqlite3* db)
         auto parsed = parse_details(data);
         if (!parsed)
             return {};
-        auto kept = std::make_shared<KeptDetails>(kept_as_stored(std::move(*parsed)));
-        kept->hosting_server_ids = host_ids;
-        r.kept = std::move(kept);
-        records.push_back(std::move(r));
+        const std::string shown = names.shown(r.kind, *parsed, host_ids);
+        records.add(r, *parsed, {shown, {}, std::nullopt}, host_ids);
         return {};
     });
     if (!walked)
         return fail(walked.error());
-    return records;
-}
-
-// A pending service with one known hosting server (active first, then
-// archived) is named after that server, named as the document names servers.
-void name_pending_services(std::vector<InventoryRecord>& inventory, const ServerListRead& servers,
-                           ServerNaming naming)
-{
-    std::unordered_map<std::int64_t, const ServerRecord*> by_id;
-    for (InventoryRecord& r : inventory) {
-        if (r.kind != kServiceKind || !r.details().pending_confirmation || r.hosting_server_ids().size() != 1)
-            continue;
-        if (by_id.empty())
-            for (const auto* list : {&servers.active, &servers.hidden})
-                for (const ServerRecord& s : *list)
-                    by_id.emplace(s.id, &s);
-        auto host = by_id.find(r.hosting_server_ids().front());
-        if (host == by_id.end())
-            continue;
-        ServerRecord named = *host->second;
-        named.name = name_as(named, servers.column_names, naming);
-        show_under(r, service_display_name(r, &named));
-    }
+    return std::move(records).finish();
 }
 
 }  // namespace
@@ -201,12 +209,11 @@ Result<HandoverSources> load_handover_sources(sqlite3* db, std::string_view utc_
     if (!servers)
         return fail(servers.error());
     sources.servers = std::move(*servers);
-    auto inventory = read_inventory(db);
+    // Services take their server's name before the servers are renamed.
+    auto inventory = read_inventory(db, sources.servers, naming);
     if (!inventory)
         return fail(inventory.error());
     sources.inventory = std::move(*inventory);
-    // Services take their server's name before the servers are renamed.
-    name_pending_services(sources.inventory, sources.servers, naming);
     for (ServerRecord& s : sources.servers.active)
         s.name = name_as(s, sources.servers.column_names, naming);
 

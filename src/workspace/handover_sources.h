@@ -71,7 +71,7 @@ std::string_view handover_type_name(int type_code);
 
 struct HandoverSources {
     ServerListRead servers;                 // active ones named as asked
-    std::vector<InventoryRecord> inventory;  // every record, newest first
+    InventoryRecords inventory;  // every record, newest first
     std::vector<BusinessRecord> businesses;  // active
     AssetContextMap contexts;
     HandoverLinks links;

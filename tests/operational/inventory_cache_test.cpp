@@ -60,11 +60,11 @@ protected:
         return out;
     }
     // What a read from nothing gives, to compare with what was kept.
-    static std::vector<std::string> names(const std::vector<InventoryRecord>& records)
+    static std::vector<std::string> names(const InventoryRecords& records)
     {
         std::vector<std::string> out;
         for (const auto& r : records)
-            out.push_back(std::string(r.details().name) + "|" + std::string(r.details().notes));
+            out.push_back(std::string(r.name()) + "|" + std::string(r.notes()));
         return out;
     }
 

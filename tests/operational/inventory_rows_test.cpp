@@ -15,6 +15,7 @@
 #include "storage/asset_context.h"
 #include "storage/sqlite.h"
 #include "storage/text.h"
+#include "kept_record.h"
 #include "store_fixture.h"
 
 using namespace pelvo;
@@ -227,10 +228,10 @@ TEST_F(InventoryRowsStore, SearchPicksWhatTheWholeLoweredTextPicked)
                 const std::string query = inventory_query(typed);
                 std::vector<std::size_t> expected;
                 for (std::size_t i = 0; i < data->records.size(); ++i) {
-                    const InventoryRecord& r = data->records[i];
+                    const InventoryRecord r = data->records[i];
                     if ((r.kind == kServiceKind) != (kind == kServiceKind) || r.hidden != hidden)
                         continue;
-                    const std::string json = serialize_details(r.details()).value();
+                    const std::string json = serialize_details(r.to_details()).value();
                     const AssetContextRecord context = context_of(data->contexts, r);
                     std::string haystack =
                         text::unicode_lower(json + " " + std::string(rows->cell(i, 1)) + " ");
@@ -267,11 +268,13 @@ TEST_F(InventoryRowsStore, AFailedReadGivesItsKeptDocumentsBack)
     add_record(1, "shop.example", false, "shop notes");
     auto active = list_server_summaries(db(), false).value();
     std::vector<ServerRecord> archived;
-    std::vector<InventoryRecord> none;
+    const InventoryRecords none;
     InventoryTexts texts;
     auto first = read_inventory_records(db(), active, archived, none, texts);
     ASSERT_TRUE(first.has_value()) << first.error().debug();
-    const auto kept = *first;
+    std::vector<optest::KeptRecord> kept;
+    for (const InventoryRecord r : *first)
+        kept.push_back(optest::kept_of(r));
 
     // A row that cannot be read, stepped after the kept ones (ids descend).
     run("PRAGMA ignore_check_constraints=ON");
@@ -281,7 +284,7 @@ TEST_F(InventoryRowsStore, AFailedReadGivesItsKeptDocumentsBack)
     ASSERT_FALSE(failed.has_value());
     ASSERT_EQ(first->size(), kept.size());
     for (std::size_t i = 0; i < kept.size(); ++i)
-        EXPECT_EQ(first->at(i).document(), kept[i].document()) << i;
+        EXPECT_EQ(optest::kept_of(first->at(i)), kept[i]) << i;
 
     // Mended, the next read takes the kept documents over again.
     run("UPDATE operational_inventory SET hidden=0, data=(SELECT data FROM operational_inventory WHERE id<>0 "
@@ -289,9 +292,9 @@ TEST_F(InventoryRowsStore, AFailedReadGivesItsKeptDocumentsBack)
     auto again = read_inventory_records(db(), active, archived, *first, texts);
     ASSERT_TRUE(again.has_value()) << again.error().debug();
     ASSERT_EQ(again->size(), 3u);
-    EXPECT_EQ(again->at(0).document(), kept[0].document());
-    EXPECT_EQ(again->at(1).document(), kept[1].document());
-    EXPECT_EQ(again->at(2).details().name, "api");
+    EXPECT_EQ(optest::kept_of(again->at(0)), kept[0]);
+    EXPECT_EQ(optest::kept_of(again->at(1)), kept[1]);
+    EXPECT_EQ(again->at(2).name(), "api");
 }
 
 }  // namespace

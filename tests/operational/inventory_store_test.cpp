@@ -93,7 +93,7 @@ TEST_F(Inventory, ListingRefusals)
     auto readable = list_inventory_records(db());
     ASSERT_TRUE(readable.has_value());
     ASSERT_EQ(readable->size(), 1u);
-    EXPECT_EQ(readable->front().details().name, "kept");
+    EXPECT_EQ(readable->front().name(), "kept");
     run("DELETE FROM operational_inventory");
 
     // Defaults for the optional members.
@@ -101,8 +101,8 @@ TEST_F(Inventory, ListingRefusals)
         R"("parent":"","registrar":"","registered":"","expires":"","cdn":"","tags":"","notes":""}'))");
     auto list = list_inventory_records(db());
     ASSERT_TRUE(list.has_value());
-    EXPECT_EQ(list->front().details().protocol, "");
-    EXPECT_FALSE(list->front().details().pending_confirmation);
+    EXPECT_EQ(list->front().protocol(), "");
+    EXPECT_FALSE(list->front().pending_confirmation());
 
     fill_to(5000);
     EXPECT_TRUE(list_inventory_records(db()).has_value());
@@ -150,7 +150,7 @@ TEST_F(Inventory, PendingServiceFollowsItsServerName)
             run("INSERT INTO operational_hosts VALUES (" + id + "," + std::to_string(other) + ")");
         auto list = list_inventory_records(db());
         ASSERT_TRUE(list.has_value());
-        EXPECT_EQ(list->front().details().name, c.shown);
+        EXPECT_EQ(list->front().name(), c.shown);
         EXPECT_EQ(one("SELECT json_extract(data, '$.name') FROM operational_inventory"), c.stored);
     }
 }

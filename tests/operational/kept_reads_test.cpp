@@ -13,6 +13,7 @@
 #include "operational/asset_context_list.h"
 #include "operational/inventory_records.h"
 #include "operational/server_summaries.h"
+#include "kept_record.h"
 #include "store_fixture.h"
 
 using namespace pelvo;
@@ -148,6 +149,22 @@ TEST_F(KeptReads, ContextsReadAgainTakeOverOnlyUnchangedTexts)
     EXPECT_EQ(owner(*fresh, "server", 1), "ana");
 }
 
+// A list like `records` whose documents carry other notes: what a read
+// takes over from it rather than parsing shows by its notes.
+InventoryRecords marked(const InventoryRecords& records, bool reversed = false)
+{
+    InventoryRecords::Builder out;
+    for (std::size_t n = 0; n < records.size(); ++n) {
+        const InventoryRecord r = records[reversed ? records.size() - 1 - n : n];
+        Details d = r.to_details();
+        d.name = r.stored_name();
+        d.notes = "kept " + d.notes;
+        const auto hosts = r.hosting_server_ids();
+        out.add(optest::flags_of(r), d, {r.name(), r.updated_at(), r.verified_at()}, hosts);
+    }
+    return std::move(out).finish();
+}
+
 TEST_F(KeptReads, UnchangedDocumentsTakeNewDatesAndServers)
 {
     const auto web = add_server("web-01", "10.0.0.1");
@@ -157,7 +174,7 @@ TEST_F(KeptReads, UnchangedDocumentsTakeNewDatesAndServers)
     run("INSERT INTO operational_hosts(inventory_id,server_id) VALUES(" + std::to_string(api) + "," +
         std::to_string(web) + ")");
     auto servers = list_all_server_summaries(db()).value();
-    std::vector<InventoryRecord> none;
+    const InventoryRecords none;
     InventoryTexts texts;
     auto first = read_inventory_records(db(), servers.active, servers.archived, none, texts);
     ASSERT_TRUE(first.has_value()) << first.error().debug();
@@ -168,44 +185,52 @@ TEST_F(KeptReads, UnchangedDocumentsTakeNewDatesAndServers)
     run("INSERT INTO operational_hosts(inventory_id,server_id) VALUES(" + std::to_string(api) + "," +
         std::to_string(db2) + ")");
     run("UPDATE operational_inventory SET verified_at='2025-06-01 10:00:00' WHERE id=" + std::to_string(api));
-    const auto shop_before = first->at(0).kept;
-    auto again = read_inventory_records(db(), servers.active, servers.archived, *first, texts);
+    const InventoryRecords previous = marked(*first);
+    auto again = read_inventory_records(db(), servers.active, servers.archived, previous, texts);
     ASSERT_TRUE(again.has_value()) << again.error().debug();
     ASSERT_EQ(again->size(), 2u);
-    const InventoryRecord& a = again->at(1);
+    const InventoryRecord a = again->at(1);
     EXPECT_EQ(a.id, api);
     EXPECT_EQ(a.verified_at(), std::optional<std::string_view>("2025-06-01 10:00:00"));
     EXPECT_EQ(std::vector<std::int64_t>(a.hosting_server_ids().begin(), a.hosting_server_ids().end()),
               (std::vector<std::int64_t>{web, db2}));
-    EXPECT_EQ(a.details().notes, "api notes");
-    // The wholly unchanged record is shared, not parsed again; the earlier
-    // read keeps what it had.
+    // Both documents are taken over, not parsed again; the earlier read
+    // keeps what it had.
+    EXPECT_EQ(a.notes(), "kept api notes");
     EXPECT_EQ(again->at(0).id, shop);
-    EXPECT_EQ(again->at(0).kept, shop_before);
-    EXPECT_EQ(first->at(0).kept, shop_before);
+    EXPECT_EQ(again->at(0).notes(), "kept shop notes");
+    EXPECT_EQ(optest::kept_of(again->at(0)), optest::kept_of(previous[0]));
     EXPECT_FALSE(first->at(1).verified_at().has_value());
-    EXPECT_EQ(first->at(1).details().notes, "api notes");
+    EXPECT_EQ(first->at(1).notes(), "api notes");
 
-    // Each of them is what a read from nothing gives.
+    // Each of them is what a read from nothing gives, but for the notes
+    // taken over.
     auto fresh = list_inventory_records(db());
     ASSERT_TRUE(fresh.has_value());
     ASSERT_EQ(fresh->size(), again->size());
     for (std::size_t i = 0; i < fresh->size(); ++i) {
         EXPECT_EQ(fresh->at(i).id, again->at(i).id);
-        EXPECT_EQ(fresh->at(i).document(), again->at(i).document()) << i;
+        EXPECT_EQ(optest::kept_of(marked(*fresh)[i]), optest::kept_of(again->at(i))) << i;
         EXPECT_EQ(fresh->at(i).needs_verification, again->at(i).needs_verification) << i;
     }
 
     // A previous list in another order is still matched by id.
-    std::vector<InventoryRecord> reversed(again->rbegin(), again->rend());
+    const InventoryRecords reversed = marked(*fresh, true);
     std::ranges::reverse(texts.texts);
     auto third = read_inventory_records(db(), servers.active, servers.archived, reversed, texts);
     ASSERT_TRUE(third.has_value());
     ASSERT_EQ(third->size(), fresh->size());
-    for (std::size_t i = 0; i < fresh->size(); ++i)
-        EXPECT_EQ(third->at(i).document(), fresh->at(i).document()) << i;
-    for (std::size_t i = 0; i < reversed.size(); ++i)  // taken over, not parsed
-        EXPECT_EQ(third->at(i).kept, reversed[reversed.size() - 1 - i].kept) << i;
+    for (std::size_t i = 0; i < fresh->size(); ++i)  // taken over, not parsed
+        EXPECT_EQ(optest::kept_of(third->at(i)), optest::kept_of(reversed[reversed.size() - 1 - i])) << i;
+
+    // After one document is saved, only that one is parsed again.
+    run("UPDATE operational_inventory SET data=json_set(data,'$.notes','saved notes') WHERE id=" +
+        std::to_string(shop));
+    const InventoryRecords before_save = marked(*third);
+    auto saved = read_inventory_records(db(), servers.active, servers.archived, before_save, texts);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->at(0).notes(), "saved notes");
+    EXPECT_EQ(saved->at(1).notes(), "kept kept api notes");
 }
 
 }  // namespace
@@ -218,22 +243,33 @@ TEST(KeptRecord, ShownUnderAnotherNameKeepsTheStoredName)
 {
     Details d;
     d.name = "10.0.0.1 - HTTPS";
+    d.protocol = "https";
     d.notes = "notes";
     d.pending_confirmation = true;
-    InventoryRecord r;
-    r.kind = kServiceKind;
-    r.kept = std::make_shared<const KeptDetails>(kept_as_stored(d));
-    const InventoryRecord before = r;
+    const std::vector<std::int64_t> host{7};
+    InventoryRecords::Builder made;
+    made.add({1, kServiceKind, false, false, true}, d, {d.name, "2025-01-01 00:00:00", std::nullopt}, host);
+    InventoryRecords r = std::move(made).finish();
+    const InventoryRecords before = r;
 
-    show_under(r, "web-01 - HTTPS");
-    EXPECT_EQ(r.details().name, "web-01 - HTTPS");
-    EXPECT_EQ(r.stored_name(), "10.0.0.1 - HTTPS");
-    EXPECT_EQ(r.details().notes, "notes");
-    EXPECT_EQ(before.details().name, "10.0.0.1 - HTTPS");
-    show_under(r, "gateway - HTTPS");
-    EXPECT_EQ(r.stored_name(), "10.0.0.1 - HTTPS");
-    show_under(r, "10.0.0.1 - HTTPS");
-    EXPECT_EQ(r.document(), before.document());
+    ServerRecord server;
+    server.id = 7;
+    server.ip_address = "10.0.0.1";
+    server.name = "web-01";
+    rename_inventory_records(r, {server}, {});
+    EXPECT_EQ(r[0].name(), "web-01 - HTTPS");
+    EXPECT_EQ(r[0].stored_name(), "10.0.0.1 - HTTPS");
+    EXPECT_EQ(r[0].notes(), "notes");
+    EXPECT_EQ(r[0].to_details().name, "web-01 - HTTPS");
+    EXPECT_EQ(before[0].name(), "10.0.0.1 - HTTPS");
+    const InventoryRecords web = r;
+    server.name = "gateway";
+    rename_inventory_records(r, {}, {server});
+    EXPECT_EQ(r[0].name(), "gateway - HTTPS");
+    EXPECT_EQ(r[0].stored_name(), "10.0.0.1 - HTTPS");
+    EXPECT_EQ(web[0].name(), "web-01 - HTTPS");
+    rename_inventory_records(r, {}, {});
+    EXPECT_EQ(optest::kept_of(r[0]), optest::kept_of(before[0]));
 }
 
 }  // namespace

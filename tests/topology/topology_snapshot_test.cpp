@@ -110,7 +110,7 @@ TEST_F(Snapshot, EntriesNameAndSkipRecordsAsTheInventoryDoes)
     ASSERT_TRUE(records.has_value()) << records.error().debug();
     std::vector<std::string> expected;
     for (const auto& r : *records)
-        expected.push_back(std::to_string(r.id) + " " + std::string(r.details().name));
+        expected.push_back(std::to_string(r.id) + " " + std::string(r.name()));
     std::ranges::sort(expected);
     auto entries = list_topology_entries(db());
     ASSERT_TRUE(entries.has_value()) << entries.error().debug();
