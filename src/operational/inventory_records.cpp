@@ -18,39 +18,43 @@ namespace {
 // one host need it, and most reads have none.
 class ServerIndex {
 public:
-    ServerIndex(const std::vector<ServerRecord>& active, const std::vector<ServerRecord>& archived)
+    ServerIndex(const ServerList& active, const ServerList& archived)
         : m_active(active), m_archived(archived)
     {
     }
 
-    const ServerRecord* find(std::int64_t id) const
+    std::optional<ServerRecord> find(std::int64_t id) const
     {
         if (!m_made) {
             m_byId.reserve(m_active.size() + m_archived.size());
             for (const auto* list : {&m_active, &m_archived})
-                for (const auto& s : *list)
-                    m_byId.emplace_back(s.id, &s);
+                for (const ServerRecord s : *list)
+                    m_byId.emplace_back(s.id(), s);
             // The first of an id wins, as a walk over active then archived finds it.
             std::ranges::stable_sort(m_byId, {}, &Entry::first);
             m_made = true;
         }
         const auto it = std::ranges::lower_bound(m_byId, id, {}, &Entry::first);
-        return it != m_byId.end() && it->first == id ? it->second : nullptr;
+        if (it != m_byId.end() && it->first == id)
+            return it->second;
+        return std::nullopt;
     }
 
 private:
-    using Entry = std::pair<std::int64_t, const ServerRecord*>;
-    const std::vector<ServerRecord>& m_active;
-    const std::vector<ServerRecord>& m_archived;
+    using Entry = std::pair<std::int64_t, ServerRecord>;
+    const ServerList& m_active;
+    const ServerList& m_archived;
     mutable std::vector<Entry> m_byId;
     mutable bool m_made = false;
 };
 
 // The one hosting server a pending service may be named after.
-const ServerRecord* only_host(const InventoryRecord& r, const ServerIndex& servers)
+std::optional<ServerRecord> only_host(const InventoryRecord& r, const ServerIndex& servers)
 {
     const auto hosts = r.hosting_server_ids();
-    return hosts.size() == 1 ? servers.find(hosts.front()) : nullptr;
+    if (hosts.size() != 1)
+        return std::nullopt;
+    return servers.find(hosts.front());
 }
 
 // Where each id of a new read stood in the previous one. Both lists come
@@ -165,8 +169,8 @@ Result<std::vector<InventoryRecord>> list_inventory_records(sqlite3* db)
     return read_inventory_records(db, servers->active, servers->archived, none, texts);
 }
 
-Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const std::vector<ServerRecord>& active,
-                                                            const std::vector<ServerRecord>& archived,
+Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const ServerList& active,
+                                                            const ServerList& archived,
                                                             const std::vector<InventoryRecord>& previous,
                                                             InventoryTexts& texts, std::optional<int> only_kind)
 {
@@ -265,8 +269,8 @@ Result<std::vector<InventoryRecord>> read_inventory_records(sqlite3* db, const s
     return records;
 }
 
-void rename_inventory_records(std::vector<InventoryRecord>& records, const std::vector<ServerRecord>& active,
-                              const std::vector<ServerRecord>& archived)
+void rename_inventory_records(std::vector<InventoryRecord>& records, const ServerList& active,
+                              const ServerList& archived)
 {
     const ServerIndex servers(active, archived);
     for (auto& r : records)

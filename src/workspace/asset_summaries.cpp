@@ -66,7 +66,7 @@ std::optional<std::int64_t> parse_decimal_int64(std::string_view text)
 }
 
 std::string service_protocol_line(const InventoryRecord& record,
-                                  const std::unordered_map<std::int64_t, const ServerRecord*>& servers)
+                                  const std::unordered_map<std::int64_t, ServerRecord>& servers)
 {
     std::string line = std::string(record.details().protocol) + " " + std::string(record.details().ports);
     bool first = true;
@@ -75,7 +75,7 @@ std::string service_protocol_line(const InventoryRecord& record,
         if (it == servers.end())
             continue;
         line += first ? " · " : ", ";
-        line += it->second->name;
+        line += it->second.name();
         first = false;
     }
     return line;
@@ -113,21 +113,21 @@ namespace {
 // Hands each summary to `sink` in the order of the list: servers, visible
 // services and domains, businesses.
 template <class Sink>
-void each_summary(const std::vector<ServerRecord>& servers, const std::vector<InventoryRecord>& inventory,
+void each_summary(const ServerList& servers, const std::vector<InventoryRecord>& inventory,
                   const std::vector<BusinessRecord>& businesses, const AssetContextMap& contexts, Sink&& sink)
 {
-    std::unordered_map<std::int64_t, const ServerRecord*> by_id;
+    std::unordered_map<std::int64_t, ServerRecord> by_id;
     by_id.reserve(servers.size());
-    for (const auto& server : servers) {
-        by_id.emplace(server.id, &server);
+    for (const ServerRecord server : servers) {
+        by_id.emplace(server.id(), server);
         AssetSummary s;
         s.resource_type = "server";
-        s.resource_id = server.id;
-        s.name = server.name;
-        s.address = server.ip_address;
-        s.purpose = server.purpose;
-        s.tags = join_tags(server.tags);
-        s.environment = server.environment;
+        s.resource_id = server.id();
+        s.name = server.name();
+        s.address = server.ip_address();
+        s.purpose = server.purpose();
+        s.tags = join_tags(server.tags());
+        s.environment = server.environment();
         apply_context(s, contexts);
         sink(std::move(s));
     }
@@ -166,7 +166,7 @@ void each_summary(const std::vector<ServerRecord>& servers, const std::vector<In
 
 }  // namespace
 
-std::vector<AssetSummary> build_asset_summaries(const std::vector<ServerRecord>& servers,
+std::vector<AssetSummary> build_asset_summaries(const ServerList& servers,
                                                 const std::vector<InventoryRecord>& inventory,
                                                 const std::vector<BusinessRecord>& businesses,
                                                 const AssetContextMap& contexts)

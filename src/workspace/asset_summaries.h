@@ -41,7 +41,7 @@ struct AssetSummary {
 // Everything the summaries are made of, loaded once so that callers needing
 // more than the summaries (gaps, details, actions) read nothing twice.
 struct AssetSources {
-    std::vector<ServerRecord> servers;  // active, named as asked
+    ServerList servers;  // active, named as asked
     std::vector<InventoryRecord> inventory;  // every record, newest first
     std::vector<BusinessRecord> businesses;  // active
     AssetContextMap contexts;
@@ -53,7 +53,7 @@ Result<AssetSources> load_asset_sources(sqlite3* db, std::string_view utc_now,
 // Servers, then visible services and domains, then businesses.
 std::vector<AssetSummary> build_asset_summaries(const AssetSources& sources);
 // The same from parts kept elsewhere (the shared inventory read).
-std::vector<AssetSummary> build_asset_summaries(const std::vector<ServerRecord>& servers,
+std::vector<AssetSummary> build_asset_summaries(const ServerList& servers,
                                                 const std::vector<InventoryRecord>& inventory,
                                                 const std::vector<BusinessRecord>& businesses,
                                                 const AssetContextMap& contexts);
@@ -74,6 +74,6 @@ std::unordered_map<std::string, const AssetSummary*> index_summaries_by_key(cons
 // "SSH 22 · app-1, app-2": protocol, blank, ports, then the active hosting
 // servers' display names.
 std::string service_protocol_line(const InventoryRecord& record,
-                                  const std::unordered_map<std::int64_t, const ServerRecord*>& servers);
+                                  const std::unordered_map<std::int64_t, ServerRecord>& servers);
 
 }  // namespace pelvo

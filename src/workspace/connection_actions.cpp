@@ -15,7 +15,7 @@ struct Target {
     std::string address;
 };
 
-std::vector<AssetConnectionAction> actions_of(const InventoryRecord& record, const std::vector<ServerRecord>& servers)
+std::vector<AssetConnectionAction> actions_of(const InventoryRecord& record, const ServerList& servers)
 {
     if (record.details().pending_confirmation)
         return {};
@@ -23,10 +23,10 @@ std::vector<AssetConnectionAction> actions_of(const InventoryRecord& record, con
     if (std::string address = text::trim(record.details().address); !address.empty()) {
         targets.push_back({"Recorded address", std::move(address)});
     } else {
-        for (const auto& server : servers)
-            if (std::find(record.hosting_server_ids().begin(), record.hosting_server_ids().end(), server.id) !=
+        for (const ServerRecord server : servers)
+            if (std::find(record.hosting_server_ids().begin(), record.hosting_server_ids().end(), server.id()) !=
                 record.hosting_server_ids().end())
-                targets.push_back({server.name, server.ip_address});
+                targets.push_back({std::string(server.name()), std::string(server.ip_address())});
     }
     const bool labelled = targets.size() >= 2;
     std::vector<AssetConnectionAction> actions;
@@ -82,7 +82,7 @@ Result<std::vector<AssetConnectionAction>> list_connection_actions(sqlite3* db, 
     const InventoryRecord* record = visible_record(*inventory, *id);
     if (!record || record->kind != kServiceKind || record->details().pending_confirmation)
         return std::vector<AssetConnectionAction>{};
-    std::vector<ServerRecord> servers;
+    ServerList servers;
     if (text::trim(record->details().address).empty()) {
         auto active = list_server_summaries(db, false);
         if (!active)

@@ -1,6 +1,7 @@
 #include "workspace/handover_sources.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "storage/inventory_details.h"
@@ -20,12 +21,6 @@ constexpr const char* kHostsSql = "SELECT inventory_id,server_id FROM operationa
 // Every history row once, for the floor: the build itself looks up each
 // asset's newest rows through the lookup index.
 constexpr const char* kHistoryRowsSql = "SELECT resource_type,resource_id,occurred_at,summary,action FROM resource_history";
-
-std::string name_as(const ServerRecord& server, const std::vector<std::string>& column_names, ServerNaming naming)
-{
-    return naming == ServerNaming::Display ? server_display_name(server, column_names)
-                                           : server_name_without_notes(server);
-}
 
 Result<std::vector<InventoryRecord>> read_inventory(sqlite3* db)
 {
@@ -83,24 +78,26 @@ Result<std::vector<InventoryRecord>> read_inventory(sqlite3* db)
 }
 
 // A pending service with one known hosting server (active first, then
-// archived) is named after that server, named as the document names servers.
-void name_pending_services(std::vector<InventoryRecord>& inventory, const ServerListRead& servers,
-                           ServerNaming naming)
+// archived) is named after that server, named as the document names servers
+// (as `active` already is).
+void name_pending_services(std::vector<InventoryRecord>& inventory, const ServerList& active,
+                           const ServerListRead& servers, ServerNaming naming)
 {
-    std::unordered_map<std::int64_t, const ServerRecord*> by_id;
+    std::optional<ServerList> hidden;
+    std::unordered_map<std::int64_t, ServerRecord> by_id;
     for (InventoryRecord& r : inventory) {
         if (r.kind != kServiceKind || !r.details().pending_confirmation || r.hosting_server_ids().size() != 1)
             continue;
-        if (by_id.empty())
-            for (const auto* list : {&servers.active, &servers.hidden})
-                for (const ServerRecord& s : *list)
-                    by_id.emplace(s.id, &s);
+        if (!hidden) {
+            hidden = named_servers(servers.hidden, servers.column_names, naming);
+            for (const ServerList* list : {&active, const_cast<const ServerList*>(&*hidden)})
+                for (const ServerRecord s : *list)
+                    by_id.emplace(s.id(), s);
+        }
         auto host = by_id.find(r.hosting_server_ids().front());
         if (host == by_id.end())
             continue;
-        ServerRecord named = *host->second;
-        named.name = name_as(named, servers.column_names, naming);
-        show_under(r, service_display_name(r, &named));
+        show_under(r, service_display_name(r, host->second));
     }
 }
 
@@ -205,10 +202,9 @@ Result<HandoverSources> load_handover_sources(sqlite3* db, std::string_view utc_
     if (!inventory)
         return fail(inventory.error());
     sources.inventory = std::move(*inventory);
-    // Services take their server's name before the servers are renamed.
-    name_pending_services(sources.inventory, sources.servers, naming);
-    for (ServerRecord& s : sources.servers.active)
-        s.name = name_as(s, sources.servers.column_names, naming);
+    ServerList active = named_servers(sources.servers.active, sources.servers.column_names, naming);
+    name_pending_services(sources.inventory, active, sources.servers, naming);
+    sources.servers.active = std::move(active);
 
     auto contexts = list_asset_contexts(db, utc_now);
     if (!contexts)

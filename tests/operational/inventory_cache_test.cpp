@@ -257,8 +257,8 @@ TEST_F(InventoryCacheTest, ServersStayNamesOnlyUntilAPageAsksForThemWhole)
         EXPECT_EQ(m_partsRead[1], 1);
         std::vector<std::string> shown;
         for (const auto& s : reads->data.active_servers)
-            shown.push_back(std::string(s.name) + " (" + std::string(s.ip_address) + ") " +
-                            std::string(s.ports) + "|" + std::string(s.purpose));
+            shown.push_back(std::string(s.name()) + " (" + std::string(s.ip_address()) + ") " +
+                            std::string(s.ports()) + "|" + std::string(s.purpose()));
         std::ranges::sort(shown);
         EXPECT_EQ(shown, c.whole ? (std::vector<std::string>{"billing (10.0.0.2) 22|billing",
                                                              "web-01 (10.0.0.1) 22,443|web-01"})
@@ -307,13 +307,13 @@ TEST_F(InventoryCacheTest, ServersKeepWhatTheSummariesShowBetweenNamesAndWhole)
         }
         EXPECT_EQ(m_partsRead[0], c.server_reads);
         ASSERT_EQ(reads->data.active_servers.size(), 1U);
-        const ServerRecord& s = reads->data.active_servers.front();
+        const ServerRecord s = reads->data.active_servers.front();
         std::string tags;
-        for (std::string_view t : s.tags)
+        for (std::string_view t : s.tags())
             tags += (tags.empty() ? "" : ",") + std::string(t);
-        EXPECT_EQ(std::string(s.name) + " (" + std::string(s.ip_address) + ") " + std::string(s.ports) + "|" +
-                      std::string(s.environment) + "|" + std::string(s.purpose) + "|" + tags + "|" +
-                      std::string(s.status),
+        EXPECT_EQ(std::string(s.name()) + " (" + std::string(s.ip_address()) + ") " + std::string(s.ports()) + "|" +
+                      std::string(s.environment()) + "|" + std::string(s.purpose()) + "|" + tags + "|" +
+                      std::string(s.status()),
                   c.shown);
     }
 }
