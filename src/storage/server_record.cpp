@@ -9,23 +9,11 @@ bool PooledTexts::operator==(const PooledTexts& other) const
     return std::ranges::equal(*this, other);
 }
 
-std::int64_t ServerRecord::id() const { return m_list->m_entries[m_index].id; }
-
-std::string_view ServerRecord::text(Text t) const
-{
-    return (*m_list->m_pool)[m_list->m_entries[m_index].first + t];
-}
-
-PooledTexts ServerRecord::tags() const
-{
-    const auto& e = m_list->m_entries[m_index];
-    return {m_list->m_pool.get(), e.first + kTexts, e.tags};
-}
+PooledTexts ServerRecord::tags() const { return {m_pool, m_entry->first + kTexts, m_entry->tags}; }
 
 PooledTexts ServerRecord::custom_values() const
 {
-    const auto& e = m_list->m_entries[m_index];
-    return {m_list->m_pool.get(), e.first + kTexts + e.tags, m_list->m_custom};
+    return {m_pool, m_entry->first + kTexts + m_entry->tags, m_custom};
 }
 
 bool ServerRecord::operator==(const ServerRecord& other) const

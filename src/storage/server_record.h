@@ -2,8 +2,9 @@
 
 // Servers as they are read. A list keeps the texts of all its servers in one
 // pool (shared by the lists of one read) and per server its id, where its
-// texts begin and how many tags it has; a record is handed out as a view of
-// the list, and what is kept beyond one call keeps the list alive or copies.
+// texts begin and how many tags it has. A server is handed out as a view for
+// the call at hand; what keeps one longer keeps its list (a row of the
+// server list does) or copies the texts it needs.
 
 #include <cstddef>
 #include <cstdint>
@@ -69,11 +70,21 @@ private:
 
 class ServerList;
 
-// One server of a list, valid while the list lives.
+// What a list keeps of one server besides its texts.
+struct ServerEntry {
+    std::int64_t id = 0;
+    TextPool::Id first = 0;  // the name; the other texts follow it
+    std::uint32_t tags = 0;
+};
+
+// One server of a list.
 class ServerRecord {
 public:
-    ServerRecord(const ServerList& list, std::size_t index) : m_list(&list), m_index(index) {}
-    [[nodiscard]] std::int64_t id() const;
+    ServerRecord(const TextPool& pool, const ServerEntry& entry, std::uint32_t custom)
+        : m_pool(&pool), m_entry(&entry), m_custom(custom)
+    {
+    }
+    [[nodiscard]] std::int64_t id() const { return m_entry->id; }
     [[nodiscard]] std::string_view name() const { return text(kName); }
     [[nodiscard]] PooledTexts tags() const;
     [[nodiscard]] std::string_view ip_address() const { return text(kIpAddress); }
@@ -84,22 +95,19 @@ public:
     // One per custom column of the read, in column order; "" when unset.
     [[nodiscard]] PooledTexts custom_values() const;
     // Whether both are the same server of the same list.
-    [[nodiscard]] bool is(const ServerRecord& other) const
-    {
-        return m_list == other.m_list && m_index == other.m_index;
-    }
+    [[nodiscard]] bool is(const ServerRecord& other) const { return m_entry == other.m_entry; }
     // Same id and texts.
     bool operator==(const ServerRecord& other) const;
 
 private:
-    friend class ServerList;
     friend class ServerListBuilder;
     // The texts of a server in the pool, in this order; tags, then custom values, follow.
     enum Text : TextPool::Id { kName, kIpAddress, kPorts, kEnvironment, kStatus, kPurpose, kTexts };
-    [[nodiscard]] std::string_view text(Text t) const;
+    [[nodiscard]] std::string_view text(Text t) const { return (*m_pool)[m_entry->first + t]; }
 
-    const ServerList* m_list;
-    std::size_t m_index;
+    const TextPool* m_pool;
+    const ServerEntry* m_entry;
+    std::uint32_t m_custom;
 };
 
 // The fixed texts of one server, for a builder.
@@ -123,7 +131,7 @@ public:
         using reference = ServerRecord;
         iterator() = default;
         iterator(const ServerList* list, std::size_t index) : m_list(list), m_index(index) {}
-        ServerRecord operator*() const { return {*m_list, m_index}; }
+        ServerRecord operator*() const { return (*m_list)[m_index]; }
         iterator& operator++()
         {
             ++m_index;
@@ -144,8 +152,8 @@ public:
 
     [[nodiscard]] std::size_t size() const { return m_entries.size(); }
     [[nodiscard]] bool empty() const { return m_entries.empty(); }
-    [[nodiscard]] ServerRecord operator[](std::size_t i) const { return {*this, i}; }
-    [[nodiscard]] ServerRecord front() const { return {*this, 0}; }
+    [[nodiscard]] ServerRecord operator[](std::size_t i) const { return {*m_pool, m_entries[i], m_custom}; }
+    [[nodiscard]] ServerRecord front() const { return (*this)[0]; }
     [[nodiscard]] iterator begin() const { return {this, 0}; }
     [[nodiscard]] iterator end() const { return {this, m_entries.size()}; }
     // The number of custom values of each server.
@@ -155,14 +163,8 @@ public:
     bool operator==(const ServerList& other) const;
 
 private:
-    friend class ServerRecord;
     friend class ServerListBuilder;
-    struct Entry {
-        std::int64_t id = 0;
-        TextPool::Id first = 0;  // the name; the other texts follow it
-        std::uint32_t tags = 0;
-    };
-    std::vector<Entry> m_entries;
+    std::vector<ServerEntry> m_entries;
     std::uint32_t m_custom = 0;
     // Lists of one read share it; it is never changed once they are handed out.
     std::shared_ptr<const TextPool> m_pool = std::make_shared<const TextPool>();
