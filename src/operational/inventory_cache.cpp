@@ -26,23 +26,6 @@ std::string wall_clock_utc()
 constexpr unsigned kAllKinds = 3;
 unsigned kind_bit(int kind) { return kind == kServiceKind ? 1U : 2U; }
 
-// The servers with what `detail` asks for alone: names and addresses are
-// what the records page shows of them.
-void keep_only(std::vector<ServerRecord>& servers, ServerDetail detail)
-{
-    if (detail == ServerDetail::Whole)
-        return;
-    for (auto& s : servers) {
-        ServerRecord kept{.id = s.id, .name = std::move(s.name), .ip_address = std::move(s.ip_address)};
-        if (detail == ServerDetail::Summary) {
-            kept.environment = std::move(s.environment);
-            kept.purpose = std::move(s.purpose);
-            kept.tags = std::move(s.tags);
-        }
-        s = std::move(kept);
-    }
-}
-
 }  // namespace
 
 InventoryCache::InventoryCache() : m_utcNow(wall_clock_utc) {}
@@ -92,7 +75,7 @@ Result<const InventoryReads*> InventoryCache::refresh(sqlite3* db, InventoryNeed
     InventoryData& data = m_reads.data;
     if (stale(kServers, false) || m_serversKept < m_serversWanted) {
         db::ReadScope scope(db);
-        auto servers = list_all_server_summaries(db);
+        auto servers = list_all_server_summaries(db, ServerNaming::Display, m_serversWanted);
         if (!servers)
             return fail(servers.error());
         auto stamp = scope.finish();
@@ -101,8 +84,6 @@ Result<const InventoryReads*> InventoryCache::refresh(sqlite3* db, InventoryNeed
         data.active_servers = std::move(servers->active);
         data.archived_servers = std::move(servers->archived);
         m_serversKept = m_serversWanted;
-        keep_only(data.active_servers, m_serversKept);
-        keep_only(data.archived_servers, m_serversKept);
         mark(kServers, std::move(*stamp), m_reads.servers_generation);
     }
     // One kind alone, or none for all.

@@ -17,6 +17,7 @@
 #include "operational/asset_context_list.h"
 #include "operational/inventory_records.h"
 #include "operational/inventory_view.h"
+#include "operational/server_summaries.h"
 #include "storage/app_error.h"
 #include "storage/row_records.h"
 #include "storage/sqlite.h"
@@ -37,10 +38,6 @@ struct InventoryReads {
     std::uint64_t businesses_generation = 0;
 };
 
-// What a page needs of the servers, least first: their names and addresses
-// only (the records page), those with the environment, purpose and tags (the
-// directory's summaries), or whole.
-enum class ServerDetail { Names, Summary, Whole };
 
 // What a page reads of the shared read; the default is all of it.
 struct InventoryNeeds {

@@ -56,8 +56,8 @@ Result<InventoryCsv> build_inventory_csv(sqlite3* db, const InventoryFilter& fil
     if (!contexts)
         return fail(contexts.error());
     std::unordered_map<std::int64_t, std::string_view> server_names;
-    for (const auto& s : *servers)
-        server_names.emplace(s.id, s.name);
+    for (const ServerRecord s : *servers)
+        server_names.emplace(s.id(), s.name());
     const std::string query = inventory_query(filter.search);
     const bool services = filter.kind == kServiceKind;
 

@@ -21,30 +21,32 @@ namespace {
 // one host need it, and most reads have none.
 class ServerIndex {
 public:
-    ServerIndex(const std::vector<ServerRecord>& active, const std::vector<ServerRecord>& archived)
+    ServerIndex(const ServerList& active, const ServerList& archived)
         : m_active(active), m_archived(archived)
     {
     }
 
-    const ServerRecord* find(std::int64_t id) const
+    std::optional<ServerRecord> find(std::int64_t id) const
     {
         if (!m_made) {
             m_byId.reserve(m_active.size() + m_archived.size());
             for (const auto* list : {&m_active, &m_archived})
-                for (const auto& s : *list)
-                    m_byId.emplace_back(s.id, &s);
+                for (const ServerRecord s : *list)
+                    m_byId.emplace_back(s.id(), s);
             // The first of an id wins, as a walk over active then archived finds it.
             std::ranges::stable_sort(m_byId, {}, &Entry::first);
             m_made = true;
         }
         const auto it = std::ranges::lower_bound(m_byId, id, {}, &Entry::first);
-        return it != m_byId.end() && it->first == id ? it->second : nullptr;
+        if (it != m_byId.end() && it->first == id)
+            return it->second;
+        return std::nullopt;
     }
 
 private:
-    using Entry = std::pair<std::int64_t, const ServerRecord*>;
-    const std::vector<ServerRecord>& m_active;
-    const std::vector<ServerRecord>& m_archived;
+    using Entry = std::pair<std::int64_t, ServerRecord>;
+    const ServerList& m_active;
+    const ServerList& m_archived;
     mutable std::vector<Entry> m_byId;
     mutable bool m_made = false;
 };
@@ -129,7 +131,7 @@ std::optional<std::string> shown_name(const ServiceNameParts& r, std::span<const
 {
     if (r.kind != kServiceKind || !r.pending)
         return std::nullopt;
-    std::string shown = service_display_name(r, hosts.size() == 1 ? servers.find(hosts.front()) : nullptr);
+    std::string shown = service_display_name(r, hosts.size() == 1 ? servers.find(hosts.front()) : std::nullopt);
     return shown == r.stored_name ? std::nullopt : std::optional(std::move(shown));
 }
 
@@ -297,9 +299,8 @@ Result<InventoryRecords> list_inventory_records(sqlite3* db)
     return read_inventory_records(db, servers->active, servers->archived, none, texts);
 }
 
-Result<InventoryRecords> read_inventory_records(sqlite3* db, const std::vector<ServerRecord>& active,
-                                                            const std::vector<ServerRecord>& archived,
-                                                            const InventoryRecords& previous,
+Result<InventoryRecords> read_inventory_records(sqlite3* db, const ServerList& active, const ServerList& archived,
+                                                const InventoryRecords& previous,
                                                             InventoryTexts& texts, std::optional<int> only_kind)
 {
     // Hosting rows first, so each record is finished as its row is read and
@@ -378,8 +379,7 @@ Result<InventoryRecords> read_inventory_records(sqlite3* db, const std::vector<S
     return std::move(records).finish();
 }
 
-void rename_inventory_records(InventoryRecords& records, const std::vector<ServerRecord>& active,
-                              const std::vector<ServerRecord>& archived)
+void rename_inventory_records(InventoryRecords& records, const ServerList& active, const ServerList& archived)
 {
     const ServerIndex servers(active, archived);
     InventoryRecords::Builder renamed;

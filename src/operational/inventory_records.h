@@ -217,14 +217,11 @@ InventoryTexts::Stamp inventory_text_stamp(std::string_view text);
 // parsed again but shared with `previous`. On success `texts` is replaced by
 // the new read's. With `only_kind` (0 services, any other value
 // domains) the records of the other kind are left out; the limit still counts them.
-Result<InventoryRecords> read_inventory_records(sqlite3* db, const std::vector<ServerRecord>& active,
-                                                            const std::vector<ServerRecord>& archived,
-                                                            const InventoryRecords& previous,
-                                                            InventoryTexts& texts,
-                                                            std::optional<int> only_kind = std::nullopt);
+Result<InventoryRecords> read_inventory_records(sqlite3* db, const ServerList& active, const ServerList& archived,
+                                                const InventoryRecords& previous, InventoryTexts& texts,
+                                                std::optional<int> only_kind = std::nullopt);
 // Names the records of such a read after other servers.
-void rename_inventory_records(InventoryRecords& records, const std::vector<ServerRecord>& active,
-                              const std::vector<ServerRecord>& archived);
+void rename_inventory_records(InventoryRecords& records, const ServerList& active, const ServerList& archived);
 
 Result<std::int64_t> count_inventory_records(sqlite3* db);
 // The stored `name` of a record; no row or a NULL name is a database error.

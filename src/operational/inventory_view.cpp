@@ -21,25 +21,25 @@ constexpr std::string_view kArrow = " \xE2\x86\x92 ";
 
 // Active servers win over archived ones with the same id.
 struct ServerIndex {
-    std::unordered_map<std::int64_t, const ServerRecord*> active;
-    std::unordered_map<std::int64_t, const ServerRecord*> archived;
+    std::unordered_map<std::int64_t, ServerRecord> active;
+    std::unordered_map<std::int64_t, ServerRecord> archived;
 
     explicit ServerIndex(const InventoryData& data)
     {
-        for (const auto& s : data.active_servers)
-            active.emplace(s.id, &s);
-        for (const auto& s : data.archived_servers)
-            archived.emplace(s.id, &s);
+        for (const ServerRecord s : data.active_servers)
+            active.emplace(s.id(), s);
+        for (const ServerRecord s : data.archived_servers)
+            archived.emplace(s.id(), s);
     }
     const ServerRecord* find_active(std::int64_t id) const
     {
         auto it = active.find(id);
-        return it == active.end() ? nullptr : it->second;
+        return it == active.end() ? nullptr : &it->second;
     }
     const ServerRecord* find_archived(std::int64_t id) const
     {
         auto it = archived.find(id);
-        return it == archived.end() ? nullptr : it->second;
+        return it == archived.end() ? nullptr : &it->second;
     }
 };
 
@@ -50,9 +50,9 @@ std::string hosts_text(const InventoryRecord& record, const ServerIndex& servers
         if (!out.empty())
             out += ", ";
         if (const auto* s = servers.find_active(id))
-            out += s->name + " (" + s->ip_address + ")";
+            out += std::string(s->name()) + " (" + std::string(s->ip_address()) + ")";
         else if (const auto* a = servers.find_archived(id))
-            out += a->name + " [hidden]";
+            out += std::string(a->name()) + " [hidden]";
         else
             out += "Missing server";
     }
@@ -64,9 +64,9 @@ std::vector<std::string> card_hosts(const InventoryRecord& record, const ServerI
     std::vector<std::string> out;
     for (auto id : record.hosting_server_ids()) {
         if (const auto* s = servers.find_active(id))
-            out.push_back(s->name + " " + std::string(kMiddleDot) + " " + s->ip_address);
+            out.push_back(std::string(s->name()) + " " + std::string(kMiddleDot) + " " + std::string(s->ip_address()));
         else if (const auto* a = servers.find_archived(id))
-            out.push_back(a->name + " [hidden]");
+            out.push_back(std::string(a->name()) + " [hidden]");
         else
             out.emplace_back("Missing server");
     }
@@ -199,7 +199,7 @@ private:
 
 std::string host_choice_label(const ServerRecord& s, bool archived)
 {
-    return s.name + " (" + s.ip_address + ")" + (archived ? " [hidden]" : "");
+    return std::string(s.name()) + " (" + std::string(s.ip_address()) + ")" + (archived ? " [hidden]" : "");
 }
 
 std::vector<RecordChoice> build_host_choices(const InventoryData& data,
@@ -211,12 +211,13 @@ std::vector<RecordChoice> build_host_choices(const InventoryData& data,
                                   form_record->hosting_server_ids().end();
     };
     std::vector<RecordChoice> out;
-    for (const auto& s : data.active_servers)
-        out.push_back({host_choice_label(s, false), s.id, form_record ? hosts_form(s.id) : s.id == server_filter_id});
+    for (const ServerRecord s : data.active_servers)
+        out.push_back(
+            {host_choice_label(s, false), s.id(), form_record ? hosts_form(s.id()) : s.id() == server_filter_id});
     if (form_record)
-        for (const auto& s : data.archived_servers)
-            if (hosts_form(s.id))
-                out.push_back({host_choice_label(s, true), s.id, true});
+        for (const ServerRecord s : data.archived_servers)
+            if (hosts_form(s.id()))
+                out.push_back({host_choice_label(s, true), s.id(), true});
     return out;
 }
 
@@ -248,9 +249,9 @@ std::string server_filter_label(const InventoryData& data, std::int64_t server_f
 {
     if (server_filter_id == 0)
         return "All servers";
-    for (const auto& s : data.active_servers)
-        if (s.id == server_filter_id)
-            return s.name;
+    for (const ServerRecord s : data.active_servers)
+        if (s.id() == server_filter_id)
+            return std::string(s.name());
     return "Selected server";
 }
 

@@ -107,8 +107,8 @@ struct InventoryView {
 // Everything the view is built from, read in one go.
 struct InventoryData {
     InventoryRecords records;  // newest first
-    std::vector<ServerRecord> active_servers;
-    std::vector<ServerRecord> archived_servers;
+    ServerList active_servers;
+    ServerList archived_servers;
     AssetContextMap contexts;
     std::vector<ServiceRelation> relations;  // of the record in the form
 };

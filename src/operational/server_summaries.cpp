@@ -1,7 +1,8 @@
 #include "operational/server_summaries.h"
 
+#include <functional>
+
 #include "operational/inventory_records.h"
-#include "storage/custom_columns.h"
 #include "storage/text.h"
 
 namespace pelvo {
@@ -24,22 +25,22 @@ std::string ascii_upper(std::string s)
 
 bool is_usable_name(const ServerRecord& server)
 {
-    const std::string_view name = server.name;
-    return !text::trim_view(name).empty() && !text::ascii_iequal(name, "imported") && name != server.ip_address;
+    const std::string_view name = server.name();
+    return !text::trim_view(name).empty() && !text::ascii_iequal(name, "imported") && name != server.ip_address();
 }
 
 }  // namespace
 
 std::string server_name_without_notes(const ServerRecord& server)
 {
-    return is_usable_name(server) ? server.name : server.ip_address;
+    return std::string(is_usable_name(server) ? server.name() : server.ip_address());
 }
 
 std::string server_display_name(const ServerRecord& server, const std::vector<std::string>& column_names)
 {
     if (is_usable_name(server))
-        return server.name;
-    const auto& custom = server.custom_values;
+        return std::string(server.name());
+    const auto custom = server.custom_values();
     std::size_t n = std::min(column_names.size(), custom.size());
     for (std::size_t i = 0; i < n; ++i) {
         if (!is_note_column(column_names[i]))
@@ -48,73 +49,71 @@ std::string server_display_name(const ServerRecord& server, const std::vector<st
         if (!value.empty())
             return value;
     }
-    auto purpose = text::trim(server.purpose);
-    if (!purpose.empty() && !text::ascii_iequal(purpose, "imported") && purpose != server.ip_address)
+    auto purpose = text::trim(server.purpose());
+    if (!purpose.empty() && !text::ascii_iequal(purpose, "imported") && purpose != server.ip_address())
         return purpose;
-    return server.ip_address;
+    return std::string(server.ip_address());
 }
 
-namespace {
-
-Result<std::vector<std::string>> custom_column_names(sqlite3* db)
+ServerList named_servers(const ServerList& list, const std::vector<std::string>& column_names, ServerNaming naming,
+                         ServerDetail detail)
 {
-    auto columns = list_custom_columns(db);
-    if (!columns)
-        return fail(columns.error());
-    std::vector<std::string> names;
-    for (const auto& c : *columns)
-        names.push_back(c.name);
-    return names;
+    const bool whole = detail == ServerDetail::Whole;
+    const bool summary = detail != ServerDetail::Names;
+    ServerListBuilder out(whole ? list.custom_count() : 0);
+    static const std::vector<std::string_view> kNone;
+    for (const ServerRecord s : list) {
+        const std::string name =
+            naming == ServerNaming::Display ? server_display_name(s, column_names) : server_name_without_notes(s);
+        ServerTexts t{.name = name, .ip_address = s.ip_address()};
+        if (summary) {
+            t.environment = s.environment();
+            t.purpose = s.purpose();
+        }
+        if (whole) {
+            t.ports = s.ports();
+            t.status = s.status();
+        }
+        if (summary)
+            out.add(0, s.id(), t, s.tags(), s.custom_values());
+        else
+            out.add(0, s.id(), t, kNone, kNone);
+    }
+    return out.take_one();
 }
 
-void name_servers(std::vector<ServerRecord>& servers, const std::vector<std::string>& names, ServerNaming naming)
+Result<ServerList> list_server_summaries(sqlite3* db, bool archived, ServerNaming naming)
 {
-    for (auto& s : servers)
-        s.name = naming == ServerNaming::Display ? server_display_name(s, names) : server_name_without_notes(s);
+    auto both = list_all_server_summaries(db, naming);
+    if (!both)
+        return fail(both.error());
+    return std::move(archived ? both->archived : both->active);
 }
 
-}  // namespace
-
-Result<std::vector<ServerRecord>> list_server_summaries(sqlite3* db, bool archived, ServerNaming naming)
+Result<ServerSummaryLists> list_all_server_summaries(sqlite3* db, ServerNaming naming, ServerDetail detail)
 {
-    auto names = custom_column_names(db);
-    if (!names)
-        return fail(names.error());
-    auto servers = list_servers_with_custom_values(db, archived);
-    if (!servers)
-        return fail(servers.error());
-    name_servers(*servers, *names, naming);
-    return servers;
-}
-
-Result<ServerSummaryLists> list_all_server_summaries(sqlite3* db, ServerNaming naming)
-{
-    auto names = custom_column_names(db);
-    if (!names)
-        return fail(names.error());
-    auto read = read_server_list(db);
+    // Short of whole, the custom values matter only for the display name.
+    std::function<bool(std::string_view)> keep;
+    if (detail != ServerDetail::Whole)
+        keep = [naming](std::string_view column) { return naming == ServerNaming::Display && is_note_column(column); };
+    auto read = read_server_list(db, keep);
     if (!read)
         return fail(read.error());
-    ServerSummaryLists out{std::move(read->active), std::move(read->hidden)};
-    name_servers(out.active, *names, naming);
-    name_servers(out.archived, *names, naming);
-    return out;
+    return ServerSummaryLists{named_servers(read->active, read->column_names, naming, detail),
+                              named_servers(read->hidden, read->column_names, naming, detail)};
 }
 
-std::string service_display_name(const InventoryRecord& record, const std::vector<ServerRecord>& servers)
+std::string service_display_name(const InventoryRecord& record, const ServerList& servers)
 {
-    const ServerRecord* server = nullptr;
+    std::optional<ServerRecord> server;
     const auto hosts = record.hosting_server_ids();
     if (hosts.size() == 1)
-        for (const auto& s : servers)
-            if (s.id == hosts.front()) {
-                server = &s;
-                break;
-            }
+        if (auto at = servers.find(hosts.front()))
+            server = servers[*at];
     return service_display_name(record, server);
 }
 
-std::string service_display_name(const InventoryRecord& record, const ServerRecord* server)
+std::string service_display_name(const InventoryRecord& record, const std::optional<ServerRecord>& server)
 {
     return service_display_name(ServiceNameParts{record.kind, record.stored_name(), record.pending_confirmation(),
                                                  record.protocol(), record.ports(),
@@ -122,15 +121,15 @@ std::string service_display_name(const InventoryRecord& record, const ServerReco
                                 server);
 }
 
-std::string service_display_name(const ServiceNameParts& record, const ServerRecord* server)
+std::string service_display_name(const ServiceNameParts& record, const std::optional<ServerRecord>& server)
 {
     const std::string name(record.stored_name);
     if (record.kind != kServiceKind || !record.pending || record.hosts != 1 || !server)
         return name;
     auto protocol = ascii_upper(text::trim(record.protocol));
     std::string label = protocol.empty() ? "Port " + std::string(record.ports) : protocol;
-    if (text::ascii_iequal(name, "imported - " + label) || name == server->ip_address + " - " + label)
-        return server->name + " - " + label;
+    if (text::ascii_iequal(name, "imported - " + label) || name == std::string(server->ip_address()) + " - " + label)
+        return std::string(server->name()) + " - " + label;
     return name;
 }
 

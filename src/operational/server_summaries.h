@@ -4,6 +4,7 @@
 // server's port.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,18 +24,29 @@ enum class ServerNaming {
     WithoutNotes,  // the stored name, else the IP address
 };
 
+// What a page needs of the servers, least first: their names and addresses
+// only (the records page), those with the environment, purpose and tags (the
+// directory's summaries), or whole.
+enum class ServerDetail { Names, Summary, Whole };
+
 // Servers of `list_servers_with_custom_values` with each name replaced by the
 // display name: the stored name, unless it is blank, "imported" or the IP
 // address; then a note column's value, the purpose, or the IP address.
-Result<std::vector<ServerRecord>> list_server_summaries(sqlite3* db, bool archived,
-                                                        ServerNaming naming = ServerNaming::Display);
+Result<ServerList> list_server_summaries(sqlite3* db, bool archived, ServerNaming naming = ServerNaming::Display);
 
-// Both lists of the same kind from one read of the servers.
+// Both lists of the same kind from one read of the servers, with the texts
+// `detail` asks for alone (the others are ""; custom values only whole).
 struct ServerSummaryLists {
-    std::vector<ServerRecord> active;
-    std::vector<ServerRecord> archived;
+    ServerList active;
+    ServerList archived;
 };
-Result<ServerSummaryLists> list_all_server_summaries(sqlite3* db, ServerNaming naming = ServerNaming::Display);
+Result<ServerSummaryLists> list_all_server_summaries(sqlite3* db, ServerNaming naming = ServerNaming::Display,
+                                                     ServerDetail detail = ServerDetail::Whole);
+
+// The list again with each server named as asked and only the texts
+// `detail` keeps (custom values only whole).
+ServerList named_servers(const ServerList& list, const std::vector<std::string>& column_names, ServerNaming naming,
+                         ServerDetail detail = ServerDetail::Whole);
 
 // The display name of one server from its record and the visible column names
 // (aligned with its custom values).
@@ -44,9 +56,9 @@ std::string server_name_without_notes(const ServerRecord& server);
 
 // A pending service with one known hosting server follows that server's
 // display name while its stored name is still the generated one.
-std::string service_display_name(const InventoryRecord& record, const std::vector<ServerRecord>& servers);
-// The same with its hosting server already found (null: none).
-std::string service_display_name(const InventoryRecord& record, const ServerRecord* host);
+std::string service_display_name(const InventoryRecord& record, const ServerList& servers);
+// The same with its hosting server already found.
+std::string service_display_name(const InventoryRecord& record, const std::optional<ServerRecord>& host);
 // What that rule reads of a record.
 struct ServiceNameParts {
     int kind = 0;
@@ -56,6 +68,6 @@ struct ServiceNameParts {
     std::string_view ports;
     std::size_t hosts = 0;
 };
-std::string service_display_name(const ServiceNameParts& record, const ServerRecord* host);
+std::string service_display_name(const ServiceNameParts& record, const std::optional<ServerRecord>& host);
 
 }  // namespace pelvo

@@ -1,27 +1,213 @@
 #pragma once
 
-// One server as it is read: its stored texts, its tags cut apart, and one
-// value per visible custom column.
+// Servers as they are read. A list keeps the texts of all its servers in one
+// pool (shared by the lists of one read) and per server its id, where its
+// texts begin and how many tags it has. A server is handed out as a view for
+// the call at hand; what keeps one longer keeps its list (a row of the
+// server list does) or copies the texts it needs.
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "storage/text_pool.h"
 
 namespace pelvo {
 
-struct ServerRecord {
-    std::int64_t id = 0;
-    std::string name;
-    std::vector<std::string> tags;
-    std::string ip_address;
-    std::string ports;
-    std::string environment;
-    std::string status;
-    std::string purpose;
-    // One per visible custom column of the read, in column order; "" when unset.
-    std::vector<std::string> custom_values;
+// Texts numbered one after another in a pool: a server's tags or its custom values.
+class PooledTexts {
+public:
+    class iterator {
+    public:
+        using iterator_concept = std::forward_iterator_tag;
+        using iterator_category = std::input_iterator_tag;
+        using value_type = std::string_view;
+        using difference_type = std::ptrdiff_t;
+        using reference = std::string_view;
+        iterator() = default;
+        iterator(const TextPool* pool, TextPool::Id id) : m_pool(pool), m_id(id) {}
+        std::string_view operator*() const { return (*m_pool)[m_id]; }
+        iterator& operator++()
+        {
+            ++m_id;
+            return *this;
+        }
+        iterator operator++(int)
+        {
+            iterator before = *this;
+            ++m_id;
+            return before;
+        }
+        bool operator==(const iterator& other) const { return m_id == other.m_id; }
 
-    bool operator==(const ServerRecord&) const = default;
+    private:
+        const TextPool* m_pool = nullptr;
+        TextPool::Id m_id = 0;
+    };
+
+    PooledTexts() = default;
+    PooledTexts(const TextPool* pool, TextPool::Id first, std::uint32_t count) : m_pool(pool), m_first(first), m_count(count)
+    {
+    }
+    [[nodiscard]] std::size_t size() const { return m_count; }
+    [[nodiscard]] bool empty() const { return m_count == 0; }
+    [[nodiscard]] std::string_view operator[](std::size_t i) const { return (*m_pool)[m_first + static_cast<TextPool::Id>(i)]; }
+    [[nodiscard]] iterator begin() const { return {m_pool, m_first}; }
+    [[nodiscard]] iterator end() const { return {m_pool, m_first + m_count}; }
+    [[nodiscard]] std::vector<std::string> strings() const { return {begin(), end()}; }
+    bool operator==(const PooledTexts& other) const;
+
+private:
+    const TextPool* m_pool = nullptr;
+    TextPool::Id m_first = 0;
+    std::uint32_t m_count = 0;
+};
+
+class ServerList;
+
+// What a list keeps of one server besides its texts.
+struct ServerEntry {
+    std::int64_t id = 0;
+    TextPool::Id first = 0;  // the name; the other texts follow it
+    std::uint32_t tags = 0;
+};
+
+// One server of a list.
+class ServerRecord {
+public:
+    ServerRecord(const TextPool& pool, const ServerEntry& entry, std::uint32_t custom)
+        : m_pool(&pool), m_entry(&entry), m_custom(custom)
+    {
+    }
+    [[nodiscard]] std::int64_t id() const { return m_entry->id; }
+    [[nodiscard]] std::string_view name() const { return text(kName); }
+    [[nodiscard]] PooledTexts tags() const;
+    [[nodiscard]] std::string_view ip_address() const { return text(kIpAddress); }
+    [[nodiscard]] std::string_view ports() const { return text(kPorts); }
+    [[nodiscard]] std::string_view environment() const { return text(kEnvironment); }
+    [[nodiscard]] std::string_view status() const { return text(kStatus); }
+    [[nodiscard]] std::string_view purpose() const { return text(kPurpose); }
+    // One per custom column of the read, in column order; "" when unset.
+    [[nodiscard]] PooledTexts custom_values() const;
+    // Whether both are the same server of the same list.
+    [[nodiscard]] bool is(const ServerRecord& other) const { return m_entry == other.m_entry; }
+    // Same id and texts.
+    bool operator==(const ServerRecord& other) const;
+
+private:
+    friend class ServerListBuilder;
+    // The texts of a server in the pool, in this order; tags, then custom values, follow.
+    enum Text : TextPool::Id { kName, kIpAddress, kPorts, kEnvironment, kStatus, kPurpose, kTexts };
+    [[nodiscard]] std::string_view text(Text t) const { return (*m_pool)[m_entry->first + t]; }
+
+    const TextPool* m_pool;
+    const ServerEntry* m_entry;
+    std::uint32_t m_custom;
+};
+
+// The fixed texts of one server, for a builder.
+struct ServerTexts {
+    std::string_view name;
+    std::string_view ip_address;
+    std::string_view ports;
+    std::string_view environment;
+    std::string_view status;
+    std::string_view purpose;
+};
+
+class ServerList {
+public:
+    class iterator {
+    public:
+        using iterator_concept = std::forward_iterator_tag;
+        using iterator_category = std::input_iterator_tag;
+        using value_type = ServerRecord;
+        using difference_type = std::ptrdiff_t;
+        using reference = ServerRecord;
+        iterator() = default;
+        iterator(const ServerList* list, std::size_t index) : m_list(list), m_index(index) {}
+        ServerRecord operator*() const { return (*m_list)[m_index]; }
+        iterator& operator++()
+        {
+            ++m_index;
+            return *this;
+        }
+        iterator operator++(int)
+        {
+            iterator before = *this;
+            ++m_index;
+            return before;
+        }
+        bool operator==(const iterator& other) const { return m_index == other.m_index; }
+
+    private:
+        const ServerList* m_list = nullptr;
+        std::size_t m_index = 0;
+    };
+
+    [[nodiscard]] std::size_t size() const { return m_entries.size(); }
+    [[nodiscard]] bool empty() const { return m_entries.empty(); }
+    [[nodiscard]] ServerRecord operator[](std::size_t i) const { return {*m_pool, m_entries[i], m_custom}; }
+    [[nodiscard]] ServerRecord front() const { return (*this)[0]; }
+    [[nodiscard]] iterator begin() const { return {this, 0}; }
+    [[nodiscard]] iterator end() const { return {this, m_entries.size()}; }
+    // The number of custom values of each server.
+    [[nodiscard]] std::size_t custom_count() const { return m_custom; }
+    // The position of the server with that id, if listed.
+    [[nodiscard]] std::optional<std::size_t> find(std::int64_t id) const;
+    bool operator==(const ServerList& other) const;
+
+private:
+    friend class ServerListBuilder;
+    std::vector<ServerEntry> m_entries;
+    std::uint32_t m_custom = 0;
+    // Lists of one read share it; it is never changed once they are handed out.
+    std::shared_ptr<const TextPool> m_pool = std::make_shared<const TextPool>();
+};
+
+// Fills lists that share one pool. Every server gets `custom_count` custom
+// values: fewer given are filled with "", more are dropped.
+class ServerListBuilder {
+public:
+    explicit ServerListBuilder(std::size_t custom_count = 0, std::size_t lists = 1);
+    template <class Tags, class Custom>
+    void add(std::size_t list, std::int64_t id, const ServerTexts& texts, const Tags& tags, const Custom& custom)
+    {
+        const TextPool::Id first = add_texts(texts);
+        std::uint32_t tag_count = 0;
+        for (const auto& t : tags) {
+            m_pool->add(std::string_view(t));
+            ++tag_count;
+        }
+        std::size_t c = 0;
+        for (const auto& v : custom) {
+            if (c == m_custom)
+                break;
+            m_pool->add(std::string_view(v));
+            ++c;
+        }
+        for (; c < m_custom; ++c)
+            m_pool->add({});
+        m_lists[list].m_entries.push_back({id, first, tag_count});
+    }
+    // A copy of a record of another list (its custom values as many as fit).
+    void add(std::size_t list, const ServerRecord& r);
+    void reserve(std::size_t servers, std::size_t bytes);
+    // The lists, once every server is in.
+    [[nodiscard]] std::vector<ServerList> take();
+    [[nodiscard]] ServerList take_one() { return std::move(take().front()); }
+
+private:
+    TextPool::Id add_texts(const ServerTexts& texts);
+
+    std::uint32_t m_custom = 0;
+    std::shared_ptr<TextPool> m_pool = std::make_shared<TextPool>();
+    std::vector<ServerList> m_lists;
 };
 
 }  // namespace pelvo

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <unordered_map>
 
 #include "storage/custom_columns.h"
 #include "storage/row_reader.h"
@@ -12,7 +11,19 @@
 
 namespace pelvo {
 
-Result<ServerListRead> read_server_list(sqlite3* db)
+namespace {
+
+// Custom values as they come, kept until their servers are read so that
+// each server's texts go into the pool together.
+struct StagedValue {
+    std::int64_t server = 0;
+    std::uint32_t column = 0;
+    TextPool::Id text = 0;
+};
+
+}  // namespace
+
+Result<ServerListRead> read_server_list(sqlite3* db, const std::function<bool(std::string_view)>& keep_column)
 {
     ServerListRead read;
     std::vector<std::int64_t> column_ids;
@@ -25,6 +36,8 @@ Result<ServerListRead> read_server_list(sqlite3* db)
             std::string name;
             if (auto r = db::read_row(row, id, name); !r)
                 return r;
+            if (keep_column && !keep_column(name))
+                return {};
             column_ids.push_back(id);
             read.column_names.push_back(std::move(name));
             return {};
@@ -33,62 +46,75 @@ Result<ServerListRead> read_server_list(sqlite3* db)
             return fail(walked.error());
     }
 
-    {
-        auto st = db::Statement::prepare(db, kServerListServersSql);
+    TextPool staged_texts;
+    std::vector<StagedValue> staged;
+    if (!column_ids.empty()) {
+        // Column ids are few: a sorted table of (id, position) finds them.
+        std::vector<std::pair<std::int64_t, std::uint32_t>> columns;
+        columns.reserve(column_ids.size());
+        for (std::size_t i = 0; i < column_ids.size(); ++i)
+            columns.emplace_back(column_ids[i], static_cast<std::uint32_t>(i));
+        std::sort(columns.begin(), columns.end());
+
+        auto st = db::Statement::prepare(db, kServerListValuesSql);
         if (!st)
             return fail(st.error());
         auto walked = db::for_each_row(*st, [&](db::Statement& row) -> Status {
-            ServerRecord s;
-            std::string_view tags;
-            bool hidden = false;
-            if (auto r = db::read_row(row, s.id, s.name, tags, s.ip_address, s.ports, s.environment, s.status,
-                                      s.purpose, hidden);
-                !r)
+            std::int64_t server_id = 0, column_id = 0;
+            std::string_view value;
+            if (auto r = db::read_row(row, server_id, column_id); !r)
                 return r;
-            s.tags = split_stored_tags(tags);
-            s.custom_values.resize(column_ids.size());
-            (hidden ? read.hidden : read.active).push_back(std::move(s));
+            const auto column =
+                std::lower_bound(columns.begin(), columns.end(), std::pair{column_id, std::uint32_t{0}});
+            if (column == columns.end() || column->first != column_id)
+                return {};  // a hidden column, or one not asked for
+            if (auto r = db::read_column(row, 2, value); !r)
+                return r;
+            staged.push_back({server_id, column->second, staged_texts.add(value)});
             return {};
         });
         if (!walked)
             return fail(walked.error());
+        // Stored in server order as a rule: sorting is then one pass.
+        const auto by_server = [](const StagedValue& a, const StagedValue& b) { return a.server < b.server; };
+        if (!std::is_sorted(staged.begin(), staged.end(), by_server))
+            std::stable_sort(staged.begin(), staged.end(), by_server);
     }
-    if (column_ids.empty())
-        return read;
 
-    // Where each server landed, for its custom values.
-    std::unordered_map<std::int64_t, ServerRecord*> by_id;
-    for (auto* list : {&read.active, &read.hidden})
-        for (ServerRecord& s : *list)
-            by_id.emplace(s.id, &s);
-    // Column ids are few: a sorted table of (id, position) finds them.
-    std::vector<std::pair<std::int64_t, std::size_t>> columns;
-    columns.reserve(column_ids.size());
-    for (std::size_t i = 0; i < column_ids.size(); ++i)
-        columns.emplace_back(column_ids[i], i);
-    std::sort(columns.begin(), columns.end());
-
-    auto st = db::Statement::prepare(db, kServerListValuesSql);
+    ServerListBuilder lists(column_ids.size(), 2);
+    lists.reserve(0, staged_texts.byte_size());
+    std::vector<std::string_view> tags;
+    std::vector<std::string_view> custom(column_ids.size());
+    auto st = db::Statement::prepare(db, kServerListServersSql);
     if (!st)
         return fail(st.error());
     auto walked = db::for_each_row(*st, [&](db::Statement& row) -> Status {
-        std::int64_t server_id = 0, column_id = 0;
-        if (auto r = db::read_row(row, server_id, column_id); !r)
+        std::int64_t id = 0;
+        ServerTexts t;
+        std::string_view stored_tags;
+        bool hidden = false;
+        if (auto r = db::read_row(row, id, t.name, stored_tags, t.ip_address, t.ports, t.environment, t.status,
+                                  t.purpose, hidden);
+            !r)
             return r;
-        const auto column = std::lower_bound(columns.begin(), columns.end(), std::pair{column_id, std::size_t{0}});
-        if (column == columns.end() || column->first != column_id)
-            return {};  // a hidden column
-        const auto server = by_id.find(server_id);
-        if (server == by_id.end())
-            return {};
-        return db::read_column(row, 2, server->second->custom_values[column->second]);
+        assign_stored_tags(stored_tags, tags);
+        std::fill(custom.begin(), custom.end(), std::string_view());
+        auto v = std::lower_bound(staged.begin(), staged.end(), id,
+                                  [](const StagedValue& s, std::int64_t server) { return s.server < server; });
+        for (; v != staged.end() && v->server == id; ++v)
+            custom[v->column] = staged_texts[v->text];
+        lists.add(hidden ? 1 : 0, id, t, tags, custom);
+        return {};
     });
     if (!walked)
         return fail(walked.error());
+    auto taken = lists.take();
+    read.active = std::move(taken[0]);
+    read.hidden = std::move(taken[1]);
     return read;
 }
 
-Result<std::vector<ServerRecord>> list_servers_with_custom_values(sqlite3* db, bool hidden)
+Result<ServerList> list_servers_with_custom_values(sqlite3* db, bool hidden)
 {
     auto read = read_server_list(db);
     if (!read)

@@ -4,7 +4,9 @@
 // saving one from the editor in a single transaction.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -20,16 +22,18 @@ namespace pelvo {
 inline constexpr const char* kServerGoneText = "Server is hidden or no longer exists";
 
 // Active servers (hidden = false) or hidden ones, in position, id order.
-Result<std::vector<ServerRecord>> list_servers_with_custom_values(sqlite3* db, bool hidden);
+Result<ServerList> list_servers_with_custom_values(sqlite3* db, bool hidden);
 
 // Everything the server list shows, read once: the visible custom columns
 // and both lists (each in position, id order) with their custom values.
 struct ServerListRead {
     std::vector<std::string> column_names;
-    std::vector<ServerRecord> active;
-    std::vector<ServerRecord> hidden;
+    ServerList active;
+    ServerList hidden;
 };
-Result<ServerListRead> read_server_list(sqlite3* db);
+// With `keep_column`, only the visible columns it keeps (by name) are read.
+Result<ServerListRead> read_server_list(sqlite3* db,
+                                        const std::function<bool(std::string_view)>& keep_column = {});
 
 // The statements `read_server_list` runs, in order; each row's columns are
 // read as the storage reads them.

@@ -61,6 +61,12 @@ void assign_stored_tags(std::string_view text, std::vector<std::string>& tags)
     tags.resize(n);
 }
 
+void assign_stored_tags(std::string_view text, std::vector<std::string_view>& tags)
+{
+    tags.clear();
+    for_each_stored_tag(text, [&](std::string_view t) { tags.push_back(t); });
+}
+
 void LabelCatalog::add(std::string_view label)
 {
     auto [at, added] = m_groupOf.try_emplace(text::unicode_lower(label), m_groups.size());

@@ -17,6 +17,8 @@ std::vector<std::string> split_at_ascii_commas(std::string_view text);
 std::vector<std::string> split_stored_tags(std::string_view text);
 // The same into `tags`, whose strings are reused.
 void assign_stored_tags(std::string_view text, std::vector<std::string>& tags);
+// The same as views into `text`.
+void assign_stored_tags(std::string_view text, std::vector<std::string_view>& tags);
 
 // Tags (strings or views) joined with ", ".
 template <class Tags>

@@ -122,11 +122,11 @@ ResponsibilityInfo demo_context()
 
 }  // namespace
 
-Result<std::int64_t> find_demo_server_id(const std::vector<ServerRecord>& servers, std::string_view name)
+Result<std::int64_t> find_demo_server_id(const ServerList& servers, std::string_view name)
 {
-    for (const auto& s : servers)
-        if (s.name == name)
-            return s.id;
+    for (const ServerRecord s : servers)
+        if (s.name() == name)
+            return s.id();
     return fail(AppError::refused(kDemoHostMissingText));
 }
 
@@ -297,8 +297,8 @@ Status seed_demo_workspace(sqlite3* db, const CalendarClock& clock)
         return fail(tx.error());
     if (auto r = save_asset_context(db, "business", *business, context); !r)
         return r;
-    for (const auto& s : *servers)
-        if (auto r = save_asset_context(db, "server", s.id, context); !r)
+    for (const ServerRecord s : *servers)
+        if (auto r = save_asset_context(db, "server", s.id(), context); !r)
             return r;
     for (auto id : {*root_id, subdomains[0], subdomains[1]})
         if (auto r = save_asset_context(db, "domain", id, context); !r)
@@ -311,7 +311,7 @@ Status seed_demo_workspace(sqlite3* db, const CalendarClock& clock)
         if (auto r = db::execute(db,
                                  "UPDATE asset_context SET verified_at=NULL,verified_by='' "
                                  "WHERE resource_type='server' AND resource_id=?1",
-                                 servers->front().id);
+                                 servers->front().id());
             !r)
             return r;
     return tx->commit();

@@ -29,7 +29,7 @@ Status seed_demo_base_data(sqlite3* db);
 Status seed_demo_workspace(sqlite3* db, const CalendarClock& clock);
 
 // The id of the server named exactly `name`.
-Result<std::int64_t> find_demo_server_id(const std::vector<ServerRecord>& servers, std::string_view name);
+Result<std::int64_t> find_demo_server_id(const ServerList& servers, std::string_view name);
 
 // Today (by `clock`) plus 12 days, YYYY-MM-DD.
 Result<std::string> demo_expiry_date(sqlite3* db, const CalendarClock& clock);

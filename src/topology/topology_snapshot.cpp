@@ -122,15 +122,15 @@ Result<std::vector<TopologyEntry>> list_topology_entries(sqlite3* db)
         return fail(walked.error());
 
     std::unordered_map<std::int64_t, std::uint64_t> server_position;
-    std::unordered_map<std::int64_t, const ServerRecord*> server_by_id;
+    std::unordered_map<std::int64_t, ServerRecord> server_by_id;
     server_position.reserve(servers->size());
     server_by_id.reserve(servers->size() + archived->size());
     for (std::size_t i = 0; i < servers->size(); ++i) {
-        server_position.emplace((*servers)[i].id, i);
-        server_by_id.emplace((*servers)[i].id, &(*servers)[i]);
+        server_position.emplace((*servers)[i].id(), i);
+        server_by_id.emplace((*servers)[i].id(), (*servers)[i]);
     }
-    for (const auto& s : *archived)
-        server_by_id.emplace(s.id, &s);
+    for (const ServerRecord s : *archived)
+        server_by_id.emplace(s.id(), s);
 
     std::vector<Keyed> keyed;
     keyed.reserve(businesses->size() + servers->size());
@@ -138,8 +138,8 @@ Result<std::vector<TopologyEntry>> list_topology_entries(sqlite3* db)
         keyed.push_back({0, 0, {std::string(kBusinessType), std::move(b.name), std::move(b.tags), b.id}});
     businesses->clear();
     businesses->shrink_to_fit();
-    for (const auto& s : *servers)
-        keyed.push_back({2, 0, {std::string(kServerType), s.name, s.ip_address, s.id}});
+    for (const ServerRecord s : *servers)
+        keyed.push_back({2, 0, {std::string(kServerType), std::string(s.name()), std::string(s.ip_address()), s.id()}});
 
     // One document parsed at a time: the map keeps only its entries, never
     // the whole inventory. Newest first, as the inventory lists them.
@@ -173,7 +173,7 @@ Result<std::vector<TopologyEntry>> list_topology_entries(sqlite3* db)
         }
         if (r.kind != kServiceKind)
             return {};
-        const ServerRecord* host = nullptr;
+        std::optional<ServerRecord> host;
         if (hosts.size() == 1)
             if (auto it = server_by_id.find(hosts.front()); it != server_by_id.end())
                 host = it->second;

@@ -132,9 +132,9 @@ Result<AssetDetails> build_asset_details(sqlite3* db, std::string_view key, std:
     f.push_back({"Environment", or_placeholder(s.environment()), false});
     if (is_service && record) {
         const auto hosts = record->hosting_server_ids();
-        for (const auto& server : sources->servers)
-            if (std::find(hosts.begin(), hosts.end(), server.id) != hosts.end())
-                f.push_back({"Host IP - " + server.name, server.ip_address, true});
+        for (const ServerRecord server : sources->servers)
+            if (std::find(hosts.begin(), hosts.end(), server.id()) != hosts.end())
+                f.push_back({"Host IP - " + std::string(server.name()), std::string(server.ip_address()), true});
         if (record->pending_confirmation())
             f.push_back({"Service confirmation", "Review this proposed service in Edit record before connecting.", false});
         else if (d.actions.empty())

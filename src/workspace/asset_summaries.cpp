@@ -144,7 +144,7 @@ std::optional<std::int64_t> parse_decimal_int64(std::string_view text)
 }
 
 std::string service_protocol_line(const InventoryRecord& record,
-                                  const std::unordered_map<std::int64_t, const ServerRecord*>& servers)
+                                  const std::unordered_map<std::int64_t, ServerRecord>& servers)
 {
     std::string line = std::string(record.protocol()) + " " + std::string(record.ports());
     bool first = true;
@@ -153,7 +153,7 @@ std::string service_protocol_line(const InventoryRecord& record,
         if (it == servers.end())
             continue;
         line += first ? " · " : ", ";
-        line += it->second->name;
+        line += it->second.name();
         first = false;
     }
     return line;
@@ -186,26 +186,25 @@ AssetSummaryList build_asset_summaries(const AssetSources& sources)
     return build_asset_summaries(sources.servers, sources.inventory, sources.businesses, sources.contexts);
 }
 
-AssetSummaryList build_asset_summaries(const std::vector<ServerRecord>& servers,
-                                       const InventoryRecords& inventory,
+AssetSummaryList build_asset_summaries(const ServerList& servers, const InventoryRecords& inventory,
                                        const std::vector<BusinessRecord>& businesses,
                                        const AssetContextMap& contexts)
 {
     AssetSummaryList::Builder out;
     out.reserve(servers.size() + inventory.size() + businesses.size());
-    std::unordered_map<std::int64_t, const ServerRecord*> by_id;
+    std::unordered_map<std::int64_t, ServerRecord> by_id;
     by_id.reserve(servers.size());
     std::string made;  // a text the record does not hold as such
-    for (const auto& server : servers) {
-        by_id.emplace(server.id, &server);
-        made = join_tags(server.tags);
-        AssetSummaryTexts t{.name = server.name,
-                            .address = server.ip_address,
-                            .purpose = server.purpose,
+    for (const ServerRecord server : servers) {
+        by_id.emplace(server.id(), server);
+        made = join_tags(server.tags());
+        AssetSummaryTexts t{.name = server.name(),
+                            .address = server.ip_address(),
+                            .purpose = server.purpose(),
                             .tags = made,
-                            .environment = server.environment};
-        apply_context(t, AssetKind::Server, server.id, contexts);
-        out.add(AssetKind::Server, server.id, t);
+                            .environment = server.environment()};
+        apply_context(t, AssetKind::Server, server.id(), contexts);
+        out.add(AssetKind::Server, server.id(), t);
     }
     for (const InventoryRecord record : inventory) {
         if (record.hidden)

@@ -125,7 +125,7 @@ private:
 // Everything the summaries are made of, loaded once so that callers needing
 // more than the summaries (gaps, details, actions) read nothing twice.
 struct AssetSources {
-    std::vector<ServerRecord> servers;  // active, named as asked
+    ServerList servers;  // active, named as asked
     InventoryRecords inventory;  // every record, newest first
     std::vector<BusinessRecord> businesses;  // active
     AssetContextMap contexts;
@@ -137,8 +137,7 @@ Result<AssetSources> load_asset_sources(sqlite3* db, std::string_view utc_now,
 // Servers, then visible services and domains, then businesses.
 AssetSummaryList build_asset_summaries(const AssetSources& sources);
 // The same from parts kept elsewhere (the shared inventory read).
-AssetSummaryList build_asset_summaries(const std::vector<ServerRecord>& servers,
-                                       const InventoryRecords& inventory,
+AssetSummaryList build_asset_summaries(const ServerList& servers, const InventoryRecords& inventory,
                                        const std::vector<BusinessRecord>& businesses,
                                        const AssetContextMap& contexts);
 Result<AssetSummaryList> list_asset_summaries(sqlite3* db, std::string_view utc_now);
@@ -158,6 +157,6 @@ std::unordered_map<std::string, std::size_t> index_summaries_by_key(const AssetS
 // "SSH 22 · app-1, app-2": protocol, blank, ports, then the active hosting
 // servers' display names.
 std::string service_protocol_line(const InventoryRecord& record,
-                                  const std::unordered_map<std::int64_t, const ServerRecord*>& servers);
+                                  const std::unordered_map<std::int64_t, ServerRecord>& servers);
 
 }  // namespace pelvo

@@ -16,7 +16,7 @@ struct Target {
     std::string address;
 };
 
-std::vector<AssetConnectionAction> actions_of(const InventoryRecord& record, const std::vector<ServerRecord>& servers)
+std::vector<AssetConnectionAction> actions_of(const InventoryRecord& record, const ServerList& servers)
 {
     if (record.pending_confirmation())
         return {};
@@ -24,9 +24,9 @@ std::vector<AssetConnectionAction> actions_of(const InventoryRecord& record, con
     if (std::string address = text::trim(record.address()); !address.empty()) {
         targets.push_back({"Recorded address", std::move(address)});
     } else {
-        for (const auto& server : servers)
-            if (std::ranges::find(record.hosting_server_ids(), server.id) != record.hosting_server_ids().end())
-                targets.push_back({server.name, server.ip_address});
+        for (const ServerRecord server : servers)
+            if (std::ranges::find(record.hosting_server_ids(), server.id()) != record.hosting_server_ids().end())
+                targets.push_back({std::string(server.name()), std::string(server.ip_address())});
     }
     const bool labelled = targets.size() >= 2;
     const Details details = record.to_details();
@@ -83,7 +83,7 @@ Result<std::vector<AssetConnectionAction>> list_connection_actions(sqlite3* db, 
     const auto record = visible_record(*inventory, *id);
     if (!record || record->kind != kServiceKind || record->pending_confirmation())
         return std::vector<AssetConnectionAction>{};
-    std::vector<ServerRecord> servers;
+    ServerList servers;
     if (text::trim(record->address()).empty()) {
         auto active = list_server_summaries(db, false);
         if (!active)

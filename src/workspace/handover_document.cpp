@@ -67,6 +67,7 @@ struct HandoverData {
     const HandoverSources& sources;
     HandoverHistory& history;
     ById<InventoryRecord> inventory;  // by kind as the type code of its summary
+    std::vector<ServerRecord> server_views;  // what `servers` points at
     ById<ServerRecord> servers;
     std::string scratch;  // joined names before escaping
 };
@@ -111,7 +112,7 @@ void server_names_field(std::string& out, std::string_view label, std::span<cons
             continue;
         if (!first)
             joined += ", ";
-        joined += server->name;
+        joined += server->name();
         first = false;
     }
     field(out, label, joined);
@@ -123,9 +124,9 @@ void type_block(std::string& out, const AssetSummary& s, int type_code, Handover
         const ServerRecord* server = data.servers.find(kServerCode, s.resource_id());
         if (!server)
             return;
-        field(out, "Status", server->status);
+        field(out, "Status", server->status());
         if (data.options.include_notes)
-            field(out, "Server purpose", server->purpose);
+            field(out, "Server purpose", server->purpose());
         else
             plain_field(out, "Server purpose", kOmittedFromExportText);
         return;
@@ -306,14 +307,15 @@ Status write_handover_markdown(sqlite3* db, const HandoverOptions& options, std:
         summaries = std::move(*scoped);
     }
 
-    HandoverData data{options, *sources, *history, {}, {}, {}};
+    HandoverData data{options, *sources, *history, {}, {}, {}, {}};
     // The index points into views of the records.
     const std::vector<InventoryRecord> records(sources->inventory.begin(), sources->inventory.end());
     for (const InventoryRecord& record : records)
         data.inventory.add(handover_type_code(record.kind == kServiceKind ? "service" : "domain"), record.id, &record);
     data.inventory.seal();
-    for (const ServerRecord& server : sources->servers.active)
-        data.servers.add(kServerCode, server.id, &server);
+    data.server_views.assign(sources->servers.active.begin(), sources->servers.active.end());
+    for (const ServerRecord& server : data.server_views)
+        data.servers.add(kServerCode, server.id(), &server);
     data.servers.seal();
     ById<AssetSummary> by_key;
     for (const AssetSummary& s : summaries)

@@ -1,6 +1,7 @@
 #include "workspace/handover_sources.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -23,42 +24,43 @@ constexpr const char* kHostsSql = "SELECT inventory_id,server_id FROM operationa
 // asset's newest rows through the lookup index.
 constexpr const char* kHistoryRowsSql = "SELECT resource_type,resource_id,occurred_at,summary,action FROM resource_history";
 
-std::string name_as(const ServerRecord& server, const std::vector<std::string>& column_names, ServerNaming naming)
-{
-    return naming == ServerNaming::Display ? server_display_name(server, column_names)
-                                           : server_name_without_notes(server);
-}
-
 // A pending service with one known hosting server (active first, then
-// archived) is named after that server, named as the document names servers.
+// archived) is named after that server, named as the document names servers
+// (as `active` already is).
 class PendingNames {
 public:
-    PendingNames(const ServerListRead& servers, ServerNaming naming) : m_servers(servers), m_naming(naming) {}
+    PendingNames(const ServerList& active, const ServerListRead& servers, ServerNaming naming)
+        : m_active(active), m_servers(servers), m_naming(naming)
+    {
+    }
 
     std::string shown(std::int64_t kind, const Details& d, std::span<const std::int64_t> hosts)
     {
         if (kind != kServiceKind || !d.pending_confirmation || hosts.size() != 1)
             return d.name;
-        if (m_byId.empty())
-            for (const auto* list : {&m_servers.active, &m_servers.hidden})
-                for (const ServerRecord& s : *list)
-                    m_byId.emplace(s.id, &s);
+        if (!m_hidden) {
+            m_hidden = named_servers(m_servers.hidden, m_servers.column_names, m_naming);
+            for (const ServerList* list : {&m_active, static_cast<const ServerList*>(&*m_hidden)})
+                for (const ServerRecord s : *list)
+                    m_byId.emplace(s.id(), s);
+        }
         auto host = m_byId.find(hosts.front());
         if (host == m_byId.end())
             return d.name;
-        ServerRecord named = *host->second;
-        named.name = name_as(named, m_servers.column_names, m_naming);
         return service_display_name(
-            ServiceNameParts{kServiceKind, d.name, true, d.protocol, d.ports, hosts.size()}, &named);
+            ServiceNameParts{kServiceKind, d.name, true, d.protocol, d.ports, hosts.size()}, host->second);
     }
 
 private:
+    const ServerList& m_active;
     const ServerListRead& m_servers;
     ServerNaming m_naming;
-    std::unordered_map<std::int64_t, const ServerRecord*> m_byId;
+    std::optional<ServerList> m_hidden;
+    std::unordered_map<std::int64_t, ServerRecord> m_byId;
 };
 
-Result<InventoryRecords> read_inventory(sqlite3* db, const ServerListRead& servers, ServerNaming naming)
+Result<InventoryRecords> read_inventory(sqlite3* db, const ServerList& active, const ServerListRead& servers,
+                                        ServerNaming naming)
 {
     auto hosts = db::Statement::prepare(db, kHostsSql);
     if (!hosts)
@@ -86,7 +88,7 @@ Result<InventoryRecords> read_inventory(sqlite3* db, const ServerListRead& serve
     records.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(count->value_or(0), 0, kMaxInventoryRecords)));
     std::int64_t rows = 0;
     std::vector<std::int64_t> host_ids;
-    PendingNames names(servers, naming);
+    PendingNames names(active, servers, naming);
     walked = db::for_each_row(*st, [&](const db::Statement& row) -> Status {
         if (++rows > kMaxInventoryRecords)
             return fail(AppError::refused("Inventory exceeds the 5000-record limit"));
@@ -209,13 +211,12 @@ Result<HandoverSources> load_handover_sources(sqlite3* db, std::string_view utc_
     if (!servers)
         return fail(servers.error());
     sources.servers = std::move(*servers);
-    // Services take their server's name before the servers are renamed.
-    auto inventory = read_inventory(db, sources.servers, naming);
+    ServerList active = named_servers(sources.servers.active, sources.servers.column_names, naming);
+    auto inventory = read_inventory(db, active, sources.servers, naming);
     if (!inventory)
         return fail(inventory.error());
     sources.inventory = std::move(*inventory);
-    for (ServerRecord& s : sources.servers.active)
-        s.name = name_as(s, sources.servers.column_names, naming);
+    sources.servers.active = std::move(active);
 
     auto contexts = list_asset_contexts(db, utc_now);
     if (!contexts)

@@ -102,7 +102,7 @@ protected:
     {
         QStringList names;
         for (const auto& r : w().servers()->serverRows().rows())
-            names.append(QString::fromStdString(std::string(r.record->name)));
+            names.append(QString::fromStdString(std::string(r.record().name())));
         return names;
     }
 

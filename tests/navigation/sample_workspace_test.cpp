@@ -62,7 +62,7 @@ protected:
     {
         QStringList names;
         for (const auto& r : window().servers()->serverRows().rows())
-            names.append(QString::fromStdString(std::string(r.record->name)));
+            names.append(QString::fromStdString(std::string(r.record().name())));
         return names;
     }
 
@@ -116,7 +116,7 @@ TEST_F(SampleWorkspace, OpenResetReturnShowsSampleDataAndLeavesTheFileAsItWas)
     EXPECT_FALSE(window().preferences()->priorityOptions().contains("P9 real"));
 
     // Work in the sample, then reset it.
-    window().servers()->saveServer(static_cast<int>(window().servers()->serverRows().rows().front().record->id), "renamed", "203.0.113.10",
+    window().servers()->saveServer(static_cast<int>(window().servers()->serverRows().rows().front().record().id()), "renamed", "203.0.113.10",
                                    "22", "Production", "Active", "", "");
     ASSERT_FALSE(window().status()->statusIsError()) << status_text(window());
     window().navigation()->resetDemoWorkspace();

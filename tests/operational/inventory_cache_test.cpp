@@ -257,8 +257,8 @@ TEST_F(InventoryCacheTest, ServersStayNamesOnlyUntilAPageAsksForThemWhole)
         EXPECT_EQ(m_partsRead[1], 1);
         std::vector<std::string> shown;
         for (const auto& s : reads->data.active_servers)
-            shown.push_back(std::string(s.name) + " (" + std::string(s.ip_address) + ") " +
-                            std::string(s.ports) + "|" + std::string(s.purpose));
+            shown.push_back(std::string(s.name()) + " (" + std::string(s.ip_address()) + ") " +
+                            std::string(s.ports()) + "|" + std::string(s.purpose()));
         std::ranges::sort(shown);
         EXPECT_EQ(shown, c.whole ? (std::vector<std::string>{"billing (10.0.0.2) 22|billing",
                                                              "web-01 (10.0.0.1) 22,443|web-01"})
@@ -307,14 +307,54 @@ TEST_F(InventoryCacheTest, ServersKeepWhatTheSummariesShowBetweenNamesAndWhole)
         }
         EXPECT_EQ(m_partsRead[0], c.server_reads);
         ASSERT_EQ(reads->data.active_servers.size(), 1U);
-        const ServerRecord& s = reads->data.active_servers.front();
+        const ServerRecord s = reads->data.active_servers.front();
         std::string tags;
-        for (std::string_view t : s.tags)
+        for (std::string_view t : s.tags())
             tags += (tags.empty() ? "" : ",") + std::string(t);
-        EXPECT_EQ(std::string(s.name) + " (" + std::string(s.ip_address) + ") " + std::string(s.ports) + "|" +
-                      std::string(s.environment) + "|" + std::string(s.purpose) + "|" + tags + "|" +
-                      std::string(s.status),
+        EXPECT_EQ(std::string(s.name()) + " (" + std::string(s.ip_address()) + ") " + std::string(s.ports()) + "|" +
+                      std::string(s.environment()) + "|" + std::string(s.purpose()) + "|" + tags + "|" +
+                      std::string(s.status()),
                   c.shown);
+    }
+}
+
+// Short of whole servers the custom values are read only for the display
+// name: those of note columns, and none when no column is one.
+TEST_F(InventoryCacheTest, ServersShortOfWholeReadOnlyTheCustomValuesTheirNamesNeed)
+{
+    run("INSERT INTO server_records(id, name, purpose, ip_address, ports, position) VALUES "
+        "(1, 'imported', 'imported', '10.0.0.5', '22', 0)");
+    struct Case {
+        const char* name;
+        const char* column;
+        ServerDetail ask;
+        bool values_read;
+        std::string shown;  // name | custom values
+    };
+    const Case cases[] = {
+        {"names, no note column", "Rack", ServerDetail::Names, false, "10.0.0.5|"},
+        {"summary, no note column", "Rack", ServerDetail::Summary, false, "10.0.0.5|"},
+        {"names, a note column", "Notes", ServerDetail::Names, true, "mail relay|"},
+        {"summary, a note column", "Notes", ServerDetail::Summary, true, "mail relay|"},
+        {"whole", "Rack", ServerDetail::Whole, true, "10.0.0.5|mail relay"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(std::string("DELETE FROM server_custom_columns; INSERT INTO server_custom_columns(id, name, position) "
+                        "VALUES (1, '") +
+            c.column + "', 0); INSERT OR REPLACE INTO server_custom_values VALUES (1, 1, 'mail relay');");
+        InventoryCache cache;
+        cache.set_clock([] { return std::string(kNow); });
+        m_trace->clear();
+        auto r = cache.refresh(db(), {.servers = c.ask});
+        ASSERT_TRUE(r.has_value()) << r.error().debug();
+        EXPECT_EQ(m_trace->reads_of("server_custom_values") > 0, c.values_read);
+        ASSERT_EQ((*r)->data.active_servers.size(), 1U);
+        const ServerRecord s = (*r)->data.active_servers.front();
+        std::string custom;
+        for (std::string_view v : s.custom_values())
+            custom += v;
+        EXPECT_EQ(std::string(s.name()) + "|" + custom, c.shown);
     }
 }
 

@@ -267,7 +267,7 @@ TEST_F(InventoryRowsStore, AFailedReadGivesItsKeptDocumentsBack)
     add_record(0, "api", false, "api notes");
     add_record(1, "shop.example", false, "shop notes");
     auto active = list_server_summaries(db(), false).value();
-    std::vector<ServerRecord> archived;
+    ServerList archived;
     const InventoryRecords none;
     InventoryTexts texts;
     auto first = read_inventory_records(db(), active, archived, none, texts);

@@ -13,6 +13,7 @@
 #include "operational/asset_context_list.h"
 #include "operational/inventory_records.h"
 #include "operational/server_summaries.h"
+#include "support/server_lists.h"
 #include "kept_record.h"
 #include "store_fixture.h"
 
@@ -252,11 +253,8 @@ TEST(KeptRecord, ShownUnderAnotherNameKeepsTheStoredName)
     InventoryRecords r = std::move(made).finish();
     const InventoryRecords before = r;
 
-    ServerRecord server;
-    server.id = 7;
-    server.ip_address = "10.0.0.1";
-    server.name = "web-01";
-    rename_inventory_records(r, {server}, {});
+    test::PlainServer server{.id = 7, .name = "web-01", .ip_address = "10.0.0.1"};
+    rename_inventory_records(r, test::server_list({server}), {});
     EXPECT_EQ(r[0].name(), "web-01 - HTTPS");
     EXPECT_EQ(r[0].stored_name(), "10.0.0.1 - HTTPS");
     EXPECT_EQ(r[0].notes(), "notes");
@@ -264,7 +262,7 @@ TEST(KeptRecord, ShownUnderAnotherNameKeepsTheStoredName)
     EXPECT_EQ(before[0].name(), "10.0.0.1 - HTTPS");
     const InventoryRecords web = r;
     server.name = "gateway";
-    rename_inventory_records(r, {}, {server});
+    rename_inventory_records(r, {}, test::server_list({server}));
     EXPECT_EQ(r[0].name(), "gateway - HTTPS");
     EXPECT_EQ(r[0].stored_name(), "10.0.0.1 - HTTPS");
     EXPECT_EQ(web[0].name(), "web-01 - HTTPS");

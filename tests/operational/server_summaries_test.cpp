@@ -4,6 +4,7 @@
 
 #include "store_fixture.h"
 #include "operational/server_summaries.h"
+#include "support/server_lists.h"
 
 using namespace pelvo;
 using namespace pelvo::optest;
@@ -13,7 +14,7 @@ TEST(ServerDisplayName, FallbackOrder)
     const std::vector<std::string> columns{"Rack", " Notes ", "备注"};
     struct Case {
         const char* name;
-        ServerRecord server;
+        test::PlainServer server;
         std::string shown;
     };
     const Case cases[] = {
@@ -35,7 +36,8 @@ TEST(ServerDisplayName, FallbackOrder)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(server_display_name(c.server, columns), c.shown);
+        const ServerList list = test::server_list({c.server});
+        EXPECT_EQ(server_display_name(list.front(), columns), c.shown);
     }
 }
 
@@ -53,10 +55,10 @@ TEST_F(ServerSummaries, ListsDisplayNamesByVisibility)
     auto archived = list_server_summaries(db(), true);
     ASSERT_TRUE(active && archived);
     ASSERT_EQ(active->size(), 2u);
-    EXPECT_EQ((*active)[0].name, "mail relay");
-    EXPECT_EQ((*active)[1].name, "db");
+    EXPECT_EQ((*active)[0].name(), "mail relay");
+    EXPECT_EQ((*active)[1].name(), "db");
     ASSERT_EQ(archived->size(), 1u);
-    EXPECT_EQ((*archived)[0].name, "old box");
+    EXPECT_EQ((*archived)[0].name(), "old box");
     EXPECT_EQ(one("SELECT name FROM server_records WHERE id = 1"), "imported");
 
     // Both lists from one read are the two lists read apart, under either naming.

@@ -43,7 +43,7 @@ protected:
     {
         for (const auto& r : window->servers()->serverRows().rows())
             if (r.id == id)
-                return std::string(r.record->ports);
+                return std::string(r.record().ports());
         return "?";
     }
 

@@ -8,6 +8,7 @@
 #include "call_log.h"
 #include "test_window.h"
 #include "storage/tags.h"
+#include "support/server_lists.h"
 
 // A window interface whose handlers only log the calls the list pages make
 // ("sort-servers 7"), so QML tests can check what a click asked for.
@@ -58,7 +59,7 @@ public:
             const QVariantMap m = v.toMap();
             auto text = [&m](const char* key) { return m.value(key).toString().toStdString(); };
             const int id = m.value("id").toInt();
-            pelvo::ServerRecord r{.id = id,
+            pelvo::test::PlainServer r{.id = id,
                                   .name = text("name"),
                                   .tags = pelvo::split_stored_tags(text("tags")),
                                   .ip_address = text("ipAddress"),
@@ -68,7 +69,7 @@ public:
                                   .purpose = text("purpose")};
             for (const QString& v : m.value("customValues").toStringList())
                 r.custom_values.push_back(v.toStdString());
-            list.append({id, std::make_shared<const pelvo::ServerRecord>(std::move(r))});
+            list.append({id, pelvo::test::shared_server_list({std::move(r)}), 0});
         }
         if (byId)
             servers()->serverRows().syncRows(list);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "main/servers/server_list_logic.h"
+#include "support/server_lists.h"
 #include "main/window/app_window.h"
 
 using namespace pelvo;
@@ -16,14 +17,15 @@ namespace {
 
 ServerRow row(int id, const char* name, std::vector<std::string> tags)
 {
-    return {id, std::make_shared<const ServerRecord>(ServerRecord{.id = id,
-                                                                  .name = name,
-                                                                  .tags = std::move(tags),
-                                                                  .ip_address = "10.0.0." + std::to_string(id),
-                                                                  .ports = "22, 443",
-                                                                  .environment = "Staging",
-                                                                  .status = "Active",
-                                                                  .purpose = "purpose " + std::to_string(id)})};
+    return {id, test::shared_server_list({{.id = id,
+                                           .name = name,
+                                           .tags = std::move(tags),
+                                           .ip_address = "10.0.0." + std::to_string(id),
+                                           .ports = "22, 443",
+                                           .environment = "Staging",
+                                           .status = "Active",
+                                           .purpose = "purpose " + std::to_string(id)}}),
+            0};
 }
 
 // The servers area with the calls the page makes replaced by hooks.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "main/servers/server_list.h"
+#include "support/server_lists.h"
 
 using namespace pelvo;
 
@@ -16,7 +17,7 @@ struct S {
     std::string purpose = "";
 };
 
-ServerRecord rec(const S& s)
+test::PlainServer rec(const S& s)
 {
     return {.id = s.id,
             .name = s.name,
@@ -29,13 +30,15 @@ ServerRecord rec(const S& s)
             .custom_values = s.custom};
 }
 
-std::vector<ServerRecord> recs(std::initializer_list<S> list)
+std::vector<test::PlainServer> plain(std::initializer_list<S> list)
 {
-    std::vector<ServerRecord> out;
+    std::vector<test::PlainServer> out;
     for (const auto& s : list)
         out.push_back(rec(s));
     return out;
 }
+
+ServerList recs(std::initializer_list<S> list) { return test::server_list(plain(list)); }
 
 std::vector<std::int32_t> ids(const ServerListView& v)
 {
@@ -120,7 +123,7 @@ TEST(ServerList, EmptyWorkspace)
 // a query matches within one field of the server or its contact text.
 TEST(ServerList, SearchInMemoryMatchesTheRecordSearch)
 {
-    std::vector<ServerRecord> servers = recs({
+    const std::vector<test::PlainServer> servers = plain({
         {1, "Web-01", "10.0.0.1", "22, 443", {"Prod", "edge"}, {"Rack A", ""}, "front"},
         {2, "ΟΔΟΣ", "fe80::1", "8080", {}, {"", "İstanbul"}, ""},
         {3, "db-1", "10.0.0.3", "5432", {"web"}, {}, "backups"},
@@ -147,7 +150,8 @@ TEST(ServerList, SearchInMemoryMatchesTheRecordSearch)
         {"tag filter alone", "", "WEB", {2}},
         {"nothing", "zzz", "", {}},
     };
-    ServerListSource source = make_server_list_source(ServerListRead{{"Rack", "City"}, servers, {}}, contexts);
+    ServerListSource source =
+        make_server_list_source(ServerListRead{{"Rack", "City"}, test::server_list(servers), {}}, contexts);
     std::vector<std::size_t> order{0, 1, 2};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,7 +163,9 @@ TEST(ServerList, SearchInMemoryMatchesTheRecordSearch)
 
     // Each view searches its own list, whichever was searched first.
     ServerListSource split =
-        make_server_list_source(ServerListRead{{"Rack", "City"}, {servers[0], servers[1]}, {servers[2]}}, contexts);
+        make_server_list_source(ServerListRead{{"Rack", "City"}, test::server_list({servers[0], servers[1]}),
+                                               test::server_list({servers[2]})},
+                                contexts);
     ServerListState state;
     state.query = "1";
     EXPECT_EQ(filter_server_rows(split, {1, 0}, state), (std::vector<std::size_t>{1, 0}));

@@ -9,6 +9,7 @@
 #include "main/window/qt_text.h"
 #include "storage/sqlite.h"
 #include "support/list_fixture.h"
+#include "support/server_lists.h"
 
 using namespace pelvo;
 using test::status_text;
@@ -161,7 +162,7 @@ TEST_F(ServerHandlers, CellEditsAndTheirRefusals)
     // The servers page has no status line: the window shows it a while.
     EXPECT_TRUE(w().status()->statusIsNotice());
     EXPECT_EQ(cell->editCellColumn(), -1);
-    EXPECT_EQ(w().servers()->serverRows().at(0).record->name, "renamed");
+    EXPECT_EQ(w().servers()->serverRows().at(0).record().name(), "renamed");
 
     // The dialog's closed marker must never rename a server.
     cell->setEditCellColumn(3);
@@ -213,7 +214,7 @@ TEST_F(ServerHandlers, RefreshNormalisesWidthsAndEmptiesRowsFirst)
     EXPECT_FLOAT_EQ(s->serverTableWidth(), 1654);
     EXPECT_EQ(s->serverColumnTitles(), (QStringList{"Rack", "Cost"}));
     EXPECT_EQ(s->serverCustomColumnCount(), 2);
-    EXPECT_EQ(s->serverRows().at(0).record->custom_values, (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(s->serverRows().at(0).record().custom_values().strings(), (std::vector<std::string>{"", ""}));
 }
 
 TEST(ServerListEmpty, EmptyWorkspace)
@@ -281,7 +282,7 @@ TEST_F(ServerHandlers, ViewChoicesChangeRowsNotTheWholeList)
     const auto names = [&] {
         std::vector<std::string> out;
         for (const auto& r : model.rows())
-            out.emplace_back(r.record->name);
+            out.emplace_back(r.record().name());
         return out;
     };
 
@@ -320,7 +321,7 @@ TEST_F(ServerHandlers, ViewChoicesSeeChangesMadeElsewhere)
     ASSERT_TRUE(db::exec(db(), "UPDATE server_records SET name='renamed' WHERE id=" + std::to_string(a)));
     s->searchServers("renamed");
     EXPECT_EQ(server_ids(), std::vector<int>{static_cast<int>(a)});
-    EXPECT_EQ(s->serverRows().at(0).record->name, "renamed");
+    EXPECT_EQ(s->serverRows().at(0).record().name(), "renamed");
 }
 
 // The rows hold the records as read; a view gets each role made from them.
@@ -365,10 +366,10 @@ TEST_F(ServerHandlers, RowsShowTheReadAndReportOnlyWhatARefreshChanged)
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
     QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
-    const ServerRecord* before = model.at(0).record.get();
+    const ServerRecord before = model.at(0).record();
     ASSERT_TRUE(s->refresh());
     EXPECT_EQ(changed.count() + layouts.count() + removed.count(), 0);
-    EXPECT_EQ(model.at(0).record.get(), before);
+    EXPECT_TRUE(model.at(0).record().is(before));
 
     ASSERT_TRUE(db::exec(db(), "UPDATE server_records SET purpose='cache', tags='a' WHERE id=" + std::to_string(id)));
     ASSERT_TRUE(s->refresh());
@@ -384,10 +385,9 @@ TEST_F(ServerHandlers, RowsShowTheReadAndReportOnlyWhatARefreshChanged)
 // within the view's integer, ports counted past blank pieces, tags joined.
 TEST(ServerRowValues, MadeFromTheRecord)
 {
-    const ServerRecord r{
-        .id = 5'000'000'000LL, .name = "big", .tags = {"a", "b"}, .ports = " 22, ,443 ,", .custom_values = {"x", "y"}};
-    const auto record = std::make_shared<const ServerRecord>(r);
-    const ServerRow row = server_row(record, *record);
+    const auto list = test::shared_server_list(
+        {{.id = 5'000'000'000LL, .name = "big", .tags = {"a", "b"}, .ports = " 22, ,443 ,", .custom_values = {"x", "y"}}});
+    const ServerRow row = server_row(list, *list, 0);
     const auto value = [&](RowTraits<ServerRow>::Field f) { return RowTraits<ServerRow>::value(row, f); };
     EXPECT_EQ(value(RowTraits<ServerRow>::RowId), 2147483647);
     EXPECT_EQ(value(RowTraits<ServerRow>::PortCount), 2);
@@ -431,7 +431,7 @@ TEST(ServerListEarly, TakenOnlyWhileTheWorkspaceIsUnchanged)
             auto stamp = db::stamp_connection(workspace->db());
             auto fetched = fetch_server_list(workspace->db());
             ASSERT_TRUE(stamp && fetched);
-            fetched->read.active.at(0).name = "early alpha";
+            fetched->read.active = test::with_name(fetched->read.active, 0, "early alpha");
             early = EarlyServerList{std::move(*stamp), std::move(*fetched)};
         }
         if (c.write_after_counters)
@@ -439,7 +439,7 @@ TEST(ServerListEarly, TakenOnlyWhileTheWorkspaceIsUnchanged)
         ASSERT_TRUE(s->refreshFromEarlyRead(std::move(early)).has_value());
         std::vector<std::string> shown;
         for (const auto& r : s->serverRows().rows())
-            shown.emplace_back(r.record->name);
+            shown.emplace_back(r.record().name());
         EXPECT_EQ(shown, c.shown);
     }
 }
@@ -475,7 +475,7 @@ TEST(ServerListEarly, TakesTheOrderAndChipsMadeWithTheRead)
     ASSERT_TRUE(s->refreshFromEarlyRead(std::move(early)).has_value());
     std::vector<std::string> shown;
     for (const auto& r : s->serverRows().rows())
-        shown.emplace_back(r.record->name);
+        shown.emplace_back(r.record().name());
     EXPECT_EQ(shown, (std::vector<std::string>{"alpha", "bravo", "charlie"}));
     EXPECT_EQ(s->serverTagChoices(), to_qstring_list(chips));
 }

@@ -29,7 +29,7 @@ TEST_F(SessionTest, AnUnreadableServerNameStartsAndIsNamed)
     const auto rows = window().servers()->serverRows().rows();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.front().id, 7);
-    EXPECT_EQ(rows.front().record->ip_address, "10.0.0.7");
+    EXPECT_EQ(rows.front().record().ip_address(), "10.0.0.7");
     EXPECT_TRUE(window().status()->statusIsError());
     // Marked as the notice, so the servers page, which has no status line of
     // its own, shows it too.
@@ -61,7 +61,7 @@ TEST_F(SessionTest, ACheckFinishedBesideTheSessionIsSaidTheSame)
     ASSERT_TRUE(started.has_value()) << started.error().debug();
     session = std::move(*started);
     ASSERT_EQ(window().servers()->serverRows().rows().size(), 1);
-    EXPECT_EQ(window().servers()->serverRows().rows().front().record->ip_address, "10.0.0.7");
+    EXPECT_EQ(window().servers()->serverRows().rows().front().record().ip_address(), "10.0.0.7");
     EXPECT_EQ(status_text(window()), "");
     say_workspace_notes(*session,
                         [&opening](WorkspaceNotes& notes) { note_stored_values(notes, opening.storedValues()); });

@@ -230,9 +230,9 @@ TEST_F(Hardening, AnUnreadableValueInTheLiveFileIsListedAndNamed)
     auto servers = list_servers_with_custom_values(ws->db(), false);
     ASSERT_TRUE(servers.has_value()) << servers.error().debug();
     ASSERT_EQ(servers->size(), 1u);
-    EXPECT_EQ(servers->front().name, "");
-    EXPECT_EQ(servers->front().purpose, "web");
-    EXPECT_EQ(servers->front().custom_values, std::vector<std::string>{"R1"});
+    EXPECT_EQ(servers->front().name(), "");
+    EXPECT_EQ(servers->front().purpose(), "web");
+    EXPECT_EQ(servers->front().custom_values().strings(), std::vector<std::string>{"R1"});
     auto sites = list_sites(ws->db(), false);
     ASSERT_TRUE(sites.has_value()) << sites.error().debug();
     ASSERT_EQ(sites->size(), 1u);

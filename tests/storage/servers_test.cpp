@@ -76,8 +76,8 @@ TEST_F(Servers, NewServerGetsPortsDefaultsAndPendingSshInOneSave)
     auto list = list_servers_with_custom_values(db(), false);
     ASSERT_TRUE(list.has_value());
     ASSERT_EQ(list->size(), 1u);
-    EXPECT_EQ((*list)[0].custom_values, (Rows{"ops", ""}));
-    EXPECT_EQ((*list)[0].tags, (Rows{"web", "db"}));
+    EXPECT_EQ((*list)[0].custom_values().strings(), (Rows{"ops", ""}));
+    EXPECT_EQ((*list)[0].tags().strings(), (Rows{"web", "db"}));
 }
 
 TEST_F(Servers, PositionsKeepGrowingPastHiddenServers)
@@ -93,9 +93,9 @@ TEST_F(Servers, PositionsKeepGrowingPastHiddenServers)
     auto hidden = list_servers_with_custom_values(db(), true);
     ASSERT_TRUE(active && hidden);
     ASSERT_EQ(hidden->size(), 1u);
-    EXPECT_EQ((*hidden)[0].name, "b");
+    EXPECT_EQ((*hidden)[0].name(), "b");
     ASSERT_EQ(active->size(), 2u);
-    EXPECT_EQ((*active)[0].id, a);
+    EXPECT_EQ((*active)[0].id(), a);
 }
 
 TEST_F(Servers, EachListCarriesItsOwnServersCustomValues)
@@ -121,8 +121,8 @@ TEST_F(Servers, EachListCarriesItsOwnServersCustomValues)
         auto list = list_servers_with_custom_values(db(), c.hidden);
         ASSERT_TRUE(list.has_value());
         ASSERT_EQ(list->size(), 1u);
-        EXPECT_EQ((*list)[0].id, c.id);
-        EXPECT_EQ((*list)[0].custom_values, c.values);
+        EXPECT_EQ((*list)[0].id(), c.id);
+        EXPECT_EQ((*list)[0].custom_values().strings(), c.values);
     }
 }
 
@@ -276,13 +276,13 @@ TEST_F(Servers, CustomValuesLandWithTheirServersInAnyStoredOrder)
         ASSERT_TRUE(read.has_value());
         EXPECT_EQ(read->column_names, (Rows{"A", "B"}));
         ASSERT_EQ(read->active.size(), 3u);
-        std::int64_t max_id = read->active[0].id;
+        std::int64_t max_id = read->active[0].id();
         for (const auto& r : read->active)
-            max_id = std::max(max_id, r.id);
+            max_id = std::max(max_id, r.id());
         for (const auto& r : read->active) {
-            const std::string id = std::to_string(r.id);
-            EXPECT_EQ(r.name, "s" + id);
-            EXPECT_EQ(r.custom_values, (Rows{"A" + id, r.id == max_id ? "" : "B" + id}));
+            const std::string id = std::to_string(r.id());
+            EXPECT_EQ(r.name(), "s" + id);
+            EXPECT_EQ(r.custom_values().strings(), (Rows{"A" + id, r.id() == max_id ? "" : "B" + id}));
         }
     }
 }

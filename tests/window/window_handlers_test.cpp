@@ -9,6 +9,7 @@
 #include "main/window/copy_delays.h"
 #include "storage/app_settings.h"
 #include "support/fakes.h"
+#include "support/server_lists.h"
 #include "support/settings_db.h"
 
 using namespace pelvo;
@@ -33,13 +34,15 @@ protected:
 
 ServerRow server_row(int id, std::string name, std::vector<std::string> custom = {})
 {
-    return {id, std::make_shared<const ServerRecord>(ServerRecord{.id = id,
-                                                                  .name = std::move(name),
-                                                                  .tags = {"a", "b"},
-                                                                  .ip_address = "10.0.0.1",
-                                                                  .environment = "production",
-                                                                  .status = "active",
-                                                                  .custom_values = std::move(custom)})};
+    return {id,
+            test::shared_server_list({{.id = id,
+                                       .name = std::move(name),
+                                       .tags = {"a", "b"},
+                                       .ip_address = "10.0.0.1",
+                                       .environment = "production",
+                                       .status = "active",
+                                       .custom_values = std::move(custom)}}),
+            0};
 }
 
 QList<qreal> qreals(std::initializer_list<qreal> v) { return QList<qreal>(v); }

@@ -524,14 +524,13 @@ void MapController::openMapNode(const QString& kind, int id)
         showMapError(fail(servers.error()));
         return;
     }
-    auto found = std::ranges::find_if(*servers, [&](const ServerRecord& s) { return s.id == id; });
-    if (found == servers->end()) {
+    const auto found = servers->find(id);
+    if (!found) {
         showMapError(fail(AppError::refused(kNodeServerGoneText)));
         return;
     }
-    const ServerRecord server = *found;
     nav->openPage(Pages::Servers);
-    m_app.servers()->openEditorOn(server);
+    m_app.servers()->openEditorOn((*servers)[*found]);
 }
 
 void MapController::selectResourceLink(int linkId)

@@ -60,24 +60,28 @@ Result<std::string> build_hosting_details(sqlite3* db, std::int64_t record_id)
     auto both = list_all_server_summaries(db);
     if (!both)
         return fail(both.error());
-    auto* servers = &both->active;
-    servers->insert(servers->end(), std::make_move_iterator(both->archived.begin()),
-                    std::make_move_iterator(both->archived.end()));
+    // Active servers first, then archived ones.
+    const auto find_server = [&](std::int64_t id) -> std::optional<ServerRecord> {
+        for (const ServerList* list : {&both->active, &both->archived})
+            if (auto at = list->find(id))
+                return (*list)[*at];
+        return std::nullopt;
+    };
 
     std::vector<HostingServerBlock> blocks;
     for (std::int64_t server_id : record->hosting_server_ids()) {
-        const auto server = std::ranges::find(*servers, server_id, &ServerRecord::id);
-        if (server == servers->end())
+        const auto server = find_server(server_id);
+        if (!server)
             continue;
         auto history = list_resource_history(db, "server", server_id);
         if (!history)
             return fail(history.error());
-        blocks.push_back({.name = server->name,
-                          .ip_address = server->ip_address,
-                          .environment = server->environment,
-                          .status = server->status,
-                          .tags = server->tags,
-                          .notes = server->purpose,
+        blocks.push_back({.name = std::string(server->name()),
+                          .ip_address = std::string(server->ip_address()),
+                          .environment = std::string(server->environment()),
+                          .status = std::string(server->status()),
+                          .tags = server->tags().strings(),
+                          .notes = std::string(server->purpose()),
                           .history = std::move(*history)});
     }
     return format_hosting_details(blocks);

@@ -25,7 +25,7 @@ bool passes_tag(const ServerRecord& r, const std::string& tag)
 {
     if (tag.empty())
         return true;
-    for (std::string_view t : r.tags)
+    for (std::string_view t : r.tags())
         if (text::ascii_iequal(t, tag))
             return true;
     return false;
@@ -33,7 +33,7 @@ bool passes_tag(const ServerRecord& r, const std::string& tag)
 
 // Sort keys of one server, computed once.
 struct Keyed {
-    const ServerRecord* record = nullptr;
+    std::int64_t id = 0;
     std::size_t index = 0;
     std::string text;  // the text key of text columns (name, tags joined, ...)
     AddressKey address;
@@ -43,12 +43,13 @@ struct Keyed {
 
 std::string_view custom_at(const ServerRecord& r, std::size_t c)
 {
-    return c < r.custom_values.size() ? std::string_view(r.custom_values[c]) : std::string_view();
+    const auto custom = r.custom_values();
+    return c < custom.size() ? custom[c] : std::string_view();
 }
 
 }  // namespace
 
-std::vector<std::size_t> server_sort_order(const std::vector<ServerRecord>& servers, std::int64_t sort,
+std::vector<std::size_t> server_sort_order(const ServerList& servers, std::int64_t sort,
                                            std::size_t custom_count)
 {
     std::vector<std::size_t> order(servers.size());
@@ -67,15 +68,15 @@ std::vector<std::size_t> server_sort_order(const std::vector<ServerRecord>& serv
     std::vector<Keyed> keys;
     keys.reserve(servers.size());
     for (std::size_t i = 0; i < servers.size(); ++i) {
-        const ServerRecord& s = servers[i];
+        const ServerRecord s = servers[i];
         Keyed k;
-        k.record = &s;
+        k.id = s.id();
         k.index = i;
         switch (column) {
         case 0: break;
-        case 1: k.address = address_key(s.ip_address); break;
-        case 2: k.port = sorting::first_port_key(s.ports); break;
-        case 6: k.text = join_tags(s.tags); break;
+        case 1: k.address = address_key(s.ip_address()); break;
+        case 2: k.port = sorting::first_port_key(s.ports()); break;
+        case 6: k.text = join_tags(s.tags()); break;
         default:
             if (custom && !beyond)
                 k.number = custom_number(custom_at(s, custom_index));
@@ -84,15 +85,15 @@ std::vector<std::size_t> server_sort_order(const std::vector<ServerRecord>& serv
     }
 
     auto key_compare = [&](const Keyed& a, const Keyed& b) -> int {
-        const ServerRecord& x = *a.record;
-        const ServerRecord& y = *b.record;
+        const ServerRecord x = servers[a.index];
+        const ServerRecord y = servers[b.index];
         switch (column) {
-        case 0: return text::ascii_icompare(x.name, y.name);
-        case 1: return compare_address_text(x.ip_address, a.address, y.ip_address, b.address);
+        case 0: return text::ascii_icompare(x.name(), y.name());
+        case 1: return compare_address_text(x.ip_address(), a.address, y.ip_address(), b.address);
         case 2: return a.port < b.port ? -1 : (a.port > b.port ? 1 : 0);
-        case 3: return text::ascii_icompare(x.environment, y.environment);
-        case 4: return text::ascii_icompare(x.status, y.status);
-        case 5: return text::ascii_icompare(x.purpose, y.purpose);
+        case 3: return text::ascii_icompare(x.environment(), y.environment());
+        case 4: return text::ascii_icompare(x.status(), y.status());
+        case 5: return text::ascii_icompare(x.purpose(), y.purpose());
         case 6: return text::ascii_icompare(a.text, b.text);
         default:
             if (beyond)
@@ -106,7 +107,7 @@ std::vector<std::size_t> server_sort_order(const std::vector<ServerRecord>& serv
             c = -c;
         if (c != 0)
             return c < 0;
-        return a.record->id < b.record->id;
+        return a.id < b.id;
     });
 
     for (std::size_t i = 0; i < keys.size(); ++i)
@@ -120,17 +121,17 @@ ServerSearchText::ServerSearchText(const ServerRecord& r)
         m_folded += text::unicode_lower(field);
         m_ends.push_back(static_cast<std::uint32_t>(m_folded.size()));
     };
-    const auto& tags = r.tags;
-    const auto& custom = r.custom_values;
+    const auto tags = r.tags();
+    const auto custom = r.custom_values();
     m_ends.reserve(7 + tags.size() + custom.size());
-    add(r.name);
+    add(r.name());
     for (std::string_view t : tags)
         add(t);
-    add(r.ip_address);
-    add(r.ports);
-    add(r.environment);
-    add(r.status);
-    add(r.purpose);
+    add(r.ip_address());
+    add(r.ports());
+    add(r.environment());
+    add(r.status());
+    add(r.purpose());
     for (std::string_view v : custom)
         add(v);
     m_folded.shrink_to_fit();
@@ -157,7 +158,7 @@ const std::vector<ServerSearchText>& ServerListSource::search_texts(bool show_hi
     if (texts.size() != servers.size()) {
         texts.clear();
         texts.reserve(servers.size());
-        for (const auto& s : servers)
+        for (const ServerRecord s : servers)
             texts.emplace_back(s);
     }
     return texts;
@@ -189,30 +190,30 @@ std::vector<std::size_t> filter_server_rows(const ServerListSource& source, cons
     std::vector<std::size_t> rows;
     rows.reserve(order.size());
     for (std::size_t i : order) {
-        const ServerRecord& r = list[i];
+        const ServerRecord r = list[i];
         if (!passes_tag(r, terms.tag))
             continue;
         if (terms.query.empty() || search[i].contains(terms.query)) {
             rows.push_back(i);
             continue;
         }
-        auto it = source.contexts.find(r.id);
+        auto it = source.contexts.find(r.id());
         if (it != source.contexts.end() && it->second.find(terms.query) != std::string::npos)
             rows.push_back(i);
     }
     return rows;
 }
 
-std::vector<std::string> server_tag_chips(const std::vector<ServerRecord>& servers)
+std::vector<std::string> server_tag_chips(const ServerList& servers)
 {
     LabelCatalog chips;
-    for (const auto& s : servers)
-        for (std::string_view t : s.tags)
+    for (const ServerRecord s : servers)
+        for (std::string_view t : s.tags())
             chips.add(t);
     return chips.take();
 }
 
-ServerListView build_server_list_view(std::vector<ServerRecord> active, std::vector<ServerRecord> hidden,
+ServerListView build_server_list_view(ServerList active, ServerList hidden,
                                       std::vector<std::string> custom_column_names, const ServerListState& state,
                                       const ServerContactTexts& contexts)
 {
@@ -226,7 +227,7 @@ ServerListView build_server_list_view(std::vector<ServerRecord> active, std::vec
     const auto order = server_sort_order(list, state.sort, source.custom_column_names.size());
     view.sort = state.sort;
     for (std::size_t i : filter_server_rows(source, order, state))
-        view.row_ids.push_back(list[i].id);
+        view.row_ids.push_back(list[i].id());
     view.custom_column_names = source.custom_column_names;
     return view;
 }

@@ -31,7 +31,7 @@ using ServerContactTexts = std::unordered_map<std::int64_t, std::string>;
 // Indices into `servers` in the order of the sort choice (column = sort / 2,
 // descending when odd), which stay where they are; ties by id ascending in
 // both directions. A custom column beyond `custom_count` leaves id order.
-std::vector<std::size_t> server_sort_order(const std::vector<ServerRecord>& servers, std::int64_t sort,
+std::vector<std::size_t> server_sort_order(const ServerList& servers, std::int64_t sort,
                                            std::size_t custom_count);
 
 // The searched fields of one server (name, tags, address, ports, environment,
@@ -50,12 +50,12 @@ private:
 // The servers of one read with what the search needs, kept between reads so
 // that a new search, filter or sort works on the rows in memory.
 struct ServerListSource {
-    std::vector<ServerRecord> active;
-    std::vector<ServerRecord> hidden;
+    ServerList active;
+    ServerList hidden;
     std::vector<std::string> custom_column_names;
     ServerContactTexts contexts;
 
-    [[nodiscard]] const std::vector<ServerRecord>& list(bool show_hidden) const { return show_hidden ? hidden : active; }
+    [[nodiscard]] const ServerList& list(bool show_hidden) const { return show_hidden ? hidden : active; }
     // Whether a new read (with its contexts) holds exactly these servers,
     // columns and contexts, in the same order.
     [[nodiscard]] bool holds(const ServerListRead& read, const ServerContactTexts& read_contexts) const;
@@ -74,7 +74,7 @@ std::vector<std::size_t> filter_server_rows(const ServerListSource& source, cons
                                             const ServerListState& state);
 
 // Tag chips of the listed servers, before any search or sort.
-std::vector<std::string> server_tag_chips(const std::vector<ServerRecord>& servers);
+std::vector<std::string> server_tag_chips(const ServerList& servers);
 
 // What one rebuild shows.
 struct ServerListView {
@@ -88,7 +88,7 @@ struct ServerListView {
 
 // Steps of the rebuild that need no database: pick the list, chips, sort,
 // search, rows.
-ServerListView build_server_list_view(std::vector<ServerRecord> active, std::vector<ServerRecord> hidden,
+ServerListView build_server_list_view(ServerList active, ServerList hidden,
                                       std::vector<std::string> custom_column_names, const ServerListState& state,
                                       const ServerContactTexts& contexts);
 

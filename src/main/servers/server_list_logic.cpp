@@ -102,7 +102,7 @@ void ServerListLogic::editServer(int serverId)
         return;
     // The handler below may rebuild the list; the row keeps the record it showed.
     const ServerRow row = *found;
-    s->openEditorOn(*row.record);
+    s->openEditorOn(row.record());
     m_app->status()->setStatusMessage(QString());
 }
 

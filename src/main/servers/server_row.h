@@ -1,7 +1,7 @@
 #pragma once
 
-// One server of the server list as the window's row model holds it: the
-// record as read, shared with the read it came from. The window's values
+// One server of the server list as the window's row model holds it: its
+// place in the list as read, which the row shares. The window's values
 // are made when a view asks for them, so the list keeps one form of its
 // rows in memory.
 
@@ -17,7 +17,10 @@ namespace pelvo {
 
 struct ServerRow {
     int id = 0;
-    std::shared_ptr<const ServerRecord> record;  // never null in a model
+    std::shared_ptr<const ServerList> list;  // never null in a model
+    std::size_t index = 0;
+
+    [[nodiscard]] ServerRecord record() const { return (*list)[index]; }
 };
 
 template <>
@@ -30,7 +33,7 @@ struct RowTraits<ServerRow> {
     static bool same(const ServerRow& a, const ServerRow& b, int field);
 };
 
-// A row for a record of the given read (kept alive by the row).
-ServerRow server_row(std::shared_ptr<const void> read, const ServerRecord& record);
+// A row for a server of a list of the given read (kept alive by the row).
+ServerRow server_row(std::shared_ptr<const void> read, const ServerList& list, std::size_t index);
 
 }  // namespace pelvo

@@ -168,7 +168,7 @@ void ServersController::applySource(ListChange change)
     QList<ServerRow> rows;
     rows.reserve(count);
     for (std::size_t i : shown)
-        rows.append(server_row(source.servers, list[i]));
+        rows.append(server_row(source.servers, list, i));
     if (reset)
         m_serverRows.resetRows(std::move(rows));
     else
@@ -201,12 +201,12 @@ std::vector<float> ServersController::fitWidths() const
     std::vector<ServerWidthRow> rows;
     rows.reserve(static_cast<std::size_t>(m_serverRows.size()));
     for (const ServerRow& r : m_serverRows.rows()) {
-        const ServerRecord& s = *r.record;
+        const ServerRecord s = r.record();
         ServerWidthRow w;
-        w.fixed = {s.name, s.ip_address, s.ports,
-                   s.environment, s.status, s.purpose,
-                   join_tags(s.tags)};
-        w.custom = s.custom_values;
+        w.fixed = {std::string(s.name()),        std::string(s.ip_address()), std::string(s.ports()),
+                   std::string(s.environment()), std::string(s.status()),     std::string(s.purpose()),
+                   join_tags(s.tags())};
+        w.custom = s.custom_values().strings();
         rows.push_back(std::move(w));
     }
     return compute_server_fit_widths(to_utf8_list(m_serverColumnTitles), rows);
@@ -332,16 +332,16 @@ void ServersController::setShowHiddenServers(bool show)
 
 void ServersController::openEditorOn(const ServerRecord& server)
 {
-    const int id = static_cast<int>(server.id);
+    const int id = static_cast<int>(server.id());
     setEditingServerId(id);
     loadServerContext(id);
-    setServerName(to_qstring(server.name));
-    setServerIpAddress(to_qstring(server.ip_address));
-    setServerPorts(to_qstring(server.ports));
-    setServerEnvironment(to_qstring(server.environment));
-    setServerStatus(to_qstring(server.status));
-    setServerPurpose(to_qstring(server.purpose));
-    setServerTags(to_qstring(join_tags(server.tags)));
+    setServerName(to_qstring(server.name()));
+    setServerIpAddress(to_qstring(server.ip_address()));
+    setServerPorts(to_qstring(server.ports()));
+    setServerEnvironment(to_qstring(server.environment()));
+    setServerStatus(to_qstring(server.status()));
+    setServerPurpose(to_qstring(server.purpose()));
+    setServerTags(to_qstring(join_tags(server.tags())));
     setServerEditorOpen(true);
 }
 

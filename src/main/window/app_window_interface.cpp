@@ -31,11 +31,11 @@ std::vector<GridRowData> server_grid(const QList<ServerRow>& rows)
     std::vector<GridRowData> out;
     out.reserve(static_cast<std::size_t>(rows.size()));
     for (const ServerRow& r : rows) {
-        const ServerRecord& s = *r.record;
-        std::vector<std::string> cells{s.name, s.ip_address,
-                                       s.environment, s.status,
-                                       s.purpose, join_tags(s.tags)};
-        for (std::string_view v : s.custom_values)
+        const ServerRecord s = r.record();
+        std::vector<std::string> cells{std::string(s.name()),        std::string(s.ip_address()),
+                                       std::string(s.environment()), std::string(s.status()),
+                                       std::string(s.purpose()),     join_tags(s.tags())};
+        for (std::string_view v : s.custom_values())
             cells.emplace_back(v);
         out.push_back({std::move(cells), r.id});
     }
