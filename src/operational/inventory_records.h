@@ -102,43 +102,7 @@ public:
         kStoredName, kUpdatedAt, kVerifiedAt, kTexts,
     };
 
-    class Iterator {
-    public:
-        using iterator_category = std::random_access_iterator_tag;
-        using iterator_concept = std::random_access_iterator_tag;
-        using value_type = InventoryRecord;
-        using difference_type = std::ptrdiff_t;
-        using reference = InventoryRecord;
-        struct Arrow {
-            InventoryRecord record;
-            const InventoryRecord* operator->() const { return &record; }
-        };
-
-        Iterator() = default;
-        Iterator(const InventoryRecords* list, std::size_t at) : m_list(list), m_at(at) {}
-        InventoryRecord operator*() const { return (*m_list)[m_at]; }
-        Arrow operator->() const { return {**this}; }
-        InventoryRecord operator[](difference_type n) const { return (*m_list)[m_at + n]; }
-        Iterator& operator++() { ++m_at; return *this; }
-        Iterator operator++(int) { auto was = *this; ++m_at; return was; }
-        Iterator& operator--() { --m_at; return *this; }
-        Iterator operator--(int) { auto was = *this; --m_at; return was; }
-        Iterator& operator+=(difference_type n) { m_at += n; return *this; }
-        Iterator& operator-=(difference_type n) { m_at -= n; return *this; }
-        friend Iterator operator+(Iterator i, difference_type n) { return i += n; }
-        friend Iterator operator+(difference_type n, Iterator i) { return i += n; }
-        friend Iterator operator-(Iterator i, difference_type n) { return i -= n; }
-        friend difference_type operator-(const Iterator& a, const Iterator& b)
-        {
-            return static_cast<difference_type>(a.m_at) - static_cast<difference_type>(b.m_at);
-        }
-        friend bool operator==(const Iterator& a, const Iterator& b) { return a.m_at == b.m_at; }
-        friend auto operator<=>(const Iterator& a, const Iterator& b) { return a.m_at <=> b.m_at; }
-
-    private:
-        const InventoryRecords* m_list = nullptr;
-        std::size_t m_at = 0;
-    };
+    using Iterator = PositionIterator<InventoryRecords, InventoryRecord>;
 
     // The numbers of a record besides its texts.
     struct Flags {

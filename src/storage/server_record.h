@@ -122,33 +122,7 @@ struct ServerTexts {
 
 class ServerList {
 public:
-    class iterator {
-    public:
-        using iterator_concept = std::forward_iterator_tag;
-        using iterator_category = std::input_iterator_tag;
-        using value_type = ServerRecord;
-        using difference_type = std::ptrdiff_t;
-        using reference = ServerRecord;
-        iterator() = default;
-        iterator(const ServerList* list, std::size_t index) : m_list(list), m_index(index) {}
-        ServerRecord operator*() const { return (*m_list)[m_index]; }
-        iterator& operator++()
-        {
-            ++m_index;
-            return *this;
-        }
-        iterator operator++(int)
-        {
-            iterator before = *this;
-            ++m_index;
-            return before;
-        }
-        bool operator==(const iterator& other) const { return m_index == other.m_index; }
-
-    private:
-        const ServerList* m_list = nullptr;
-        std::size_t m_index = 0;
-    };
+    using iterator = PositionIterator<ServerList, ServerRecord>;
 
     [[nodiscard]] std::size_t size() const { return m_entries.size(); }
     [[nodiscard]] bool empty() const { return m_entries.empty(); }

@@ -7,7 +7,9 @@
 // as long as its holder keeps that pointer.
 
 #include <cstddef>
+#include <compare>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +52,47 @@ private:
     std::string m_bytes;
     // Four bytes a text: a pool stays far below 4 GiB.
     std::vector<std::uint32_t> m_ends;
+};
+
+// Walks a list of records read by position (`list[i]` gives a record by
+// value), as the lists kept on a pool hand them out.
+template <class List, class Record>
+class PositionIterator {
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using iterator_concept = std::random_access_iterator_tag;
+    using value_type = Record;
+    using difference_type = std::ptrdiff_t;
+    using reference = Record;
+    struct Arrow {
+        Record record;
+        const Record* operator->() const { return &record; }
+    };
+
+    PositionIterator() = default;
+    PositionIterator(const List* list, std::size_t at) : m_list(list), m_at(at) {}
+    Record operator*() const { return (*m_list)[m_at]; }
+    Arrow operator->() const { return {**this}; }
+    Record operator[](difference_type n) const { return (*m_list)[m_at + n]; }
+    PositionIterator& operator++() { ++m_at; return *this; }
+    PositionIterator operator++(int) { auto was = *this; ++m_at; return was; }
+    PositionIterator& operator--() { --m_at; return *this; }
+    PositionIterator operator--(int) { auto was = *this; --m_at; return was; }
+    PositionIterator& operator+=(difference_type n) { m_at += n; return *this; }
+    PositionIterator& operator-=(difference_type n) { m_at -= n; return *this; }
+    friend PositionIterator operator+(PositionIterator i, difference_type n) { return i += n; }
+    friend PositionIterator operator+(difference_type n, PositionIterator i) { return i += n; }
+    friend PositionIterator operator-(PositionIterator i, difference_type n) { return i -= n; }
+    friend difference_type operator-(const PositionIterator& a, const PositionIterator& b)
+    {
+        return static_cast<difference_type>(a.m_at) - static_cast<difference_type>(b.m_at);
+    }
+    friend bool operator==(const PositionIterator& a, const PositionIterator& b) { return a.m_at == b.m_at; }
+    friend auto operator<=>(const PositionIterator& a, const PositionIterator& b) { return a.m_at <=> b.m_at; }
+
+private:
+    const List* m_list = nullptr;
+    std::size_t m_at = 0;
 };
 
 }  // namespace pelvo
