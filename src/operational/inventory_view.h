@@ -113,11 +113,11 @@ struct InventoryData {
     std::vector<ServiceRelation> relations;  // of the record in the form
 };
 
-
 // The records made ready for the page once per read, in one block. A record
 // prepared from the shared read shares the read's texts and reads its cells
-// and card texts there; it keeps only what the read does not hold (its hosts as the grid and the card show them, its contact head). A
-// record appended with texts keeps them all. Texts that follow
+// and card texts there; it keeps only what the read does not hold (its hosts
+// as the grid and the card show them, its contact head). A record appended
+// with texts keeps them all. Texts that follow
 // from others (a card's summary and detail, the status and verification
 // lines) are put together when asked for, and the search reads the shared
 // read itself, so nothing is kept twice. Views hand the texts out, valid
