@@ -105,6 +105,7 @@ class Desktop:
         self.workdir = tempfile.mkdtemp(prefix="pelvo-e2e-")
         self.data_dir = os.path.join(self.workdir, "data")
         self.log_path = os.path.join(self.workdir, "pelvo.log")
+        self.screen_log_path = os.path.join(self.workdir, "xvfb.log")
         self.app = None
         self.env = dict(os.environ)
         for key in ("AT_SPI_BUS_ADDRESS", "QML_IMPORT_PATH", "QT_QUICK_BACKEND", "WAYLAND_DISPLAY", "SESSION_MANAGER"):
@@ -145,9 +146,11 @@ class Desktop:
 
         # A free display: Xvfb names it once it listens.
         width, height = self.screen
-        xvfb = self._start("Xvfb", ["Xvfb", "-displayfd", "1", "-screen", "0", f"{width}x{height}x24",
-                                    "-nolisten", "tcp", "-noreset"],
-                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        with open(self.screen_log_path, "wb") as screen_log:
+            self.xvfb = self._start("Xvfb", ["Xvfb", "-displayfd", "1", "-screen", "0", f"{width}x{height}x24",
+                                             "-nolisten", "tcp", "-noreset"],
+                                    stdout=subprocess.PIPE, stderr=screen_log)
+        xvfb = self.xvfb
         self.env["DISPLAY"] = ":" + _read_line(xvfb.stdout, 15, "the virtual screen")
 
         self._start("at-spi-bus-launcher", [BUS_LAUNCHER, "--launch-immediately"],
@@ -172,6 +175,21 @@ class Desktop:
                 return f.read()
         except OSError:
             return ""
+
+    def screen_report(self):
+        """Whether the virtual screen still runs, and what it printed: a walk that lost its
+        X connection tells a screen that ended from one that dropped a client."""
+        xvfb = getattr(self, "xvfb", None)
+        if xvfb is None:
+            return ""
+        code = xvfb.poll()
+        state = "still running" if code is None else f"ended with status {code}"
+        try:
+            with open(self.screen_log_path, encoding="utf-8", errors="replace") as f:
+                printed = f.read()[-4000:]
+        except OSError:
+            printed = ""
+        return f"--- virtual screen: {state} ---\n{printed}"
 
     def close(self):
         for _, process in reversed(self.children):
@@ -580,6 +598,7 @@ def _run_once(walk, app_env, screen, walk_timeout):
         log = desktop.program_log()
         if log:
             print("--- program output ---\n" + log, file=sys.stderr)
+        print(desktop.screen_report(), file=sys.stderr)
         return 1
     finally:
         desktop.close()

@@ -49,9 +49,15 @@ def enter_private_network():
         resolv = os.path.join(work, "resolv.conf")
         with open(resolv, "w") as f:
             f.write("nameserver 127.0.0.1\noptions attempts:1 timeout:1\n")
+        # The X sockets' folder too: in a network of its own every display
+        # number looks free, so this screen would take over the socket file of
+        # a screen outside by the same number (and another take over this
+        # one's); a client that connects by the file then reaches the wrong one.
+        os.makedirs("/tmp/.X11-unix", mode=0o1777, exist_ok=True)
         for step in (["ip", "link", "set", "lo", "up"], ["ip", "addr", "add", SITE_ADDRESS + "/32", "dev", "lo"],
                      ["mount", "--make-rprivate", "/"], ["mount", "--bind", hosts, "/etc/hosts"],
-                     ["mount", "--bind", resolv, "/etc/resolv.conf"]):
+                     ["mount", "--bind", resolv, "/etc/resolv.conf"],
+                     ["mount", "-t", "tmpfs", "-o", "mode=1777", "tmpfs", "/tmp/.X11-unix"]):
             done = subprocess.run(step, capture_output=True, text=True)
             if done.returncode != 0:
                 print(f"SKIPPED: cannot prepare the private network ({' '.join(step)}: {done.stderr.strip()})")
@@ -139,21 +145,18 @@ def certificate(work):
                    check=True, capture_output=True)
 
 
-def close_window(x, pid):
+def close_window(pid):
     """Asks every shown window of `pid` to close (WM_DELETE_WINDOW), as its close button would."""
     sys.path.insert(0, os.path.dirname(CLOSE_WINDOW))
     import close_window as tool
-    from Xlib import display, error
+    from Xlib import display
+    x = display.Display()
     try:
         windows, protocols, delete = wait_for(lambda: (lambda w: w if w[0] else None)(tool.shown_windows(x, pid)),
                                               10, "the program's window")
-    except error.ConnectionClosedError:
-        # The server dropped the connection kept since the start on a busy
-        # machine now and then: a new one asks the same.
-        x = display.Display()
-        windows, protocols, delete = wait_for(lambda: (lambda w: w if w[0] else None)(tool.shown_windows(x, pid)),
-                                              10, "the program's window")
-    tool.ask_to_close(x, windows, protocols, delete)
+        tool.ask_to_close(x, windows, protocols, delete)
+    finally:
+        x.close()
 
 
 def labels_starting(s, root, prefix):
@@ -336,10 +339,6 @@ def steps(s):
         if shots:
             subprocess.run(["import", "-window", "root", os.path.join(shots, name + ".png")], check=False)
 
-    # The connection that later closes the window as a window manager would,
-    # opened while the desktop is quiet.
-    from Xlib import display
-    x = display.Display()
     app = s.application()
     s.close_guide(app)
     s.click(s.find(app, "push button", "Discover from URL"))
@@ -459,7 +458,7 @@ def steps(s):
     visible(s, app, "label", "1 observation | Page 1 of 1")
     if not visible(s, app, "progress bar", "Discovery progress", timeout=1):
         raise Failure("the run ended before the window could be closed during it")
-    close_window(x, s.app_pid)
+    close_window(s.app_pid)
     def ended():
         try:
             with open(f"/proc/{s.app_pid}/stat") as f:
