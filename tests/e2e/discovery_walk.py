@@ -53,11 +53,13 @@ def enter_private_network():
         # number looks free, so this screen would take over the socket file of
         # a screen outside by the same number (and another take over this
         # one's); a client that connects by the file then reaches the wrong one.
+        # The screen's compiled keymap is named by that number as well.
         os.makedirs("/tmp/.X11-unix", mode=0o1777, exist_ok=True)
         for step in (["ip", "link", "set", "lo", "up"], ["ip", "addr", "add", SITE_ADDRESS + "/32", "dev", "lo"],
                      ["mount", "--make-rprivate", "/"], ["mount", "--bind", hosts, "/etc/hosts"],
                      ["mount", "--bind", resolv, "/etc/resolv.conf"],
-                     ["mount", "-t", "tmpfs", "-o", "mode=1777", "tmpfs", "/tmp/.X11-unix"]):
+                     ["mount", "-t", "tmpfs", "-o", "mode=1777", "tmpfs", "/tmp/.X11-unix"],
+                     ["mount", "-t", "tmpfs", "tmpfs", "/var/lib/xkb"]):
             done = subprocess.run(step, capture_output=True, text=True)
             if done.returncode != 0:
                 print(f"SKIPPED: cannot prepare the private network ({' '.join(step)}: {done.stderr.strip()})")

@@ -47,7 +47,9 @@ def ask_to_close(d, windows, protocols, delete):
         message = protocol.event.ClientMessage(window=w, client_type=protocols,
                                                data=(32, [delete, X.CurrentTime, 0, 0, 0]))
         w.send_event(message, event_mask=X.NoEventMask)
-    d.flush()
+    # A round trip, not just a flush: the server drops what a client sent
+    # but it had not read yet when that client's connection closes.
+    d.sync()
 
 
 def main():
