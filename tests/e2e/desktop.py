@@ -61,6 +61,23 @@ def missing_prerequisites():
     return missing
 
 
+def private_screen_folders():
+    """For a walk in a network namespace of its own, and a mount namespace of its
+    own with private mounts: the X sockets' folder and the compiled keymaps'
+    folder made private too. There every display number looks free, so the
+    virtual screen would take over the socket file of a screen outside by the
+    same number (a client that connects by the file, as python-xlib does, then
+    reaches the wrong one) and share its keymap file. Returns the failed
+    command's error, or None."""
+    os.makedirs("/tmp/.X11-unix", mode=0o1777, exist_ok=True)
+    for step in (["mount", "-t", "tmpfs", "-o", "mode=1777", "tmpfs", "/tmp/.X11-unix"],
+                 ["mount", "-t", "tmpfs", "tmpfs", "/var/lib/xkb"]):
+        done = subprocess.run(step, capture_output=True, text=True)
+        if done.returncode != 0:
+            return f"{' '.join(step)}: {done.stderr.strip()}"
+    return None
+
+
 def _die_with_parent():
     # A child outlives a killed supervisor by at most this signal.
     ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG

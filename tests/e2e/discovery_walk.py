@@ -29,7 +29,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Failure, run, wait_for  # noqa: E402
+from desktop import Failure, private_screen_folders, run, wait_for  # noqa: E402
 
 SKIP = 77
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -49,21 +49,17 @@ def enter_private_network():
         resolv = os.path.join(work, "resolv.conf")
         with open(resolv, "w") as f:
             f.write("nameserver 127.0.0.1\noptions attempts:1 timeout:1\n")
-        # The X sockets' folder too: in a network of its own every display
-        # number looks free, so this screen would take over the socket file of
-        # a screen outside by the same number (and another take over this
-        # one's); a client that connects by the file then reaches the wrong one.
-        # The screen's compiled keymap is named by that number as well.
-        os.makedirs("/tmp/.X11-unix", mode=0o1777, exist_ok=True)
         for step in (["ip", "link", "set", "lo", "up"], ["ip", "addr", "add", SITE_ADDRESS + "/32", "dev", "lo"],
                      ["mount", "--make-rprivate", "/"], ["mount", "--bind", hosts, "/etc/hosts"],
-                     ["mount", "--bind", resolv, "/etc/resolv.conf"],
-                     ["mount", "-t", "tmpfs", "-o", "mode=1777", "tmpfs", "/tmp/.X11-unix"],
-                     ["mount", "-t", "tmpfs", "tmpfs", "/var/lib/xkb"]):
+                     ["mount", "--bind", resolv, "/etc/resolv.conf"]):
             done = subprocess.run(step, capture_output=True, text=True)
             if done.returncode != 0:
                 print(f"SKIPPED: cannot prepare the private network ({' '.join(step)}: {done.stderr.strip()})")
                 sys.exit(SKIP)
+        failed = private_screen_folders()
+        if failed:
+            print(f"SKIPPED: cannot prepare the private network ({failed})")
+            sys.exit(SKIP)
         return
     unshare = ["unshare", "-nm"] if os.geteuid() == 0 else ["unshare", "-rnm"]
     if subprocess.run(unshare + ["true"], capture_output=True).returncode != 0:

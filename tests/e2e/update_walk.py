@@ -6,8 +6,8 @@ downloads it with progress, "Cancel" stops it, a second try verifies it and
 "Install and restart" backs up the workspace, starts the new AppImage (a
 stub) and PELVO closes.
 
-Everything runs in a private network namespace (the script enters one
-first), the stand-in serves HTTPS with a certificate and a signing key made
+Everything runs in a private network and mount namespace (the script enters
+them first), the stand-in serves HTTPS with a certificate and a signing key made
 now. Run as: update_walk.py build/pelvo (ctest: e2e_update).
 """
 
@@ -18,7 +18,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Failure, run, wait_for  # noqa: E402
+from desktop import Failure, private_screen_folders, run, wait_for  # noqa: E402
 
 SKIP = 77
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -30,10 +30,15 @@ PACKAGE = f"/downloads/v{VERSION}/pelvo-v{VERSION}-linux-x86_64.AppImage"
 def enter_private_network():
     if os.environ.get("PELVO_E2E_NETNS") == "1":
         subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
+        subprocess.run(["mount", "--make-rprivate", "/"], check=True)
+        failed = private_screen_folders()
+        if failed:
+            print(f"SKIPPED: cannot prepare the private network ({failed})")
+            sys.exit(SKIP)
         return
-    unshare = ["unshare", "-n"] if os.geteuid() == 0 else ["unshare", "-rn"]
+    unshare = ["unshare", "-nm"] if os.geteuid() == 0 else ["unshare", "-rnm"]
     if subprocess.run(unshare + ["true"], capture_output=True).returncode != 0:
-        print("SKIPPED: cannot make a private network namespace here")
+        print("SKIPPED: cannot make a private network and mount namespace here")
         sys.exit(SKIP)
     env = dict(os.environ, PELVO_E2E_NETNS="1")
     os.execvpe(unshare[0], unshare + [sys.executable, os.path.abspath(sys.argv[0])] + sys.argv[1:], env)
