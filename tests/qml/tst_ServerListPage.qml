@@ -272,6 +272,31 @@ Item {
             verify(body.activeFocus)
         }
 
+        // A scroll hands the rows that went out of sight to the servers that
+        // come in: each shows and reads out its new server.
+        function test_reused_rows_show_the_servers_they_come_back_with() {
+            const many = []
+            for (let id = 1; id <= 40; ++id)
+                many.push(server(id, "host-" + id, ""))
+            api.setServerRowsForTest(many)
+            const body = find("rows")
+            tryCompare(body, "count", many.length)
+            for (const y of [600, 1200, 0]) {
+                body.contentY = y
+                body.forceLayout()
+                let checked = 0
+                for (let i = 0; i < body.count; ++i) {
+                    const row = body.itemAtIndex(i)
+                    if (row === null || !row.visible)
+                        continue
+                    compare(find("cell0", row).text, "host-" + (i + 1), "at " + y)
+                    compare(find("cell5", row).Accessible.name, "Purpose: purpose " + (i + 1), "at " + y)
+                    ++checked
+                }
+                verify(checked > 5, checked + " rows at " + y)
+            }
+        }
+
         // A row the list no longer shows, whether the server went, the list
         // was replaced or the view scrolled past it, is read out by nothing.
         function test_rows_out_of_the_list_are_read_out_by_nothing() {

@@ -271,6 +271,30 @@ Item {
                           "edit-cell 7 7 R1", "edit-cell 7 0 web-01", "copy-cell 10.0.0.7 | IP address"])
         }
 
+        // A server's values changed in place reach its cells, one at a time
+        // as the list hands them over.
+        function test_cells_follow_the_values_they_are_given() {
+            const row = createRow({ customValues: ["R1"], customColumns: ["Rack"],
+                                    columnWidths: [160, 140, 0, 130, 110, 220, 170, 90] })
+            const cases = [
+                ["name", "web-02", "cell0", "Name: web-02"],
+                ["ipAddress", "10.0.0.8", "cell1", "IP address: 10.0.0.8"],
+                ["environment", "Staging", "cell3", "Environment: Staging"],
+                ["status", "Retired", "cell4", "Status: Retired"],
+                ["purpose", "mail", "cell5", "Purpose: mail"],
+                ["tags", "", "cell6", "Tags: empty"],
+                ["customValues", ["R2"], "cell7", "Rack: R2"],
+                ["customColumns", ["Shelf"], "cell7", "Shelf: R2"]
+            ]
+            for (const [property, value, cell, name] of cases) {
+                row[property] = value
+                compare(find(row, cell).Accessible.name, name, property)
+                if (property !== "customColumns")
+                    compare(find(row, cell).text, Array.isArray(value) ? value[0] : value, property)
+            }
+            compare(find(row, "cell0").text, "web-02")
+        }
+
         // Only the cell under the pointer is marked hovered, and only a
         // copy-on-click cell lights up; leaving a cell drops its decoration.
         function test_pointer_marks_the_cell_under_it() {
