@@ -275,7 +275,12 @@ class Session:
                     # can still be listed for a moment.
                     continue
             return None
-        return wait_for(lookup, timeout, "the program on the accessibility bus", interval=0.2)
+        app = wait_for(lookup, timeout, "the program on the accessibility bus", interval=0.2)
+        # Listening for focus moves from the start: the program sends only the
+        # events someone listens for, and learns of a new listener a moment
+        # later, so one registered just before a Tab could miss that Tab's move.
+        self._focus_moves()
+        return app
 
     @staticmethod
     def _walk(node, depth=0):
