@@ -300,8 +300,8 @@ Result<InventoryRecords> list_inventory_records(sqlite3* db)
 }
 
 Result<InventoryRecords> read_inventory_records(sqlite3* db, const ServerList& active, const ServerList& archived,
-                                                const InventoryRecords& previous,
-                                                            InventoryTexts& texts, std::optional<int> only_kind)
+                                                const InventoryRecords& previous, InventoryTexts& texts,
+                                                std::optional<int> only_kind)
 {
     // Hosting rows first, so each record is finished as its row is read and
     // no list of raw rows is held beside the parsed one.
@@ -387,8 +387,8 @@ void rename_inventory_records(InventoryRecords& records, const ServerList& activ
     for (const InventoryRecord r : records) {
         const auto hosts = r.hosting_server_ids();
         const auto shown = shown_name(name_parts(r, r.kind, hosts.size()), hosts, servers);
-        renamed.add({r.id, r.kind, r.has_credentials, r.hidden, r.needs_verification}, r,
-                    {shown ? std::string_view(*shown) : r.stored_name(), r.updated_at(), r.verified_at()}, hosts);
+        renamed.add(r, r, {shown ? std::string_view(*shown) : r.stored_name(), r.updated_at(), r.verified_at()},
+                    hosts);
     }
     records = std::move(renamed).finish();
 }

@@ -22,17 +22,20 @@ namespace pelvo {
 
 class InventoryRecords;
 
-// One record of a list as the list hands it out for a look, its texts read
-// in the list's pool. Whatever keeps texts beyond that copies them
-// (`to_details`) or shares the pool (`texts`).
-class InventoryRecord {
-public:
+// The numbers of a record besides its texts.
+struct InventoryFlags {
     std::int64_t id = 0;
     std::int32_t kind = kServiceKind;
     bool has_credentials = false;
     bool hidden = false;
     bool needs_verification = true;
+};
 
+// One record of a list as the list hands it out for a look, its texts read
+// in the list's pool. Whatever keeps texts beyond that copies them
+// (`to_details`) or shares the pool (`texts`).
+class InventoryRecord : public InventoryFlags {
+public:
     // The texts of the document in their stored order (`kDetailsTexts`),
     // the name as shown.
     [[nodiscard]] std::string_view text(std::size_t field) const;
@@ -104,14 +107,7 @@ public:
 
     using Iterator = PositionIterator<InventoryRecords, InventoryRecord>;
 
-    // The numbers of a record besides its texts.
-    struct Flags {
-        std::int64_t id = 0;
-        std::int32_t kind = kServiceKind;
-        bool has_credentials = false;
-        bool hidden = false;
-        bool needs_verification = true;
-    };
+    using Flags = InventoryFlags;
     // A record's texts as they go into a list.
     struct Texts {
         std::string_view shown_name;  // the document's name as shown

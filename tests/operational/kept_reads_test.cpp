@@ -161,7 +161,7 @@ InventoryRecords marked(const InventoryRecords& records, bool reversed = false)
         d.name = r.stored_name();
         d.notes = "kept " + d.notes;
         const auto hosts = r.hosting_server_ids();
-        out.add(optest::flags_of(r), d, {r.name(), r.updated_at(), r.verified_at()}, hosts);
+        out.add(r, d, {r.name(), r.updated_at(), r.verified_at()}, hosts);
     }
     return std::move(out).finish();
 }

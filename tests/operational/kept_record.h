@@ -36,10 +36,4 @@ inline KeptRecord kept_of(const InventoryRecord& r)
             verified ? std::optional<std::string>(*verified) : std::nullopt, {hosts.begin(), hosts.end()}};
 }
 
-// The flags of a record, to build another list of it.
-inline InventoryRecords::Flags flags_of(const InventoryRecord& r)
-{
-    return {r.id, r.kind, r.has_credentials, r.hidden, r.needs_verification};
-}
-
 }  // namespace pelvo::optest
