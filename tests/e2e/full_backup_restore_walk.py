@@ -20,8 +20,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import Failure, run, wait_for  # noqa: E402
 
 HISTORY_ROWS = 240_000  # about 100 MB of history: the copies and checks take seconds
-# The accessibility bus is served by the window's thread: an answer this
-# late means the window was held up.
+# The accessibility bus is served by the window's thread: one answer this
+# late means the window was held up. Each answer is timed on its own: with
+# the machine quiet one takes milliseconds, but a walk over all the window's
+# elements is a few hundred of them, and on busy cores their sum passes a
+# second with the window free.
 SLOWEST_ANSWER_S = 1.0
 
 
@@ -40,35 +43,41 @@ def counts(database):
                 tuple(r[0] for r in db.execute("SELECT name FROM sites ORDER BY id")))
 
 
-def label_containing(s, app, part):
-    for node in s._walk(app):
-        try:
-            if node.getRoleName() == "label" and part in (node.name or ""):
-                return node
-        except Exception:
-            continue
-    return None
-
-
-def answers_while(s, app, done, what, timeout=120):
-    """Asks the window for its labels until `done()` holds; fails when one
-    answer took longer than SLOWEST_ANSWER_S. Returns how many answers came
-    and the slowest."""
+def answers_until(s, app, label_part, what, timeout=120):
+    """Walks the window's elements, asking each for its role and name, until
+    a label holds `label_part`; fails when one answer took longer than
+    SLOWEST_ANSWER_S. Returns how many answers came and the slowest."""
     deadline = time.monotonic() + timeout
     answers = 0
     slowest = 0.0
-    while not done():
+
+    def timed(ask):
+        nonlocal answers, slowest
+        started = time.monotonic()
+        try:
+            return ask()
+        except Exception:
+            return None  # an element gone meanwhile still answered
+        finally:
+            took = time.monotonic() - started
+            if took > SLOWEST_ANSWER_S:
+                raise Failure(f"the window took {took:.2f} s to answer while {what} ran")
+            answers += 1
+            slowest = max(slowest, took)
+
+    def found_in(node, depth=0):
+        if timed(node.getRoleName) == "label" and label_part in (timed(lambda: node.name) or ""):
+            return True
+        for i in range(timed(lambda: node.childCount) or 0):
+            child = timed(lambda: node.getChildAtIndex(i))
+            if child is not None and depth < 60 and found_in(child, depth + 1):
+                return True
+        return False
+
+    while not found_in(app):
         if time.monotonic() > deadline:
             raise Failure(f"{what} did not end within {timeout} s")
         s.check_running()
-        started = time.monotonic()
-        app.getChildCount()
-        s.find_all(app, "push button", "Save full backup")
-        took = time.monotonic() - started
-        if took > SLOWEST_ANSWER_S:
-            raise Failure(f"the window took {took:.2f} s to answer while {what} ran")
-        answers += 1
-        slowest = max(slowest, took)
         time.sleep(0.05)
     return answers, slowest
 
@@ -106,8 +115,7 @@ def walk(s):
         s.click(s.find(app, "page tab", "Settings"))
         s.press(s.anywhere(app, "push button", "Save full backup"))
         s.save_as(app, "pelvo-full-backup.db", saved)
-        answers, slowest = answers_while(s, app, lambda: label_containing(s, app, "Full backup saved: ") is not None,
-                                         "the full backup")
+        answers, slowest = answers_until(s, app, "Full backup saved: ", "the full backup")
         print(f"the window answered {answers} times during the backup, the slowest in {slowest:.2f} s")
         s.screenshot("full-backup-saved")
         if counts(saved) != backed_up:
@@ -126,8 +134,7 @@ def walk(s):
         s.find(app, "push button", "Restore and close", timeout=60)
         s.screenshot("restore-confirm")
         s.click(s.find(app, "push button", "Restore and close"))
-        answers, slowest = answers_while(s, app, lambda: label_containing(s, app, "Workspace restored from ") is not None,
-                                         "the restore")
+        answers, slowest = answers_until(s, app, "Workspace restored from ", "the restore")
         print(f"the window answered {answers} times during the restore, the slowest in {slowest:.2f} s")
         s.screenshot("restored")
         wait_for(lambda: ended(s.app_pid), 15, "the program to close after the restore")
