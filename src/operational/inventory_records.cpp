@@ -227,7 +227,8 @@ void InventoryRecords::Builder::reserve(std::size_t records, std::size_t bytes)
     m_pool.reserve(records * kTexts, bytes ? bytes + bytes / 16 : records * 64);
 }
 
-void InventoryRecords::Builder::add_record(const Flags& flags, bool pending, std::span<const std::int64_t> hosts)
+void InventoryRecords::Builder::add_record(const InventoryFlags& flags, bool pending,
+                                           std::span<const std::int64_t> hosts)
 {
     Entry e;
     e.id = flags.id;
@@ -250,7 +251,7 @@ void InventoryRecords::Builder::add_texts(const Texts& texts)
         m_entries.back().flags |= kCheckedOnce;
 }
 
-void InventoryRecords::Builder::add(const Flags& flags, const Details& stored, const Texts& texts,
+void InventoryRecords::Builder::add(const InventoryFlags& flags, const Details& stored, const Texts& texts,
                                     std::span<const std::int64_t> hosts)
 {
     add_record(flags, stored.pending_confirmation, hosts);
@@ -261,7 +262,7 @@ void InventoryRecords::Builder::add(const Flags& flags, const Details& stored, c
     add_texts(texts);
 }
 
-void InventoryRecords::Builder::add(const Flags& flags, const InventoryRecord& from, const Texts& texts,
+void InventoryRecords::Builder::add(const InventoryFlags& flags, const InventoryRecord& from, const Texts& texts,
                                     std::span<const std::int64_t> hosts)
 {
     add_record(flags, from.pending_confirmation(), hosts);
@@ -338,7 +339,7 @@ Result<InventoryRecords> read_inventory_records(sqlite3* db, const ServerList& a
         // Counted apart from the parsed ones: a skipped document still counts.
         if (++rows_read > static_cast<std::size_t>(kMaxInventoryRecords))
             return fail(AppError::refused("Inventory exceeds the 5000-record limit"));
-        InventoryRecords::Flags r;
+        InventoryFlags r;
         std::string_view data;
         InventoryRecords::Texts dates;
         if (auto s = db::read_row(row, r.id, r.kind, data, r.has_credentials, r.hidden, dates.verified_at,

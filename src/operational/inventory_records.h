@@ -107,7 +107,6 @@ public:
 
     using Iterator = PositionIterator<InventoryRecords, InventoryRecord>;
 
-    using Flags = InventoryFlags;
     // A record's texts as they go into a list.
     struct Texts {
         std::string_view shown_name;  // the document's name as shown
@@ -121,14 +120,15 @@ public:
         // `bytes`: of all texts together, when known (0: a guess).
         void reserve(std::size_t records, std::size_t bytes = 0);
         // A parsed document, under `texts.shown_name`; its stored name is `stored.name`.
-        void add(const Flags& flags, const Details& stored, const Texts& texts, std::span<const std::int64_t> hosts);
+        void add(const InventoryFlags& flags, const Details& stored, const Texts& texts,
+                 std::span<const std::int64_t> hosts);
         // A record of another list with its document, under other texts and hosts.
-        void add(const Flags& flags, const InventoryRecord& from, const Texts& texts,
+        void add(const InventoryFlags& flags, const InventoryRecord& from, const Texts& texts,
                  std::span<const std::int64_t> hosts);
         InventoryRecords finish() &&;
 
     private:
-        void add_record(const Flags& flags, bool pending, std::span<const std::int64_t> hosts);
+        void add_record(const InventoryFlags& flags, bool pending, std::span<const std::int64_t> hosts);
         void add_texts(const Texts& texts);
         TextPool m_pool;
         std::vector<Entry> m_entries;

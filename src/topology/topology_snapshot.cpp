@@ -148,7 +148,7 @@ Result<std::vector<TopologyEntry>> list_topology_entries(sqlite3* db)
     if (!st)
         return fail(st.error());
     std::int64_t rows = 0;
-    InventoryRecords::Flags r;
+    InventoryFlags r;
     std::string data;
     auto walked = db::for_each_row(*st, [&](const db::Statement& row) -> Status {
         ++rows;

@@ -92,7 +92,7 @@ Result<InventoryRecords> read_inventory(sqlite3* db, const ServerList& active, c
     walked = db::for_each_row(*st, [&](const db::Statement& row) -> Status {
         if (++rows > kMaxInventoryRecords)
             return fail(AppError::refused("Inventory exceeds the 5000-record limit"));
-        InventoryRecords::Flags r;
+        InventoryFlags r;
         std::string_view data;
         if (auto s = db::read_row(row, r.id, r.kind, data, r.hidden); !s)
             return fail(s.error());
