@@ -21,10 +21,10 @@ from desktop import Failure, run, wait_for  # noqa: E402
 
 HISTORY_ROWS = 240_000  # about 100 MB of history: the copies and checks take seconds
 # The accessibility bus is served by the window's thread: one answer this
-# late means the window was held up. Each answer is timed on its own: with
-# the machine quiet one takes milliseconds, but a walk over all the window's
-# elements is a few hundred of them, and on busy cores their sum passes a
-# second with the window free.
+# late means the window was held up. Each step of a walk is timed on its own:
+# with the machine quiet one takes milliseconds, but a walk over all the
+# window's elements is a few hundred answers, and on busy cores their sum
+# passes a second with the window free.
 SLOWEST_ANSWER_S = 1.0
 
 
@@ -44,42 +44,50 @@ def counts(database):
 
 
 def answers_until(s, app, label_part, what, timeout=120):
-    """Walks the window's elements, asking each for its role and name, until
-    a label holds `label_part`; fails when one answer took longer than
-    SLOWEST_ANSWER_S. Returns how many answers came and the slowest."""
+    """Walks the window's elements, asking each label for its name, until one
+    holds `label_part`; fails when one step of the walk (an element fetched,
+    its role, its name: one or two answers) took longer than SLOWEST_ANSWER_S.
+    Returns how many steps came and the slowest."""
     deadline = time.monotonic() + timeout
-    answers = 0
+    steps = 0
     slowest = 0.0
+    since = time.monotonic()
 
-    def timed(ask):
-        nonlocal answers, slowest
-        started = time.monotonic()
+    def step():
+        nonlocal steps, slowest, since
+        took = time.monotonic() - since
+        if took > SLOWEST_ANSWER_S:
+            raise Failure(f"the window took {took:.2f} s to answer while {what} ran")
+        steps += 1
+        slowest = max(slowest, took)
+        since = time.monotonic()
+
+    def ask(question):
         try:
-            return ask()
+            return question()
         except Exception:
             return None  # an element gone meanwhile still answered
-        finally:
-            took = time.monotonic() - started
-            if took > SLOWEST_ANSWER_S:
-                raise Failure(f"the window took {took:.2f} s to answer while {what} ran")
-            answers += 1
-            slowest = max(slowest, took)
 
-    def found_in(node, depth=0):
-        if timed(node.getRoleName) == "label" and label_part in (timed(lambda: node.name) or ""):
-            return True
-        for i in range(timed(lambda: node.childCount) or 0):
-            child = timed(lambda: node.getChildAtIndex(i))
-            if child is not None and depth < 60 and found_in(child, depth + 1):
-                return True
+    def label_found():
+        nonlocal since
+        since = time.monotonic()
+        for node in s._walk(app):
+            step()
+            role = ask(node.getRoleName)
+            step()
+            if role == "label":
+                name = ask(lambda: node.name)
+                step()
+                if label_part in (name or ""):
+                    return True
         return False
 
-    while not found_in(app):
+    while not label_found():
         if time.monotonic() > deadline:
             raise Failure(f"{what} did not end within {timeout} s")
         s.check_running()
         time.sleep(0.05)
-    return answers, slowest
+    return steps, slowest
 
 
 def program_launch(s):
@@ -116,7 +124,7 @@ def walk(s):
         s.press(s.anywhere(app, "push button", "Save full backup"))
         s.save_as(app, "pelvo-full-backup.db", saved)
         answers, slowest = answers_until(s, app, "Full backup saved: ", "the full backup")
-        print(f"the window answered {answers} times during the backup, the slowest in {slowest:.2f} s")
+        print(f"the window answered {answers} steps of a walk during the backup, the slowest in {slowest:.2f} s")
         s.screenshot("full-backup-saved")
         if counts(saved) != backed_up:
             raise Failure(f"the backup holds {counts(saved)[:2]}, not {backed_up[:2]}")
@@ -135,7 +143,7 @@ def walk(s):
         s.screenshot("restore-confirm")
         s.click(s.find(app, "push button", "Restore and close"))
         answers, slowest = answers_until(s, app, "Workspace restored from ", "the restore")
-        print(f"the window answered {answers} times during the restore, the slowest in {slowest:.2f} s")
+        print(f"the window answered {answers} steps of a walk during the restore, the slowest in {slowest:.2f} s")
         s.screenshot("restored")
         wait_for(lambda: ended(s.app_pid), 15, "the program to close after the restore")
 
