@@ -22,7 +22,9 @@
 // printed beside the same window holding one row (what the rows add); with
 // it the program also runs on every page of an empty workspace (one
 // bookmark, so the guide stays closed): the page's own controls, and with the
-// rows the bare list adds, the measured floor of that page. With PELVO_BENCH_KEEP_WORKSPACE set the workspace is
+// rows the bare list adds, the measured floor of that page's peak; its time
+// until the page shows, against the same empty window, is the floor of the
+// page's time (what the window costs with nothing to read). With PELVO_BENCH_KEEP_WORKSPACE set the workspace is
 // kept and its folder printed. Aims: time at most 2.5x, peak memory at most 1.6x the
 // empty window's, on every page.
 
@@ -158,7 +160,7 @@ int main(int argc, char** argv)
                 std::abort();
         }
         std::vector<double> a_frame, b_frame, frame_ratio, a_peak, b_peak, peak_ratio, text_frame_ratio, a_page,
-            page_ratio, floor_ratio, one_row_ratio, bare_ratio;
+            page_ratio, floor_ratio, one_row_ratio, bare_ratio, bare_page_ratio;
         const std::string page_arg = std::to_string(page);
         const bool with_floor = !floor_window.empty() && (page == 4 || page == 5 || page == 9);
         for (int i = 0; i < rounds; ++i) {
@@ -183,6 +185,7 @@ int main(int argc, char** argv)
             if (bare) {
                 const Run e = run_once(program, bare->dir.string());
                 bare_ratio.push_back(e.peak_mib / b.peak_mib);
+                bare_page_ratio.push_back(b.frame_seconds > 0 ? e.page_seconds / b.frame_seconds : 0);
             }
             if (with_floor) {
                 const Run f = run_once(floor_window, data_dir, page_arg.c_str());
@@ -202,10 +205,13 @@ int main(int argc, char** argv)
             std::printf("page %2d: bare list window's peak = %.2fx (the floor); with one row %.2fx\n", page,
                         median(floor_ratio), median(one_row_ratio));
         if (bare && with_floor)
-            std::printf("page %2d: on an empty workspace %.2fx; with the bare list's rows added %.2fx (the page's floor)\n",
-                        page, median(bare_ratio), median(bare_ratio) + median(floor_ratio) - median(one_row_ratio));
+            std::printf("page %2d: on an empty workspace page shown %.2fx, peak %.2fx; with the bare list's rows added "
+                        "%.2fx (the page's floor)\n",
+                        page, median(bare_page_ratio), median(bare_ratio),
+                        median(bare_ratio) + median(floor_ratio) - median(one_row_ratio));
         else if (bare)
-            std::printf("page %2d: on an empty workspace %.2fx\n", page, median(bare_ratio));
+            std::printf("page %2d: on an empty workspace page shown %.2fx, peak %.2fx\n", page, median(bare_page_ratio),
+                        median(bare_ratio));
         std::fflush(stdout);
     }
     // Kept for tracing one start by hand (PELVO_DATA_DIR, PELVO_STARTUP_TRACE).
