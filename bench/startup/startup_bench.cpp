@@ -184,6 +184,10 @@ int main(int argc, char** argv)
             peak_ratio.push_back(a.peak_mib / b.peak_mib);
             if (bare) {
                 const Run e = run_once(program, bare->dir.string());
+                // Said, as a silent zero would lower the floor's median.
+                if (e.status != 0 || e.page_seconds <= 0)
+                    std::fprintf(stderr, "page %d round %d: on the empty workspace, exit status %d, page shown %s\n",
+                                 page, i, e.status, e.page_seconds > 0 ? "told" : "not told");
                 bare_ratio.push_back(e.peak_mib / b.peak_mib);
                 bare_page_ratio.push_back(b.frame_seconds > 0 ? e.page_seconds / b.frame_seconds : 0);
             }
