@@ -252,6 +252,8 @@ Status save_asset_context(sqlite3* db, std::string_view resource_type, std::int6
         return fail(previous.error());
     bool changed = !previous || previous->context != *context;
     bool checked = info->checked;
+    if (!changed && !checked)
+        return {};  // saved as it was: the stored rows stay as they are, byte for byte
     std::string checked_by = text::trim(info->checked_by);
 
     if (auto r = db::execute(

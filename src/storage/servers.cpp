@@ -136,15 +136,24 @@ Result<std::int64_t> save_server(sqlite3* db, bool update, std::int64_t id, cons
         return fail(tx.error());
 
     if (update) {
+        // A save that changes nothing leaves the row as it was, its time included.
         auto r = db::execute(db,
                              "UPDATE server_records SET name=?1,purpose=?2,tags=?3,ip_address=?4,ports=?5,"
                              "environment=?6,status=?7,updated_at=CURRENT_TIMESTAMP\n"
-                             "                 WHERE id=?8 AND archived_at IS NULL",
+                             "                 WHERE id=?8 AND archived_at IS NULL AND (name,purpose,tags,ip_address,"
+                             "ports,environment,status) IS NOT (?1,?2,?3,?4,?5,?6,?7)",
                              s.name, s.purpose, tags, s.ip_address, s.ports, s.environment, s.status, id);
         if (!r)
             return fail(r.error());
-        if (sqlite3_changes(db) != 1)
-            return fail(AppError::refused(kServerGoneText));
+        if (sqlite3_changes(db) != 1) {
+            auto active = db::query_first<bool>(
+                db, "SELECT 1 FROM server_records WHERE id=?1 AND archived_at IS NULL",
+                [](const db::Statement&) { return true; }, id);
+            if (!active)
+                return fail(active.error());
+            if (!*active)
+                return fail(AppError::refused(kServerGoneText));
+        }
     } else {
         auto r = db::execute(db,
                              "INSERT INTO server_records (name,purpose,tags,ip_address,ports,environment,status,position)\n"

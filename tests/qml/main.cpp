@@ -14,6 +14,7 @@
 #include "port_check_window.h"
 #include "recording_window.h"
 #include "settings_window.h"
+#include "stored_session.h"
 #include "test_window.h"
 #include "work_window.h"
 
@@ -36,6 +37,7 @@ public slots:
         qmlRegisterType<CollectionTestWindow>("PelvoTest", 1, 0, "CollectionTestWindow");
         qmlRegisterType<DiagramTestWindow>("PelvoTest", 1, 0, "DiagramTestWindow");
         qmlRegisterType<MapTestWindow>("PelvoTest", 1, 0, "MapTestWindow");
+        qmlRegisterType<StoredSession>("PelvoTest", 1, 0, "StoredSession");
         qmlRegisterSingletonType<AccessibilityProbe>("PelvoTest", 1, 0, "AccessibilityProbe",
                                                      [](QQmlEngine*, QJSEngine*) -> QObject* { return new AccessibilityProbe; });
         qmlRegisterSingletonType<KeyRepeat>("PelvoTest", 1, 0, "KeyRepeat",

@@ -107,7 +107,6 @@ Item {
             compare(AccessibilityProbe.value(box), "Production")
             compare(AccessibilityProbe.text(box), "Production")
             // A bound value that is not among the choices is what the box shows.
-            ignoreWarning(/"Legacy" is not among the choices; it is kept as it is/)
             root.environment = "Legacy"
             compare(AccessibilityProbe.value(box), "Legacy")
             combo.choose(1)

@@ -121,7 +121,6 @@ TestCase {
 
         // A stored value that is no longer a choice is kept and sent unchanged.
         api.clearCalls()
-        ignoreWarning(/"Legacy" is not among the choices/)
         api.sites.siteEnvironment = "Legacy"
         compare(find("environmentBox").currentValue, "Legacy")
         find("saveButton").Accessible.pressAction()

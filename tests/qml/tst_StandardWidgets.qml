@@ -200,7 +200,6 @@ Item {
         }
 
         function test_value_bound_combo_keeps_unknown_value() {
-            ignoreWarning(/"Legacy" is not among the choices; it is kept as it is/)
             root.environment = "Legacy"
             const combo = createTemporaryObject(boundComboComponent, root)
             compare(combo.currentValue, "Legacy")

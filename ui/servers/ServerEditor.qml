@@ -132,38 +132,28 @@ EditorPanel {
     KitComboBox {
         id: environmentBox
         objectName: "environmentBox"
+        // The stored value shows as it is; only the user's choice changes it.
+        currentValue: root.servers.serverEnvironment
         model: root.app.preferences.environmentChoices
         valueBound: true
         accessibleLabel: "Server environment"
-        // Whatever the box holds (a choice, or a kept unknown value) is the field.
-        onCurrentValueChanged: if (root.servers.serverEnvironment !== currentValue) root.servers.serverEnvironment = currentValue
+        onSelected: value => root.servers.serverEnvironment = value
         Layout.fillWidth: true
         Layout.preferredHeight: root.controlHeight
-    }
-
-    Binding {
-        target: environmentBox
-        property: "currentValue"
-        value: root.servers.serverEnvironment
     }
 
     FieldLabel { text: "STATUS *"; fontSize: Theme.baseFontSize - 1; Layout.fillWidth: true }
     KitComboBox {
         id: statusBox
         objectName: "statusBox"
+        // The stored value shows as it is; only the user's choice changes it.
+        currentValue: root.servers.serverStatus
         model: root.app.preferences.statusChoices
         valueBound: true
         accessibleLabel: "Server status"
-        // Whatever the box holds (a choice, or a kept unknown value) is the field.
-        onCurrentValueChanged: if (root.servers.serverStatus !== currentValue) root.servers.serverStatus = currentValue
+        onSelected: value => root.servers.serverStatus = value
         Layout.fillWidth: true
         Layout.preferredHeight: root.controlHeight
-    }
-
-    Binding {
-        target: statusBox
-        property: "currentValue"
-        value: root.servers.serverStatus
     }
 
     FieldLabel { text: "PURPOSE"; fontSize: Theme.baseFontSize - 1; Layout.fillWidth: true }

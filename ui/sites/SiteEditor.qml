@@ -60,8 +60,7 @@ EditorPanel {
         model: root.app.preferences.environmentChoices
         valueBound: true
         currentValue: root.sites.siteEnvironment
-        // Whatever the box holds (a choice, or a kept unknown value) is the field.
-        onCurrentValueChanged: if (root.sites.siteEnvironment !== currentValue) root.sites.siteEnvironment = currentValue
+        onSelected: value => root.sites.siteEnvironment = value
         Layout.fillWidth: true
         Layout.preferredHeight: root.controlHeight
     }
@@ -73,8 +72,7 @@ EditorPanel {
         model: root.app.preferences.statusChoices
         valueBound: true
         currentValue: root.sites.siteStatus
-        // Whatever the box holds (a choice, or a kept unknown value) is the field.
-        onCurrentValueChanged: if (root.sites.siteStatus !== currentValue) root.sites.siteStatus = currentValue
+        onSelected: value => root.sites.siteStatus = value
         Layout.fillWidth: true
         Layout.preferredHeight: root.controlHeight
     }

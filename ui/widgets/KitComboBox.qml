@@ -9,13 +9,16 @@ import Pelvo
 // technology reads the current value and whether the list is open; its
 // default action toggles the list like a click, its expand action opens it.
 //
-// With `valueBound` (editors that bind the value rather than the index) a
-// value that is not among the choices is kept instead of being cleared, and a
-// new model keeps the chosen value where it can.
+// With `valueBound` (editors that bind the value rather than the index) the
+// value is the owner's alone: the box only finds it among the choices (no
+// selection when it is not one) and never writes it, so neither the box's
+// making nor a new model can put another choice in a stored value's place.
 //
 // The box changes `currentIndex` and `currentValue` itself without dropping
 // a binding its owner gave them: a bound box shows the user's choice at once
-// and follows the owner's value again at its next change.
+// and follows the owner's value again at its next change. An owner takes
+// the user's choices from `selected`, never from the change signals, which
+// the box's own alignment raises too.
 Item {
     id: root
 
@@ -70,9 +73,12 @@ Item {
 
     property bool aligning: false
     property string lastRejected: ""
+    // Nothing is aligned before the box is whole: during its making the
+    // model, index and value arrive in any order.
+    property bool tracking: false
 
     function alignIndexWithValue() {
-        if (aligning)
+        if (aligning || !tracking)
             return
         if (currentIndex >= 0 && currentIndex < size() && textAt(currentIndex) === currentValue)
             return
@@ -80,26 +86,22 @@ Item {
             return
         const found = indexOfText(currentValue)
         aligning = true
-        if (found >= 0) {
+        if (found >= 0 || valueBound) {
+            // A bound value outside the choices (an imported one) is data, not a slip.
             setIndex(found)
         } else if (currentValue !== "") {
             lastRejected = currentValue
-            if (valueBound) {
-                console.warn("KitComboBox: \"" + currentValue + "\" is not among the choices; it is kept as it is")
-                setIndex(-1)
-            } else {
-                console.warn("KitComboBox: \"" + currentValue + "\" is not among the choices; the selection was cleared")
-                setIndex(-1)
-                setValue("")
-            }
+            console.warn("KitComboBox: \"" + currentValue + "\" is not among the choices; the selection was cleared")
+            setIndex(-1)
+            setValue("")
         }
         aligning = false
     }
 
     function applyIndex() {
-        if (aligning)
+        if (aligning || !tracking)
             return
-        if (valueBound && currentIndex < 0)
+        if (valueBound)
             return
         aligning = true
         setValue(textAt(currentIndex))
@@ -107,14 +109,14 @@ Item {
     }
 
     function applyModel() {
-        if (valueBound && currentValue !== "" && indexOfText(currentValue) >= 0) {
+        if (!tracking)
+            return
+        if (valueBound) {
             aligning = true
             setIndex(indexOfText(currentValue))
             aligning = false
             return
         }
-        if (valueBound && currentValue !== "" && currentIndex < 0)
-            return
         aligning = true
         const n = size()
         setIndex(n === 0 ? 0 : Math.min(Math.max(currentIndex, 0), n - 1))
@@ -133,7 +135,20 @@ Item {
     onCurrentIndexChanged: applyIndex()
     onCurrentValueChanged: alignIndexWithValue()
     onModelChanged: applyModel()
-    Component.onCompleted: alignIndexWithValue()
+    // Tracking starts: a bound value is found among the choices; an index
+    // past the end comes back to the last choice and gives the value.
+    Component.onCompleted: {
+        tracking = true
+        if (valueBound) {
+            applyModel()
+            return
+        }
+        aligning = true
+        if (currentIndex >= size())
+            setIndex(Math.max(size() - 1, 0))
+        setValue(textAt(currentIndex))
+        aligning = false
+    }
 
     implicitWidth: 160
     implicitHeight: 32

@@ -31,7 +31,7 @@ RowLayout {
         accessibleLabel: "Asset type filter"
         model: ["All types", "Servers", "Services", "Domains", "Businesses"]
         currentIndex: bar.directory.directoryKindFilter
-        onCurrentIndexChanged: {
+        onSelected: {
             if (currentIndex === bar.directory.directoryKindFilter)
                 return
             bar.directory.directoryKindFilter = currentIndex

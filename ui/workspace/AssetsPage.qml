@@ -57,7 +57,7 @@ Item {
                 accessibleLabel: "New asset type"
                 model: ["Server", "Service", "Domain", "Business"]
                 currentIndex: page.newAssetKind
-                onCurrentIndexChanged: page.newAssetKind = currentIndex
+                onSelected: page.newAssetKind = currentIndex
             }
             ThemedButton {
                 objectName: "addAsset"

@@ -65,8 +65,10 @@ FocusScope {
                 accessibleLabel: "Handover scope"
                 model: root.handover.handoverBusinessChoices
                 currentIndex: root.handover.handoverBusinessIndex
-                onCurrentIndexChanged: root.handover.handoverBusinessIndex = currentIndex
-                onSelected: root.handover.generateHandover()
+                onSelected: {
+                    root.handover.handoverBusinessIndex = currentIndex
+                    root.handover.generateHandover()
+                }
             }
             KitCheckBox {
                 id: includeNotes

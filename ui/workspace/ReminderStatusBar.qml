@@ -18,7 +18,7 @@ RowLayout {
         accessibleLabel: "Reminder status filter"
         model: ["Needs attention", "Reviewed", "Postponed"]
         currentIndex: bar.directory.reminderFilter
-        onCurrentIndexChanged: {
+        onSelected: {
             if (currentIndex === bar.directory.reminderFilter)
                 return
             bar.directory.reminderFilter = currentIndex
