@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The servers page as a user would try it: add a server by name and address,
-look at the ports dialog, search for the server, hide it; then the workspace
+look at the ports dialog, choose its environment and status, open it again
+and save it unchanged, search for the server, hide it; then the workspace
 holds exactly what was confirmed.
 
 Run as: servers_page_walk.py build/pelvo (ctest does so as e2e_servers_page).
@@ -31,6 +32,13 @@ def services_hosted_on(database, server_name):
                           "JOIN server_records r ON r.id = h.server_id WHERE r.name = ? ORDER BY i.id",
                           (server_name,)).fetchall()
     return [json.loads(data) for (data,) in rows]
+
+
+def stored_server_rows(database):
+    with sqlite3.connect(database) as db:
+        return (db.execute("SELECT * FROM server_records ORDER BY id").fetchall(),
+                db.execute("SELECT * FROM asset_context ORDER BY 1, 2").fetchall(),
+                db.execute("SELECT * FROM resource_history ORDER BY 1").fetchall())
 
 
 def expect_rows(session, expected, what):
@@ -88,6 +96,28 @@ def walk(s):
     s.click(s.find(app, "push button", "Close"))
     s.gone(app, "push button", "Save changes")
 
+    # The boxes' choices are stored; the editor opened again shows them and
+    # keeps them: saved unchanged, every stored row stays as it was.
+    s.click(s.find(app, "push button", "Edit"))
+    for label, value in (("Server environment", "Staging"), ("Server status", "Maintenance")):
+        s.step_combo_to(s.find(app, "combo box", label), value)
+    s.click(s.find(app, "push button", "Save changes"))
+    s.find(app, "push button", "Environment: Staging")
+    expect_rows(s, [(NAME, ADDRESS, "22", "Staging", "Maintenance", "", 0)], "after choosing in the boxes")
+    s.click(s.find(app, "push button", "Close"))
+    s.gone(app, "push button", "Save changes")
+    stored = stored_server_rows(s.database)
+    s.click(s.find(app, "push button", "Edit"))
+    for label, value in (("Server environment", "Staging"), ("Server status", "Maintenance")):
+        box = s.find(app, "combo box", label)
+        wait_for(lambda: s.text_of(box) == value, 5, f"{label} to show {value!r} again (it shows {s.text_of(box)!r})")
+    s.click(s.find(app, "push button", "Save changes"))
+    s.find(app, "label", "Server saved")
+    if stored_server_rows(s.database) != stored:
+        raise Failure(f"saved unchanged, the workspace holds {stored_server_rows(s.database)}, before {stored}")
+    s.click(s.find(app, "push button", "Close"))
+    s.gone(app, "push button", "Save changes")
+
     # Searching every field: the address finds the server, another text does not.
     s.type_into(search, ADDRESS)
     s.find(app, "push button", f"Name: {NAME}")
@@ -104,7 +134,7 @@ def walk(s):
     s.gone(app, "push button", "Cancel")
     s.gone(app, "push button", f"Name: {NAME}")
     s.find(app, "push button", "Hidden (1)")
-    expect_rows(s, [(NAME, ADDRESS, "22", "Production", "Active", "", 1)], "after hiding")
+    expect_rows(s, [(NAME, ADDRESS, "22", "Staging", "Maintenance", "", 1)], "after hiding")
 
 
 if __name__ == "__main__":

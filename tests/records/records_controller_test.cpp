@@ -703,6 +703,7 @@ TEST_F(Records, ExportWritesTheListedKindAndSaysHowMany)
     rec()->searchRecords("cache");
     rec()->exportInventoryCsv();
     EXPECT_EQ(status(), "Exported 1 records without credentials");
+    EXPECT_TRUE(window->status()->statusIsNotice());  // on the window's message line, wherever the user is
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();

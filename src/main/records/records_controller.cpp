@@ -499,7 +499,8 @@ void RecordsController::exportInventoryCsv()
             show_error_status(m_app, written.error());
             return;
         }
-        show_status(m_app, inventory_export_status(*written));
+        // The pages have no status line of their own outside the editor.
+        show_confirmation(m_app, inventory_export_status(*written));
     });
 }
 
