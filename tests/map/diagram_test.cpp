@@ -158,7 +158,7 @@ protected:
 // diagram keeps its scroll position, focus and selection highlight.
 TEST_F(DiagramRows, FocusingUpdatesCardsAndLinksInPlace)
 {
-    map()->focusMapResource(7, "");
+    map()->focusMapResource(MapController::BrowseAll, "");
     auto* nodes = map()->mapDiagramNodesModel();
     auto* links = map()->mapDiagramLinksModel();
     ASSERT_GT(nodes->rowCount(), 0);
@@ -166,10 +166,10 @@ TEST_F(DiagramRows, FocusingUpdatesCardsAndLinksInPlace)
                         QString::number(map()->mapDiagramNodes().rows().front().resourceId);
     QSignalSpy nodeResets(nodes, &QAbstractItemModel::modelReset);
     QSignalSpy linkResets(links, &QAbstractItemModel::modelReset);
-    map()->focusMapResource(1, key);
-    map()->focusMapResource(2, key);
-    map()->focusMapResource(3, key);
-    map()->focusMapResource(0, "");
+    map()->focusMapResource(MapController::Focus, key);
+    map()->focusMapResource(MapController::Collapse, key);
+    map()->focusMapResource(MapController::Expand, key);
+    map()->focusMapResource(MapController::ShowAll, "");
     EXPECT_EQ(nodeResets.count(), 0);
     EXPECT_EQ(linkResets.count(), 0);
 }

@@ -19,7 +19,7 @@ Item {
         DataGrid {
             id: grid
             objectName: "businessGrid"
-            tableId: 0
+            tableId: Tables.Businesses
             columns: ["Business", "Tags", "Notes / responsibility"]
             columnWeights: [2.5, 2, 3]
             rows: panel.map.mapGridRows
@@ -36,7 +36,7 @@ Item {
                 panel.map.businessDetailsOpen = true
             }
             onCopyCells: (table, rowId, column) => panel.app.copyTableCells(table, rowId, column)
-            onSortRequested: (column, descending) => panel.app.sortTable(0, column, descending)
+            onSortRequested: (column, descending) => panel.app.sortTable(Tables.Businesses, column, descending)
         }
 
         Loader {

@@ -49,7 +49,7 @@ Item {
     function activateCard() {
         if (isGroup) {
             if (map)
-                map.focusMapResource(8, kind)
+                map.focusMapResource(MapController.BrowseKind, kind)
             return
         }
         if (!pageState)
@@ -88,11 +88,11 @@ Item {
         if (!map)
             return
         if (isGroup)
-            map.focusMapResource(8, kind)
+            map.focusMapResource(MapController.BrowseKind, kind)
         else if (collapsed)
-            map.focusMapResource(3, resourceKey)
+            map.focusMapResource(MapController.Expand, resourceKey)
         else
-            map.focusMapResource(2, resourceKey)
+            map.focusMapResource(MapController.Collapse, resourceKey)
     }
 
     objectName: "card_" + (isGroup ? "group:" + kind : resourceKey)

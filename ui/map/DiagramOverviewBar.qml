@@ -18,7 +18,7 @@ RowLayout {
         text: bar.map.mapFocusKey !== "" ? "Back to overview" : "Overview"
         fitToText: true
         Layout.preferredHeight: 36
-        onClicked: bar.map.focusMapResource(0, "")
+        onClicked: bar.map.focusMapResource(MapController.ShowAll, "")
     }
 
     ThemedButton {
@@ -27,7 +27,7 @@ RowLayout {
         text: "Browse all"
         fitToText: true
         Layout.preferredHeight: 36
-        onClicked: bar.map.focusMapResource(7, "")
+        onClicked: bar.map.focusMapResource(MapController.BrowseAll, "")
     }
 
     PlainText {
@@ -48,7 +48,7 @@ RowLayout {
         fitToText: true
         enabled: bar.map.mapPageIndex > 0
         Layout.preferredHeight: 36
-        onClicked: bar.map.focusMapResource(9, "")
+        onClicked: bar.map.focusMapResource(MapController.PreviousPage, "")
     }
 
     PlainText {
@@ -66,6 +66,6 @@ RowLayout {
         fitToText: true
         enabled: bar.map.mapPageIndex + 1 < bar.map.mapPageCount
         Layout.preferredHeight: 36
-        onClicked: bar.map.focusMapResource(10, "")
+        onClicked: bar.map.focusMapResource(MapController.NextPage, "")
     }
 }

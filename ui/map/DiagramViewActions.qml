@@ -30,13 +30,14 @@ RowLayout {
             accessibleLabel: "Selected resource view actions"
             implicitHeight: Math.max(36, 32)
             onSelected: {
-                const kind = currentIndex
+                const action = [-1, MapController.Focus, MapController.Collapse, MapController.Expand,
+                                MapController.Hide][currentIndex]
                 const key = row.pageState.selectedMapKey
                 // Back at rest first: the request rebuilds the map, which
                 // drops the selection and with it this chooser.
                 setIndex(0)
-                if (kind > 0)
-                    row.map.focusMapResource(kind, key)
+                if (action !== undefined && action >= 0)
+                    row.map.focusMapResource(action, key)
             }
         }
     }
@@ -81,7 +82,7 @@ RowLayout {
                     const i = currentIndex
                     const key = i >= 0 && i < keys.length ? keys[i] : ""
                     clear()
-                    row.map.focusMapResource(5, key)
+                    row.map.focusMapResource(MapController.ShowAgain, key)
                 }
             }
         }
@@ -93,7 +94,7 @@ RowLayout {
         fitToText: true
         Layout.preferredHeight: 36
         enabled: row.map.mapHiddenCount > 0 || row.map.mapFocusKey !== "" || row.map.mapRestoreLabels.length > 0
-        onClicked: row.map.focusMapResource(0, "")
+        onClicked: row.map.focusMapResource(MapController.ShowAll, "")
     }
 
     PlainText {

@@ -50,7 +50,7 @@ RowLayout {
             objectName: "focusConnectionsButton"
             text: "Focus connections"
             fitToText: true
-            onClicked: row.app.map.focusMapResource(1, row.pageState.selectedMapKey)
+            onClicked: row.app.map.focusMapResource(MapController.Focus, row.pageState.selectedMapKey)
         }
     }
     Loader {

@@ -24,7 +24,7 @@ RowLayout {
             return
         const keys = map.resourceSearchKeys
         if (index < keys.length)
-            map.focusMapResource(6, keys[index])
+            map.focusMapResource(MapController.FocusFromElsewhere, keys[index])
     }
 
     LineEdit {

@@ -175,7 +175,7 @@ ColumnLayout {
                         : [true, true, table.more, table.more, true, true, table.more]
         columnWeights: [2.8, 2.8, 1.0, 1.3, 1.0, 1.7, 1.5]
         rows: table.records.recordGridRows
-        tableId: table.services ? 1 : 2
+        tableId: table.services ? Tables.Services : Tables.Domains
         linkColumn: 1
         selectedRowId: table.records.recordForm.id
         sortColumn: table.services ? table.records.serviceGridSortColumn : table.records.domainGridSortColumn

@@ -181,7 +181,7 @@ Item {
                     headerFontSize: root.baseFontSize
                     onSortRequested: sort => root.servers.sortServers(sort)
                     onResizeColumn: (column, width) => root.servers.resizeServerColumn(column, width)
-                    onCopyColumnRequested: column => root.app.copyTableCells(5, -1, column)
+                    onCopyColumnRequested: column => root.app.copyTableCells(Tables.Servers, -1, column)
                     onColumnFocused: (left, width) => tableBody.reveal(left, width)
                 }
             }

@@ -57,7 +57,7 @@ TableBody {
         showHidden: root.servers.showHiddenServers
         nameTooltips: root.app.preferences.showCellTooltips
         onCopyCell: (text, label) => root.app.copyText(text, label)
-        onCopyRow: root.app.copyTableCells(5, rowId, -1)
+        onCopyRow: root.app.copyTableCells(Tables.Servers, rowId, -1)
         onEditCell: (serverId, column, value) => root.servers.editServerCell(serverId, column, value)
         onEditRow: root.editServer(rowId)
         onHideRow: root.servers.hideServerId = rowId

@@ -151,7 +151,7 @@ Item {
                     headerFontSize: root.baseFontSize
                     onSortRequested: sort => root.sites.sortSites(sort)
                     onResizeColumn: (column, width) => root.sites.resizeSiteColumn(column, width)
-                    onCopyColumnRequested: column => root.app.copyTableCells(6, -1, column)
+                    onCopyColumnRequested: column => root.app.copyTableCells(Tables.Sites, -1, column)
                     onColumnFocused: (left, width) => tableBody.reveal(left, width)
                 }
             }

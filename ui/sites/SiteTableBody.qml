@@ -50,7 +50,7 @@ TableBody {
         showHidden: root.sites.showHiddenSites
         nameTooltips: root.app.preferences.showCellTooltips
         onCopyCell: (text, label) => root.app.copyText(text, label)
-        onCopyRow: root.app.copyTableCells(6, rowId, -1)
+        onCopyRow: root.app.copyTableCells(Tables.Sites, rowId, -1)
         onEditCell: (siteId, column, value) => root.sites.editSiteCell(siteId, column, value)
         onEditRow: root.editSite(rowId)
         onHideRow: root.sites.hideSiteId = rowId

@@ -10,7 +10,7 @@ DataGrid {
     readonly property WorkController work: app.work
 
     objectName: "workGrid"
-    tableId: 3
+    tableId: Tables.Work
     columns: ["Title", "Type", "Owner", "Status", "Priority", "Due date"]
     columnWeights: [2.8, 1.2, 1.5, 1.2, 1.0, 1.3]
     rows: work.workGridRows
@@ -24,5 +24,5 @@ DataGrid {
         grid.work.workTableView = false
     }
     onCopyCells: (table, rowId, column) => grid.app.copyTableCells(table, rowId, column)
-    onSortRequested: (column, descending) => grid.app.sortTable(3, column, descending)
+    onSortRequested: (column, descending) => grid.app.sortTable(Tables.Work, column, descending)
 }

@@ -10,7 +10,7 @@ DataGrid {
     required property AppWindowInterface app
     property bool moreColumns: false
 
-    tableId: 4
+    tableId: Tables.AssetDirectory
     columns: ["Name", "Address / host", "Type", "Purpose", "Environment", "Contact", "Last checked"]
     columnWeights: [2.0, 2.5, 1.0, 2.0, 1.2, 1.2, 1.4, 1.0, 1.0]
     visibleColumns: [true, true, true, moreColumns, moreColumns, true, moreColumns]

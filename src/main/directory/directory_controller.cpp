@@ -491,7 +491,7 @@ void DirectoryController::showAssetOnMap(const QString& key)
 {
     closeAssetDetails();
     m_app.navigation()->openPage(Pages::AssetMap);
-    m_app.map()->focusMapResource(6, key);
+    m_app.map()->focusMapResource(MapController::FocusFromElsewhere, key);
 }
 
 void DirectoryController::reportUnavailable(const QString& feature)

@@ -351,7 +351,7 @@ void MapController::refreshMapIfChanged()
     showMapError(reloadTopologyMap());
 }
 
-void MapController::focusMapResource(int kind, const QString& key)
+void MapController::focusMapResource(int action, const QString& key)
 {
     KeySet hidden = line_key_set(to_utf8(m_mapHiddenKeys));
     KeySet collapsed = line_key_set(to_utf8(m_mapCollapsedKeys));
@@ -367,28 +367,28 @@ void MapController::focusMapResource(int kind, const QString& key)
         setMapKindFilter(QString(kBrowseAll.data()));
     };
 
-    if (kind == 9) {
+    if (action == PreviousPage) {
         setMapPageIndex(std::max(0, m_mapPageIndex - 1));
-    } else if (kind == 10) {
+    } else if (action == NextPage) {
         setMapPageIndex(m_mapPageIndex == INT_MAX ? INT_MAX : m_mapPageIndex + 1);
     } else {
         // Every action but paging starts again on the first page.
         setMapPageIndex(0);
-        switch (kind) {
-        case 0:
+        switch (action) {
+        case ShowAll:
             setMapKindFilter({});
             hidden.clear();
             collapsed.clear();
             setMapFocusKey({});
             setMapRevealedKeys({});
             break;
-        case 1:
+        case Focus:
             focus();
             break;
-        case 2:
+        case Collapse:
             add(collapsed);
             break;
-        case 3:
+        case Expand:
             remove(collapsed);
             if (!m_mapFocusKey.isEmpty()) {
                 KeySet revealed = line_key_set(to_utf8(m_mapRevealedKeys));
@@ -396,23 +396,23 @@ void MapController::focusMapResource(int kind, const QString& key)
                 setMapRevealedKeys(key_set_text(revealed));
             }
             break;
-        case 4:
+        case Hide:
             add(hidden);
             break;
-        case 5:
+        case ShowAgain:
             remove(hidden);
             remove(collapsed);
             break;
-        case 6:
+        case FocusFromElsewhere:
             hidden.clear();
             collapsed.clear();
             setMapGroupIndex(0);
             focus();
             break;
-        case 7:
+        case BrowseAll:
             setMapKindFilter(QString(kBrowseAll.data()));
             break;
-        case 8:
+        case BrowseKind:
             if (!is_resource_type(value))
                 return;
             setMapKindFilter(key);

@@ -83,6 +83,22 @@ class MapController : public QObject {
     Q_PROPERTY(pelvo::MapPageState* pageState READ pageState CONSTANT)
 
 public:
+    // What `focusMapResource` does (`MapController.Collapse` in QML).
+    enum ViewAction {
+        ShowAll = 0,
+        Focus = 1,
+        Collapse = 2,
+        Expand = 3,
+        Hide = 4,
+        ShowAgain = 5,
+        FocusFromElsewhere = 6,
+        BrowseAll = 7,
+        BrowseKind = 8,
+        PreviousPage = 9,
+        NextPage = 10,
+    };
+    Q_ENUM(ViewAction)
+
     explicit MapController(AppWindowInterface& app);
     ~MapController() override;
     Q_DISABLE_COPY_MOVE(MapController)
@@ -95,10 +111,9 @@ public:
     // After an edit of the search: rebuilds the map when the workspace
     // changed since the last build, else only the search results.
     Q_INVOKABLE virtual void refreshMapIfChanged();
-    // One view action (0 show all, 1 focus, 2 collapse, 3 expand, 4 hide,
-    // 5 show again, 6 focus from elsewhere, 7 browse all, 8 browse a kind,
-    // 9 and 10 previous and next page), then a rebuild.
-    Q_INVOKABLE virtual void focusMapResource(int kind, const QString& key);
+    // One view action on the resource `key` (a kind for BrowseKind), then a
+    // rebuild.
+    Q_INVOKABLE virtual void focusMapResource(int action, const QString& key);
     Q_INVOKABLE virtual void selectBusiness(int businessId);
     Q_INVOKABLE virtual void saveBusiness();
     Q_INVOKABLE virtual void toggleBusinessHidden();

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "main/navigation/pages.h"
+#include "main/tables/window_tables.h"
 #include "main/ports/hosting_details.h"
 #include "main/responsibility/responsibility_info.h"
 #include "main/window/app_window.h"
@@ -77,7 +78,7 @@ RecordsController::RecordsController(AppWindowInterface& app) : QObject(&app), m
     NavigationController* navigation = m_app.navigation();
     connect(navigation, &NavigationController::currentPageChanged, this, [this, navigation] {
         const int page = navigation->currentPage();
-        if (page != 4 && page != 5)
+        if (page != Pages::Services && page != Pages::Domains)
             setEditAccessAccount(false);
     });
 }
@@ -374,7 +375,7 @@ void RecordsController::sortRecords(int table, int column, bool descending)
     if (column < 0 || column >= kGridSortColumns)
         return;
     const GridSortKey key{column, descending};
-    if (table == 1)
+    if (table == Tables::Services)
         assign_property(this, m_serviceGridSort, std::optional(key), &RecordsController::serviceGridSortChanged);
     else if (table == 2)
         assign_property(this, m_domainGridSort, std::optional(key), &RecordsController::domainGridSortChanged);

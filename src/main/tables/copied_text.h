@@ -10,19 +10,12 @@
 #include <vector>
 
 #include "main/tables/grid_rows.h"
+#include "main/tables/window_tables.h"
 
 namespace pelvo {
 
 // Tables known to `copy-table-cells`.
-enum class CopyTable : int {
-    Businesses = 0,
-    Services = 1,
-    Domains = 2,
-    Work = 3,
-    AssetDirectory = 4,
-    Servers = 5,
-    Sites = 6,
-};
+using CopyTable = Tables::Table;
 
 std::optional<CopyTable> copy_table_from_int(std::int64_t table);
 

@@ -111,16 +111,16 @@ void AppWindowInterface::sortTable(int table, int column, bool descending)
     const GridSortKey key{column, descending};
     RowListModel<GridRow>* model = nullptr;
     switch (table) {
-    case 0:
+    case Tables::Businesses:
         map()->setMapGridSortColumn(grid_sort_choice(key));
         model = &map()->mapGridRows();
         break;
-    case 1:
-    case 2:
+    case Tables::Services:
+    case Tables::Domains:
         // The records view sorts in its own rebuild.
         records()->sortRecords(table, key.column, key.descending);
         return;
-    case 3:
+    case Tables::Work:
         // A column the work rows do not have is no order.
         if (column >= kWorkGridColumns)
             return;
