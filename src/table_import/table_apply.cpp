@@ -11,6 +11,7 @@
 #include "storage/row_reader.h"
 #include "storage/server_services.h"
 #include "storage/sqlite.h"
+#include "storage/tags.h"
 #include "storage/text.h"
 #include "storage/validation.h"
 
@@ -31,17 +32,6 @@ std::vector<std::string> split_commas(std::string_view s)
         parts.emplace_back(s.substr(start, comma - start));
         start = comma + 1;
     }
-}
-
-std::string join_tags(const std::vector<std::string>& tags)
-{
-    std::string out;
-    for (const auto& t : tags) {
-        if (!out.empty())
-            out += ", ";
-        out += t;
-    }
-    return out;
 }
 
 AppError row_refusal(std::size_t row_number, std::string_view message)
