@@ -1,7 +1,5 @@
 #include "main/preferences/preferences_controller.h"
 
-#include <QCoreApplication>
-#include <QPointer>
 #include <QThread>
 
 #include <memory>
@@ -10,6 +8,7 @@
 #include "main/preferences/window_preferences.h"
 #include "main/window/app_window.h"
 #include "main/window/status_line.h"
+#include "main/window/ui_posting.h"
 #include "storage/backup.h"
 
 namespace pelvo {
@@ -128,21 +127,16 @@ void PreferencesController::createBackupNow()
     // Copied and checked on a worker with a read-only connection of its own:
     // the window stays responsive and the workspace is only read.
     assign_property(this, m_backupBusy, true, &PreferencesController::backupBusyChanged);
-    QPointer<PreferencesController> self(this);
-    std::thread([self, database = *m_db->path, retention] {
+    std::thread([window = downgrade_app_window(m_app), database = *m_db->path, retention] {
         auto made = std::make_shared<Result<std::filesystem::path>>(create_automatic_backup(database, retention));
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, made] {
-                if (!self)
-                    return;
-                assign_property(self.data(), self->m_backupBusy, false, &PreferencesController::backupBusyChanged);
-                if (!*made)
-                    show_error_status(self->m_app, made->error());
-                else
-                    show_status(self->m_app, "Backup created: " + (*made)->string());
-            },
-            Qt::QueuedConnection);
+        post_to_window(window, [made](AppWindowInterface& w) {
+            PreferencesController* self = w.preferences();
+            assign_property(self, self->m_backupBusy, false, &PreferencesController::backupBusyChanged);
+            if (!*made)
+                show_error_status(w, made->error());
+            else
+                show_status(w, "Backup created: " + (*made)->string());
+        });
     }).detach();
 }
 

@@ -13,6 +13,7 @@
 #include "main/window/app_window.h"
 #include "main/window/qt_text.h"
 #include "main/window/status_line.h"
+#include "main/window/ui_posting.h"
 #include "workspace/full_backup.h"
 
 namespace pelvo {
@@ -104,22 +105,17 @@ void RestoreController::writeBackup(const std::filesystem::path& path)
     ++m_backupsRunning;
     emit backupBusyChanged();
     show_status(m_app, "Saving the full backup to " + path_display_text(path) + "…");
-    QPointer<RestoreController> self(this);
-    std::thread([self, database = *m_db->path, path] {
+    std::thread([window = downgrade_app_window(m_app), database = *m_db->path, path] {
         auto saved = std::make_shared<Status>(save_full_backup(database, path));
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, saved, path] {
-                if (!self)
-                    return;
-                --self->m_backupsRunning;
-                emit self->backupBusyChanged();
-                if (!*saved)
-                    show_error_status(self->m_app, saved->error());
-                else
-                    show_status(self->m_app, full_backup_saved_text(path));
-            },
-            Qt::QueuedConnection);
+        post_to_window(window, [saved, path](AppWindowInterface& w) {
+            RestoreController* self = w.restore();
+            --self->m_backupsRunning;
+            emit self->backupBusyChanged();
+            if (!*saved)
+                show_error_status(w, saved->error());
+            else
+                show_status(w, full_backup_saved_text(path));
+        });
     }).detach();
 }
 
@@ -173,31 +169,20 @@ void RestoreController::confirmRestoreBackup()
     showProgress(job, 0);
     m_watchdog.start(kWatchIntervalMs);
 
-    QPointer<RestoreController> self(this);
-    std::thread([job, target = *target, self] {
+    std::thread([job, target = *target, window = downgrade_app_window(m_app)] {
         CopyProgress progress;
         progress.cancel = &job->cancel;
-        progress.report = [job, self](std::uint64_t copied, std::uint64_t total) {
+        progress.report = [job, window](std::uint64_t copied, std::uint64_t total) {
             job->last_progress_ms = steady_ms();
             const int percent = total == 0 ? 100 : static_cast<int>(copied * 100 / total);
             if (copied >= total)
                 job->copying = false;
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [job, self, percent] {
-                    if (self)
-                        self->showProgress(job, percent);
-                },
-                Qt::QueuedConnection);
+            post_to_window(window, [job, percent](AppWindowInterface& w) { w.restore()->showProgress(job, percent); });
         };
         auto prepared = std::make_shared<Result<PreparedRestore>>(prepare_restore(target, job->source, progress));
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [job, self, prepared] {
-                if (self)
-                    self->finishRestore(job, std::move(*prepared));
-            },
-            Qt::QueuedConnection);
+        post_to_window(window, [job, prepared](AppWindowInterface& w) {
+            w.restore()->finishRestore(job, std::move(*prepared));
+        });
     }).detach();
 }
 
@@ -279,17 +264,10 @@ void RestoreController::finishRestore(const std::shared_ptr<Job>& job, Result<Pr
     setProgressText(QStringLiteral("Replacing the workspace…"));
     if (m_applyThread.joinable())
         m_applyThread.join();
-    QPointer<RestoreController> self(this);
     auto held = std::make_shared<PreparedRestore>(std::move(*prepared));
-    m_applyThread = std::thread([self, job, held, database = *m_db->path] {
+    m_applyThread = std::thread([window = downgrade_app_window(m_app), job, held, database = *m_db->path] {
         auto applied = std::make_shared<Status>(apply_restore_to_file(database, std::move(*held)));
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, job, applied] {
-                if (self)
-                    self->finishApply(job, *applied);
-            },
-            Qt::QueuedConnection);
+        post_to_window(window, [job, applied](AppWindowInterface& w) { w.restore()->finishApply(job, *applied); });
     });
 }
 
