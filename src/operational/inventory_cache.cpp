@@ -54,26 +54,87 @@ db::ReadStamp InventoryCache::stamp() const
     return all.value_or(db::ReadStamp{});
 }
 
-Result<const InventoryReads*> InventoryCache::refresh(sqlite3* db, InventoryNeeds needs)
+InventoryCache::Plan InventoryCache::plan(const db::ChangeReading& now, const std::string& day, InventoryNeeds needs) const
+{
+    Plan p;
+    p.servers = std::max(m_serversWanted, needs.servers);
+    p.kinds = m_recordKindsWanted | (!needs.record_kind ? kAllKinds : kind_bit(*needs.record_kind));
+    const auto moved = [&](Part part, bool dated) {
+        const Kept& k = m_kept[part];
+        return !k.stamp || now.moved(*k.stamp) || (dated && k.day != day);
+    };
+    p.stale[kServers] = moved(kServers, false) || m_serversKept < p.servers;
+    p.stale[kRecords] = moved(kRecords, true) || (p.kinds & ~m_recordKindsKept) != 0;
+    p.stale[kContexts] = moved(kContexts, true) || (p.kinds & ~m_contextKindsKept) != 0;
+    p.stale[kBusinesses] = moved(kBusinesses, false);
+    return p;
+}
+
+Result<bool> InventoryCache::current(sqlite3* db, InventoryNeeds needs) const
+{
+    auto now = db::ChangeReading::read(db);
+    if (!now)
+        return fail(now.error());
+    const Plan p = plan(*now, m_utcNow().substr(0, 10), needs);
+    return std::ranges::none_of(p.stale, [](bool stale) { return stale; });
+}
+
+InventoryCache InventoryCache::to_read_elsewhere(InventoryNeeds needs)
 {
     m_serversWanted = std::max(m_serversWanted, needs.servers);
     m_recordKindsWanted |= !needs.record_kind ? kAllKinds : kind_bit(*needs.record_kind);
+    InventoryCache fresh;
+    fresh.m_utcNow = m_utcNow;
+    fresh.m_serversWanted = m_serversWanted;
+    fresh.m_recordKindsWanted = m_recordKindsWanted;
+    return fresh;
+}
+
+Status InventoryCache::take(InventoryCache read, sqlite3* db)
+{
+    for (Kept& k : read.m_kept) {
+        if (!k.stamp)
+            continue;
+        auto here = db::stamp_tables(db, k.stamp->tables());
+        if (!here)
+            return fail(here.error());
+        k.stamp = std::move(*here);
+    }
+    // The generations go on from this cache's, so that no page takes the
+    // new parts for the ones it made its lists of.
+    const auto next = [&](std::uint64_t read_generation) { return read_generation == 0 ? 0 : ++m_generation; };
+    read.m_reads.servers_generation = next(read.m_reads.servers_generation);
+    read.m_reads.records_generation = next(read.m_reads.records_generation);
+    read.m_reads.contexts_generation = next(read.m_reads.contexts_generation);
+    read.m_reads.businesses_generation = next(read.m_reads.businesses_generation);
+    read.m_reads.generation = ++m_generation;
+    read.m_kept[kRecords].servers_generation = read.m_reads.servers_generation;
+    read.m_generation = m_generation;
+    read.m_utcNow = std::move(m_utcNow);
+    read.m_serversWanted = std::max(read.m_serversWanted, m_serversWanted);
+    read.m_recordKindsWanted |= m_recordKindsWanted;
+    *this = std::move(read);
+    return {};
+}
+
+Result<const InventoryReads*> InventoryCache::refresh(sqlite3* db, InventoryNeeds needs)
+{
     const std::string utc_now = m_utcNow();
     auto now = db::ChangeReading::read(db);
     if (!now)
         return fail(now.error());
     const std::string day(utc_now.substr(0, 10));
-    const auto stale = [&](Part part, bool dated) {
-        const Kept& k = m_kept[part];
-        return !k.stamp || now->moved(*k.stamp) || (dated && k.day != day);
-    };
+    const Plan p = plan(*now, day, needs);
+    m_serversWanted = p.servers;
+    m_recordKindsWanted = p.kinds;
+    const auto stale = [&](Part part) { return p.stale[part]; };
     const auto mark = [&](Part part, db::ReadStamp stamp, std::uint64_t& part_generation) {
         m_kept[part].stamp = std::move(stamp);
         m_kept[part].day = day;
         part_generation = m_reads.generation = ++m_generation;
     };
     InventoryData& data = m_reads.data;
-    if (stale(kServers, false) || m_serversKept < m_serversWanted) {
+    if (stale(kServers)) {
         db::ReadScope scope(db);
         auto servers = list_all_server_summaries(db, ServerNaming::Display, m_serversWanted);
         if (!servers)
@@ -90,7 +151,7 @@ Result<const InventoryReads*> InventoryCache::refresh(sqlite3* db, InventoryNeed
     std::optional<int> only;
     if (m_recordKindsWanted != kAllKinds)
         only = m_recordKindsWanted == kind_bit(kServiceKind) ? kServiceKind : kDomainKind;
-    if (stale(kRecords, true) || (m_recordKindsWanted & ~m_recordKindsKept) != 0) {
+    if (stale(kRecords)) {
         db::ReadScope scope(db);
         auto read = read_inventory_records(db, data.active_servers, data.archived_servers, data.records, m_texts, only);
         if (!read)
@@ -109,7 +170,7 @@ Result<const InventoryReads*> InventoryCache::refresh(sqlite3* db, InventoryNeed
         m_kept[kRecords].servers_generation = m_reads.servers_generation;
         m_reads.records_generation = m_reads.generation = ++m_generation;
     }
-    if (stale(kContexts, true) || (m_recordKindsWanted & ~m_contextKindsKept) != 0) {
+    if (stale(kContexts)) {
         db::ReadScope scope(db);
         auto contexts = list_asset_contexts(db, utc_now, data.contexts, m_contextTexts,
                                             only ? inventory_type_text(*only) : std::string_view());
@@ -122,7 +183,7 @@ Result<const InventoryReads*> InventoryCache::refresh(sqlite3* db, InventoryNeed
         m_contextKindsKept = m_recordKindsWanted;
         mark(kContexts, std::move(*stamp), m_reads.contexts_generation);
     }
-    if (stale(kBusinesses, false)) {
+    if (stale(kBusinesses)) {
         db::ReadScope scope(db);
         auto businesses = list_businesses(db);
         if (!businesses)

@@ -60,6 +60,16 @@ public:
     // for only, until a page asks for more; from then on every read keeps
     // that much, so one read serves every page that asked.
     Result<const InventoryReads*> refresh(sqlite3* db, InventoryNeeds needs = {});
+    // Whether `refresh` with these needs would read nothing.
+    [[nodiscard]] Result<bool> current(sqlite3* db, InventoryNeeds needs) const;
+    // Notes `needs` as asked for, as `refresh` does, and returns an empty
+    // cache with this one's clock and all it was asked for, to be read on
+    // another thread's connection and handed back to `take`.
+    [[nodiscard]] InventoryCache to_read_elsewhere(InventoryNeeds needs);
+    // Keeps what `read` read on another connection, as if read here: each
+    // part is stamped with its tables as they stand on `db`. Only while
+    // nothing moved on `db` since that read began.
+    Status take(InventoryCache read, sqlite3* db);
     // Forgets everything: the next refresh reads every part.
     void drop();
     // What the parts kept were read from, together.
@@ -71,6 +81,13 @@ private:
         std::string day;
         std::uint64_t servers_generation = 0;  // the records' names follow the servers
     };
+    // What refresh would read: the wanted detail and kinds, and which parts.
+    struct Plan {
+        ServerDetail servers = ServerDetail::Names;
+        unsigned kinds = 0;
+        std::array<bool, 4> stale{};
+    };
+    [[nodiscard]] Plan plan(const db::ChangeReading& now, const std::string& day, InventoryNeeds needs) const;
     std::function<std::string()> m_utcNow;
     std::array<Kept, 4> m_kept;
     InventoryReads m_reads;

@@ -86,6 +86,9 @@ def walk(s):
     s.shows(app, "walk-domain.example")
     s.asset_page(app, "Services")
     s.shows(app, "gateway-01 - HTTPS")
+    # The page read the moved inventory anew (it said it was loading), so
+    # its search field is a new one.
+    search = s.find(app, "text", "Search inventory")
     s.type_into(search, "changed note")
     s.shows(app, "walk-svc-007")
     s.shows(app, "1 records")

@@ -79,6 +79,7 @@ TEST_F(SessionTest, OpenPageStoresThePageAndLoadsWhatItShows)
         w.status()->setStatusMessage("Server saved");
 
         w.navigation()->openPage(c.page);
+        ASSERT_TRUE(wait_page_loaded());
 
         EXPECT_EQ(inv.calls, c.calls);
         EXPECT_EQ(w.map()->mapResourceKeys().contains(added), c.map_read);
@@ -122,6 +123,7 @@ TEST_F(SessionTest, AnInboxThatCannotBeReadStaysSaidAfterTheOverviewOpens)
     ASSERT_TRUE(db::exec(db(), "DROP TABLE discovery_observations").has_value());
     window().navigation()->openPage(Pages::Assets);
     window().navigation()->openPage(Pages::Overview);
+    ASSERT_TRUE(wait_page_loaded());
     EXPECT_EQ(window().navigation()->currentPage(), int(Pages::Overview));
     EXPECT_FALSE(window().status()->statusMessage().isEmpty());
     EXPECT_TRUE(window().status()->statusIsError());

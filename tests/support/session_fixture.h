@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "main/startup/startup.h"
 #include "storage/sqlite.h"
 #include "support/temp_dir.h"
@@ -35,6 +37,12 @@ protected:
     }
 
     AppWindowInterface& window() { return *session->window; }
+    // Until the page shown has its lists (a first show reads them on a
+    // worker); false when it never had.
+    bool wait_page_loaded()
+    {
+        return QTest::qWaitFor([&] { return !window().navigation()->pageLoading(); }, 20000);
+    }
     sqlite3* db() { return session->cells.workspace->db(); }
 
     TempDir m_dir;

@@ -147,8 +147,7 @@ Status DirectoryController::refresh(bool reload)
     query.workspace_search_text = to_utf8(m_app.search()->referenceSearch());
     const int page = m_app.navigation()->currentPage();
 
-    // The summaries read no server's ports, status or custom values.
-    auto reads = m_app.inventoryCache().refresh(db, {.servers = ServerDetail::Summary});
+    auto reads = m_app.inventoryCache().refresh(db, kInventoryNeeds);
     if (!reads)
         return fail(reads.error());
     auto now = db::ChangeReading::read(db);
@@ -273,7 +272,9 @@ void DirectoryController::pollDataChanges()
         return;
     const int page = m_app.navigation()->currentPage();
     PollScreen screen;
-    screen.workspace_page = page == Pages::Overview || page == Pages::Assets || page == Pages::Reminders;
+    // A page still loading reads when its share of the inventory comes.
+    screen.workspace_page = (page == Pages::Overview || page == Pages::Assets || page == Pages::Reminders) &&
+                            !m_app.navigation()->pageLoading();
     screen.workspace_search_open = m_app.search()->searchOpen();
     screen.asset_details_open = m_assetDetailsOpen;
     screen.user_editing = m_userEditing;

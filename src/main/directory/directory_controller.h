@@ -24,6 +24,7 @@
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
 #include "main/window/workspace_cells.h"
+#include "operational/inventory_cache.h"
 #include "reminders/reminders.h"
 #include "storage/app_error.h"
 #include "workspace/asset_directory.h"
@@ -91,6 +92,10 @@ class DirectoryController : public QObject {
 public:
     explicit DirectoryController(AppWindowInterface& app);
     Q_DISABLE_COPY_MOVE(DirectoryController)
+
+    // What the directory's pages read of the window's shared inventory: the
+    // summaries read no server's ports, status or custom values.
+    static constexpr InventoryNeeds kInventoryNeeds{.servers = ServerDetail::Summary};
 
     // Until attached, the handlers do nothing.
     // The workspace, the platform services and the calendar; restores the

@@ -8,6 +8,7 @@
 #include "main/startup/load_steps.h"
 #include "main/window/app_window.h"
 #include "main/window/status_line.h"
+#include "main/window/ui_posting.h"
 #include "storage/workspace_page.h"
 #include "workspace/change_polling.h"
 
@@ -97,7 +98,94 @@ bool reads_lists_on_open(int page)
     }
 }
 
+// What the page shows of the window's shared inventory; nothing for a page
+// that shows none of it.
+std::optional<InventoryNeeds> inventory_needs(int page)
+{
+    switch (page) {
+    case Pages::Overview:
+    case Pages::Assets:
+    case Pages::Reminders:
+        return DirectoryController::kInventoryNeeds;
+    case Pages::Services:
+        return RecordsController::inventoryNeeds(kServiceKind);
+    case Pages::Domains:
+        return RecordsController::inventoryNeeds(kDomainKind);
+    default:
+        return std::nullopt;
+    }
+}
+
 }  // namespace
+
+bool NavigationController::startInventoryRead(int page)
+{
+    const auto needs = inventory_needs(page);
+    // The in-memory sample has no file a second connection could open; it
+    // is small enough to read here.
+    if (!needs || !m_db->path)
+        return false;
+    sqlite3* db = m_db->db();
+    InventoryCache& cache = m_app.inventoryCache();
+    // A failed check reads here, where the read says what failed.
+    auto current = cache.current(db, *needs);
+    if (!current || *current)
+        return false;
+    // Taken before the read begins: the read stands for the window's only
+    // while nothing moved here since.
+    auto before = db::stamp_connection(db);
+    if (!before)
+        return false;
+    // A newer read replaces one still running; its result is dropped.
+    m_readers.stop_all();
+    const std::uint64_t generation = ++m_readGeneration;
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    m_readers.start(generation, stop,
+                    [weak = downgrade_app_window(m_app), file = *m_db->path,
+                     read = std::make_shared<InventoryCache>(cache.to_read_elsewhere(*needs)), needs = *needs,
+                     before = std::move(*before), generation] {
+                        const auto result = std::make_shared<Result<InventoryCache>>([&]() -> Result<InventoryCache> {
+                            auto conn = open_read_only_database(file);
+                            if (!conn)
+                                return fail(conn.error());
+                            if (auto r = read->refresh(conn->get(), needs); !r)
+                                return fail(r.error());
+                            return std::move(*read);
+                        }());
+                        post_to_window(weak, [generation, before, result](AppWindowInterface& w) {
+                            w.navigation()->finishInventoryRead(generation, before, result);
+                        });
+                    });
+    return true;
+}
+
+void NavigationController::finishInventoryRead(std::uint64_t generation, const db::ReadStamp& before,
+                                               const std::shared_ptr<Result<InventoryCache>>& read)
+{
+    m_readers.join(generation);
+    if (generation != m_readGeneration || !m_db)
+        return;
+    const bool waiting = m_pageLoading && inventory_needs(m_currentPage).has_value();
+    if (*read) {
+        auto moved = db::moved_since(m_db->db(), before);
+        if (moved && !*moved) {
+            // Nothing was written since the read began: it stands for the
+            // window's own.
+            (void)m_app.inventoryCache().take(std::move(**read), m_db->db());
+        } else if (waiting && startInventoryRead(m_currentPage)) {
+            // Written meanwhile: what the read read may be stale.
+            return;
+        }
+    }
+    if (!waiting)
+        return;
+    // Up to date now, or a failed read that the page's own read tries again
+    // and reports.
+    bool error_shown = false;
+    loadPage(m_currentPage, error_shown);
+    assign_property(this, m_pageLoading, false, &NavigationController::pageLoadingChanged);
+    emit pageOpened(m_currentPage);
+}
 
 bool NavigationController::showPage(int page)
 {
@@ -145,16 +233,19 @@ void NavigationController::openPage(int page)
         return;
     AppWindowInterface& w = m_app;
     bool error_shown = showPage(page);
-    assign_property(this, m_pageLoading, false, &NavigationController::pageLoadingChanged);
+    // The page says it is loading until its share of the inventory comes.
+    const bool reading = m_db && startInventoryRead(page);
+    assign_property(this, m_pageLoading, reading, &NavigationController::pageLoadingChanged);
 
     // Without a workspace (tests of the window alone) only the page changes.
-    if (m_db)
+    if (m_db && !reading)
         loadPage(page, error_shown);
     // A page change starts with a clean status line, but an error met on the
     // way stays visible.
     if (!error_shown)
         w.status()->setStatusMessage(QString());
-    emit pageOpened(page);
+    if (!reading)
+        emit pageOpened(page);
 }
 
 void NavigationController::reloadWorkspaceViews()

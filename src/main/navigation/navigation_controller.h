@@ -11,7 +11,9 @@
 
 #include "main/navigation/demo_workspace.h"
 #include "main/navigation/pages.h"
+#include "main/window/joined_workers.h"
 #include "main/window/workspace_cells.h"
+#include "operational/inventory_cache.h"
 
 namespace pelvo {
 
@@ -77,7 +79,9 @@ public:
     // Seeds the open demo again; never reaches the real workspace.
     Q_INVOKABLE virtual void resetDemoWorkspace();
     // Stores the page, shows it and loads what it shows. Only on the
-    // window's thread.
+    // window's thread. A page whose share of the inventory is not read yet
+    // is left loading (pageLoading) while a worker reads it on a connection
+    // of its own, and loads when the read comes.
     Q_INVOKABLE virtual void openPage(int page);
     // Start-up: stores and shows the page like openPage, but a page whose
     // lists take a while to read is left loading (pageLoading) for
@@ -105,6 +109,15 @@ private:
     bool showPage(int page);
     // Loads what the page shows; an error met on the way is shown and noted.
     void loadPage(int page, bool& error_shown);
+    // Starts the worker's read of the inventory the page shows when the
+    // window's own is not up to date for it; false when there is none to
+    // start (the page then loads at once).
+    bool startInventoryRead(int page);
+    // On the window's thread, with what the worker read: kept unless the
+    // workspace moved since the read began (then read again), and the page
+    // still loading loads.
+    void finishInventoryRead(std::uint64_t generation, const db::ReadStamp& before,
+                             const std::shared_ptr<Result<InventoryCache>>& read);
 
     AppWindowInterface& m_app;
     WorkspaceDb m_db;
@@ -119,6 +132,9 @@ private:
     bool m_discoveryOpen{false};
     bool m_pageLoading{false};
     bool m_startupFramePending{false};
+    std::uint64_t m_readGeneration{0};
+    // Last: the readers are joined before anything they post to goes.
+    JoinedWorkers m_readers;
 };
 
 }  // namespace pelvo

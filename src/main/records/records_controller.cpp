@@ -109,11 +109,10 @@ Status RecordsController::ensureSource()
 {
     sqlite3* db = this->db();
     // The read is the window's, shared with the directory; only what this
-    // page makes of it is its own. The page shows only the servers' names
-    // and addresses, and only the shown kind: the other is read and made when
-    // its page shows.
-    const int kind = m_recordForm.kind() == kServiceKind ? kServiceKind : kDomainKind;
-    auto reads = m_app.inventoryCache().refresh(db, {.servers = ServerDetail::Names, .record_kind = kind});
+    // page makes of it is its own.
+    const InventoryNeeds needs = inventoryNeeds(m_recordForm.kind());
+    const int kind = *needs.record_kind;
+    auto reads = m_app.inventoryCache().refresh(db, needs);
     if (!reads)
         return fail(reads.error());
     const InventoryReads& shared = **reads;

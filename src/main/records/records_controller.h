@@ -23,6 +23,7 @@
 #include "main/window/property.h"
 #include "main/window/row_list_model.h"
 #include "main/window/workspace_cells.h"
+#include "operational/inventory_cache.h"
 #include "operational/record_handlers.h"
 #include "operational/inventory_view.h"
 #include "operational/saved_account.h"
@@ -88,6 +89,14 @@ class RecordsController : public QObject {
 public:
     explicit RecordsController(AppWindowInterface& app);
     Q_DISABLE_COPY_MOVE(RecordsController)
+
+    // What the page of one kind (0 services, 1 domains) reads of the
+    // window's shared inventory: the servers' names and addresses, and only
+    // that kind (the other is read and made when its page shows).
+    static InventoryNeeds inventoryNeeds(int kind)
+    {
+        return {.servers = ServerDetail::Names, .record_kind = kind == kServiceKind ? kServiceKind : kDomainKind};
+    }
 
     void attach(WorkspaceDb db, PlatformServices services);
 

@@ -1,0 +1,169 @@
+// Opening a page of the whole window from another page, on the full
+// workspace (bench/full_workspace.h), as a user clicks it (offscreen,
+// software rendering): each round starts the program's window afresh on the
+// settings page (a new engine and session, as after a start), opens the
+// page, goes back to the settings page and opens it again. Per show:
+// - the action, from the click until the frame after the page's lists came
+//   (aim: at most 100 ms);
+// - the longest the window was blocked meanwhile, as the longest gap between
+//   the beats of a 1 ms timer (aim: at most 50 ms).
+// Median, 90th percentile and maximum of each, for the first show and the
+// second. Arg: the page (Pages).
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "full_workspace.h"
+#include "main/navigation/navigation_controller.h"
+#include "main/navigation/pages.h"
+#include "main/startup/startup.h"
+#include "main/window/window_view.h"
+#include "quick_page.h"
+
+namespace {
+
+using pelvo::bench::ms_since;
+
+// The longest gap between beats of a 1 ms timer while it runs.
+struct Heartbeat {
+    QTimer timer;
+    QElapsedTimer since;
+    double longest = 0;
+
+    Heartbeat()
+    {
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            longest = std::max(longest, static_cast<double>(since.nsecsElapsed()) / 1e6);
+            since.restart();
+        });
+    }
+    void start()
+    {
+        longest = 0;
+        since.start();
+        timer.start();
+    }
+    double stop()
+    {
+        timer.stop();
+        longest = std::max(longest, static_cast<double>(since.nsecsElapsed()) / 1e6);
+        return longest;
+    }
+};
+
+// Runs the event loop until `done` holds (checked after every frame and
+// every page opened), or 20 s.
+void run_until(QQuickWindow& view, pelvo::NavigationController& nav, const std::function<bool()>& done)
+{
+    if (done())
+        return;
+    QEventLoop loop;
+    const auto check = [&] {
+        if (done())
+            loop.quit();
+    };
+    auto frames = QObject::connect(&view, &QQuickWindow::frameSwapped, &loop, check, Qt::QueuedConnection);
+    auto pages = QObject::connect(&nav, &pelvo::NavigationController::pageOpened, &loop, check, Qt::QueuedConnection);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    view.update();
+    loop.exec();
+    QObject::disconnect(frames);
+    QObject::disconnect(pages);
+}
+
+struct Show {
+    double action_ms = 0;
+    double blocked_ms = 0;
+};
+
+// Opens `page` on the window and waits for the frame after its lists came.
+Show open_and_time(QQuickWindow& view, pelvo::NavigationController& nav, int page)
+{
+    Heartbeat beat;
+    bool opened = false;
+    bool framed = false;
+    auto told = QObject::connect(&nav, &pelvo::NavigationController::pageOpened, &nav, [&](int p) {
+        opened = opened || (p == page && !nav.pageLoading());
+    });
+    auto frames = QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] { framed = opened; });
+    beat.start();
+    const auto start = std::chrono::steady_clock::now();
+    QTimer::singleShot(0, &nav, [&nav, page] { nav.openPage(page); });
+    run_until(view, nav, [&] { return framed; });
+    Show s;
+    s.action_ms = ms_since(start);
+    s.blocked_ms = beat.stop();
+    QObject::disconnect(told);
+    QObject::disconnect(frames);
+    if (!framed)
+        std::abort();
+    return s;
+}
+
+void BM_PageOpenFromAnotherPage(benchmark::State& state)
+{
+    const int page = static_cast<int>(state.range(0));
+    pelvo::bench::ensure_gui();
+    const std::filesystem::path dir = pelvo::bench::full_workspace().dir;
+    std::vector<double> first_action, first_blocked, second_action, second_blocked;
+    for (auto _ : state) {
+        auto engine = std::make_unique<QQmlApplicationEngine>();
+        pelvo::preload_app_window(*engine);
+        pelvo::await_app_window_types(*engine);
+        auto ws = pelvo::open_workspace_in(dir);
+        if (!ws)
+            std::abort();
+        auto session = pelvo::open_session(std::move(*ws), {}, pelvo::Pages::Settings);
+        if (!session)
+            std::abort();
+        pelvo::NavigationController& nav = *(*session)->window->navigation();
+        QQuickWindow* view = pelvo::load_app_window(*engine, *(*session)->window);
+        if (!view)
+            std::abort();
+        view->resize(1240, 800);
+        view->show();
+        bool shown = false;
+        auto first = QObject::connect(view, &QQuickWindow::frameSwapped, view, [&] { shown = true; });
+        run_until(*view, nav, [&] { return shown; });
+        QObject::disconnect(first);
+
+        const Show a = open_and_time(*view, nav, page);
+        (void)open_and_time(*view, nav, pelvo::Pages::Settings);
+        const Show b = open_and_time(*view, nav, page);
+        first_action.push_back(a.action_ms);
+        first_blocked.push_back(a.blocked_ms);
+        second_action.push_back(b.action_ms);
+        second_blocked.push_back(b.blocked_ms);
+        // The engine owns the window, which shows the session's interface.
+        engine.reset();
+        session->reset();
+    }
+    pelvo::bench::report_spread(state, first_action, "first_action_");
+    pelvo::bench::report_spread(state, first_blocked, "first_blocked_");
+    pelvo::bench::report_spread(state, second_action, "second_action_");
+    pelvo::bench::report_spread(state, second_blocked, "second_blocked_");
+}
+BENCHMARK(BM_PageOpenFromAnotherPage)
+    ->ArgName("page")
+    ->Arg(pelvo::Pages::Overview)
+    ->Arg(pelvo::Pages::Assets)
+    ->Arg(pelvo::Pages::Reminders)
+    ->Arg(pelvo::Pages::Services)
+    ->Arg(pelvo::Pages::Domains)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6);
+
+}  // namespace

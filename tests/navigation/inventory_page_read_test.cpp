@@ -1,0 +1,177 @@
+// A page that lists the inventory reads it on a worker the first time it
+// shows: it says it is loading until its lists come, and a change written
+// while the worker read is shown, not lost.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTest>
+
+#include <functional>
+
+#include "main/navigation/pages.h"
+#include "operational/inventory_save.h"
+#include "storage/servers.h"
+#include "storage/workspace.h"
+#include "storage/workspace_page.h"
+#include "support/session_fixture.h"
+
+using namespace pelvo;
+using pelvo::test::SessionTest;
+
+namespace {
+
+ServerInput proposing_server(std::string name, std::string ip)
+{
+    return {.name = std::move(name), .tags = {"prod"}, .ip_address = std::move(ip), .ports = "22",
+            .environment = "production", .status = "active", .purpose = ""};
+}
+
+void save_inventory(sqlite3* db, int kind, std::string name)
+{
+    Details d;
+    d.name = std::move(name);
+    auto saved = save_inventory_record(db, 0, kind, std::move(d), {}, CredentialChange::keep(), std::nullopt);
+    ASSERT_TRUE(saved.has_value()) << saved.error().debug();
+}
+
+// Runs `act` on the window's thread once the worker's result has been posted
+// to it and before the result is handled (results come as a call queued on
+// the application object).
+class BeforeThePostedResult : public QObject {
+public:
+    explicit BeforeThePostedResult(std::function<void()> act) : m_act(std::move(act))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~BeforeThePostedResult() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_act && watched == QCoreApplication::instance() && event->type() == QEvent::MetaCall)
+            std::exchange(m_act, nullptr)();
+        return false;
+    }
+    [[nodiscard]] bool ran() const { return !m_act; }
+
+private:
+    std::function<void()> m_act;
+};
+
+class InventoryPageRead : public SessionTest {
+protected:
+    // A server (with the SSH service its port proposes), a service and a
+    // domain, restored on the settings page.
+    void start_on_settings()
+    {
+        session.reset();
+        std::filesystem::remove_all(m_dir.path() / "data");
+        Workspace ws = open_fresh();
+        ASSERT_TRUE(save_server(ws.db(), false, 0, proposing_server("web-1", "10.0.0.1"), std::nullopt));
+        save_inventory(ws.db(), kServiceKind, "billing");
+        save_inventory(ws.db(), kDomainKind, "example.org");
+        ASSERT_TRUE(save_workspace_page(ws.db(), Pages::Settings));
+        start(std::move(ws));
+    }
+    int record_rows() { return static_cast<int>(window().records()->recordGridRows().size()); }
+};
+
+}  // namespace
+
+TEST_F(InventoryPageRead, AFirstShowSaysItIsLoadingUntilTheWorkersReadComes)
+{
+    struct Case {
+        int page;
+        const char* name;
+        std::function<int(AppWindowInterface&)> shown;
+    };
+    const auto directory = [](AppWindowInterface& w) { return w.directory()->directorySummary().isEmpty() ? 0 : 1; };
+    const auto grid = [](AppWindowInterface& w) { return static_cast<int>(w.directory()->directoryGridRows().size()); };
+    const auto records = [](AppWindowInterface& w) { return static_cast<int>(w.records()->recordGridRows().size()); };
+    const Case cases[] = {
+        {Pages::Overview, "overview", directory}, {Pages::Assets, "assets", grid},
+        {Pages::Reminders, "reminders", directory}, {Pages::Services, "services", records},
+        {Pages::Domains, "domains", records},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start_on_settings();
+        auto& w = window();
+        int opened = 0;
+        QObject::connect(w.navigation(), &NavigationController::pageOpened, w.navigation(),
+                         [&](int page) { opened += page == c.page ? 1 : 0; });
+        w.navigation()->openPage(c.page);
+        EXPECT_EQ(w.navigation()->currentPage(), c.page);
+        EXPECT_TRUE(w.navigation()->pageLoading());
+        EXPECT_EQ(c.shown(w), 0);
+        EXPECT_EQ(read_workspace_page(db()), c.page);
+
+        ASSERT_TRUE(wait_page_loaded());
+        EXPECT_GT(c.shown(w), 0);
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(w.status()->statusMessage(), "");
+
+        // Shown again with nothing written: the lists are at hand.
+        w.navigation()->openPage(Pages::Settings);
+        w.navigation()->openPage(c.page);
+        EXPECT_FALSE(w.navigation()->pageLoading());
+        EXPECT_GT(c.shown(w), 0);
+        EXPECT_EQ(opened, 2);
+    }
+}
+
+TEST_F(InventoryPageRead, APageOpenedWhileTheReadRunsTakesItsTurn)
+{
+    start_on_settings();
+    auto& w = window();
+    // The overview's read serves the domains too: a page opened meanwhile
+    // loads with it, and a page that shows no inventory leaves it alone.
+    w.navigation()->openPage(Pages::Overview);
+    ASSERT_TRUE(w.navigation()->pageLoading());
+    w.navigation()->openPage(Pages::Work);
+    EXPECT_FALSE(w.navigation()->pageLoading());
+    w.navigation()->openPage(Pages::Domains);
+    EXPECT_TRUE(w.navigation()->pageLoading());
+    ASSERT_TRUE(wait_page_loaded());
+    EXPECT_EQ(w.navigation()->currentPage(), Pages::Domains);
+    EXPECT_EQ(record_rows(), 1);
+    w.navigation()->openPage(Pages::Overview);
+    EXPECT_FALSE(w.navigation()->pageLoading());
+    EXPECT_FALSE(w.directory()->directorySummary().isEmpty());
+}
+
+TEST_F(InventoryPageRead, AChangeWrittenWhileTheWorkerReadIsShown)
+{
+    struct Case {
+        const char* name;
+        std::function<void(sqlite3*, const std::filesystem::path&)> write;
+    };
+    const Case cases[] = {
+        {"on the window's connection", [](sqlite3* db, const std::filesystem::path&) { save_inventory(db, kDomainKind, "example.net"); }},
+        {"on another connection",
+         [](sqlite3*, const std::filesystem::path& file) {
+             auto other = open_database_file(file);
+             ASSERT_TRUE(other.has_value());
+             ASSERT_TRUE(apply_connection_settings(other->get()).has_value());
+             save_inventory(other->get(), kDomainKind, "example.net");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start_on_settings();
+        auto& w = window();
+        const std::filesystem::path file = session->cells.workspace->path.value();
+        w.navigation()->openPage(Pages::Domains);
+        ASSERT_TRUE(w.navigation()->pageLoading());
+        // Written after the worker read, before the window takes its read.
+        BeforeThePostedResult write([&] { c.write(db(), file); });
+        ASSERT_TRUE(wait_page_loaded());
+        ASSERT_TRUE(write.ran());
+        EXPECT_EQ(record_rows(), 2);
+        // And it stays: the next show reads nothing and still shows it.
+        w.navigation()->openPage(Pages::Settings);
+        w.navigation()->openPage(Pages::Domains);
+        EXPECT_FALSE(w.navigation()->pageLoading());
+        EXPECT_EQ(record_rows(), 2);
+    }
+}
