@@ -1,6 +1,5 @@
 #include "main/handover/handover_controller.h"
 
-#include <QMetaObject>
 #include <QPointer>
 
 #include <string>
@@ -10,6 +9,7 @@
 #include "main/window/app_window.h"
 #include "main/window/qt_text.h"
 #include "main/window/status_line.h"
+#include "main/window/ui_posting.h"
 #include "workspace/calendar_clock.h"
 #include "workspace/handover_document.h"
 #include "workspace/handover_review.h"
@@ -75,20 +75,21 @@ void HandoverController::generateHandover()
         return;
     }
     auto stop = std::make_shared<std::atomic<bool>>(false);
-    m_workers.start(generation, stop, [this, database = *m_db->path, options, now = std::move(now), stop, generation] {
-        HandoverOptions own = options;
-        own.stop = stop.get();
-        // Queued on this object, in order: dropped if it is gone by then. It
-        // is alive now, since its destruction waits for this thread.
-        auto built = write_handover_file(database, own, now, [this, generation](std::string piece) {
-            QMetaObject::invokeMethod(
-                this, [this, generation, piece = std::move(piece)] { showPiece(generation, piece); },
-                Qt::QueuedConnection);
-        });
-        QMetaObject::invokeMethod(
-            this, [this, generation, built = std::move(built)] { finishBuild(generation, built); },
-            Qt::QueuedConnection);
-    });
+    m_workers.start(generation, stop,
+                    [weak = downgrade_app_window(m_app), database = *m_db->path, options, now = std::move(now), stop,
+                     generation] {
+                        HandoverOptions own = options;
+                        own.stop = stop.get();
+                        // Posted in order; dropped once the window is gone.
+                        auto built = write_handover_file(database, own, now, [&weak, generation](std::string piece) {
+                            post_to_window(weak, [generation, piece = std::move(piece)](AppWindowInterface& w) {
+                                w.handover()->showPiece(generation, piece);
+                            });
+                        });
+                        post_to_window(weak, [generation, built = std::move(built)](AppWindowInterface& w) {
+                            w.handover()->finishBuild(generation, built);
+                        });
+                    });
 }
 
 void HandoverController::showPiece(std::uint64_t generation, std::string_view piece)
