@@ -217,6 +217,9 @@ Item {
             verify(bottom(mapping) <= part("errorSlot").y && bottom(mapping) <= part("cancelButton").y)
             compare(findChild(mapping.item, "mappingArea").height, mapping.height - 2)
             compare([part("card").width, part("card").height], [760, 590])
+            const save = part("saveTemplateButton")
+            verify(!findChild(save, "caption").truncated, "the template button is cut at " + save.width + " px")
+            compare(save.x + save.width, 736)
         }
 
         function test_counter_and_mapping_rows() {

@@ -80,9 +80,10 @@ FocusScope {
 
         ThemedButton {
             objectName: "saveTemplateButton"
-            x: 578
+            // Grows to the left as its caption needs at the largest text.
+            x: 736 - width
             y: 18
-            width: 158
+            width: Math.max(158, implicitWidth)
             height: 32
             text: "Save CSV template"
             onClicked: root.im.saveCsvTemplate()
