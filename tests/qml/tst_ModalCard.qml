@@ -1,7 +1,6 @@
 import QtQuick
 import QtTest
 import Pelvo
-import PelvoTest
 
 // The kit's modal card inside a dialog, over a page that counts what reaches
 // it: the keys the dialog lets through and the presses beside the card.
@@ -89,36 +88,6 @@ Item {
             mouseWheel(root, 50, 20, 0, -120)
             mouseClick(host.card, 5, 5)
             compare(host.pageClicks, 0)
-        }
-
-        // What a screen reader finds in the whole window, as one text.
-        function windowTree() {
-            return AccessibilityProbe.tree(root.Window.window).join(" | ")
-        }
-
-        // While the card shows, a screen reader reaches the dialog and not
-        // the page behind it, from the window down and by hit testing; the
-        // page comes back when the card goes.
-        function test_the_page_behind_is_hidden_from_a_screen_reader_while_the_card_shows() {
-            const page = find("pageButton")
-            let tree = windowTree()
-            verify(tree.includes("Cancel"), tree)
-            verify(!tree.includes("Page"), tree)
-            verify(AccessibilityProbe.states(page).invisible)
-            verify(!AccessibilityProbe.states(find("cancel")).invisible)
-            const pageCentre = page.mapToItem(null, page.width / 2, page.height / 2)
-            verify(AccessibilityProbe.childAtIsNothing(root.Window.window, pageCentre.x, pageCentre.y))
-
-            host.dialog.visible = false
-            tree = windowTree()
-            verify(tree.includes("Page"), tree)
-            verify(!AccessibilityProbe.states(page).invisible)
-            host.dialog.visible = true
-            verify(!windowTree().includes("Page"))
-            host.destroy()
-            host = hostComponent.createObject(root)
-            host.card.destroy()
-            tryVerify(() => windowTree().includes("Page"))
         }
 
         function test_the_keyboard_goes_to_the_initial_focus_unless_inside_already() {

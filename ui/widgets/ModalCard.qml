@@ -6,9 +6,6 @@ import Pelvo
 // rest of it and takes every press, hover and wheel there, so nothing behind
 // reacts. The dialog's controls are the card's children.
 //
-// Assistive technology: while the card shows, the rest of the window is
-// hidden from it until the card goes (KitAccessible.modal).
-//
 // Keyboard: when the card gets the focus and no element inside holds it,
 // `initialFocus` takes it. The keys the card's elements leave end here, but
 // Tab and Backtab, which go on to the window's or the popup's focus handling.
@@ -33,8 +30,6 @@ FocusScope {
     signal closeRequested()
 
     objectName: "card"
-    // While it shows, a screen reader reaches only the dialog, not the page behind.
-    KitAccessible.modal: true
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? (parent.height - height) / 2 : 0
     focus: true

@@ -2,131 +2,26 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
-#include <QPointer>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QtQml/qqml.h>
 #include <QtQuick/private/qaccessiblequickitem_p.h>
-#include <QtQuick/private/qaccessiblequickview_p.h>
 #include <QtQuick/private/qquickitem_p.h>
-
-#include <vector>
 
 namespace pelvo::widgets {
 
 namespace {
 
-// The modal cards, the one shown last at the back.
-std::vector<QPointer<QQuickItem>>& modalCards()
-{
-    static std::vector<QPointer<QQuickItem>> cards;
-    return cards;
-}
-
-QQuickItem* shownModal(const QQuickWindow* window)
-{
-    const auto& cards = modalCards();
-    for (auto it = cards.rbegin(); it != cards.rend(); ++it) {
-        QQuickItem* card = *it;
-        if (card && window && card->window() == window && card->isVisible())
-            return card;
-    }
-    return nullptr;
-}
-
-// Whether a modal card of the item's window hides it: the card, what it
-// holds and the items that hold it stay.
-bool behindModal(const QObject* object)
-{
-    const auto* item = qobject_cast<const QQuickItem*>(object);
-    if (!item)
-        return false;
-    QQuickItem* card = shownModal(item->window());
-    return card && card != item && !card->isAncestorOf(item) && !item->isAncestorOf(card);
-}
-
-// The children of `a` that a shown modal card leaves (all of them without one).
-template <typename Base>
-QList<QAccessibleInterface*> shownChildren(const Base* a)
-{
-    QList<QAccessibleInterface*> out;
-    for (int i = 0, n = a->Base::childCount(); i < n; ++i) {
-        QAccessibleInterface* child = a->Base::child(i);
-        if (child && !behindModal(child->object()))
-            out.append(child);
-    }
-    return out;
-}
-
-template <typename Base>
-bool anyModal(const Base* a)
-{
-    const QObject* object = a->object();
-    if (const auto* window = qobject_cast<const QQuickWindow*>(object))
-        return shownModal(window) != nullptr;
-    const auto* item = qobject_cast<const QQuickItem*>(object);
-    return item && shownModal(item->window()) != nullptr;
-}
-
-// The child lists of an accessible item or window less what a modal card hides.
-template <typename Base>
-class ModalAware : public Base
-{
-public:
-    using Base::Base;
-
-    int childCount() const override
-    {
-        return anyModal<Base>(this) ? int(shownChildren<Base>(this).size()) : Base::childCount();
-    }
-    QAccessibleInterface* child(int index) const override
-    {
-        if (!anyModal<Base>(this))
-            return Base::child(index);
-        const auto children = shownChildren<Base>(this);
-        return index >= 0 && index < children.size() ? children.at(index) : nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        if (!anyModal<Base>(this))
-            return Base::indexOfChild(child);
-        return int(shownChildren<Base>(this).indexOf(const_cast<QAccessibleInterface*>(child)));
-    }
-    QAccessibleInterface* childAt(int x, int y) const override
-    {
-        QAccessibleInterface* found = Base::childAt(x, y);
-        return found && behindModal(found->object()) ? nullptr : found;
-    }
-};
-
-// The window's children changed for a screen reader.
-void announceWindowChange(QQuickItem* card)
-{
-    if (QAccessible::isActive() && card && card->window()) {
-        QAccessibleEvent event(card->window(), QAccessible::ObjectReorder);
-        QAccessible::updateAccessibility(&event);
-    }
-}
-
-class KitAccessibleWindow final : public ModalAware<QAccessibleQuickWindow>
-{
-public:
-    explicit KitAccessibleWindow(QQuickWindow* window) : ModalAware<QAccessibleQuickWindow>(window) {}
-};
-
 // Qt Quick's own accessible item with the kit's answers on top.
-class KitAccessibleItem final : public ModalAware<QAccessibleQuickItem>, public QAccessibleEditableTextInterface
+class KitAccessibleItem final : public QAccessibleQuickItem, public QAccessibleEditableTextInterface
 {
 public:
-    explicit KitAccessibleItem(QQuickItem* item) : ModalAware<QAccessibleQuickItem>(item) {}
+    explicit KitAccessibleItem(QQuickItem* item) : QAccessibleQuickItem(item) {}
 
     [[nodiscard]] KitAccessible* kit() const { return KitAccessible::of(object()); }
 
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleQuickItem::state();
-        if (behindModal(object()))
-            s.invisible = true;
         if (!item()->isEnabled()) {
             s.disabled = true;
             s.focusable = false;
@@ -231,8 +126,6 @@ private:
 
 QAccessibleInterface* kitAccessibleFactory(const QString&, QObject* object)
 {
-    if (auto* window = qobject_cast<QQuickWindow*>(object))
-        return new KitAccessibleWindow(window);
     // Pages keep the answer of Qt Quick Controls' own factory.
     if (!object || !object->isQuickItemType() || object->inherits("QQuickPage"))
         return nullptr;
@@ -293,29 +186,6 @@ void KitAccessible::setExpanded(bool expanded)
     changed.collapsed = true;
     QAccessibleStateChangeEvent event(parent(), changed);
     notify(parent(), event);
-}
-
-void KitAccessible::setModal(bool modal)
-{
-    if (modal == m_modal)
-        return;
-    m_modal = modal;
-    auto* card = qobject_cast<QQuickItem*>(parent());
-    auto& cards = modalCards();
-    std::erase_if(cards, [card](const QPointer<QQuickItem>& c) { return !c || c == card; });
-    if (card && modal) {
-        cards.emplace_back(card);
-        // A card shown again rules over the cards shown before it.
-        QObject::connect(card, &QQuickItem::visibleChanged, this, [this, card] {
-            auto& all = modalCards();
-            std::erase_if(all, [card](const QPointer<QQuickItem>& c) { return !c || c == card; });
-            if (m_modal)
-                all.emplace_back(card);
-            announceWindowChange(card);
-        });
-    }
-    emit modalChanged();
-    announceWindowChange(card);
 }
 
 void KitAccessible::setFocused(bool focused)
