@@ -66,14 +66,18 @@ Item {
         function test_placesTheCardAtTheRightEdge_data() {
             return [
                 { tag: "1000 x 800", w: 1000, h: 800, card: [360, 72, 620, 708], scroll: [380, 172, 580, 508],
-                  note: [380, 688, 580, 32], cancel: [740, 728, 100, 36], apply: [852, 728, 108, 36], scrolls: false },
+                  note: [380, 688, 580, 32], cancel: [740, 728, 100, 36], apply: [852, 728, 108, 36], settings: 460, scrolls: false },
                 { tag: "1400 x 900", w: 1400, h: 900, card: [760, 72, 620, 808], scroll: [780, 172, 580, 608],
-                  note: [780, 788, 580, 32], cancel: [1140, 828, 100, 36], apply: [1252, 828, 108, 36], scrolls: false },
-                // The smallest window: only the choices scroll, the footer stays in the card.
+                  note: [780, 788, 580, 32], cancel: [1140, 828, 100, 36], apply: [1252, 828, 108, 36], settings: 460, scrolls: false },
+                // Lower windows pack the choices into the scroll area's height;
+                // the footer stays in the card.
                 { tag: "1000 x 640", w: 1000, h: 640, card: [360, 72, 620, 548], scroll: [380, 172, 580, 348],
-                  note: [380, 528, 580, 32], cancel: [740, 568, 100, 36], apply: [852, 568, 108, 36], scrolls: true },
+                  note: [380, 528, 580, 32], cancel: [740, 568, 100, 36], apply: [852, 568, 108, 36], settings: 348, scrolls: false },
                 { tag: "500 x 700", w: 500, h: 700, card: [20, 72, 460, 608], scroll: [40, 172, 420, 408],
-                  note: [40, 588, 420, 32], cancel: [240, 628, 100, 36], apply: [352, 628, 108, 36], scrolls: true },
+                  note: [40, 588, 420, 32], cancel: [240, 628, 100, 36], apply: [352, 628, 108, 36], settings: 408, scrolls: false },
+                // Lower still, the choices keep what they need and scroll.
+                { tag: "1000 x 600", w: 1000, h: 600, card: [360, 72, 620, 508], scroll: [380, 172, 580, 308],
+                  note: [380, 488, 580, 32], cancel: [740, 528, 100, 36], apply: [852, 528, 108, 36], settings: 346, scrolls: true },
             ]
         }
         function test_placesTheCardAtTheRightEdge(data) {
@@ -84,11 +88,35 @@ Item {
             compare(rect("cancelButton"), data.cancel)
             compare(rect("applyButton"), data.apply)
             compare(rect("closeButton"), [data.card[0] + data.card[2] - 88, 84, 72, 36])
-            compare(find("appearanceSettings").height, 460)
+            compare(find("appearanceSettings").height, data.settings)
             compare(find("verticalBar").visible, data.scrolls)
             // The dialog's width keeps the choices in one column with the preview below.
             verify(!find("appearanceSettings").wide)
             verify(findChild(dialog, "narrowPreviewTableSlot").item !== null)
+        }
+
+        function test_theSmallestWindowShowsThePreviewUnderItsHeading_data() {
+            return [
+                { tag: "1000 x 640", w: 1000, h: 640, step: 2 },
+                { tag: "1000 x 640, largest text", w: 1000, h: 640, step: 3 },
+                { tag: "1240 x 800, largest text", w: 1240, h: 800, step: 3 },
+            ]
+        }
+
+        // Unscrolled, the choices end with "Preview" and the sample table
+        // under it, its header and first row in sight.
+        function test_theSmallestWindowShowsThePreviewUnderItsHeading(data) {
+            Theme.fontSizeStep = data.step
+            open(data.w, data.h)
+            const area = find("settingsScrollArea")
+            const heading = find("previewHeading")
+            const table = find("sampleTable")
+            const top = item => item.mapToItem(area, 0, 0).y
+            compare(area.contentY, 0)
+            verify(top(heading) + heading.height <= top(table), "the heading runs into the table")
+            const shown = area.visibleHeight - top(table)
+            verify(shown >= 36 + table.rowHeight, "only " + shown + " px of the sample table in sight")
+            verify(top(table) - (top(heading) + heading.height) <= 16, "the table stands apart from its heading")
         }
 
         function test_textSizeGrowsTheChoices() {

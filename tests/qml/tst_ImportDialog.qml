@@ -55,6 +55,7 @@ Item {
         function cleanup() {
             host.destroy()
             api.destroy()
+            Theme.fontSizeStep = 2
         }
 
         function dialog() {
@@ -170,6 +171,43 @@ Item {
             tags.takeFocus()
             keyClick(Qt.Key_W)
             compare(im.importDefaultTags, "w")
+        }
+
+        function test_help_texts_stay_above_the_rows_below_data() {
+            return [
+                { tag: "servers, default text", sites: false, step: 2 },
+                { tag: "servers, largest text", sites: false, step: 3 },
+                { tag: "sites, default text", sites: true, step: 2 },
+                { tag: "sites, largest text", sites: true, step: 3 },
+            ]
+        }
+
+        // The two wrapped help texts end above the rows under them, the rows
+        // keep their order down to the buttons, and the card its size.
+        function test_help_texts_stay_above_the_rows_below(data) {
+            Theme.fontSizeStep = data.step
+            open(data.sites)
+            load([{ header: "Host", sample: "web-01", column: 0, field: 1 }], 1)
+            const bottom = item => item.y + Math.max(item.height, item.contentHeight ?? 0)
+            const hint = part("hint")
+            for (const name of ["pathField", "browseButton", "loadButton"])
+                verify(bottom(hint) <= part(name).y, "hint ends at " + bottom(hint) + ", " + name + " starts at " + part(name).y)
+            const fields = part("defaultFields")
+            const caption = part("defaultsCaption")
+            verify(part("pathField").y + part("pathField").height <= caption.y)
+            for (let i = 0; i < fields.count; ++i)
+                verify(caption.y + caption.height <= fields.itemAt(0).y && bottom(fields.itemAt(i)) <= part("fieldList").y)
+            const list = part("fieldList")
+            const counter = part("counterLine")
+            verify(bottom(list) <= counter.y, "field list ends at " + bottom(list) + ", counter starts at " + counter.y)
+            const mapping = part("mappingSlot")
+            verify(bottom(counter) <= mapping.y, "counter ends at " + bottom(counter))
+            verify(bottom(mapping) <= part("errorSlot").y && bottom(mapping) <= part("cancelButton").y)
+            compare(findChild(mapping.item, "mappingArea").height, mapping.height - 2)
+            compare([part("card").width, part("card").height], [760, 590])
+            const save = part("saveTemplateButton")
+            verify(!findChild(save, "caption").truncated, "the template button is cut at " + save.width + " px")
+            compare(save.x + save.width, 736)
         }
 
         function test_counter_and_mapping_rows() {

@@ -33,6 +33,7 @@ Item {
             api.destroy()
             page = null
             api = null
+            Theme.fontSizeStep = 2
         }
 
         // The page as the window places it: 1240 x 800 window, page area 1032 x 696.
@@ -97,6 +98,55 @@ Item {
             compare(card.y, 162)
             compare(card.height, 534)
             compare(find("tableScrollArea").height, 497)
+        }
+
+        function test_toolbar_captions_show_whole_beside_the_editor_data() {
+            // The page areas of a 1000 x 640 and a 1240 x 800 window.
+            return [
+                { tag: "1000 x 640", w: 792, h: 536, step: 2 },
+                { tag: "1000 x 640, largest text", w: 792, h: 536, step: 3 },
+                { tag: "1240 x 800", w: 1032, h: 696, step: 2 },
+                { tag: "1240 x 800, largest text", w: 1032, h: 696, step: 3 },
+            ]
+        }
+
+        // With the editor open, "Auto-fit on open" shows whole, clear of the
+        // buttons and the search field, and the table's sideways bar lies
+        // under its last row, not over it.
+        function test_toolbar_captions_show_whole_beside_the_editor(data) {
+            Theme.fontSizeStep = data.step
+            page.width = data.w
+            page.height = data.h
+            api.servers.serverEditorOpen = true
+            api.servers.serverColumnWidths = [400, 400, 0, 400, 400, 400, 400]
+            api.servers.serverColumnsWidth = 2400
+            api.servers.serverTableWidth = 2588
+            const many = []
+            for (let i = 1; i <= 40; ++i)
+                many.push(server(i, "host-" + i, ""))
+            api.setServerRowsForTest(many)
+            // The toolbar's row lays itself out before the frame.
+            waitForRendering(page)
+            const inPage = item => { const p = item.mapToItem(page, 0, 0); return { l: p.x, t: p.y, r: p.x + item.width, b: p.y + item.height } }
+            const apart = (a, b) => a.r <= b.l || b.r <= a.l || a.b <= b.t || b.b <= a.t
+            const box = find("autoFitCheckBox")
+            verify(!find("label", box).truncated, "the check box's caption is cut at " + box.width + " px")
+            const at = inPage(box)
+            verify(at.l >= 0 && at.r <= find("page").width, "the check box leaves the page")
+            for (const name of ["importButton", "fitColumnsButton", "searchField", "tableCard", "newServerButton", "tagFilterButton"])
+                verify(apart(at, inPage(find(name))), "the check box runs into " + name)
+            for (const name of ["importButton", "fitColumnsButton"])
+                verify(!find("caption", find(name)).truncated, name + " is cut")
+            verify(inPage(find("searchField")).b <= inPage(find("tableCard")).t)
+
+            const rows = find("rows")
+            const bar = find("horizontalBar")
+            verify(bar.visible)
+            rows.contentY = rows.contentHeight - rows.height
+            verify(rows.y + rows.height <= bar.y, "the rows run under the bar: " + (rows.y + rows.height) + " > " + bar.y)
+            const last = rows.itemAtIndex(39)
+            verify(last !== null)
+            verify(last.mapToItem(bar.parent, 0, 0).y + last.height <= bar.y, "the bar lies over the last row")
         }
 
         function test_empty_state_tells_why_the_list_is_empty() {

@@ -597,6 +597,32 @@ TestCase {
         compare(find("assetDetailSlot").width, 530)
     }
 
+    function test_the_page_caption_keeps_its_count_data() {
+        return [
+            { tag: "2005 servers, 1000 px", width: 1000, count: 2005 },
+            { tag: "2005 servers, 1240 px", width: 1240, count: 2005 },
+            { tag: "100000 servers, 1000 px", width: 1000, count: 100000 },
+        ]
+    }
+
+    // At the largest text a long count shows whole between the search
+    // button and "Guide"; a caption cut at all is cut at its end.
+    function test_the_page_caption_keeps_its_count(data) {
+        win.width = data.width
+        win.height = 640
+        api.preferences.fontSizeStep = 3
+        api.navigation.currentPage = 0
+        api.servers.serverCount = data.count
+        const caption = find("pageCaption")
+        compare(caption.text, data.count + " SERVERS")
+        verify(!caption.truncated, "\"" + caption.text + "\" is cut at " + caption.width + " px")
+        verify(caption.elide !== Text.ElideLeft)
+        const search = find("searchButton")
+        verify(caption.x >= search.x + search.width, "caption starts at " + caption.x)
+        verify(caption.x + caption.width <= find("guideButton").x)
+        api.preferences.fontSizeStep = 2
+    }
+
     function test_theme_follows_the_window() {
         api.preferences.themeIndex = 4
         compare(Theme.themeIndex, 4)

@@ -215,6 +215,51 @@ Item {
             compare(log, ["copy"])
         }
 
+        TextMetrics {
+            id: lettersMetrics
+        }
+
+        function test_narrow_custom_headers_keep_their_names_data() {
+            // The widths "Fit columns" gives these titles, and the narrowest a
+            // resize leaves.
+            return [
+                { tag: "Rack fitted", caption: "Rack", width: 120.8, step: 2, whole: true },
+                { tag: "Rack fitted, largest text", caption: "Rack", width: 120.8, step: 3, whole: true },
+                { tag: "Warranty end fitted", caption: "Warranty end", width: 178.4, step: 2, whole: true },
+                { tag: "Warranty end fitted, largest text", caption: "Warranty end", width: 178.4, step: 3, whole: true },
+                { tag: "Warranty end at the minimum", caption: "Warranty end", width: 96, step: 2, whole: false },
+                { tag: "Warranty end at the minimum, largest text", caption: "Warranty end", width: 96, step: 3, whole: false },
+            ]
+        }
+
+        // A custom column's header shows its name whole at the fitted width
+        // and at least its first letters at the narrowest, never over its
+        // copy button; the tooltip and a screen reader get the whole name.
+        function test_narrow_custom_headers_keep_their_names(data) {
+            Theme.fontSizeStep = data.step
+            const header = make({ caption: data.caption, width: data.width, fontSize: Theme.baseFontSize - 3 })
+            const caption = part(header, "caption")
+            compare(caption.truncated, !data.whole)
+            lettersMetrics.font = caption.font
+            lettersMetrics.text = data.caption.slice(0, 2) + "\u2026"
+            verify(caption.width >= lettersMetrics.advanceWidth, "caption is " + caption.width + " px")
+            verify(caption.x + caption.width <= part(header, "copyColumn").x)
+            const mark = part(header, "sortIndicator")
+            // What each draws: the caption's glyphs end before the mark's.
+            const clearOfMark = () => caption.x + caption.contentWidth <= mark.x + (mark.width - mark.contentWidth) / 2
+            if (mark.visible)
+                verify(clearOfMark(), "the caption runs into the sort mark")
+            verify(header.Accessible.name.startsWith(data.caption), header.Accessible.name)
+            const tip = part(header, "sortHintTip")
+            compare(tip.text, data.whole ? header.hint : data.caption + "\n" + header.hint)
+            // Sorted, the column shows its mark again and the caption gives way.
+            header.currentSort = 0
+            verify(mark.visible)
+            verify(caption.x + caption.width <= mark.x + mark.width / 2)
+            if (data.whole)
+                verify(clearOfMark(), "the caption runs into the sort mark")
+        }
+
         // The parts sit where the QML header put them and follow the width.
         function test_geometry() {
             const header = make({})

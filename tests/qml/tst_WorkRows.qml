@@ -34,6 +34,7 @@ Item {
             item = null
             api.destroy()
             api = null
+            Theme.fontSizeStep = 2
         }
 
         function create(path, width, height) {
@@ -50,8 +51,8 @@ Item {
             return found
         }
 
-        function workRow() {
-            create("work/WorkPage.qml", 1032, 796)
+        function workRow(pageWidth) {
+            create("work/WorkPage.qml", pageWidth ?? 1032, 796)
             api.work.workTableView = false
             wait(0)
             return find("workList").itemAtIndex(0)
@@ -91,7 +92,9 @@ Item {
             const row = workRow()
             const title = find("title", row)
             const status = find("statusLabel", row)
-            verify(title.x + title.width <= status.x, "title ends at " + (title.x + title.width))
+            // The status word is right-aligned in its box: the title ends before its first letter.
+            const statusLeft = status.x + status.width - status.contentWidth
+            verify(title.x + title.width + 8 <= statusLeft, "title ends at " + (title.x + title.width))
             compare(title.elide, Text.ElideRight)
             compare(find("metaLine", row).text, "P2 \u00b7 No due date \u00b7 0P | 0S | 0A")
             mouseClick(row, row.width - 50, 75)
@@ -100,6 +103,46 @@ Item {
             compare(api.calls, ["select-work 7"])
             keyClick(Qt.Key_Return)
             compare(api.calls, ["select-work 7", "select-work 7"])
+        }
+
+        function test_aRowShowsItsLinesWholeAtTheWindowSizes_data() {
+            // The page widths of a 1000 px and a 1240 px window.
+            return [
+                { tag: "1000 px", page: 792, step: 2 },
+                { tag: "1000 px, largest text", page: 792, step: 3 },
+                { tag: "1240 px", page: 1032, step: 2 },
+                { tag: "1240 px, largest text", page: 1032, step: 3 },
+            ]
+        }
+
+        // The title, the kind line and the meta line show whole, none runs
+        // into the status word, the buttons or the row below.
+        function test_aRowShowsItsLinesWholeAtTheWindowSizes(data) {
+            Theme.fontSizeStep = data.step
+            api.setWorkRowsForTest([{ id: 7, title: "Rotate backups", kind: "Maintenance", status: "In progress",
+                                      priority: "P1", dueState: "Due soon", due: "2030-01-02" }])
+            const row = workRow(data.page)
+            const title = find("title", row)
+            const kind = find("kindLine", row)
+            const meta = find("metaLine", row)
+            compare(kind.text, "Maintenance  \u00b7  0/3 checked")
+            compare(meta.text, "P1 \u00b7 Due soon 2030-01-02 \u00b7 0P | 0S | 0A")
+            const status = find("statusLabel", row)
+            const primary = find("primaryAction", row)
+            const block = find("blockSlot", row)
+            const box = i => ({ l: i.x, t: i.y, r: i.x + i.width, b: i.y + Math.max(i.height, i.contentHeight ?? 0) })
+            const apart = (a, b) => a.r <= b.l || b.r <= a.l || a.b <= b.t || b.b <= a.t
+            const statusText = { l: status.x + status.width - status.contentWidth, t: status.y,
+                                 r: status.x + status.width, b: status.y + status.contentHeight }
+            for (const [name, text] of [["title", title], ["kind line", kind], ["meta line", meta]]) {
+                verify(!text.truncated, name + " is cut at " + text.width + " px")
+                const b = box(text)
+                verify(b.l >= 0 && b.r <= row.width && b.b <= 81, name + " leaves the row: " + JSON.stringify(b))
+                for (const other of [box(primary), box(block), statusText])
+                    verify(apart(b, other), name + " runs into " + JSON.stringify(other))
+            }
+            verify(apart(box(title), box(kind)) && apart(box(kind), box(meta)) && apart(box(title), box(meta)))
+            verify(apart(box(primary), box(block)))
         }
 
         // A screen reader hears a row as its title, status and priority, and
@@ -119,6 +162,31 @@ Item {
             compare(find("ignoreButton", card).Accessible.name, "Ignore")
             compare(find("addButton", card).Accessible.name, "Add")
             compare(find("ignoreButton", card).Accessible.role, Accessible.Button)
+        }
+
+        function test_impactCardButtonsShowTheirCaptionsWhole_data() {
+            return [{ tag: "small text", step: 1 }, { tag: "default text", step: 2 }, { tag: "largest text", step: 3 }]
+        }
+
+        // Both captions whole at every text size, the buttons apart inside
+        // the card, and the label and reach ending before "Ignore".
+        function test_impactCardButtonsShowTheirCaptionsWhole(data) {
+            Theme.fontSizeStep = data.step
+            const component = Qt.createComponent("qrc:/qt/qml/Pelvo/work/ImpactCandidateRow.qml")
+            compare(component.status, Component.Ready, component.errorString())
+            item = component.createObject(root, { rowId: 9, kind: "Certificate", label: "A long label ".repeat(6),
+                                                  reach: "within 2 relationship hops" })
+            const ignore = find("ignoreButton")
+            const add = find("addButton")
+            for (const button of [ignore, add])
+                verify(!find("caption", button).truncated, "\"" + button.text + "\" is cut at " + button.width + " px")
+            verify(ignore.x + ignore.width < add.x, "Ignore ends at " + (ignore.x + ignore.width))
+            verify(add.x + add.width <= item.width)
+            for (const name of ["label", "reachText"]) {
+                const text = find(name)
+                verify(text.x + text.width <= ignore.x, name + " ends at " + (text.x + text.width))
+            }
+            compare([item.width, item.height], [390, 40])
         }
 
         function dialog() {
@@ -268,7 +336,9 @@ Item {
                         verify(!meta.truncated, where + meta.text + " cut at " + meta.width)
                         const clearOfKind = meta.y >= kind.y + kind.height || meta.x >= kind.x + kind.width
                         verify(clearOfKind, where + "over the kind line")
-                        verify(meta.x + meta.width <= find("blockSlot", row).x - 8, where + "under the buttons")
+                        const block = find("blockSlot", row)
+                        verify(meta.x + meta.width <= block.x - 8 || meta.y >= block.y + block.height,
+                               where + "under the buttons")
                         verify(meta.y + meta.height <= row.height - 1, where + "below the row")
                         item.destroy()
                         item = null

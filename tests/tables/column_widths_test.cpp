@@ -104,9 +104,12 @@ TEST(ColumnWidths, ServerFitMeasuresCharacters)
         {"60 characters capped at fit maximum", {}, {server_row(std::string(60, 'n'))},
          {360, 128, 0, 128, 112, 160, 144}},
         {"multibyte counted once", {}, {server_row("ääääääääääääääääääää")}, {172, 128, 0, 128, 112, 160, 144}},
+        // A title keeps room for the header's own controls (92 px) beside it.
         {"custom title and values", {"Rack", "Serial number"}, {server_row("a", {"x"}), server_row("b", {std::string(30, 'x')})},
-         {128, 128, 0, 128, 112, 160, 144, 244, 121.6f}},
-        {"short title raised to minimum", {"R"}, {}, {128, 128, 0, 128, 112, 160, 144, 96}},
+         {128, 128, 0, 128, 112, 160, 144, 244, 185.6f}},
+        {"short title with the header's room", {"R"}, {}, {128, 128, 0, 128, 112, 160, 144, 99.2f}},
+        {"short title, no values", {"Rack"}, {server_row("a", {"1"})}, {128, 128, 0, 128, 112, 160, 144, 120.8f}},
+        {"long title capped at fit maximum", {std::string(50, 't')}, {}, {128, 128, 0, 128, 112, 160, 144, 360}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

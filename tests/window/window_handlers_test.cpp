@@ -199,23 +199,24 @@ TEST_F(HandlerTest, ServerColumnFitResizeAndStore)
     s->serverRows().resetRows({server_row(1, std::string(40, 'n'), {"x"})});
     s->setServerTableScroll(55);
 
+    // The custom title keeps room for its header's controls: 4 x 7.2 + 92.
     s->fitServerColumns();
-    EXPECT_EQ(s->serverColumnWidths(), qreals({316, 128, 0, 128, 112, 160, 144, 96}));
-    EXPECT_FLOAT_EQ(s->serverColumnsWidth(), 1084);
-    EXPECT_FLOAT_EQ(s->serverTableWidth(), 1272);
+    EXPECT_EQ(s->serverColumnWidths(), qreals({316, 128, 0, 128, 112, 160, 144, qreal(120.8f)}));
+    EXPECT_FLOAT_EQ(s->serverColumnsWidth(), 1108.8f);
+    EXPECT_FLOAT_EQ(s->serverTableWidth(), 1296.8f);
     EXPECT_EQ(s->serverTableScroll(), 0);
-    EXPECT_EQ(stored("column_widths"), "[316.0,128.0,96.0,128.0,112.0,160.0,144.0,96.0]");
+    EXPECT_EQ(stored("column_widths"), "[316.0,128.0,96.0,128.0,112.0,160.0,144.0,120.8]");
 
     s->resizeServerColumn(0, 400);
     EXPECT_EQ(s->serverColumnWidths().front(), 400);
-    EXPECT_EQ(stored("column_widths"), "[400.0,128.0,96.0,128.0,112.0,160.0,144.0,96.0]");
+    EXPECT_EQ(stored("column_widths"), "[400.0,128.0,96.0,128.0,112.0,160.0,144.0,120.8]");
 
     for (auto [column, width] : {std::pair{-3, 200.0}, {8, 200.0}, {1, -4.0}, {1, std::nan("")}}) {
         SCOPED_TRACE(column);
         s->resizeServerColumn(column, width);
-        EXPECT_EQ(s->serverColumnWidths(), qreals({400, 128, 0, 128, 112, 160, 144, 96}));
+        EXPECT_EQ(s->serverColumnWidths(), qreals({400, 128, 0, 128, 112, 160, 144, qreal(120.8f)}));
     }
-    EXPECT_EQ(stored("column_widths"), "[400.0,128.0,96.0,128.0,112.0,160.0,144.0,96.0]");
+    EXPECT_EQ(stored("column_widths"), "[400.0,128.0,96.0,128.0,112.0,160.0,144.0,120.8]");
 }
 
 TEST_F(HandlerTest, SiteColumnsStayInTheWindow)

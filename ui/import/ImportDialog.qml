@@ -21,6 +21,14 @@ FocusScope {
     readonly property string errorText: im ? im.importMessage : ""
     readonly property string templateText: im ? im.importTemplateMessage : ""
     readonly property real base: Theme.baseFontSize
+    // A help text that wraps to more lines than its place holds (the largest
+    // text) pushes the rows under it down by what it overruns; the mapping
+    // area gives up that height, so the card keeps its size and the buttons
+    // their place.
+    readonly property real pathShift: Math.max(0, Math.ceil(hint.y + hint.contentHeight + 2 - 78))
+    readonly property real counterY: Math.max(252 + pathShift,
+                                              Math.ceil(fieldList.y + fieldList.contentHeight + 2))
+    readonly property real mappingY: counterY + 24
 
     // The default-value fields of each kind, in their order on the card.
     // A site import keeps its environment, status and tags in the same
@@ -60,6 +68,7 @@ FocusScope {
         }
 
         HintText {
+            id: hint
             objectName: "hint"
             x: 24
             y: 49
@@ -71,9 +80,10 @@ FocusScope {
 
         ThemedButton {
             objectName: "saveTemplateButton"
-            x: 578
+            // Grows to the left as its caption needs at the largest text.
+            x: 736 - width
             y: 18
-            width: 158
+            width: Math.max(158, implicitWidth)
             height: 32
             text: "Save CSV template"
             onClicked: root.im.saveCsvTemplate()
@@ -83,7 +93,7 @@ FocusScope {
             id: pathField
             objectName: "pathField"
             x: 24
-            y: 78
+            y: 78 + root.pathShift
             width: 474
             height: 36
             placeholderText: "Choose a table or enter its full path"
@@ -95,7 +105,7 @@ FocusScope {
         ThemedButton {
             objectName: "browseButton"
             x: 510
-            y: 78
+            y: 78 + root.pathShift
             width: 102
             height: 36
             text: "Browse"
@@ -105,7 +115,7 @@ FocusScope {
         ThemedButton {
             objectName: "loadButton"
             x: 624
-            y: 78
+            y: 78 + root.pathShift
             width: 112
             height: 36
             text: "Load file"
@@ -115,7 +125,7 @@ FocusScope {
         FieldLabel {
             objectName: "defaultsCaption"
             x: 24
-            y: 124
+            y: 124 + root.pathShift
             text: "Defaults for empty or missing columns"
             fontSize: root.base - 1
         }
@@ -128,7 +138,7 @@ FocusScope {
                 required property var modelData
                 objectName: modelData.name
                 x: modelData.x
-                y: modelData.y
+                y: modelData.y + root.pathShift
                 width: modelData.w
                 height: 32
                 placeholderText: modelData.placeholder
@@ -141,7 +151,7 @@ FocusScope {
         ThemedButton {
             objectName: "autoMatchButton"
             x: 614
-            y: 142
+            y: 142 + root.pathShift
             width: 122
             height: 32
             text: "Auto match"
@@ -150,9 +160,10 @@ FocusScope {
         }
 
         PlainText {
+            id: fieldList
             objectName: "fieldList"
             x: 24
-            y: 224
+            y: 224 + root.pathShift
             width: 712
             wrapMode: Text.WordWrap
             text: root.sites
@@ -165,7 +176,7 @@ FocusScope {
         PlainText {
             objectName: "counterLine"
             x: 24
-            y: 252
+            y: root.counterY
             text: root.progressText !== "" ? root.progressText
                   : root.loaded && root.im ? root.im.importRowCount + " rows ready \u00b7 auto-matched where possible"
                   : "Load a file to configure column mapping"
@@ -177,9 +188,9 @@ FocusScope {
         Loader {
             objectName: "mappingSlot"
             x: 24
-            y: 276
+            y: root.mappingY
             width: 712
-            height: 208
+            height: 484 - root.mappingY
             active: root.loaded
             sourceComponent: ImportMappingArea { app: root.app }
         }

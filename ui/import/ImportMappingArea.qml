@@ -21,9 +21,9 @@ Rectangle {
         x: 1
         y: 1
         width: 710
-        height: 206
+        height: root.height - 2
         contentWidth: 710
-        contentHeight: Math.max(206, 62 * rows.count)
+        contentHeight: Math.max(height, 62 * rows.count)
 
         Column {
             width: area.width

@@ -17,6 +17,12 @@ Item {
     readonly property real pageWidth: width - (servers.serverEditorOpen ? 444 : 0)
     readonly property real baseFontSize: Theme.baseFontSize
     readonly property real rowHeight: Theme.tableRowHeight
+    // A page too narrow for the check box beside the two buttons (the editor
+    // open in a small window, or large text) gives it a line of its own
+    // under them; the search field and the table move down by that line.
+    readonly property bool autoFitBelow: importButton.implicitWidth + fitButton.implicitWidth + autoFit.implicitWidth + 16
+                                         > pageWidth
+    readonly property real toolbarShift: autoFitBelow ? 44 : 0
     // The tag filter popup (a TagFilterPopup) on screen, if any. Its type is
     // read the first time it opens.
     property var openTagPopup: null
@@ -99,6 +105,7 @@ Item {
             spacing: 8
 
             ThemedButton {
+                id: importButton
                 objectName: "importButton"
                 text: "Import servers"
                 fitToText: true
@@ -106,6 +113,7 @@ Item {
                 onClicked: root.app.tableImport.openServerImport()
             }
             ThemedButton {
+                id: fitButton
                 objectName: "fitColumnsButton"
                 text: "Fit columns"
                 flat: true
@@ -113,21 +121,29 @@ Item {
                 Layout.preferredHeight: 36
                 onClicked: logic.fitColumns()
             }
-            KitCheckBox {
-                id: autoFit
-                objectName: "autoFitCheckBox"
-                text: "Auto-fit on open"
-                Layout.preferredWidth: implicitWidth
-                Layout.preferredHeight: Math.max(36, implicitHeight)
-                onToggled: {
-                    root.app.preferences.fitColumnsOnOpen = checked
-                    logic.autoFitToggled()
-                }
+            // The check box's place in the row, empty while it is below.
+            Item {
+                objectName: "autoFitPlace"
+                Layout.preferredWidth: root.autoFitBelow ? 0 : autoFit.implicitWidth
+                Layout.preferredHeight: 36
             }
             Item {
                 objectName: "actionRowSpacer"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 0
+            }
+        }
+        KitCheckBox {
+            id: autoFit
+            objectName: "autoFitCheckBox"
+            x: root.autoFitBelow ? 0 : fitButton.x + fitButton.width + 8
+            y: root.autoFitBelow ? 126 : 82
+            width: Math.min(implicitWidth, page.width)
+            height: Math.max(36, implicitHeight)
+            text: "Auto-fit on open"
+            onToggled: {
+                root.app.preferences.fitColumnsOnOpen = checked
+                logic.autoFitToggled()
             }
         }
         // The check box follows the preference; ticking it writes the preference.
@@ -140,7 +156,7 @@ Item {
         LineEdit {
             objectName: "searchField"
             x: 0
-            y: 126
+            y: 126 + root.toolbarShift
             width: page.width
             height: 32
             placeholderText: "Search every field"
@@ -152,9 +168,9 @@ Item {
             id: tableCard
             objectName: "tableCard"
             x: 0
-            y: 162
+            y: 162 + root.toolbarShift
             width: page.width
-            height: page.height - 162
+            height: page.height - 162 - root.toolbarShift
             color: Theme.cardSurface
             border.width: 1
             border.color: Theme.strongBorder
@@ -192,7 +208,7 @@ Item {
                 x: 1
                 y: 36
                 width: page.width - 2
-                height: page.height - 199
+                height: page.height - 199 - root.toolbarShift
                 app: root.app
                 customColumns: logic.customColumnCaptions
                 rowHeight: root.rowHeight

@@ -17,7 +17,11 @@ FocusScope {
     readonly property real base: Theme.baseFontSize
     readonly property real cardWidth: Math.min(width - 40, 620)
     readonly property real cardHeight: height - 92
-    readonly property real settingsHeight: 440 + 10 * (base - 11)
+    // A window too low for the choices' usual height packs them to what
+    // they need, so the sample table stays under "Preview" rather than
+    // below the visible part; what still does not fit scrolls.
+    readonly property real settingsHeight: Math.min(440 + 10 * (base - 11),
+                                                    Math.max(scroller.height, settings.naturalHeight))
 
     ModalCard {
         id: card
@@ -69,6 +73,7 @@ FocusScope {
             contentHeight: dialog.settingsHeight
 
             AppearanceSettings {
+                id: settings
                 objectName: "appearanceSettings"
                 x: 0
                 y: 0

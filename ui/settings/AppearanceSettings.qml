@@ -11,6 +11,8 @@ Item {
 
     required property PreferencesController preferences
     readonly property bool wide: width > 750
+    // The height the choices and the narrow preview need with no room to spare.
+    readonly property real naturalHeight: optionsColumn.implicitHeight
     readonly property real optionsWidth: wide ? width * 0.55 : width
     readonly property real previewRowHeight: preferences.tableDensity === 0 ? 34
                                            : preferences.tableDensity === 1 ? 42 : 50
@@ -24,6 +26,7 @@ Item {
     signal optionChosen()
 
     ColumnLayout {
+        id: optionsColumn
         objectName: "optionsColumn"
         x: 0
         y: 0

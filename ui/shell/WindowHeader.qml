@@ -63,16 +63,26 @@ Rectangle {
         sourceComponent: SampleBadge {}
     }
 
+    // Ends 10 px before "Guide" and grows to the left as its text needs, up
+    // to the search button; what still does not fit is cut at its end, so a
+    // count never loses its first digits.
+    TextMetrics {
+        id: captionMetrics
+        font: pageCaption.font
+        text: pageCaption.text
+    }
     Text {
+        id: pageCaption
         objectName: "pageCaption"
-        x: header.width - 370
+        x: header.width - 256 - width
         y: 22
-        width: 114
+        width: Math.min(Math.max(114, Math.ceil(captionMetrics.advanceWidth) + 2),
+                        header.width - 256 - (searchButton.x + searchButton.width + 8))
         text: header.shell.pageCaption
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignRight
         maximumLineCount: 1
-        elide: Text.ElideLeft
+        elide: Text.ElideRight
         font.pixelSize: Theme.baseFontSize - 1
         font.weight: 700
         color: "#dceee8"

@@ -28,6 +28,12 @@ Rectangle {
     // The sort key or the copy button has the focus.
     readonly property bool holdsFocus: focused || copyButton.focused
     readonly property string hint: TableRules.sortHint(currentSort, ascendingSort, descendingSort)
+    // The caption's room beside the header's controls. A caption too long
+    // for it takes the unsorted mark's place as well, so a narrow column
+    // keeps at least the first letters of its name; the tooltip and the
+    // accessible name carry the whole name.
+    readonly property real captionRoom: copyable ? width - 82 : sortable ? width - 38 : width - 16
+    readonly property bool markGivesWay: sortable && !sorted && captionMetrics.advanceWidth > captionRoom
 
     function activate() {
         const sort = TableRules.sortRequest(currentSort, ascendingSort, descendingSort)
@@ -57,10 +63,16 @@ Rectangle {
         color: Theme.strongBorder
     }
 
+    TextMetrics {
+        id: captionMetrics
+        font: captionText.font
+        text: captionText.text
+    }
     PlainText {
+        id: captionText
         objectName: "caption"
         x: 10
-        width: root.copyable ? root.width - 82 : root.sortable ? root.width - 38 : root.width - 16
+        width: Math.max(0, root.captionRoom + (root.markGivesWay ? 24 : 0))
         height: root.height
         text: root.caption
         font.pixelSize: root.fontSize
@@ -73,7 +85,7 @@ Rectangle {
     // Plain text that the header's name already tells: no accessible item.
     Text {
         objectName: "sortIndicator"
-        visible: root.sortable
+        visible: root.sortable && !root.markGivesWay
         x: root.copyable ? root.width - 78 : root.width - 34
         width: 20
         height: root.height
@@ -103,8 +115,9 @@ Rectangle {
 
         // The actions column explains nothing on hover: it cannot be sorted.
         HoverToolTip {
+            objectName: "sortHintTip"
             enabled: root.sortable
-            text: root.hint
+            text: captionText.truncated ? root.caption + "\n" + root.hint : root.hint
         }
     }
 

@@ -49,7 +49,10 @@ Item {
     ListView {
         id: rows
         objectName: "rows"
-        anchors.fill: parent
+        // Ends above the horizontal bar while it shows, so the bar never
+        // covers the last row.
+        width: root.width
+        height: root.height - (horizontalBar.shown ? 14 : 0)
         boundsBehavior: Flickable.StopAtBounds
         boundsMovement: Flickable.StopAtBounds
         flickableDirection: Flickable.AutoFlickIfNeeded
@@ -97,7 +100,8 @@ Item {
         objectName: "verticalBar"
         vertical: true
         flickable: rows
-        otherShown: horizontalBar.shown
+        // The rows already end above the horizontal bar.
+        otherShown: false
     }
     GridScrollBar {
         id: horizontalBar

@@ -20,6 +20,11 @@ Rectangle {
     readonly property bool shown: filter === 0 || filterKind === kind
 
     readonly property color ink: Theme.dark ? "#f4cf8e" : "#76501d"
+    // "Ignore" is as wide as its caption needs (54 px cut it at every text
+    // size) and grows to the left, keeping its gap to "Add"; the label and
+    // the reach give up what it takes.
+    readonly property real ignoreWidth: Math.max(54, Math.ceil(ignoreButton.captionWidth) + 16)
+    readonly property real ignoreX: 322 - ignoreWidth
 
     width: 390
     height: 40
@@ -49,7 +54,7 @@ Rectangle {
         objectName: "label"
         x: 82
         y: 2
-        width: 178
+        width: card.ignoreX - 90
         height: 18
         text: card.label
         font.pixelSize: Theme.baseFontSize - 1
@@ -60,7 +65,7 @@ Rectangle {
         objectName: "reachText"
         x: 82
         y: 20
-        width: 178
+        width: card.ignoreX - 90
         height: 16
         text: card.reach
         font.pixelSize: Theme.baseFontSize - 1
@@ -68,10 +73,11 @@ Rectangle {
         elide: Text.ElideRight
     }
     ThemedButton {
+        id: ignoreButton
         objectName: "ignoreButton"
-        x: 268
+        x: card.ignoreX
         y: 6
-        width: 54
+        width: card.ignoreWidth
         height: 28
         text: "Ignore"
         accessibleDescription: "Ignore: " + card.label

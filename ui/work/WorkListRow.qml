@@ -30,6 +30,10 @@ Rectangle {
                                        : ["Start", "in_progress"]
     readonly property bool canBlock: status === "In progress" || status === "Ready"
     readonly property real metaSize: Theme.baseFontSize - 1
+    // A row too narrow for the meta line beside the buttons (every row at
+    // the window sizes in use) gives it a line of its own under them: the
+    // buttons are a little lower so the line can run the row's width.
+    readonly property bool narrow: w - 330 < 198
 
     height: 82
     color: Theme.cardSurface
@@ -74,12 +78,18 @@ Rectangle {
             row.activated(row.rowId)
         }
     }
-    // Ends 14 px before the status word, so a long title never runs under it.
+    // The status word as drawn (right-aligned in its box, clipped to it).
+    TextMetrics {
+        id: statusMetrics
+        font: statusLabel.font
+        text: statusLabel.text
+    }
+    // Ends 10 px before the status word, so a long title never runs under it.
     PlainText {
         objectName: "title"
         x: 14
         y: 8
-        width: Math.max(0, row.w - 240)
+        width: Math.max(0, row.w - 134 - Math.min(116, Math.ceil(statusMetrics.advanceWidth)))
         height: 24
         text: row.title
         font.weight: 700
@@ -89,7 +99,7 @@ Rectangle {
         objectName: "kindLine"
         x: 14
         y: 36
-        width: Math.min(180, Math.max(0, row.w - 240))
+        width: row.narrow ? Math.max(0, row.w - 124) : 180
         height: 20
         text: row.kind + "  \u00b7  " + row.checklist
         font.pixelSize: row.metaSize
@@ -97,6 +107,7 @@ Rectangle {
         elide: Text.ElideRight
     }
     PlainText {
+        id: statusLabel
         objectName: "statusLabel"
         x: row.w - 226
         y: 8
@@ -123,11 +134,11 @@ Rectangle {
     ElidedText {
         id: metaLine
         objectName: "metaLine"
-        readonly property bool below: row.w - 330 < 198
+        readonly property bool below: row.narrow
         x: below ? 14 : row.w - 112 - width
-        y: below ? 58 : 50
-        width: below ? Math.max(0, row.w - 126) : Math.min(Math.max(218, Math.ceil(metaMetrics.advanceWidth)), row.w - 320)
-        height: 20
+        y: below ? 62 : 50
+        width: below ? Math.max(0, row.w - 28) : Math.min(Math.max(218, Math.ceil(metaMetrics.advanceWidth)), row.w - 320)
+        height: below ? 18 : 20
         horizontalAlignment: below ? Text.AlignLeft : Text.AlignRight
         text: row.priority + " \u00b7 " + row.dueState + (row.dueAt !== "" ? " " + row.dueAt : "") + " \u00b7 " + row.scope
         font.pixelSize: row.metaSize
@@ -139,9 +150,9 @@ Rectangle {
     ThemedButton {
         objectName: "primaryAction"
         x: row.w - 102
-        y: 5
+        y: row.narrow ? 4 : 5
         width: 92
-        height: 28
+        height: row.narrow ? 26 : 28
         text: row.primaryAction[0]
         accessibleDescription: row.primaryAction[0] + ": " + row.title
         onClicked: row.statusRequested(row.rowId, row.primaryAction[1])
@@ -149,9 +160,9 @@ Rectangle {
     Loader {
         objectName: "blockSlot"
         x: row.w - 102
-        y: 39
+        y: row.narrow ? 34 : 39
         width: 92
-        height: 28
+        height: row.narrow ? 26 : 28
         active: row.canBlock
         sourceComponent: ThemedButton {
             objectName: "blockAction"

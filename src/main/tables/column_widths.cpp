@@ -116,9 +116,13 @@ std::vector<float> compute_server_fit_widths(const std::vector<std::string>& cus
 {
     constexpr float kPerChar = 7.2f;
     constexpr float kPadding = 28.0f;
+    // A header holds its sort mark, copy button and resize handle beside
+    // its title (82 px) and starts its title 10 px in: a custom title
+    // measured like a cell was cut to "…" by them.
+    constexpr float kHeaderPadding = 92.0f;
     std::vector<float> widths(kServerFitStartWidths.begin(), kServerFitStartWidths.end());
     for (const auto& name : custom_names)
-        widths.push_back(clamp_width(measured(name, kPerChar, kPadding), kMaxServerFitWidth));
+        widths.push_back(clamp_width(measured(name, kPerChar, kHeaderPadding), kMaxServerFitWidth));
     for (const auto& row : rows) {
         for (std::size_t c = 0; c < row.fixed.size(); ++c)
             widths[c] = std::max(widths[c], measured(row.fixed[c], kPerChar, kPadding));
