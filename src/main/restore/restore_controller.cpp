@@ -58,11 +58,7 @@ RestoreController::RestoreController(AppWindowInterface& app) : QObject(&app), m
     });
 }
 
-RestoreController::~RestoreController()
-{
-    if (m_applyThread.joinable())
-        m_applyThread.join();
-}
+RestoreController::~RestoreController() = default;
 
 void RestoreController::attach(WorkspaceDb db, platform::FileChooser* files)
 {
@@ -262,13 +258,17 @@ void RestoreController::finishRestore(const std::shared_ptr<Job>& job, Result<Pr
     job->applying = true;
     emit restoreBusyChanged();
     setProgressText(QStringLiteral("Replacing the workspace…"));
-    if (m_applyThread.joinable())
-        m_applyThread.join();
     auto held = std::make_shared<PreparedRestore>(std::move(*prepared));
-    m_applyThread = std::thread([window = downgrade_app_window(m_app), job, held, database = *m_db->path] {
-        auto applied = std::make_shared<Status>(apply_restore_to_file(database, std::move(*held)));
-        post_to_window(window, [job, applied](AppWindowInterface& w) { w.restore()->finishApply(job, *applied); });
-    });
+    const std::uint64_t generation = ++m_applies;
+    // Its stop flag is never looked at: a replacement runs to its end.
+    m_applying.start(generation, std::make_shared<std::atomic<bool>>(false),
+                     [window = downgrade_app_window(m_app), job, held, database = *m_db->path, generation] {
+                         auto applied = std::make_shared<Status>(apply_restore_to_file(database, std::move(*held)));
+                         post_to_window(window, [job, applied, generation](AppWindowInterface& w) {
+                             w.restore()->m_applying.join(generation);
+                             w.restore()->finishApply(job, *applied);
+                         });
+                     });
 }
 
 bool RestoreController::replacingWorkspace() const { return m_job && m_job->applying; }

@@ -14,10 +14,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 
 #include "storage/restore.h"
 
+#include "main/window/joined_workers.h"
 #include "main/window/property.h"
 #include "main/window/workspace_cells.h"
 
@@ -116,7 +116,8 @@ private:
     QString m_restoreProgressText;
     int m_backupsRunning = 0;
     // The replacement running on its worker, if any (joined on destruction).
-    std::thread m_applyThread;
+    JoinedWorkers m_applying;
+    std::uint64_t m_applies = 0;
 };
 
 }  // namespace pelvo
