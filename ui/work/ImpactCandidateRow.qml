@@ -3,7 +3,8 @@ import Pelvo
 
 // One resource the work may affect: its kind and reach, its label, and the
 // two decisions. Hidden while the type filter shows another kind, it keeps
-// its place in the strip.
+// its place in the strip and leaves a screen reader's sight: each element is
+// left out on its own, since the card is no element and cannot hide them.
 Rectangle {
     id: card
 
@@ -20,6 +21,9 @@ Rectangle {
     readonly property bool shown: filter === 0 || filterKind === kind
 
     readonly property color ink: Theme.dark ? "#f4cf8e" : "#76501d"
+    // What the buttons act on, told with each of them: the card itself is
+    // no element of its own to a screen reader.
+    readonly property string candidate: kind + ": " + label + ", " + reach
 
     width: 390
     height: 40
@@ -29,10 +33,6 @@ Rectangle {
     border.width: 1
     border.color: color
 
-    Accessible.role: Accessible.Grouping
-    Accessible.name: kind + ": " + label + ", " + reach
-    Accessible.ignored: !shown
-
     PlainText {
         objectName: "kindText"
         x: 8
@@ -40,6 +40,7 @@ Rectangle {
         width: 72
         height: 18
         text: card.kind
+        Accessible.ignored: !card.shown
         font.pixelSize: Theme.baseFontSize - 1
         font.weight: 700
         color: card.ink
@@ -52,6 +53,7 @@ Rectangle {
         width: 178
         height: 18
         text: card.label
+        Accessible.ignored: !card.shown
         font.pixelSize: Theme.baseFontSize - 1
         color: card.ink
         elide: Text.ElideRight
@@ -63,6 +65,7 @@ Rectangle {
         width: 178
         height: 16
         text: card.reach
+        Accessible.ignored: !card.shown
         font.pixelSize: Theme.baseFontSize - 1
         color: card.ink
         elide: Text.ElideRight
@@ -74,8 +77,9 @@ Rectangle {
         width: 54
         height: 28
         text: "Ignore"
-        accessibleDescription: "Ignore: " + card.label
+        accessibleDescription: card.candidate
         visible: card.shown
+        Accessible.ignored: !card.shown
         onClicked: card.ignoreClicked(card.rowId)
     }
     ThemedButton {
@@ -85,8 +89,9 @@ Rectangle {
         width: 54
         height: 28
         text: "Add"
-        accessibleDescription: "Add: " + card.label
+        accessibleDescription: card.candidate
         visible: card.shown
+        Accessible.ignored: !card.shown
         onClicked: card.addClicked(card.rowId)
     }
 }
