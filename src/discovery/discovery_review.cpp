@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include <fmt/format.h>
+
 #include "discovery/discovery_store.h"
 #include "discovery/public_rules.h"
 #include "storage/inventory_details.h"
@@ -48,6 +50,14 @@ Status add_domain(sqlite3* db, const Observed& o, bool matched)
         return fail(AppError::invalid_import("Invalid domain candidate"));
     if (matched)
         return {};
+    // A domain whose name cannot be read may be this one: adding it would
+    // record the same domain twice.
+    auto nameless = find_nameless_domain(db);
+    if (!nameless)
+        return fail(nameless.error());
+    if (*nameless)
+        return fail(AppError::refused(fmt::format(
+            "Stored domain #{} cannot be read and may already be this domain, so nothing was added", **nameless)));
     auto count = db::query_int64(db, "SELECT COUNT(*) FROM operational_inventory");
     if (!count)
         return fail(count.error());

@@ -33,8 +33,9 @@ std::string folded_domain_name(std::string_view name)
     return text::ascii_lower(name);
 }
 
-// The "name" member of a document's top-level object as far as the text
-// reads before it breaks off, or nothing.
+// The name a document holds as far as its text reads before it breaks off:
+// the "name" member of a top-level object or the first value of the array
+// form, or nothing.
 std::optional<std::string> name_before_damage(std::string_view data)
 {
     struct Reader : nlohmann::json_sax<nlohmann::json> {
@@ -74,7 +75,8 @@ std::optional<std::string> name_before_damage(std::string_view data)
         bool end_object() override { return --depth >= 0; }
         bool start_array(std::size_t) override
         {
-            at_name = false;
+            // The array form holds the name first.
+            at_name = depth == 0;
             ++depth;
             return true;
         }
@@ -86,6 +88,16 @@ std::optional<std::string> name_before_damage(std::string_view data)
     } reader;
     nlohmann::json::sax_parse(data.begin(), data.end(), &reader, nlohmann::json::input_format_t::json, false);
     return reader.name;
+}
+
+constexpr std::size_t kDamagedNameChars = 80;
+
+// The Json error of a stored domain that does not read, naming its record.
+AppError damaged_domain(AppError error, std::int64_t id, std::string_view name)
+{
+    error.text = fmt::format("stored domain #{} ({}) cannot be read", id,
+                             text::take_chars(name, kDamagedNameChars));
+    return error;
 }
 
 // Domains named like `value`. SQL compares the name of every document that
@@ -126,7 +138,7 @@ Result<std::vector<DiscoveryMatch>> matching_domains(sqlite3* db, std::string_vi
                 continue;
         }
         if (!details)
-            return fail(details.error());
+            return fail(damaged_domain(details.error(), id, name_before_damage(data).value_or(std::string(value))));
         const char* note = hidden ? "This asset stays hidden." : "Existing host links and fields are preserved.";
         out.push_back({fmt::format("domain:{}", id),
                        fmt::format("{}{} (#{})", details->name, hidden ? " [hidden]" : "", id),
@@ -269,6 +281,29 @@ Result<std::vector<DiscoveryRunSummary>> list_discovery_runs(sqlite3* db)
     if (!st)
         return fail(st.error());
     return db::collect<DiscoveryRunSummary>(*st, map_discovery_run_summary);
+}
+
+Result<std::optional<std::int64_t>> find_nameless_domain(sqlite3* db)
+{
+    // Only documents that are not an object with a text name can be nameless.
+    auto st = db::Statement::prepare(
+        db, "SELECT id,data FROM operational_inventory WHERE kind=1 AND CASE WHEN json_valid(data) THEN "
+            "json_type(data)<>'object' OR json_type(data,'$.name') IS NOT 'text' ELSE 1 END ORDER BY id");
+    if (!st)
+        return fail(st.error());
+    for (;;) {
+        auto row = st->step();
+        if (!row)
+            return fail(row.error());
+        if (!*row)
+            return std::optional<std::int64_t>();
+        std::int64_t id = 0;
+        std::string data;
+        if (auto s = db::read_row(*st, id, data); !s)
+            return fail(s.error());
+        if (!parse_details(data) && !name_before_damage(data))
+            return std::optional<std::int64_t>(id);
+    }
 }
 
 Result<std::vector<std::string>> load_discovery_warnings(sqlite3* db, std::int64_t run_id)

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,10 @@ Result<DiscoveryPage> load_discovery_page(sqlite3* db, const DiscoveryPageFilter
 // Strict: a matched domain whose document does not parse is the `Json` error.
 Result<std::vector<DiscoveryMatch>> find_matching_assets(sqlite3* db, std::string_view kind, std::string_view value,
                                                          std::string_view source);
+// The first stored domain whose document breaks off before any name can be
+// read in it (or is no JSON, or empty): it may hold any name, so no domain
+// can be told to be new while it stays.
+Result<std::optional<std::int64_t>> find_nameless_domain(sqlite3* db);
 // Run id 0: the latest run.
 Result<std::vector<std::string>> load_discovery_warnings(sqlite3* db, std::int64_t run_id);
 

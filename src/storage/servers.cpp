@@ -21,6 +21,20 @@ struct StagedValue {
     TextPool::Id text = 0;
 };
 
+// After an update of one server's row: none changed means it was in the
+// asked state already, or is gone, which must not read as done.
+Status refuse_if_gone(sqlite3* db, std::int64_t id)
+{
+    if (sqlite3_changes(db) == 1)
+        return {};
+    auto found = db::query_int64(db, "SELECT COUNT(*) FROM server_records WHERE id=?1", id);
+    if (!found)
+        return fail(found.error());
+    if (found->value_or(0) == 0)
+        return fail(AppError::refused(kServerMissingText));
+    return {};
+}
+
 }  // namespace
 
 Result<ServerListRead> read_server_list(sqlite3* db, const std::function<bool(std::string_view)>& keep_column)
@@ -196,18 +210,24 @@ Result<std::optional<std::string>> stored_server_ports(sqlite3* db, std::int64_t
 
 Status hide_server(sqlite3* db, std::int64_t id)
 {
-    return db::execute(db,
-                       "UPDATE server_records SET archived_at=CURRENT_TIMESTAMP,updated_at=CURRENT_TIMESTAMP "
-                       "WHERE id=?1 AND archived_at IS NULL",
-                       id);
+    if (auto r = db::execute(db,
+                             "UPDATE server_records SET archived_at=CURRENT_TIMESTAMP,updated_at=CURRENT_TIMESTAMP "
+                             "WHERE id=?1 AND archived_at IS NULL",
+                             id);
+        !r)
+        return r;
+    return refuse_if_gone(db, id);
 }
 
 Status restore_server(sqlite3* db, std::int64_t id)
 {
-    return db::execute(db,
-                       "UPDATE server_records SET archived_at=NULL,updated_at=CURRENT_TIMESTAMP "
-                       "WHERE id=?1 AND archived_at IS NOT NULL",
-                       id);
+    if (auto r = db::execute(db,
+                             "UPDATE server_records SET archived_at=NULL,updated_at=CURRENT_TIMESTAMP "
+                             "WHERE id=?1 AND archived_at IS NOT NULL",
+                             id);
+        !r)
+        return r;
+    return refuse_if_gone(db, id);
 }
 
 }  // namespace pelvo

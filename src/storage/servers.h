@@ -20,6 +20,7 @@ struct sqlite3;
 namespace pelvo {
 
 inline constexpr const char* kServerGoneText = "Server is hidden or no longer exists";
+inline constexpr const char* kServerMissingText = "Server no longer exists";
 
 // Active servers (hidden = false) or hidden ones, in position, id order.
 Result<ServerList> list_servers_with_custom_values(sqlite3* db, bool hidden);
@@ -61,7 +62,8 @@ Result<std::optional<ServerIdentity>> find_server_identity(sqlite3* db, std::int
 Result<std::optional<std::string>> stored_server_ports(sqlite3* db, std::int64_t id);
 
 // Hides an active server or brings a hidden one back. A server already in
-// the asked state, or none at all, is left as it is.
+// the asked state is left as it is; none at all is refused with
+// kServerMissingText.
 Status hide_server(sqlite3* db, std::int64_t id);
 Status restore_server(sqlite3* db, std::int64_t id);
 

@@ -17,7 +17,7 @@ namespace {
 
 struct ProtectedWorkspace {
     fs::path file;     // canonical
-    fs::path backups;  // canonical folder, which may not exist yet
+    fs::path backups;  // beside the canonical file; may not exist yet, may be a link
 };
 
 std::mutex g_mutex;
@@ -117,7 +117,9 @@ Status check_write_destination(const fs::path& destination)
             if (landing == fs::path(ws.file.native() + suffix))
                 return fail(AppError::refused(kOutsideDatabaseText));
         }
-        if (is_within(landing, ws.backups))
+        // The folder may be a link (backups kept on another disk), made or
+        // moved since the workspace opened: retention prunes where it leads.
+        if (is_within(landing, ws.backups) || is_within(landing, landing_path(ws.backups)))
             return fail(backups_refusal(ws));
         if (exists && links_to_protected(existing, ws))
             return fail(AppError::refused(kOutsideDatabaseText));

@@ -18,9 +18,10 @@ inline constexpr const char* kOutsideDatabaseText = "Choose a valid file path ou
 void protect_workspace_file(const std::filesystem::path& database);
 
 // Refuses `destination` when a write to it would reach a protected workspace
-// file, its -journal, -wal or -shm name, or anything in its backups folder,
-// whatever the path form: relative, absolute, through symbolic links at any
-// component, or a hard link to one of those files. An empty path is refused
+// file, its -journal, -wal or -shm name, or anything in its backups folder
+// (by its own path and, where it is a symbolic link, by the path it leads
+// to), whatever the path form: relative, absolute, through symbolic links at
+// any component, or a hard link to one of those files. An empty path is refused
 // too.
 Status check_write_destination(const std::filesystem::path& destination);
 

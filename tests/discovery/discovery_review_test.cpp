@@ -299,3 +299,55 @@ TEST_F(DiscoveryReview, DomainsMatchByTheirStoredNameWhateverTheDocument)
     ASSERT_TRUE(apply_discovery_review(db(), other, "confirm", std::nullopt));
     EXPECT_EQ(domains(), 3);
 }
+
+// A stored domain whose document breaks off before its name, or is no JSON
+// at all, may be any domain: confirming a domain as new is refused with that
+// record named, and nothing is added. Where the name still reads (a cut
+// array form), only that name is refused, as a damaged match.
+TEST_F(DiscoveryReview, ADamagedDomainIsNeverAddedASecondTime)
+{
+    struct Case {
+        const char* name;
+        std::string data;
+        std::string name_read;  // empty: no name reads
+    };
+    const Case cases[] = {
+        {"cut before its name", "{\"nam", ""},
+        {"cut before any member", "{", ""},
+        {"other bytes", "\x01\x02 not a record", ""},
+        {"the empty text", "", ""},
+        {"a name that is no text", "{\"name\":7}", ""},
+        {"a cut array form", "[\"www.example.com\"", "www.example.com"},
+        {"an array form cut after its name", "[\"WWW.example.com.\",\"", "WWW.example.com."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool name_reads = !c.name_read.empty();
+        ws = test::memory_workspace();
+        ASSERT_TRUE(db::execute(db(), "INSERT INTO operational_inventory(kind,data) VALUES(1,?1)", c.data));
+        const std::string id = std::to_string(sqlite3_last_insert_rowid(db()));
+        const std::string refused = "Stored domain #" + id + " cannot be read and may already be this domain, so "
+                                    "nothing was added";
+
+        const auto same = observe("subdomain-candidate", "www.example.com", "sitemap");
+        auto r = apply_discovery_review(db(), same, "confirm", std::nullopt);
+        EXPECT_EQ(r ? std::string("added") : r.error().message(),
+                  name_reads ? "JSON data is invalid: stored domain #" + id + " (" + c.name_read + ") cannot be read"
+                               : refused);
+        EXPECT_EQ(domains(), 1);
+        EXPECT_EQ(status_of(same), "needs-review");
+        EXPECT_EQ(history_of(same), 0);
+        EXPECT_EQ(link_of(same), "");
+
+        // Another name is new beside a name that reads, and unknown beside none.
+        const auto other = observe("domain", "other.example.com", "dns");
+        auto o = apply_discovery_review(db(), other, "confirm", std::nullopt);
+        EXPECT_EQ(o ? std::string("added") : o.error().message(), name_reads ? "added" : refused);
+        if (!name_reads) {
+            // Only a confirmation adds anything: the other decisions stand.
+            EXPECT_TRUE(apply_discovery_review(db(), other, "ignore", std::nullopt));
+            EXPECT_EQ(status_of(other), "ignored");
+        }
+        EXPECT_EQ(domains(), name_reads ? 2 : 1);
+    }
+}

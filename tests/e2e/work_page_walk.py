@@ -128,16 +128,17 @@ def step_through(s, app, names, key):
 
 
 def impact_button(s, app, card, caption):
-    """The "Ignore" or "Add" button of the impact card named `card` (its kind, label and reach)."""
+    """The "Ignore" or "Add" button of the impact card for `card` (its kind, label and reach), which the
+    button's description tells: the card itself is no element of its own."""
     def lookup():
         for node in s._walk(app):
             try:
-                if node.name == card:
+                if node.getRoleName() == "push button" and node.name == caption and node.description == card:
                     return node
             except Exception:
                 continue
         return None
-    return s.anywhere(wait_for(lookup, 10, f"the impact card {card!r}"), "push button", caption)
+    return wait_for(lookup, 10, f"the {caption!r} button of the impact card {card!r}")
 
 
 TLS_CARD = "Certificate: Shop \u00b7 tls (certificate), within 1 relationship hop"
@@ -191,7 +192,7 @@ def walk(s):
 
     # Its potential impact: ignore the certificate, add the domain.
     wheel_down_over(s, None)
-    s.find(app, "label", "Potential impact: 3 · 1 domain · 1 certificate · 0 websites · 1 service · 0 servers")
+    s.find(app, "label", "Potential impact: 3 · 1 domains · 1 certificates · 0 websites · 1 services · 0 servers")
     # By keyboard: Tab brings each card into the strip's sight.
     tab_to(s, impact_button(s, app, TLS_CARD, "Ignore"))
     s._xdotool("key", "space")

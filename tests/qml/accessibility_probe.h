@@ -34,6 +34,11 @@ public:
             doAction(item, names.front());
     }
 
+    Q_INVOKABLE QString description(QObject* item) const
+    {
+        return iface(item) ? iface(item)->text(QAccessible::Description) : QString{};
+    }
+
     Q_INVOKABLE QString value(QObject* item) const
     {
         return iface(item) ? iface(item)->text(QAccessible::Value) : QString{};

@@ -334,6 +334,21 @@ Item {
                     + "0 certificates \u00b7 0 websites \u00b7 0 services \u00b7 0 servers")
             compare(find("impactCaption").text, "POTENTIAL IMPACT \u00b7 SHOWING UP TO 50 \u00b7 REVIEW BEFORE READY")
             compare(find("addImpactsButton").text, "Add shown")
+            // The kind words stay plural after a count of 1.
+            api.work.impactTruncated = false
+            api.work.impactTotalCount = 5
+            api.work.impactDomainCount = 1
+            api.work.impactCertificateCount = 1
+            api.work.impactWebsiteCount = 1
+            api.work.impactServiceCount = 1
+            api.work.impactServerCount = 1
+            compare(find("impactSummary").text, "Potential impact: 5 \u00b7 1 domains \u00b7 1 certificates \u00b7 "
+                    + "1 websites \u00b7 1 services \u00b7 1 servers")
+            api.work.impactTruncated = true
+            api.work.impactTotalCount = 73
+            api.work.impactDomainCount = 3
+            for (const kind of ["Certificate", "Website", "Service", "Server"])
+                api.work["impact" + kind + "Count"] = 0
 
             // "Reset ignored" shows its count whole at every text size, and the
             // summary ends before it.

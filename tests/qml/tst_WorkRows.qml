@@ -105,6 +105,7 @@ Item {
             compare(api.calls, ["select-work 7", "select-work 7"])
         }
 
+<<<<<<< HEAD
         function test_aRowShowsItsLinesWholeAtTheWindowSizes_data() {
             // The page widths of a 1000 px and a 1240 px window.
             return [
@@ -149,19 +150,40 @@ Item {
         // an impact card's buttons by their captions; the card names the
         // candidate they act on.
         function test_accessibleNamesOfARowAndAnImpactCard() {
+=======
+        // A screen reader hears a row as its title, status and priority.
+        function test_accessibleNameOfARow() {
+>>>>>>> safety
             api.setWorkRowsForTest([{ id: 7, title: "Renew", kind: "Renewal", status: "Planned", priority: "P1",
                                       dueState: "Due soon", due: "2030-01-02" }])
             const row = workRow()
             compare(row.Accessible.name, "Renew, Planned, P1")
             compare(row.Accessible.role, Accessible.ListItem)
+        }
 
-            api.work.selectedWorkId = 3
-            api.setImpactRowsForTest([{ id: 9, kind: "Domain", label: "Shop · shop.example (domain)" }])
-            const card = find("impactRepeater").itemAt(0)
-            compare(card.Accessible.name, "Domain: Shop · shop.example (domain), within 1 relationship hop")
-            compare(find("ignoreButton", card).Accessible.name, "Ignore")
-            compare(find("addButton", card).Accessible.name, "Add")
-            compare(find("ignoreButton", card).Accessible.role, Accessible.Button)
+        // An impact card is not a thing of its own to a screen reader: it
+        // finds the card's three texts and two buttons, and each button
+        // tells the candidate it acts on. A card the filter hides is not
+        // there at all.
+        function test_anImpactCardIsItsTextsAndButtons() {
+            const component = Qt.createComponent("qrc:/qt/qml/Pelvo/work/ImpactCandidateRow.qml")
+            compare(component.status, Component.Ready, component.errorString())
+            item = component.createObject(root, { rowId: 9, kind: "Domain", label: "Shop · shop.example (domain)",
+                                                  reach: "within 1 relationship hop" })
+            const role = r => r === Accessible.Button ? "button " : r === Accessible.StaticText ? "text " : r + " "
+            const named = tree => tree.map(entry => entry.replace(/\b(\d+) /g, (all, r) => role(Number(r))))
+            const window = root.Window.window
+            compare(named(AccessibilityProbe.tree(window)), ["text Domain", "text Shop · shop.example (domain)",
+                                                             "text within 1 relationship hop", "button Ignore",
+                                                             "button Add"])
+            const candidate = "Domain: Shop · shop.example (domain), within 1 relationship hop"
+            compare(AccessibilityProbe.description(find("ignoreButton")), candidate)
+            compare(AccessibilityProbe.description(find("addButton")), candidate)
+
+            item.filter = 2
+            compare(AccessibilityProbe.tree(window), [])
+            item.filter = 1
+            compare(AccessibilityProbe.tree(window).length, 5)
         }
 
         function test_impactCardButtonsShowTheirCaptionsWhole_data() {

@@ -130,6 +130,28 @@ TEST_F(ServerHandlers, HideRestoreAndTheHiddenSwitch)
     EXPECT_TRUE(s->serverListHasRows());
 }
 
+// Hiding or restoring a server that is gone (removed since the list was
+// read, as by a restore elsewhere) says so; one already in the asked state
+// still counts as done (above).
+TEST_F(ServerHandlers, HideAndRestoreOfAServerThatIsGoneSayWhatHappened)
+{
+    const auto a = add_server("alpha", {"prod"});
+    const auto b = add_server("beta", {"dev"});
+    const int gone = static_cast<int>(b) + 100;
+    auto* s = w().servers();
+    s->setHideServerId(gone);
+    s->hideServer(gone);
+    EXPECT_EQ(status_text(w()), "Server no longer exists");
+    EXPECT_TRUE(w().status()->statusIsError());
+    s->restoreServer(gone);
+    EXPECT_EQ(status_text(w()), "Server no longer exists");
+    EXPECT_TRUE(w().status()->statusIsError());
+    EXPECT_EQ(db::query_int64(db(), "SELECT COUNT(*) FROM server_records WHERE archived_at IS NULL AND id IN "
+                                    "(?1,?2)", a, b)
+                  .value(),
+              2);
+}
+
 TEST_F(ServerHandlers, SearchFilterAndSortState)
 {
     const auto a = add_server("alpha", {"PROD"}, "10.0.0.10");

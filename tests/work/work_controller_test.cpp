@@ -352,6 +352,38 @@ TEST_F(WorkHandlers, ASaveWhoseItemCannotBeReadAgainSaysWhatFailed)
     EXPECT_FALSE(w().status()->statusIsError());
 }
 
+// A status change or an archive that is stored but whose list cannot be read
+// again says so, as a save does; archiving an item that is gone says that.
+TEST_F(WorkHandlers, AStatusOrArchiveWhoseListCannotBeReadAgainSaysWhatFailed)
+{
+    const std::int64_t id = item("Patch");
+    work().selectWork(id);
+    run("CREATE TEMP TABLE checklist_items(x)");
+    work().setWorkStatus(id, "planned");
+    std::string said = status_text(w());
+    EXPECT_TRUE(said.starts_with("Work marked Planned, but it could not be read again: ")) << said;
+    EXPECT_TRUE(w().status()->statusIsError());
+    EXPECT_EQ(int_of("SELECT COUNT(*) FROM work_items WHERE status='planned'"), 1);
+
+    work().archiveWork(id);
+    said = status_text(w());
+    EXPECT_TRUE(said.starts_with("Work archived, but the list could not be read again: ")) << said;
+    EXPECT_TRUE(w().status()->statusIsError());
+    EXPECT_EQ(int_of("SELECT COUNT(*) FROM work_items WHERE archived_at IS NOT NULL"), 1);
+
+    run("DROP TABLE temp.checklist_items");
+    for (const std::int64_t gone : {id, id + 100}) {
+        work().archiveWork(gone);
+        EXPECT_EQ(status_text(w()), "Work item is archived already or no longer exists");
+        EXPECT_TRUE(w().status()->statusIsError());
+    }
+    const std::int64_t next = item("Next");
+    work().archiveWork(next);
+    EXPECT_EQ(status_text(w()), "Work archived");
+    EXPECT_FALSE(w().status()->statusIsError());
+    EXPECT_EQ(work().workRows().size(), 0);
+}
+
 TEST_F(WorkHandlers, ArchivingEmptiesTheScopeListsAndTheImpact)
 {
     const auto shop = project("Shop");

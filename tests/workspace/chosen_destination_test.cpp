@@ -170,6 +170,66 @@ TEST_F(ChosenDestination, NoWriterReachesTheWorkspace)
     }
 }
 
+// The backups folder kept on another disk: `backups` is a symbolic link, so
+// retention prunes in the folder it leads to. No writer creates or replaces
+// a file there, whether the path goes through the link or through the
+// folder's real path.
+TEST(ChosenDestinationLinkedBackups, NoWriterReachesTheFolderTheLinkLeadsTo)
+{
+    pelvo::test::TempDir tmp;
+    const fs::path data = tmp.path() / "data";
+    const fs::path disk = tmp.path() / "disk" / "kept-backups";
+    const fs::path outside = tmp.path() / "elsewhere";
+    fs::create_directories(data);
+    fs::create_directories(disk);
+    fs::create_directories(outside);
+    // A relative link, as one made beside the workspace by hand would be.
+    fs::create_symlink(fs::path("..") / "disk" / "kept-backups", data / "backups");
+    auto ws = open_workspace_in(data);
+    ASSERT_TRUE(ws.has_value()) << ws.error().debug();
+    std::ofstream(disk / "pre-restore.db") << "recovery";
+    fs::create_symlink(disk, outside / "disk-link");
+
+    const Forbidden forbidden[] = {
+        {"a new file through the link", data / "backups" / "pelvo-inventory.csv", {}},
+        {"an automatic backup's name through the link", data / "backups" / "pelvo-backup-1000.db", {}},
+        {"a new folder through the link", data / "backups" / "new" / "full.db", {}},
+        {"relative, through the link", "../data/backups/x.csv", outside},
+        {"a new file in the real folder", disk / "pelvo-backup-1000.db", {}},
+        {"a recovery copy in the real folder", disk / "pre-restore.db", {}},
+        {"a new folder in the real folder", disk / "new" / "full.db", {}},
+        {"relative, in the real folder", "x.csv", disk},
+        {"another link to the real folder", outside / "disk-link" / "x.csv", {}},
+    };
+    const auto before = contents(tmp.path());
+    const fs::path cwd = fs::current_path();
+    for (const auto& writer : kWriters) {
+        for (const auto& f : forbidden) {
+            SCOPED_TRACE(std::string(writer.name) + " to " + f.name);
+            if (!f.from.empty())
+                fs::current_path(f.from);
+            const Status written = writer.write(*ws, data / "pelvo.db", f.path);
+            fs::current_path(cwd);
+            EXPECT_FALSE(written.has_value());
+            // What a write let through is taken away again, so that each
+            // case meets the folder as it was.
+            const auto now = contents(tmp.path());
+            for (auto it = now.rbegin(); it != now.rend(); ++it)
+                if (!before.contains(it->first))
+                    fs::remove(it->first);
+        }
+    }
+    EXPECT_EQ(contents(tmp.path()), before);
+
+    // Beside the real folder, each writer still writes.
+    for (const auto& writer : kWriters) {
+        SCOPED_TRACE(writer.name);
+        const fs::path file = disk.parent_path() / (std::string(writer.name) + ".out");
+        EXPECT_TRUE(writer.write(*ws, data / "pelvo.db", file).has_value());
+        EXPECT_TRUE(fs::exists(file));
+    }
+}
+
 // A save path the window asks for is written by a writer of kWriters: each
 // controller that makes a save request is named there. A request that does
 // not name its mode would be a save by default, so it counts as unnamed.

@@ -3,7 +3,8 @@ import Pelvo
 
 // One resource the work may affect: its kind and reach, its label, and the
 // two decisions. Hidden while the type filter shows another kind, it keeps
-// its place in the strip.
+// its place in the strip and leaves a screen reader's sight: each element is
+// left out on its own, since the card is no element and cannot hide them.
 Rectangle {
     id: card
 
@@ -25,6 +26,9 @@ Rectangle {
     // the reach give up what it takes.
     readonly property real ignoreWidth: Math.max(54, Math.ceil(ignoreButton.captionWidth) + 16)
     readonly property real ignoreX: 322 - ignoreWidth
+    // What the buttons act on, told with each of them: the card itself is
+    // no element of its own to a screen reader.
+    readonly property string candidate: kind + ": " + label + ", " + reach
 
     width: 390
     height: 40
@@ -34,10 +38,6 @@ Rectangle {
     border.width: 1
     border.color: color
 
-    Accessible.role: Accessible.Grouping
-    Accessible.name: kind + ": " + label + ", " + reach
-    Accessible.ignored: !shown
-
     PlainText {
         objectName: "kindText"
         x: 8
@@ -45,6 +45,7 @@ Rectangle {
         width: 72
         height: 18
         text: card.kind
+        Accessible.ignored: !card.shown
         font.pixelSize: Theme.baseFontSize - 1
         font.weight: 700
         color: card.ink
@@ -57,6 +58,7 @@ Rectangle {
         width: card.ignoreX - 90
         height: 18
         text: card.label
+        Accessible.ignored: !card.shown
         font.pixelSize: Theme.baseFontSize - 1
         color: card.ink
         elide: Text.ElideRight
@@ -68,6 +70,7 @@ Rectangle {
         width: card.ignoreX - 90
         height: 16
         text: card.reach
+        Accessible.ignored: !card.shown
         font.pixelSize: Theme.baseFontSize - 1
         color: card.ink
         elide: Text.ElideRight
@@ -80,8 +83,9 @@ Rectangle {
         width: card.ignoreWidth
         height: 28
         text: "Ignore"
-        accessibleDescription: "Ignore: " + card.label
+        accessibleDescription: card.candidate
         visible: card.shown
+        Accessible.ignored: !card.shown
         onClicked: card.ignoreClicked(card.rowId)
     }
     ThemedButton {
@@ -91,8 +95,9 @@ Rectangle {
         width: 54
         height: 28
         text: "Add"
-        accessibleDescription: "Add: " + card.label
+        accessibleDescription: card.candidate
         visible: card.shown
+        Accessible.ignored: !card.shown
         onClicked: card.addClicked(card.rowId)
     }
 }

@@ -430,15 +430,17 @@ Item {
                 font.pixelSize: view.base - 1
                 font.weight: 700
                 color: view.work.impactTotalCount === 0 ? Theme.secondaryText : view.impactAmber
-                readonly property string counts: " \u00b7 " + CountText.counted(view.work.impactDomainCount, "domain", "domains")
-                                                 + " \u00b7 " + CountText.counted(view.work.impactCertificateCount, "certificate", "certificates")
-                                                 + " \u00b7 " + CountText.counted(view.work.impactWebsiteCount, "website", "websites")
-                                                 + " \u00b7 " + CountText.counted(view.work.impactServiceCount, "service", "services")
-                                                 + " \u00b7 " + CountText.counted(view.work.impactServerCount, "server", "servers")
+                // The kind words stay plural after a count of 1: the line is
+                // a fixed row of columns, not a sentence.
+                readonly property string counts: " \u00b7 " + view.work.impactDomainCount + " domains"
+                                                 + " \u00b7 " + view.work.impactCertificateCount + " certificates"
+                                                 + " \u00b7 " + view.work.impactWebsiteCount + " websites"
+                                                 + " \u00b7 " + view.work.impactServiceCount + " services"
+                                                 + " \u00b7 " + view.work.impactServerCount + " servers"
                 text: view.work.impactTotalCount === 0 ? "No inferred neighbors"
                       : view.work.impactTruncated
-                        ? "Showing " + view.work.impactShownCount + " of "
-                          + CountText.counted(view.work.impactTotalCount, "potential impact", "potential impacts") + counts
+                        ? "Showing " + view.work.impactShownCount + " of " + view.work.impactTotalCount
+                          + " potential impacts" + counts
                         : "Potential impact: " + view.work.impactTotalCount + counts
             }
             // As wide as its caption needs, so the count always shows.

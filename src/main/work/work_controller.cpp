@@ -529,14 +529,27 @@ void WorkController::archiveWork(qint64 workId)
 {
     if (!attached())
         return;
-    if (auto r = archive_work_item(db(), workId); !r) {
-        show_error_status(m_app, r.error());
+    auto archived = archive_work_item(db(), workId);
+    if (!archived) {
+        show_error_status(m_app, archived.error());
         return;
     }
-    (void)refreshList();
-    refreshWork();
-    // The editor offers no scope until the next item is chosen or started.
-    clearScope();
+    Status listed = refreshList();
+    if (*archived || m_selectedWorkId == workId) {
+        refreshWork();
+        // The editor offers no scope until the next item is chosen or started.
+        clearScope();
+    }
+    if (!*archived) {
+        // Nothing was archived: the list has dropped a row it still showed.
+        show_error_message(m_app, "Work item is archived already or no longer exists");
+        return;
+    }
+    // The item is archived; a failed read of the list afterwards is said.
+    if (!listed) {
+        show_error_message(m_app, "Work archived, but the list could not be read again: " + listed.error().message());
+        return;
+    }
     show_status(m_app, "Work archived");
 }
 
@@ -553,10 +566,16 @@ void WorkController::setWorkStatus(qint64 workId, const QString& status)
         show_error_status(m_app, r.error());
         return;
     }
-    (void)refreshList();
-    if (m_selectedWorkId == workId)
-        (void)reloadItem(workId, false);
-    show_status(m_app, fmt::format("Work marked {}", work_status_label(*parsed)));
+    // The status is stored; a failed read of it afterwards is said.
+    const std::string done = fmt::format("Work marked {}", work_status_label(*parsed));
+    Status listed = refreshList();
+    Result<bool> reread = m_selectedWorkId == workId ? reloadItem(workId, false) : Result<bool>(true);
+    if (!listed || !reread) {
+        const AppError& error = !listed ? listed.error() : reread.error();
+        show_error_message(m_app, done + ", but it could not be read again: " + error.message());
+        return;
+    }
+    show_status(m_app, done);
 }
 
 void WorkController::toggleWorkProject(qint64 id, bool checked)
