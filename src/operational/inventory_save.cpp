@@ -181,6 +181,12 @@ Result<std::int64_t> save_inventory_record(sqlite3* db, std::int64_t id, int kin
         auto wanted = hosting_server_ids;
         std::sort(wanted.begin(), wanted.end());
         wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+        // Stored text that this save would only respell (case, blanks, the
+        // order of tags) stays as it is: saving what was opened changes nothing.
+        if (auto kept = parse_details(*stored); kept && validate_inventory_details(*kept, kind)) {
+            if (auto again = serialize_details(*kept); again && *again == *json)
+                *json = *stored;
+        }
         bool changed = *stored != *json || wanted != *hosts;
         auto r = db::execute(db,
                              "UPDATE operational_inventory SET verified_at=CASE WHEN ?1 THEN NULL ELSE verified_at END,"
@@ -230,11 +236,12 @@ Result<std::int64_t> save_inventory_record(sqlite3* db, std::int64_t id, int kin
             return fail(r.error());
 
     std::string_view type = inventory_type_text(kind);
+    // Only the links the record no longer has go: a kept one keeps its row and times.
     if (auto r = db::execute(db,
                              "DELETE FROM resource_links WHERE target_type=?1 AND target_id=?2 AND "
-                             "(relation_type='owns' AND source_type='business' OR relation_type='contains' AND "
-                             "source_type='domain')",
-                             type, id);
+                             "(relation_type='owns' AND source_type='business' AND source_id IS NOT ?3 OR "
+                             "relation_type='contains' AND source_type='domain' AND source_id IS NOT ?4)",
+                             type, id, business_id, parent_id);
         !r)
         return fail(r.error());
     if (business_id)

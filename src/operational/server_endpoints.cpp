@@ -54,9 +54,9 @@ Result<bool> endpoint_conflicts(sqlite3* db, std::int64_t server_id, std::uint16
 Status recompute_server_ports(sqlite3* db, std::int64_t server_id)
 {
     return db::execute(db,
-                       "UPDATE server_records SET ports=(SELECT group_concat(port, ', ') FROM (SELECT DISTINCT port "
-                       "FROM server_endpoints WHERE server_id=?1 ORDER BY port)),updated_at=CURRENT_TIMESTAMP "
-                       "WHERE id=?1",
+                       "UPDATE server_records SET ports=p.ports,updated_at=CURRENT_TIMESTAMP FROM (SELECT "
+                       "group_concat(port, ', ') AS ports FROM (SELECT DISTINCT port FROM server_endpoints "
+                       "WHERE server_id=?1 ORDER BY port)) AS p WHERE id=?1 AND server_records.ports IS NOT p.ports",
                        server_id);
 }
 
@@ -88,12 +88,21 @@ Status save_endpoint(sqlite3* db, std::int64_t server_id, std::int64_t endpoint_
     if (endpoint_id != 0) {
         if (auto r = db::execute(db,
                                  "UPDATE server_endpoints SET port=?1,transport=?2,protocol=?3,purpose=?4 "
-                                 "WHERE id=?5 AND server_id=?6",
+                                 "WHERE id=?5 AND server_id=?6 AND (port,transport,protocol,purpose) IS NOT "
+                                 "(?1,?2,?3,?4)",
                                  static_cast<std::int64_t>(p), transport, proto, why, endpoint_id, server_id);
             !r)
             return r;
-        if (sqlite3_changes(db) == 0)
-            return fail(refused("Endpoint no longer exists. Reopen Ports and try again."));
+        if (sqlite3_changes(db) == 0) {
+            auto kept = db::query_int64(db, "SELECT EXISTS(SELECT 1 FROM server_endpoints WHERE id=?1 AND server_id=?2)",
+                                        endpoint_id, server_id);
+            if (!kept)
+                return fail(kept.error());
+            if (kept->value_or(0) == 0)
+                return fail(refused("Endpoint no longer exists. Reopen Ports and try again."));
+            // Saved as it was: the server's ports text, its order and time stay.
+            return tx->commit();
+        }
     } else {
         auto count = count_server_endpoints(db, server_id);
         if (!count)

@@ -43,12 +43,19 @@ Result<std::int64_t> save_site(sqlite3* db, bool update, std::int64_t id, const 
         auto r = db::execute(db,
                              "UPDATE sites SET name=?1,url=?2,environment=?3,status=?4,purpose=?5,tags=?6,"
                              "updated_at=CURRENT_TIMESTAMP\n"
-                             "                 WHERE id=?7 AND archived_at IS NULL",
+                             "                 WHERE id=?7 AND archived_at IS NULL AND (name,url,environment,status,"
+                             "purpose,tags) IS NOT (?1,?2,?3,?4,?5,?6)",
                              s.name, s.url, s.environment, s.status, s.purpose, tags, id);
         if (!r)
             return fail(r.error());
-        // A hidden or vanished site changed nothing: saying "saved" would be wrong.
-        if (sqlite3_changes(db) != 1)
+        if (sqlite3_changes(db) == 1)
+            return id;
+        // Saved as it was, the row and its time stay; a hidden or vanished
+        // site changed nothing, and saying "saved" would be wrong.
+        auto active = db::query_int64(db, "SELECT EXISTS(SELECT 1 FROM sites WHERE id=?1 AND archived_at IS NULL)", id);
+        if (!active)
+            return fail(active.error());
+        if (active->value_or(0) == 0)
             return fail(AppError::refused(kSiteGoneText));
         return id;
     }

@@ -102,14 +102,21 @@ Status update_item(sqlite3* db, std::int64_t id, const CleanInput& c, const Work
 {
     auto r = db::execute(db,
                          "UPDATE work_items SET title=?1,kind=?2,status=?3,priority=?4,owner=?5,start_at=?6,"
-                         "due_at=?7,notes=?8,updated_at=CURRENT_TIMESTAMP WHERE id=?9 AND archived_at IS NULL",
+                         "due_at=?7,notes=?8,updated_at=CURRENT_TIMESTAMP WHERE id=?9 AND archived_at IS NULL "
+                         "AND (title,kind,status,priority,owner,start_at,due_at,notes) IS NOT (?1,?2,?3,?4,?5,?6,?7,?8)",
                          c.title, work_kind_text(input.kind), work_status_text(input.status), c.priority, c.owner,
                          c.start_at, c.due_at, c.notes, id);
     if (!r)
         return r;
-    // An archived or missing item is not saved; saying so keeps the caller
-    // from going on to rewrite its scope.
-    if (work_detail::changed_rows(db) != 1)
+    if (work_detail::changed_rows(db) == 1)
+        return {};
+    // Saved as it was, the row and its time stay. An archived or missing
+    // item is not saved; saying so keeps the caller from going on to
+    // rewrite its scope.
+    auto active = db::query_int64(db, "SELECT EXISTS(SELECT 1 FROM work_items WHERE id=?1 AND archived_at IS NULL)", id);
+    if (!active)
+        return fail(active.error());
+    if (active->value_or(0) == 0)
         return fail(AppError::conflict());
     return {};
 }

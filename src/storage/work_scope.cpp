@@ -41,6 +41,19 @@ Status insert_links(sqlite3* db, std::string_view sql, std::int64_t work_item_id
     return {};
 }
 
+Result<std::set<std::int64_t>> linked_ids(sqlite3* db, std::string_view sql, std::int64_t work_item_id)
+{
+    auto st = db::Statement::prepare(db, sql);
+    if (!st)
+        return fail(st.error());
+    st->bind_all(work_item_id);
+    std::set<std::int64_t> ids;
+    auto walked = db::for_each_row(*st, [&](const db::Statement& row) { ids.insert(row.int64(0)); });
+    if (!walked)
+        return fail(walked.error());
+    return ids;
+}
+
 Status touch_work_item(sqlite3* db, std::int64_t work_item_id)
 {
     return db::execute(db, "UPDATE work_items SET updated_at=CURRENT_TIMESTAMP WHERE id=?1", work_item_id);
@@ -99,6 +112,16 @@ Status work_detail::store_project_and_server_links(sqlite3* db, std::int64_t wor
                                                    const std::vector<std::int64_t>& project_ids,
                                                    const std::vector<std::int64_t>& server_ids)
 {
+    // The same links again change nothing, the item's time included.
+    auto projects = linked_ids(db, "SELECT project_id FROM work_item_projects WHERE work_item_id=?1", work_item_id);
+    if (!projects)
+        return fail(projects.error());
+    auto servers = linked_ids(db, "SELECT server_id FROM work_item_servers WHERE work_item_id=?1", work_item_id);
+    if (!servers)
+        return fail(servers.error());
+    if (*projects == std::set<std::int64_t>(project_ids.begin(), project_ids.end()) &&
+        *servers == std::set<std::int64_t>(server_ids.begin(), server_ids.end()))
+        return {};
     if (auto r = db::execute(db, "DELETE FROM work_item_projects WHERE work_item_id=?1", work_item_id); !r)
         return r;
     if (auto r = db::execute(db, "DELETE FROM work_item_servers WHERE work_item_id=?1", work_item_id); !r)
@@ -139,13 +162,24 @@ Status work_detail::store_asset_links(sqlite3* db, std::int64_t work_item_id, co
         if (!walked)
             return fail(walked.error());
     }
+    const std::set<std::int64_t> wanted(asset_ids.begin(), asset_ids.end());
+    bool same = origins.size() == wanted.size();
+    for (auto it = wanted.begin(); same && it != wanted.end(); ++it)
+        same = origins.contains(*it);
+    if (same) {
+        // The same resources again: their rows, origins and the item's time stay.
+        for (std::int64_t asset_id : wanted)
+            if (auto r = clear_exclusion(db, work_item_id, asset_id); !r)
+                return r;
+        return {};
+    }
     if (auto r = db::execute(db, "DELETE FROM work_item_assets WHERE work_item_id=?1", work_item_id); !r)
         return r;
 
     auto insert = db::Statement::prepare(db, "INSERT INTO work_item_assets(work_item_id,asset_id,origin) VALUES(?1,?2,?3)");
     if (!insert)
         return fail(insert.error());
-    for (std::int64_t asset_id : std::set<std::int64_t>(asset_ids.begin(), asset_ids.end())) {
+    for (std::int64_t asset_id : wanted) {
         auto previous = origins.find(asset_id);
         insert->reset();
         insert->bind_all(work_item_id, asset_id, previous != origins.end() ? previous->second : std::string("direct"));

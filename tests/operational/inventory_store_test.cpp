@@ -450,11 +450,13 @@ TEST_F(Inventory, ContextSaveMatrix)
     EXPECT_EQ(one("SELECT verified_at = date('now') FROM operational_inventory WHERE id = " + sid), "1");
     EXPECT_EQ(history(), Rows{"Maintenance context checked"});
 
-    // Same context, not marked: no history, the context check stays, the record's check goes.
+    // Same context, not marked: saved as it was, so nothing changes, both checks included.
     ctx.checked = false;
+    auto unchanged = snapshot();
     ASSERT_TRUE(save_asset_context(db(), "service", id, ctx).has_value());
+    EXPECT_EQ(snapshot(), unchanged);
     EXPECT_EQ(one("SELECT verified_by, verified_at IS NOT NULL FROM asset_context"), "Bo|1");
-    EXPECT_EQ(one("SELECT verified_at FROM operational_inventory WHERE id = " + sid), "NULL");
+    EXPECT_EQ(one("SELECT verified_at = date('now') FROM operational_inventory WHERE id = " + sid), "1");
     EXPECT_EQ(history().size(), 1u);
 
     // Changed, not marked: the check is cleared and the change recorded.

@@ -165,8 +165,9 @@ TEST_F(PreferencesTest, SaveNormalisesAndRoundTrips)
     p.site_fit_columns_on_open = true;
     ASSERT_TRUE(save_preferences(db(), p));
 
-    EXPECT_EQ(stored("server_visible_columns"), "[true,true,true,true,true,true,true]");
-    EXPECT_EQ(stored("server_default_ports"), "22");
+    // What the save left as it was read keeps its stored spelling.
+    EXPECT_EQ(stored("server_visible_columns"), "[true,true,true,true,true,true]");
+    EXPECT_EQ(stored("server_default_ports"), "  22 ");
     EXPECT_EQ(stored("theme_index"), "4");
     EXPECT_EQ(stored("font_size_step"), "1");
     EXPECT_EQ(stored("table_density"), "0");
@@ -180,6 +181,14 @@ TEST_F(PreferencesTest, SaveNormalisesAndRoundTrips)
     EXPECT_EQ(back.theme_index, 4);
     EXPECT_EQ(back.backup_retention, 30);
     EXPECT_TRUE(back.site_fit_columns_on_open);
+
+    // A value the user changes is stored in its normal form.
+    back.server_default_ports = " 443 ";
+    back.server_visible_columns.assign(7, false);
+    ASSERT_TRUE(save_preferences(db(), back));
+    EXPECT_EQ(stored("server_default_ports"), "443");
+    EXPECT_EQ(stored("server_visible_columns"), "[false,false,false,false,false,false,false]");
+    EXPECT_EQ(stored("theme_index"), "4");
 }
 
 TEST_F(PreferencesTest, FailedSaveWritesNothing)

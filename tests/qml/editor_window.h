@@ -47,6 +47,8 @@ public:
             r.command = m.value("command").toString();
             r.port = m.value("port").toString();
             r.protocol = m.value("protocol").toString();
+            // As stored, unless the row says otherwise.
+            r.storedProtocol = m.value("storedProtocol", r.protocol).toString();
             r.purpose = m.value("purpose").toString();
             r.transport = m.value("transport").toString();
             r.id = m.value("id").toInt();

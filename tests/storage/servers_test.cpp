@@ -178,12 +178,12 @@ TEST_F(Servers, ValidationAndLengthRefusals)
     EXPECT_EQ(count_rows(db(), "SELECT COUNT(*) FROM server_records"), 0);
 }
 
-TEST_F(Servers, UnchangedSaveWritesNoHistoryButTouchesUpdatedAt)
+TEST_F(Servers, UnchangedSaveWritesNothing)
 {
     auto id = add(server("web"));
     run_sql(db(), "UPDATE server_records SET updated_at = '2000-01-01 00:00:00'");
     ASSERT_TRUE(save_server(db(), true, id, server("web"), std::nullopt).has_value());
-    EXPECT_NE(read_text(db(), "SELECT updated_at FROM server_records"), "2000-01-01 00:00:00");
+    EXPECT_EQ(read_text(db(), "SELECT updated_at FROM server_records"), "2000-01-01 00:00:00");
     EXPECT_EQ(count_rows(db(), "SELECT COUNT(*) FROM resource_history WHERE summary = 'Server details updated'"), 0);
 }
 

@@ -13,6 +13,7 @@ Rectangle {
     required property string command
     required property string port
     required property string protocol
+    required property string storedProtocol
     required property string purpose
     required property string transport
     required property int rowId
@@ -114,7 +115,7 @@ Rectangle {
                 Layout.minimumWidth: Layout.preferredWidth
                 Layout.maximumWidth: Layout.preferredWidth
                 Layout.fillHeight: true
-                onClicked: row.app.ports.editEndpoint(row.rowId, row.port, row.transport, row.protocol, row.purpose)
+                onClicked: row.app.ports.editEndpoint(row.rowId, row.port, row.transport, row.storedProtocol, row.purpose)
             }
             ThemedButton {
                 objectName: "removeButton"

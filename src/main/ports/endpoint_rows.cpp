@@ -56,6 +56,7 @@ EndpointView build_endpoint_view(std::string_view host, const ServerEndpoint& en
     const bool bracket = host.find(':') != std::string_view::npos;
     row.address = bracket ? "[" + std::string(host) + "]:" + row.port : std::string(host) + ":" + row.port;
     row.protocol = ascii_upper(text::trim(endpoint.protocol));
+    row.stored_protocol = endpoint.protocol;
     if (row.protocol == "SSH")
         row.command = is_plain_host(host) ? "ssh -p " + row.port + " " + std::string(host) : std::string();
     else

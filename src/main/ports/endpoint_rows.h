@@ -33,6 +33,7 @@ struct EndpointView {
     std::string command;    // SSH: "ssh -p PORT HOST"; else the address; empty when no command may be built
     std::string port;
     std::string protocol;   // trimmed, ASCII upper case
+    std::string stored_protocol;  // as stored: what the edit form starts from
     std::string purpose;
     std::string transport;
     int id = 0;             // capped at the int range

@@ -21,6 +21,7 @@ EndpointRow to_row(const EndpointView& view)
             .command = to_qstring(view.command),
             .port = to_qstring(view.port),
             .protocol = to_qstring(view.protocol),
+            .storedProtocol = to_qstring(view.stored_protocol),
             .purpose = to_qstring(view.purpose),
             .transport = to_qstring(view.transport),
             .id = view.id,

@@ -3,6 +3,7 @@
 #include "main/preferences/appearance.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <utility>
 
@@ -83,6 +84,31 @@ Preferences normalised(Preferences p)
     return p;
 }
 
+std::array<std::pair<std::string_view, std::string>, 14> encoded_preferences(const Preferences& prefs)
+{
+    Preferences p = normalised(prefs);
+    nlohmann::json columns = nlohmann::json::array();
+    for (bool b : p.server_visible_columns)
+        columns.push_back(b);
+
+    return {{
+        {"theme_index", encode_int(p.theme_index)},
+        {"font_size_step", encode_int(p.font_size_step)},
+        {"table_density", encode_int(p.table_density)},
+        {"show_cell_tooltips", encode_bool(p.show_cell_tooltips)},
+        {"fit_columns_on_open", encode_bool(p.fit_columns_on_open)},
+        {"site_fit_columns_on_open", encode_bool(p.site_fit_columns_on_open)},
+        {"server_default_sort", encode_int(p.server_default_sort)},
+        {"site_default_sort", encode_int(p.site_default_sort)},
+        {"server_visible_columns", columns.dump()},
+        {"server_default_ports", p.server_default_ports},
+        {"server_default_tags", p.server_default_tags},
+        {"site_default_tags", p.site_default_tags},
+        {"import_duplicate_policy", encode_int(p.import_duplicate_policy)},
+        {"backup_retention", encode_int(p.backup_retention)},
+    }};
+}
+
 }  // namespace
 
 std::optional<std::int64_t> parse_setting_integer(std::string_view text)
@@ -157,28 +183,18 @@ Preferences load_preferences(sqlite3* db)
 
 Status save_preferences(sqlite3* db, const Preferences& prefs)
 {
-    Preferences p = normalised(prefs);
-    nlohmann::json columns = nlohmann::json::array();
-    for (bool b : p.server_visible_columns)
-        columns.push_back(b);
-
-    const std::pair<std::string_view, std::string> rows[] = {
-        {"theme_index", encode_int(p.theme_index)},
-        {"font_size_step", encode_int(p.font_size_step)},
-        {"table_density", encode_int(p.table_density)},
-        {"show_cell_tooltips", encode_bool(p.show_cell_tooltips)},
-        {"fit_columns_on_open", encode_bool(p.fit_columns_on_open)},
-        {"site_fit_columns_on_open", encode_bool(p.site_fit_columns_on_open)},
-        {"server_default_sort", encode_int(p.server_default_sort)},
-        {"site_default_sort", encode_int(p.site_default_sort)},
-        {"server_visible_columns", columns.dump()},
-        {"server_default_ports", p.server_default_ports},
-        {"server_default_tags", p.server_default_tags},
-        {"site_default_tags", p.site_default_tags},
-        {"import_duplicate_policy", encode_int(p.import_duplicate_policy)},
-        {"backup_retention", encode_int(p.backup_retention)},
-    };
-
+    // A stored preference that reads as the value being saved stays as it
+    // is stored, its spelling and time included: saving what was opened
+    // changes no row.
+    const auto stored = read_settings(db);
+    const auto before = encoded_preferences(load_preferences(db));
+    const auto now = encoded_preferences(prefs);
+    std::vector<std::pair<std::string_view, std::string>> rows;
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (!stored.contains(now[i].first) || before[i].second != now[i].second)
+            rows.push_back(now[i]);
+    if (rows.empty())
+        return {};
     return write_settings(db, rows);
 }
 

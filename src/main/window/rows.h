@@ -205,6 +205,8 @@ struct EndpointRow {
     QString command;
     QString port;
     QString protocol;
+    // The protocol as stored, which the edit form starts from; `protocol` is how it shows.
+    QString storedProtocol;
     QString purpose;
     QString transport;
     int id = 0;
@@ -218,11 +220,12 @@ template <>
 struct RowTraits<EndpointRow> {
     static std::span<const RowField<EndpointRow>> fields()
     {
-        static const std::array<RowField<EndpointRow>, 9> kFields{{
+        static const std::array<RowField<EndpointRow>, 10> kFields{{
             {"address", &EndpointRow::address},
             {"command", &EndpointRow::command},
             {"port", &EndpointRow::port},
             {"protocol", &EndpointRow::protocol},
+            {"storedProtocol", &EndpointRow::storedProtocol},
             {"purpose", &EndpointRow::purpose},
             {"transport", &EndpointRow::transport},
             {"rowId", &EndpointRow::id},
