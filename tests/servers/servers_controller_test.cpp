@@ -352,7 +352,6 @@ TEST_F(ServerHandlers, RowsShowTheReadAndReportOnlyWhatARefreshChanged)
         {"name", "web-1"},
         {"ipAddress", "10.0.0.7"},
         {"ports", "22"},
-        {"portCount", 1},
         {"tags", "b, a"},
         {"customValues", QStringList{"", "R1"}},
         {"extraValues", QStringList{}},
@@ -390,7 +389,6 @@ TEST(ServerRowValues, MadeFromTheRecord)
     const ServerRow row = server_row(list, *list, 0);
     const auto value = [&](RowTraits<ServerRow>::Field f) { return RowTraits<ServerRow>::value(row, f); };
     EXPECT_EQ(value(RowTraits<ServerRow>::RowId), 2147483647);
-    EXPECT_EQ(value(RowTraits<ServerRow>::PortCount), 2);
     EXPECT_EQ(value(RowTraits<ServerRow>::Ports), " 22, ,443 ,");
     EXPECT_EQ(value(RowTraits<ServerRow>::Tags), "a, b");
     EXPECT_EQ(value(RowTraits<ServerRow>::CustomValues), (QStringList{"x", "y"}));

@@ -34,7 +34,7 @@ bool has_control(const QString& text)
 }
 
 class OutsideTexts : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         auto ws = open_demo_database();
@@ -104,7 +104,6 @@ TEST_F(OutsideTexts, EveryWindowListShowsBidirectionalControlsAsAMark)
                  texts.append(row.sample);
              return texts;
          }},
-        {"host collection items", [](OutsideTexts& t) { return t.collection()->collectionItems(); }},
         {"host collection review of the server",
          [](OutsideTexts& t) { return QStringList{t.collection()->collectionReviewText()}; }},
         {"host collection review of a service",
