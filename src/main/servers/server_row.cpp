@@ -44,7 +44,7 @@ bool RowTraits<ServerRow>::same(const ServerRow& a, const ServerRow& b, int fiel
     case RowId: return a.id == b.id;
     case Name: return x.name() == y.name();
     case IpAddress: return x.ip_address() == y.ip_address();
-    case Ports:
+    case Ports: return x.ports() == y.ports();
     case Environment: return x.environment() == y.environment();
     case Status: return x.status() == y.status();
     case Purpose: return x.purpose() == y.purpose();
