@@ -44,7 +44,7 @@ TEST_F(ServerHandlers, NewServerGetsSshThenUpdatesInPlace)
     EXPECT_EQ(stored(id, "ports"), "22");
     EXPECT_EQ(stored(id, "tags"), "a, b");
     EXPECT_EQ(server_ids(), std::vector<int>{id});
-    EXPECT_EQ(w().servers()->serverListCount(), 1);
+    EXPECT_EQ(w().servers()->serverRows().rowCount(), 1);
     EXPECT_FALSE(w().navigation()->guideOpen());
 
     // The editor's ports text is not a field: the stored ports stay.
@@ -122,7 +122,7 @@ TEST_F(ServerHandlers, HideRestoreAndTheHiddenSwitch)
     EXPECT_EQ(s->editingServerId(), 0);
     EXPECT_EQ(server_ids(), std::vector<int>{static_cast<int>(a)});
     EXPECT_EQ(s->serverTagChoices(), QStringList{"prod"});
-    EXPECT_EQ(s->serverListCount(), s->hiddenServerCount());
+    EXPECT_EQ(s->serverRows().rowCount(), s->hiddenServerCount());
 
     s->restoreServer(static_cast<int>(a));
     EXPECT_EQ(status_text(w()), "Server restored");
@@ -224,7 +224,7 @@ TEST(ServerListEmpty, EmptyWorkspace)
     ASSERT_TRUE(window->servers()->refresh());
     auto* s = window->servers();
     EXPECT_FALSE(s->serverListHasRows());
-    EXPECT_EQ(s->serverListCount(), 0);
+    EXPECT_EQ(s->serverRows().rowCount(), 0);
     EXPECT_EQ(s->hiddenServerCount(), 0);
     EXPECT_TRUE(s->serverTagChoices().isEmpty());
     EXPECT_EQ(s->serverColumnWidths(), (QList<qreal>{160, 140, 0, 130, 110, 220, 170}));
@@ -304,7 +304,7 @@ TEST_F(ServerHandlers, ViewChoicesChangeRowsNotTheWholeList)
         step.act();
         EXPECT_EQ(names(), step.shown);
         EXPECT_EQ(layouts.count(), step.layouts);
-        EXPECT_EQ(s->serverListCount(), static_cast<int>(step.shown.size()));
+        EXPECT_EQ(s->serverRows().rowCount(), static_cast<int>(step.shown.size()));
     }
     EXPECT_EQ(resets.count(), 0);
 }
