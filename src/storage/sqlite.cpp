@@ -635,14 +635,11 @@ Result<ReadStamp> ReadScope::finish()
     stamp.m_db = m_db;
     stamp.m_epoch = m_epoch;
     stamp.m_data_version = m_data_version;
-    // A write on the connection during the read: a table counted only from
-    // now may have changed since the read began.
-    const bool wrote = sqlite3_total_changes64(m_db) != m_total_changes;
+    // A table counted only from now stands as it stood when the read began:
+    // a read writes nothing.
     bool uncounted = false;
     auto version = [&](std::size_t slot) -> std::int64_t {
-        if (slot < m_versions.size())
-            return m_versions[slot];
-        return wrote ? -1 : c->versions[slot];
+        return slot < m_versions.size() ? m_versions[slot] : c->versions[slot];
     };
     if (auto r = stamp_names(m_db, c, std::move(m_names), stamp.m_tables, uncounted, version); !r)
         return fail(r.error());

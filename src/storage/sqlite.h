@@ -262,8 +262,9 @@ Result<ReadStamp> stamp_connection(sqlite3* db);
 
 // Collects the tables read on `db` from construction to `finish`: every
 // statement prepared meanwhile on the connection, also by nested scopes,
-// whose tables count for the enclosing one too. One thread, as the
-// connection.
+// whose tables count for the enclosing one too. The statements only read:
+// a table first counted at the end stands as the read began. One thread,
+// as the connection.
 class ReadScope {
 public:
     explicit ReadScope(sqlite3* db);

@@ -16,16 +16,6 @@ std::string or_placeholder(std::string_view value)
     return value.empty() ? std::string(kNotRecorded) : std::string(value);
 }
 
-std::string documentation_label(const AssetContext& c)
-{
-    switch (c.documentation_state) {
-    case 1: return "Unknown";
-    case 2: return "Not applicable";
-    case 3: return c.documentation;
-    default: return kNotRecorded;
-    }
-}
-
 std::string relation_words(std::string relation)
 {
     std::replace(relation.begin(), relation.end(), '_', ' ');
@@ -158,47 +148,6 @@ Result<AssetDetails> build_asset_details(sqlite3* db, std::string_view key, std:
     if (context.context.documentation_state == 3)
         d.documentation_url = context.context.documentation;
 
-    std::vector<std::string> lines{std::string(s.name()),
-                                   std::string(s.resource_type()),
-                                   "",
-                                   "Address / service: " + or_placeholder(s.address()),
-                                   "Purpose: " + or_placeholder(s.purpose()),
-                                   "Environment: " + or_placeholder(s.environment()),
-                                   "Contact: " + or_placeholder(s.owner()),
-                                   "Last checked: " + or_placeholder(s.verified_at()),
-                                   "Source: " + or_placeholder(context.context.source)};
-    if (!s.expires().empty())
-        lines.push_back("Expiry date: " + std::string(s.expires()));
-    std::optional<InventoryRecord> any_record;
-    if (is_service || is_domain)
-        any_record = sources->inventory.find(s.resource_id());
-    if (any_record && is_domain) {
-        const Details det = any_record->to_details();
-        lines.push_back("Parent domain: " + or_placeholder(det.parent));
-        lines.push_back("Registrar: " + or_placeholder(det.registrar));
-        lines.push_back("Registration date: " + or_placeholder(det.registered));
-        lines.push_back("CDN: " + or_placeholder(det.cdn));
-    }
-    if (any_record && is_service) {
-        const Details det = any_record->to_details();
-        lines.push_back("Version: " + or_placeholder(det.version));
-        lines.push_back("Connection: " + or_placeholder(det.address));
-        lines.push_back(std::string("Status: ") +
-                        (det.pending_confirmation ? "Pending confirmation" : "Recorded; not live monitored"));
-    }
-    lines.push_back("");
-    lines.push_back("Backup contact: " + or_placeholder(context.context.backup_contact));
-    lines.push_back("Documentation: " + documentation_label(context.context));
-    lines.push_back("Verification: " + format_check_status(context));
-    lines.push_back("");
-    lines.push_back("Handover follow-up: " + (gap_text.empty() ? std::string("No missing handover basics") : gap_text));
-    lines.push_back("");
-    lines.push_back("Information is manually recorded, not a live health check.");
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i)
-            d.details_text += '\n';
-        d.details_text += lines[i];
-    }
 
     auto links = list_resource_links(db);
     if (!links)

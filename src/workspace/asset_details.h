@@ -39,7 +39,6 @@ struct AssetDetails {
     std::string documentation_url;  // only with a link recorded
     std::vector<AssetDetailField> fields;
     std::vector<AssetConnectionAction> actions;
-    std::string details_text;
     std::string activity_text;
     std::vector<ConnectedAssetRow> connected;
 };

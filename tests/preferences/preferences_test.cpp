@@ -216,9 +216,6 @@ TEST_F(PreferencesTest, SingleKeyReads)
     EXPECT_EQ(read_integer_setting(db(), "missing"), 0);
     EXPECT_EQ(read_setting(db(), "bad"), "2x");
     EXPECT_EQ(read_setting(db(), "missing"), std::nullopt);
-
-    ASSERT_TRUE(save_font_size_step(db(), 7));
-    EXPECT_EQ(stored("font_size_step"), "3");
 }
 
 TEST_F(PreferencesTest, AllSettingsInOneRead)

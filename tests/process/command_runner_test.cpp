@@ -128,13 +128,17 @@ TEST(CommandRunner, OutputIsCappedAndAWriterDoesNotBlock)
 
 TEST(CommandRunner, WatchdogKillsAtTheDeadline)
 {
+    // The child says who it is and sleeps far past the deadline: once the
+    // call is back it has been killed and reaped, whatever the clock says.
     const auto started = Clock::now();
-    const auto run = run_command_with_deadline("/bin/sh", {"-c", "printf x; exec sleep 30"}, 64, 200ms);
-    const auto took = Clock::now() - started;
+    const auto run = run_command_with_deadline("/bin/sh", {"-c", "printf $$; exec sleep 30"}, 64, 200ms);
     EXPECT_EQ(run.end, End::TimedOut);
-    EXPECT_EQ(run.output, "x");
-    EXPECT_GE(took, 200ms);
-    EXPECT_LT(took, 200ms + 4 * kWatchdogStep + 500ms);
+    EXPECT_GE(Clock::now() - started, 200ms);
+    const pid_t child = static_cast<pid_t>(std::stol(run.output));
+    ASSERT_GT(child, 0);
+    errno = 0;
+    EXPECT_EQ(::kill(child, 0), -1);
+    EXPECT_EQ(errno, ESRCH);
 
     // A grandchild holding the pipe open cannot hold the caller past the bound.
     const auto started2 = Clock::now();

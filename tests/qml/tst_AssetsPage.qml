@@ -115,7 +115,7 @@ Item {
 
         function test_messages_are_plain_text() {
             page = create("workspace/AssetsPage.qml", { width: 1032, height: 696 })
-            api.directory.reportUnavailable("<b>bold</b>")
+            api.setStatusMessageForTest("<b>bold</b> is not available yet.")
             const line = find("statusLine")
             compare(line.textFormat, Text.PlainText)
             compare(line.text, "<b>bold</b> is not available yet.")

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Pelvo
+import PelvoTest
 
 Item {
     id: root
@@ -103,7 +104,8 @@ Item {
         }
 
         // A click on the button, Space, Return and the accessible press click
-        // once each; a release off the button and a disabled button do not.
+        // once each, a held key too; a release off the button and a disabled
+        // button do not.
         function test_clicks() {
             const button = make({})
             compare(button.Accessible.role, Accessible.Button)
@@ -115,17 +117,21 @@ Item {
             keyClick(Qt.Key_Enter)
             button.Accessible.pressAction()
             compare(clicks, 5)
+            // A held key clicks once, not on each of its repeats.
+            KeyRepeat.hold(button, Qt.Key_Space, 3)
+            KeyRepeat.hold(button, Qt.Key_Return, 2)
+            compare(clicks, 7)
             keyClick(Qt.Key_A)
             mousePress(button, 10, 10)
             verify(button.pressed)
             mouseMove(button, 200, 10)
             verify(!button.pressed)
             mouseRelease(button, 200, 10)
-            compare(clicks, 5)
+            compare(clicks, 7)
             button.enabled = false
             mouseClick(button)
             button.Accessible.pressAction()
-            compare(clicks, 5)
+            compare(clicks, 7)
             button.text = "Restore"
             compare(button.Accessible.name, "Restore")
             compare(findChild(button, "caption").text, "Restore")

@@ -189,6 +189,24 @@ Item {
             compare(part(header, "copyColumn").toolTip.text, "Copy column: HOST (displayed rows)")
         }
 
+        // The mark the header draws says the direction its name tells: up
+        // for ascending, down for descending, both ways for not sorted.
+        function test_sort_mark_follows_the_direction() {
+            const header = make({})
+            const mark = part(header, "sortIndicator")
+            const cases = [
+                { sort: -1, name: "NAME, not sorted", mark: "\u2195" },
+                { sort: 0, name: "NAME, sorted ascending", mark: "\u2191" },
+                { sort: 1, name: "NAME, sorted descending", mark: "\u2193" },
+                { sort: 5, name: "NAME, not sorted", mark: "\u2195" },
+            ]
+            for (const c of cases) {
+                header.currentSort = c.sort
+                compare(header.Accessible.name, c.name, c.sort)
+                compare(mark.text, c.mark, c.name)
+            }
+        }
+
         // Neither sortable nor copyable, a header is a disabled button with
         // only its caption; copyable only, its copy button still works.
         function test_unsortable_headers() {

@@ -16,6 +16,7 @@
 #include "main/window/app_window.h"
 #include "storage/sqlite.h"
 #include "support/fakes.h"
+#include "support/statement_trace.h"
 #include "support/temp_dir.h"
 #include "support/test_texts.h"
 
@@ -363,12 +364,15 @@ TEST_F(Records, KeptRecordsServeSearchesAndSortsUntilTheWorkspaceChanges)
     save_new(0, "api");
     save_new(0, "cache");
     rec()->newRecord(0);
-    const int reads = rec()->recordReads();
-    rec()->searchRecords("a");
-    rec()->sortRecords(1, 0, true);
-    rec()->filterRecordsByServer(0);
-    rec()->searchRecords("");
-    EXPECT_EQ(rec()->recordReads(), reads);
+    {
+        // What the file holds is not read again for them.
+        const test::StatementTrace trace(db());
+        rec()->searchRecords("a");
+        rec()->sortRecords(1, 0, true);
+        rec()->filterRecordsByServer(0);
+        rec()->searchRecords("");
+        EXPECT_EQ(trace.reads_of("operational_inventory"), 0);
+    }
     EXPECT_EQ(names(), (std::vector<std::string>{"cache", "api"}));
 
     struct Case {

@@ -59,12 +59,8 @@ TEST(ServerSortKeys, CustomValues)
     }
 }
 
-TEST(ServerSortKeys, PortCountAndTagChips)
+TEST(ServerSortKeys, TagChips)
 {
-    EXPECT_EQ(count_ports("22, 443"), 2);
-    EXPECT_EQ(count_ports(""), 0);
-    EXPECT_EQ(count_ports(" , 22,, x"), 2);
-
     struct Case {
         const char* name;
         std::vector<std::string> tags;

@@ -44,7 +44,7 @@ TEST_F(ServerHandlers, NewServerGetsSshThenUpdatesInPlace)
     EXPECT_EQ(stored(id, "ports"), "22");
     EXPECT_EQ(stored(id, "tags"), "a, b");
     EXPECT_EQ(server_ids(), std::vector<int>{id});
-    EXPECT_EQ(w().servers()->serverListCount(), 1);
+    EXPECT_EQ(w().servers()->serverRows().rowCount(), 1);
     EXPECT_FALSE(w().navigation()->guideOpen());
 
     // The editor's ports text is not a field: the stored ports stay.
@@ -122,7 +122,7 @@ TEST_F(ServerHandlers, HideRestoreAndTheHiddenSwitch)
     EXPECT_EQ(s->editingServerId(), 0);
     EXPECT_EQ(server_ids(), std::vector<int>{static_cast<int>(a)});
     EXPECT_EQ(s->serverTagChoices(), QStringList{"prod"});
-    EXPECT_EQ(s->serverListCount(), s->hiddenServerCount());
+    EXPECT_EQ(s->serverRows().rowCount(), s->hiddenServerCount());
 
     s->restoreServer(static_cast<int>(a));
     EXPECT_EQ(status_text(w()), "Server restored");
@@ -246,7 +246,7 @@ TEST(ServerListEmpty, EmptyWorkspace)
     ASSERT_TRUE(window->servers()->refresh());
     auto* s = window->servers();
     EXPECT_FALSE(s->serverListHasRows());
-    EXPECT_EQ(s->serverListCount(), 0);
+    EXPECT_EQ(s->serverRows().rowCount(), 0);
     EXPECT_EQ(s->hiddenServerCount(), 0);
     EXPECT_TRUE(s->serverTagChoices().isEmpty());
     EXPECT_EQ(s->serverColumnWidths(), (QList<qreal>{160, 140, 0, 130, 110, 220, 170}));
@@ -326,7 +326,7 @@ TEST_F(ServerHandlers, ViewChoicesChangeRowsNotTheWholeList)
         step.act();
         EXPECT_EQ(names(), step.shown);
         EXPECT_EQ(layouts.count(), step.layouts);
-        EXPECT_EQ(s->serverListCount(), static_cast<int>(step.shown.size()));
+        EXPECT_EQ(s->serverRows().rowCount(), static_cast<int>(step.shown.size()));
     }
     EXPECT_EQ(resets.count(), 0);
 }
@@ -374,7 +374,6 @@ TEST_F(ServerHandlers, RowsShowTheReadAndReportOnlyWhatARefreshChanged)
         {"name", "web-1"},
         {"ipAddress", "10.0.0.7"},
         {"ports", "22"},
-        {"portCount", 1},
         {"tags", "b, a"},
         {"customValues", QStringList{"", "R1"}},
         {"extraValues", QStringList{}},
@@ -412,7 +411,6 @@ TEST(ServerRowValues, MadeFromTheRecord)
     const ServerRow row = server_row(list, *list, 0);
     const auto value = [&](RowTraits<ServerRow>::Field f) { return RowTraits<ServerRow>::value(row, f); };
     EXPECT_EQ(value(RowTraits<ServerRow>::RowId), 2147483647);
-    EXPECT_EQ(value(RowTraits<ServerRow>::PortCount), 2);
     EXPECT_EQ(value(RowTraits<ServerRow>::Ports), " 22, ,443 ,");
     EXPECT_EQ(value(RowTraits<ServerRow>::Tags), "a, b");
     EXPECT_EQ(value(RowTraits<ServerRow>::CustomValues), (QStringList{"x", "y"}));

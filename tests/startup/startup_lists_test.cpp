@@ -38,7 +38,7 @@ TEST_F(SessionTest, StartUpShowsStoredListsAndPreferences)
     start(std::move(ws));
 
     auto& w = window();
-    EXPECT_EQ(w.servers()->serverListCount(), 1);
+    EXPECT_EQ(w.servers()->serverRows().rowCount(), 1);
     EXPECT_EQ(w.servers()->serverRows().at(0).record().name(), "web-1");
     EXPECT_EQ(w.servers()->serverTagChoices(), QStringList{"prod"});
     w.navigation()->openPage(1);

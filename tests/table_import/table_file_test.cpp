@@ -404,10 +404,12 @@ TEST(TableFile, OneSharedTextShownByEveryCellIsReadOnceAndCapped)
 
     // Kilobytes of file that would be gigabytes of cell text: refused at
     // the cap at once, the shared text never copied per cell. So is an
-    // OpenDocument cell repeated as often, though its text is kept once.
+    // OpenDocument cell repeated as often, though its text is kept once, and
+    // rows repeated each within the cap but past it together.
     write(dir.path() / "amplified.xls", workbook_of_one_shared_text(text, 170));
     for (const auto& path : {fixture("shared_amplified.xlsx"), fixture("shared_amplified.xlsb"),
-                             dir.path() / "amplified.xls", fixture("repeat_amplified.ods")}) {
+                             dir.path() / "amplified.xls", fixture("repeat_amplified.ods"),
+                             fixture("repeat_rows_amplified.ods")}) {
         SCOPED_TRACE(path.filename().string());
         EXPECT_EQ(read_bounded(path, 5), "Cannot parse the spreadsheet");
     }

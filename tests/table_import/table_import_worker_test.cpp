@@ -37,6 +37,12 @@ public:
         }
         m_changed.notify_all();
     }
+    // Holds the next worker again.
+    void close()
+    {
+        std::lock_guard lock(m_mutex);
+        m_open = false;
+    }
     // Called on the worker; true once it is held there.
     [[nodiscard]] bool holding() const { return m_holding.load(); }
     void pass(const ImportProgress& progress)
@@ -159,10 +165,15 @@ protected:
 TEST_F(ImportWorker, TheDialogCountsTheRowsReadAndImported)
 {
     im()->openServerImport();
+    // The last load's failure does not stay under the next one while it runs.
+    im()->loadImportFile(q(tmp.path() / "missing.csv"));
+    ASSERT_TRUE(idle());
+    ASSERT_NE(im()->importMessage(), "");
     im()->loadImportFile(q(held_file));
     EXPECT_TRUE(im()->importBusy());
     EXPECT_FALSE(im()->importFileLoaded());
     ASSERT_TRUE(QTest::qWaitFor([&] { return progress() == "Reading\u2026 4000 rows"; }, kWorkerWaitMs)) << progress();
+    EXPECT_EQ(im()->importMessage(), "");
     read_gate.open();
     ASSERT_TRUE(idle());
     EXPECT_EQ(progress(), "");
@@ -261,8 +272,16 @@ TEST_F(ImportWorker, ARefusedImportKeepsTheTableLoaded)
               "Import data is invalid: Map an IP Address column or set a default IP address");
     EXPECT_TRUE(im()->importDialogOpen());
     EXPECT_TRUE(im()->importFileLoaded());
+    // While the next import runs, the dialog counts it and no longer shows
+    // why the last one was refused.
+    apply_gate.close();
     im()->setImportMapping(1, 2);
     im()->applyImport();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return apply_gate.holding(); }, kWorkerWaitMs));
+    EXPECT_TRUE(im()->importBusy());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return progress() == "Importing\u2026 1200 of 4000"; }, kWorkerWaitMs)) << progress();
+    EXPECT_EQ(im()->importMessage(), "");
+    apply_gate.open();
     ASSERT_TRUE(idle());
     EXPECT_EQ(window->status()->statusMessage().toStdString(), "Imported 4000 servers");
     EXPECT_EQ(servers(), 4000);

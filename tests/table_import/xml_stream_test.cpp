@@ -255,6 +255,18 @@ TEST(XmlStream, LimitsAndStopEndTheStream)
         EXPECT_EQ(f.error().detail, c.detail);
     }
 
+    // The nesting limit at its edge: as deep as it allows reads, a level
+    // more is refused.
+    for (const std::size_t depth : {ReadLimits{}.max_depth, ReadLimits{}.max_depth + 1}) {
+        std::string doc = nested(static_cast<int>(depth));
+        for (std::size_t i = 0; i < depth; ++i)
+            doc += "</a>";
+        const Outcome got = read(doc);
+        SCOPED_TRACE(depth);
+        EXPECT_EQ(got.ok, depth == ReadLimits{}.max_depth) << got.error;
+        EXPECT_EQ(got.error, got.ok ? "" : "XML nested too deeply");
+    }
+
     // A handler that has all it wants stops the stream: nothing more is
     // read, not even what would be malformed.
     const std::string doc = "<r><a/><b><c/></b>junk<<<";

@@ -171,16 +171,23 @@ TEST_F(PackageVerify, OnlyARegularFileIsVerified)
 TEST_F(PackageVerify, CancelAndTimeLimitStopTheTool)
 {
     write_file(file, bytes);
-    const std::string slow = tool("exec sleep 30");
+    // The tool says it runs, then hangs: Cancel comes while it runs, not
+    // before it started.
+    const fs::path running = dir.path() / "running";
+    const std::string slow = tool("touch '" + running.string() + "'; exec sleep 30");
     std::thread canceller([&] {
-        std::this_thread::sleep_for(100ms);
+        while (!fs::exists(running))
+            std::this_thread::sleep_for(1ms);
         cancel.store(true);
     });
     auto cancelled = verify_update_package(file, package, cancel, slow);
     canceller.join();
+    EXPECT_TRUE(fs::exists(running));
     EXPECT_EQ(cancelled.error(), kUpdateCancelled);
     cancel.store(false);
+    fs::remove(running);
     EXPECT_EQ(verify_update_package(file, package, cancel, slow, 200ms).error(), kUpdateTimedOut);
+    EXPECT_TRUE(fs::exists(running));
 }
 
 TEST_F(PackageVerify, TheToolReadsTheOpenFileNotWhatThePathNamesLater)

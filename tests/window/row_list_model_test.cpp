@@ -120,7 +120,7 @@ TEST(RowListModel, RolesAreTheFieldNamesWithTheIdAsRowId)
 {
     auto w = new_app_window();
     const auto roles = w->servers()->serverRows().roleNames().values();
-    for (const char* name : {"rowId", "name", "ipAddress", "customValues", "portCount"}) {
+    for (const char* name : {"rowId", "name", "ipAddress", "customValues", "extraValues"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(roles.contains(QByteArray(name)));
     }

@@ -82,24 +82,11 @@ TEST_F(HandlerTest, PreferenceSaveFailuresLeaveWindowOrRevert)
     EXPECT_FALSE(w().preferences()->fitColumnsOnOpen());
     EXPECT_TRUE(w().status()->statusIsError());
     EXPECT_EQ(status_text(w()), "database operation failed");
-
-    // A failed text-size save is silent and changes nothing.
-    w().status()->setStatusMessage("before");
-    w().preferences()->writeFontSizeStep(2);
-    ASSERT_TRUE(db::exec(db->db(), "CREATE TEMP TRIGGER refuse_insert BEFORE INSERT ON app_settings "
-                                   "BEGIN SELECT RAISE(ABORT,'no'); END"));
-    w().preferences()->setFontSizeStep(3);
-    EXPECT_EQ(w().preferences()->fontSizeStep(), 2);
-    EXPECT_EQ(status_text(w()), "before");
 }
 
-TEST_F(HandlerTest, FontStepAndFitSwitchSaveAtOnce)
+TEST_F(HandlerTest, FitSwitchesSaveAtOnce)
 {
     w().preferences()->attach(db);
-    w().preferences()->setFontSizeStep(7);
-    EXPECT_EQ(w().preferences()->fontSizeStep(), 3);
-    EXPECT_EQ(stored("font_size_step"), "3");
-
     // Each table's switch saves its own flag; the other one is passed along.
     struct Case {
         bool server;

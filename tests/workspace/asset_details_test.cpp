@@ -29,11 +29,6 @@ TEST_F(AssetDetailsDb, ServerFieldsAndText)
     EXPECT_TRUE(d->fields[0].copyable);
     EXPECT_EQ(d->fields[4].value, "Checked 2025-06-01 09:30:00 by ops");
     EXPECT_EQ(d->documentation_url, "");
-    EXPECT_EQ(d->details_text,
-              "web-1\nserver\n\nAddress / service: 10.0.0.5\nPurpose: front end\nEnvironment: prod\nContact: Ana\n"
-              "Last checked: 2025-06-01 09:30:00\nSource: ticket\n\nBackup contact: Bo\nDocumentation: Unknown\n"
-              "Verification: Checked 2025-06-01 09:30:00 by ops\n\nHandover follow-up: No missing handover basics\n\n"
-              "Information is manually recorded, not a live health check.");
     EXPECT_EQ(d->activity_text.substr(0, 36), "Recent activity (up to 100 entries)\n");
     EXPECT_NE(d->activity_text.find(" UTC · created · Server added"), std::string::npos);
 }
@@ -57,7 +52,6 @@ TEST_F(AssetDetailsDb, ServiceHostsInServerOrderAndTheConnectionHint)
     auto p = build_asset_details(db(), "service:" + std::to_string(pending), wstest::kNow);
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->fields[6].label, "Service confirmation");
-    EXPECT_NE(p->details_text.find("Status: Pending confirmation"), std::string::npos);
     EXPECT_NE(p->fields.back().value.find("Confirm the proposed service"), std::string::npos);
 }
 
@@ -81,7 +75,6 @@ TEST_F(AssetDetailsDb, DomainLinesLinksAndReviewHistory)
     EXPECT_EQ(labels(*d), (std::vector<std::string>{"Address / host", "Technical contact", "Environment", "Domain",
                                                    "Expiry", "Verification", "Handover follow-up"}));
     EXPECT_FALSE(d->fields[0].copyable);
-    EXPECT_NE(d->details_text.find("\nCDN: Not recorded\n"), std::string::npos);
     EXPECT_EQ(d->connected, (std::vector<ConnectedAssetRow>{
                                 {"business:" + std::to_string(biz), "owns this asset · business", "Shop"},
                                 {"service:" + std::to_string(api), "resolves to · service", "api"},

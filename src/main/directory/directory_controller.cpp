@@ -346,8 +346,6 @@ Status DirectoryController::showDetails(const QString& key)
     assign_property(this, m_assetDetailLine3, to_qstring(details->purpose), &DirectoryController::assetDetailLine3Changed);
     assign_property(this, m_assetDetailLine4, to_qstring(details->documentation_url),
                     &DirectoryController::assetDetailLine4Changed);
-    assign_property(this, m_assetDetailLine5, to_qstring(details->details_text),
-                    &DirectoryController::assetDetailLine5Changed);
     assign_property(this, m_assetDetailLine6, to_qstring(details->activity_text),
                     &DirectoryController::assetDetailLine6Changed);
     assign_property(this, m_selectedAssetKey, key, &DirectoryController::selectedAssetKeyChanged);
@@ -493,11 +491,6 @@ void DirectoryController::showAssetOnMap(const QString& key)
     closeAssetDetails();
     m_app.navigation()->openPage(Pages::AssetMap);
     m_app.map()->focusMapResource(MapController::FocusFromElsewhere, key);
-}
-
-void DirectoryController::reportUnavailable(const QString& feature)
-{
-    show_status(m_app, to_utf8(feature) + " is not available yet.");
 }
 
 }  // namespace pelvo

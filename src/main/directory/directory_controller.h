@@ -55,7 +55,6 @@ class DirectoryController : public QObject {
     Q_PROPERTY(pelvo::RowListModelBase* handoverGapRows READ handoverGapRowsModel CONSTANT)
     Q_PROPERTY(pelvo::RowListModelBase* directoryBusinessRows READ directoryBusinessRowsModel CONSTANT)
     Q_PROPERTY(pelvo::RowListModelBase* recentlyCheckedItems READ recentlyCheckedItemsModel CONSTANT)
-    Q_PROPERTY(pelvo::RowListModelBase* flaggedAssetRows READ flaggedAssetRowsModel CONSTANT)
     Q_PROPERTY(int openReminderCount READ openReminderCount NOTIFY openReminderCountChanged)
     Q_PROPERTY(pelvo::RowListModelBase* reminderRows READ reminderRowsModel CONSTANT)
     // The directory's inputs.
@@ -86,7 +85,6 @@ class DirectoryController : public QObject {
     Q_PROPERTY(QString assetDetailLine2 READ assetDetailLine2 NOTIFY assetDetailLine2Changed)
     Q_PROPERTY(QString assetDetailLine3 READ assetDetailLine3 NOTIFY assetDetailLine3Changed)
     Q_PROPERTY(QString assetDetailLine4 READ assetDetailLine4 NOTIFY assetDetailLine4Changed)
-    Q_PROPERTY(QString assetDetailLine5 READ assetDetailLine5 NOTIFY assetDetailLine5Changed)
     Q_PROPERTY(QString assetDetailLine6 READ assetDetailLine6 NOTIFY assetDetailLine6Changed)
 
 public:
@@ -136,14 +134,11 @@ public:
     Q_INVOKABLE virtual void startQuickAction(int action);
     Q_INVOKABLE virtual void openLinkedResource(const QString& key);
     Q_INVOKABLE virtual void showAssetOnMap(const QString& key);
-    // The buttons of features this build lacks say so on the status line.
-    Q_INVOKABLE virtual void reportUnavailable(const QString& feature);
 
     [[nodiscard]] RowListModel<DirectoryGridRow>& directoryGridRows() { return m_directoryGridRows; }
     [[nodiscard]] RowListModel<AssetEntry>& handoverGapRows() { return m_handoverGapRows; }
     [[nodiscard]] RowListModel<AssetEntry>& directoryBusinessRows() { return m_directoryBusinessRows; }
     [[nodiscard]] RowListModel<AssetEntry>& recentlyCheckedItems() { return m_recentlyCheckedItems; }
-    [[nodiscard]] RowListModel<AssetEntry>& flaggedAssetRows() { return m_flaggedAssetRows; }
     [[nodiscard]] RowListModel<ExpiryRow>& reminderRows() { return m_reminderRows; }
     [[nodiscard]] RowListModel<DetailFact>& assetDetailFields() { return m_assetDetailFields; }
     [[nodiscard]] RowListModel<DetailFact>& assetDetailLinks() { return m_assetDetailLinks; }
@@ -152,7 +147,6 @@ public:
     RowListModelBase* handoverGapRowsModel() { return &m_handoverGapRows; }
     RowListModelBase* directoryBusinessRowsModel() { return &m_directoryBusinessRows; }
     RowListModelBase* recentlyCheckedItemsModel() { return &m_recentlyCheckedItems; }
-    RowListModelBase* flaggedAssetRowsModel() { return &m_flaggedAssetRows; }
     RowListModelBase* reminderRowsModel() { return &m_reminderRows; }
     RowListModelBase* assetDetailFieldsModel() { return &m_assetDetailFields; }
     RowListModelBase* assetDetailLinksModel() { return &m_assetDetailLinks; }
@@ -184,7 +178,6 @@ public:
     [[nodiscard]] const QString& assetDetailLine2() const { return m_assetDetailLine2; }
     [[nodiscard]] const QString& assetDetailLine3() const { return m_assetDetailLine3; }
     [[nodiscard]] const QString& assetDetailLine4() const { return m_assetDetailLine4; }
-    [[nodiscard]] const QString& assetDetailLine5() const { return m_assetDetailLine5; }
     [[nodiscard]] const QString& assetDetailLine6() const { return m_assetDetailLine6; }
 
     void setDirectorySearchText(const QString& v) { assign_property(this, m_directorySearchText, v, &DirectoryController::directorySearchTextChanged); }
@@ -228,7 +221,6 @@ signals:
     void assetDetailLine2Changed();
     void assetDetailLine3Changed();
     void assetDetailLine4Changed();
-    void assetDetailLine5Changed();
     void assetDetailLine6Changed();
 
 private:
@@ -284,7 +276,6 @@ private:
     RowListModel<AssetEntry> m_handoverGapRows{this};
     RowListModel<AssetEntry> m_directoryBusinessRows{this};
     RowListModel<AssetEntry> m_recentlyCheckedItems{this};
-    RowListModel<AssetEntry> m_flaggedAssetRows{this};
     RowListModel<ExpiryRow> m_reminderRows{this};
     RowListModel<DetailFact> m_assetDetailFields{this};
     RowListModel<DetailFact> m_assetDetailLinks{this};
@@ -316,7 +307,6 @@ private:
     QString m_assetDetailLine2;
     QString m_assetDetailLine3;
     QString m_assetDetailLine4;
-    QString m_assetDetailLine5;
     QString m_assetDetailLine6;
 };
 

@@ -198,9 +198,4 @@ Status save_preferences(sqlite3* db, const Preferences& prefs)
     return write_settings(db, rows);
 }
 
-Status save_font_size_step(sqlite3* db, std::int64_t step)
-{
-    return write_setting(db, "font_size_step", encode_int(clamp_font_size_step(step)));
-}
-
 }  // namespace pelvo

@@ -48,7 +48,6 @@ std::int64_t read_integer_setting(sqlite3* db, std::string_view key);
 Preferences load_preferences(sqlite3* db);
 // Normalises, then upserts all fourteen keys or none.
 Status save_preferences(sqlite3* db, const Preferences& prefs);
-Status save_font_size_step(sqlite3* db, std::int64_t step);
 
 std::int64_t clamp_theme_index(std::int64_t v);
 std::int64_t clamp_font_size_step(std::int64_t v);

@@ -50,15 +50,6 @@ void PreferencesController::commitPreferences()
     setPreferencesDirty(outcome.dirty);
 }
 
-void PreferencesController::setFontSizeStep(int step)
-{
-    if (!m_db)
-        return;
-    const std::int64_t clamped = clamp_font_size_step(step);
-    if (save_font_size_step(m_db->db(), clamped))
-        writeFontSizeStep(static_cast<int>(clamped));
-}
-
 void PreferencesController::setFitColumnsOnOpen(bool fitColumnsOnOpen, bool siteFitColumnsOnOpen)
 {
     if (!m_db)

@@ -147,8 +147,6 @@ public:
                                      int backupRetention);
     // Saves the settings page's current values and reports on its message line.
     Q_INVOKABLE void commitPreferences();
-    // A failed save is silent: the step stays as it was.
-    Q_INVOKABLE void setFontSizeStep(int step);
     // Each table's switch passes the other table's flag unchanged.
     Q_INVOKABLE virtual void setFitColumnsOnOpen(bool fitColumnsOnOpen, bool siteFitColumnsOnOpen);
     // The appearance popup works on a snapshot that a revert puts back.

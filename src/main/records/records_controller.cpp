@@ -130,7 +130,6 @@ Status RecordsController::ensureSource()
     source.data = &shared.data;
     source.prepared = std::make_shared<const InventoryRows>(std::move(*prepared));
     source.generation = ++m_generation;
-    ++m_reads;
     m_source = std::move(source);
     return {};
 }

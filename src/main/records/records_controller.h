@@ -111,7 +111,6 @@ public:
     // only picks from them.
     Status refresh(ListChange change = ListChange::SameView);
     // How many times the records were made ready (for tests and benchmarks).
-    [[nodiscard]] int recordReads() const { return m_reads; }
 
     // The form handlers. A form opened afresh starts without the message of
     // an earlier action; only what opening it meets is said.
@@ -281,7 +280,6 @@ private:
     };
     std::optional<Source> m_source;
     std::uint64_t m_generation = 0;
-    int m_reads = 0;
     // Something asked for the form's choices: from then on they are made
     // with every view. Until then (the editor never opened) they are not:
     // at the limits they hold every server's and service's name.

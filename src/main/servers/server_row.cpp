@@ -11,9 +11,8 @@ namespace pelvo {
 
 std::span<const char* const> RowTraits<ServerRow>::roles()
 {
-    static constexpr std::array<const char*, 11> kRoles{"rowId",  "name", "ipAddress",    "ports",     "environment",
-                                                         "status", "purpose", "tags", "customValues", "portCount",
-                                                         "extraValues"};
+    static constexpr std::array<const char*, 10> kRoles{"rowId",  "name",    "ipAddress", "ports",        "environment",
+                                                         "status", "purpose", "tags",      "customValues", "extraValues"};
     return kRoles;
 }
 
@@ -30,7 +29,6 @@ QVariant RowTraits<ServerRow>::value(const ServerRow& row, int field)
     case Purpose: return to_qstring(r.purpose());
     case Tags: return to_qstring(join_tags(r.tags()));
     case CustomValues: return to_qstring_list(r.custom_values());
-    case PortCount: return static_cast<int>(count_ports(r.ports()));
     case ExtraValues: return QStringList();
     default: return {};
     }
@@ -46,8 +44,7 @@ bool RowTraits<ServerRow>::same(const ServerRow& a, const ServerRow& b, int fiel
     case RowId: return a.id == b.id;
     case Name: return x.name() == y.name();
     case IpAddress: return x.ip_address() == y.ip_address();
-    case Ports:
-    case PortCount: return x.ports() == y.ports();
+    case Ports: return x.ports() == y.ports();
     case Environment: return x.environment() == y.environment();
     case Status: return x.status() == y.status();
     case Purpose: return x.purpose() == y.purpose();

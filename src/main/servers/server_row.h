@@ -25,7 +25,7 @@ struct ServerRow {
 
 template <>
 struct RowTraits<ServerRow> {
-    enum Field { RowId, Name, IpAddress, Ports, Environment, Status, Purpose, Tags, CustomValues, PortCount, ExtraValues };
+    enum Field { RowId, Name, IpAddress, Ports, Environment, Status, Purpose, Tags, CustomValues, ExtraValues };
     // customValues: one per custom column, in the order of serverColumnTitles;
     // extraValues is always empty.
     static std::span<const char* const> roles();

@@ -68,21 +68,6 @@ int compare_custom_values(std::string_view a, const std::optional<double>& na, s
     return text::ascii_icompare(a, b);
 }
 
-std::int32_t count_ports(std::string_view ports)
-{
-    std::int32_t n = 0;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t comma = ports.find(',', start);
-        std::string_view piece = ports.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-        if (!text::trim(piece).empty())
-            ++n;
-        if (comma == std::string_view::npos)
-            return n;
-        start = comma + 1;
-    }
-}
-
 std::vector<std::string> build_tag_chips(std::vector<std::string> tags)
 {
     LabelCatalog chips;

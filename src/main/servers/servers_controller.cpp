@@ -149,7 +149,6 @@ void ServersController::applySource(ListChange change)
     const bool new_columns = titles != m_serverColumnTitles;
     if (new_columns)
         m_serverRows.clear();
-    assign_property(this, m_serverListCount, count, &ServersController::serverListCountChanged);
     assign_property(this, m_serverCount, count, &ServersController::serverCountChanged);
     assign_property(this, m_hiddenServerCount, static_cast<int>(servers.hidden.size()),
                     &ServersController::hiddenServerCountChanged);

@@ -40,7 +40,6 @@ class ServersController : public QObject {
     Q_PROPERTY(bool showHiddenServers MEMBER m_showHiddenServers NOTIFY showHiddenServersChanged)
     Q_PROPERTY(bool serverListHasRows MEMBER m_serverListHasRows NOTIFY serverListHasRowsChanged)
     Q_PROPERTY(int serverCount MEMBER m_serverCount NOTIFY serverCountChanged)
-    Q_PROPERTY(int serverListCount MEMBER m_serverListCount NOTIFY serverListCountChanged)
     Q_PROPERTY(int hiddenServerCount MEMBER m_hiddenServerCount NOTIFY hiddenServerCountChanged)
     // Columns: titles of the custom columns and every column's width.
     Q_PROPERTY(QStringList serverColumnTitles MEMBER m_serverColumnTitles NOTIFY serverColumnTitlesChanged)
@@ -138,7 +137,6 @@ public:
     [[nodiscard]] bool showHiddenServers() const { return m_showHiddenServers; }
     [[nodiscard]] bool serverListHasRows() const { return m_serverListHasRows; }
     [[nodiscard]] int serverCount() const { return m_serverCount; }
-    [[nodiscard]] int serverListCount() const { return m_serverListCount; }
     [[nodiscard]] int hiddenServerCount() const { return m_hiddenServerCount; }
     [[nodiscard]] const QStringList& serverColumnTitles() const { return m_serverColumnTitles; }
     [[nodiscard]] int serverCustomColumnCount() const { return m_serverCustomColumnCount; }
@@ -177,7 +175,6 @@ signals:
     void showHiddenServersChanged();
     void serverListHasRowsChanged();
     void serverCountChanged();
-    void serverListCountChanged();
     void hiddenServerCountChanged();
     void serverColumnTitlesChanged();
     void serverCustomColumnCountChanged();
@@ -243,7 +240,6 @@ private:
     bool m_showHiddenServers = false;
     bool m_serverListHasRows = false;
     int m_serverCount = 0;
-    int m_serverListCount = 0;
     int m_hiddenServerCount = 0;
     QStringList m_serverColumnTitles;
     int m_serverCustomColumnCount = 0;
