@@ -1,9 +1,13 @@
 #include "table_import/table_text.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "storage/text.h"
 
@@ -38,24 +42,71 @@ std::optional<std::string> stored_number_text(std::string_view stored)
     return number_text(v);
 }
 
-std::vector<std::string> unique_headers(const std::vector<std::string>& cells)
+namespace {
+
+// ASCII-folded hashing and equality, for a set of names compared without
+// regard to case: hashed a block at a time, so a long name costs one pass.
+struct FoldedHash {
+    std::size_t operator()(std::string_view s) const
+    {
+        constexpr std::size_t kBlock = 4096;
+        char folded[kBlock];
+        std::size_t h = s.size();
+        for (std::size_t at = 0; at < s.size(); at += kBlock) {
+            const std::size_t n = std::min(kBlock, s.size() - at);
+            for (std::size_t i = 0; i < n; ++i) {
+                const char c = s[at + i];
+                folded[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            }
+            h = (h ^ std::hash<std::string_view>{}(std::string_view(folded, n))) * 0x9E3779B97F4A7C15ull;
+        }
+        return h;
+    }
+};
+
+struct FoldedEqual {
+    bool operator()(std::string_view a, std::string_view b) const { return text::ascii_iequal(a, b); }
+};
+
+bool stopped(const ImportProgress* progress)
+{
+    return progress && progress->cancel.load(std::memory_order_relaxed);
+}
+
+}  // namespace
+
+TableResult<std::vector<std::string>> unique_headers(std::vector<std::string> cells, const ImportProgress* progress)
 {
     std::vector<std::string> names;
+    // Reserved whole: the sets below hold views of the names.
     names.reserve(cells.size());
-    auto taken = [&](std::string_view candidate) {
-        for (const auto& n : names)
-            if (text::ascii_iequal(n, candidate))
-                return true;
-        return false;
-    };
+    std::unordered_set<std::string_view, FoldedHash, FoldedEqual> taken;
+    // For a name met again, the next counter to try: those below it were
+    // taken when last tried, and names are never given back.
+    std::unordered_map<std::string_view, unsigned, FoldedHash, FoldedEqual> next_counter;
     for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (stopped(progress))
+            return table_error(ImportFileErrorKind::Cancelled);
         std::string base = text::trim(cells[i]);
+        std::string().swap(cells[i]);
         if (base.empty())
             base = "Column " + std::to_string(i + 1);
-        std::string candidate = base;
-        for (unsigned counter = 2; taken(candidate); ++counter)
-            candidate = base + " (" + std::to_string(counter) + ")";
+        std::string candidate;
+        if (const auto holder = taken.find(base); holder == taken.end()) {
+            candidate = std::move(base);
+        } else {
+            unsigned& counter = next_counter.try_emplace(*holder, 2).first->second;
+            for (;; ++counter) {
+                if (stopped(progress))
+                    return table_error(ImportFileErrorKind::Cancelled);
+                candidate = base + " (" + std::to_string(counter) + ")";
+                if (!taken.contains(candidate))
+                    break;
+            }
+            ++counter;
+        }
         names.push_back(std::move(candidate));
+        taken.insert(names.back());
     }
     return names;
 }
