@@ -39,13 +39,14 @@ QList<ImportColumnRow> column_rows(const ImportTable& table, const std::vector<u
     return column_rows(build_import_mapping_rows(table, mapping));
 }
 
-// The worker's own connection to the workspace file, set up as the window's.
+// The worker's own connection to the workspace file, set up as the window's
+// but holding what it writes until the commit, so the window's reads go on.
 Result<db::Connection> open_apply_connection(const std::filesystem::path& database)
 {
     auto conn = open_database_file(database);
     if (!conn)
         return fail(conn.error());
-    if (auto r = apply_connection_settings(conn->get()); !r)
+    if (auto r = apply_long_write_settings(conn->get()); !r)
         return fail(r.error());
     return conn;
 }
