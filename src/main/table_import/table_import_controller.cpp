@@ -356,6 +356,8 @@ void TableImportController::applyServerImport()
         auto imported = std::make_shared<Result<std::int64_t>>(
             conn ? apply(conn->get(), *table, targets, defaults, progress.get())
                  : Result<std::int64_t>(fail(conn.error())));
+        // Its pages go before the window reads the list again.
+        conn = db::Connection();
         QMetaObject::invokeMethod(
             this, [this, generation, table, imported] { finishApply(generation, false, table, std::move(*imported)); },
             Qt::QueuedConnection);
@@ -402,6 +404,8 @@ void TableImportController::applySiteImport()
         auto imported = std::make_shared<Result<std::int64_t>>(
             conn ? apply(conn->get(), *table, mapping, defaults, progress.get())
                  : Result<std::int64_t>(fail(conn.error())));
+        // Its pages go before the window reads the list again.
+        conn = db::Connection();
         QMetaObject::invokeMethod(
             this, [this, generation, table, imported] { finishApply(generation, true, table, std::move(*imported)); },
             Qt::QueuedConnection);
