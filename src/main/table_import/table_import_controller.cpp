@@ -3,6 +3,8 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <malloc.h>
+
 #include <filesystem>
 #include <utility>
 
@@ -49,6 +51,15 @@ Result<db::Connection> open_apply_connection(const std::filesystem::path& databa
     if (auto r = apply_long_write_settings(conn->get()); !r)
         return fail(r.error());
     return conn;
+}
+
+// The apply's pages (all it wrote, held until the commit) go back to the
+// system before the window reads the list again: freed on this thread they
+// stayed in its heap and added to the read's peak.
+void release_apply_connection(Result<db::Connection>& conn)
+{
+    conn = db::Connection();
+    malloc_trim(0);
 }
 
 }  // namespace
@@ -356,8 +367,7 @@ void TableImportController::applyServerImport()
         auto imported = std::make_shared<Result<std::int64_t>>(
             conn ? apply(conn->get(), *table, targets, defaults, progress.get())
                  : Result<std::int64_t>(fail(conn.error())));
-        // Its pages go before the window reads the list again.
-        conn = db::Connection();
+        release_apply_connection(conn);
         QMetaObject::invokeMethod(
             this, [this, generation, table, imported] { finishApply(generation, false, table, std::move(*imported)); },
             Qt::QueuedConnection);
@@ -404,8 +414,7 @@ void TableImportController::applySiteImport()
         auto imported = std::make_shared<Result<std::int64_t>>(
             conn ? apply(conn->get(), *table, mapping, defaults, progress.get())
                  : Result<std::int64_t>(fail(conn.error())));
-        // Its pages go before the window reads the list again.
-        conn = db::Connection();
+        release_apply_connection(conn);
         QMetaObject::invokeMethod(
             this, [this, generation, table, imported] { finishApply(generation, true, table, std::move(*imported)); },
             Qt::QueuedConnection);
