@@ -91,18 +91,21 @@ def read_workspace(s):
     return wait_for(attempt, 60, "the workspace readable")[0]
 
 
-def counting(s, app):
-    """Starts the apply and returns once the dialog counts its rows, well
-    short of the end."""
+def counting(s, app, past=1000):
+    """Starts the apply and returns once the dialog has counted `past` rows
+    written, well short of the end: seconds into the apply, past several of
+    the window's once-a-second change checks."""
     counter = s.find(app, "label", f"{ROWS}{READY}", timeout=60)
     s.click(s.find(app, "push button", "Import"))
 
-    def line():
+    def written():
         name = counter.name or ""
-        return name if name.startswith(IMPORTING) and not name.startswith(f"{IMPORTING}0 ") else None
-    seen = wait_for(line, 60, "the dialog to count the rows written", interval=0.02)
-    written = int(seen[len(IMPORTING):].split(" of ")[0])
-    if written >= ROWS:
+        if not name.startswith(IMPORTING):
+            return None
+        n = int(name[len(IMPORTING):].split(" of ")[0])
+        return name if n >= past else None
+    seen = wait_for(written, 120, f"the dialog to count {past} rows written", interval=0.02)
+    if int(seen[len(IMPORTING):].split(" of ")[0]) >= ROWS:
         raise Failure(f"the walk saw the apply only at its end ({seen!r})")
     return seen
 
@@ -138,11 +141,13 @@ def walk(s):
 
     # Cancel while the rows are written.
     start_import(s, app, book)
-    cancel = s.find(app, "push button", "Cancel")
+    # Where Cancel is, found while the window answers: the click is real input
+    # either way, which a window that does not answer takes only later.
+    box = s.extents(s.find(app, "push button", "Cancel"))
     seen = counting(s, app)
     shot(s, "cancel-counting")
-    s.click(cancel)
-    s.gone(app, "push button", "Load file", timeout=20)
+    s._xdotool("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2), "click", "1")
+    s.gone(app, "push button", "Load file", timeout=60)
     after = read_workspace(s)
     if after != before:
         raise Failure(f"Cancel at {seen!r} left the workspace changed or not whole: {after[1]}, "
