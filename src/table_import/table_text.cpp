@@ -4,6 +4,8 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <system_error>
 #include <unordered_map>
@@ -54,7 +56,20 @@ struct FoldedHash {
         std::size_t h = s.size();
         for (std::size_t at = 0; at < s.size(); at += kBlock) {
             const std::size_t n = std::min(kBlock, s.size() - at);
-            for (std::size_t i = 0; i < n; ++i) {
+            std::size_t i = 0;
+            // Eight bytes a step: the high bit of each byte of `upper` marks
+            // an A to Z, and moved down to 0x20 it makes the letter small.
+            for (; i + 8 <= n; i += 8) {
+                std::uint64_t w = 0;
+                std::memcpy(&w, s.data() + at + i, 8);
+                const std::uint64_t low = w & 0x7f7f7f7f7f7f7f7full;
+                const std::uint64_t from_a = low + 0x3f3f3f3f3f3f3f3full;
+                const std::uint64_t past_z = low + 0x2525252525252525ull;
+                const std::uint64_t upper = from_a & ~past_z & ~w & 0x8080808080808080ull;
+                w |= upper >> 2;
+                std::memcpy(folded + i, &w, 8);
+            }
+            for (; i < n; ++i) {
                 const char c = s[at + i];
                 folded[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
             }
@@ -65,7 +80,8 @@ struct FoldedHash {
 };
 
 struct FoldedEqual {
-    bool operator()(std::string_view a, std::string_view b) const { return text::ascii_iequal(a, b); }
+    // The names met again are mostly the same bytes: compared whole first.
+    bool operator()(std::string_view a, std::string_view b) const { return a == b || text::ascii_iequal(a, b); }
 };
 
 bool stopped(const ImportProgress* progress)
