@@ -198,6 +198,21 @@ Status Transaction::commit()
     return {};
 }
 
+NoWait::NoWait(sqlite3* db) : m_db(db)
+{
+    // The pragma reads the connection's setting; it takes no lock.
+    if (auto timeout = query_int64(db, "PRAGMA busy_timeout"); timeout && *timeout)
+        m_timeout_ms = static_cast<int>(**timeout);
+    sqlite3_busy_timeout(db, 0);
+}
+
+NoWait::~NoWait() { sqlite3_busy_timeout(m_db, m_timeout_ms); }
+
+bool is_busy(const AppError& e)
+{
+    return e.kind == ErrorKind::Database && ((e.sqlite_code & 0xff) == SQLITE_BUSY || (e.sqlite_code & 0xff) == SQLITE_LOCKED);
+}
+
 AppError no_row() { return AppError::database(SQLITE_NOTFOUND, "query returned no rows"); }
 
 // The counting of one connection's writes per table, in the program's
@@ -401,8 +416,12 @@ Result<Now> read_now(sqlite3* db, ReadCounting* c)
     for (std::size_t slot = 0; slot < c->tables.size(); ++slot)
         if (const auto f = found.find(c->tables[slot]); f == found.end() || f->second != std::size(kEvents))
             sql += triggers_sql(c->tables[slot], slot);
-    if (!exec(db, sql))
+    if (auto made = exec(db, sql); !made) {
+        // Another connection's lock: the next reading tries again.
+        if (is_busy(made.error()))
+            return fail(made.error());
         c->broken = true;
+    }
     c->epoch = next_epoch();
     return now;
 }
@@ -430,7 +449,9 @@ Result<TableKind> classify(sqlite3* db, ReadCounting& c, const std::string& name
     if (k == "uncounted" || !plain_name(name))
         return TableKind::Uncounted;
     const std::size_t slot = c.tables.size();
-    if (!exec(db, triggers_sql(name, slot))) {
+    if (auto made = exec(db, triggers_sql(name, slot)); !made) {
+        if (is_busy(made.error()))
+            return fail(made.error());
         c.broken = true;
         c.epoch = next_epoch();
         return TableKind::Uncounted;

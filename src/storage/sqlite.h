@@ -187,6 +187,24 @@ private:
     sqlite3* m_db;
 };
 
+// For its lifetime the connection waits for no other connection's lock: a
+// statement that meets one fails at once (SQLITE_BUSY) instead of sitting
+// in the busy handler. For the window's thread, which tries again later.
+class NoWait {
+public:
+    explicit NoWait(sqlite3* db);
+    ~NoWait();
+    NoWait(const NoWait&) = delete;
+    NoWait& operator=(const NoWait&) = delete;
+
+private:
+    sqlite3* m_db;
+    int m_timeout_ms = 0;  // the connection's own, put back at the end
+};
+
+// True for a failure because another connection held a lock.
+bool is_busy(const AppError& e);
+
 struct ReadCounting;
 
 // What a read read, and whether any of it moved since. A read made inside a

@@ -122,6 +122,13 @@ Status apply_connection_settings(sqlite3* db)
     return db::exec(db, "PRAGMA foreign_keys = ON; PRAGMA busy_timeout = 5000; PRAGMA cache_size = -256;");
 }
 
+Status apply_long_write_settings(sqlite3* db)
+{
+    if (auto r = apply_connection_settings(db); !r)
+        return r;
+    return db::exec(db, "PRAGMA cache_spill = OFF;");
+}
+
 namespace {
 
 constexpr std::size_t kUnreadableScanLimit = 100;

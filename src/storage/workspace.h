@@ -67,6 +67,11 @@ Result<db::Connection> open_memory_database();
 
 // "PRAGMA foreign_keys = ON; PRAGMA busy_timeout = 5000;"
 Status apply_connection_settings(sqlite3* db);
+// Those settings for a worker's connection that writes one long transaction
+// beside the window (a table import), whose written pages then stay in its
+// memory until the commit: spilled to the file, they would take the file's
+// exclusive lock and shut every other connection's reads out until the end.
+Status apply_long_write_settings(sqlite3* db);
 // A read-only connection with those settings to a file that exists; it is
 // never created.
 Result<db::Connection> open_read_only_database(const std::filesystem::path& file);

@@ -148,7 +148,10 @@ TableResult<ImportTable> parse_delimited_table(std::string&& bytes, char delimit
     if (header.size() > limits.max_columns)
         return table_error(ImportFileErrorKind::TooManyColumns);
     ImportTable table;
-    table.headers = unique_headers(header);
+    auto names = unique_headers(std::move(header), limits.progress);
+    if (!names)
+        return std::unexpected(names.error());
+    table.headers = std::move(*names);
     const std::size_t width = table.headers.size();
     // The cells are spans of the input itself, which the table keeps; the
     // few rewritten texts follow it.

@@ -46,6 +46,37 @@ constexpr std::string_view kChineseNameHeaders[] = {
     "\xE6\x9C\x8D\xE5\x8A\xA1\xE5\x99\xA8\xE5\x90\x8D\xE7\xA7\xB0",  // 服务器名称
 };
 
+// Longer than every alias and every suggested field name: a header's key
+// past it matches none, so its making stops there (a header can be a
+// mebibyte of text).
+constexpr std::size_t kLongestKey = 32;
+
+template <std::size_t N>
+constexpr bool keys_within(const Alias (&aliases)[N])
+{
+    for (const auto& a : aliases)
+        if (a.key.size() >= kLongestKey)
+            return false;
+    return true;
+}
+static_assert(keys_within(kServerAliases) && keys_within(kSiteAliases));
+static_assert(std::ranges::all_of(kSuggestedFieldNames, [](std::string_view n) { return n.size() < kLongestKey; }));
+
+// normalize_header_key, cut short once longer than any key it is compared with.
+std::string matching_key(std::string_view text)
+{
+    std::string key;
+    for (char c : text) {
+        if (c >= 'A' && c <= 'Z')
+            key.push_back(static_cast<char>(c - 'A' + 'a'));
+        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            key.push_back(c);
+        if (key.size() > kLongestKey)
+            break;
+    }
+    return key;
+}
+
 template <std::size_t N>
 std::optional<unsigned> alias_of(const Alias (&aliases)[N], std::string_view key)
 {
@@ -106,7 +137,7 @@ unsigned suggest_server_field(std::string_view header, const ImportCustomColumns
     for (auto n : kChineseNameHeaders)
         if (trimmed == n)
             return kServerName;
-    const std::string key = normalize_header_key(header);
+    const std::string key = matching_key(header);
     if (auto f = alias_of(kServerAliases, key))
         return *f;
     for (std::size_t i = 0; i < columns.size(); ++i)
@@ -170,7 +201,7 @@ std::vector<unsigned> suggest_site_fields(const std::vector<std::string>& header
     std::vector<unsigned> mapping;
     mapping.reserve(headers.size());
     for (const auto& h : headers)
-        mapping.push_back(alias_of(kSiteAliases, normalize_header_key(h)).value_or(kSiteSkip));
+        mapping.push_back(alias_of(kSiteAliases, matching_key(h)).value_or(kSiteSkip));
     keep_leftmost(mapping, kSiteName, kSiteUrl);
     return mapping;
 }

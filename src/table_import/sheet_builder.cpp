@@ -296,7 +296,10 @@ TableResult<ImportTable> SheetBuilder::finish()
         if (lead > 0)
             header.insert(header.begin(), lead, std::string());
         header.resize(width);
-        table.headers = unique_headers(std::move(header));
+        auto names = unique_headers(std::move(header), m_limits.progress);
+        if (!names)
+            return std::unexpected(names.error());
+        table.headers = std::move(*names);
     }
     if (m_kept_count == 0)
         return table_error(ImportFileErrorKind::MissingData, "no data row");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "storage/text.h"
+#include "table_import/import_table.h"
 
 namespace pelvo {
 
@@ -21,8 +22,10 @@ std::string number_text(double value);
 std::optional<std::string> stored_number_text(std::string_view stored);
 
 // Header names: trimmed, a blank one named "Column N", then made unique
-// without regard to ASCII case by appending " (2)", " (3)", ...
-std::vector<std::string> unique_headers(const std::vector<std::string>& cells);
+// without regard to ASCII case by appending " (2)", " (3)", ... In time
+// linear in the header's text; stops when the progress asks it to.
+TableResult<std::vector<std::string>> unique_headers(std::vector<std::string> cells,
+                                                     const ImportProgress* progress = nullptr);
 
 // True when the text has something besides Unicode white space.
 bool has_content(std::string_view text);

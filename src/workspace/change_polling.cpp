@@ -4,6 +4,9 @@ namespace pelvo {
 
 Result<PollOutcome> ChangePoller::poll(sqlite3* db, const PollScreen& screen, const db::ReadStamp& shown)
 {
+    // The window's thread asks: a lock held elsewhere (a worker's write)
+    // fails the check at once, and the next tick tries again.
+    db::NoWait no_wait(db);
     auto now = db::ChangeReading::read(db);
     if (!now)
         return fail(now.error());

@@ -36,8 +36,10 @@ class ChangePoller {
 public:
     // `shown`: what the workspace views were read from. A change is one of
     // its tables moving since both that read and the last change taken. The
-    // first successful reading always counts as a change. A failed read
-    // keeps the state, so the next tick tries again.
+    // first successful reading always counts as a change. It never waits
+    // for another connection's lock: a read that meets one fails with the
+    // busy error at once. A failed read keeps the state, so the next tick
+    // tries again.
     Result<PollOutcome> poll(sqlite3* db, const PollScreen& screen, const db::ReadStamp& shown);
 
 private:

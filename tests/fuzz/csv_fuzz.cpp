@@ -79,7 +79,7 @@ Reference read_plainly(std::string_view in, char delim, const pelvo::ReadLimits&
         return fail(pelvo::ImportFileErrorKind::Csv);
     if (fields.size() > limits.max_columns)
         return fail(pelvo::ImportFileErrorKind::TooManyColumns);
-    out.headers = pelvo::unique_headers(fields);
+    out.headers = *pelvo::unique_headers(fields);
     while (record(fields, valid)) {
         if (out.rows.size() >= limits.max_rows)
             return fail(pelvo::ImportFileErrorKind::TooManyRows);

@@ -112,6 +112,50 @@ TEST(Connection, SettingsAndUserVersion)
     EXPECT_EQ(read_user_version(fresh->get()).value(), 7);
 }
 
+// A long write beside the window: with the plain settings its pages
+// outgrow the cache, spill to the file and shut other connections' reads
+// out until the end; with the long-write settings they stay in its memory,
+// so a reader that never waits reads the file as it was, and the rollback
+// leaves it whole.
+TEST(Connection, ALongWriteKeepsOtherConnectionsReading)
+{
+    test::TempDir tmp;
+    const fs::path file = tmp.path() / "pelvo.db";
+    {
+        auto conn = open_database_file(file);
+        ASSERT_TRUE(conn.has_value());
+        ASSERT_TRUE(db::exec(conn->get(), "CREATE TABLE t(a TEXT)").has_value());
+    }
+    auto reader = open_database_file(file);
+    ASSERT_TRUE(reader.has_value());
+    ASSERT_TRUE(apply_connection_settings(reader->get()).has_value());
+    for (const bool long_write : {false, true}) {
+        SCOPED_TRACE(long_write ? "long-write settings" : "plain settings");
+        auto writer = open_database_file(file);
+        ASSERT_TRUE(writer.has_value());
+        ASSERT_TRUE((long_write ? apply_long_write_settings(writer->get()) : apply_connection_settings(writer->get()))
+                        .has_value());
+        {
+            auto tx = db::Transaction::begin_immediate(writer->get());
+            ASSERT_TRUE(tx.has_value());
+            // 4 MiB: sixteen times the connection's page cache.
+            for (int i = 0; i < 1024; ++i)
+                ASSERT_TRUE(db::execute(writer->get(), "INSERT INTO t(a) VALUES (?1)", std::string(4096, 'x')).has_value());
+            const db::NoWait no_wait(reader->get());
+            auto count = db::query_int64(reader->get(), "SELECT count(*) FROM t");
+            if (long_write) {
+                ASSERT_TRUE(count.has_value()) << count.error().debug();
+                EXPECT_EQ(count->value_or(-1), 0);
+            } else {
+                ASSERT_FALSE(count.has_value());
+                EXPECT_TRUE(db::is_busy(count.error()));
+            }
+        }
+        EXPECT_EQ(db::query_int64(reader->get(), "SELECT count(*) FROM t")->value_or(-1), 0);
+        EXPECT_EQ(db::query_text(reader->get(), "PRAGMA integrity_check")->value_or(""), "ok");
+    }
+}
+
 TEST(Connection, NewerSchemaIsRefusedUntouched)
 {
     test::TempDir tmp;

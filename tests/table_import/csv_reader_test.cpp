@@ -106,5 +106,35 @@ TEST(DelimitedTable, AcceptsEachLimitExactly)
     EXPECT_EQ(rows->rows.size(), 10'000u);
 }
 
+// A header of many equal long texts, in any case and beside a name that
+// looks numbered already: each name once, numbered in order; and the naming
+// ends when the read is asked to stop.
+TEST(DelimitedTable, EqualLongHeadersAreNumberedAndAStopEndsTheNaming)
+{
+    const std::string text(200 * 1024, 'h');
+    const std::string upper(200 * 1024, 'H');
+    std::vector<std::string> cells = {text, upper, text + " (3)"};
+    cells.resize(100, text);
+    std::string bytes;
+    for (const auto& c : cells)
+        bytes += (bytes.empty() ? "" : ",") + c;
+    bytes += "\nx\n";
+    std::vector<std::string> expected = {text, upper + " (2)", text + " (3)"};
+    for (int n = 4; n <= 100; ++n)
+        expected.push_back(text + " (" + std::to_string(n) + ")");
+
+    auto named = parse_delimited_table(bytes, ',', ReadLimits{});
+    ASSERT_TRUE(named) << named.error().detail;
+    EXPECT_TRUE(named->headers == expected);
+
+    ImportProgress stopped;
+    stopped.cancel = true;
+    ReadLimits limits;
+    limits.progress = &stopped;
+    auto none = parse_delimited_table(bytes, ',', limits);
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.error().kind, ImportFileErrorKind::Cancelled);
+}
+
 }  // namespace
 }  // namespace pelvo

@@ -326,4 +326,60 @@ TEST_F(ImportWorker, ClosingTheWindowStopsItsWorkers)
     }
 }
 
+// Cancel in the middle of the rows, once the apply has written more than its
+// connection's page cache holds: the window's connection reads the file
+// meanwhile without waiting, and the apply rolls back, storing nothing.
+TEST_F(ImportWorker, CancelMidApplyRollsBackWhileTheWindowReads)
+{
+    std::string csv = "Name,IP,Purpose\n";
+    for (int i = 0; i < 4000; ++i)
+        csv += "web-" + std::to_string(i) + ",10.1." + std::to_string(i / 250) + "." + std::to_string(i % 250) + "," +
+               std::string(200, 'p') + "\n";
+    rows_file = write("long.csv", csv);
+    struct Held {
+        ImportProgress* progress = nullptr;
+        WorkerGate* gate = nullptr;
+        bool passed = false;
+    };
+    TableImportWork work;
+    work.servers = [this](sqlite3* db, const ImportTable& table, const std::vector<ServerImportField>& targets,
+                          const ServerImportDefaults& defaults, ImportProgress* progress) {
+        const InFlight running(in_flight);
+        // Held inside a statement of the row loop, 3,000 rows in.
+        Held held{progress, &apply_gate};
+        sqlite3_progress_handler(
+            db, 1000,
+            [](void* p) {
+                auto* h = static_cast<Held*>(p);
+                if (!h->passed && h->progress->done.load() >= 3000) {
+                    h->passed = true;
+                    h->gate->pass(*h->progress);
+                }
+                return 0;
+            },
+            &held);
+        auto imported = apply_server_import(db, table, targets, defaults, progress);
+        sqlite3_progress_handler(db, 0, nullptr, nullptr);
+        return imported;
+    };
+    im()->attach(workspace, &chooser, std::make_shared<ServerImportState>(), std::make_shared<SiteImportState>(),
+                 std::move(work));
+    const std::string before = file_bytes();
+    load_rows();
+    im()->applyImport();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return apply_gate.holding(); }, kWorkerWaitMs));
+    {
+        const db::NoWait no_wait(workspace->db());
+        auto count = db::query_int64(workspace->db(), "SELECT COUNT(*) FROM server_records");
+        ASSERT_TRUE(count.has_value()) << count.error().debug();
+        EXPECT_EQ(count->value_or(-1), 0);
+    }
+    im()->setImportDialogOpen(false);
+    ASSERT_TRUE(idle());
+    EXPECT_FALSE(apply_gate.holding());
+    EXPECT_EQ(servers(), 0);
+    EXPECT_EQ(db::query_text(workspace->db(), "PRAGMA integrity_check")->value_or(""), "ok");
+    EXPECT_TRUE(file_bytes() == before);
+}
+
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "storage/sqlite.h"
 #include "storage/workspace.h"
 #include "support/temp_dir.h"
@@ -115,6 +119,39 @@ TEST_F(ChangePolling, OnlyWritesToWhatTheViewsReadAreChanges)
     }
     ASSERT_TRUE(db::execute(m_ui.db(), "UPDATE server_records SET purpose='db'").has_value());
     EXPECT_EQ(*poller.poll(m_ui.db(), overview, shown()), PollOutcome::Unchanged);
+}
+
+// The window's check meets a worker's write that holds the file's lock (its
+// pages outgrew its cache): the check fails at once with the busy error
+// instead of waiting, keeps the connection's own busy timeout, and the
+// change comes at the next tick after the commit.
+TEST_F(ChangePolling, ALockHeldElsewhereFailsTheCheckAtOnceAndLosesNoChange)
+{
+    ChangePoller poller;
+    const db::ReadStamp views = shown();
+    PollScreen overview{.workspace_page = true};
+    ASSERT_EQ(*poller.poll(m_ui.db(), overview, views), PollOutcome::RefreshDirectory);
+    // A check that waited would wait for the holder, which lets go only
+    // once the check returned or after a minute.
+    ASSERT_TRUE(db::exec(m_ui.db(), "PRAGMA busy_timeout = 120000"));
+    std::promise<void> locked;
+    std::promise<void> polled;
+    std::thread holder([&] {
+        EXPECT_TRUE(db::exec(m_other.db(), "BEGIN EXCLUSIVE"));
+        add_server_elsewhere("web-1");
+        locked.set_value();
+        polled.get_future().wait_for(std::chrono::minutes(1));
+        EXPECT_TRUE(db::exec(m_other.db(), "COMMIT"));
+    });
+    locked.get_future().wait();
+    auto during = poller.poll(m_ui.db(), overview, views);
+    polled.set_value();
+    holder.join();
+    ASSERT_FALSE(during.has_value());
+    EXPECT_TRUE(db::is_busy(during.error())) << during.error().debug();
+    EXPECT_EQ(db::query_int64(m_ui.db(), "PRAGMA busy_timeout")->value_or(0), 120000);
+    EXPECT_EQ(*poller.poll(m_ui.db(), overview, views), PollOutcome::RefreshDirectory);
+    EXPECT_EQ(*poller.poll(m_ui.db(), overview, views), PollOutcome::Unchanged);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <malloc.h>
+
 #include <filesystem>
 #include <utility>
 
@@ -39,15 +41,25 @@ QList<ImportColumnRow> column_rows(const ImportTable& table, const std::vector<u
     return column_rows(build_import_mapping_rows(table, mapping));
 }
 
-// The worker's own connection to the workspace file, set up as the window's.
+// The worker's own connection to the workspace file, set up as the window's
+// but holding what it writes until the commit, so the window's reads go on.
 Result<db::Connection> open_apply_connection(const std::filesystem::path& database)
 {
     auto conn = open_database_file(database);
     if (!conn)
         return fail(conn.error());
-    if (auto r = apply_connection_settings(conn->get()); !r)
+    if (auto r = apply_long_write_settings(conn->get()); !r)
         return fail(r.error());
     return conn;
+}
+
+// The apply's pages (all it wrote, held until the commit) go back to the
+// system before the window reads the list again: freed on this thread they
+// stayed in its heap and added to the read's peak.
+void release_apply_connection(Result<db::Connection>& conn)
+{
+    conn = db::Connection();
+    malloc_trim(0);
 }
 
 }  // namespace
@@ -355,6 +367,7 @@ void TableImportController::applyServerImport()
         auto imported = std::make_shared<Result<std::int64_t>>(
             conn ? apply(conn->get(), *table, targets, defaults, progress.get())
                  : Result<std::int64_t>(fail(conn.error())));
+        release_apply_connection(conn);
         QMetaObject::invokeMethod(
             this, [this, generation, table, imported] { finishApply(generation, false, table, std::move(*imported)); },
             Qt::QueuedConnection);
@@ -401,6 +414,7 @@ void TableImportController::applySiteImport()
         auto imported = std::make_shared<Result<std::int64_t>>(
             conn ? apply(conn->get(), *table, mapping, defaults, progress.get())
                  : Result<std::int64_t>(fail(conn.error())));
+        release_apply_connection(conn);
         QMetaObject::invokeMethod(
             this, [this, generation, table, imported] { finishApply(generation, true, table, std::move(*imported)); },
             Qt::QueuedConnection);
