@@ -89,6 +89,14 @@ Status restore_site(sqlite3* db, std::int64_t id)
                          id);
     if (!r)
         return fail(r.error());
+    if (sqlite3_changes(db) == 1)
+        return {};
+    // Active already counts as done; a site that is gone must not.
+    auto found = db::query_int64(db, "SELECT COUNT(*) FROM sites WHERE id=?1", id);
+    if (!found)
+        return fail(found.error());
+    if (found->value_or(0) == 0)
+        return fail(AppError::refused("Site no longer exists"));
     return {};
 }
 

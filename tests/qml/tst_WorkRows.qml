@@ -105,7 +105,6 @@ Item {
             compare(api.calls, ["select-work 7", "select-work 7"])
         }
 
-<<<<<<< HEAD
         function test_aRowShowsItsLinesWholeAtTheWindowSizes_data() {
             // The page widths of a 1000 px and a 1240 px window.
             return [
@@ -146,14 +145,8 @@ Item {
             verify(apart(box(primary), box(block)))
         }
 
-        // A screen reader hears a row as its title, status and priority, and
-        // an impact card's buttons by their captions; the card names the
-        // candidate they act on.
-        function test_accessibleNamesOfARowAndAnImpactCard() {
-=======
         // A screen reader hears a row as its title, status and priority.
         function test_accessibleNameOfARow() {
->>>>>>> safety
             api.setWorkRowsForTest([{ id: 7, title: "Renew", kind: "Renewal", status: "Planned", priority: "P1",
                                       dueState: "Due soon", due: "2030-01-02" }])
             const row = workRow()

@@ -82,6 +82,11 @@ TEST_F(Sites, HideOnlyAnActiveSiteAndRestoreIt)
     }
     ASSERT_TRUE(restore_site(db(), *id));
     EXPECT_EQ(read_text(db(), "SELECT archived_at IS NULL FROM sites"), "1");
+    // Restoring an active site again is done already; one that is gone is not done.
+    EXPECT_TRUE(restore_site(db(), *id));
+    auto gone = restore_site(db(), *id + 10);
+    ASSERT_FALSE(gone.has_value());
+    EXPECT_EQ(gone.error().message(), "Site no longer exists");
 }
 
 TEST_F(Sites, CellEdits)
