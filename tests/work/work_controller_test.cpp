@@ -376,6 +376,9 @@ TEST_F(WorkHandlers, AStatusOrArchiveWhoseListCannotBeReadAgainSaysWhatFailed)
         work().archiveWork(gone);
         EXPECT_EQ(status_text(w()), "Work item is archived already or no longer exists");
         EXPECT_TRUE(w().status()->statusIsError());
+        work().setWorkStatus(gone, "blocked");
+        EXPECT_EQ(status_text(w()), "Work item is archived already or no longer exists");
+        EXPECT_TRUE(w().status()->statusIsError());
     }
     const std::int64_t next = item("Next");
     work().archiveWork(next);

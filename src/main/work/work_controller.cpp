@@ -29,6 +29,8 @@ namespace pelvo {
 
 namespace {
 
+constexpr const char* kWorkGoneText = "Work item is archived already or no longer exists";
+
 constexpr const char* kNewItemHint = "Add a project or resource scope";
 constexpr const char* kReviewScope = "Review scope";
 
@@ -542,7 +544,7 @@ void WorkController::archiveWork(qint64 workId)
     }
     if (!*archived) {
         // Nothing was archived: the list has dropped a row it still showed.
-        show_error_message(m_app, "Work item is archived already or no longer exists");
+        show_error_message(m_app, kWorkGoneText);
         return;
     }
     // The item is archived; a failed read of the list afterwards is said.
@@ -563,7 +565,13 @@ void WorkController::setWorkStatus(qint64 workId, const QString& status)
         return;
     }
     if (auto r = set_work_status(db(), workId, *parsed); !r) {
-        show_error_status(m_app, r.error());
+        if (r.error().kind != ErrorKind::Conflict) {
+            show_error_status(m_app, r.error());
+            return;
+        }
+        // Nothing was changed: the item was archived or removed elsewhere.
+        (void)refreshList();
+        show_error_message(m_app, kWorkGoneText);
         return;
     }
     // The status is stored; a failed read of it afterwards is said.
