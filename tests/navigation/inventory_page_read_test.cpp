@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QTest>
 
 #include <functional>
@@ -15,9 +13,11 @@
 #include "storage/servers.h"
 #include "storage/workspace.h"
 #include "storage/workspace_page.h"
+#include "support/posted_result.h"
 #include "support/session_fixture.h"
 
 using namespace pelvo;
+using pelvo::test::BeforeThePostedResult;
 using pelvo::test::SessionTest;
 
 namespace {
@@ -35,28 +35,6 @@ void save_inventory(sqlite3* db, int kind, std::string name)
     auto saved = save_inventory_record(db, 0, kind, std::move(d), {}, CredentialChange::keep(), std::nullopt);
     ASSERT_TRUE(saved.has_value()) << saved.error().debug();
 }
-
-// Runs `act` on the window's thread once the worker's result has been posted
-// to it and before the result is handled (results come as a call queued on
-// the application object).
-class BeforeThePostedResult : public QObject {
-public:
-    explicit BeforeThePostedResult(std::function<void()> act) : m_act(std::move(act))
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~BeforeThePostedResult() override { QCoreApplication::instance()->removeEventFilter(this); }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (m_act && watched == QCoreApplication::instance() && event->type() == QEvent::MetaCall)
-            std::exchange(m_act, nullptr)();
-        return false;
-    }
-    [[nodiscard]] bool ran() const { return !m_act; }
-
-private:
-    std::function<void()> m_act;
-};
 
 class InventoryPageRead : public SessionTest {
 protected:
