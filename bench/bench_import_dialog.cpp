@@ -268,8 +268,14 @@ void BM_ImportDialogApply(benchmark::State& state)
         w.start_gaps();
         const auto start = Clock::now();
         if (worker) {
+            // Until the list shows the new servers: they may come a turn or
+            // a read after the dialog closed.
+            const int listed = w.app->servers()->serverRows().rowCount();
             w.im().applyImport();
-            w.frames_until([&] { return !w.im().importBusy(); });
+            w.frames_until([&] {
+                return (!w.im().importBusy() && w.app->servers()->serverRows().rowCount() >= listed + kApplyRows) ||
+                       pelvo::bench::ms_since(start) > 20'000;
+            });
         } else {
             // The handler's work as it ran on the UI thread: the apply on the
             // window's connection, then the list read again.

@@ -25,11 +25,14 @@
 #include <vector>
 
 #include "full_workspace.h"
+#include "main/directory/directory_controller.h"
+#include "main/directory/search_controller.h"
 #include "main/navigation/navigation_controller.h"
 #include "main/navigation/pages.h"
 #include "main/startup/startup.h"
 #include "main/window/window_view.h"
 #include "quick_page.h"
+#include "work_workspace.h"
 
 namespace {
 
@@ -113,43 +116,62 @@ Show open_and_time(QQuickWindow& view, pelvo::NavigationController& nav, int pag
     return s;
 }
 
-void BM_PageOpenFromAnotherPage(benchmark::State& state)
-{
-    const int page = static_cast<int>(state.range(0));
-    pelvo::bench::ensure_gui();
-    const std::filesystem::path dir = pelvo::bench::full_workspace().dir;
-    std::vector<double> first_action, first_blocked, second_action, second_blocked;
-    for (auto _ : state) {
-        auto engine = std::make_unique<QQmlApplicationEngine>();
+// The program's window started afresh on `page` of the workspace in `dir`,
+// shown.
+struct FreshWindow {
+    std::unique_ptr<QQmlApplicationEngine> engine = std::make_unique<QQmlApplicationEngine>();
+    std::unique_ptr<pelvo::AppSession> session;
+    QQuickWindow* view = nullptr;
+
+    FreshWindow(const std::filesystem::path& dir, int page)
+    {
         pelvo::preload_app_window(*engine);
         pelvo::await_app_window_types(*engine);
         auto ws = pelvo::open_workspace_in(dir);
         if (!ws)
             std::abort();
-        auto session = pelvo::open_session(std::move(*ws), {}, pelvo::Pages::Settings);
-        if (!session)
+        auto opened = pelvo::open_session(std::move(*ws), {}, page);
+        if (!opened)
             std::abort();
-        pelvo::NavigationController& nav = *(*session)->window->navigation();
-        QQuickWindow* view = pelvo::load_app_window(*engine, *(*session)->window);
+        session = std::move(*opened);
+        view = pelvo::load_app_window(*engine, *session->window);
         if (!view)
             std::abort();
         view->resize(1240, 800);
         view->show();
         bool shown = false;
         auto first = QObject::connect(view, &QQuickWindow::frameSwapped, view, [&] { shown = true; });
-        run_until(*view, nav, [&] { return shown; });
+        run_until(*view, nav(), [&] { return shown && !nav().pageLoading(); });
         QObject::disconnect(first);
+    }
+    ~FreshWindow()
+    {
+        // The engine owns the window, which shows the session's interface.
+        engine.reset();
+        session.reset();
+    }
+    pelvo::NavigationController& nav() { return *session->window->navigation(); }
+    pelvo::AppWindowInterface& app() { return *session->window; }
+};
 
-        const Show a = open_and_time(*view, nav, page);
-        (void)open_and_time(*view, nav, pelvo::Pages::Settings);
-        const Show b = open_and_time(*view, nav, page);
+// Arg: the page; the work page on the workspace with work items
+// (bench/work_workspace.h), the others on the full workspace.
+void BM_PageOpenFromAnotherPage(benchmark::State& state)
+{
+    const int page = static_cast<int>(state.range(0));
+    pelvo::bench::ensure_gui();
+    const std::filesystem::path dir =
+        page == pelvo::Pages::Work ? pelvo::bench::work_workspace().dir : pelvo::bench::full_workspace().dir;
+    std::vector<double> first_action, first_blocked, second_action, second_blocked;
+    for (auto _ : state) {
+        FreshWindow w(dir, pelvo::Pages::Settings);
+        const Show a = open_and_time(*w.view, w.nav(), page);
+        (void)open_and_time(*w.view, w.nav(), pelvo::Pages::Settings);
+        const Show b = open_and_time(*w.view, w.nav(), page);
         first_action.push_back(a.action_ms);
         first_blocked.push_back(a.blocked_ms);
         second_action.push_back(b.action_ms);
         second_blocked.push_back(b.blocked_ms);
-        // The engine owns the window, which shows the session's interface.
-        engine.reset();
-        session->reset();
     }
     pelvo::bench::report_spread(state, first_action, "first_action_");
     pelvo::bench::report_spread(state, first_blocked, "first_blocked_");
@@ -163,7 +185,75 @@ BENCHMARK(BM_PageOpenFromAnotherPage)
     ->Arg(pelvo::Pages::Reminders)
     ->Arg(pelvo::Pages::Services)
     ->Arg(pelvo::Pages::Domains)
+    ->Arg(pelvo::Pages::Work)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(6);
+
+// The global search opened from the servers page of the full workspace, as
+// the window's search button opens it, until the frame that shows its
+// results; a fresh window each round. Then letters typed one after another,
+// each through the refresh that follows it, until its frame (the refresh
+// timer's wait left out). Per open: the action (aim: at most 100 ms) and the
+// longest block meanwhile (aim: at most 50 ms); per letter, the time to its
+// frame (aim: 16 ms).
+void BM_SearchOpenFromServersPage(benchmark::State& state)
+{
+    pelvo::bench::ensure_gui();
+    const std::filesystem::path dir = pelvo::bench::full_workspace().dir;
+    std::vector<double> open_action, open_blocked, letters;
+    for (auto _ : state) {
+        FreshWindow w(dir, pelvo::Pages::Servers);
+        pelvo::SearchController& search = *w.app().search();
+        pelvo::DirectoryController& directory = *w.app().directory();
+        // Shown when a frame follows the results of the query as it stands.
+        const auto until_shown = [&](const std::function<void()>& step) {
+            Heartbeat beat;
+            bool told = false;
+            bool framed = false;
+            auto results = QObject::connect(&search, &pelvo::SearchController::referenceSearchSummaryChanged,
+                                            &search, [&] { told = true; });
+            auto refreshed =
+                QObject::connect(&directory, &pelvo::DirectoryController::refreshed, &directory, [&] {
+                    told = told || !directory.directoryRefreshPending();
+                });
+            auto frames = QObject::connect(w.view, &QQuickWindow::frameSwapped, w.view, [&] { framed = told; });
+            beat.start();
+            const auto start = std::chrono::steady_clock::now();
+            QTimer::singleShot(0, &search, step);
+            run_until(*w.view, w.nav(), [&] { return framed; });
+            Show s;
+            s.action_ms = ms_since(start);
+            s.blocked_ms = beat.stop();
+            QObject::disconnect(results);
+            QObject::disconnect(refreshed);
+            QObject::disconnect(frames);
+            if (!framed)
+                std::abort();
+            return s;
+        };
+        // What the window's search button does (WindowShell::openSearch).
+        const Show opened = until_shown([&] {
+            search.setSearchSelectedIndex(0);
+            search.setSearchOpen(true);
+            directory.refreshAssetDirectory();
+        });
+        open_action.push_back(opened.action_ms);
+        open_blocked.push_back(opened.blocked_ms);
+        const QString word = QStringLiteral("server-42");
+        for (qsizetype n = 1; n <= word.size(); ++n) {
+            const Show letter = until_shown([&, n] {
+                search.searchQueryEdited(word.left(n));
+                // What the refresh timer does a moment later.
+                directory.setDirectoryRefreshPending(false);
+                directory.refreshAssetDirectory();
+            });
+            letters.push_back(letter.action_ms);
+        }
+    }
+    pelvo::bench::report_spread(state, open_action, "open_action_");
+    pelvo::bench::report_spread(state, open_blocked, "open_blocked_");
+    pelvo::bench::report_spread(state, letters, "letter_");
+}
+BENCHMARK(BM_SearchOpenFromServersPage)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 }  // namespace

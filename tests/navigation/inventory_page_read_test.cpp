@@ -1,11 +1,9 @@
-// A page that lists the inventory reads it on a worker the first time it
-// shows: it says it is loading until its lists come, and a change written
-// while the worker read is shown, not lost.
+// A page that lists the inventory, and the work page, read their lists on a
+// worker the first time they show: the page says it is loading until its
+// lists come, and a change written while the worker read is shown, not lost.
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QTest>
 
 #include <functional>
@@ -13,11 +11,14 @@
 #include "main/navigation/pages.h"
 #include "operational/inventory_save.h"
 #include "storage/servers.h"
+#include "storage/work_items.h"
 #include "storage/workspace.h"
 #include "storage/workspace_page.h"
+#include "support/posted_result.h"
 #include "support/session_fixture.h"
 
 using namespace pelvo;
+using pelvo::test::BeforeThePostedResult;
 using pelvo::test::SessionTest;
 
 namespace {
@@ -36,28 +37,6 @@ void save_inventory(sqlite3* db, int kind, std::string name)
     ASSERT_TRUE(saved.has_value()) << saved.error().debug();
 }
 
-// Runs `act` on the window's thread once the worker's result has been posted
-// to it and before the result is handled (results come as a call queued on
-// the application object).
-class BeforeThePostedResult : public QObject {
-public:
-    explicit BeforeThePostedResult(std::function<void()> act) : m_act(std::move(act))
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~BeforeThePostedResult() override { QCoreApplication::instance()->removeEventFilter(this); }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (m_act && watched == QCoreApplication::instance() && event->type() == QEvent::MetaCall)
-            std::exchange(m_act, nullptr)();
-        return false;
-    }
-    [[nodiscard]] bool ran() const { return !m_act; }
-
-private:
-    std::function<void()> m_act;
-};
-
 class InventoryPageRead : public SessionTest {
 protected:
     // A server (with the SSH service its port proposes), a service and a
@@ -70,6 +49,7 @@ protected:
         ASSERT_TRUE(save_server(ws.db(), false, 0, proposing_server("web-1", "10.0.0.1"), std::nullopt));
         save_inventory(ws.db(), kServiceKind, "billing");
         save_inventory(ws.db(), kDomainKind, "example.org");
+        ASSERT_TRUE(save_work_item(ws.db(), false, 0, WorkItemInput{.title = "Renew the certificate", .priority = "P1"}));
         ASSERT_TRUE(save_workspace_page(ws.db(), Pages::Settings));
         start(std::move(ws));
     }
@@ -88,10 +68,14 @@ TEST_F(InventoryPageRead, AFirstShowSaysItIsLoadingUntilTheWorkersReadComes)
     const auto directory = [](AppWindowInterface& w) { return w.directory()->directorySummary().isEmpty() ? 0 : 1; };
     const auto grid = [](AppWindowInterface& w) { return static_cast<int>(w.directory()->directoryGridRows().size()); };
     const auto records = [](AppWindowInterface& w) { return static_cast<int>(w.records()->recordGridRows().size()); };
+    // The work page's items and its editor's choice lists come with one read.
+    const auto work = [](AppWindowInterface& w) {
+        return std::min(w.work()->workRows().size(), w.work()->workServerChoices().size());
+    };
     const Case cases[] = {
         {Pages::Overview, "overview", directory}, {Pages::Assets, "assets", grid},
         {Pages::Reminders, "reminders", directory}, {Pages::Services, "services", records},
-        {Pages::Domains, "domains", records},
+        {Pages::Domains, "domains", records}, {Pages::Work, "work", work},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,7 +112,7 @@ TEST_F(InventoryPageRead, APageOpenedWhileTheReadRunsTakesItsTurn)
     // loads with it, and a page that shows no inventory leaves it alone.
     w.navigation()->openPage(Pages::Overview);
     ASSERT_TRUE(w.navigation()->pageLoading());
-    w.navigation()->openPage(Pages::Work);
+    w.navigation()->openPage(Pages::Sites);
     EXPECT_FALSE(w.navigation()->pageLoading());
     w.navigation()->openPage(Pages::Domains);
     EXPECT_TRUE(w.navigation()->pageLoading());

@@ -73,6 +73,7 @@ TEST_F(PageReads, StartUpReadsOnlyTheRestoredPagesLists)
     EXPECT_EQ(site_rows(), 1);
     EXPECT_EQ(w.status()->statusMessage(), "");
     w.navigation()->openPage(Pages::Work);
+    ASSERT_TRUE(wait_page_loaded());
     EXPECT_EQ(work_rows(), **stored_items);
     EXPECT_FALSE(w.preferences()->priorityOptions().isEmpty());
     EXPECT_EQ(w.work()->scopeHintText(), "Add a project or resource scope");
@@ -86,6 +87,7 @@ TEST_F(PageReads, APageShownAgainShowsWhatChangedWhileItWasHidden)
     w.navigation()->openPage(Pages::Sites);
     ASSERT_EQ(site_rows(), 1);
     w.navigation()->openPage(Pages::Work);
+    ASSERT_TRUE(wait_page_loaded());
     const int items = work_rows();
 
     // Changes written while the pages are hidden (as an import or a restore
@@ -99,6 +101,7 @@ TEST_F(PageReads, APageShownAgainShowsWhatChangedWhileItWasHidden)
     w.navigation()->openPage(Pages::Sites);
     EXPECT_EQ(site_rows(), 2);
     w.navigation()->openPage(Pages::Work);
+    ASSERT_TRUE(wait_page_loaded());
     EXPECT_EQ(work_rows(), items + 1);
 }
 

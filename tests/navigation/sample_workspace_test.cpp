@@ -35,8 +35,10 @@ protected:
         file = *ws.path;
         start(std::move(ws));
         // The pages the test looks at have been shown once.
-        for (int page : {Pages::Servers, Pages::Sites, Pages::Work})
+        for (int page : {Pages::Servers, Pages::Sites, Pages::Work}) {
             window().navigation()->openPage(page);
+            ASSERT_TRUE(wait_page_loaded());
+        }
 
         // The same pinned day for the seed and the reminders.
         auto& cells = session->cells;

@@ -48,6 +48,7 @@ TEST_F(SessionTest, StartUpShowsStoredListsAndPreferences)
     EXPECT_EQ(w.servers()->serverColumnWidths(), (QList<qreal>{200, 150, 0, 130, 110, 220, 170}));
     EXPECT_FALSE(w.preferences()->environmentChoices().isEmpty());
     w.navigation()->openPage(12);
+    ASSERT_TRUE(wait_page_loaded());
     EXPECT_FALSE(w.preferences()->priorityOptions().isEmpty());
 }
 

@@ -23,6 +23,7 @@ TEST_F(SessionTest, EmptyDataDirectoryStartsOnTheOverviewWithTheGuide)
     // The work page, once shown, has its options and an empty editor
     // waiting for a scope.
     w.navigation()->openPage(12);
+    ASSERT_TRUE(wait_page_loaded());
     EXPECT_GT(w.preferences()->projectRows().size(), 0);
     EXPECT_FALSE(w.preferences()->priorityOptions().isEmpty());
     EXPECT_FALSE(w.preferences()->mediaOptions().isEmpty());

@@ -8,16 +8,20 @@
 #include <QTest>
 
 #include <condition_variable>
+#include <functional>
 #include <fstream>
 #include <mutex>
+#include <optional>
 
 #include "main/servers/servers_controller.h"
 #include "main/shell/status_controller.h"
 #include "main/sites/sites_controller.h"
 #include "main/table_import/table_import_controller.h"
 #include "main/window/app_window.h"
+#include "storage/servers.h"
 #include "storage/sqlite.h"
 #include "support/fake_file_chooser.h"
+#include "support/posted_result.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -137,6 +141,11 @@ protected:
         // A given-up worker may still be ending: wait until its reader or apply returned.
         return QTest::qWaitFor([&] { return !im()->importBusy() && in_flight.load() == 0; }, kWorkerWaitMs);
     }
+    // The server list shows `n` rows, now or once its read comes.
+    bool listed(int n)
+    {
+        return QTest::qWaitFor([&] { return window->servers()->serverRows().rowCount() == n; }, kWorkerWaitMs);
+    }
     std::string file_bytes() { return bytes_of(*workspace->path); }
     std::int64_t servers() { return db::query_int64(workspace->db(), "SELECT COUNT(*) FROM server_records").value().value_or(-1); }
     // A loaded table of 4000 rows, ready to import.
@@ -191,7 +200,70 @@ TEST_F(ImportWorker, TheDialogCountsTheRowsReadAndImported)
     EXPECT_EQ(window->status()->statusMessage().toStdString(), "Imported 4000 servers");
     EXPECT_FALSE(im()->importDialogOpen());
     EXPECT_EQ(servers(), 4000);
-    EXPECT_EQ(window->servers()->serverRows().rowCount(), 4000);
+    EXPECT_TRUE(listed(4000));
+}
+
+// The list is read again on a worker once the import is stored: the dialog
+// closes first, the rows come with the read, and a server written while
+// the worker read is listed too.
+TEST_F(ImportWorker, TheListIsReadAgainOnAWorkerAfterTheImport)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+    };
+    const Case cases[] = {
+        {"nothing written", nullptr},
+        {"a server saved here",
+         [&] { window->servers()->saveServer(0, "saved-here", "10.9.9.9", "22", "production", "active", "", ""); }},
+        {"a server written by another connection",
+         [&] {
+             auto other = open_database_file(*workspace->path);
+             ASSERT_TRUE(other.has_value());
+             ASSERT_TRUE(apply_connection_settings(other->get()).has_value());
+             ServerInput server{.name = "other", .ip_address = "10.9.9.8", .environment = "production", .status = "active"};
+             ASSERT_TRUE(save_server(other->get(), false, 0, server, std::nullopt).has_value());
+         }},
+    };
+    int octet = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Rows of their own: none is a duplicate of an earlier case's, and
+        // all of them stay within the inventory's cap.
+        std::string csv = "Name,IP\n";
+        for (int i = 0; i < 1000; ++i)
+            csv += std::string(c.name) + std::to_string(i) + "," + std::to_string(octet) + "." +
+                   std::to_string(i / 250) + "." + std::to_string(i % 250) + ".1\n";
+        ++octet;
+        const fs::path file = write("case.csv", csv);
+        im()->openServerImport();
+        im()->loadImportFile(q(file));
+        ASSERT_TRUE(idle());
+        ASSERT_TRUE(im()->importFileLoaded());
+        const int before = static_cast<int>(servers());
+        const int reads = window->servers()->serverReads();
+        // Once the import is stored, before the list's read is taken.
+        std::optional<test::BeforeThePostedResult> write;
+        const auto arm = QObject::connect(im(), &TableImportController::importBusyChanged, im(), [&] {
+            if (c.meanwhile && !im()->importBusy() && !write)
+                write.emplace(c.meanwhile);
+        });
+        im()->applyImport();
+        apply_gate.open();
+        ASSERT_TRUE(idle());
+        QObject::disconnect(arm);
+        EXPECT_FALSE(im()->importDialogOpen());
+        const int expected = before + (c.meanwhile ? 1001 : 1000);
+        ASSERT_TRUE(listed(expected));
+        EXPECT_EQ(servers(), expected);
+        if (write) {
+            EXPECT_TRUE(write->ran());
+        } else {
+            EXPECT_EQ(window->status()->statusMessage().toStdString(), "Imported 1000 servers");
+            // Read on the worker's connection, not here.
+            EXPECT_EQ(window->servers()->serverReads(), reads);
+        }
+    }
 }
 
 // Each way the work in hand is given up, at each phase: nothing is loaded

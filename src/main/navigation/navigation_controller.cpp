@@ -177,8 +177,60 @@ void NavigationController::finishInventoryRead(std::uint64_t generation, const d
             return;
         }
     }
-    if (!waiting)
+    if (waiting)
+        finishPageRead();
+}
+
+bool NavigationController::startWorkRead(int page)
+{
+    WorkController& work = *m_app.work();
+    if (page != Pages::Work || !m_db->path)
+        return false;
+    // A failed check reads here, where the read says what failed.
+    auto current = work.pageCurrent();
+    if (!current || *current)
+        return false;
+    auto before = db::stamp_connection(m_db->db());
+    if (!before)
+        return false;
+    m_readers.stop_all();
+    const std::uint64_t generation = ++m_readGeneration;
+    m_readers.start(generation, std::make_shared<std::atomic<bool>>(false),
+                    [weak = downgrade_app_window(m_app), file = *m_db->path, day = work.listDay(),
+                     scope = !work.editorRead(), before = std::move(*before), generation] {
+                        const auto result = std::make_shared<Result<WorkPageRead>>([&]() -> Result<WorkPageRead> {
+                            auto conn = open_read_only_database(file);
+                            if (!conn)
+                                return fail(conn.error());
+                            return read_work_page(conn->get(), day, scope);
+                        }());
+                        post_to_window(weak, [generation, before, result](AppWindowInterface& w) {
+                            w.navigation()->finishWorkRead(generation, before, result);
+                        });
+                    });
+    return true;
+}
+
+void NavigationController::finishWorkRead(std::uint64_t generation, const db::ReadStamp& before,
+                                          const std::shared_ptr<Result<WorkPageRead>>& read)
+{
+    m_readers.join(generation);
+    if (generation != m_readGeneration || !m_db)
         return;
+    const bool waiting = m_pageLoading && m_currentPage == Pages::Work;
+    if (*read) {
+        auto moved = db::moved_since(m_db->db(), before);
+        if (moved && !*moved)
+            (void)m_app.work()->takePageRead(std::move(**read));
+        else if (waiting && startWorkRead(m_currentPage))
+            return;
+    }
+    if (waiting)
+        finishPageRead();
+}
+
+void NavigationController::finishPageRead()
+{
     // Up to date now, or a failed read that the page's own read tries again
     // and reports.
     bool error_shown = false;
@@ -234,7 +286,7 @@ void NavigationController::openPage(int page)
     AppWindowInterface& w = m_app;
     bool error_shown = showPage(page);
     // The page says it is loading until its share of the inventory comes.
-    const bool reading = m_db && startInventoryRead(page);
+    const bool reading = m_db && (startInventoryRead(page) || startWorkRead(page));
     assign_property(this, m_pageLoading, reading, &NavigationController::pageLoadingChanged);
 
     // Without a workspace (tests of the window alone) only the page changes.

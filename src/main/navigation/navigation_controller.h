@@ -13,6 +13,7 @@
 #include "main/navigation/pages.h"
 #include "main/window/joined_workers.h"
 #include "main/window/workspace_cells.h"
+#include "main/work/work_page_read.h"
 #include "operational/inventory_cache.h"
 
 namespace pelvo {
@@ -118,6 +119,12 @@ private:
     // still loading loads.
     void finishInventoryRead(std::uint64_t generation, const db::ReadStamp& before,
                              const std::shared_ptr<Result<InventoryCache>>& read);
+    // The same for the work page's items and its editor's choice lists.
+    bool startWorkRead(int page);
+    void finishWorkRead(std::uint64_t generation, const db::ReadStamp& before,
+                        const std::shared_ptr<Result<WorkPageRead>>& read);
+    // The page that was loading loads what it shows and says it opened.
+    void finishPageRead();
 
     AppWindowInterface& m_app;
     WorkspaceDb m_db;

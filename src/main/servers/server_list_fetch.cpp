@@ -23,12 +23,11 @@ Result<ServerListFetch> fetch_server_list(sqlite3* db)
     return fetched;
 }
 
-EarlyServerList early_server_list(db::ReadStamp workspace, ServerListFetch fetched)
+EarlyServerList early_server_list(db::ReadStamp workspace, ServerListFetch fetched, std::int64_t sort)
 {
-    const ServerListState first;
     EarlyServerView view;
-    view.sort = first.sort;
-    view.order = server_sort_order(fetched.read.active, first.sort, fetched.read.column_names.size());
+    view.sort = sort;
+    view.order = server_sort_order(fetched.read.active, sort, fetched.read.column_names.size());
     view.chips = server_tag_chips(fetched.read.active);
     return EarlyServerList{std::move(workspace), std::move(fetched), std::move(view)};
 }

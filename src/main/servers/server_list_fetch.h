@@ -28,8 +28,9 @@ Result<ServerListFetch> fetch_server_list(sqlite3* db);
 // workspace's list only while nothing moved on the workspace's connection
 // since `workspace`, stamped there before this read began.
 // With it, made on the same thread, the order and tag chips of the active
-// servers for a window's first view (ServerListState as made): the session
-// takes them instead of making them while the window waits.
+// servers for a view in the given sort (by default a window's first view,
+// ServerListState as made): the window takes them instead of making them
+// while it waits.
 struct EarlyServerView {
     std::int64_t sort = 0;
     std::vector<std::size_t> order;
@@ -40,6 +41,7 @@ struct EarlyServerList {
     ServerListFetch fetched;
     std::optional<EarlyServerView> view;
 };
-EarlyServerList early_server_list(db::ReadStamp workspace, ServerListFetch fetched);
+EarlyServerList early_server_list(db::ReadStamp workspace, ServerListFetch fetched,
+                                  std::int64_t sort = ServerListState{}.sort);
 
 }  // namespace pelvo

@@ -10,10 +10,12 @@
 #include "main/window/app_window.h"
 #include "main/window/qt_text.h"
 #include "main/window/status_line.h"
+#include "main/window/ui_posting.h"
 #include "storage/custom_columns.h"
 #include "storage/server_cells.h"
 #include "storage/servers.h"
 #include "storage/tags.h"
+#include "storage/workspace.h"
 
 namespace pelvo {
 
@@ -22,6 +24,8 @@ ServersController::ServersController(AppWindowInterface& app) : QObject(&app), m
 void ServersController::attach(WorkspaceDb db, std::shared_ptr<ServerListState> list)
 {
     m_db = std::move(db);
+    ++m_readGeneration;
+    m_readers.stop_all();
     m_source.reset();
     m_shownFrom.reset();
     if (list)
@@ -36,6 +40,8 @@ Status ServersController::refresh(ListChange change)
     auto fetched = fetch_server_list(db);
     if (!fetched)
         return fail(fetched.error());
+    // What a worker is reading now would be older than this.
+    ++m_readGeneration;
     ++m_reads;
     adopt(std::move(*fetched), change);
     return {};
@@ -69,25 +75,90 @@ void ServersController::adopt(ServerListFetch fetched, ListChange change,
     applySource(change);
 }
 
+Result<bool> ServersController::takeEarlyRead(EarlyServerList& early, ListChange change)
+{
+    auto moved = db::moved_since(db(), early.workspace);
+    if (!moved)
+        return fail(moved.error());
+    if (*moved)
+        return false;
+    // Nothing was written since the early read began: its tables as they
+    // stand here stand for it.
+    auto stamp = db::stamp_tables(db(), early.fetched.stamp.tables());
+    if (!stamp)
+        return fail(stamp.error());
+    early.fetched.stamp = std::move(*stamp);
+    adopt(std::move(early.fetched), change, std::move(early.view));
+    return true;
+}
+
 Status ServersController::refreshFromEarlyRead(std::optional<EarlyServerList> early)
 {
     if (early) {
-        auto moved = db::moved_since(db(), early->workspace);
-        if (!moved)
-            return fail(moved.error());
-        if (!*moved) {
-            // Nothing was written since the early read began: its tables as
-            // they stand here stand for it.
-            auto stamp = db::stamp_tables(db(), early->fetched.stamp.tables());
-            if (!stamp)
-                return fail(stamp.error());
-            early->fetched.stamp = std::move(*stamp);
-            adopt(std::move(early->fetched), ListChange::NewView, std::move(early->view));
+        auto taken = takeEarlyRead(*early, ListChange::NewView);
+        if (!taken)
+            return fail(taken.error());
+        if (*taken)
             return {};
-        }
     }
     // Not read, or the workspace changed since: read it here.
     return refresh(ListChange::NewView);
+}
+
+void ServersController::refreshIfReadElsewhere()
+{
+    if (!m_source)
+        return;
+    // The in-memory sample has no file a second connection could open.
+    if (!m_db->path) {
+        (void)refreshOrReport(ListChange::SameView);
+        return;
+    }
+    // Taken before the read begins: the read stands for the window's only
+    // while nothing moved here since.
+    auto before = db::stamp_connection(db());
+    if (!before) {
+        show_error_status(m_app, before.error());
+        return;
+    }
+    m_readers.stop_all();
+    const std::uint64_t generation = ++m_readGeneration;
+    m_readers.start(generation, std::make_shared<std::atomic<bool>>(false),
+                    [weak = downgrade_app_window(m_app), file = *m_db->path, before = std::move(*before),
+                     sort = m_list->sort, generation] {
+                        const auto read = std::make_shared<Result<EarlyServerList>>([&]() -> Result<EarlyServerList> {
+                            auto conn = open_read_only_database(file);
+                            if (!conn)
+                                return fail(conn.error());
+                            auto fetched = fetch_server_list(conn->get());
+                            if (!fetched)
+                                return fail(fetched.error());
+                            return early_server_list(before, std::move(*fetched), sort);
+                        }());
+                        post_to_window(weak, [generation, read](AppWindowInterface& w) {
+                            w.servers()->finishReadElsewhere(generation, read);
+                        });
+                    });
+}
+
+void ServersController::finishReadElsewhere(std::uint64_t generation,
+                                            const std::shared_ptr<Result<EarlyServerList>>& read)
+{
+    m_readers.join(generation);
+    if (generation != m_readGeneration || !m_db || !m_source)
+        return;
+    if (*read) {
+        auto taken = takeEarlyRead(**read, ListChange::SameView);
+        if (taken && *taken)
+            return;
+        if (taken) {
+            // Written here meanwhile: what the read read may be stale.
+            refreshIfReadElsewhere();
+            return;
+        }
+    }
+    // A failed read: the read here says what failed.
+    (void)refreshOrReport(ListChange::SameView);
 }
 
 Status ServersController::showPage()

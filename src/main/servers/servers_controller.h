@@ -17,6 +17,7 @@
 #include "main/responsibility/responsibility_form.h"
 #include "main/servers/server_list.h"
 #include "main/servers/server_list_fetch.h"
+#include "main/window/joined_workers.h"
 #include "main/window/property.h"
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
@@ -91,6 +92,12 @@ public:
     // A change made elsewhere: a list that was read is read again, one never
     // shown waits for its page.
     Status refreshIfRead(ListChange change = ListChange::SameView);
+    // The same after a write of another connection, with the read on a
+    // worker's read-only connection of its own: the rows change when the
+    // read is posted back, unless a read here came first. Read again when
+    // the workspace moved here meanwhile; a failed read is read here and
+    // reported.
+    void refreshIfReadElsewhere();
     // How many times the servers were read here (for tests and benchmarks).
     [[nodiscard]] int serverReads() const { return m_reads; }
     // The widths with their sum and the table width.
@@ -206,6 +213,11 @@ private:
     void adopt(ServerListFetch fetched, ListChange change, std::optional<EarlyServerView> early = {});
     // The list, counts, chips and columns from the rows in memory.
     void applySource(ListChange change);
+    // Takes a read made on another connection when nothing moved here since
+    // it began; false when something did.
+    Result<bool> takeEarlyRead(EarlyServerList& early, ListChange change);
+    // On the window's thread, with what the worker of `generation` read.
+    void finishReadElsewhere(std::uint64_t generation, const std::shared_ptr<Result<EarlyServerList>>& read);
     // Empty fields, the first environment and status choices, no context.
     void resetForm();
     [[nodiscard]] sqlite3* db() const;
@@ -259,6 +271,10 @@ private:
     QString m_serverTags;
     ResponsibilityForm m_serverContext{this};
     int m_hideServerId = 0;
+    // The read elsewhere that counts: any later read supersedes it.
+    std::uint64_t m_readGeneration = 0;
+    // Last: the readers are joined before anything they post to goes.
+    JoinedWorkers m_readers;
 };
 
 }  // namespace pelvo

@@ -456,11 +456,15 @@ void TableImportController::confirmImport(bool sites, std::int64_t imported, boo
         setImportDialogOpen(false);
         setImportFileLoaded(false);
     }
-    if (auto r = sites ? m_app.sites()->refreshIfRead() : m_app.servers()->refreshIfRead(); !r) {
-        show_error_status(m_app, r.error());
+    show_confirmation(m_app, "Imported " + std::to_string(imported) + (sites ? " sites" : " servers"));
+    if (!sites) {
+        // Read on a worker: the reread of a list at the limits and the
+        // dialog's closing held the window too long in one turn.
+        m_app.servers()->refreshIfReadElsewhere();
         return;
     }
-    show_confirmation(m_app, "Imported " + std::to_string(imported) + (sites ? " sites" : " servers"));
+    if (auto r = m_app.sites()->refreshIfRead(); !r)
+        show_error_status(m_app, r.error());
 }
 
 void TableImportController::saveCsvTemplate()

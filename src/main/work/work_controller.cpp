@@ -16,6 +16,7 @@
 #include "main/window/qt_text.h"
 #include "main/window/status_line.h"
 #include "main/work/work_orders.h"
+#include "main/work/work_page_read.h"
 #include "main/work/work_rows.h"
 #include "storage/text.h"
 #include "storage/work_impact.h"
@@ -202,33 +203,50 @@ Status WorkController::readListIfMoved()
         if (!*moved)
             return {};
     }
-    db::ReadScope scope(db());
-    auto items = list_work_items(db());
-    if (!items)
-        return fail(items.error());
-    auto stamp = scope.finish();
-    if (!stamp)
-        return fail(stamp.error());
-    m_listItems = std::move(*items);
-    m_listStamp = std::move(*stamp);
-    m_listDay = std::move(day);
+    auto read = read_work_list(db(), std::move(day));
+    if (!read)
+        return fail(read.error());
+    keepList(std::move(*read));
+    return {};
+}
 
-    m_listTexts.clear();
-    m_listRows.clear();
-    m_listGridRows.clear();
-    m_listTexts.reserve(m_listItems.size());
-    m_listRows.reserve(static_cast<qsizetype>(m_listItems.size()));
-    m_listGridRows.reserve(static_cast<qsizetype>(m_listItems.size()));
-    for (const WorkItemRecord& item : m_listItems) {
-        m_listTexts.push_back(work_search_texts(item));
-        WorkRow row = work_row_from_record(item);
-        m_listGridRows.append(GridRow{row.id, {row.title, row.kind, row.owner, row.status, row.priority, row.dueAt}});
-        m_listRows.append(std::move(row));
-    }
+void WorkController::keepList(WorkListRead read)
+{
+    m_listItems = std::move(read.items);
+    m_listStamp = std::move(read.stamp);
+    m_listDay = std::move(read.day);
+    m_listTexts = std::move(read.texts);
+    m_listRows = std::move(read.rows);
+    m_listGridRows = std::move(read.grid_rows);
     m_listOrderMode.reset();
     m_gridOrderFor.reset();
     m_listShown.reset();
     m_gridShown.reset();
+}
+
+Result<bool> WorkController::pageCurrent() const
+{
+    if (!attached())
+        return true;
+    if (!m_editorRead || !m_listStamp || m_listDay != m_listClock.local_today())
+        return false;
+    auto moved = db::moved_since(db(), *m_listStamp);
+    if (!moved)
+        return fail(moved.error());
+    return !*moved;
+}
+
+std::string WorkController::listDay() const { return m_listClock.local_today(); }
+
+Status WorkController::takePageRead(WorkPageRead read)
+{
+    auto stamp = db::stamp_tables(db(), read.list.stamp.tables());
+    if (!stamp)
+        return fail(stamp.error());
+    read.list.stamp = std::move(*stamp);
+    keepList(std::move(read.list));
+    if (read.scope && !m_editorRead)
+        resetEditor(&*read.scope);
     return {};
 }
 
@@ -299,7 +317,9 @@ Status WorkController::showPage()
     return refreshList();
 }
 
-void WorkController::refreshWork()
+void WorkController::refreshWork() { resetEditor(nullptr); }
+
+void WorkController::resetEditor(const NewWorkScope* read)
 {
     m_editorRead = attached();
     setSelectedWorkId(0);
@@ -316,8 +336,12 @@ void WorkController::refreshWork()
     m_app.checklist()->clear();
     // Nothing of the item shown before carries over: its ticks would be
     // saved with the new item, its impact would offer actions on nothing.
-    if (!attached() || !loadScope(0))
+    if (read) {
+        showScope(read->choices, read->assets, {});
+        clearImpacts();
+    } else if (!attached() || !loadScope(0)) {
         clearScope();
+    }
     set(m_scopeHintText, QString::fromLatin1(kNewItemHint), &WorkController::scopeHintTextChanged);
     set(m_scopeHintVisible, true, &WorkController::scopeHintVisibleChanged);
     set(m_scopeHintLevel, 1, &WorkController::scopeHintLevelChanged);
@@ -342,6 +366,29 @@ void WorkController::showInEditor(const WorkItemRecord& item)
     set(m_workAssetSelectedCount, as_int(item.asset_count), &WorkController::workAssetSelectedCountChanged);
 }
 
+void WorkController::showScope(const WorkScopeChoices& choices, const std::vector<AssetScopeChoice>& assets,
+                               const WorkImpactPreferences& prefs)
+{
+    set(m_impactDepth, prefs.depth, &WorkController::impactDepthChanged);
+    set(m_impactFilter, prefs.filter, &WorkController::impactFilterChanged);
+
+    QList<WorkProjectChoice> projects;
+    for (const auto& c : choices.projects)
+        projects.append({to_qstring(c.label), c.id, c.selected});
+    QList<WorkServerChoice> servers;
+    for (const auto& c : choices.servers)
+        servers.append({to_qstring(c.label), c.id, c.selected});
+    QList<WorkAssetChoice> resources;
+    for (const auto& c : assets)
+        resources.append({to_qstring(c.label), to_qstring(c.origin), c.id, c.selected});
+    set(m_workProjectSelectedCount, ticked_count(projects), &WorkController::workProjectSelectedCountChanged);
+    set(m_workServerSelectedCount, ticked_count(servers), &WorkController::workServerSelectedCountChanged);
+    set(m_workAssetSelectedCount, ticked_count(resources), &WorkController::workAssetSelectedCountChanged);
+    m_workProjectChoices.resetRows(std::move(projects));
+    m_workServerChoices.resetRows(std::move(servers));
+    m_workAssetChoices.resetRows(std::move(resources));
+}
+
 Status WorkController::loadScope(qint64 workId)
 {
     auto choices = list_work_scope_choices(db(), workId);
@@ -357,25 +404,7 @@ Status WorkController::loadScope(qint64 workId)
     auto assets = list_work_asset_choices(db(), workId);
     if (!assets)
         return fail(assets.error());
-    set(m_impactDepth, prefs.depth, &WorkController::impactDepthChanged);
-    set(m_impactFilter, prefs.filter, &WorkController::impactFilterChanged);
-
-    QList<WorkProjectChoice> projects;
-    for (const auto& c : choices->projects)
-        projects.append({to_qstring(c.label), c.id, c.selected});
-    QList<WorkServerChoice> servers;
-    for (const auto& c : choices->servers)
-        servers.append({to_qstring(c.label), c.id, c.selected});
-    QList<WorkAssetChoice> resources;
-    for (const auto& c : *assets)
-        resources.append({to_qstring(c.label), to_qstring(c.origin), c.id, c.selected});
-    set(m_workProjectSelectedCount, ticked_count(projects), &WorkController::workProjectSelectedCountChanged);
-    set(m_workServerSelectedCount, ticked_count(servers), &WorkController::workServerSelectedCountChanged);
-    set(m_workAssetSelectedCount, ticked_count(resources), &WorkController::workAssetSelectedCountChanged);
-    m_workProjectChoices.resetRows(std::move(projects));
-    m_workServerChoices.resetRows(std::move(servers));
-    m_workAssetChoices.resetRows(std::move(resources));
-
+    showScope(*choices, *assets, prefs);
     if (workId <= 0) {
         clearImpacts();
         return {};

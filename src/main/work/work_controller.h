@@ -23,8 +23,10 @@
 #include "main/window/rows.h"
 #include "main/window/workspace_cells.h"
 #include "main/work/work_orders.h"
+#include "main/work/work_page_read.h"
 #include "storage/app_error.h"
 #include "storage/sqlite.h"
+#include "storage/work_impact.h"
 #include "storage/work_items.h"
 #include "workspace/calendar_clock.h"
 
@@ -107,6 +109,15 @@ public:
     // The work page was shown: the editor starts as a new item the first
     // time (its choice lists read then), and the list is read again.
     Status showPage();
+    // Whether showPage would read nothing: the editor was read and the list
+    // is current.
+    [[nodiscard]] Result<bool> pageCurrent() const;
+    // The day the list's due buckets are made for now.
+    [[nodiscard]] std::string listDay() const;
+    [[nodiscard]] bool editorRead() const { return m_editorRead; }
+    // Keeps what `read_work_page` read on another connection, as if read
+    // here: only while nothing moved here since that read began.
+    Status takePageRead(WorkPageRead read);
 
     [[nodiscard]] RowListModel<WorkRow>& workRows() { return m_workRows; }
     [[nodiscard]] RowListModelBase* workRowsModel() { return &m_workRows; }
@@ -237,8 +248,13 @@ private:
     // The editor's choice lists were read (refreshWork), so a page shown
     // again keeps what the user left in it.
     bool m_editorRead = false;
+    // The editor back to a new item, its choice lists from `read` when given.
+    void resetEditor(const NewWorkScope* read);
     // The editor's fields from a stored item.
     void showInEditor(const WorkItemRecord& item);
+    // The choice lists with their counts and the impact settings.
+    void showScope(const WorkScopeChoices& choices, const std::vector<AssetScopeChoice>& assets,
+                   const WorkImpactPreferences& prefs);
     // Choice lists, impact settings and review, and readiness of an item
     // (0: a new item, nothing ticked, no impact).
     Status loadScope(qint64 workId);
@@ -254,6 +270,7 @@ private:
     // another connection committed or the local day (the due buckets) moved:
     // a keystroke in the filter picks from the last read.
     Status readListIfMoved();
+    void keepList(WorkListRead read);
     // The positions of the last read in the list's order and in the
     // table's, made again only after a read or when the order changed.
     void orderList();
