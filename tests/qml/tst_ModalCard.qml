@@ -36,6 +36,18 @@ Item {
                     text: "Page"
                     onClicked: host.pageClicks++
                 }
+                // The page's status line, where the dialog's outcomes show.
+                Item {
+                    y: 60
+                    width: 200; height: 20
+                    PlainText {
+                        width: 200
+                        text: "Step added"
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                        KitAccessible.statusLine: true
+                    }
+                }
                 FocusScope {
                     id: dialog
                     anchors.fill: parent
@@ -166,12 +178,14 @@ Item {
 
         // While a card shows, a screen reader walking down from the window
         // or hit testing reaches the dialog and what it opens (its lists, a
-        // question over it), not the page behind; the page comes back when
+        // question over it) and the status line, where the dialog's outcomes
+        // show, not the rest of the page behind; the page comes back when
         // the card goes, also when it is destroyed.
         function test_a_screen_reader_reaches_only_the_dialog_and_what_it_opens() {
             const page = find("pageButton")
             let tree = windowTree()
             verify(tree.includes("Cancel"), tree)
+            verify(tree.includes("Step added"), tree)
             verify(!tree.includes("Page"), tree)
             verify(AccessibilityProbe.states(page).invisible)
             verify(!AccessibilityProbe.states(find("cancel")).invisible)

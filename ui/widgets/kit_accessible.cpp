@@ -72,27 +72,47 @@ QQuickItem* topModal(const QQuickWindow* window)
     return top;
 }
 
+// The window's status lines (KitAccessible.statusLine), in no order.
+std::vector<QPointer<QQuickItem>>& statusLines()
+{
+    static std::vector<QPointer<QQuickItem>> lines;
+    return lines;
+}
+
+// Whether the item is, holds or lies in one of its window's status lines
+// (with `holding`, only whether it holds one).
+bool onStatusLine(const QQuickItem* item, bool holding = false)
+{
+    for (const QPointer<QQuickItem>& line : statusLines())
+        if (line && line->window() == item->window() &&
+            (item->isAncestorOf(line) || (!holding && (line == item || line->isAncestorOf(item)))))
+            return true;
+    return false;
+}
+
 // Whether the page behind the window's top modal card holds the item: what
 // the card holds, what holds the card and what is drawn over it (the lists,
-// menus, tooltips and dialogs it opens) stay.
+// menus, tooltips and dialogs it opens) stay, and so do the window's status
+// lines, where the dialog's outcomes show.
 bool behindModal(const QObject* object)
 {
     const auto* item = qobject_cast<const QQuickItem*>(object);
     if (!item)
         return false;
     const QQuickItem* card = topModal(item->window());
-    return card && card != item && !card->isAncestorOf(item) && !item->isAncestorOf(card) && !drawnOver(item, card);
+    return card && card != item && !card->isAncestorOf(item) && !item->isAncestorOf(card) &&
+           !drawnOver(item, card) && !onStatusLine(item);
 }
 
-// The top modal card when `object` (a window or an item) holds it: only
-// then can its children include the page behind.
-const QQuickItem* heldModal(const QObject* object)
+// Whether the page behind a modal card can be among the children of
+// `object`: the window, and the items that hold the card or a status line.
+bool holdsModal(const QObject* object)
 {
     if (const auto* window = qobject_cast<const QQuickWindow*>(object))
-        return topModal(window);
+        return topModal(window) != nullptr;
     const auto* item = qobject_cast<const QQuickItem*>(object);
     const QQuickItem* card = item ? topModal(item->window()) : nullptr;
-    return card && item->isAncestorOf(card) ? card : nullptr;
+    return card && (item->isAncestorOf(card) || onStatusLine(item, true));
 }
 
 // Qt Quick's child lists of a window or an item less the page behind a
@@ -105,18 +125,18 @@ public:
 
     int childCount() const override
     {
-        return heldModal(this->object()) ? int(shown().size()) : Base::childCount();
+        return holdsModal(this->object()) ? int(shown().size()) : Base::childCount();
     }
     QAccessibleInterface* child(int index) const override
     {
-        if (!heldModal(this->object()))
+        if (!holdsModal(this->object()))
             return Base::child(index);
         const QList<QAccessibleInterface*> children = shown();
         return index >= 0 && index < children.size() ? children.at(index) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        if (!heldModal(this->object()))
+        if (!holdsModal(this->object()))
             return Base::indexOfChild(child);
         return int(shown().indexOf(const_cast<QAccessibleInterface*>(child)));
     }
@@ -286,16 +306,16 @@ void notify(QObject* object, QAccessibleEvent& event)
         QAccessible::updateAccessibility(&event);
 }
 
-// The child lists of the window and of the items holding the card changed.
-void reorder(QQuickWindow* window, const QQuickItem* card)
+// The child lists of the window and of the items holding `held` changed.
+void reorder(QQuickWindow* window, const QQuickItem* held)
 {
-    if (!window)
+    if (window) {
+        QAccessibleEvent windowEvent(window, QAccessible::ObjectReorder);
+        notify(window, windowEvent);
+    }
+    if (!held)
         return;
-    QAccessibleEvent windowEvent(window, QAccessible::ObjectReorder);
-    notify(window, windowEvent);
-    if (!card)
-        return;
-    for (QQuickItem* holder = card->parentItem(); holder; holder = holder->parentItem()) {
+    for (QQuickItem* holder = held->parentItem(); holder; holder = holder->parentItem()) {
         if (QQuickItemPrivate::get(holder)->isAccessible) {
             QAccessibleEvent event(holder, QAccessible::ObjectReorder);
             notify(holder, event);
@@ -339,6 +359,9 @@ void announceModals()
             reorder(window, before);
             if (card != before)
                 reorder(window, card);
+            for (const QPointer<QQuickItem>& line : statusLines())
+                if (line && line->window() == window)
+                    reorder(nullptr, line);
         }
     });
 }
@@ -404,6 +427,20 @@ void KitAccessible::setModal(bool modal)
         disconnect(card, nullptr, this, nullptr);
     }
     emit modalChanged();
+    announceModals();
+}
+
+void KitAccessible::setStatusLine(bool statusLine)
+{
+    if (statusLine == m_statusLine)
+        return;
+    m_statusLine = statusLine;
+    auto* line = qobject_cast<QQuickItem*>(parent());
+    auto& lines = statusLines();
+    std::erase_if(lines, [line](const QPointer<QQuickItem>& l) { return !l || l == line; });
+    if (line && statusLine)
+        lines.emplace_back(line);
+    emit statusLineChanged();
     announceModals();
 }
 
