@@ -14,6 +14,7 @@
 #include <QtQuick/private/qquickitem_p.h>
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 namespace pelvo::widgets {
@@ -147,13 +148,35 @@ public:
     }
 
 private:
+    // Read from the items in one pass: Qt's child(i) gathers the whole
+    // list again for every index.
     QList<QAccessibleInterface*> shown() const
     {
+        QList<QQuickItem*> items;
+        if constexpr (std::is_same_v<Base, QAccessibleQuickWindow>)
+            accessibleChildren(static_cast<QQuickWindow*>(this->object())->contentItem(), items);
+        else
+            items = this->childItems();
         QList<QAccessibleInterface*> out;
-        for (int i = 0, n = Base::childCount(); i < n; ++i)
-            if (QAccessibleInterface* c = Base::child(i); c && !behindModal(c->object()))
-                out.append(c);
+        for (QQuickItem* item : std::as_const(items))
+            if (!behindModal(item))
+                if (QAccessibleInterface* c = QAccessible::queryAccessibleInterface(item))
+                    out.append(c);
         return out;
+    }
+
+    // The accessible items under `item`, through those that are not, as Qt
+    // Quick lists a window's children.
+    static void accessibleChildren(QQuickItem* item, QList<QQuickItem*>& out)
+    {
+        if (!item)
+            return;
+        for (QQuickItem* child : item->childItems()) {
+            if (QQuickItemPrivate::get(child)->isAccessible)
+                out.append(child);
+            else
+                accessibleChildren(child, out);
+        }
     }
 };
 
