@@ -329,21 +329,19 @@ void notify(QObject* object, QAccessibleEvent& event)
         QAccessible::updateAccessibility(&event);
 }
 
-// The child lists of the window and of the items holding `held` changed.
-void reorder(QQuickWindow* window, const QQuickItem* held)
+// The child list of a window or an item changed.
+void reorder(QObject* node)
 {
-    if (window) {
-        QAccessibleEvent windowEvent(window, QAccessible::ObjectReorder);
-        notify(window, windowEvent);
-    }
-    if (!held)
-        return;
-    for (QQuickItem* holder = held->parentItem(); holder; holder = holder->parentItem()) {
-        if (QQuickItemPrivate::get(holder)->isAccessible) {
-            QAccessibleEvent event(holder, QAccessible::ObjectReorder);
-            notify(holder, event);
-        }
-    }
+    QAccessibleEvent event(node, QAccessible::ObjectReorder);
+    notify(node, event);
+}
+
+// The child lists of the accessible items holding `held` changed.
+void reorderHolders(const QQuickItem* held)
+{
+    for (QQuickItem* holder = held ? held->parentItem() : nullptr; holder; holder = holder->parentItem())
+        if (QQuickItemPrivate::get(holder)->isAccessible)
+            reorder(holder);
 }
 
 // The top modal card each window last announced.
@@ -359,7 +357,7 @@ struct Announced {
 void announceModals()
 {
     static bool pending = false;
-    if (pending)
+    if (pending || !qApp || QCoreApplication::closingDown())
         return;
     pending = true;
     QTimer::singleShot(0, qApp, [] {
@@ -379,12 +377,12 @@ void announceModals()
                 continue;
             const QPointer<QQuickItem> before = it->card;
             *it = Announced{window, card, card != nullptr};
-            reorder(window, before);
-            if (card != before)
-                reorder(window, card);
+            reorder(window);
+            reorderHolders(before);
+            reorderHolders(card);
             for (const QPointer<QQuickItem>& line : statusLines())
                 if (line && line->window() == window)
-                    reorder(nullptr, line);
+                    reorderHolders(line);
         }
     });
 }
