@@ -2,8 +2,9 @@
 """Table import as a new user would try it, at 1240 x 800 and again at
 1000 x 640: server inventories in xlsx, ods, xls, xlsb and csv imported from
 the overview with one mapping and one default changed, a bookmark csv, a
-broken file that is refused on the dialog's error line, and a server cell
-edited in place with the keyboard, a refused value included. After each step
+broken file that is refused on the dialog's error line, no server cell
+reachable behind the open dialog, and a server cell edited in place with
+the keyboard, a refused value included. After each step
 the workspace holds exactly what the file held.
 
 Run as: import_walk.py build/pelvo (ctest does so as e2e_import).
@@ -320,6 +321,36 @@ def walk_cell_edit(s, app, round_name):
         raise Failure(f"cell edit: the workspace holds {rows}")
 
 
+def server_cells(s, app):
+    """The address cells of the servers table a screen reader can reach,
+    shown or scrolled out of view."""
+    cells = []
+    for node in s._walk(app):
+        try:
+            if node.getRoleName() == "push button" and (node.name or "").startswith("IP address: "):
+                cells.append(node.name)
+        except Exception:
+            continue
+    return cells
+
+
+def walk_dialog_hides_page(s, app):
+    """While the import dialog is open, the page behind it is not on the
+    accessibility bus: no server cell is reachable; the cells come back when
+    the dialog closes."""
+    s.asset_page(app, "Servers")
+    wait_for(lambda: server_cells(s, app), 10, "server cells on the servers page")
+    s.click(s.find(app, "push button", "Import servers"))
+    s.find(app, "push button", "Load file")
+    cells = server_cells(s, app)
+    if cells:
+        raise Failure(f"behind the import dialog a screen reader reaches {len(cells)} server cells, "
+                      f"{cells[0]!r} first")
+    s.click(s.find(app, "push button", "Cancel"))
+    s.gone(app, "push button", "Load file")
+    wait_for(lambda: server_cells(s, app), 10, "the server cells once the import dialog closed")
+
+
 def resize(s, width, height):
     pid = str(s.app_pid)
     windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", pid], capture_output=True, text=True,
@@ -334,6 +365,7 @@ def walk(s):
     s.close_guide(app)
     work = tempfile.mkdtemp(prefix="pelvo-import-walk-")
     walk_imports(s, app, work, "wide")
+    walk_dialog_hides_page(s, app)
     walk_cell_edit(s, app, "wide")
     resize(s, 1000, 640)
     walk_imports(s, app, work, "small")

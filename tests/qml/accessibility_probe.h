@@ -95,6 +95,17 @@ public:
                 {"focused", bool(s.focused)},       {"invisible", bool(s.invisible)}};
     }
 
+    // Whether a hit test of a window or an item at the window point (x, y)
+    // finds nothing, as a screen reader's "what is under the pointer" asks.
+    Q_INVOKABLE bool nothingAt(QObject* object, int x, int y) const
+    {
+        QAccessibleInterface* a = iface(object);
+        if (!a)
+            return true;
+        const QRect r = a->rect();
+        return a->childAt(r.x() + x, r.y() + y) == nullptr;
+    }
+
     // What a screen reader finds under an item: "role name" of each child,
     // with the children's own children in brackets.
     Q_INVOKABLE QStringList tree(QObject* item) const

@@ -173,6 +173,18 @@ Item {
             compare(im.importDefaultTags, "w")
         }
 
+        // The page behind the open dialog is not on the accessibility bus
+        // until the dialog closes.
+        function test_a_screen_reader_reaches_only_the_dialog() {
+            const tree = () => AccessibilityProbe.tree(root.Window.window).join(" | ")
+            open(false)
+            verify(tree().includes("Load file"), tree())
+            verify(!tree().includes("Page"), tree())
+            im.importDialogOpen = false
+            tryVerify(() => tree().includes("Page"))
+            verify(!tree().includes("Load file"))
+        }
+
         function test_help_texts_stay_above_the_rows_below_data() {
             return [
                 { tag: "servers, default text", sites: false, step: 2 },

@@ -1,6 +1,8 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Pelvo
+import PelvoTest
 
 // The kit's modal card inside a dialog, over a page that counts what reaches
 // it: the keys the dialog lets through and the presses beside the card.
@@ -34,6 +36,18 @@ Item {
                     text: "Page"
                     onClicked: host.pageClicks++
                 }
+                // The page's status line, where the dialog's outcomes show.
+                Item {
+                    y: 60
+                    width: 200; height: 20
+                    PlainText {
+                        width: 200
+                        text: "Step added"
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                        KitAccessible.statusLine: true
+                    }
+                }
                 FocusScope {
                     id: dialog
                     anchors.fill: parent
@@ -55,6 +69,73 @@ Item {
                             objectName: "cancel"
                             x: 20; y: 140; width: 100; height: 36
                             text: "Cancel"
+                        }
+                        // A list the dialog opens, in the window's popup layer.
+                        Popup {
+                            objectName: "list"
+                            y: 80
+                            ThemedButton {
+                                width: 140; height: 36
+                                text: "Second choice"
+                            }
+                        }
+                    }
+                }
+                // A question the dialog asks on top of itself, as the
+                // replace-file question over a dialog's file chooser.
+                FocusScope {
+                    objectName: "question"
+                    anchors.fill: parent
+                    visible: false
+                    ModalCard {
+                        width: 200
+                        height: 100
+                        ThemedButton {
+                            x: 20; y: 40; width: 100; height: 36
+                            text: "Replace"
+                        }
+                    }
+                }
+            }
+        }
+
+        // A dialog in a popup above the whole window (the window's popup
+        // dialogs), over a page button.
+        Component {
+            id: popupHostComponent
+            Item {
+                anchors.fill: parent
+                property alias popup: popup
+                ThemedButton {
+                    x: 10; y: 10; width: 100; height: 36
+                    text: "Page"
+                }
+                Popup {
+                    id: popup
+                    parent: Overlay.overlay
+                    width: parent ? parent.width : 0
+                    height: parent ? parent.height : 0
+                    padding: 0
+                    modal: true
+                    dim: false
+                    closePolicy: Popup.NoAutoClose
+                    background: null
+                    contentItem: FocusScope {
+                        ModalCard {
+                            width: 300
+                            height: 200
+                            ThemedButton {
+                                x: 20; y: 140; width: 100; height: 36
+                                text: "Cancel"
+                            }
+                            Popup {
+                                objectName: "popupList"
+                                y: 80
+                                ThemedButton {
+                                    width: 140; height: 36
+                                    text: "Second choice"
+                                }
+                            }
                         }
                     }
                 }
@@ -88,6 +169,74 @@ Item {
             mouseWheel(root, 50, 20, 0, -120)
             mouseClick(host.card, 5, 5)
             compare(host.pageClicks, 0)
+        }
+
+        // What a screen reader finds in the whole window, as one text.
+        function windowTree() {
+            return AccessibilityProbe.tree(root.Window.window).join(" | ")
+        }
+
+        // While a card shows, a screen reader walking down from the window
+        // or hit testing reaches the dialog and what it opens (its lists, a
+        // question over it) and the status line, where the dialog's outcomes
+        // show, not the rest of the page behind; the page comes back when
+        // the card goes, also when it is destroyed.
+        function test_a_screen_reader_reaches_only_the_dialog_and_what_it_opens() {
+            const page = find("pageButton")
+            let tree = windowTree()
+            verify(tree.includes("Cancel"), tree)
+            verify(tree.includes("Step added"), tree)
+            verify(!tree.includes("Page"), tree)
+            verify(AccessibilityProbe.states(page).invisible)
+            verify(!AccessibilityProbe.states(find("cancel")).invisible)
+            const centre = page.mapToItem(null, page.width / 2, page.height / 2)
+            verify(AccessibilityProbe.nothingAt(root.Window.window, centre.x, centre.y))
+
+            const list = find("list")
+            verify(!tree.includes("Second choice"), tree)
+            list.open()
+            tryVerify(() => list.opened)
+            verify(windowTree().includes("Second choice"), windowTree())
+            list.close()
+            tryVerify(() => !list.visible)
+
+            find("question").visible = true
+            tree = windowTree()
+            verify(tree.includes("Replace"), tree)
+            verify(!tree.includes("Cancel"), tree)
+            verify(!tree.includes("Page"), tree)
+            find("question").visible = false
+
+            host.dialog.visible = false
+            tree = windowTree()
+            verify(tree.includes("Page"), tree)
+            verify(!AccessibilityProbe.states(page).invisible)
+            verify(!AccessibilityProbe.nothingAt(root.Window.window, centre.x, centre.y))
+            host.dialog.visible = true
+            verify(!windowTree().includes("Page"))
+            host.card.destroy()
+            tryVerify(() => windowTree().includes("Page"))
+        }
+
+        // A card in a popup above the window hides the page under the
+        // window's popup layer, and keeps the list it opens over itself.
+        function test_a_card_in_a_popup_hides_the_page_and_keeps_its_lists() {
+            host.dialog.visible = false
+            const popupHost = createTemporaryObject(popupHostComponent, root)
+            verify(windowTree().includes("Page"))
+            popupHost.popup.open()
+            tryVerify(() => popupHost.popup.opened)
+            verify(windowTree().includes("Cancel"), windowTree())
+            verify(!windowTree().includes("Page"), windowTree())
+            const list = findChild(popupHost.popup.contentItem, "popupList")
+            list.open()
+            tryVerify(() => list.opened)
+            verify(windowTree().includes("Second choice"), windowTree())
+            verify(!windowTree().includes("Page"), windowTree())
+            list.close()
+            popupHost.popup.close()
+            tryVerify(() => !popupHost.popup.visible)
+            verify(windowTree().includes("Page"), windowTree())
         }
 
         function test_the_keyboard_goes_to_the_initial_focus_unless_inside_already() {

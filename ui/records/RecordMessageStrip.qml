@@ -12,4 +12,6 @@ PlainText {
     color: app.status.statusIsError ? (dark ? "#ffb4ac" : "#a33a32") : (dark ? "#8bdcc7" : "#16715e")
     Accessible.role: Accessible.StaticText
     Accessible.name: text
+    // Reachable over a dialog, whose outcomes it reports.
+    KitAccessible.statusLine: true
 }

@@ -24,6 +24,8 @@ SettingsCard {
             : bar.app.preferences.preferencesDirty ? "Preview only \u00b7 save settings to keep your choices."
             : bar.statusMessage !== "" ? bar.statusMessage
             : "Appearance, import and backup preferences are saved together."
+        // Reachable over a dialog, whose outcomes it reports.
+        KitAccessible.statusLine: true
     }
 
     ThemedButton {

@@ -26,5 +26,7 @@ Rectangle {
         font.weight: 650
         color: line.app.status.statusIsError ? Theme.errorColour : Theme.successColour
         text: line.app.status.statusMessage
+        // Reachable over a dialog, whose outcomes it reports.
+        KitAccessible.statusLine: true
     }
 }

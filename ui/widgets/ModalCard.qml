@@ -4,7 +4,9 @@ import Pelvo
 // The card of a modal dialog. Its parent is the dialog, which covers the
 // window (or its popup); the card sits centred in it unless placed, dims the
 // rest of it and takes every press, hover and wheel there, so nothing behind
-// reacts. The dialog's controls are the card's children.
+// reacts. The dialog's controls are the card's children. While it shows,
+// assistive technology does not reach the page behind it either
+// (KitAccessible.modal).
 //
 // Keyboard: when the card gets the focus and no element inside holds it,
 // `initialFocus` takes it. The keys the card's elements leave end here, but
@@ -30,6 +32,7 @@ FocusScope {
     signal closeRequested()
 
     objectName: "card"
+    KitAccessible.modal: true
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? (parent.height - height) / 2 : 0
     focus: true

@@ -2,26 +2,203 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QVarLengthArray>
 #include <QtQml/qqml.h>
 #include <QtQuick/private/qaccessiblequickitem_p.h>
+#include <QtQuick/private/qaccessiblequickview_p.h>
 #include <QtQuick/private/qquickitem_p.h>
+
+#include <algorithm>
+#include <type_traits>
+#include <vector>
 
 namespace pelvo::widgets {
 
 namespace {
 
-// Qt Quick's own accessible item with the kit's answers on top.
-class KitAccessibleItem final : public QAccessibleQuickItem, public QAccessibleEditableTextInterface
+// The modal cards QML has made (KitAccessible.modal), in no order.
+std::vector<QPointer<QQuickItem>>& modalCards()
+{
+    static std::vector<QPointer<QQuickItem>> cards;
+    return cards;
+}
+
+using Chain = QVarLengthArray<const QQuickItem*, 32>;
+
+// The item and the items that hold it, the window's content item last.
+Chain holders(const QQuickItem* item)
+{
+    Chain chain;
+    for (; item; item = item->parentItem())
+        chain.append(item);
+    return chain;
+}
+
+// Whether `a` is drawn over `b`: where their holders part, a's branch comes
+// later in the paint order (a higher z, or the same z and a later child).
+// An item that holds the other, or shares no holder with it, is not.
+bool drawnOver(const QQuickItem* a, const QQuickItem* b)
+{
+    const Chain ca = holders(a);
+    const Chain cb = holders(b);
+    qsizetype i = ca.size() - 1;
+    qsizetype j = cb.size() - 1;
+    if (i < 0 || j < 0 || ca[i] != cb[j])
+        return false;
+    while (i > 0 && j > 0 && ca[i - 1] == cb[j - 1]) {
+        --i;
+        --j;
+    }
+    if (i == 0 || j == 0)
+        return false;
+    const QList<QQuickItem*> order = QQuickItemPrivate::get(const_cast<QQuickItem*>(ca[i]))->paintOrderChildItems();
+    return order.indexOf(const_cast<QQuickItem*>(ca[i - 1])) > order.indexOf(const_cast<QQuickItem*>(cb[j - 1]));
+}
+
+// The modal card shown on top in the window, if any: the one a user sees
+// and works in.
+QQuickItem* topModal(const QQuickWindow* window)
+{
+    if (!window)
+        return nullptr;
+    QQuickItem* top = nullptr;
+    for (const QPointer<QQuickItem>& card : modalCards())
+        if (card && card->window() == window && card->isVisible() && (!top || drawnOver(card, top)))
+            top = card;
+    return top;
+}
+
+// The window's status lines (KitAccessible.statusLine), in no order.
+std::vector<QPointer<QQuickItem>>& statusLines()
+{
+    static std::vector<QPointer<QQuickItem>> lines;
+    return lines;
+}
+
+// Whether the item is, holds or lies in one of its window's status lines
+// (with `holding`, only whether it holds one).
+bool onStatusLine(const QQuickItem* item, bool holding = false)
+{
+    for (const QPointer<QQuickItem>& line : statusLines())
+        if (line && line->window() == item->window() &&
+            (item->isAncestorOf(line) || (!holding && (line == item || line->isAncestorOf(item)))))
+            return true;
+    return false;
+}
+
+// Whether the page behind the window's top modal card holds the item: what
+// the card holds, what holds the card and what is drawn over it (the lists,
+// menus, tooltips and dialogs it opens) stay, and so do the window's status
+// lines, where the dialog's outcomes show.
+bool behindModal(const QObject* object)
+{
+    const auto* item = qobject_cast<const QQuickItem*>(object);
+    if (!item)
+        return false;
+    const QQuickItem* card = topModal(item->window());
+    return card && card != item && !card->isAncestorOf(item) && !item->isAncestorOf(card) &&
+           !drawnOver(item, card) && !onStatusLine(item);
+}
+
+// Whether the page behind a modal card can be among the children of
+// `object`: the window, and the items that hold the card or a status line.
+bool holdsModal(const QObject* object)
+{
+    if (const auto* window = qobject_cast<const QQuickWindow*>(object))
+        return topModal(window) != nullptr;
+    const auto* item = qobject_cast<const QQuickItem*>(object);
+    const QQuickItem* card = item ? topModal(item->window()) : nullptr;
+    return card && (item->isAncestorOf(card) || onStatusLine(item, true));
+}
+
+// Qt Quick's child lists of a window or an item less the page behind a
+// modal card, for walking down and for hit testing.
+template <typename Base>
+class ModalAware : public Base
 {
 public:
-    explicit KitAccessibleItem(QQuickItem* item) : QAccessibleQuickItem(item) {}
+    using Base::Base;
+
+    int childCount() const override
+    {
+        return holdsModal(this->object()) ? int(shown().size()) : Base::childCount();
+    }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (!holdsModal(this->object()))
+            return Base::child(index);
+        const QList<QAccessibleInterface*> children = shown();
+        return index >= 0 && index < children.size() ? children.at(index) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (!holdsModal(this->object()))
+            return Base::indexOfChild(child);
+        return int(shown().indexOf(const_cast<QAccessibleInterface*>(child)));
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        QAccessibleInterface* found = Base::childAt(x, y);
+        return found && behindModal(found->object()) ? nullptr : found;
+    }
+
+private:
+    // Read from the items in one pass: Qt's child(i) gathers the whole
+    // list again for every index.
+    QList<QAccessibleInterface*> shown() const
+    {
+        QList<QQuickItem*> items;
+        if constexpr (std::is_same_v<Base, QAccessibleQuickWindow>)
+            accessibleChildren(static_cast<QQuickWindow*>(this->object())->contentItem(), items);
+        else
+            items = this->childItems();
+        QList<QAccessibleInterface*> out;
+        for (QQuickItem* item : std::as_const(items))
+            if (!behindModal(item))
+                if (QAccessibleInterface* c = QAccessible::queryAccessibleInterface(item))
+                    out.append(c);
+        return out;
+    }
+
+    // The accessible items under `item`, through those that are not, as Qt
+    // Quick lists a window's children.
+    static void accessibleChildren(QQuickItem* item, QList<QQuickItem*>& out)
+    {
+        if (!item)
+            return;
+        for (QQuickItem* child : item->childItems()) {
+            if (QQuickItemPrivate::get(child)->isAccessible)
+                out.append(child);
+            else
+                accessibleChildren(child, out);
+        }
+    }
+};
+
+class KitAccessibleWindow final : public ModalAware<QAccessibleQuickWindow>
+{
+public:
+    explicit KitAccessibleWindow(QQuickWindow* window) : ModalAware<QAccessibleQuickWindow>(window) {}
+};
+
+// Qt Quick's own accessible item with the kit's answers on top.
+class KitAccessibleItem final : public ModalAware<QAccessibleQuickItem>, public QAccessibleEditableTextInterface
+{
+public:
+    explicit KitAccessibleItem(QQuickItem* item) : ModalAware<QAccessibleQuickItem>(item) {}
 
     [[nodiscard]] KitAccessible* kit() const { return KitAccessible::of(object()); }
 
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleQuickItem::state();
+        if (behindModal(object()))
+            s.invisible = true;
         if (!item()->isEnabled()) {
             s.disabled = true;
             s.focusable = false;
@@ -126,6 +303,8 @@ private:
 
 QAccessibleInterface* kitAccessibleFactory(const QString&, QObject* object)
 {
+    if (auto* window = qobject_cast<QQuickWindow*>(object))
+        return new KitAccessibleWindow(window);
     // Pages keep the answer of Qt Quick Controls' own factory.
     if (!object || !object->isQuickItemType() || object->inherits("QQuickPage"))
         return nullptr;
@@ -150,9 +329,74 @@ void notify(QObject* object, QAccessibleEvent& event)
         QAccessible::updateAccessibility(&event);
 }
 
+// The child list of a window or an item changed.
+void reorder(QObject* node)
+{
+    QAccessibleEvent event(node, QAccessible::ObjectReorder);
+    notify(node, event);
+}
+
+// The child lists of the accessible items holding `held` changed.
+void reorderHolders(const QQuickItem* held)
+{
+    for (QQuickItem* holder = held ? held->parentItem() : nullptr; holder; holder = holder->parentItem())
+        if (QQuickItemPrivate::get(holder)->isAccessible)
+            reorder(holder);
+}
+
+// The top modal card each window last announced.
+struct Announced {
+    QPointer<QQuickWindow> window;
+    QPointer<QQuickItem> card;
+    bool hadCard = false;
+};
+
+// Tells assistive technology, once the cards have settled, of each window
+// whose top modal card changed: a client reads its child lists again, so the
+// page behind goes when a card shows and comes back when it goes.
+void announceModals()
+{
+    static bool pending = false;
+    if (pending || !qApp || QCoreApplication::closingDown())
+        return;
+    pending = true;
+    QTimer::singleShot(0, qApp, [] {
+        pending = false;
+        static std::vector<Announced> announced;
+        std::erase_if(announced, [](const Announced& a) { return !a.window; });
+        for (QWindow* w : QGuiApplication::topLevelWindows()) {
+            auto* window = qobject_cast<QQuickWindow*>(w);
+            if (!window)
+                continue;
+            QQuickItem* card = topModal(window);
+            auto it = std::find_if(announced.begin(), announced.end(),
+                                   [window](const Announced& a) { return a.window == window; });
+            if (it == announced.end())
+                it = announced.insert(announced.end(), Announced{window, nullptr, false});
+            if (it->card == card && it->hadCard == (card != nullptr))
+                continue;
+            const QPointer<QQuickItem> before = it->card;
+            *it = Announced{window, card, card != nullptr};
+            reorder(window);
+            reorderHolders(before);
+            reorderHolders(card);
+            for (const QPointer<QQuickItem>& line : statusLines())
+                if (line && line->window() == window)
+                    reorderHolders(line);
+        }
+    });
+}
+
 }  // namespace
 
 KitAccessible::KitAccessible(QObject* item) : QObject(item) {}
+
+// A modal card goes with its attached object.
+KitAccessible::~KitAccessible()
+{
+    if (m_modal)
+        announceModals();
+}
 
 KitAccessible* KitAccessible::qmlAttachedProperties(QObject* item)
 {
@@ -186,6 +430,39 @@ void KitAccessible::setExpanded(bool expanded)
     changed.collapsed = true;
     QAccessibleStateChangeEvent event(parent(), changed);
     notify(parent(), event);
+}
+
+void KitAccessible::setModal(bool modal)
+{
+    if (modal == m_modal)
+        return;
+    m_modal = modal;
+    auto* card = qobject_cast<QQuickItem*>(parent());
+    auto& cards = modalCards();
+    std::erase_if(cards, [card](const QPointer<QQuickItem>& c) { return !c || c == card; });
+    if (card && modal) {
+        cards.emplace_back(card);
+        connect(card, &QQuickItem::visibleChanged, this, &announceModals);
+        connect(card, &QQuickItem::windowChanged, this, &announceModals);
+    } else if (card) {
+        disconnect(card, nullptr, this, nullptr);
+    }
+    emit modalChanged();
+    announceModals();
+}
+
+void KitAccessible::setStatusLine(bool statusLine)
+{
+    if (statusLine == m_statusLine)
+        return;
+    m_statusLine = statusLine;
+    auto* line = qobject_cast<QQuickItem*>(parent());
+    auto& lines = statusLines();
+    std::erase_if(lines, [line](const QPointer<QQuickItem>& l) { return !l || l == line; });
+    if (line && statusLine)
+        lines.emplace_back(line);
+    emit statusLineChanged();
+    announceModals();
 }
 
 void KitAccessible::setFocused(bool focused)

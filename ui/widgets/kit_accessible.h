@@ -14,6 +14,15 @@
 //     KitAccessible.editable: true                // text can be set from outside
 //     KitAccessible.onReplaceTextAction: (start, end, text) => root.replaceText(start, end, text)
 //     KitAccessible.focused: field.activeFocus       // the keyboard is in an inner item hidden from it
+//     KitAccessible.modal: true                   // a modal dialog's card (ModalCard)
+//     KitAccessible.statusLine: true              // shows the window's status message
+//
+// While a modal card shows, the page behind it is hidden from assistive
+// technology: the window and the items that hold the card list as children
+// only the card, what holds it and what is drawn over it, so the dialog and
+// the lists, menus, tooltips and dialogs it opens stay; the page comes back
+// when the card goes. Of several cards shown, the one drawn on top rules.
+// The status lines stay too: a dialog's outcomes show there.
 //
 // Every Qt Quick item also answers with the click (Press) as its first, default
 // action, once: Qt 6.4 lists SetFocus before an item's own press handler and
@@ -32,9 +41,12 @@ class KitAccessible final : public QObject
     Q_PROPERTY(bool expanded READ expanded WRITE setExpanded NOTIFY expandedChanged)
     Q_PROPERTY(bool editable MEMBER m_editable NOTIFY editableChanged)
     Q_PROPERTY(bool focused READ focused WRITE setFocused NOTIFY focusedChanged)
+    Q_PROPERTY(bool modal READ modal WRITE setModal NOTIFY modalChanged)
+    Q_PROPERTY(bool statusLine READ statusLine WRITE setStatusLine NOTIFY statusLineChanged)
 
 public:
     explicit KitAccessible(QObject* item);
+    ~KitAccessible() override;
 
     static KitAccessible* qmlAttachedProperties(QObject* item);
     // The attached object of `item`, if QML created one.
@@ -49,6 +61,10 @@ public:
     [[nodiscard]] bool editable() const { return m_editable; }
     [[nodiscard]] bool focused() const { return m_focused; }
     void setFocused(bool focused);
+    [[nodiscard]] bool modal() const { return m_modal; }
+    void setModal(bool modal);
+    [[nodiscard]] bool statusLine() const { return m_statusLine; }
+    void setStatusLine(bool statusLine);
 
 signals:
     void valueChanged();
@@ -56,6 +72,8 @@ signals:
     void expandedChanged();
     void editableChanged();
     void focusedChanged();
+    void modalChanged();
+    void statusLineChanged();
     // Open the list (the expand action).
     void expandAction();
     // Replace the characters [start, end) with `text`; an end of -1 means the end of the text.
@@ -68,6 +86,8 @@ private:
     bool m_expanded = false;
     bool m_editable = false;
     bool m_focused = false;
+    bool m_modal = false;
+    bool m_statusLine = false;
 };
 
 }  // namespace pelvo::widgets

@@ -65,6 +65,8 @@ Item {
         text: page.app.status.statusMessage
         Accessible.role: Accessible.StaticText
         Accessible.name: text
+        // Reachable over a dialog, whose outcomes it reports.
+        KitAccessible.statusLine: true
     }
 
     ThemedButton {

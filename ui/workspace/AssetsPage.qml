@@ -86,6 +86,8 @@ Item {
             text: page.app.status.statusMessage
             wrapMode: Text.WordWrap
             color: page.app.status.statusIsError ? Theme.errorColour : Theme.mainText
+            // Reachable over a dialog, whose outcomes it reports.
+            KitAccessible.statusLine: true
         }
 
         // The directory's own controls, made while it shows: the overview and
