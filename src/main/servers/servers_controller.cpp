@@ -1,5 +1,6 @@
 #include "main/servers/servers_controller.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "main/responsibility/responsibility_info.h"
@@ -309,14 +310,9 @@ void ServersController::newServer()
 
 void ServersController::editServer(int serverId)
 {
-    const ServerRow* found = nullptr;
-    for (const ServerRow& row : m_serverRows.rows()) {
-        if (row.id == serverId) {
-            found = &row;
-            break;
-        }
-    }
-    if (!found)
+    const auto& rows = m_serverRows.rows();
+    const auto found = std::ranges::find(rows, serverId, &ServerRow::id);
+    if (found == rows.end())
         return;
     // Loading the context may rebuild the list; the row keeps the record it showed.
     const ServerRow row = *found;

@@ -1,5 +1,6 @@
 #include "main/sites/sites_controller.h"
 
+#include <algorithm>
 #include <map>
 
 #include "main/servers/server_list_rules.h"
@@ -190,14 +191,9 @@ void SitesController::newSite()
 
 void SitesController::editSite(int siteId)
 {
-    const SiteRow* found = nullptr;
-    for (const SiteRow& row : m_siteRows.rows()) {
-        if (row.id == siteId) {
-            found = &row;
-            break;
-        }
-    }
-    if (!found)
+    const auto& rows = m_siteRows.rows();
+    const auto found = std::ranges::find(rows, siteId, &SiteRow::id);
+    if (found == rows.end())
         return;
     const SiteRow row = *found;
     setSiteEditorOpen(true);
