@@ -35,7 +35,8 @@ using Sink = std::function<void(const QString&)>;
 }  // namespace call_log
 
 // The servers area with every call logged instead of carried out; a hide
-// succeeds (clears hideServerId) unless told otherwise.
+// succeeds (clears hideServerId) unless told otherwise, and a fit scrolls the
+// table back to its left edge as the real one does.
 class RecordingServers final : public pelvo::ServersController {
 public:
     RecordingServers(pelvo::AppWindowInterface& app, call_log::Sink sink) : ServersController(app), m_sink(std::move(sink))
@@ -67,7 +68,11 @@ public:
     void setShowHiddenServers(bool show) override { log("set-show-hidden-servers", show); }
     void loadServerContext(int id) override { log("load-server-context", id); }
     void editServerCell(int id, int column, const QString& value) override { log("edit-server-cell", id, column, value); }
-    void fitServerColumns() override { log("fit-server-columns"); }
+    void fitServerColumns() override
+    {
+        log("fit-server-columns");
+        setServerTableScroll(0);
+    }
     void resizeServerColumn(int column, double width) override { log("resize-server-column", column, width); }
 
 private:
@@ -82,7 +87,7 @@ private:
 
 // The sites area with every call logged instead of carried out, except that
 // "New site" and "Edit" still fill the editor; a hide succeeds (clears
-// hideSiteId) unless told otherwise.
+// hideSiteId) unless told otherwise, and a fit scrolls back as the real one does.
 class RecordingSites final : public pelvo::SitesController {
 public:
     RecordingSites(pelvo::AppWindowInterface& app, call_log::Sink sink) : SitesController(app), m_sink(std::move(sink)) {}
@@ -119,7 +124,11 @@ public:
     void sortSites(int sort) override { log("sort-sites", sort); }
     void setShowHiddenSites(bool show) override { log("set-show-hidden-sites", show); }
     void editSiteCell(int id, int column, const QString& value) override { log("edit-site-cell", id, column, value); }
-    void fitSiteColumns() override { log("fit-site-columns"); }
+    void fitSiteColumns() override
+    {
+        log("fit-site-columns");
+        setSiteTableScroll(0);
+    }
     void resizeSiteColumn(int column, double width) override { log("resize-site-column", column, width); }
 
 private:

@@ -41,11 +41,6 @@ Item {
             shown.close()
     }
 
-    ServerListLogic {
-        id: logic
-        app: root.app
-    }
-
     Item {
         id: page
         objectName: "page"
@@ -56,7 +51,7 @@ Item {
             objectName: "title"
             x: 0
             y: 0
-            text: logic.title
+            text: root.servers.serverPageTitle
             font.pixelSize: Theme.pageTitleFontSize(root.app.preferences.fontSizeStep)
             font.weight: 750
             color: Theme.mainText
@@ -71,7 +66,7 @@ Item {
             text: "New server"
             primary: true
             fitToText: true
-            onClicked: logic.newServer()
+            onClicked: root.servers.newServer()
         }
 
         ThemedButton {
@@ -80,7 +75,7 @@ Item {
             y: 40
             width: 160
             height: 32
-            text: logic.tagFilterCaption
+            text: root.servers.serverTagFilterCaption
             flat: true
             fitToText: true
             onClicked: root.openTagFilter()
@@ -92,7 +87,7 @@ Item {
             y: -4
             width: 132
             height: 32
-            text: logic.hiddenToggleCaption
+            text: root.servers.serverHiddenToggleCaption
             onClicked: root.servers.setShowHiddenServers(!root.servers.showHiddenServers)
         }
 
@@ -119,7 +114,7 @@ Item {
                 flat: true
                 fitToText: true
                 Layout.preferredHeight: 36
-                onClicked: logic.fitColumns()
+                onClicked: root.servers.fitServerColumns()
             }
             // The check box's place in the row, empty while it is below.
             Item {
@@ -141,10 +136,7 @@ Item {
             width: Math.min(implicitWidth, page.width)
             height: Math.max(36, implicitHeight)
             text: "Auto-fit on open"
-            onToggled: {
-                root.app.preferences.fitColumnsOnOpen = checked
-                logic.autoFitToggled()
-            }
+            onToggled: root.servers.autoFitServerColumns(checked)
         }
         // The check box follows the preference; ticking it writes the preference.
         Binding {
@@ -190,7 +182,7 @@ Item {
                     viewLeft: -x
                     viewWidth: parent.width
                     columnWidths: root.servers.serverColumnWidths
-                    customColumns: logic.customColumnCaptions
+                    customColumns: root.servers.serverCustomColumnCaptions
                     columnsWidth: root.servers.serverColumnsWidth
                     tableWidth: root.servers.serverTableWidth
                     currentSort: root.servers.serverSort
@@ -210,10 +202,10 @@ Item {
                 width: page.width - 2
                 height: page.height - 199 - root.toolbarShift
                 app: root.app
-                customColumns: logic.customColumnCaptions
+                customColumns: root.servers.serverCustomColumnCaptions
                 rowHeight: root.rowHeight
                 cellFontSize: root.baseFontSize
-                onEditServer: serverId => logic.editServer(serverId)
+                onEditServer: serverId => root.servers.editServer(serverId)
             }
 
             Loader {
@@ -225,7 +217,7 @@ Item {
                 sourceComponent: PlainText {
                     objectName: "emptyStateText"
                     width: page.width - 80
-                    text: logic.emptyText
+                    text: root.servers.serverEmptyText
                     font.pixelSize: root.baseFontSize
                     color: Theme.secondaryText
                     horizontalAlignment: Text.AlignHCenter

@@ -21,11 +21,6 @@ Item {
     readonly property real baseFontSize: Theme.baseFontSize
     readonly property real rowHeight: Theme.tableRowHeight
 
-    function fitColumns() {
-        sites.fitSiteColumns()
-        sites.siteTableScroll = 0
-    }
-
     Item {
         id: page
         objectName: "page"
@@ -36,7 +31,7 @@ Item {
             objectName: "title"
             x: 0
             y: 0
-            text: root.sites.showHiddenSites ? "Hidden bookmarks" : "Web bookmarks"
+            text: root.sites.sitePageTitle
             fontSize: Theme.pageTitleFontSize(root.preferences.fontSizeStep)
         }
 
@@ -57,7 +52,7 @@ Item {
             y: -4
             width: 132
             height: 32
-            text: root.sites.showHiddenSites ? "Back to active" : "Hidden (" + root.sites.hiddenSiteCount + ")"
+            text: root.sites.siteHiddenToggleCaption
             onClicked: root.sites.setShowHiddenSites(!root.sites.showHiddenSites)
         }
 
@@ -82,7 +77,7 @@ Item {
                 flat: true
                 fitToText: true
                 Layout.preferredHeight: 36
-                onClicked: root.fitColumns()
+                onClicked: root.sites.fitSiteColumns()
             }
             KitCheckBox {
                 id: autoFit
@@ -92,14 +87,7 @@ Item {
                 checked: root.preferences.siteFitColumnsOnOpen
                 Layout.preferredWidth: implicitWidth
                 Layout.preferredHeight: Math.max(36, implicitHeight)
-                // Only the bookmarks' own preference changes; the server
-                // table's goes along as it is.
-                onToggled: {
-                    root.preferences.siteFitColumnsOnOpen = checked
-                    root.preferences.setFitColumnsOnOpen(root.preferences.fitColumnsOnOpen, checked)
-                    if (checked)
-                        root.fitColumns()
-                }
+                onToggled: root.sites.autoFitSiteColumns(checked)
             }
             Item {
                 objectName: "actionRowSpacer"
@@ -178,9 +166,7 @@ Item {
                 sourceComponent: PlainText {
                     objectName: "emptyStateText"
                     width: page.width - 80
-                    text: root.sites.showHiddenSites
-                          ? "No hidden sites."
-                          : "No sites yet. Add one in the panel on the right, or import an Excel/CSV table."
+                    text: root.sites.siteEmptyText
                     font.pixelSize: root.baseFontSize
                     color: Theme.secondaryText
                     horizontalAlignment: Text.AlignHCenter

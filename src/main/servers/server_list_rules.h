@@ -1,8 +1,9 @@
 #pragma once
 
 // The texts and small rules of the servers page and of the sortable tables:
-// plain functions over the window's values, shared by the page logic and the
-// table rules that QML calls.
+// plain functions over the window's values, shared by the list controllers
+// (the bookmarks page has the same hidden toggle) and the table rules that
+// QML calls.
 
 #include <optional>
 #include <string>

@@ -1,10 +1,12 @@
 #include "main/servers/servers_controller.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "main/responsibility/responsibility_info.h"
 #include "main/servers/server_contact_texts.h"
 #include "main/servers/server_list_fetch.h"
+#include "main/servers/server_list_rules.h"
 #include "main/tables/column_widths.h"
 #include "main/tables/grid_rows.h"
 #include "main/window/app_window.h"
@@ -19,7 +21,33 @@
 
 namespace pelvo {
 
-ServersController::ServersController(AppWindowInterface& app) : QObject(&app), m_app(app) {}
+ServersController::ServersController(AppWindowInterface& app) : QObject(&app), m_app(app)
+{
+    // The texts follow their values whoever writes them, QML included.
+    for (auto changed : {&ServersController::showHiddenServersChanged, &ServersController::serverTagFilterChanged,
+                         &ServersController::hiddenServerCountChanged, &ServersController::serverListHasRowsChanged,
+                         &ServersController::serverColumnTitlesChanged,
+                         &ServersController::serverCustomColumnCountChanged})
+        connect(this, changed, this, &ServersController::refreshPageTexts);
+    refreshPageTexts();
+}
+
+void ServersController::refreshPageTexts()
+{
+    const std::string tag = to_utf8(m_serverTagFilter);
+    assign_property(this, m_serverPageTitle, to_qstring(servers::list_title(m_showHiddenServers, tag)),
+                    &ServersController::serverPageTitleChanged);
+    assign_property(this, m_serverTagFilterCaption, to_qstring(servers::tag_filter_caption(tag)),
+                    &ServersController::serverTagFilterCaptionChanged);
+    assign_property(this, m_serverHiddenToggleCaption,
+                    to_qstring(servers::hidden_toggle_caption(m_showHiddenServers, m_hiddenServerCount)),
+                    &ServersController::serverHiddenToggleCaptionChanged);
+    assign_property(this, m_serverEmptyText, to_qstring(servers::empty_list_text(m_showHiddenServers, m_serverListHasRows)),
+                    &ServersController::serverEmptyTextChanged);
+    const auto captions = servers::custom_column_captions(to_utf8_list(m_serverColumnTitles), m_serverCustomColumnCount);
+    assign_property(this, m_serverCustomColumnCaptions, to_qstring_list(captions),
+                    &ServersController::serverCustomColumnCaptionsChanged);
+}
 
 void ServersController::attach(WorkspaceDb db, std::shared_ptr<ServerListState> list)
 {
@@ -347,6 +375,19 @@ void ServersController::newServer()
 {
     resetForm();
     m_app.status()->setStatusMessage({});
+    setServerEditorOpen(true);
+}
+
+void ServersController::editServer(int serverId)
+{
+    const auto& rows = m_serverRows.rows();
+    const auto found = std::ranges::find(rows, serverId, &ServerRow::id);
+    if (found == rows.end())
+        return;
+    // Loading the context may rebuild the list; the row keeps the record it showed.
+    const ServerRow row = *found;
+    openEditorOn(row.record());
+    m_app.status()->setStatusMessage({});
 }
 
 void ServersController::hideServer(int serverId)
@@ -460,6 +501,16 @@ void ServersController::fitServerColumns()
     setServerTableScroll(0);
     // The layout is a convenience: a failed save keeps the window's widths.
     (void)save_column_widths(db(), widths);
+}
+
+void ServersController::autoFitServerColumns(bool on)
+{
+    auto* prefs = m_app.preferences();
+    // Written first, so that a failed save puts the check box back.
+    prefs->writeFitColumnsOnOpen(on);
+    prefs->setFitColumnsOnOpen(on, prefs->siteFitColumnsOnOpen());
+    if (prefs->fitColumnsOnOpen())
+        fitServerColumns();
 }
 
 void ServersController::resizeServerColumn(int column, double width)

@@ -63,6 +63,12 @@ class ServersController : public QObject {
     Q_PROPERTY(QString serverTags MEMBER m_serverTags NOTIFY serverTagsChanged)
     Q_PROPERTY(pelvo::ResponsibilityForm* serverContext READ serverContext CONSTANT)
     Q_PROPERTY(int hideServerId MEMBER m_hideServerId NOTIFY hideServerIdChanged)
+    // The page's texts, made from the view choices, counts and columns above.
+    Q_PROPERTY(QString serverPageTitle READ serverPageTitle NOTIFY serverPageTitleChanged)
+    Q_PROPERTY(QString serverTagFilterCaption READ serverTagFilterCaption NOTIFY serverTagFilterCaptionChanged)
+    Q_PROPERTY(QString serverHiddenToggleCaption READ serverHiddenToggleCaption NOTIFY serverHiddenToggleCaptionChanged)
+    Q_PROPERTY(QString serverEmptyText READ serverEmptyText NOTIFY serverEmptyTextChanged)
+    Q_PROPERTY(QStringList serverCustomColumnCaptions READ serverCustomColumnCaptions NOTIFY serverCustomColumnCaptionsChanged)
 
 public:
     explicit ServersController(AppWindowInterface& app);
@@ -109,9 +115,12 @@ public:
     Q_INVOKABLE virtual void saveServer(int id, const QString& name, const QString& ipAddress, const QString& ports,
                                         const QString& environment, const QString& status, const QString& purpose,
                                         const QString& tags);
-    // The editor back to an empty new server with the first environment and
-    // status choices; the status line is cleared.
+    // "New server": the editor back to an empty new server with the first
+    // environment and status choices, the status line cleared, then opened.
     Q_INVOKABLE virtual void newServer();
+    // "Edit" on a row: the editor opens on that server with the values the
+    // list shows. Nothing when the server is no longer listed.
+    Q_INVOKABLE virtual void editServer(int serverId);
     Q_INVOKABLE virtual void hideServer(int serverId);
     Q_INVOKABLE virtual void restoreServer(int serverId);
     Q_INVOKABLE virtual void searchServers(const QString& text);
@@ -131,6 +140,9 @@ public:
     // Column widths: fit to content and resize one, both stored.
     Q_INVOKABLE virtual void fitServerColumns();
     Q_INVOKABLE virtual void resizeServerColumn(int column, double width);
+    // "Auto-fit on open" ticked or unticked: the preference is saved and,
+    // when it is on, the columns are fitted.
+    Q_INVOKABLE virtual void autoFitServerColumns(bool on);
 
     [[nodiscard]] RowListModel<ServerRow>& serverRows() { return m_serverRows; }
     [[nodiscard]] RowListModelBase* serverRowsModel() { return &m_serverRows; }
@@ -162,6 +174,11 @@ public:
     [[nodiscard]] const QString& serverPurpose() const { return m_serverPurpose; }
     [[nodiscard]] const QString& serverTags() const { return m_serverTags; }
     [[nodiscard]] int hideServerId() const { return m_hideServerId; }
+    [[nodiscard]] const QString& serverPageTitle() const { return m_serverPageTitle; }
+    [[nodiscard]] const QString& serverTagFilterCaption() const { return m_serverTagFilterCaption; }
+    [[nodiscard]] const QString& serverHiddenToggleCaption() const { return m_serverHiddenToggleCaption; }
+    [[nodiscard]] const QString& serverEmptyText() const { return m_serverEmptyText; }
+    [[nodiscard]] const QStringList& serverCustomColumnCaptions() const { return m_serverCustomColumnCaptions; }
 
     void setServerTableScroll(double v) { assign_property(this, m_serverTableScroll, v, &ServersController::serverTableScrollChanged); }
     void setServerEditorOpen(bool v) { assign_property(this, m_serverEditorOpen, v, &ServersController::serverEditorOpenChanged); }
@@ -200,8 +217,15 @@ signals:
     void serverPurposeChanged();
     void serverTagsChanged();
     void hideServerIdChanged();
+    void serverPageTitleChanged();
+    void serverTagFilterCaptionChanged();
+    void serverHiddenToggleCaptionChanged();
+    void serverEmptyTextChanged();
+    void serverCustomColumnCaptionsChanged();
 
 private:
+    // The page's texts from the values they are made of.
+    void refreshPageTexts();
     // Refreshes and reports a failed refresh; true when the list is current.
     bool refreshOrReport(ListChange change);
     // After a change of the view choices: the rows in memory when they are
@@ -271,6 +295,11 @@ private:
     QString m_serverTags;
     ResponsibilityForm m_serverContext{this};
     int m_hideServerId = 0;
+    QString m_serverPageTitle;
+    QString m_serverTagFilterCaption;
+    QString m_serverHiddenToggleCaption;
+    QString m_serverEmptyText;
+    QStringList m_serverCustomColumnCaptions;
     // The read elsewhere that counts: any later read supersedes it.
     std::uint64_t m_readGeneration = 0;
     // Last: the readers are joined before anything they post to goes.

@@ -1,7 +1,9 @@
 #include "main/sites/sites_controller.h"
 
+#include <algorithm>
 #include <map>
 
+#include "main/servers/server_list_rules.h"
 #include "main/tables/column_widths.h"
 #include "main/tables/grid_rows.h"
 #include "main/window/app_window.h"
@@ -13,7 +15,26 @@
 
 namespace pelvo {
 
-SitesController::SitesController(AppWindowInterface& app) : QObject(&app), m_app(app) {}
+SitesController::SitesController(AppWindowInterface& app) : QObject(&app), m_app(app)
+{
+    // The texts follow their values whoever writes them, QML included.
+    for (auto changed : {&SitesController::showHiddenSitesChanged, &SitesController::hiddenSiteCountChanged})
+        connect(this, changed, this, &SitesController::refreshPageTexts);
+    refreshPageTexts();
+}
+
+void SitesController::refreshPageTexts()
+{
+    const bool hidden = m_showHiddenSites;
+    assign_property(this, m_sitePageTitle, hidden ? QStringLiteral("Hidden bookmarks") : QStringLiteral("Web bookmarks"),
+                    &SitesController::sitePageTitleChanged);
+    assign_property(this, m_siteHiddenToggleCaption, to_qstring(servers::hidden_toggle_caption(hidden, m_hiddenSiteCount)),
+                    &SitesController::siteHiddenToggleCaptionChanged);
+    assign_property(this, m_siteEmptyText,
+                    hidden ? QStringLiteral("No hidden sites.")
+                           : QStringLiteral("No sites yet. Add one in the panel on the right, or import an Excel/CSV table."),
+                    &SitesController::siteEmptyTextChanged);
+}
 
 void SitesController::attach(WorkspaceDb db, SiteListStateCell list)
 {
@@ -170,14 +191,9 @@ void SitesController::newSite()
 
 void SitesController::editSite(int siteId)
 {
-    const SiteRow* found = nullptr;
-    for (const SiteRow& row : m_siteRows.rows()) {
-        if (row.id == siteId) {
-            found = &row;
-            break;
-        }
-    }
-    if (!found)
+    const auto& rows = m_siteRows.rows();
+    const auto found = std::ranges::find(rows, siteId, &SiteRow::id);
+    if (found == rows.end())
         return;
     const SiteRow row = *found;
     setSiteEditorOpen(true);
@@ -271,6 +287,16 @@ void SitesController::fitSiteColumns()
                         to_utf8(site_row_text(r, 3)), to_utf8(site_row_text(r, 4)), to_utf8(site_row_text(r, 5))});
     applyColumnWidths(compute_site_fit_widths(rows));
     setSiteTableScroll(0);
+}
+
+void SitesController::autoFitSiteColumns(bool on)
+{
+    auto* prefs = m_app.preferences();
+    // Written first, so that a failed save puts the check box back.
+    prefs->setSiteFitColumnsOnOpen(on);
+    prefs->setFitColumnsOnOpen(prefs->fitColumnsOnOpen(), on);
+    if (on)
+        fitSiteColumns();
 }
 
 void SitesController::resizeSiteColumn(int column, double width)

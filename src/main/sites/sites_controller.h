@@ -49,6 +49,10 @@ class SitesController : public QObject {
     Q_PROPERTY(QString siteUrl MEMBER m_siteUrl NOTIFY siteUrlChanged)
     Q_PROPERTY(QString sitePurpose MEMBER m_sitePurpose NOTIFY sitePurposeChanged)
     Q_PROPERTY(QString siteTags MEMBER m_siteTags NOTIFY siteTagsChanged)
+    // The page's texts, made from the view choice and the hidden count.
+    Q_PROPERTY(QString sitePageTitle READ sitePageTitle NOTIFY sitePageTitleChanged)
+    Q_PROPERTY(QString siteHiddenToggleCaption READ siteHiddenToggleCaption NOTIFY siteHiddenToggleCaptionChanged)
+    Q_PROPERTY(QString siteEmptyText READ siteEmptyText NOTIFY siteEmptyTextChanged)
 
 public:
     enum class ListChange { SameView, NewView };
@@ -94,6 +98,9 @@ public:
     // Column widths, kept in the window only.
     Q_INVOKABLE virtual void fitSiteColumns();
     Q_INVOKABLE virtual void resizeSiteColumn(int column, double width);
+    // "Auto-fit on open" ticked or unticked: the bookmarks' preference is
+    // saved, the servers' goes along as it is, and a tick fits the columns.
+    Q_INVOKABLE virtual void autoFitSiteColumns(bool on);
 
     [[nodiscard]] RowListModel<SiteRow>& siteRows() { return m_siteRows; }
     [[nodiscard]] RowListModelBase* siteRowsModel() { return &m_siteRows; }
@@ -133,6 +140,9 @@ public:
     void setSitePurpose(const QString& v) { assign_property(this, m_sitePurpose, v, &SitesController::sitePurposeChanged); }
     [[nodiscard]] const QString& siteTags() const { return m_siteTags; }
     void setSiteTags(const QString& v) { assign_property(this, m_siteTags, v, &SitesController::siteTagsChanged); }
+    [[nodiscard]] const QString& sitePageTitle() const { return m_sitePageTitle; }
+    [[nodiscard]] const QString& siteHiddenToggleCaption() const { return m_siteHiddenToggleCaption; }
+    [[nodiscard]] const QString& siteEmptyText() const { return m_siteEmptyText; }
 
 signals:
     void siteEnvironmentChanged();
@@ -153,8 +163,13 @@ signals:
     void siteUrlChanged();
     void sitePurposeChanged();
     void siteTagsChanged();
+    void sitePageTitleChanged();
+    void siteHiddenToggleCaptionChanged();
+    void siteEmptyTextChanged();
 
 private:
+    // The page's texts from the values they are made of.
+    void refreshPageTexts();
     bool refreshOrReport(ListChange change);
     // The bookmarks of the last read, made ready for searches and sorts; read
     // again only when what the read read moved.
@@ -188,6 +203,9 @@ private:
     QString m_siteUrl{};
     QString m_sitePurpose{};
     QString m_siteTags{};
+    QString m_sitePageTitle;
+    QString m_siteHiddenToggleCaption;
+    QString m_siteEmptyText;
 };
 
 }  // namespace pelvo

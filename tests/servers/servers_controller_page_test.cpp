@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "main/servers/server_list_logic.h"
-#include "support/server_lists.h"
 #include "main/window/app_window.h"
+#include "support/server_lists.h"
 
 using namespace pelvo;
 
@@ -28,12 +27,11 @@ ServerRow row(int id, const char* name, std::vector<std::string> tags)
             0};
 }
 
-// The servers area with the calls the page makes replaced by hooks.
+// The servers area with the storage calls its page handlers make replaced by hooks.
 struct HookedServers final : ServersController {
     using ServersController::ServersController;
     std::function<void(int)> onLoad;
     std::function<void()> onFit;
-    std::function<void()> onNew;
     void loadServerContext(int id) override
     {
         if (onLoad)
@@ -43,12 +41,6 @@ struct HookedServers final : ServersController {
     {
         if (onFit)
             onFit();
-    }
-    void newServer() override
-    {
-        if (onNew)
-            onNew();
-        ServersController::newServer();
     }
 };
 
@@ -76,10 +68,9 @@ struct HookedWindow : AppWindowInterface {
     HookedPreferences* hookedPreferences() { return static_cast<HookedPreferences*>(preferences()); }
 };
 
-// A window with recording hooks for the calls the page makes.
+// A window with recording hooks for the calls the page's handlers make.
 struct Fixture {
     std::unique_ptr<HookedWindow> window = std::make_unique<HookedWindow>();
-    ServerListLogic logic;
     std::vector<std::string> calls;
 
     Fixture()
@@ -89,22 +80,18 @@ struct Fixture {
             calls.push_back("load-server-context " + std::to_string(id) + " editing " +
                             std::to_string(s->editingServerId()));
         };
-        s->onFit = [this, s] {
-            s->setServerTableScroll(-5);  // the handler's own writes come first
-            calls.push_back("fit-server-columns");
-        };
+        s->onFit = [this] { calls.push_back("fit-server-columns"); };
         window->hookedPreferences()->onSetFit = [this](bool server, bool site) {
             calls.push_back(std::string("set-fit-columns-on-open ") + (server ? "true" : "false") +
                             (site ? " true" : " false"));
         };
         s->serverRows().resetRows({row(4, "web-01", {"web", "edge"}), row(9, "db-01", {})});
-        logic.setApp(window.get());
     }
 };
 
 }  // namespace
 
-TEST(ServerListLogic, NewServerResetsTheEditorBeforeOpeningIt)
+TEST(ServerPageHandlers, NewServerResetsTheEditorBeforeOpeningIt)
 {
     struct Case {
         const char* name;
@@ -128,12 +115,13 @@ TEST(ServerListLogic, NewServerResetsTheEditorBeforeOpeningIt)
         s->setServerPorts("8080");
         s->setServerTags("a");
         f.window->status()->setStatusMessage("Server saved");
-        bool openWhenLoaded = true;
-        f.window->hooked()->onNew = [&] { openWhenLoaded = s->serverEditorOpen(); };
+        // What the editor holds at the moment it opens.
+        QString nameWhenOpened = "?";
+        QObject::connect(s, &ServersController::serverEditorOpenChanged, [&] { nameWhenOpened = s->serverName(); });
 
-        f.logic.newServer();
+        s->newServer();
 
-        EXPECT_FALSE(openWhenLoaded);
+        EXPECT_EQ(nameWhenOpened, "");
         EXPECT_TRUE(s->serverEditorOpen());
         EXPECT_EQ(s->editingServerId(), 0);
         EXPECT_EQ(s->serverName(), "");
@@ -147,14 +135,14 @@ TEST(ServerListLogic, NewServerResetsTheEditorBeforeOpeningIt)
     }
 }
 
-TEST(ServerListLogic, EditCopiesTheListedRowAndLoadsItsContext)
+TEST(ServerPageHandlers, EditCopiesTheListedRowAndLoadsItsContext)
 {
     Fixture f;
     auto* s = f.window->servers();
     f.window->status()->setStatusIsError(true);
     f.window->status()->setStatusMessage("Server saved");
 
-    f.logic.editServer(4);
+    s->editServer(4);
     EXPECT_TRUE(s->serverEditorOpen());
     EXPECT_EQ(s->editingServerId(), 4);
     EXPECT_EQ(s->serverName(), "web-01");
@@ -167,85 +155,76 @@ TEST(ServerListLogic, EditCopiesTheListedRowAndLoadsItsContext)
     EXPECT_TRUE(f.window->status()->statusIsError());  // only the text is cleared
 
     // Another row replaces every field, including the empty tags.
-    f.logic.editServer(9);
+    s->editServer(9);
     EXPECT_EQ(s->editingServerId(), 9);
     EXPECT_EQ(s->serverName(), "db-01");
     EXPECT_EQ(s->serverTags(), "");
     EXPECT_EQ(f.calls, (std::vector<std::string>{"load-server-context 4 editing 4", "load-server-context 9 editing 9"}));
 
     // A server that is no longer listed changes nothing.
-    f.logic.editServer(77);
+    s->editServer(77);
     EXPECT_EQ(s->editingServerId(), 9);
     EXPECT_EQ(f.calls.size(), 2u);
 }
 
-TEST(ServerListLogic, EditKeepsTheRowWhenTheContextLoadRebuildsTheList)
+TEST(ServerPageHandlers, EditKeepsTheRowWhenTheContextLoadRebuildsTheList)
 {
     Fixture f;
     auto* s = f.window->servers();
     f.window->hooked()->onLoad = [s](int) { s->serverRows().resetRows({}); };
-    f.logic.editServer(4);
+    s->editServer(4);
     EXPECT_EQ(s->serverName(), "web-01");
     EXPECT_EQ(s->serverTags(), "web, edge");
 }
 
-TEST(ServerListLogic, FittingScrollsBackAndAutoFitFitsOnlyWhenTurnedOn)
+TEST(ServerPageHandlers, AutoFitSavesThePreferenceAndFitsOnlyWhenTurnedOn)
 {
     Fixture f;
     auto* s = f.window->servers();
     auto* prefs = f.window->preferences();
 
-    s->setServerTableScroll(-120);
-    f.logic.fitColumns();
-    EXPECT_EQ(s->serverTableScroll(), 0);
-    EXPECT_EQ(f.calls, std::vector<std::string>{"fit-server-columns"});
-
-    f.calls.clear();
-    s->setServerTableScroll(-40);
-    prefs->writeFitColumnsOnOpen(false);
+    prefs->writeFitColumnsOnOpen(true);
     prefs->setSiteFitColumnsOnOpen(true);
-    f.logic.autoFitToggled();
+    s->autoFitServerColumns(false);
     // The bookmarks' own preference goes along unchanged.
     EXPECT_EQ(f.calls, std::vector<std::string>{"set-fit-columns-on-open false true"});
-    EXPECT_EQ(s->serverTableScroll(), -40);
+    EXPECT_FALSE(prefs->fitColumnsOnOpen());
 
     f.calls.clear();
-    prefs->writeFitColumnsOnOpen(true);
-    f.logic.autoFitToggled();
+    s->autoFitServerColumns(true);
     EXPECT_EQ(f.calls, (std::vector<std::string>{"set-fit-columns-on-open true true", "fit-server-columns"}));
-    EXPECT_EQ(s->serverTableScroll(), 0);
+    EXPECT_TRUE(prefs->fitColumnsOnOpen());
 }
 
-TEST(ServerListLogic, TextsAndCaptionsFollowTheWindow)
+TEST(ServerPageHandlers, TextsAndCaptionsFollowTheListState)
 {
     Fixture f;
     auto* s = f.window->servers();
-    QSignalSpy texts(&f.logic, &ServerListLogic::textsChanged);
-    QSignalSpy captions(&f.logic, &ServerListLogic::customColumnCaptionsChanged);
-    EXPECT_EQ(f.logic.title(), "Servers");
-    EXPECT_EQ(f.logic.emptyText(), "No servers yet. Choose New server or import an Excel/CSV table.");
+    QSignalSpy titles(s, &ServersController::serverPageTitleChanged);
+    QSignalSpy captions(s, &ServersController::serverCustomColumnCaptionsChanged);
+    EXPECT_EQ(s->serverPageTitle(), "Servers");
+    EXPECT_EQ(s->serverTagFilterCaption(), "Filter tags");
+    EXPECT_EQ(s->serverHiddenToggleCaption(), "Hidden (0)");
+    EXPECT_EQ(s->serverEmptyText(), "No servers yet. Choose New server or import an Excel/CSV table.");
+    EXPECT_TRUE(s->serverCustomColumnCaptions().isEmpty());
 
     s->setProperty("serverTagFilter", "db");
-    EXPECT_EQ(f.logic.title(), "Servers tagged db");
-    EXPECT_EQ(f.logic.tagFilterCaption(), "db");
+    EXPECT_EQ(s->serverPageTitle(), "Servers tagged db");
+    EXPECT_EQ(s->serverTagFilterCaption(), "db");
     s->setProperty("hiddenServerCount", 3);
-    EXPECT_EQ(f.logic.hiddenToggleCaption(), "Hidden (3)");
+    EXPECT_EQ(s->serverHiddenToggleCaption(), "Hidden (3)");
     s->setProperty("serverListHasRows", true);
-    EXPECT_EQ(f.logic.emptyText(), "No servers match the current filters.");
+    EXPECT_EQ(s->serverEmptyText(), "No servers match the current filters.");
     s->setProperty("showHiddenServers", true);
-    EXPECT_EQ(f.logic.title(), "Hidden servers");
-    EXPECT_EQ(f.logic.hiddenToggleCaption(), "Back to active");
-    EXPECT_EQ(f.logic.emptyText(), "No hidden servers.");
-    EXPECT_EQ(texts.count(), 4);
+    EXPECT_EQ(s->serverPageTitle(), "Hidden servers");
+    EXPECT_EQ(s->serverHiddenToggleCaption(), "Back to active");
+    EXPECT_EQ(s->serverEmptyText(), "No hidden servers.");
+    // Only a text that changed tells the page: the count and rows left the title as it was.
+    EXPECT_EQ(titles.count(), 2);
 
     s->setProperty("serverColumnTitles", QStringList{"Name", "IP address", "Environment", "Status", "Purpose", "Tags", "Rack"});
+    EXPECT_TRUE(s->serverCustomColumnCaptions().isEmpty());
     s->setProperty("serverCustomColumnCount", 1);
-    EXPECT_EQ(f.logic.customColumnCaptions(), QStringList{"Rack"});
+    EXPECT_EQ(s->serverCustomColumnCaptions(), QStringList{"Rack"});
     EXPECT_EQ(captions.count(), 1);
-
-    // Without a window the page shows the empty workspace texts.
-    f.logic.setApp(nullptr);
-    EXPECT_EQ(f.logic.title(), "Servers");
-    EXPECT_TRUE(f.logic.customColumnCaptions().isEmpty());
-    f.logic.newServer();  // nothing to act on
 }

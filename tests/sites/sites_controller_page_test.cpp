@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "storage/app_settings.h"
+#include "storage/sqlite.h"
+#include "support/list_fixture.h"
+
+using namespace pelvo;
+
+namespace {
+
+class SitePage : public test::ListFixture {
+protected:
+    SitePage() { w().preferences()->attach(workspace); }
+    std::optional<std::string> stored(const char* key) { return read_setting(db(), key); }
+};
+
+}  // namespace
+
+TEST_F(SitePage, TextsFollowTheListState)
+{
+    auto* s = w().sites();
+    QSignalSpy titles(s, &SitesController::sitePageTitleChanged);
+    EXPECT_EQ(s->sitePageTitle(), "Web bookmarks");
+    EXPECT_EQ(s->siteHiddenToggleCaption(), "Hidden (0)");
+    EXPECT_EQ(s->siteEmptyText(), "No sites yet. Add one in the panel on the right, or import an Excel/CSV table.");
+
+    // A hidden bookmark counts once the list is read.
+    const auto docs = add_site("Docs");
+    ASSERT_TRUE(hide_site(db(), docs));
+    ASSERT_TRUE(s->refresh());
+    EXPECT_EQ(s->siteHiddenToggleCaption(), "Hidden (1)");
+    s->setProperty("hiddenSiteCount", 12);
+    EXPECT_EQ(s->siteHiddenToggleCaption(), "Hidden (12)");
+    EXPECT_EQ(titles.count(), 0);
+
+    s->setShowHiddenSites(true);
+    EXPECT_EQ(s->sitePageTitle(), "Hidden bookmarks");
+    EXPECT_EQ(s->siteHiddenToggleCaption(), "Back to active");
+    EXPECT_EQ(s->siteEmptyText(), "No hidden sites.");
+    EXPECT_EQ(titles.count(), 1);
+    s->setProperty("showHiddenSites", false);
+    EXPECT_EQ(s->sitePageTitle(), "Web bookmarks");
+}
+
+TEST_F(SitePage, AutoFitSavesTheBookmarksFlagAndFitsOnATick)
+{
+    auto* s = w().sites();
+    auto* prefs = w().preferences();
+    s->siteRows().resetRows({SiteRow{1, std::make_shared<const SiteRecord>(SiteRecord{.id = 1, .url = std::string(100, 'u')})}});
+    const QList<qreal> defaults = s->siteColumnWidths();
+    prefs->writeFitColumnsOnOpen(true);
+
+    // Unticked: saved, the servers' flag passed along, nothing fitted.
+    s->setSiteTableScroll(-50);
+    s->autoFitSiteColumns(false);
+    EXPECT_EQ(stored("site_fit_columns_on_open"), "0");
+    EXPECT_EQ(stored("fit_columns_on_open"), "1");
+    EXPECT_EQ(s->siteColumnWidths(), defaults);
+    EXPECT_EQ(s->siteTableScroll(), -50);
+
+    // Ticked: saved, fitted, back at the left edge.
+    s->autoFitSiteColumns(true);
+    EXPECT_TRUE(prefs->siteFitColumnsOnOpen());
+    EXPECT_EQ(stored("site_fit_columns_on_open"), "1");
+    EXPECT_EQ(stored("fit_columns_on_open"), "1");
+    EXPECT_NE(s->siteColumnWidths(), defaults);
+    EXPECT_EQ(s->siteTableScroll(), 0);
+
+    // A refused save leaves the flag as stored and says so.
+    ASSERT_TRUE(db::exec(db(), "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON app_settings "
+                               "BEGIN SELECT RAISE(ABORT,'no'); END"));
+    s->autoFitSiteColumns(false);
+    EXPECT_TRUE(prefs->siteFitColumnsOnOpen());
+    EXPECT_TRUE(w().status()->statusIsError());
+}
