@@ -27,6 +27,7 @@
 #include "operational/inventory_cache.h"
 #include "reminders/reminders.h"
 #include "storage/app_error.h"
+#include "storage/change_detector.h"
 #include "workspace/asset_directory.h"
 #include "workspace/asset_history.h"
 #include "workspace/calendar_clock.h"

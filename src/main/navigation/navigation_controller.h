@@ -14,6 +14,7 @@
 #include "main/window/joined_workers.h"
 #include "main/window/workspace_cells.h"
 #include "operational/inventory_cache.h"
+#include "storage/change_detector.h"
 
 namespace pelvo {
 

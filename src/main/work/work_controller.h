@@ -24,6 +24,7 @@
 #include "main/window/workspace_cells.h"
 #include "main/work/work_orders.h"
 #include "storage/app_error.h"
+#include "storage/change_detector.h"
 #include "storage/sqlite.h"
 #include "storage/work_items.h"
 #include "workspace/calendar_clock.h"
