@@ -104,8 +104,13 @@ void BM_SitesReadAndBuild(benchmark::State& state)
         auto active = pelvo::list_sites(db, false);
         if (!hidden || !active)
             state.SkipWithError("read failed");
-        auto view = pelvo::build_site_list_view(std::move(*active), std::move(*hidden), list);
-        benchmark::DoNotOptimize(view);
+        // The plain form: no kept order or search texts.
+        const std::string q = pelvo::site_query(list.query);
+        std::vector<std::int64_t> shown;
+        for (std::size_t i : pelvo::site_order(*active, list.sort))
+            if (pelvo::site_matches(pelvo::site_search_text((*active)[i]), q))
+                shown.push_back((*active)[i].id);
+        benchmark::DoNotOptimize(shown);
     }
 }
 BENCHMARK(BM_SitesReadAndBuild)->Unit(benchmark::kMillisecond);

@@ -26,6 +26,7 @@
 
 #include "operational/inventory_cache.h"
 #include "process_memory.h"
+#include "storage/change_detector.h"
 #include "storage/inventory_details.h"
 #include "storage/sqlite.h"
 #include "storage/workspace.h"

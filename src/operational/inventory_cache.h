@@ -19,6 +19,7 @@
 #include "operational/inventory_view.h"
 #include "operational/server_summaries.h"
 #include "storage/app_error.h"
+#include "storage/change_detector.h"
 #include "storage/row_records.h"
 #include "storage/sqlite.h"
 

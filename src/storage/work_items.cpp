@@ -222,19 +222,6 @@ Result<std::int64_t> work_detail::store_work_item(sqlite3* db, bool existing, st
     return insert_item(db, *clean, input);
 }
 
-Result<std::int64_t> save_work_item(sqlite3* db, bool existing, std::int64_t id, const WorkItemInput& input)
-{
-    auto tx = db::Transaction::begin(db);
-    if (!tx)
-        return fail(tx.error());
-    auto saved = work_detail::store_work_item(db, existing, id, input);
-    if (!saved)
-        return fail(saved.error());
-    if (auto r = tx->commit(); !r)
-        return fail(r.error());
-    return saved;
-}
-
 Status set_work_status(sqlite3* db, std::int64_t id, WorkStatus status)
 {
     auto tx = db::Transaction::begin(db);

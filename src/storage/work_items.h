@@ -74,12 +74,6 @@ Result<std::vector<WorkItemRecord>> list_work_items(sqlite3* db);
 // is no such item.
 Result<std::optional<WorkItemRecord>> find_active_work_item(sqlite3* db, std::int64_t id);
 
-// Validates and stores one item. existing = false inserts a new item with its
-// default checklist (one transaction) and ignores `id`; existing = true
-// updates the active item `id` and fails with `Conflict` when it is archived
-// or missing. Gives the item's id.
-Result<std::int64_t> save_work_item(sqlite3* db, bool existing, std::int64_t id, const WorkItemInput& input);
-
 // Changes only the status; Done needs every checklist step completed.
 // `Conflict` when the item is archived or missing.
 Status set_work_status(sqlite3* db, std::int64_t id, WorkStatus status);

@@ -22,7 +22,8 @@ struct WorkScopeSelection {
     std::vector<std::int64_t> assets;
 };
 
-// Stores the item (a new one when `existing` is false) and replaces its
+// Stores the item (a new one, with its default checklist, when `existing` is
+// false; an archived or missing one is `Conflict`) and replaces its
 // project, server and resource links. Saved as Ready, the item is refused
 // while a resource one relationship away from the saved scope is neither in
 // it nor ignored; a refusal or failure leaves nothing of the save behind.

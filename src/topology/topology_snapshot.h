@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "storage/app_error.h"
+#include "storage/change_detector.h"
 #include "storage/row_records.h"
 #include "storage/sqlite.h"
 #include "topology/key_lists.h"

@@ -228,14 +228,6 @@ AssetSummaryList build_asset_summaries(const ServerList& servers, const Inventor
     return out.finish();
 }
 
-Result<AssetSummaryList> list_asset_summaries(sqlite3* db, std::string_view utc_now)
-{
-    auto sources = load_asset_sources(db, utc_now);
-    if (!sources)
-        return fail(sources.error());
-    return build_asset_summaries(*sources);
-}
-
 Result<bool> workspace_has_assets(sqlite3* db)
 {
     auto found = db::query_int64(db, "SELECT EXISTS(SELECT 1 FROM server_records WHERE archived_at IS NULL) "

@@ -140,7 +140,6 @@ AssetSummaryList build_asset_summaries(const AssetSources& sources);
 AssetSummaryList build_asset_summaries(const ServerList& servers, const InventoryRecords& inventory,
                                        const std::vector<BusinessRecord>& businesses,
                                        const AssetContextMap& contexts);
-Result<AssetSummaryList> list_asset_summaries(sqlite3* db, std::string_view utc_now);
 // Whether the summaries would list anything, without reading them.
 Result<bool> workspace_has_assets(sqlite3* db);
 

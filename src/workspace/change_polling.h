@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "storage/app_error.h"
+#include "storage/change_detector.h"
 #include "storage/sqlite.h"
 
 struct sqlite3;

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "storage/backup.h"
-#include "storage/restore.h"
 #include "storage/text.h"
 #include "storage/unfinished_file.h"
 #include "storage/write_destination.h"
@@ -81,15 +80,6 @@ std::string restore_done_text(const fs::path& source)
     return "Workspace restored from " + path_display_text(source) +
            ". PELVO closes now; open it again to load the restored workspace. The previous state is kept in "
            "backups/pre-restore.db.";
-}
-
-RestoreOutcome confirm_restore_backup(Workspace& ws, const fs::path& source, bool workers_busy)
-{
-    if (workers_busy)
-        return {false, kRestoreWhileBusyText, true};
-    if (auto r = restore_backup(ws, source); !r)
-        return {false, r.error().message(), true};
-    return {true, restore_done_text(source), false};
 }
 
 }  // namespace pelvo

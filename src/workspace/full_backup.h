@@ -37,18 +37,6 @@ Status save_full_backup(const Workspace& ws, const std::filesystem::path& destin
 // connection of its own.
 Status save_full_backup(const std::filesystem::path& database, const std::filesystem::path& destination);
 
-// What the window does after a confirmed restore.
-struct RestoreOutcome {
-    bool quit = false;  // success: show `message`, then end the event loop
-    std::string message;
-    bool is_error = false;  // failure: close the confirmation and forget the path
-};
-
-// Restores `source` into the live workspace (recovery point pre-restore.db
-// first). Refused while a background worker can still write to the
-// workspace, since its commits would land in the restored data.
-RestoreOutcome confirm_restore_backup(Workspace& ws, const std::filesystem::path& source, bool workers_busy);
-
 // "Workspace restored from {path}. ..." shown just before the program quits.
 std::string restore_done_text(const std::filesystem::path& source);
 

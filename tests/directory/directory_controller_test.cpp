@@ -129,7 +129,7 @@ TEST_F(DirectoryControllerTest, DetailsShowFactsConnectionsAndGoBackThroughTheir
     dir()->selectAsset(shopKey);
     ASSERT_TRUE(dir()->assetDetailsOpen()) << dir()->directoryError().toStdString();
     EXPECT_EQ(dir()->selectedAssetKey(), shopKey);
-    EXPECT_EQ(dir()->assetDetailLine1(), "shop");
+    EXPECT_EQ(dir()->assetDetailTitle(), "shop");
     EXPECT_GT(dir()->assetDetailFields().size(), 0);
     ASSERT_EQ(dir()->assetDetailEntries().size(), 1);
     EXPECT_EQ(dir()->assetDetailEntries().at(0).key, webKey);

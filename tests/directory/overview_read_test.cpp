@@ -10,6 +10,8 @@
 #include "main/window/app_window.h"
 #include "operational/asset_context_list.h"
 #include "storage/work_items.h"
+#include "storage/work_save.h"
+#include "support/summary_rows.h"
 #include "workspace/asset_directory.h"
 #include "workspace/asset_summaries.h"
 
@@ -106,7 +108,7 @@ protected:
         item.priority = "P2";
         item.owner = "ops";
         item.due_at = "2025-06-18";
-        ASSERT_TRUE(save_work_item(db, false, 0, item).has_value());
+        ASSERT_TRUE(save_work_with_scope(db, false, 0, item, {}).has_value());
     }
 };
 
@@ -123,7 +125,7 @@ TEST_F(OverviewRead, ShowsWhatThePlainDirectoryShows)
     seed();
     // The plain directory over the whole list of summaries is the reference.
     const std::string now = m_clock->utc_now();
-    auto summaries = list_asset_summaries(m_ui->db(), now);
+    auto summaries = pelvo::test::read_asset_summaries(m_ui->db(), now);
     auto contexts = list_asset_contexts(m_ui->db(), now);
     ASSERT_TRUE(summaries && contexts);
     const DirectoryView plain = build_asset_directory(*summaries, *contexts, {});

@@ -10,6 +10,7 @@
 #include "main/window/app_cells.h"
 #include "reminders/reminders.h"
 #include "storage/work_items.h"
+#include "storage/work_save.h"
 
 using namespace pelvo;
 
@@ -151,7 +152,7 @@ TEST_F(DirectoryControllerTest, AReminderKeyOpensItsWorkItemOrTheExpiryReviewOfI
     WorkItemInput item;
     item.title = "Renew shop certificate";
     item.priority = "P2";
-    const auto saved = save_work_item(m_ui->db(), false, 0, item);
+    const auto saved = save_work_with_scope(m_ui->db(), false, 0, item, {});
     ASSERT_TRUE(saved.has_value());
     const qint64 workId = *saved;
 

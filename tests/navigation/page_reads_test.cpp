@@ -10,6 +10,7 @@
 #include "storage/sites.h"
 #include "storage/sqlite.h"
 #include "storage/work_items.h"
+#include "storage/work_save.h"
 #include "storage/workspace.h"
 #include "storage/workspace_page.h"
 #include "support/session_fixture.h"
@@ -40,7 +41,7 @@ protected:
         Workspace ws = open_fresh();
         ASSERT_TRUE(save_server(ws.db(), false, 0, server_named("web-1", "10.0.0.1"), std::nullopt));
         ASSERT_TRUE(save_site(ws.db(), false, 0, site_named("docs")));
-        ASSERT_TRUE(save_work_item(ws.db(), false, 0, WorkItemInput{.title = "Patch web-1", .priority = "P2"}));
+        ASSERT_TRUE(save_work_with_scope(ws.db(), false, 0, WorkItemInput{.title = "Patch web-1", .priority = "P2"}, {}));
         ASSERT_TRUE(save_workspace_page(ws.db(), page));
         start(std::move(ws));
     }
@@ -95,7 +96,7 @@ TEST_F(PageReads, APageShownAgainShowsWhatChangedWhileItWasHidden)
     w.navigation()->openPage(Pages::Settings);
     ASSERT_TRUE(save_server(db(), false, 0, server_named("db-1", "10.0.0.2"), std::nullopt));
     ASSERT_TRUE(save_site(db(), false, 0, site_named("wiki")));
-    ASSERT_TRUE(save_work_item(db(), false, 0, WorkItemInput{.title = "Rotate keys", .priority = "P1"}));
+    ASSERT_TRUE(save_work_with_scope(db(), false, 0, WorkItemInput{.title = "Rotate keys", .priority = "P1"}, {}));
     w.navigation()->openPage(Pages::Servers);
     EXPECT_EQ(server_rows(), 2);
     w.navigation()->openPage(Pages::Sites);
@@ -153,7 +154,7 @@ TEST_F(PageReads, TheRestoredPageReadsAfterTheWindowShows)
         Workspace ws = open_fresh();
         ASSERT_TRUE(save_server(ws.db(), false, 0, server_named("web-1", "10.0.0.1"), std::nullopt));
         ASSERT_TRUE(save_site(ws.db(), false, 0, site_named("docs")));
-        ASSERT_TRUE(save_work_item(ws.db(), false, 0, WorkItemInput{.title = "Patch web-1", .priority = "P2"}));
+        ASSERT_TRUE(save_work_with_scope(ws.db(), false, 0, WorkItemInput{.title = "Patch web-1", .priority = "P2"}, {}));
         ASSERT_TRUE(save_workspace_page(ws.db(), c.page));
         auto started = open_session(std::move(ws));
         ASSERT_TRUE(started.has_value()) << started.error().debug();
@@ -246,7 +247,7 @@ TEST_F(PageReads, EachListReadsAgainOnlyWhenItsOwnTablesMoved)
          true, false},
         {"a work item saved",
          [](sqlite3* db, const std::filesystem::path&) {
-             ASSERT_TRUE(save_work_item(db, false, 0, WorkItemInput{.title = "Other", .priority = "P2"}));
+             ASSERT_TRUE(save_work_with_scope(db, false, 0, WorkItemInput{.title = "Other", .priority = "P2"}, {}));
          },
          false, false},
         {"another connection's commit",

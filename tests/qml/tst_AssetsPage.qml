@@ -200,7 +200,7 @@ Item {
             const key = api.addBusinessWithNotesForTest("Billing", data.purpose)
             verify(key !== "")
             api.directory.selectAsset(key)
-            compare(api.directory.assetDetailLine3, data.purpose)
+            compare(api.directory.assetDetailPurpose, data.purpose)
             page = create("workspace/AssetDetailsPanel.qml", { width: 530, height: 728 })
             compare(shown("purposeNotes"), data.shown)
         }

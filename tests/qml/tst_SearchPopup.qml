@@ -101,7 +101,7 @@ TestCase {
         verify(!api.search.searchOpen)
         tryVerify(() => !popupLayer().popupVisible)
         verify(api.directory.selectedAssetKey.startsWith("server:"))
-        compare(api.directory.assetDetailLine1, "db-01")
+        compare(api.directory.assetDetailTitle, "db-01")
         tryVerify(() => findChild(win.contentItem, "searchButton").focused, 1000, "focus back on Search all assets")
     }
 
@@ -124,7 +124,7 @@ TestCase {
         keyClick(Qt.Key_Down)
         keyClick(Qt.Key_Return)
         tryVerify(() => !popupLayer().popupVisible)
-        compare(api.directory.assetDetailLine1, "web-02 - SSH")
+        compare(api.directory.assetDetailTitle, "web-02 - SSH")
     }
 
     function test_escape_keeps_the_query_for_the_next_opening() {
@@ -152,7 +152,7 @@ TestCase {
         tryVerify(() => listed[2].y > listed[1].y, 1000, "the rows are placed")
         mouseClick(listed[2])
         tryVerify(() => !popupLayer().popupVisible)
-        compare(api.directory.assetDetailLine1, "web-01")
+        compare(api.directory.assetDetailTitle, "web-01")
     }
 
     TextMetrics {

@@ -40,6 +40,34 @@ std::vector<test::PlainServer> plain(std::initializer_list<S> list)
 
 ServerList recs(std::initializer_list<S> list) { return test::server_list(plain(list)); }
 
+// What the servers page shows of the lists, through the steps its
+// refresh takes.
+struct ServerListView {
+    bool has_servers = false;
+    std::int64_t sort = 0;
+    std::vector<std::int64_t> row_ids;  // the servers shown, in order
+    std::int64_t hidden_count = 0;
+    std::vector<std::string> tag_chips;
+};
+
+ServerListView build_server_list_view(ServerList active, ServerList hidden,
+                                      std::vector<std::string> custom_column_names, const ServerListState& state,
+                                      const ServerContactTexts& contexts)
+{
+    ServerListView view;
+    view.has_servers = !active.empty() || !hidden.empty();
+    view.hidden_count = static_cast<std::int64_t>(hidden.size());
+    const ServerListSource source = make_server_list_source(
+        ServerListRead{std::move(custom_column_names), std::move(active), std::move(hidden)}, contexts);
+    const auto& list = source.list(state.show_hidden);
+    view.tag_chips = server_tag_chips(list);
+    const auto order = server_sort_order(list, state.sort, source.custom_column_names.size());
+    view.sort = state.sort;
+    for (std::size_t i : filter_server_rows(source, order, state))
+        view.row_ids.push_back(list[i].id());
+    return view;
+}
+
 std::vector<std::int32_t> ids(const ServerListView& v)
 {
     return {v.row_ids.begin(), v.row_ids.end()};

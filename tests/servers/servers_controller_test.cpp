@@ -7,6 +7,7 @@
 
 #include "main/servers/server_list_fetch.h"
 #include "main/window/qt_text.h"
+#include "storage/change_detector.h"
 #include "storage/sqlite.h"
 #include "support/list_fixture.h"
 #include "support/server_lists.h"

@@ -17,24 +17,6 @@ class SiteHandlers : public test::ListFixture {
 protected:
 };
 
-SiteRecord site(std::int64_t id, std::string name, std::vector<std::string> tags = {})
-{
-    SiteRecord s;
-    s.id = id;
-    s.name = std::move(name);
-    s.url = "https://" + s.name + ".example";
-    s.tags = std::move(tags);
-    return s;
-}
-
-std::vector<std::int32_t> ids(const SiteListView& v)
-{
-    std::vector<std::int32_t> out;
-    for (const auto& r : v.rows)
-        out.push_back(r.id);
-    return out;
-}
-
 }  // namespace
 
 // The search finds the lower-cased query inside one of a site's texts.
@@ -68,33 +50,45 @@ TEST(SiteList, SearchFindsTheLoweredQueryInsideOneText)
     }
 }
 
-TEST(SiteList, SortsAndSearch)
+// Through the page's own read: sort, search and the hidden list.
+TEST_F(SiteHandlers, SortsAndSearch)
 {
-    const std::vector<SiteRecord> sites{site(1, "docs", {"web", "wiki"}), site(2, "Docs"), site(3, "mail", {"Alpha"}),
-                                        site(4, "zeta", {"beta"})};
+    const int docs = static_cast<int>(add_site("docs", "https://docs.example", {"web", "wiki"}));
+    const int docs2 = static_cast<int>(add_site("Docs", "https://Docs.example"));
+    const int mail = static_cast<int>(add_site("mail", "https://mail.example", {"Alpha"}));
+    const int zeta = static_cast<int>(add_site("zeta", "https://zeta.example", {"beta"}));
+    const int old = static_cast<int>(add_site("old", "https://old.example"));
+    auto* s = w().sites();
+    s->setHideSiteId(old);
+    s->hideSite(old);
     struct Case {
         const char* name;
-        SiteListState state;
-        std::vector<std::int32_t> expected;
+        const char* query;
+        int sort;
+        std::vector<int> expected;
     };
     const Case cases[] = {
-        {"name ascending, ties by id", {"", 0, false}, {1, 2, 3, 4}},
-        {"descending reverses ties too", {"", 1, false}, {4, 3, 2, 1}},
-        {"first tag, untagged first", {"", 10, false}, {2, 3, 4, 1}},
-        {"first tag descending, untagged last", {"", 11, false}, {1, 4, 3, 2}},
-        {"column 12 is the tag column", {"", 25, false}, {1, 4, 3, 2}},
-        {"blank query shows all", {"  ", 0, false}, {1, 2, 3, 4}},
-        {"a tag alone matches", {"WIKI", 0, false}, {1}},
-        {"no match across two tags", {"web, wiki", 0, false}, {}},
-        {"url matches", {"mail.example", 0, false}, {3}},
+        {"name ascending, ties by id", "", 0, {docs, docs2, mail, zeta}},
+        {"descending reverses ties too", "", 1, {zeta, mail, docs2, docs}},
+        {"first tag, untagged first", "", 10, {docs2, mail, zeta, docs}},
+        {"first tag descending, untagged last", "", 11, {docs, zeta, mail, docs2}},
+        {"column 12 is the tag column", "", 25, {docs, zeta, mail, docs2}},
+        {"blank query shows all", "  ", 0, {docs, docs2, mail, zeta}},
+        {"a tag alone matches", "WIKI", 0, {docs}},
+        {"no match across two tags", "web, wiki", 0, {}},
+        {"url matches", "mail.example", 0, {mail}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ids(build_site_list_view(sites, {}, c.state)), c.expected);
+        s->searchSites(QString::fromUtf8(c.query));
+        s->sortSites(c.sort);
+        EXPECT_EQ(site_ids(), c.expected);
     }
-    auto hidden = build_site_list_view(sites, {site(9, "old")}, {"", 0, true});
-    EXPECT_EQ(ids(hidden), std::vector<std::int32_t>{9});
-    EXPECT_EQ(hidden.hidden_count, 1);
+    s->searchSites({});
+    s->sortSites(0);
+    s->setShowHiddenSites(true);
+    EXPECT_EQ(site_ids(), std::vector<int>{old});
+    EXPECT_EQ(s->hiddenSiteCount(), 1);
 }
 
 TEST_F(SiteHandlers, SaveHideRestoreAndCells)

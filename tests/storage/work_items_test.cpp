@@ -2,6 +2,7 @@
 
 #include "storage/work_checklist.h"
 #include "storage/work_items.h"
+#include "storage/work_save.h"
 #include "work_fixture.h"
 #include "support/test_texts.h"
 
@@ -24,7 +25,7 @@ class WorkItems : public test::WorkDb {
 protected:
     std::int64_t save_new(const WorkItemInput& in)
     {
-        auto id = save_work_item(db(), false, 0, in);
+        auto id = save_work_with_scope(db(), false, 0, in, {});
         EXPECT_TRUE(id) << id.error().debug();
         return id.value_or(0);
     }
@@ -74,7 +75,7 @@ TEST_F(WorkItems, SaveChecksFieldsInOrderAndWritesNothingOnRefusal)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto before = count_items();
-        auto r = save_work_item(db(), false, 0, c.in);
+        auto r = save_work_with_scope(db(), false, 0, c.in, {});
         if (!c.kind) {
             ASSERT_TRUE(r) << r.error().debug();
             EXPECT_EQ(count_items(), before + 1);
@@ -123,7 +124,7 @@ TEST_F(WorkItems, NewItemAndChecklistAreOneTransaction)
 {
     run("CREATE TEMP TRIGGER fail_third_step BEFORE INSERT ON checklist_items WHEN NEW.position=2 "
         "BEGIN SELECT RAISE(ABORT,'refused'); END;");
-    auto r = save_work_item(db(), false, 0, input("Half made"));
+    auto r = save_work_with_scope(db(), false, 0, input("Half made"), {});
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().kind, ErrorKind::Database);
     EXPECT_EQ(count_items(), 0);
@@ -135,7 +136,7 @@ TEST_F(WorkItems, DoneNeedsEveryChecklistStepCompleted)
     auto id = save_new(input("Change", WorkKind::Change));
     auto done = input("Change", WorkKind::Change, WorkStatus::Done);
 
-    auto saved = save_work_item(db(), true, id, done);
+    auto saved = save_work_with_scope(db(), true, id, done, {});
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.error().message(), "Complete every checklist item before marking Work Done");
     auto set = set_work_status(db(), id, WorkStatus::Done);
@@ -148,7 +149,7 @@ TEST_F(WorkItems, DoneNeedsEveryChecklistStepCompleted)
     EXPECT_FALSE(set_work_status(db(), id, WorkStatus::Done));
     execute("UPDATE checklist_items SET completed=1 WHERE work_item_id=?1", id);
     EXPECT_TRUE(set_work_status(db(), id, WorkStatus::Done));
-    EXPECT_TRUE(save_work_item(db(), true, id, done));
+    EXPECT_TRUE(save_work_with_scope(db(), true, id, done, {}));
     EXPECT_EQ(text_of("SELECT status FROM work_items WHERE id=?1", id), "done");
 
     // No checklist at all: nothing is open.
@@ -167,7 +168,7 @@ TEST_F(WorkItems, ArchivedOrMissingItemsAreRefusedNotReportedAsSaved)
         auto s = set_work_status(db(), target, WorkStatus::Planned);
         ASSERT_FALSE(s);
         EXPECT_EQ(s.error().kind, ErrorKind::Conflict);
-        auto r = save_work_item(db(), true, target, input("Changed"));
+        auto r = save_work_with_scope(db(), true, target, input("Changed"), {});
         ASSERT_FALSE(r);
         EXPECT_EQ(r.error().kind, ErrorKind::Conflict);
     }
@@ -175,7 +176,7 @@ TEST_F(WorkItems, ArchivedOrMissingItemsAreRefusedNotReportedAsSaved)
 
     // An active item is updated in place: position and checklist stay.
     auto live = save_new(input("Live"));
-    auto updated = save_work_item(db(), true, live, input("Live 2", WorkKind::Change, WorkStatus::Blocked));
+    auto updated = save_work_with_scope(db(), true, live, input("Live 2", WorkKind::Change, WorkStatus::Blocked), {});
     ASSERT_TRUE(updated);
     EXPECT_EQ(*updated, live);
     EXPECT_EQ(text_of("SELECT title||'|'||kind||'|'||status FROM work_items WHERE id=?1", live), "Live 2|change|blocked");

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "workspace/asset_summaries.h"
@@ -25,6 +26,15 @@ struct SummaryRow {
     std::string expires;
     bool pending_confirmation = false;
 };
+
+// The whole workspace's summaries, from one load of their sources.
+inline Result<AssetSummaryList> read_asset_summaries(sqlite3* db, std::string_view utc_now)
+{
+    auto sources = load_asset_sources(db, utc_now);
+    if (!sources)
+        return fail(sources.error());
+    return build_asset_summaries(*sources);
+}
 
 inline AssetSummaryList summary_list(const std::vector<SummaryRow>& rows)
 {

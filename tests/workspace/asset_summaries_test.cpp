@@ -47,7 +47,7 @@ TEST_F(AssetSummaries, OneSummaryPerVisibleAssetInKindOrder)
     auto biz = add_business("Shop", "online store");
     run("INSERT INTO businesses(name,archived_at) VALUES('Gone',CURRENT_TIMESTAMP)");
 
-    auto all = list_asset_summaries(db(), wstest::kNow);
+    auto all = pelvo::test::read_asset_summaries(db(), wstest::kNow);
     ASSERT_TRUE(all.has_value()) << all.error().debug();
     auto id = [](std::int64_t v) { return std::to_string(v); };
     EXPECT_EQ(describe(*all), (std::vector<std::string>{
@@ -137,7 +137,7 @@ TEST_F(AssetSummaries, HasAssetsAgreesWithTheSummaries)
         auto has = workspace_has_assets(db());
         ASSERT_TRUE(has.has_value()) << has.error().debug();
         EXPECT_EQ(*has, c.has);
-        auto all = list_asset_summaries(db(), wstest::kNow);
+        auto all = pelvo::test::read_asset_summaries(db(), wstest::kNow);
         ASSERT_TRUE(all.has_value()) << all.error().debug();
         EXPECT_EQ(*has, !all->empty());
     }

@@ -4,6 +4,7 @@
 #include <future>
 #include <thread>
 
+#include "storage/change_detector.h"
 #include "storage/sqlite.h"
 #include "storage/workspace.h"
 #include "support/temp_dir.h"

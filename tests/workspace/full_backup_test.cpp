@@ -155,10 +155,9 @@ TEST_F(FullBackup, RestoreKeepsTheOldStateAndReplacesTheContent)
     ASSERT_TRUE(save_full_backup(m_ws, saved).has_value());
     add_site("After");
 
-    const RestoreOutcome done = confirm_restore_backup(m_ws, saved, false);
-    EXPECT_TRUE(done.quit);
-    EXPECT_FALSE(done.is_error);
-    EXPECT_EQ(done.message, "Workspace restored from " + saved.string() +
+    const auto done = restore_backup(m_ws, saved);
+    ASSERT_TRUE(done.has_value()) << done.error().debug();
+    EXPECT_EQ(restore_done_text(saved), "Workspace restored from " + saved.string() +
                                 ". PELVO closes now; open it again to load the restored workspace. The previous state "
                                 "is kept in backups/pre-restore.db.");
     EXPECT_EQ(sites_named(m_ws.db(), "After"), 0);
@@ -196,27 +195,25 @@ TEST_F(FullBackup, RefusedRestoresLeaveTheLiveFileUntouched)
     struct Case {
         const char* name;
         fs::path source;
-        bool workers_busy;
         std::string message;
     };
+    // A worker still busy is the restore controller's refusal.
     const Case cases[] = {
-        {"workers busy", saved, true, kRestoreWhileBusyText},
-        {"the live file", database(), false, kOutsideText},
-        {"its journal", fs::path(database().string() + "-journal"), false, kOutsideText},
-        {"a symbolic link to it", m_tmp.path() / "link.db", false, kOutsideText},
-        {"a hard link to it", m_tmp.path() / "hard.db", false, kOutsideText},
-        {"the recovery point", recovery_point(), false, "The restore source cannot be the automatic recovery point"},
-        {"missing file", m_tmp.path() / "missing.db", false, "database operation failed"},
-        {"not a database", m_tmp.path() / "notes.db", false, "database operation failed"},
-        {"another schema version", older, false, "Backup schema 24 is incompatible with current schema 25"},
+        {"the live file", database(), kOutsideText},
+        {"its journal", fs::path(database().string() + "-journal"), kOutsideText},
+        {"a symbolic link to it", m_tmp.path() / "link.db", kOutsideText},
+        {"a hard link to it", m_tmp.path() / "hard.db", kOutsideText},
+        {"the recovery point", recovery_point(), "The restore source cannot be the automatic recovery point"},
+        {"missing file", m_tmp.path() / "missing.db", "database operation failed"},
+        {"not a database", m_tmp.path() / "notes.db", "database operation failed"},
+        {"another schema version", older, "Backup schema 24 is incompatible with current schema 25"},
     };
     const std::string before = bytes_of(database());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const RestoreOutcome outcome = confirm_restore_backup(m_ws, c.source, c.workers_busy);
-        EXPECT_FALSE(outcome.quit);
-        EXPECT_TRUE(outcome.is_error);
-        EXPECT_EQ(outcome.message, c.message);
+        const auto outcome = restore_backup(m_ws, c.source);
+        ASSERT_FALSE(outcome.has_value());
+        EXPECT_EQ(outcome.error().message(), c.message);
         EXPECT_EQ(bytes_of(database()), before);
         EXPECT_FALSE(fs::exists(recovery_point()));
     }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/summary_rows.h"
 #include "workspace/asset_summaries.h"
 #include "workspace/handover_gaps.h"
 #include "workspace_fixture.h"
@@ -19,7 +20,7 @@ TEST_F(HandoverGapDb, ACheckIsDueStrictlyAfterNinetyDays)
     // 90 days before the clock's now, to the second, and one second more.
     set_context("server", a, R"({"owner":"Ana"})", "2025-03-17 12:00:00");
     set_context("server", b, R"({"owner":"Ana"})", "2025-03-17 11:59:59");
-    auto summaries = list_asset_summaries(db(), wstest::kNow);
+    auto summaries = pelvo::test::read_asset_summaries(db(), wstest::kNow);
     ASSERT_TRUE(summaries.has_value());
     auto gaps = list_handover_gaps(db(), *summaries, wstest::kNow);
     ASSERT_TRUE(gaps.has_value());
@@ -32,7 +33,7 @@ TEST_F(HandoverGapDb, AnUnreadableContextListsAsEmpty)
 {
     add_server("a", "10.0.0.1");
     set_context("server", 1, R"({"owner":"Ana","extra":1})");
-    auto summaries = list_asset_summaries(db(), wstest::kNow);
+    auto summaries = pelvo::test::read_asset_summaries(db(), wstest::kNow);
     ASSERT_TRUE(summaries.has_value()) << summaries.error().message();
     auto gaps = list_handover_gaps(db(), *summaries, wstest::kNow);
     ASSERT_TRUE(gaps.has_value());

@@ -14,7 +14,7 @@ Rectangle {
     readonly property DirectoryController directory: app.directory
     // The facts already carry what the details text says; only the purpose
     // gets its own section (also a purpose of blanks: something was recorded).
-    readonly property string purposeNotes: directory.assetDetailLine3
+    readonly property string purposeNotes: directory.assetDetailPurpose
     property bool showHistory: false
 
     color: Theme.cardSurface
@@ -41,7 +41,7 @@ Rectangle {
             PlainText {
                 objectName: "title"
                 Layout.fillWidth: true
-                text: panel.directory.assetDetailLine1
+                text: panel.directory.assetDetailTitle
                 wrapMode: Text.WordWrap
                 font.pixelSize: Theme.baseFontSize + 5
                 font.weight: 700
@@ -75,7 +75,7 @@ Rectangle {
                 PlainText {
                     objectName: "kind"
                     Layout.fillWidth: true
-                    text: panel.directory.assetDetailLine2
+                    text: panel.directory.assetDetailKind
                     color: Theme.secondaryText
                 }
                 Repeater {
@@ -92,7 +92,7 @@ Rectangle {
                 }
                 ThemedButton {
                     objectName: "runbookButton"
-                    visible: panel.directory.assetDetailLine4 !== ""
+                    visible: panel.directory.assetDetailDocumentationUrl !== ""
                     text: "Open runbook"
                     fitToText: true
                     Layout.preferredHeight: 36
@@ -167,7 +167,7 @@ Rectangle {
                     visible: panel.showHistory
                     Layout.fillWidth: true
                     wrapMode: Text.WordWrap
-                    text: panel.directory.assetDetailLine6
+                    text: panel.directory.assetDetailActivity
                 }
             }
         }

@@ -341,13 +341,13 @@ Status DirectoryController::showDetails(const QString& key)
     publish(m_assetDetailEntries, std::move(connected), !sameAsset);
     m_shownActions = std::move(details->actions);
 
-    assign_property(this, m_assetDetailLine1, to_qstring(details->title), &DirectoryController::assetDetailLine1Changed);
-    assign_property(this, m_assetDetailLine2, to_qstring(details->kind), &DirectoryController::assetDetailLine2Changed);
-    assign_property(this, m_assetDetailLine3, to_qstring(details->purpose), &DirectoryController::assetDetailLine3Changed);
-    assign_property(this, m_assetDetailLine4, to_qstring(details->documentation_url),
-                    &DirectoryController::assetDetailLine4Changed);
-    assign_property(this, m_assetDetailLine6, to_qstring(details->activity_text),
-                    &DirectoryController::assetDetailLine6Changed);
+    assign_property(this, m_assetDetailTitle, to_qstring(details->title), &DirectoryController::assetDetailTitleChanged);
+    assign_property(this, m_assetDetailKind, to_qstring(details->kind), &DirectoryController::assetDetailKindChanged);
+    assign_property(this, m_assetDetailPurpose, to_qstring(details->purpose), &DirectoryController::assetDetailPurposeChanged);
+    assign_property(this, m_assetDetailDocumentationUrl, to_qstring(details->documentation_url),
+                    &DirectoryController::assetDetailDocumentationUrlChanged);
+    assign_property(this, m_assetDetailActivity, to_qstring(details->activity_text),
+                    &DirectoryController::assetDetailActivityChanged);
     assign_property(this, m_selectedAssetKey, key, &DirectoryController::selectedAssetKeyChanged);
     assign_property(this, m_assetDetailsAvailable, true, &DirectoryController::assetDetailsAvailableChanged);
     setAssetDetailsOpen(true);

@@ -27,6 +27,7 @@
 #include "operational/inventory_cache.h"
 #include "reminders/reminders.h"
 #include "storage/app_error.h"
+#include "storage/change_detector.h"
 #include "workspace/asset_directory.h"
 #include "workspace/asset_history.h"
 #include "workspace/calendar_clock.h"
@@ -81,11 +82,11 @@ class DirectoryController : public QObject {
     Q_PROPERTY(pelvo::RowListModelBase* assetDetailLinks READ assetDetailLinksModel CONSTANT)
     Q_PROPERTY(pelvo::RowListModelBase* assetDetailEntries READ assetDetailEntriesModel CONSTANT)
     // Title, kind, purpose, documentation link, details text, activity text.
-    Q_PROPERTY(QString assetDetailLine1 READ assetDetailLine1 NOTIFY assetDetailLine1Changed)
-    Q_PROPERTY(QString assetDetailLine2 READ assetDetailLine2 NOTIFY assetDetailLine2Changed)
-    Q_PROPERTY(QString assetDetailLine3 READ assetDetailLine3 NOTIFY assetDetailLine3Changed)
-    Q_PROPERTY(QString assetDetailLine4 READ assetDetailLine4 NOTIFY assetDetailLine4Changed)
-    Q_PROPERTY(QString assetDetailLine6 READ assetDetailLine6 NOTIFY assetDetailLine6Changed)
+    Q_PROPERTY(QString assetDetailTitle READ assetDetailTitle NOTIFY assetDetailTitleChanged)
+    Q_PROPERTY(QString assetDetailKind READ assetDetailKind NOTIFY assetDetailKindChanged)
+    Q_PROPERTY(QString assetDetailPurpose READ assetDetailPurpose NOTIFY assetDetailPurposeChanged)
+    Q_PROPERTY(QString assetDetailDocumentationUrl READ assetDetailDocumentationUrl NOTIFY assetDetailDocumentationUrlChanged)
+    Q_PROPERTY(QString assetDetailActivity READ assetDetailActivity NOTIFY assetDetailActivityChanged)
 
 public:
     explicit DirectoryController(AppWindowInterface& app);
@@ -174,11 +175,11 @@ public:
     [[nodiscard]] const QString& selectedAssetKey() const { return m_selectedAssetKey; }
     [[nodiscard]] bool assetCanGoBack() const { return m_assetCanGoBack; }
     [[nodiscard]] const QString& assetDetailsError() const { return m_assetDetailsError; }
-    [[nodiscard]] const QString& assetDetailLine1() const { return m_assetDetailLine1; }
-    [[nodiscard]] const QString& assetDetailLine2() const { return m_assetDetailLine2; }
-    [[nodiscard]] const QString& assetDetailLine3() const { return m_assetDetailLine3; }
-    [[nodiscard]] const QString& assetDetailLine4() const { return m_assetDetailLine4; }
-    [[nodiscard]] const QString& assetDetailLine6() const { return m_assetDetailLine6; }
+    [[nodiscard]] const QString& assetDetailTitle() const { return m_assetDetailTitle; }
+    [[nodiscard]] const QString& assetDetailKind() const { return m_assetDetailKind; }
+    [[nodiscard]] const QString& assetDetailPurpose() const { return m_assetDetailPurpose; }
+    [[nodiscard]] const QString& assetDetailDocumentationUrl() const { return m_assetDetailDocumentationUrl; }
+    [[nodiscard]] const QString& assetDetailActivity() const { return m_assetDetailActivity; }
 
     void setDirectorySearchText(const QString& v) { assign_property(this, m_directorySearchText, v, &DirectoryController::directorySearchTextChanged); }
     void setDirectoryKindFilter(int v) { assign_property(this, m_directoryKindFilter, v, &DirectoryController::directoryKindFilterChanged); }
@@ -217,11 +218,11 @@ signals:
     void selectedAssetKeyChanged();
     void assetCanGoBackChanged();
     void assetDetailsErrorChanged();
-    void assetDetailLine1Changed();
-    void assetDetailLine2Changed();
-    void assetDetailLine3Changed();
-    void assetDetailLine4Changed();
-    void assetDetailLine6Changed();
+    void assetDetailTitleChanged();
+    void assetDetailKindChanged();
+    void assetDetailPurposeChanged();
+    void assetDetailDocumentationUrlChanged();
+    void assetDetailActivityChanged();
 
 private:
     enum class From { Page, Panel };
@@ -303,11 +304,11 @@ private:
     QString m_selectedAssetKey;
     bool m_assetCanGoBack = false;
     QString m_assetDetailsError;
-    QString m_assetDetailLine1;
-    QString m_assetDetailLine2;
-    QString m_assetDetailLine3;
-    QString m_assetDetailLine4;
-    QString m_assetDetailLine6;
+    QString m_assetDetailTitle;
+    QString m_assetDetailKind;
+    QString m_assetDetailPurpose;
+    QString m_assetDetailDocumentationUrl;
+    QString m_assetDetailActivity;
 };
 
 }  // namespace pelvo

@@ -15,6 +15,7 @@
 #include "map/business_visibility.h"
 #include "map/map_model.h"
 #include "storage/asset_context.h"
+#include "storage/change_detector.h"
 #include "storage/resource_history.h"
 #include "storage/servers.h"
 #include "storage/tags.h"

@@ -15,6 +15,7 @@
 #include "main/window/workspace_cells.h"
 #include "main/work/work_page_read.h"
 #include "operational/inventory_cache.h"
+#include "storage/change_detector.h"
 
 namespace pelvo {
 

@@ -213,23 +213,4 @@ std::vector<std::string> server_tag_chips(const ServerList& servers)
     return chips.take();
 }
 
-ServerListView build_server_list_view(ServerList active, ServerList hidden,
-                                      std::vector<std::string> custom_column_names, const ServerListState& state,
-                                      const ServerContactTexts& contexts)
-{
-    ServerListView view;
-    view.has_servers = !active.empty() || !hidden.empty();
-    view.hidden_count = static_cast<std::int64_t>(hidden.size());
-    const ServerListSource source = make_server_list_source(
-        ServerListRead{std::move(custom_column_names), std::move(active), std::move(hidden)}, contexts);
-    const auto& list = source.list(state.show_hidden);
-    view.tag_chips = server_tag_chips(list);
-    const auto order = server_sort_order(list, state.sort, source.custom_column_names.size());
-    view.sort = state.sort;
-    for (std::size_t i : filter_server_rows(source, order, state))
-        view.row_ids.push_back(list[i].id());
-    view.custom_column_names = source.custom_column_names;
-    return view;
-}
-
 }  // namespace pelvo

@@ -76,20 +76,4 @@ std::vector<std::size_t> filter_server_rows(const ServerListSource& source, cons
 // Tag chips of the listed servers, before any search or sort.
 std::vector<std::string> server_tag_chips(const ServerList& servers);
 
-// What one rebuild shows.
-struct ServerListView {
-    bool has_servers = false;
-    std::int64_t sort = 0;
-    std::vector<std::int64_t> row_ids;  // the servers shown, in order
-    std::int64_t hidden_count = 0;
-    std::vector<std::string> tag_chips;
-    std::vector<std::string> custom_column_names;
-};
-
-// Steps of the rebuild that need no database: pick the list, chips, sort,
-// search, rows.
-ServerListView build_server_list_view(ServerList active, ServerList hidden,
-                                      std::vector<std::string> custom_column_names, const ServerListState& state,
-                                      const ServerContactTexts& contexts);
-
 }  // namespace pelvo

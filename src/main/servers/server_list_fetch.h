@@ -8,6 +8,7 @@
 
 #include "main/servers/server_list.h"
 #include "storage/app_error.h"
+#include "storage/change_detector.h"
 #include "storage/servers.h"
 #include "storage/sqlite.h"
 

@@ -22,6 +22,7 @@
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
 #include "main/window/workspace_cells.h"
+#include "storage/change_detector.h"
 
 struct sqlite3;
 

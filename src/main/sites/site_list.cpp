@@ -1,8 +1,6 @@
 #include "main/sites/site_list.h"
 
-#include "main/tables/grid_rows.h"
 #include "main/tables/merge_sort.h"
-#include "storage/tags.h"
 #include "storage/text.h"
 
 namespace pelvo {
@@ -68,37 +66,6 @@ std::vector<std::size_t> site_order(const std::vector<SiteRecord>& sites, std::i
         return descending ? c > 0 : c < 0;
     });
     return order;
-}
-
-SiteRowData site_row_from_record(const SiteRecord& s)
-{
-    return {clamp_row_id(s.id), s.name, s.url, s.environment, s.status, s.purpose, join_tags(s.tags)};
-}
-
-void sort_sites(std::vector<SiteRecord>& sites, std::int64_t sort)
-{
-    if (sort < 0)
-        sort = 0;
-    const std::int64_t column = sort / 2;
-    const bool descending = sort % 2 == 1;
-    merge_sort_stable(sites, [&](const SiteRecord& a, const SiteRecord& b) {
-        const int c = compare_sites(a, b, column);
-        return descending ? c > 0 : c < 0;
-    });
-}
-
-SiteListView build_site_list_view(std::vector<SiteRecord> active, std::vector<SiteRecord> hidden,
-                                  const SiteListState& state)
-{
-    SiteListView view;
-    view.hidden_count = static_cast<std::int64_t>(hidden.size());
-    view.sort = state.sort;
-    std::vector<SiteRecord> source = state.show_hidden ? std::move(hidden) : std::move(active);
-    const std::string q = site_query(state.query);
-    for (std::size_t i : site_order(source, state.sort))
-        if (site_matches(site_search_text(source[i]), q))
-            view.rows.push_back(site_row_from_record(source[i]));
-    return view;
 }
 
 }  // namespace pelvo

@@ -1,6 +1,6 @@
 #pragma once
 
-// The web-bookmark list: view choices, rows, search and sort. Pure.
+// The web-bookmark list: view choices, search and sort. Pure.
 
 #include <cstdint>
 #include <string>
@@ -16,24 +16,6 @@ struct SiteListState {
     bool show_hidden = false;
 };
 
-struct SiteRowData {
-    std::int32_t id = 0;
-    std::string name;
-    std::string url;
-    std::string environment;
-    std::string status;
-    std::string purpose;
-    std::string tags;  // joined with ", "
-
-    bool operator==(const SiteRowData&) const = default;
-};
-
-SiteRowData site_row_from_record(const SiteRecord& record);
-
-// Stable sort by the sort choice: ASCII case ignored, ties by id; a descending sort
-// reverses ties too. Columns from 5 on sort by the first tag.
-void sort_sites(std::vector<SiteRecord>& sites, std::int64_t sort);
-
 // A site's searched texts, each lower-cased once for many searches.
 struct SiteSearchText {
     std::vector<std::string> fields;
@@ -43,16 +25,9 @@ SiteSearchText site_search_text(const SiteRecord& site);
 bool site_matches(const SiteSearchText& text, const std::string& lowered_query);
 // The query as searches take it: trimmed, lower-cased.
 std::string site_query(const std::string& typed);
-// The order of `sites` for a sort choice (as sort_sites), as indices.
+// The order of `sites` for a sort choice, as indices: a stable sort, ASCII
+// case ignored, ties by id; a descending sort reverses ties too. Columns
+// from 5 on sort by the first tag.
 std::vector<std::size_t> site_order(const std::vector<SiteRecord>& sites, std::int64_t sort);
-
-struct SiteListView {
-    std::vector<SiteRowData> rows;
-    std::int64_t hidden_count = 0;
-    std::int64_t sort = 0;
-};
-
-SiteListView build_site_list_view(std::vector<SiteRecord> active, std::vector<SiteRecord> hidden,
-                                  const SiteListState& state);
 
 }  // namespace pelvo

@@ -9,6 +9,7 @@
 #include "main/window/app_window.h"
 #include "main/window/qt_text.h"
 #include "main/window/status_line.h"
+#include "storage/change_detector.h"
 #include "storage/sites.h"
 #include "storage/sqlite.h"
 #include "storage/tags.h"

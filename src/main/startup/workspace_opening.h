@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "main/servers/server_list_fetch.h"
+#include "storage/change_detector.h"
 #include "storage/workspace.h"
 
 namespace pelvo {

@@ -25,6 +25,7 @@
 #include "main/work/work_orders.h"
 #include "main/work/work_page_read.h"
 #include "storage/app_error.h"
+#include "storage/change_detector.h"
 #include "storage/sqlite.h"
 #include "storage/work_impact.h"
 #include "storage/work_items.h"

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "storage/change_detector.h"
 #include "storage/restore.h"
 #include "storage/sqlite.h"
 #include "storage/workspace.h"
