@@ -12,6 +12,7 @@
 #include "operational/inventory_save.h"
 #include "storage/servers.h"
 #include "storage/work_items.h"
+#include "storage/work_save.h"
 #include "storage/workspace.h"
 #include "storage/workspace_page.h"
 #include "support/posted_result.h"
@@ -49,7 +50,7 @@ protected:
         ASSERT_TRUE(save_server(ws.db(), false, 0, proposing_server("web-1", "10.0.0.1"), std::nullopt));
         save_inventory(ws.db(), kServiceKind, "billing");
         save_inventory(ws.db(), kDomainKind, "example.org");
-        ASSERT_TRUE(save_work_item(ws.db(), false, 0, WorkItemInput{.title = "Renew the certificate", .priority = "P1"}));
+        ASSERT_TRUE(save_work_with_scope(ws.db(), false, 0, WorkItemInput{.title = "Renew the certificate", .priority = "P1"}, {}));
         ASSERT_TRUE(save_workspace_page(ws.db(), Pages::Settings));
         start(std::move(ws));
     }

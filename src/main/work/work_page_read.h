@@ -13,6 +13,7 @@
 #include "main/window/rows.h"
 #include "main/work/work_orders.h"
 #include "storage/app_error.h"
+#include "storage/change_detector.h"
 #include "storage/sqlite.h"
 #include "storage/work_items.h"
 #include "storage/work_scope.h"
