@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
@@ -97,9 +98,7 @@ TEST_F(InventoryPageRead, AFirstShowSaysItIsLoadingUntilTheWorkersReadComes)
         SCOPED_TRACE(c.name);
         start_on_settings();
         auto& w = window();
-        int opened = 0;
-        QObject::connect(w.navigation(), &NavigationController::pageOpened, w.navigation(),
-                         [&](int page) { opened += page == c.page ? 1 : 0; });
+        QSignalSpy loading(w.navigation(), &NavigationController::pageLoadingChanged);
         w.navigation()->openPage(c.page);
         EXPECT_EQ(w.navigation()->currentPage(), c.page);
         EXPECT_TRUE(w.navigation()->pageLoading());
@@ -108,7 +107,7 @@ TEST_F(InventoryPageRead, AFirstShowSaysItIsLoadingUntilTheWorkersReadComes)
 
         ASSERT_TRUE(wait_page_loaded());
         EXPECT_GT(c.shown(w), 0);
-        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(loading.count(), 2);  // loading, then loaded once
         EXPECT_EQ(w.status()->statusMessage(), "");
 
         // Shown again with nothing written: the lists are at hand.
@@ -116,7 +115,7 @@ TEST_F(InventoryPageRead, AFirstShowSaysItIsLoadingUntilTheWorkersReadComes)
         w.navigation()->openPage(c.page);
         EXPECT_FALSE(w.navigation()->pageLoading());
         EXPECT_GT(c.shown(w), 0);
-        EXPECT_EQ(opened, 2);
+        EXPECT_EQ(loading.count(), 2);
     }
 }
 

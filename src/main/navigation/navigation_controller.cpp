@@ -184,7 +184,6 @@ void NavigationController::finishInventoryRead(std::uint64_t generation, const d
     bool error_shown = false;
     loadPage(m_currentPage, error_shown);
     assign_property(this, m_pageLoading, false, &NavigationController::pageLoadingChanged);
-    emit pageOpened(m_currentPage);
 }
 
 bool NavigationController::showPage(int page)
@@ -224,7 +223,6 @@ void NavigationController::finishPageLoad(const std::function<void()>& listsRead
     if (listsRead)
         listsRead();
     assign_property(this, m_pageLoading, false, &NavigationController::pageLoadingChanged);
-    emit pageOpened(m_currentPage);
 }
 
 void NavigationController::openPage(int page)
@@ -244,8 +242,6 @@ void NavigationController::openPage(int page)
     // way stays visible.
     if (!error_shown)
         w.status()->setStatusMessage(QString());
-    if (!reading)
-        emit pageOpened(page);
 }
 
 void NavigationController::reloadWorkspaceViews()
