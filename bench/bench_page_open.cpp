@@ -79,7 +79,7 @@ void run_until(QQuickWindow& view, pelvo::NavigationController& nav, const std::
             loop.quit();
     };
     auto frames = QObject::connect(&view, &QQuickWindow::frameSwapped, &loop, check, Qt::QueuedConnection);
-    auto pages = QObject::connect(&nav, &pelvo::NavigationController::pageOpened, &loop, check, Qt::QueuedConnection);
+    auto pages = QObject::connect(&nav, &pelvo::NavigationController::pageLoadingChanged, &loop, check, Qt::QueuedConnection);
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     view.update();
     loop.exec();
@@ -98,13 +98,16 @@ Show open_and_time(QQuickWindow& view, pelvo::NavigationController& nav, int pag
     Heartbeat beat;
     bool opened = false;
     bool framed = false;
-    auto told = QObject::connect(&nav, &pelvo::NavigationController::pageOpened, &nav, [&](int p) {
-        opened = opened || (p == page && !nav.pageLoading());
-    });
+    // Opened once the page shows with its lists: at once, or when its read comes.
+    const auto note = [&] { opened = opened || (nav.currentPage() == page && !nav.pageLoading()); };
+    auto told = QObject::connect(&nav, &pelvo::NavigationController::pageLoadingChanged, &nav, note);
     auto frames = QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] { framed = opened; });
     beat.start();
     const auto start = std::chrono::steady_clock::now();
-    QTimer::singleShot(0, &nav, [&nav, page] { nav.openPage(page); });
+    QTimer::singleShot(0, &nav, [&nav, page, &note] {
+        nav.openPage(page);
+        note();
+    });
     run_until(view, nav, [&] { return framed; });
     Show s;
     s.action_ms = ms_since(start);

@@ -23,11 +23,6 @@ public:
         m_value.reset();
         return taken;
     }
-    [[nodiscard]] bool ready()
-    {
-        std::lock_guard guard(m_lock);
-        return m_value.has_value();
-    }
 
 private:
     std::mutex m_lock;

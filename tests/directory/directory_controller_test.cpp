@@ -60,14 +60,14 @@ TEST_F(DirectoryControllerTest, AChangeWaitsWhileTheUserTypesAndWhenNothingOfThe
     dir()->pollDataChanges();
     test::StatementTrace trace(m_ui->db());
 
-    dir()->setUserEditing(true);
+    dir()->setProperty("userEditing", true);
     addServer(m_other.db(), "alpha", "10.0.0.1");
     dir()->pollDataChanges();
     dir()->pollDataChanges();
     EXPECT_TRUE(names().isEmpty());
     EXPECT_EQ(inventory_reads(trace), kNothingRead);
 
-    dir()->setUserEditing(false);
+    dir()->setProperty("userEditing", false);
     dir()->pollDataChanges();
     EXPECT_EQ(names(), QStringList{"alpha"});
 
@@ -299,13 +299,12 @@ TEST_F(DirectoryControllerTest, PanelActionsAndHistoryDoNothingBeforeAWorkspaceI
 {
     auto bare = new_app_window();
     auto* d = bare->directory();
-    QSignalSpy refreshed(d, &DirectoryController::refreshed);
     d->refreshAssetDirectory();
     d->pollDataChanges();
     d->selectAsset("server:1");
     d->runConnectionAction(0);
     d->saveDirectoryLayout();
-    EXPECT_EQ(refreshed.count(), 1);
+    EXPECT_TRUE(d->directoryRowKeys().isEmpty());
     EXPECT_FALSE(d->assetDetailsOpen());
     EXPECT_TRUE(d->directoryError().isEmpty());
 }

@@ -76,6 +76,7 @@ protected:
         ASSERT_TRUE(ws.has_value());
         workspace = std::make_shared<Workspace>(std::move(*ws));
         handover()->attach(workspace, &chooser, clock);
+        idle_threads = thread_count();
     }
     void run(const std::string& sql) { ASSERT_TRUE(db::exec(workspace->db(), sql).has_value()); }
     // Servers enough that a build takes a while.
@@ -87,10 +88,16 @@ protected:
             "'Production', 'Active', 'web' FROM s; COMMIT;");
     }
     HandoverController* handover() { return window->handover(); }
-    bool wait_idle() { return QTest::qWaitFor([&] { return handover()->runningBuilds() == 0; }, 20000); }
+    // The shown build has ended and no worker is left (a given-up one
+    // included): what the dialog shows is final.
+    bool wait_idle()
+    {
+        return QTest::qWaitFor([&] { return !handover()->handoverBusy() && thread_count() == idle_threads; }, 20000);
+    }
     std::string status() { return window->status()->statusMessage().toStdString(); }
 
     test::TempDir tmp;
+    int idle_threads = 0;
     std::unique_ptr<AppWindowInterface> window = new_app_window();
     WorkspaceDb workspace;
     test::FakeFileChooser chooser;
@@ -236,7 +243,8 @@ TEST_F(HandoverBuild, ClosingTheDialogDuringABuildLeavesNothingBehind)
 {
     seed_servers(3000);
     handover()->openHandoverReview();
-    ASSERT_EQ(handover()->runningBuilds(), 1u);
+    ASSERT_TRUE(handover()->handoverBusy());
+    ASSERT_EQ(thread_count(), idle_threads + 1);
     handover()->setHandoverDialogOpen(false);
     EXPECT_FALSE(handover()->handoverBusy());
     ASSERT_TRUE(wait_idle());

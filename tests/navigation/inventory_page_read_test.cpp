@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
@@ -82,9 +85,7 @@ TEST_F(InventoryPageRead, AFirstShowSaysItIsLoadingUntilTheWorkersReadComes)
         SCOPED_TRACE(c.name);
         start_on_settings();
         auto& w = window();
-        int opened = 0;
-        QObject::connect(w.navigation(), &NavigationController::pageOpened, w.navigation(),
-                         [&](int page) { opened += page == c.page ? 1 : 0; });
+        QSignalSpy loading(w.navigation(), &NavigationController::pageLoadingChanged);
         w.navigation()->openPage(c.page);
         EXPECT_EQ(w.navigation()->currentPage(), c.page);
         EXPECT_TRUE(w.navigation()->pageLoading());
@@ -93,7 +94,7 @@ TEST_F(InventoryPageRead, AFirstShowSaysItIsLoadingUntilTheWorkersReadComes)
 
         ASSERT_TRUE(wait_page_loaded());
         EXPECT_GT(c.shown(w), 0);
-        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(loading.count(), 2);  // loading, then loaded once
         EXPECT_EQ(w.status()->statusMessage(), "");
 
         // Shown again with nothing written: the lists are at hand.
@@ -101,7 +102,7 @@ TEST_F(InventoryPageRead, AFirstShowSaysItIsLoadingUntilTheWorkersReadComes)
         w.navigation()->openPage(c.page);
         EXPECT_FALSE(w.navigation()->pageLoading());
         EXPECT_GT(c.shown(w), 0);
-        EXPECT_EQ(opened, 2);
+        EXPECT_EQ(loading.count(), 2);
     }
 }
 

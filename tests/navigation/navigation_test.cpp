@@ -27,8 +27,6 @@ struct Invoked {
         // A selected asset that does not exist says so on the page.
         QObject::connect(w.directory(), &DirectoryController::directoryErrorChanged, w.directory(),
                          [note, d = w.directory()] { note("directory-error " + d->directoryError().toStdString()); });
-        QObject::connect(w.directory(), &DirectoryController::refreshed, w.directory(),
-                         [note] { note("refresh-asset-directory"); });
     }
 };
 
@@ -52,18 +50,19 @@ TEST_F(SessionTest, OpenPageStoresThePageAndLoadsWhatItShows)
     struct Case {
         int page;
         std::vector<std::string> calls;
-        bool map_read;  // the map is read again: it shows what was added before
+        bool map_read;        // the map is read again: it shows what was added before
+        bool directory_read;  // so is the directory
     };
     const Case cases[] = {
-        {4, {}, false},
-        {5, {}, false},
-        {6, {}, true},
-        {7, {}, true},
-        {8, {"refresh-asset-directory"}, false},
-        {9, {"refresh-asset-directory"}, false},
-        {13, {"refresh-asset-directory"}, false},
-        {2, {}, false},
-        {12, {}, false},
+        {4, {}, false, false},
+        {5, {}, false, false},
+        {6, {}, true, false},
+        {7, {}, true, false},
+        {8, {}, false, true},
+        {9, {}, false, true},
+        {13, {}, false, true},
+        {2, {}, false, false},
+        {12, {}, false, false},
     };
     std::string name = "srv";
     for (const auto& c : cases) {
@@ -83,6 +82,7 @@ TEST_F(SessionTest, OpenPageStoresThePageAndLoadsWhatItShows)
 
         EXPECT_EQ(inv.calls, c.calls);
         EXPECT_EQ(w.map()->mapResourceKeys().contains(added), c.map_read);
+        EXPECT_EQ(w.directory()->directoryRowKeys().contains(added), c.directory_read);
         EXPECT_EQ(w.navigation()->currentPage(), c.page);
         EXPECT_EQ(read_workspace_page(db()), c.page);
         // Revealed credentials are hidden on every page change.
@@ -164,11 +164,7 @@ TEST_F(SessionTest, SearchResultsOpenWorkOrSelectTheDomain)
         w.expiry()->setExpiryReviewKey("");
         inv.calls.clear();
         w.expiry()->openSearchResult(c.key);
-        std::vector<std::string> calls;
-        for (const auto& call : inv.calls)
-            if (call != "refresh-asset-directory")
-                calls.push_back(call);
-        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(inv.calls, c.calls);
         EXPECT_EQ(w.navigation()->currentPage(), c.page);
         EXPECT_EQ(w.expiry()->expiryReviewKey(), c.expiry_key);
     }

@@ -196,8 +196,10 @@ TEST_F(Records, SortKeysOrderTheirKindOnly)
     EXPECT_EQ(rec()->serviceGridSortColumn(), 0);
     EXPECT_TRUE(rec()->serviceGridSortDescending());
     rec()->sortRecords(2, 3, false);
-    EXPECT_EQ(rec()->serviceGridSort(), (GridSortKey{0, true}));
-    EXPECT_EQ(rec()->domainGridSort(), (GridSortKey{3, false}));
+    EXPECT_EQ(rec()->serviceGridSortColumn(), 0);
+    EXPECT_TRUE(rec()->serviceGridSortDescending());
+    EXPECT_EQ(rec()->domainGridSortColumn(), 3);
+    EXPECT_FALSE(rec()->domainGridSortDescending());
     EXPECT_EQ(names(), (std::vector<std::string>{"c-svc", "b-svc", "a-svc"}));
 
     // A column outside the grid or an unknown table changes nothing.
@@ -205,8 +207,10 @@ TEST_F(Records, SortKeysOrderTheirKindOnly)
     for (auto [table, column] : {std::pair{1, -1}, {1, kGridSortColumns}, {3, 0}, {0, 0}})
         rec()->sortRecords(table, column, false);
     EXPECT_EQ(changed.count(), 0);
-    EXPECT_EQ(rec()->serviceGridSort(), (GridSortKey{0, true}));
-    EXPECT_EQ(rec()->domainGridSort(), (GridSortKey{3, false}));
+    EXPECT_EQ(rec()->serviceGridSortColumn(), 0);
+    EXPECT_TRUE(rec()->serviceGridSortDescending());
+    EXPECT_EQ(rec()->domainGridSortColumn(), 3);
+    EXPECT_FALSE(rec()->domainGridSortDescending());
 }
 
 TEST_F(Records, SaveHideRestoreAndCheckRoundTrips)
@@ -488,7 +492,7 @@ TEST_F(Records, RelationsAddUpdateAndDeleteThroughTheirEnds)
     rec()->openRecord(api);
     ASSERT_EQ(rec()->relationTargetLabels(), QStringList{"db"});
     rec()->setRelationTargetIndex(-3);  // counts as the first target
-    rec()->setRelationKindIndex(0);
+    rec()->setProperty("relationKindIndex", 0);
     rec()->setRelationNotes("primary");
     rec()->addServiceRelation();
     ASSERT_EQ(rec()->serviceRelationRows().size(), 1);

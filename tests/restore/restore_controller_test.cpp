@@ -87,6 +87,14 @@ protected:
         chooser.answer = path;
         restore()->chooseRestoreBackup();
     }
+    // The confirmation opened again over a path text written back: only a
+    // file the chooser gave can be restored, so a forgotten one stays so.
+    void confirm_written_back(const fs::path& path)
+    {
+        restore()->setRestoreBackupPath(QString::fromStdString(path.string()));
+        restore()->setRestoreConfirmOpen(true);
+        confirm();
+    }
 
     test::TempDir tmp;
     std::unique_ptr<AppWindowInterface> window = new_app_window();
@@ -161,11 +169,10 @@ TEST_F(BackupAndRestore, APathThatIsNotUtf8IsKeptByteForByte)
     add_site("After");
     choose(saved);
     EXPECT_EQ(restore()->restoreBackupPath().toStdString(), (tmp.path() / "b\xEF\xBF\xBD" "ck.db").string());
-    ASSERT_TRUE(restore()->heldBackupPath().has_value());
-    EXPECT_EQ(*restore()->heldBackupPath(), saved);
 
     confirm();
     EXPECT_EQ(quits, 1);
+    EXPECT_EQ(status(), restore_done_text(saved));
     EXPECT_EQ(sites_named("After"), 0);
 }
 
@@ -236,11 +243,15 @@ TEST_F(BackupAndRestore, RefusalsCloseTheConfirmationAndForgetThePath)
         EXPECT_EQ(quits, 0);
         EXPECT_FALSE(restore()->restoreConfirmOpen());
         EXPECT_EQ(restore()->restoreBackupPath(), "");
-        EXPECT_FALSE(restore()->heldBackupPath().has_value());
         EXPECT_EQ(status(), c.message);
         EXPECT_TRUE(status_is_error());
         EXPECT_EQ(sites_named("After"), 1);
         EXPECT_EQ(bytes_of(*workspace->path), live_before);
+
+        busy = false;
+        confirm_written_back(saved);
+        EXPECT_EQ(quits, 0);
+        EXPECT_EQ(sites_named("After"), 1);
     }
 }
 
@@ -253,8 +264,8 @@ TEST_F(BackupAndRestore, ConfirmingNeedsAnOpenConfirmationAndAPath)
     confirm();  // closed by Escape
     choose(saved);
     restore()->setRestoreBackupPath({});  // "Cancel" forgets the file
-    EXPECT_FALSE(restore()->heldBackupPath().has_value());
     confirm();
+    confirm_written_back(saved);
 
     EXPECT_EQ(quits, 0);
     EXPECT_EQ(sites_named("After"), 1);

@@ -213,7 +213,7 @@ TEST_F(ServerHandlers, ResponsibilityFormLoadsStoredContext)
     EXPECT_EQ(w().servers()->serverContext()->checkStatus(), "Not checked");
 
     w().servers()->loadServerContext(0);
-    EXPECT_EQ(get_server_context(w()), ResponsibilityInfo{});
+    EXPECT_EQ(w().servers()->serverContext()->snapshot(), ResponsibilityInfo{});
     w().servers()->loadServerContext(static_cast<int>(a));
     EXPECT_EQ(w().servers()->serverContext()->owner(), "Ana");
 

@@ -18,20 +18,57 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A window interface with a shell, recording the pages the shell opens.
-struct ShellFixture {
-    ShellFixture()
+// The handlers the shell calls, recorded as the QML tests record them, and
+// then run.
+class RecordingNavigation final : public NavigationController {
+public:
+    RecordingNavigation(AppWindowInterface& app, std::vector<int>& opened) : NavigationController(app), m_opened(opened) {}
+    void openPage(int page) override
     {
-        QObject::connect(window->navigation(), &NavigationController::pageOpened, window.get(),
-                         [this](int page) { opened.push_back(page); });
-        QObject::connect(window->directory(), &DirectoryController::refreshed, window.get(), [this] { ++refreshes; });
-        shell.setApp(window.get());
+        m_opened.push_back(page);
+        NavigationController::openPage(page);
     }
 
-    std::unique_ptr<AppWindowInterface> window = new_app_window();
-    WindowShell shell;
+private:
+    std::vector<int>& m_opened;
+};
+
+class RecordingDirectory final : public DirectoryController {
+public:
+    RecordingDirectory(AppWindowInterface& app, int& refreshes) : DirectoryController(app), m_refreshes(refreshes) {}
+    void refreshAssetDirectory() override
+    {
+        ++m_refreshes;
+        DirectoryController::refreshAssetDirectory();
+    }
+
+private:
+    int& m_refreshes;
+};
+
+class RecordingWindow final : public AppWindowInterface {
+public:
+    RecordingWindow(std::vector<int>& opened, int& refreshes) : AppWindowInterface(nullptr, makers(opened, refreshes)) {}
+
+private:
+    static Makers makers(std::vector<int>& opened, int& refreshes)
+    {
+        Makers make;
+        make.navigation = [&opened](AppWindowInterface& app) { return new RecordingNavigation(app, opened); };
+        make.directory = [&refreshes](AppWindowInterface& app) { return new RecordingDirectory(app, refreshes); };
+        return make;
+    }
+};
+
+// A window interface with a shell, recording the pages the shell opens and
+// the directory reads it asks for.
+struct ShellFixture {
+    ShellFixture() { shell.setApp(window.get()); }
+
     std::vector<int> opened;
     int refreshes = 0;
+    std::unique_ptr<AppWindowInterface> window = std::make_unique<RecordingWindow>(opened, refreshes);
+    WindowShell shell;
 };
 
 struct Blocker {
@@ -136,6 +173,19 @@ private:
     std::vector<std::string>& m_events;
 };
 
+class LoggedDirectory final : public DirectoryController {
+public:
+    LoggedDirectory(AppWindowInterface& app, std::vector<std::string>& events) : DirectoryController(app), m_events(events) {}
+    void refreshAssetDirectory() override
+    {
+        m_events.emplace_back("refresh");
+        DirectoryController::refreshAssetDirectory();
+    }
+
+private:
+    std::vector<std::string>& m_events;
+};
+
 class LoggedWindow final : public AppWindowInterface {
 public:
     explicit LoggedWindow(std::vector<std::string>& events) : AppWindowInterface(nullptr, makers(events)) {}
@@ -145,6 +195,7 @@ private:
     {
         Makers make;
         make.navigation = [&events](AppWindowInterface& app) { return new LoggedNavigation(app, events); };
+        make.directory = [&events](AppWindowInterface& app) { return new LoggedDirectory(app, events); };
         return make;
     }
 };
@@ -194,8 +245,6 @@ TEST(WindowShell, ReviewHandoverGapsFiltersAndRebuildsTheDirectoryEvenWhenThePag
         LoggedWindow window(events);
         WindowShell shell;
         shell.setApp(&window);
-        QObject::connect(window.directory(), &DirectoryController::refreshed, &window,
-                         [&events] { events.emplace_back("refresh"); });
         auto* dir = window.directory();
         dir->setDirectorySearchText("db");
         dir->setDirectoryKindFilter(3);

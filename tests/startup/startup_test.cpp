@@ -103,22 +103,6 @@ TEST_F(SessionTest, HandlersDoNothingOffTheUiThreadOrWithoutTheWindow)
     EXPECT_EQ(read_workspace_page(db()), 8);
 }
 
-TEST_F(SessionTest, CancelReachesTheWorkerThroughItsFlag)
-{
-    // The port check's stop goes through its controller's session
-    // (tests/port_checks/port_check_controller_test.cpp).
-    start(open_fresh());
-    auto cancel = window().updates()->cancelFlag();
-    window().updates()->cancelUpdateDownload();
-    bool seen_cancel = false;
-    std::thread worker([&] { seen_cancel = cancel->load(); });
-    worker.join();
-    EXPECT_TRUE(seen_cancel);
-    // The flag outlives the window for the workers that still hold it.
-    session.reset();
-    EXPECT_TRUE(cancel->load());
-}
-
 TEST_F(SessionTest, FitColumnsOnOpenRunsTheFitStepOnlyWhenSet)
 {
     // With the preference off the servers page opens without fitting.

@@ -302,8 +302,11 @@ TEST_F(ImportWorker, AStopAtEachPhaseLeavesTheWorkspaceAsItWas)
         ASSERT_TRUE(idle());
         EXPECT_FALSE(im()->importFileLoaded());
         EXPECT_EQ(im()->importMappingRows().rowCount(), 0);
-        EXPECT_FALSE(im()->serverImportState().table.has_value());
         EXPECT_EQ(im()->importMessage().toStdString(), "");
+        // No table of the stopped work is left for "Import" to apply.
+        im()->applyImport();
+        EXPECT_FALSE(im()->importApplying());
+        EXPECT_EQ(im()->importMessage().toStdString(), "Load a file before importing");
         EXPECT_EQ(servers(), 0);
         EXPECT_TRUE(file_bytes() == before);
     }

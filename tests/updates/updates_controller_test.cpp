@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <fstream>
 #include <thread>
@@ -62,13 +64,14 @@ protected:
         ASSERT_TRUE(opened.has_value());
         ws = std::make_shared<Workspace>(std::move(*opened));
         u()->attach(ws);
-        u()->setUpdateSource(UpdateSource{server.site(), "127.0.0.1", {key.public_key()}});
+        u()->setUpdateSource(source());
         u()->setQuit([this] { ++quits; });
         u()->setClocks([this] { return wall; }, [this] { return steady; });
         publish("0.7.0");
     }
 
     UpdatesController* u() { return window->updates(); }
+    UpdateSource source() { return UpdateSource{server.site(), "127.0.0.1", {key.public_key()}}; }
     sqlite3* db() { return ws->db(); }
     std::string setting(const char* key) { return read_setting(db(), key).value_or("<none>"); }
     std::vector<std::string> queued()
@@ -96,16 +99,26 @@ protected:
         server.serve("/downloads/v" + version + "/pelvo-v" + version + "-linux-x86_64.AppImage", appimage);
     }
 
+    // The poll timer's body run until the window shows the check or the job
+    // has ended.
+    void finish_check()
+    {
+        ASSERT_TRUE(settle([this] {
+            u()->pollUpdateCheck();
+            return !u()->updateCheckRunning();
+        }));
+    }
     void check()
     {
         u()->checkForUpdates();
-        ASSERT_TRUE(settle([this] { return u()->exchangeOutcomeWaiting(); }));
-        u()->pollUpdateCheck();
+        finish_check();
     }
     void finish_job()
     {
-        ASSERT_TRUE(settle([this] { return u()->installOutcomeWaiting(); }));
-        u()->pollUpdateInstall();
+        ASSERT_TRUE(settle([this] {
+            u()->pollUpdateInstall();
+            return !u()->updateBusy();
+        }));
     }
     [[nodiscard]] int automatic_backups() const
     {
@@ -166,14 +179,14 @@ TEST_F(UpdatesFlow, CheckOffersTheNewerReleaseAndSendsTheReports)
     // The offer survives a restart from the cached copy, checked again.
     auto again = new_app_window();
     again->updates()->attach(ws);
-    again->updates()->setUpdateSource(u()->updateSource());
+    again->updates()->setUpdateSource(source());
     again->updates()->startUpdates();
     EXPECT_EQ(again->updates()->availableUpdateVersion(), "0.7.0");
     // A cached copy whose signature no longer fits is not shown.
     (void)write_setting(db(), "update_cached_release", setting("update_cached_release") + " ");
     auto third = new_app_window();
     third->updates()->attach(ws);
-    third->updates()->setUpdateSource(u()->updateSource());
+    third->updates()->setUpdateSource(source());
     third->updates()->startUpdates();
     EXPECT_EQ(third->updates()->availableUpdateVersion(), "");
 }
@@ -302,12 +315,14 @@ TEST_F(UpdatesFlow, ATamperedOrVanishedPackageRunsNothing)
     finish_job();
     ASSERT_TRUE(u()->updatePackageReady());
     // Changed after the download: the check before installing refuses it.
-    write_file(u()->heldPackage()->path, std::string(deb.size(), 'x'));
+    write_file(data.path() / "updates" / "0.7.0" / "pelvo-v0.7.0-linux-x86_64.deb", std::string(deb.size(), 'x'));
     u()->installUpdate();
     finish_job();
     EXPECT_EQ(u()->updateStatusText(), "Package checksum does not match the release. Nothing was installed.");
     EXPECT_FALSE(u()->updatePackageReady());
-    EXPECT_FALSE(u()->heldPackage().has_value());
+    // The refused package is let go: "Install" has nothing to check.
+    u()->installUpdate();
+    EXPECT_FALSE(u()->updateBusy());
     EXPECT_EQ(automatic_backups(), 0);
     EXPECT_FALSE(fs::exists(opened));
 }
@@ -352,8 +367,7 @@ TEST_F(UpdatesFlow, Schedule)
         u()->pollUpdateCheck();
         EXPECT_EQ(u()->updateCheckRunning(), c.starts);
         if (c.starts) {
-            ASSERT_TRUE(settle([this] { return u()->exchangeOutcomeWaiting(); }));
-            u()->pollUpdateCheck();
+            finish_check();
         }
     }
     // Within the minute nothing is re-evaluated.
@@ -371,8 +385,7 @@ TEST_F(UpdatesFlow, Schedule)
     server.forget_requests();
     steady += 61s;
     u()->pollUpdateCheck();
-    ASSERT_TRUE(settle([this] { return u()->exchangeOutcomeWaiting(); }));
-    u()->pollUpdateCheck();
+    finish_check();
     EXPECT_EQ(u()->updateCheckStatus(), status);
     EXPECT_EQ(setting("update_pending_events"), "[]");
     ASSERT_EQ(server.requests().size(), 1u);
@@ -394,27 +407,44 @@ TEST_F(UpdatesFlow, StartUpArmsTheFirstCheckOnlyWhenNeeded)
         {"daily check, checked 23 hours ago", "1", "0", 23 * 3600, false},
         {"reports only", "0", "1", -1, true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto w = new_app_window();
+    // Each window starts its first check 2 s after start-up, if at all; the
+    // last one always does, and once it has, every earlier one has had its
+    // turn.
+    std::vector<std::unique_ptr<AppWindowInterface>> windows;
+    std::vector<std::unique_ptr<QSignalSpy>> started;
+    auto start_window = [&](const Case& c) {
         test::put_setting(db(), "update_auto_check", c.auto_check);
         test::put_setting(db(), "update_reports", c.reports);
         if (c.since_check >= 0)
             test::put_setting(db(), "update_last_check", std::to_string(wall - c.since_check));
         else
             test::drop_setting(db(), "update_last_check");
+        auto& w = windows.emplace_back(new_app_window());
+        started.push_back(std::make_unique<QSignalSpy>(w->updates(), &UpdatesController::updateCheckRunningChanged));
         w->updates()->attach(ws);
-        w->updates()->setUpdateSource(u()->updateSource());
+        w->updates()->setUpdateSource(source());
         w->updates()->setClocks([this] { return wall; }, [this] { return steady; });
         w->updates()->startUpdates();
-        EXPECT_EQ(w->updates()->startupCheckArmed(), c.armed);
         EXPECT_EQ(w->updates()->updateCurrentVersion(), kRunningVersion);
+        EXPECT_FALSE(w->updates()->updateCheckRunning());
+    };
+    for (const auto& c : cases)
+        start_window(c);
+    start_window(cases[1]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !started.back()->isEmpty(); }, 20000));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(!started[i]->isEmpty(), cases[i].armed);
     }
     // Not configured: says so and arms nothing.
     auto w = new_app_window();
     w->updates()->attach(ws);
     w->updates()->setUpdateSource(std::nullopt);
+    QSignalSpy unconfigured(w->updates(), &UpdatesController::updateCheckRunningChanged);
     w->updates()->startUpdates();
-    EXPECT_FALSE(w->updates()->startupCheckArmed());
     EXPECT_EQ(w->updates()->updateCheckStatus(), kUpdatesNotConfigured);
+    // Its turn comes after the last window's.
+    start_window(cases[1]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !started.back()->isEmpty(); }, 20000));
+    EXPECT_TRUE(unconfigured.isEmpty());
 }

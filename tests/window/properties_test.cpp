@@ -167,12 +167,12 @@ TEST(WindowProperties, StructuredValuesCopyWholeAndNotifyPerField)
     QSignalSpy owner(w->servers()->serverContext(), &ResponsibilityForm::ownerChanged);
     QSignalSpy source(w->servers()->serverContext(), &ResponsibilityForm::sourceChanged);
     w->servers()->serverContext()->assign(info);
-    EXPECT_EQ(get_server_context(*w), info);
+    EXPECT_EQ(w->servers()->serverContext()->snapshot(), info);
     EXPECT_EQ(owner.count(), 1);
     EXPECT_EQ(source.count(), 0);
     // The three contexts are separate values.
-    EXPECT_EQ(get_record_context(*w), ResponsibilityInfo{});
-    EXPECT_EQ(get_business_context(*w), ResponsibilityInfo{});
+    EXPECT_EQ(w->records()->recordContext()->snapshot(), ResponsibilityInfo{});
+    EXPECT_EQ(w->map()->businessContext()->snapshot(), ResponsibilityInfo{});
 
     InventoryRecordForm form;
     form.details.name = "mail";
@@ -180,7 +180,7 @@ TEST(WindowProperties, StructuredValuesCopyWholeAndNotifyPerField)
     form.id = 42;
     form.details.pending_confirmation = true;
     w->records()->recordForm()->assign(form);
-    EXPECT_EQ(get_record_form(*w), form);
+    EXPECT_EQ(w->records()->recordForm()->snapshot(), form);
 }
 
 // The texts QML may not write still notify, once per real change, when the

@@ -341,8 +341,9 @@ TEST_F(HandlerTest, SortTableSortsKnownTablesOnly)
     // The records tables sort in the records view's own rebuild.
     w().records()->attach(db, fakes.services());
     w().sortTable(2, 0, true);
-    EXPECT_EQ(w().records()->domainGridSort(), (GridSortKey{0, true}));
-    EXPECT_FALSE(w().records()->serviceGridSort().has_value());
+    EXPECT_EQ(w().records()->domainGridSortColumn(), 0);
+    EXPECT_TRUE(w().records()->domainGridSortDescending());
+    EXPECT_EQ(w().records()->serviceGridSortColumn(), -1);
 }
 
 TEST_F(HandlerTest, WorkChoiceTogglesByIdAndRecount)

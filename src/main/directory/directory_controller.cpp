@@ -261,7 +261,6 @@ void DirectoryController::refreshAssetDirectory()
 {
     if (m_db)
         showResult(refresh(false));
-    emit refreshed();
 }
 
 void DirectoryController::requestDirectoryRefresh() { setDirectoryRefreshPending(true); }
@@ -349,7 +348,6 @@ Status DirectoryController::showDetails(const QString& key)
     assign_property(this, m_assetDetailActivity, to_qstring(details->activity_text),
                     &DirectoryController::assetDetailActivityChanged);
     assign_property(this, m_selectedAssetKey, key, &DirectoryController::selectedAssetKeyChanged);
-    assign_property(this, m_assetDetailsAvailable, true, &DirectoryController::assetDetailsAvailableChanged);
     setAssetDetailsOpen(true);
     return {};
 }

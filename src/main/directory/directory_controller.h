@@ -74,7 +74,6 @@ class DirectoryController : public QObject {
     Q_PROPERTY(bool directoryLayoutDirty MEMBER m_directoryLayoutDirty NOTIFY directoryLayoutDirtyChanged)
     // The asset details panel.
     Q_PROPERTY(bool assetDetailsOpen MEMBER m_assetDetailsOpen NOTIFY assetDetailsOpenChanged)
-    Q_PROPERTY(bool assetDetailsAvailable READ assetDetailsAvailable NOTIFY assetDetailsAvailableChanged)
     Q_PROPERTY(QString selectedAssetKey MEMBER m_selectedAssetKey NOTIFY selectedAssetKeyChanged)
     Q_PROPERTY(bool assetCanGoBack READ assetCanGoBack NOTIFY assetCanGoBackChanged)
     Q_PROPERTY(QString assetDetailsError READ assetDetailsError NOTIFY assetDetailsErrorChanged)
@@ -165,13 +164,11 @@ public:
     [[nodiscard]] int directorySortColumn() const { return m_directorySortColumn; }
     [[nodiscard]] bool handoverGapsOnly() const { return m_handoverGapsOnly; }
     [[nodiscard]] int reminderFilter() const { return m_reminderFilter; }
-    [[nodiscard]] bool userEditing() const { return m_userEditing; }
     [[nodiscard]] bool directoryRefreshPending() const { return m_directoryRefreshPending; }
     [[nodiscard]] const QList<qreal>& directoryColumnWidths() const { return m_directoryColumnWidths; }
     [[nodiscard]] bool directoryLayoutFlag() const { return m_directoryLayoutFlag; }
     [[nodiscard]] bool directoryLayoutDirty() const { return m_directoryLayoutDirty; }
     [[nodiscard]] bool assetDetailsOpen() const { return m_assetDetailsOpen; }
-    [[nodiscard]] bool assetDetailsAvailable() const { return m_assetDetailsAvailable; }
     [[nodiscard]] const QString& selectedAssetKey() const { return m_selectedAssetKey; }
     [[nodiscard]] bool assetCanGoBack() const { return m_assetCanGoBack; }
     [[nodiscard]] const QString& assetDetailsError() const { return m_assetDetailsError; }
@@ -186,7 +183,6 @@ public:
     void setDirectorySortColumn(int v) { assign_property(this, m_directorySortColumn, v, &DirectoryController::directorySortColumnChanged); }
     void setHandoverGapsOnly(bool v) { assign_property(this, m_handoverGapsOnly, v, &DirectoryController::handoverGapsOnlyChanged); }
     void setReminderFilter(int v) { assign_property(this, m_reminderFilter, v, &DirectoryController::reminderFilterChanged); }
-    void setUserEditing(bool v) { assign_property(this, m_userEditing, v, &DirectoryController::userEditingChanged); }
     void setDirectoryRefreshPending(bool v) { assign_property(this, m_directoryRefreshPending, v, &DirectoryController::directoryRefreshPendingChanged); }
     void setDirectoryColumnWidths(const QList<qreal>& v) { assign_property(this, m_directoryColumnWidths, v, &DirectoryController::directoryColumnWidthsChanged); }
     void setDirectoryLayoutFlag(bool v) { assign_property(this, m_directoryLayoutFlag, v, &DirectoryController::directoryLayoutFlagChanged); }
@@ -194,8 +190,6 @@ public:
     void setAssetDetailsOpen(bool v) { assign_property(this, m_assetDetailsOpen, v, &DirectoryController::assetDetailsOpenChanged); }
 
 signals:
-    // After each refresh of the directory, whether or not it succeeded.
-    void refreshed();
     void workspaceHasAssetsChanged();
     void directoryRowKeysChanged();
     void directorySummaryChanged();
@@ -214,7 +208,6 @@ signals:
     void directoryLayoutFlagChanged();
     void directoryLayoutDirtyChanged();
     void assetDetailsOpenChanged();
-    void assetDetailsAvailableChanged();
     void selectedAssetKeyChanged();
     void assetCanGoBackChanged();
     void assetDetailsErrorChanged();
@@ -300,7 +293,6 @@ private:
     bool m_directoryLayoutFlag = true;
     bool m_directoryLayoutDirty = false;
     bool m_assetDetailsOpen = false;
-    bool m_assetDetailsAvailable = false;
     QString m_selectedAssetKey;
     bool m_assetCanGoBack = false;
     QString m_assetDetailsError;

@@ -125,8 +125,9 @@ Status DiscoveryController::refreshDiscoveryInbox()
     setDiscoveryRunLabel(QString::number(run_id));
     assign_property(this, m_discoveryRunIndex, index, &DiscoveryController::discoveryRunIndexChanged);
     assign_property(this, m_discoveryRunChoices, choices, &DiscoveryController::discoveryRunChoicesChanged);
-    assign_property(this, m_discoveryRunIds, ids, &DiscoveryController::discoveryRunIdsChanged);
-    assign_property(this, m_discoveryRunUrls, urls, &DiscoveryController::discoveryRunUrlsChanged);
+    // Parallel to the choices: what a choice picks.
+    m_discoveryRunIds = std::move(ids);
+    m_discoveryRunUrls = std::move(urls);
 
     DiscoveryPageFilter filter{.status = filter_value(kStateFilters, m_discoveryStateFilter),
                                .kind = filter_value(kKindFilters, m_discoveryKindFilter),

@@ -37,8 +37,6 @@ class DiscoveryController : public QObject {
     Q_PROPERTY(bool discoveryQueryCt MEMBER m_discoveryQueryCt NOTIFY discoveryQueryCtChanged)
     Q_PROPERTY(QString discoveryCtProxy MEMBER m_discoveryCtProxy NOTIFY discoveryCtProxyChanged)
     Q_PROPERTY(QStringList discoveryRunChoices READ discoveryRunChoices NOTIFY discoveryRunChoicesChanged)
-    Q_PROPERTY(QStringList discoveryRunIds READ discoveryRunIds NOTIFY discoveryRunIdsChanged)
-    Q_PROPERTY(QStringList discoveryRunUrls READ discoveryRunUrls NOTIFY discoveryRunUrlsChanged)
     Q_PROPERTY(int discoveryRunIndex READ discoveryRunIndex NOTIFY discoveryRunIndexChanged)
     Q_PROPERTY(int discoveryStateFilter MEMBER m_discoveryStateFilter NOTIFY discoveryStateFilterChanged)
     Q_PROPERTY(int discoveryKindFilter MEMBER m_discoveryKindFilter NOTIFY discoveryKindFilterChanged)
@@ -86,8 +84,6 @@ public:
     [[nodiscard]] RowListModel<DiscoveryReviewRow>& discoveryRows() { return m_discoveryRows; }
     [[nodiscard]] RowListModelBase* discoveryRowsModel() { return &m_discoveryRows; }
     [[nodiscard]] const QStringList& discoveryRunChoices() const { return m_discoveryRunChoices; }
-    [[nodiscard]] const QStringList& discoveryRunIds() const { return m_discoveryRunIds; }
-    [[nodiscard]] const QStringList& discoveryRunUrls() const { return m_discoveryRunUrls; }
     [[nodiscard]] int discoveryRunIndex() const { return m_discoveryRunIndex; }
     [[nodiscard]] int discoveryPage() const { return m_discoveryPage; }
     [[nodiscard]] const QString& discoveryPageLabel() const { return m_discoveryPageLabel; }
@@ -124,8 +120,6 @@ signals:
     void discoveryLinkIndexChanged();
     void discoveryCtProxyChanged();
     void discoveryRunChoicesChanged();
-    void discoveryRunIdsChanged();
-    void discoveryRunUrlsChanged();
     void discoveryRunIndexChanged();
     void discoveryStateFilterChanged();
     void discoveryKindFilterChanged();

@@ -88,7 +88,6 @@ public:
     // The shown document once finished (none while building or after a failure).
     [[nodiscard]] std::shared_ptr<const HandoverText> shownDocument() const;
     // Builds still running, given up ones included.
-    [[nodiscard]] std::size_t runningBuilds() const { return m_workers.size(); }
     // Shows `bytes` as the document, as a finished build does.
     void showDocument(std::string bytes);
 

@@ -236,7 +236,6 @@ void NavigationController::finishPageRead()
     bool error_shown = false;
     loadPage(m_currentPage, error_shown);
     assign_property(this, m_pageLoading, false, &NavigationController::pageLoadingChanged);
-    emit pageOpened(m_currentPage);
 }
 
 bool NavigationController::showPage(int page)
@@ -276,7 +275,6 @@ void NavigationController::finishPageLoad(const std::function<void()>& listsRead
     if (listsRead)
         listsRead();
     assign_property(this, m_pageLoading, false, &NavigationController::pageLoadingChanged);
-    emit pageOpened(m_currentPage);
 }
 
 void NavigationController::openPage(int page)
@@ -296,8 +294,6 @@ void NavigationController::openPage(int page)
     // way stays visible.
     if (!error_shown)
         w.status()->setStatusMessage(QString());
-    if (!reading)
-        emit pageOpened(page);
 }
 
 void NavigationController::reloadWorkspaceViews()

@@ -30,7 +30,6 @@ class NavigationController : public QObject {
     Q_PROPERTY(int currentPage READ currentPage WRITE setCurrentPage NOTIFY currentPageChanged)
     Q_PROPERTY(bool sampleMode READ sampleMode WRITE setSampleMode NOTIFY sampleModeChanged)
     Q_PROPERTY(bool guideOpen READ guideOpen WRITE setGuideOpen NOTIFY guideOpenChanged)
-    Q_PROPERTY(bool guideFinished READ guideFinished WRITE setGuideFinished NOTIFY guideFinishedChanged)
     Q_PROPERTY(bool assetsNavExpanded READ assetsNavExpanded WRITE setAssetsNavExpanded NOTIFY assetsNavExpandedChanged)
     // The overview's discovery part is open; kept across the sample workspace.
     Q_PROPERTY(bool discoveryOpen READ discoveryOpen WRITE setDiscoveryOpen NOTIFY discoveryOpenChanged)
@@ -53,8 +52,6 @@ public:
     void setSampleMode(bool value) { assign_property(this, m_sampleMode, value, &NavigationController::sampleModeChanged); }
     [[nodiscard]] bool guideOpen() const { return m_guideOpen; }
     void setGuideOpen(bool value) { assign_property(this, m_guideOpen, value, &NavigationController::guideOpenChanged); }
-    [[nodiscard]] bool guideFinished() const { return m_guideFinished; }
-    void setGuideFinished(bool value) { assign_property(this, m_guideFinished, value, &NavigationController::guideFinishedChanged); }
     [[nodiscard]] bool assetsNavExpanded() const { return m_assetsNavExpanded; }
     void setAssetsNavExpanded(bool value) { assign_property(this, m_assetsNavExpanded, value, &NavigationController::assetsNavExpandedChanged); }
     [[nodiscard]] bool discoveryOpen() const { return m_discoveryOpen; }
@@ -98,13 +95,10 @@ signals:
     void currentPageChanged();
     void sampleModeChanged();
     void guideOpenChanged();
-    void guideFinishedChanged();
     void assetsNavExpandedChanged();
     void discoveryOpenChanged();
     void pageLoadingChanged();
     void startupFramePendingChanged();
-    // After each openPage, also when the page stays the same.
-    void pageOpened(int page);
 
 private:
     // Stores the page and shows it; true when an error was shown.
@@ -135,7 +129,6 @@ private:
     int m_currentPage{Pages::Overview};
     bool m_sampleMode{false};
     bool m_guideOpen{false};
-    bool m_guideFinished{false};
     bool m_assetsNavExpanded{false};
     bool m_discoveryOpen{false};
     bool m_pageLoading{false};

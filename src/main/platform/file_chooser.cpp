@@ -80,11 +80,6 @@ void FileChooserBridge::declineReplace()
     });
 }
 
-QString FileChooserBridge::replaceFileName() const
-{
-    return m_replacePath ? QFile::decodeName(QByteArray::fromStdString(m_replacePath->filename().native())) : QString();
-}
-
 QString FileChooserBridge::replaceFilePath() const
 {
     return m_replacePath ? QFile::decodeName(QByteArray::fromStdString(m_replacePath->native())) : QString();

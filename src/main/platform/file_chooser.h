@@ -68,7 +68,6 @@ class FileChooserBridge final : public QObject, public platform::FileChooser {
     Q_PROPERTY(int requestSerial READ requestSerial NOTIFY requestChanged)
     // The chosen file exists: the window asks before it is replaced.
     Q_PROPERTY(bool replaceQuestionOpen READ replaceQuestionOpen NOTIFY requestChanged)
-    Q_PROPERTY(QString replaceFileName READ replaceFileName NOTIFY requestChanged)
     Q_PROPERTY(QString replaceFilePath READ replaceFilePath NOTIFY requestChanged)
 
 public:
@@ -93,7 +92,6 @@ public:
     [[nodiscard]] QUrl suggestedFile() const;
     [[nodiscard]] int requestSerial() const { return m_serial; }
     [[nodiscard]] bool replaceQuestionOpen() const { return m_replacePath.has_value(); }
-    [[nodiscard]] QString replaceFileName() const;
     [[nodiscard]] QString replaceFilePath() const;
 
 signals:

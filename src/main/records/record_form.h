@@ -195,7 +195,7 @@ public:
         emit pendingConfirmationChanged();
     }
 
-    // A copy of the whole value (the get_..._context readers).
+    // A copy of the whole value, as a save reads it.
     [[nodiscard]] InventoryRecordForm snapshot() const
     {
         InventoryRecordForm r;

@@ -163,10 +163,6 @@ Status RecordsController::refresh(ListChange change)
     const InventoryRows& prepared = *src.prepared;
     auto selected = select_inventory_rows(*src.data, prepared, input.filter);
     const bool services = input.filter.kind == kServiceKind;
-    QList<qreal> widths;
-    for (double w : selected_column_widths(prepared, selected, input.filter.kind))
-        widths.append(w);
-    assign_property(this, m_recordColumnWidths, widths, &RecordsController::recordColumnWidthsChanged);
 
     const auto cells = [&](std::size_t i) { return RecordCells{src.prepared, static_cast<std::uint32_t>(i)}; };
     if (const auto sort = services ? input.service_sort : input.domain_sort; sort && sort->column >= 0) {

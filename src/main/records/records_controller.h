@@ -42,7 +42,6 @@ class RecordsController : public QObject {
     // The table: rows of the shown kind, their widths in characters, and the
     // filters that pick them.
     Q_PROPERTY(pelvo::RowListModelBase* recordGridRows READ recordGridRowsModel CONSTANT)
-    Q_PROPERTY(QList<qreal> recordColumnWidths MEMBER m_recordColumnWidths NOTIFY recordColumnWidthsChanged)
     Q_PROPERTY(QString recordSearchText MEMBER m_recordSearchText NOTIFY recordSearchTextChanged)
     Q_PROPERTY(int recordServerFilter MEMBER m_recordServerFilter NOTIFY recordServerFilterChanged)
     Q_PROPERTY(QString recordServerFilterLabel MEMBER m_recordServerFilterLabel NOTIFY recordServerFilterLabelChanged)
@@ -168,13 +167,10 @@ public:
     [[nodiscard]] RecordForm* recordForm() { return &m_recordForm; }
     [[nodiscard]] ResponsibilityForm* recordContext() { return &m_recordContext; }
 
-    [[nodiscard]] const QList<qreal>& recordColumnWidths() const { return m_recordColumnWidths; }
     [[nodiscard]] const QString& recordSearchText() const { return m_recordSearchText; }
     [[nodiscard]] int recordServerFilter() const { return m_recordServerFilter; }
     [[nodiscard]] const QString& recordServerFilterLabel() const { return m_recordServerFilterLabel; }
     [[nodiscard]] bool showHiddenRecords() const { return m_showHiddenRecords; }
-    [[nodiscard]] std::optional<GridSortKey> serviceGridSort() const { return m_serviceGridSort; }
-    [[nodiscard]] std::optional<GridSortKey> domainGridSort() const { return m_domainGridSort; }
     [[nodiscard]] int serviceGridSortColumn() const { return m_serviceGridSort ? m_serviceGridSort->column : -1; }
     [[nodiscard]] bool serviceGridSortDescending() const { return m_serviceGridSort && m_serviceGridSort->descending; }
     [[nodiscard]] int domainGridSortColumn() const { return m_domainGridSort ? m_domainGridSort->column : -1; }
@@ -189,7 +185,6 @@ public:
         return m_relationTargetLabels;
     }
     [[nodiscard]] int relationTargetIndex() const { return m_relationTargetIndex; }
-    [[nodiscard]] int relationKindIndex() const { return m_relationKindIndex; }
     [[nodiscard]] const QString& relationNotes() const { return m_relationNotes; }
     [[nodiscard]] const QString& accountUsername() const { return m_accountUsername; }
     [[nodiscard]] const QString& accountPassword() const { return m_accountPassword; }
@@ -211,7 +206,6 @@ public:
     }
     void setRecordEditing(bool v) { assign_property(this, m_recordEditing, v, &RecordsController::recordEditingChanged); }
     void setRelationTargetIndex(int v) { assign_property(this, m_relationTargetIndex, v, &RecordsController::relationTargetIndexChanged); }
-    void setRelationKindIndex(int v) { assign_property(this, m_relationKindIndex, v, &RecordsController::relationKindIndexChanged); }
     void setRelationNotes(const QString& v) { assign_property(this, m_relationNotes, v, &RecordsController::relationNotesChanged); }
     void setAccountUsername(const QString& v) { assign_property(this, m_accountUsername, v, &RecordsController::accountUsernameChanged); }
     void setAccountPassword(const QString& v) { assign_property(this, m_accountPassword, v, &RecordsController::accountPasswordChanged); }
@@ -224,7 +218,6 @@ public:
     void setHostingServerDetails(const QString& v) { assign_property(this, m_hostingServerDetails, v, &RecordsController::hostingServerDetailsChanged); }
 
 signals:
-    void recordColumnWidthsChanged();
     void recordSearchTextChanged();
     void recordServerFilterChanged();
     void recordServerFilterLabelChanged();
@@ -296,7 +289,6 @@ private:
     RecordForm m_recordForm{this};
     ResponsibilityForm m_recordContext{this};
 
-    QList<qreal> m_recordColumnWidths{18, 22, 7, 13, 8, 18, 12};
     QString m_recordSearchText;
     int m_recordServerFilter = 0;
     QString m_recordServerFilterLabel{QStringLiteral("All servers")};

@@ -100,7 +100,7 @@ public:
         emit checkedChanged();
     }
 
-    // A copy of the whole value (the get_..._context readers).
+    // A copy of the whole value, as a save reads it.
     [[nodiscard]] ResponsibilityInfo snapshot() const
     {
         ResponsibilityInfo r;

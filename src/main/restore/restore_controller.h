@@ -68,7 +68,6 @@ public:
 
     [[nodiscard]] bool restoreConfirmOpen() const { return m_restoreConfirmOpen; }
     [[nodiscard]] const QString& restoreBackupPath() const { return m_restoreBackupPath; }
-    [[nodiscard]] const std::optional<std::filesystem::path>& heldBackupPath() const { return m_heldPath; }
     [[nodiscard]] bool restoreBusy() const { return static_cast<bool>(m_job); }
     // While a worker writes the restored content into the workspace file: a
     // read of the window's would wait for its lock, so timed reads skip a turn.

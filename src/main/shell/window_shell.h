@@ -32,7 +32,6 @@ class WindowShell : public QObject, private shell::TimerHost {
     // whole-window dialog) instead of reaching the frame behind it.
     Q_PROPERTY(QQuickItem* focusTrap READ focusTrap WRITE setFocusTrap NOTIFY focusTrapChanged)
     Q_PROPERTY(QString pageCaption READ pageCaption NOTIFY derivedChanged)
-    Q_PROPERTY(bool pageEditorOpen READ pageEditorOpen NOTIFY derivedChanged)
     // The window shows the status line below the page area, since the page
     // shown has none of its own (errors and notices only: the start-up
     // notice, a confirmation for a few seconds).
@@ -56,7 +55,6 @@ public:
     void setFocusTrap(QQuickItem* item);
 
     [[nodiscard]] QString pageCaption() const { return m_caption; }
-    [[nodiscard]] bool pageEditorOpen() const { return m_pageEditorOpen; }
     [[nodiscard]] bool windowMessageShown() const { return m_windowMessageShown; }
     [[nodiscard]] bool assetsEntryActive() const { return m_assetsEntryActive; }
     [[nodiscard]] int baseFontSize() const { return m_baseFontSize; }

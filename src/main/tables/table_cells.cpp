@@ -41,7 +41,8 @@ void RecordGridBody::show(const QString& value, const QString& label, int slot, 
 {
     bool named = value != text();
     setText(value);
-    named |= assign_property(this, m_label, label, &RecordGridBody::columnLabelChanged);
+    named |= label != m_label;
+    m_label = label;
     if (assign_property(this, m_slot, slot, &RecordGridBody::columnIndexChanged) || objectName().isEmpty())
         setObjectName(QStringLiteral("cell%1").arg(slot));
     assign_property(this, m_copyOnClick, copyOnClick, &RecordGridBody::copyOnClickChanged);

@@ -30,7 +30,6 @@ class RecordGridBody : public QQuickText {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("A table row makes its cells")
-    Q_PROPERTY(QString columnLabel READ columnLabel NOTIFY columnLabelChanged)
     Q_PROPERTY(int columnIndex READ columnIndex NOTIFY columnIndexChanged)
     Q_PROPERTY(int rowId READ rowId NOTIFY rowIdChanged)
     Q_PROPERTY(bool copyOnClick READ copyOnClick NOTIFY copyOnClickChanged)
@@ -47,7 +46,6 @@ class RecordGridBody : public QQuickText {
 public:
     explicit RecordGridBody(TableCells* row);
 
-    QString columnLabel() const { return m_label; }
     int columnIndex() const { return m_slot; }
     int rowId() const { return m_rowId; }
     bool copyOnClick() const { return m_copyOnClick; }
@@ -77,7 +75,6 @@ public:
     void finishMaking();
 
 signals:
-    void columnLabelChanged();
     void columnIndexChanged();
     void rowIdChanged();
     void copyOnClickChanged();

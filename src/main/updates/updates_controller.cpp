@@ -134,8 +134,7 @@ void UpdatesController::startUpdates()
     const std::int64_t now = m_wallSeconds();
     const bool due = m_updateAutoCheck && now > 0 &&
                      since(now, read_stored_seconds(db, "update_last_check")) >= kCheckInterval;
-    m_startupCheckArmed = m_source && (due || m_updateReports);
-    if (m_startupCheckArmed)
+    if (m_source && (due || m_updateReports))
         QTimer::singleShot(2000, this, [this, due] { startUpdateCheck(due); });
 }
 

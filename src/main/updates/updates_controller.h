@@ -138,17 +138,9 @@ public:
         emit updateHostChanged();
     }
     [[nodiscard]] QString updateHost() const { return m_source ? QString::fromStdString(m_source->host) : QString(); }
-    [[nodiscard]] const std::optional<UpdateSource>& updateSource() const { return m_source; }
     void setClocks(std::function<std::int64_t()> wallSeconds,
                    std::function<std::chrono::steady_clock::time_point()> steadyNow);
     void setQuit(std::function<void()> quit) { m_quit = std::move(quit); }
-    [[nodiscard]] bool exchangeOutcomeWaiting() { return m_exchangeChannel->ready(); }
-    [[nodiscard]] bool installOutcomeWaiting() { return m_downloadChannel->ready() || m_verifyChannel->ready(); }
-    [[nodiscard]] bool startupCheckArmed() const { return m_startupCheckArmed; }
-    [[nodiscard]] const std::optional<VerifiedDownload>& heldPackage() const { return m_held; }
-
-    // Shared with the download worker; outlives the window.
-    [[nodiscard]] std::shared_ptr<UpdateCancelFlag> cancelFlag() const { return m_cancel; }
 
 signals:
     void updateAutoCheckChanged();
@@ -183,7 +175,6 @@ private:
     std::shared_ptr<OneShot<VerificationOutcome>> m_verifyChannel = std::make_shared<OneShot<VerificationOutcome>>();
     bool m_exchangeRunning = false;
     bool m_jobRunning = false;
-    bool m_startupCheckArmed = false;
     std::optional<VerifiedDownload> m_held;
     std::chrono::steady_clock::time_point m_nextReevaluation{};
     std::function<std::int64_t()> m_wallSeconds;

@@ -49,10 +49,4 @@ auto guarded(WeakWindow weak, Body body)
 // attached to a workspace yet.
 std::unique_ptr<AppWindowInterface> new_app_window();
 
-// The structured values as plain copies.
-inline InventoryRecordForm get_record_form(AppWindowInterface& w) { return w.records()->recordForm()->snapshot(); }
-inline ResponsibilityInfo get_server_context(AppWindowInterface& w) { return w.servers()->serverContext()->snapshot(); }
-inline ResponsibilityInfo get_business_context(AppWindowInterface& w) { return w.map()->businessContext()->snapshot(); }
-inline ResponsibilityInfo get_record_context(AppWindowInterface& w) { return w.records()->recordContext()->snapshot(); }
-
 }  // namespace pelvo

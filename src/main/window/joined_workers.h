@@ -27,7 +27,6 @@ public:
     // The worker of `generation` has posted its end and is returning.
     void join(std::uint64_t generation);
     void stop_and_join();
-    [[nodiscard]] std::size_t size() const { return m_jobs.size(); }
 
 private:
     struct Job {
