@@ -215,10 +215,8 @@ void BM_SearchOpenFromServersPage(benchmark::State& state)
             bool framed = false;
             auto results = QObject::connect(&search, &pelvo::SearchController::referenceSearchSummaryChanged,
                                             &search, [&] { told = true; });
-            auto refreshed =
-                QObject::connect(&directory, &pelvo::DirectoryController::refreshed, &directory, [&] {
-                    told = told || !directory.directoryRefreshPending();
-                });
+            auto refreshed = QObject::connect(&directory, &pelvo::DirectoryController::directoryRefreshPendingChanged,
+                                              &directory, [&] { told = told || !directory.directoryRefreshPending(); });
             auto frames = QObject::connect(w.view, &QQuickWindow::frameSwapped, w.view, [&] { framed = told; });
             beat.start();
             const auto start = std::chrono::steady_clock::now();
