@@ -62,8 +62,9 @@ constexpr bool keys_within(const Alias (&aliases)[N])
 static_assert(keys_within(kServerAliases) && keys_within(kSiteAliases));
 static_assert(std::ranges::all_of(kSuggestedFieldNames, [](std::string_view n) { return n.size() < kLongestKey; }));
 
-// normalize_header_key, cut short once longer than any key it is compared with.
-std::string matching_key(std::string_view text)
+// ASCII letters lower-cased and digits, the rest dropped; cut short once
+// longer than `limit`.
+std::string header_key(std::string_view text, std::size_t limit)
 {
     std::string key;
     for (char c : text) {
@@ -71,11 +72,14 @@ std::string matching_key(std::string_view text)
             key.push_back(static_cast<char>(c - 'A' + 'a'));
         else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
             key.push_back(c);
-        if (key.size() > kLongestKey)
+        if (key.size() > limit)
             break;
     }
     return key;
 }
+
+// normalize_header_key, cut short once longer than any key it is compared with.
+std::string matching_key(std::string_view text) { return header_key(text, kLongestKey); }
 
 template <std::size_t N>
 std::optional<unsigned> alias_of(const Alias (&aliases)[N], std::string_view key)
@@ -119,17 +123,7 @@ std::vector<std::string> site_field_labels()
     return {"Skip", "Name", "URL", "Environment", "Status", "Purpose", "Tags"};
 }
 
-std::string normalize_header_key(std::string_view text)
-{
-    std::string key;
-    for (char c : text) {
-        if (c >= 'A' && c <= 'Z')
-            key.push_back(static_cast<char>(c - 'A' + 'a'));
-        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
-            key.push_back(c);
-    }
-    return key;
-}
+std::string normalize_header_key(std::string_view text) { return header_key(text, std::string_view::npos); }
 
 unsigned suggest_server_field(std::string_view header, const ImportCustomColumns& columns)
 {
