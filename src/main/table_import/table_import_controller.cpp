@@ -1,6 +1,5 @@
 #include "main/table_import/table_import_controller.h"
 
-#include <QMetaObject>
 #include <QPointer>
 
 #include <malloc.h>
@@ -15,6 +14,7 @@
 #include "main/window/app_window.h"
 #include "main/window/qt_text.h"
 #include "main/window/status_line.h"
+#include "main/window/ui_posting.h"
 #include "storage/custom_columns.h"
 #include "storage/workspace.h"
 #include "table_import/csv_templates.h"
@@ -231,7 +231,8 @@ void TableImportController::loadImportFile(const QString& path)
         }
         columns = std::move(*listed);
     }
-    startJob(Phase::Reading, [this, read = m_work.read, file = std::filesystem::path(to_utf8(path)), sites,
+    startJob(Phase::Reading, [weak = downgrade_app_window(m_app), read = m_work.read,
+                              file = std::filesystem::path(to_utf8(path)), sites,
                               columns](const std::shared_ptr<ImportProgress>& progress, std::uint64_t generation) {
         ReadLimits limits;
         limits.progress = progress.get();
@@ -243,10 +244,9 @@ void TableImportController::loadImportFile(const QString& path)
             auto rows = build_import_mapping_rows(*table, mapping);
             return LoadedTable{std::move(*table), std::move(mapping), std::move(rows)};
         }());
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, sites, columns, loaded] { finishLoad(generation, sites, columns, std::move(*loaded)); },
-            Qt::QueuedConnection);
+        post_to_window(weak, [generation, sites, columns, loaded](AppWindowInterface& w) {
+            w.tableImport()->finishLoad(generation, sites, columns, std::move(*loaded));
+        });
     });
 }
 
@@ -345,33 +345,11 @@ void TableImportController::applyServerImport()
         .purpose = to_utf8(m_importDefaultPurpose),
         .duplicate_policy = duplicate_policy_of(prefs.import_duplicate_policy),
     };
-    setImportMessage(QString());
-    if (!m_db->path) {
-        // The in-memory sample has no file a second connection could open.
-        auto imported = m_work.servers(m_db->db(), *m_server->table, targets, defaults, nullptr);
-        if (!imported) {
-            setImportMessage(to_qstring(imported.error().message()));
-            return;
-        }
-        confirmImport(false, *imported, true);
-        return;
-    }
-    // The worker holds the table until it answers; a failure hands it back.
-    auto table = std::make_shared<ImportTable>(std::move(*m_server->table));
-    m_server->table.reset();
-    startJob(Phase::Applying, [this, apply = m_work.servers, database = *m_db->path, table, targets = std::move(targets),
-                               defaults = std::move(defaults)](const std::shared_ptr<ImportProgress>& progress,
-                                                              std::uint64_t generation) {
-        progress->total.store(table->rows.size());
-        auto conn = open_apply_connection(database);
-        auto imported = std::make_shared<Result<std::int64_t>>(
-            conn ? apply(conn->get(), *table, targets, defaults, progress.get())
-                 : Result<std::int64_t>(fail(conn.error())));
-        release_apply_connection(conn);
-        QMetaObject::invokeMethod(
-            this, [this, generation, table, imported] { finishApply(generation, false, table, std::move(*imported)); },
-            Qt::QueuedConnection);
-    });
+    runApply(false, m_server->table,
+             [apply = m_work.servers, targets = std::move(targets), defaults = std::move(defaults)](
+                 sqlite3* db, const ImportTable& table, ImportProgress* progress) {
+                 return apply(db, table, targets, defaults, progress);
+             });
 }
 
 void TableImportController::applySiteImport()
@@ -394,30 +372,39 @@ void TableImportController::applySiteImport()
         .tags = to_utf8(m_importDefaultTags),
         .duplicate_policy = duplicate_policy_of(prefs.import_duplicate_policy),
     };
+    runApply(true, m_site->table,
+             [apply = m_work.sites, mapping = m_site->mapping, defaults = std::move(defaults)](
+                 sqlite3* db, const ImportTable& table, ImportProgress* progress) {
+                 return apply(db, table, mapping, defaults, progress);
+             });
+}
+
+void TableImportController::runApply(bool sites, std::optional<ImportTable>& slot, ApplyBody apply)
+{
     setImportMessage(QString());
     if (!m_db->path) {
-        auto imported = m_work.sites(m_db->db(), *m_site->table, m_site->mapping, defaults, nullptr);
+        // The in-memory sample has no file a second connection could open.
+        auto imported = apply(m_db->db(), *slot, nullptr);
         if (!imported) {
             setImportMessage(to_qstring(imported.error().message()));
             return;
         }
-        confirmImport(true, *imported, true);
+        confirmImport(sites, *imported, true);
         return;
     }
-    auto table = std::make_shared<ImportTable>(std::move(*m_site->table));
-    m_site->table.reset();
-    startJob(Phase::Applying, [this, apply = m_work.sites, database = *m_db->path, table, mapping = m_site->mapping,
-                               defaults = std::move(defaults)](const std::shared_ptr<ImportProgress>& progress,
-                                                              std::uint64_t generation) {
+    // The worker holds the table until it answers; a failure hands it back.
+    auto table = std::make_shared<ImportTable>(std::move(*slot));
+    slot.reset();
+    startJob(Phase::Applying, [weak = downgrade_app_window(m_app), apply = std::move(apply), database = *m_db->path,
+                               table, sites](const std::shared_ptr<ImportProgress>& progress, std::uint64_t generation) {
         progress->total.store(table->rows.size());
         auto conn = open_apply_connection(database);
         auto imported = std::make_shared<Result<std::int64_t>>(
-            conn ? apply(conn->get(), *table, mapping, defaults, progress.get())
-                 : Result<std::int64_t>(fail(conn.error())));
+            conn ? apply(conn->get(), *table, progress.get()) : Result<std::int64_t>(fail(conn.error())));
         release_apply_connection(conn);
-        QMetaObject::invokeMethod(
-            this, [this, generation, table, imported] { finishApply(generation, true, table, std::move(*imported)); },
-            Qt::QueuedConnection);
+        post_to_window(weak, [generation, sites, table, imported](AppWindowInterface& w) {
+            w.tableImport()->finishApply(generation, sites, table, std::move(*imported));
+        });
     });
 }
 

@@ -186,6 +186,11 @@ private:
     void setImportTemplateMessage(const QString& value) { assign_property(this, m_importTemplateMessage, value, &TableImportController::importTemplateMessageChanged); }
     void applyServerImport();
     void applySiteImport();
+    // The import's rows with its choices, into a workspace connection.
+    using ApplyBody = std::function<Result<std::int64_t>(sqlite3*, const ImportTable&, ImportProgress*)>;
+    // Both imports' end: applied here for the in-memory sample, else on a
+    // worker that holds `slot`'s table until it answers.
+    void runApply(bool sites, std::optional<ImportTable>& slot, ApplyBody apply);
     // The applied import's outcome: the dialog closes and the list shows it.
     void confirmImport(bool sites, std::int64_t imported, bool current);
     // Drops the current target's table after a failed load or a new path.
