@@ -16,6 +16,7 @@
 #include "main/startup/startup_trace.h"
 #include "main/startup/workspace_opening.h"
 #include "main/startup_guard.h"
+#include "main/window/ui_posting.h"
 #include "main/window/window_view.h"
 #include "storage/workspace.h"
 #include "storage/workspace_page.h"
@@ -144,15 +145,13 @@ int run_app(int argc, char** argv)
                                // Run on the reader's thread; the notes are
                                // said on this one. The reader is done before
                                // the session goes (finishReading below).
-                               opening.startCheck([&session, &opening, told = &navigation] {
-                                   QMetaObject::invokeMethod(
-                                       told,
-                                       [&session, &opening] {
-                                           say_workspace_notes(*session, [&opening](WorkspaceNotes& notes) {
-                                               note_stored_values(notes, opening.storedValues());
-                                           });
-                                       },
-                                       Qt::QueuedConnection);
+                               opening.startCheck([&session, &opening,
+                                                   weak = downgrade_app_window(*session->window)] {
+                                   post_to_window(weak, [&session, &opening](AppWindowInterface&) {
+                                       say_workspace_notes(*session, [&opening](WorkspaceNotes& notes) {
+                                           note_stored_values(notes, opening.storedValues());
+                                       });
+                                   });
                                });
                            },
                            qEnvironmentVariableIsSet("PELVO_EXIT_AFTER_FIRST_FRAME"));
