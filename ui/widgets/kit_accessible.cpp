@@ -1,6 +1,7 @@
 #include "kit_accessible.h"
 
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
@@ -10,11 +11,9 @@
 #include <QVarLengthArray>
 #include <QtQml/qqml.h>
 #include <QtQuick/private/qaccessiblequickitem_p.h>
-#include <QtQuick/private/qaccessiblequickview_p.h>
 #include <QtQuick/private/qquickitem_p.h>
 
 #include <algorithm>
-#include <type_traits>
 #include <vector>
 
 namespace pelvo::widgets {
@@ -116,6 +115,20 @@ bool holdsModal(const QObject* object)
     return card && (item->isAncestorOf(card) || onStatusLine(item, true));
 }
 
+// The accessible items under `item`, through those that are not, as Qt
+// Quick lists a window's children.
+void accessibleChildren(QQuickItem* item, QList<QQuickItem*>& out)
+{
+    if (!item)
+        return;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItemPrivate::get(child)->isAccessible)
+            out.append(child);
+        else
+            accessibleChildren(child, out);
+    }
+}
+
 // Qt Quick's child lists of a window or an item less the page behind a
 // modal card, for walking down and for hit testing.
 template <typename Base>
@@ -152,11 +165,7 @@ private:
     // list again for every index.
     QList<QAccessibleInterface*> shown() const
     {
-        QList<QQuickItem*> items;
-        if constexpr (std::is_same_v<Base, QAccessibleQuickWindow>)
-            accessibleChildren(static_cast<QQuickWindow*>(this->object())->contentItem(), items);
-        else
-            items = this->childItems();
+        const QList<QQuickItem*> items = this->childItems();
         QList<QAccessibleInterface*> out;
         for (QQuickItem* item : std::as_const(items))
             if (!behindModal(item))
@@ -164,26 +173,79 @@ private:
                     out.append(c);
         return out;
     }
+};
 
-    // The accessible items under `item`, through those that are not, as Qt
-    // Quick lists a window's children.
-    static void accessibleChildren(QQuickItem* item, QList<QQuickItem*>& out)
+// The window's own answers, as Qt Quick gives them: its children are the
+// accessible items under its content item.
+class WindowAnswers : public QAccessibleObject
+{
+public:
+    explicit WindowAnswers(QQuickWindow* window) : QAccessibleObject(window) {}
+
+    [[nodiscard]] QList<QQuickItem*> childItems() const
     {
-        if (!item)
-            return;
-        for (QQuickItem* child : item->childItems()) {
-            if (QQuickItemPrivate::get(child)->isAccessible)
-                out.append(child);
-            else
-                accessibleChildren(child, out);
+        QList<QQuickItem*> items;
+        accessibleChildren(quickWindow()->contentItem(), items);
+        return items;
+    }
+    int childCount() const override { return int(childItems().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<QQuickItem*> items = childItems();
+        return index >= 0 && index < items.size() ? QAccessible::queryAccessibleInterface(items.at(index)) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child ? int(childItems().indexOf(qobject_cast<QQuickItem*>(child->object()))) : -1;
+    }
+
+    [[nodiscard]] QQuickWindow* quickWindow() const { return static_cast<QQuickWindow*>(object()); }
+    QWindow* window() const override { return quickWindow(); }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
+    QAccessible::Role role() const override { return QAccessible::Window; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (quickWindow() == QGuiApplication::focusWindow())
+            s.active = true;
+        if (!quickWindow()->isVisible())
+            s.invisible = true;
+        return s;
+    }
+    QRect rect() const override
+    {
+        const QQuickWindow* w = quickWindow();
+        return {w->x(), w->y(), w->width(), w->height()};
+    }
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name ? quickWindow()->title() : QString();
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        QQuickItem* focused = quickWindow()->activeFocusItem();
+        return focused ? QAccessible::queryAccessibleInterface(focused) : nullptr;
+    }
+    // The topmost child at the point, and what of it is there.
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        for (int i = childCount() - 1; i >= 0; --i) {
+            QAccessibleInterface* c = child(i);
+            if (!c || c->state().invisible)
+                continue;
+            if (QAccessibleInterface* inner = c->childAt(x, y))
+                return inner;
+            if (c->rect().contains(x, y))
+                return c;
         }
+        return nullptr;
     }
 };
 
-class KitAccessibleWindow final : public ModalAware<QAccessibleQuickWindow>
+class KitAccessibleWindow final : public ModalAware<WindowAnswers>
 {
 public:
-    explicit KitAccessibleWindow(QQuickWindow* window) : ModalAware<QAccessibleQuickWindow>(window) {}
+    explicit KitAccessibleWindow(QQuickWindow* window) : ModalAware<WindowAnswers>(window) {}
 };
 
 // Qt Quick's own accessible item with the kit's answers on top.
