@@ -62,7 +62,8 @@ class WindowPing:
                         break
                 self.sent.append(sent)
                 self.waits.append(time.monotonic() - sent)
-                time.sleep(self.interval)
+                # The next ping after the interval, or none once told to stop.
+                self._stop.wait(self.interval)
         finally:
             d.close()
 

@@ -174,10 +174,13 @@ TEST_F(PackageVerify, CancelAndTimeLimitStopTheTool)
     // The tool says it runs, then hangs: Cancel comes while it runs, not
     // before it started.
     const fs::path running = dir.path() / "running";
-    const std::string slow = tool("touch '" + running.string() + "'; exec sleep 30");
+    // Its opening for reading returns once the tool opens it to say it runs.
+    const fs::path told = dir.path() / "told";
+    ASSERT_EQ(mkfifo(told.c_str(), 0600), 0);
+    const std::string slow = tool("touch '" + running.string() + "'; echo up > '" + told.string() + "'; exec sleep 30");
     std::thread canceller([&] {
-        while (!fs::exists(running))
-            std::this_thread::sleep_for(1ms);
+        std::string line;
+        std::getline(std::ifstream(told), line);
         cancel.store(true);
     });
     auto cancelled = verify_update_package(file, package, cancel, slow);
