@@ -11,6 +11,7 @@
 #include "operational/asset_context_list.h"
 #include "storage/work_items.h"
 #include "storage/work_save.h"
+#include "support/directory_view.h"
 #include "support/summary_rows.h"
 #include "workspace/asset_directory.h"
 #include "workspace/asset_summaries.h"
@@ -129,7 +130,7 @@ TEST_F(OverviewRead, ShowsWhatThePlainDirectoryShows)
     auto summaries = pelvo::test::read_asset_summaries(m_ui->db(), now);
     auto contexts = list_asset_contexts(m_ui->db(), now);
     ASSERT_TRUE(summaries && contexts);
-    const DirectoryView plain = build_asset_directory(*summaries, *contexts, {});
+    const test::DirectoryView plain = test::build_asset_directory(*summaries, *contexts, {});
     struct Case {
         const char* name;
         int page;
