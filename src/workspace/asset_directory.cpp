@@ -47,57 +47,6 @@ std::string_view directory_kind_word(int kind_filter)
     }
 }
 
-std::vector<std::size_t> rank_assets(const AssetSummaryList& summaries, std::string_view query,
-                                     std::string_view kind_word)
-{
-    const std::string q = text::unicode_lower(text::trim(query));
-    struct Entry {
-        int rank;
-        std::string name;
-        std::size_t position;
-    };
-    std::vector<Entry> entries;
-    std::string haystack;
-    for (std::size_t i = 0; i < summaries.size(); ++i) {
-        const AssetSummary& s = summaries[i];
-        if (!kind_word.empty() && s.resource_type() != kind_word)
-            continue;
-        std::string name = text::unicode_lower(s.name());
-        if (!q.empty()) {
-            // The lower-case form maps code point by code point, so the
-            // joined text can be lowered part by part.
-            haystack = name;
-            for (const std::string_view part : {s.address(), s.purpose(), s.tags(), s.owner(), s.environment(),
-                                                 s.resource_type()}) {
-                haystack += ' ';
-                text::append_lower(haystack, part);
-            }
-            if (haystack.find(q) == std::string::npos)
-                continue;
-        }
-        int rank = name == q ? 0 : (name.starts_with(q) ? 1 : 2);
-        entries.push_back({rank, std::move(name), i});
-    }
-    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-        if (a.rank != b.rank)
-            return a.rank < b.rank;
-        if (int c = a.name.compare(b.name); c != 0)
-            return c < 0;
-        const AssetSummary& x = summaries[a.position];
-        const AssetSummary& y = summaries[b.position];
-        if (int c = x.resource_type().compare(y.resource_type()); c != 0)
-            return c < 0;
-        if (x.resource_id() != y.resource_id())
-            return x.resource_id() < y.resource_id();
-        return a.position < b.position;
-    });
-    std::vector<std::size_t> out;
-    out.reserve(entries.size());
-    for (const auto& e : entries)
-        out.push_back(e.position);
-    return out;
-}
-
 namespace {
 
 // The search texts of every summary; rows that stayed the same at their
@@ -146,7 +95,7 @@ PreparedDirectory prepare(const AssetSummaryList& summaries, const AssetContextM
         const auto name = [&](std::size_t i) {
             return p.indexed ? p.index.name(i) : std::string_view(lowered[i]);
         };
-        // rank_assets' ties: lower-cased name, type, id, position.
+        // Ties within a rank: lower-cased name, type, id, position.
         std::sort(p.name_order.begin(), p.name_order.end(), [&](std::size_t a, std::size_t b) {
             if (int c = name(a).compare(name(b)); c != 0)
                 return c < 0;

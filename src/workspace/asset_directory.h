@@ -33,12 +33,6 @@ struct DirectoryQuery {
 // The kind word of a kind filter value; empty (all kinds) outside 1..4.
 std::string_view directory_kind_word(int kind_filter);
 
-// Positions of the matching summaries in search order: exact name, then
-// names starting with the query, then other hits; ties by lower-cased name,
-// type, id, position. The query is trimmed and compared in Unicode lower case.
-std::vector<std::size_t> rank_assets(const AssetSummaryList& summaries, std::string_view query,
-                                     std::string_view kind_word);
-
 // What the directory shows that no query changes, made once per read of the
 // summaries so that a keystroke only picks: the search texts, every asset in
 // search order, which have handover gaps, the overview lists and counts, and
@@ -46,7 +40,7 @@ std::vector<std::size_t> rank_assets(const AssetSummaryList& summaries, std::str
 struct PreparedDirectory : OverviewLists {
     SearchIndex index;  // of every summary once `indexed`
     bool indexed = false;
-    std::vector<std::size_t> name_order;  // rank_assets' order within one rank
+    std::vector<std::size_t> name_order;  // search order within one rank
     std::vector<bool> has_gap;            // per summary
     std::vector<std::vector<std::size_t>> column_orders;  // ascending; empty until asked for
 };

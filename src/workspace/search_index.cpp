@@ -48,7 +48,7 @@ WorkspaceSearch search_workspace(const AssetSummaryList& summaries, const Search
         int rank;
         std::size_t position;
     };
-    // The order of rank_assets: group, lower-cased name, kind, id, position.
+    // Search order: group, lower-cased name, kind, id, position.
     const auto before = [&](const Hit& a, const Hit& b) {
         if (a.rank != b.rank)
             return a.rank < b.rank;

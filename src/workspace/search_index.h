@@ -35,7 +35,8 @@ private:
 SearchIndex index_assets(const AssetSummaryList& summaries);
 
 // The global search over every asset (the index is of these summaries): the
-// first 50 hits in the order of rank_assets and the count line ("12
+// first 50 hits in search order (exact name, name starting with the query,
+// other hits; ties by lower-cased name, kind, id) and the count line ("12
 // results", with a note above 50).
 struct WorkspaceSearch {
     std::vector<AssetListRow> results;

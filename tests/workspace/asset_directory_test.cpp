@@ -12,6 +12,7 @@ namespace pelvo {
 namespace {
 
 using test::build_asset_directory;
+using test::rank_assets;
 
 test::SummaryRow asset(std::string type, std::int64_t id, std::string name, std::string address = "",
                    std::string purpose = "", std::string owner = "", std::string environment = "",
@@ -37,7 +38,14 @@ std::vector<std::string> names_of(const AssetSummaryList& all, const std::vector
     return out;
 }
 
-TEST(RankAssets, OrdersExactThenPrefixThenSubstringWhateverTheAlphabet)
+// The table's picks in search order (no sort), as the directory makes them.
+std::vector<std::size_t> picks(const AssetSummaryList& all, std::string query, int kind_filter = 0)
+{
+    PreparedDirectory prepared = prepare_directory(all, {});
+    return select_directory_entries(all, prepared, DirectoryQuery{.search_text = std::move(query), .kind_filter = kind_filter});
+}
+
+TEST(SearchOrder, OrdersExactThenPrefixThenSubstringWhateverTheAlphabet)
 {
     const AssetSummaryList all = test::summary_list({
         asset("server", 1, "Legacy WEB host"), asset("server", 2, "webserver"), asset("service", 3, "Web"),
@@ -46,23 +54,23 @@ TEST(RankAssets, OrdersExactThenPrefixThenSubstringWhateverTheAlphabet)
     struct Case {
         const char* name;
         std::string query;
-        std::string kind;
+        int kind_filter;
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"blank-padded query", "  Web \t", "", {"Web", "webserver", "aaa", "Legacy WEB host"}},
-        {"kind word restricts", "web", "server", {"webserver", "Legacy WEB host"}},
-        {"type word matches every server", "server", "", {"db-1", "Legacy WEB host", "webserver"}},
-        {"no hit", "nothing", "", {}},
-        {"empty query keeps every asset by name", "", "", {"aaa", "db-1", "Legacy WEB host", "Web", "webserver"}},
+        {"blank-padded query", "  Web \t", 0, {"Web", "webserver", "aaa", "Legacy WEB host"}},
+        {"kind restricts", "web", 1, {"webserver", "Legacy WEB host"}},
+        {"type word matches every server", "server", 0, {"db-1", "Legacy WEB host", "webserver"}},
+        {"no hit", "nothing", 0, {}},
+        {"empty query keeps every asset by name", "", 0, {"aaa", "db-1", "Legacy WEB host", "Web", "webserver"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(names_of(all, rank_assets(all, c.query, c.kind)), c.expected);
+        EXPECT_EQ(names_of(all, picks(all, c.query, c.kind_filter)), c.expected);
     }
 }
 
-TEST(RankAssets, ComparesInFullUnicodeLowerCase)
+TEST(SearchOrder, ComparesInFullUnicodeLowerCase)
 {
     const AssetSummaryList all = test::summary_list({asset("server", 1, "İstanbul edge"), asset("server", 2, "Straße 5"),
                                                      asset("server", 3, "ΟΔΟΣ gateway"), asset("server", 4, "istanbul plain")});
@@ -80,20 +88,20 @@ TEST(RankAssets, ComparesInFullUnicodeLowerCase)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(names_of(all, rank_assets(all, c.query, "")), c.expected);
+        EXPECT_EQ(names_of(all, picks(all, c.query)), c.expected);
     }
 }
 
-TEST(RankAssets, TiesGoByTypeThenIdThenPosition)
+TEST(SearchOrder, TiesGoByTypeThenIdThenPosition)
 {
     const AssetSummaryList all = test::summary_list({asset("server", 9, "app"), asset("domain", 2, "App"),
                                                      asset("server", 3, "APP"), asset("server", 3, "app")});
-    auto order = rank_assets(all, "app", "");
+    auto order = picks(all, "app");
     EXPECT_EQ(order, (std::vector<std::size_t>{1, 2, 3, 0}));
 }
 
 // The global search ranks from an index made once per read: its first 50
-// are rank_assets' first 50 for every query, ties and Unicode included.
+// are the plain reference order's first 50 for every query, ties and Unicode included.
 TEST(WorkspaceSearch, TheIndexRanksAsTheDirectoryDoes)
 {
     std::vector<test::SummaryRow> rows{asset("server", 9, "app"), asset("domain", 2, "App"), asset("server", 3, "APP"),
@@ -120,7 +128,7 @@ TEST(WorkspaceSearch, TheIndexRanksAsTheDirectoryDoes)
     }
 }
 
-// The table's picks without a sort are rank_assets' order for every query
+// The table's picks without a sort are the reference order for every query
 // and kind: exact names, then names starting with the query, then the rest,
 // an empty name and no query included; alike whether the search texts were
 // made with the directory or by the first query.
