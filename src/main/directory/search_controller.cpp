@@ -17,6 +17,12 @@ void SearchController::showResults(QList<AssetEntry> rows, const QString& summar
     assign_property(this, m_referenceSearchSummary, summary, &SearchController::referenceSearchSummaryChanged);
 }
 
+void SearchController::showSearching()
+{
+    assign_property(this, m_referenceSearchSummary, QString::fromUtf16(kSearchingText),
+                    &SearchController::referenceSearchSummaryChanged);
+}
+
 void SearchController::reset()
 {
     setSearchOpen(false);
@@ -40,8 +46,9 @@ void SearchController::moveSearchSelection(int step)
 
 void SearchController::openSelectedSearchResult()
 {
-    // Return may come before the typing timer: search the text as it is.
-    m_app.directory()->refreshAssetDirectory();
+    // Return may come before the typing timer or the inventory's read:
+    // search the text as it is, here.
+    m_app.directory()->searchHere();
     const int n = m_referenceSearchRows.size();
     if (n == 0)
         return;

@@ -36,6 +36,10 @@ public:
     // The directory's results for the query as it was at its refresh: the
     // rows that stay keep their place and move (no rebuild a keystroke).
     void showResults(QList<AssetEntry> rows, const QString& summary);
+    // The count line while the results wait for a read of the inventory;
+    // the rows shown stay until the results come.
+    static constexpr char16_t kSearchingText[] = u"Searching\u2026";
+    void showSearching();
     // Closed, with no query (the workspace was swapped).
     void reset();
 
