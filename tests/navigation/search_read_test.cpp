@@ -55,7 +55,7 @@ protected:
     QStringList titles()
     {
         QStringList out;
-        for (const AssetEntry& row : search().referenceSearchRows().rows())
+        for (const auto& row : search().referenceSearchRows().rows())
             out.append(row.title);
         return out;
     }

@@ -8,12 +8,13 @@ namespace pelvo {
 
 SearchController::SearchController(AppWindowInterface& app) : QObject(&app), m_app(app) {}
 
-void SearchController::showResults(QList<AssetEntry> rows, const QString& summary)
+void SearchController::showResults(const QList<AssetEntry>& rows, const QString& summary)
 {
-    if (m_referenceSearchRows.size() == 0)
-        m_referenceSearchRows.resetRows(std::move(rows));
-    else
-        m_referenceSearchRows.syncRows(std::move(rows));
+    QList<SearchResultEntry> placed;
+    placed.reserve(rows.size());
+    for (const AssetEntry& r : rows)
+        placed.append(SearchResultEntry{static_cast<int>(placed.size()), r.key, r.subtitle, r.title});
+    m_referenceSearchRows.syncRows(std::move(placed));
     assign_property(this, m_referenceSearchSummary, summary, &SearchController::referenceSearchSummaryChanged);
 }
 
