@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,21 @@ void BM_ImportDialogApply(benchmark::State& state)
         DialogWindow w;
         w.im().loadImportFile(QString::fromStdString(inputs().servers_csv.string()));
         w.frames_until([&] { return !w.im().importBusy(); });
+        // The UI thread's apply takes the file as the dialog shows it: the
+        // table read again and each column's field from the mapping rows.
+        std::optional<pelvo::ImportTable> table;
+        std::vector<pelvo::ServerImportField> targets;
+        if (!worker) {
+            auto read = pelvo::import_table_file(inputs().servers_csv);
+            auto columns = pelvo::list_custom_columns(w.copy.ws->db());
+            if (!read || !columns)
+                std::abort();
+            table = std::move(*read);
+            const auto& rows = w.im().importMappingRows();
+            for (int i = 0; i < rows.size(); ++i)
+                targets.push_back(*pelvo::resolve_server_import_field(&*table, *columns, static_cast<std::size_t>(i),
+                                                                      static_cast<unsigned>(rows.at(i).field)));
+        }
         state.ResumeTiming();
         w.start_gaps();
         const auto start = Clock::now();
@@ -280,12 +296,7 @@ void BM_ImportDialogApply(benchmark::State& state)
             // The handler's work as it ran on the UI thread: the apply on the
             // window's connection, then the list read again.
             w.frame();
-            const auto& held = w.im().serverImportState();
-            std::vector<pelvo::ServerImportField> targets;
-            for (std::size_t i = 0; i < held.mapping.size(); ++i)
-                targets.push_back(*pelvo::resolve_server_import_field(&*held.table, held.custom_columns, i,
-                                                                      held.mapping[i]));
-            auto n = pelvo::apply_server_import(w.copy.ws->db(), *held.table, targets,
+            auto n = pelvo::apply_server_import(w.copy.ws->db(), *table, targets,
                                                 {.tags = "imported", .environment = "Production", .status = "Active"});
             const auto read_again = Clock::now();
             const bool listed = n && w.app->servers()->refreshIfRead();

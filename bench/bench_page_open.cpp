@@ -3,8 +3,8 @@
 // software rendering): each round starts the program's window afresh on the
 // settings page (a new engine and session, as after a start), opens the
 // page, goes back to the settings page and opens it again. Per show:
-// - the action, from the click until the frame after the page's lists came
-//   (aim: at most 100 ms);
+// - the action, from the click until the frame that shows the page made
+//   whole with its lists (aim: at most 100 ms);
 // - the longest the window was blocked meanwhile, as the longest gap between
 //   the beats of a 1 ms timer (aim: at most 50 ms).
 // Median, 90th percentile and maximum of each, for the first show and the
@@ -92,16 +92,44 @@ struct Show {
     double blocked_ms = 0;
 };
 
-// Opens `page` on the window and waits for the frame after its lists came.
+// The window's slot that holds `page` (AppWindow.qml).
+const char* page_slot(int page)
+{
+    switch (page) {
+    case pelvo::Pages::Overview:
+    case pelvo::Pages::Assets:
+    case pelvo::Pages::Reminders: return "assetsPageSlot";
+    case pelvo::Pages::Services:
+    case pelvo::Pages::Domains: return "recordsPageSlot";
+    case pelvo::Pages::Work: return "workPageSlot";
+    case pelvo::Pages::Settings: return "settingsPageSlot";
+    default: std::abort();
+    }
+}
+
+// Opens `page` on the window and waits for the frame that shows it with its
+// lists.
 Show open_and_time(QQuickWindow& view, pelvo::NavigationController& nav, int page)
 {
     Heartbeat beat;
+    QObject* slot = view.findChild<QObject*>(QString::fromLatin1(page_slot(page)));
+    if (!slot)
+        std::abort();
     bool opened = false;
+    bool shown = false;
     bool framed = false;
-    // Opened once the page shows with its lists: at once, or when its read comes.
-    const auto note = [&] { opened = opened || (nav.currentPage() == page && !nav.pageLoading()); };
+    // Opened once the page's lists came (at once, or when its read comes)
+    // and its slot holds the page made whole (a slot may make it over
+    // several frames).
+    const auto note = [&] {
+        opened = opened || (nav.currentPage() == page && !nav.pageLoading());
+        shown = opened && slot->property("item").value<QObject*>() != nullptr && !slot->property("making").toBool();
+    };
     auto told = QObject::connect(&nav, &pelvo::NavigationController::pageLoadingChanged, &nav, note);
-    auto frames = QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] { framed = opened; });
+    // Told before the frame's scene is taken, so a page that came before it
+    // counts for that frame.
+    auto polished = QObject::connect(&view, &QQuickWindow::afterAnimating, &view, note, Qt::DirectConnection);
+    auto frames = QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] { framed = shown; });
     beat.start();
     const auto start = std::chrono::steady_clock::now();
     QTimer::singleShot(0, &nav, [&nav, page, &note] {
@@ -113,6 +141,7 @@ Show open_and_time(QQuickWindow& view, pelvo::NavigationController& nav, int pag
     s.action_ms = ms_since(start);
     s.blocked_ms = beat.stop();
     QObject::disconnect(told);
+    QObject::disconnect(polished);
     QObject::disconnect(frames);
     if (!framed)
         std::abort();

@@ -42,8 +42,9 @@ struct WorkWindow {
     {
         pelvo::bench::ensure_gui();
         // The workspace stays the fixture's: the window only borrows it.
-        app->work()->attach(std::shared_ptr<pelvo::Workspace>(&seeded(), [](pelvo::Workspace*) {}),
-                            std::make_shared<pelvo::WorkListState>());
+        const std::shared_ptr<pelvo::Workspace> borrowed(&seeded(), [](pelvo::Workspace*) {});
+        app->work()->attach(borrowed, std::make_shared<pelvo::WorkListState>());
+        app->impact()->attach(borrowed);
         if (!app->work()->refreshList())
             std::abort();
         app->work()->setProperty("workTableView", false);

@@ -100,15 +100,11 @@ Status InventoryCache::take(InventoryCache read, sqlite3* db)
             return fail(here.error());
         k.stamp = std::move(*here);
     }
-    // The generations go on from this cache's, so that no page takes the
-    // new parts for the ones it made its lists of.
-    const auto next = [&](std::uint64_t read_generation) { return read_generation == 0 ? 0 : ++m_generation; };
-    read.m_reads.servers_generation = next(read.m_reads.servers_generation);
-    read.m_reads.records_generation = next(read.m_reads.records_generation);
-    read.m_reads.contexts_generation = next(read.m_reads.contexts_generation);
-    read.m_reads.businesses_generation = next(read.m_reads.businesses_generation);
+    if (read.m_kept[kRecords].stamp)
+        read.m_kept[kRecords].named_after = read.m_kept[kServers].stamp;
+    // The generation goes on from this cache's, so that no page takes the
+    // new read for the one it made its lists of.
     read.m_reads.generation = ++m_generation;
-    read.m_kept[kRecords].servers_generation = read.m_reads.servers_generation;
     read.m_generation = m_generation;
     read.m_utcNow = std::move(m_utcNow);
     read.m_serversWanted = std::max(read.m_serversWanted, m_serversWanted);
@@ -128,10 +124,10 @@ Result<const InventoryReads*> InventoryCache::refresh(sqlite3* db, InventoryNeed
     m_serversWanted = p.servers;
     m_recordKindsWanted = p.kinds;
     const auto stale = [&](Part part) { return p.stale[part]; };
-    const auto mark = [&](Part part, db::ReadStamp stamp, std::uint64_t& part_generation) {
+    const auto mark = [&](Part part, db::ReadStamp stamp) {
         m_kept[part].stamp = std::move(stamp);
         m_kept[part].day = day;
-        part_generation = m_reads.generation = ++m_generation;
+        m_reads.generation = ++m_generation;
     };
     InventoryData& data = m_reads.data;
     if (stale(kServers)) {
@@ -145,7 +141,7 @@ Result<const InventoryReads*> InventoryCache::refresh(sqlite3* db, InventoryNeed
         data.active_servers = std::move(servers->active);
         data.archived_servers = std::move(servers->archived);
         m_serversKept = m_serversWanted;
-        mark(kServers, std::move(*stamp), m_reads.servers_generation);
+        mark(kServers, std::move(*stamp));
     }
     // One kind alone, or none for all.
     std::optional<int> only;
@@ -161,14 +157,14 @@ Result<const InventoryReads*> InventoryCache::refresh(sqlite3* db, InventoryNeed
             return fail(stamp.error());
         data.records = std::move(*read);
         m_recordKindsKept = m_recordKindsWanted;
-        m_kept[kRecords].servers_generation = m_reads.servers_generation;
-        mark(kRecords, std::move(*stamp), m_reads.records_generation);
-    } else if (m_kept[kRecords].servers_generation != m_reads.servers_generation) {
+        m_kept[kRecords].named_after = m_kept[kServers].stamp;
+        mark(kRecords, std::move(*stamp));
+    } else if (m_kept[kRecords].named_after != m_kept[kServers].stamp) {
         // Only the servers moved: the records keep their documents and take
         // the hosting servers' names again.
         rename_inventory_records(data.records, data.active_servers, data.archived_servers);
-        m_kept[kRecords].servers_generation = m_reads.servers_generation;
-        m_reads.records_generation = m_reads.generation = ++m_generation;
+        m_kept[kRecords].named_after = m_kept[kServers].stamp;
+        m_reads.generation = ++m_generation;
     }
     if (stale(kContexts)) {
         db::ReadScope scope(db);
@@ -181,7 +177,7 @@ Result<const InventoryReads*> InventoryCache::refresh(sqlite3* db, InventoryNeed
             return fail(stamp.error());
         data.contexts = std::move(*contexts);
         m_contextKindsKept = m_recordKindsWanted;
-        mark(kContexts, std::move(*stamp), m_reads.contexts_generation);
+        mark(kContexts, std::move(*stamp));
     }
     if (stale(kBusinesses)) {
         db::ReadScope scope(db);
@@ -192,7 +188,7 @@ Result<const InventoryReads*> InventoryCache::refresh(sqlite3* db, InventoryNeed
         if (!stamp)
             return fail(stamp.error());
         m_reads.businesses = std::move(*businesses);
-        mark(kBusinesses, std::move(*stamp), m_reads.businesses_generation);
+        mark(kBusinesses, std::move(*stamp));
     }
     return &m_reads;
 }

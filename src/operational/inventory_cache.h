@@ -31,12 +31,10 @@ struct InventoryReads {
     // Servers (active, archived), records and contexts; no relations.
     InventoryData data;
     std::vector<BusinessRecord> businesses;
-    // Moves whenever any part was read again; each part has its own too.
+    // Moves whenever any part was read again. The parts' stamps cannot say
+    // it: a new day or a page asking for more reads a part again with its
+    // tables unmoved.
     std::uint64_t generation = 0;
-    std::uint64_t servers_generation = 0;
-    std::uint64_t records_generation = 0;
-    std::uint64_t contexts_generation = 0;
-    std::uint64_t businesses_generation = 0;
 };
 
 
@@ -80,7 +78,9 @@ private:
     struct Kept {
         std::optional<db::ReadStamp> stamp;
         std::string day;
-        std::uint64_t servers_generation = 0;  // the records' names follow the servers
+        // The records' names follow the servers: the servers' stamp when
+        // the records were last named.
+        std::optional<db::ReadStamp> named_after;
     };
     // What refresh would read: the wanted detail and kinds, and which parts.
     struct Plan {

@@ -12,9 +12,6 @@ namespace pelvo {
 
 namespace {
 
-constexpr std::array<std::size_t, kRecordColumns> kServiceMinWidths{18, 22, 7, 13, 8, 18, 12};
-constexpr std::array<std::size_t, kRecordColumns> kDomainMinWidths{22, 22, 18, 16, 12, 12, 12};
-constexpr std::array<std::size_t, kRecordColumns> kMaxWidths{40, 40, 24, 24, 24, 24, 24};
 
 constexpr std::string_view kMiddleDot = "\xC2\xB7";
 constexpr std::string_view kArrow = " \xE2\x86\x92 ";
@@ -466,12 +463,6 @@ Result<InventoryRows> prepare_inventory_rows(const InventoryData& data, std::opt
         e.checked_once = r.verified_at().has_value();
         kept_texts(r, hosts_text(r, servers), context_of(data.contexts, r), texts);
         e.no_context = texts[InventoryRows::kDetailHead].empty();
-        for (std::size_t c = 0; c < kRecordColumns; ++c) {
-            const std::size_t chars = c == 5 && r.kind == kServiceKind
-                                          ? text::char_count(service_status(e.pending, e.verified))
-                                          : text::char_count(texts[c]);
-            e.widths[c] = static_cast<std::uint16_t>(std::min<std::size_t>(chars, 0xFFFF));
-        }
         const auto hosts = card_hosts(r, servers);
         // Every other text is the read's, shared with it.
         out.append(e, r, texts[1], texts[InventoryRows::kDetailHead], hosts);
@@ -522,20 +513,6 @@ void sort_inventory_rows(std::vector<std::size_t>& rows, const InventoryRows& pr
             c = -c;
         return c != 0 ? c < 0 : prepared.entry(a).id < prepared.entry(b).id;
     });
-}
-
-std::array<double, kRecordColumns> selected_column_widths(const InventoryRows& prepared,
-                                                          const std::vector<std::size_t>& rows, int kind)
-{
-    const auto& minimum = kind == kServiceKind ? kServiceMinWidths : kDomainMinWidths;
-    std::array<double, kRecordColumns> out{};
-    for (std::size_t c = 0; c < kRecordColumns; ++c) {
-        std::size_t widest = 0;
-        for (std::size_t i : rows)
-            widest = std::max<std::size_t>(widest, prepared.entry(i).widths[c]);
-        out[c] = static_cast<double>(std::clamp(widest, minimum[c], kMaxWidths[c]));
-    }
-    return out;
 }
 
 InventoryView build_inventory_view_extras(const InventoryData& data, const InventoryViewInput& input)

@@ -91,7 +91,6 @@ struct InventoryViewInput {
 };
 
 struct InventoryView {
-    std::array<double, kRecordColumns> column_widths{};
     std::vector<RecordGridRow> grid_rows;  // sorted
     std::vector<InventoryCard> cards;      // building order (newest first)
     std::optional<std::vector<RecordChoice>> host_choices;  // nullopt: leave the shown list
@@ -146,7 +145,6 @@ public:
         bool checked_once = false;  // has a verification time
         bool no_context = false;    // its detail head is the one of no context (not kept)
         bool viewed = false;        // its texts are its document's (see append)
-        std::array<std::uint16_t, kRecordColumns> widths{};  // characters per cell, capped
     };
 
     [[nodiscard]] std::size_t size() const { return m_entries.size(); }
@@ -199,10 +197,8 @@ std::vector<sorting::GridCellKey> grid_column_keys(const InventoryRows& prepared
 // id in both directions).
 void sort_inventory_rows(std::vector<std::size_t>& rows, const InventoryRows& prepared,
                          const std::vector<sorting::GridCellKey>& keys, bool descending);
-std::array<double, kRecordColumns> selected_column_widths(const InventoryRows& prepared,
-                                                          const std::vector<std::size_t>& rows, int kind);
 
-// Everything of the view but its grid rows, cards and widths.
+// Everything of the view but its grid rows and cards.
 InventoryView build_inventory_view_extras(const InventoryData& data, const InventoryViewInput& input);
 // The same with the form's relations given apart from the shared data.
 InventoryView build_inventory_view_extras(const InventoryData& data, const std::vector<ServiceRelation>& relations,

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
-#include <unordered_set>
 
 #include "storage/text.h"
 
@@ -11,71 +9,13 @@ namespace pelvo {
 
 namespace {
 
-std::string joined(const std::vector<std::string>& parts, std::string_view separator)
-{
-    std::string out;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i)
-            out += separator;
-        out += parts[i];
-    }
-    return out;
-}
-
 // The shown cells, but the check date sorts by its whole stored stamp.
 std::string_view sort_column(const AssetSummary& s, int column)
 {
     return column >= 0 && column < 6 ? directory_cell(s, static_cast<std::size_t>(column)) : s.verified_at();
 }
 
-DirectoryRow directory_row(const AssetSummary& s, int id)
-{
-    DirectoryRow row;
-    row.id = id;
-    row.cells = directory_cells(s);
-    return row;
-}
-
 }  // namespace
-
-// The query-free values of the view: overview lists, gap count and count text.
-static void fill_overview(const AssetSummaryList& summaries, const std::vector<HandoverGap>& gaps, DirectoryView& view)
-{
-    view.has_assets = !summaries.empty();
-    std::size_t businesses = 0;
-    std::vector<std::size_t> checked;
-    for (std::size_t i = 0; i < summaries.size(); ++i) {
-        const AssetSummary& s = summaries[i];
-        if (s.resource_type() == "business") {
-            ++businesses;
-            if (view.business_group_items.size() < kOverviewListCap)
-                view.business_group_items.push_back(asset_list_row(s));
-        }
-        if (!s.verified_at().empty())
-            checked.push_back(i);
-    }
-    // Newest check first; ties by asset key, then by position.
-    std::stable_sort(checked.begin(), checked.end(), [&](std::size_t a, std::size_t b) {
-        const AssetSummary& x = summaries[a];
-        const AssetSummary& y = summaries[b];
-        if (x.verified_at() != y.verified_at())
-            return x.verified_at() > y.verified_at();
-        return asset_key(x) < asset_key(y);
-    });
-    for (std::size_t i = 0; i < checked.size() && i < kOverviewListCap; ++i) {
-        const AssetSummary& s = summaries[checked[i]];
-        AssetListRow row = asset_list_row(s);
-        row.subtitle = "Checked " + std::string(s.verified_at()) + " UTC";
-        view.recently_checked_items.push_back(std::move(row));
-    }
-
-    view.handover_gap_count = static_cast<int>(gaps.size());
-    for (std::size_t i = 0; i < gaps.size() && i < kOverviewListCap; ++i)
-        view.handover_gap_items.push_back({gaps[i].key, joined(gaps[i].reasons, " | "), gaps[i].name});
-
-    view.count_text = overview_count_text(summaries.size(), businesses);
-}
-
 
 std::string_view directory_cell(const AssetSummary& s, std::size_t column)
 {
@@ -89,15 +29,6 @@ std::string_view directory_cell(const AssetSummary& s, std::size_t column)
     case 6: return s.verified_at().empty() ? std::string_view("Not checked") : s.verified_at().substr(0, 10);
     default: return {};
     }
-}
-
-std::vector<std::string> directory_cells(const AssetSummary& s)
-{
-    std::vector<std::string> cells;
-    cells.reserve(kDirectoryColumns);
-    for (std::size_t c = 0; c < kDirectoryColumns; ++c)
-        cells.emplace_back(directory_cell(s, c));
-    return cells;
 }
 
 std::string directory_match_text(std::size_t matches)
@@ -165,70 +96,6 @@ std::vector<std::size_t> rank_assets(const AssetSummaryList& summaries, std::str
     for (const auto& e : entries)
         out.push_back(e.position);
     return out;
-}
-
-void sort_directory_entries(const AssetSummaryList& summaries, std::vector<std::size_t>& entries, int sort)
-{
-    if (sort < 0 || entries.size() < 2)
-        return;
-    struct Key {
-        std::string text;
-        std::string key;
-        std::size_t order;
-        std::size_t position;
-    };
-    std::vector<Key> keys;
-    keys.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const AssetSummary& s = summaries[entries[i]];
-        keys.push_back({text::unicode_lower(sort_column(s, sort / 2)), asset_key(s), i, entries[i]});
-    }
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        if (int c = a.text.compare(b.text); c != 0)
-            return c < 0;
-        if (int c = a.key.compare(b.key); c != 0)
-            return c < 0;
-        return a.order < b.order;
-    });
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        entries[i] = keys[i].position;
-    if (sort % 2 == 1)
-        std::reverse(entries.begin(), entries.end());
-}
-
-DirectoryView build_asset_directory(const AssetSummaryList& summaries, const AssetContextMap& contexts,
-                                    const DirectoryQuery& query)
-{
-    DirectoryView view;
-    view.has_assets = !summaries.empty();
-
-    std::vector<std::size_t> entries = rank_assets(summaries, query.search_text, directory_kind_word(query.kind_filter));
-    std::vector<HandoverGap> gaps = find_handover_gaps(summaries, contexts);
-    if (query.handover_gaps_only) {
-        std::unordered_set<std::string> gap_keys;
-        for (const auto& g : gaps)
-            gap_keys.insert(g.key);
-        std::erase_if(entries, [&](std::size_t i) { return !gap_keys.contains(asset_key(summaries[i])); });
-    }
-    sort_directory_entries(summaries, entries, query.sort);
-
-    fill_overview(summaries, gaps, view);
-
-    const std::size_t shown = std::min(entries.size(), kDirectoryRowCap);
-    view.rows.reserve(shown);
-    view.row_keys.reserve(shown);
-    for (std::size_t i = 0; i < shown; ++i) {
-        const AssetSummary& s = summaries[entries[i]];
-        view.rows.push_back(directory_row(s, static_cast<int>(i)));
-        view.row_keys.push_back(asset_key(s));
-    }
-
-    view.match_text = directory_match_text(entries.size());
-
-    WorkspaceSearch search = search_workspace(summaries, index_assets(summaries), query.workspace_search_text);
-    view.workspace_search_results = std::move(search.results);
-    view.workspace_search_summary = std::move(search.summary);
-    return view;
 }
 
 namespace {

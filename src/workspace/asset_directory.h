@@ -21,13 +21,6 @@
 
 namespace pelvo {
 
-// One row of the directory table: name, address, type, purpose,
-// environment, contact, last checked; `id` is its position.
-struct DirectoryRow {
-    std::vector<std::string> cells;
-    int id = 0;
-};
-
 // What the directory's controls hold.
 struct DirectoryQuery {
     std::string search_text;
@@ -35,20 +28,6 @@ struct DirectoryQuery {
     bool handover_gaps_only = false;
     int sort = -1;  // 2 * column, +1 descending; negative keeps the search order
     std::string workspace_search_text;
-};
-
-struct DirectoryView {
-    bool has_assets = false;
-    std::vector<DirectoryRow> rows;  // at most 1000
-    std::vector<std::string> row_keys;  // parallel to rows
-    std::string match_text;
-    std::string count_text;
-    int handover_gap_count = 0;
-    std::vector<AssetListRow> handover_gap_items;
-    std::vector<AssetListRow> business_group_items;
-    std::vector<AssetListRow> recently_checked_items;
-    std::vector<AssetListRow> workspace_search_results;  // at most 50
-    std::string workspace_search_summary;
 };
 
 // The kind word of a kind filter value; empty (all kinds) outside 1..4.
@@ -59,9 +38,6 @@ std::string_view directory_kind_word(int kind_filter);
 // type, id, position. The query is trimmed and compared in Unicode lower case.
 std::vector<std::size_t> rank_assets(const AssetSummaryList& summaries, std::string_view query,
                                      std::string_view kind_word);
-
-// Sorts positions by a directory column (see DirectoryQuery::sort).
-void sort_directory_entries(const AssetSummaryList& summaries, std::vector<std::size_t>& entries, int sort);
 
 // What the directory shows that no query changes, made once per read of the
 // summaries so that a keystroke only picks: the search texts, every asset in
@@ -88,20 +64,16 @@ void ensure_search_index(const AssetSummaryList& summaries, PreparedDirectory& p
 // search_workspace over a prepared directory: no query needs no search texts.
 WorkspaceSearch search_workspace(const AssetSummaryList& summaries, PreparedDirectory& prepared, std::string_view query);
 
-// The positions a query shows, in the order build_asset_directory gives its
-// rows (all of them, not capped).
+// The positions a query shows, in the table's order (all of them, not
+// capped).
 std::vector<std::size_t> select_directory_entries(const AssetSummaryList& summaries, PreparedDirectory& prepared,
                                                   const DirectoryQuery& query);
-// The cells of one directory row.
+// The cells of one directory row: name, address, type, purpose,
+// environment, contact, last checked.
 inline constexpr std::size_t kDirectoryColumns = 7;
 // One of them, as a view into the summary (or a fixed text); empty outside the row.
 std::string_view directory_cell(const AssetSummary& summary, std::size_t column);
-std::vector<std::string> directory_cells(const AssetSummary& summary);
 // "12 matching assets", with a note above the row cap.
 std::string directory_match_text(std::size_t matches);
-
-// Every published value of the directory. The reminders are built apart.
-DirectoryView build_asset_directory(const AssetSummaryList& summaries, const AssetContextMap& contexts,
-                                    const DirectoryQuery& query);
 
 }  // namespace pelvo

@@ -11,9 +11,11 @@
 #include "operational/asset_context_list.h"
 #include "storage/work_items.h"
 #include "storage/work_save.h"
+#include "support/directory_view.h"
 #include "support/summary_rows.h"
 #include "workspace/asset_directory.h"
 #include "workspace/asset_summaries.h"
+#include "workspace/handover_gaps.h"
 
 using namespace pelvo;
 
@@ -129,7 +131,7 @@ TEST_F(OverviewRead, ShowsWhatThePlainDirectoryShows)
     auto summaries = pelvo::test::read_asset_summaries(m_ui->db(), now);
     auto contexts = list_asset_contexts(m_ui->db(), now);
     ASSERT_TRUE(summaries && contexts);
-    const DirectoryView plain = build_asset_directory(*summaries, *contexts, {});
+    const test::DirectoryView plain = test::build_asset_directory(*summaries, *contexts, {});
     struct Case {
         const char* name;
         int page;
@@ -209,6 +211,27 @@ TEST_F(OverviewRead, FollowsChangesFromAnyConnectionAndAcrossPages)
     EXPECT_EQ(dir()->directorySummary(), QStringLiteral("5 assets | 4 technical | 1 business group"));
     ASSERT_EQ(dir()->directoryBusinessRows().size(), 1);
     EXPECT_EQ(dir()->directoryBusinessRows().rows()[0].title, QStringLiteral("Shop"));
+}
+
+// Checks fall due by the UTC clock: a new UTC day brings a check that fell
+// due onto the overview, though nothing was written and the local day is
+// still the same.
+TEST_F(OverviewRead, ACheckFallingDueShowsOnANewUtcDay)
+{
+    m_window->navigation()->setCurrentPage(Pages::Overview);
+    const auto web = addServer(m_ui->db(), "web-01", "10.0.0.7");
+    sql(m_ui->db(),
+        "INSERT INTO asset_context(resource_type,resource_id,data,verified_at) "
+        "VALUES('server',?1,json_object('owner','ops','documentation','wiki'),'2025-03-18 06:00:00')",
+        web);
+    dir()->refreshAssetDirectory();
+    ASSERT_EQ(dir()->handoverGapCount(), 0);
+
+    m_clock->set("2025-06-15", "2025-06-16 08:00:00");
+    dir()->refreshAssetDirectory();
+    EXPECT_EQ(dir()->handoverGapCount(), 1);
+    ASSERT_EQ(dir()->handoverGapRows().size(), 1);
+    EXPECT_TRUE(dir()->handoverGapRows().at(0).subtitle.contains(QString::fromUtf8(kGapCheck)));
 }
 
 }  // namespace

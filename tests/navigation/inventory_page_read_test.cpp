@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <functional>
+#include <vector>
 
 #include "main/navigation/pages.h"
 #include "operational/inventory_save.h"
@@ -86,9 +87,15 @@ TEST_F(InventoryPageRead, AFirstShowSaysItIsLoadingUntilTheWorkersReadComes)
         start_on_settings();
         auto& w = window();
         QSignalSpy loading(w.navigation(), &NavigationController::pageLoadingChanged);
+        // The page's slot follows both: a page that changes before it says it
+        // is loading is made without its lists and dropped at once.
+        std::vector<bool> loading_at_change;
+        QObject::connect(w.navigation(), &NavigationController::currentPageChanged, w.navigation(),
+                         [&] { loading_at_change.push_back(w.navigation()->pageLoading()); });
         w.navigation()->openPage(c.page);
         EXPECT_EQ(w.navigation()->currentPage(), c.page);
         EXPECT_TRUE(w.navigation()->pageLoading());
+        EXPECT_EQ(loading_at_change, std::vector<bool>{true});
         EXPECT_EQ(c.shown(w), 0);
         EXPECT_EQ(read_workspace_page(db()), c.page);
 

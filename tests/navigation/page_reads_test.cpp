@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "main/navigation/pages.h"
 #include "storage/servers.h"
@@ -14,6 +17,7 @@
 #include "storage/workspace.h"
 #include "storage/workspace_page.h"
 #include "support/session_fixture.h"
+#include "support/statement_trace.h"
 
 using namespace pelvo;
 using pelvo::test::SessionTest;
@@ -32,22 +36,42 @@ SiteInput site_named(std::string name)
             .purpose = "", .tags = {}};
 }
 
+// Whether the bookmark list's own statement ran: other statements read the
+// table too (the guide asks whether any bookmark exists).
+bool reads_site_list(const test::StatementTrace& trace)
+{
+    return std::ranges::any_of(trace.statements(), [](const std::string& sql) {
+        return sql.starts_with("SELECT id,name,url,environment,status,purpose,tags FROM sites");
+    });
+}
+
 class PageReads : public SessionTest {
 protected:
     // A workspace with one server, one bookmark and one work item, restored
-    // on `page`.
+    // on `page`; the window's connection is traced from the start.
     void start_on(int page)
     {
+        trace.reset();
         Workspace ws = open_fresh();
         ASSERT_TRUE(save_server(ws.db(), false, 0, server_named("web-1", "10.0.0.1"), std::nullopt));
         ASSERT_TRUE(save_site(ws.db(), false, 0, site_named("docs")));
         ASSERT_TRUE(save_work_with_scope(ws.db(), false, 0, WorkItemInput{.title = "Patch web-1", .priority = "P2"}, {}));
         ASSERT_TRUE(save_workspace_page(ws.db(), page));
+        trace.emplace(ws.db());
         start(std::move(ws));
     }
+    // Whether each list was read on the window's connection since the trace
+    // began or was last cleared.
+    bool servers_read() const
+    {
+        return std::ranges::count(trace->statements(), std::string(kServerListServersSql)) > 0;
+    }
+    bool sites_read() const { return reads_site_list(*trace); }
     int server_rows() { return static_cast<int>(window().servers()->serverRows().size()); }
     int site_rows() { return static_cast<int>(window().sites()->siteRows().size()); }
     int work_rows() { return static_cast<int>(window().work()->workRows().size()); }
+
+    std::optional<test::StatementTrace> trace;
 };
 
 }  // namespace
@@ -57,7 +81,9 @@ TEST_F(PageReads, StartUpReadsOnlyTheRestoredPagesLists)
     start_on(Pages::Settings);
     auto& w = window();
     EXPECT_EQ(server_rows(), 0);
-    EXPECT_EQ(w.sites()->siteReads(), 0);
+    EXPECT_FALSE(servers_read());
+    EXPECT_EQ(site_rows(), 0);
+    EXPECT_FALSE(sites_read());
     EXPECT_EQ(work_rows(), 0);
     const auto stored_items = db::query_int64(db(), "SELECT count(*) FROM work_items");
     ASSERT_TRUE(stored_items && *stored_items);
@@ -69,7 +95,8 @@ TEST_F(PageReads, StartUpReadsOnlyTheRestoredPagesLists)
     // Each page shows its own the first time it opens.
     w.navigation()->openPage(Pages::Servers);
     EXPECT_EQ(server_rows(), 1);
-    EXPECT_EQ(w.sites()->siteReads(), 0);
+    EXPECT_EQ(site_rows(), 0);
+    EXPECT_FALSE(sites_read());
     w.navigation()->openPage(Pages::Sites);
     EXPECT_EQ(site_rows(), 1);
     EXPECT_EQ(w.status()->statusMessage(), "");
@@ -111,11 +138,12 @@ TEST_F(PageReads, SwitchingPagesAloneReadsNoListAgain)
     start_on(Pages::Sites);
     auto& w = window();
     ASSERT_EQ(site_rows(), 1);
-    const int reads = w.sites()->siteReads();
+    ASSERT_TRUE(sites_read());
+    trace->clear();
     // Each switch remembers the page, a write of its own that no list shows.
     for (int page : {Pages::Servers, Pages::Settings, Pages::Sites, Pages::Work, Pages::Sites})
         w.navigation()->openPage(page);
-    EXPECT_EQ(w.sites()->siteReads(), reads);
+    EXPECT_FALSE(sites_read());
     EXPECT_EQ(site_rows(), 1);
 
     // A real change still shows on the next visit.
@@ -123,7 +151,6 @@ TEST_F(PageReads, SwitchingPagesAloneReadsNoListAgain)
     ASSERT_TRUE(save_site(db(), false, 0, site_named("wiki")));
     w.navigation()->openPage(Pages::Sites);
     EXPECT_EQ(site_rows(), 2);
-    EXPECT_EQ(w.sites()->siteReads(), reads + 1);
 }
 
 TEST_F(PageReads, AChangeMadeElsewhereWaitsForAPageNeverShown)
@@ -179,13 +206,15 @@ TEST_F(PageReads, TheRestoredPageReadsAfterTheWindowShows)
     Workspace ws = open_fresh();
     ASSERT_TRUE(save_site(ws.db(), false, 0, site_named("docs")));
     ASSERT_TRUE(save_workspace_page(ws.db(), Pages::Sites));
+    trace.emplace(ws.db());
     auto started = open_session(std::move(ws));
     ASSERT_TRUE(started.has_value());
     session = std::move(*started);
     window().navigation()->openPage(Pages::Settings);
     EXPECT_FALSE(window().navigation()->pageLoading());
     window().navigation()->finishPageLoad();
-    EXPECT_EQ(window().sites()->siteReads(), 0);
+    EXPECT_FALSE(sites_read());
+    EXPECT_EQ(site_rows(), 0);
     EXPECT_EQ(window().navigation()->currentPage(), Pages::Settings);
 }
 
@@ -264,15 +293,14 @@ TEST_F(PageReads, EachListReadsAgainOnlyWhenItsOwnTablesMoved)
         auto& w = window();
         w.navigation()->openPage(Pages::Sites);
         w.navigation()->openPage(Pages::Servers);
-        const int servers = w.servers()->serverReads();
-        const int sites = w.sites()->siteReads();
-        ASSERT_GE(servers, 1);
-        ASSERT_GE(sites, 1);
+        ASSERT_TRUE(servers_read());
+        ASSERT_TRUE(sites_read());
         c.write(db(), session->cells.workspace->path.value());
+        trace->clear();
         w.navigation()->openPage(Pages::Sites);
         w.navigation()->openPage(Pages::Servers);
-        EXPECT_EQ(w.servers()->serverReads(), servers + (c.servers_read ? 1 : 0));
-        EXPECT_EQ(w.sites()->siteReads(), sites + (c.sites_read ? 1 : 0));
+        EXPECT_EQ(servers_read(), c.servers_read);
+        EXPECT_EQ(sites_read(), c.sites_read);
     }
     // A restore or the demo switch hands the lists another connection: both
     // read it as a new view.
@@ -283,9 +311,14 @@ TEST_F(PageReads, EachListReadsAgainOnlyWhenItsOwnTablesMoved)
     ASSERT_TRUE(reopened.has_value());
     auto replaced = std::make_shared<Workspace>(std::move(*reopened));
     const int shown = site_rows();
-    ASSERT_GE(w.sites()->siteReads(), 1);
-    w.sites()->attach(replaced, nullptr);
-    ASSERT_TRUE(w.sites()->showPage().has_value());
-    EXPECT_EQ(w.sites()->siteReads(), 1);
+    ASSERT_TRUE(sites_read());
+    trace->clear();
+    {
+        const test::StatementTrace on_replaced(replaced->db());
+        w.sites()->attach(replaced, nullptr);
+        ASSERT_TRUE(w.sites()->showPage().has_value());
+        EXPECT_TRUE(reads_site_list(on_replaced));
+    }
+    EXPECT_FALSE(sites_read());
     EXPECT_EQ(site_rows(), shown);
 }

@@ -151,7 +151,6 @@ TEST_F(InventoryRowsStore, PreparedFromAReadMatchesTheView)
     EXPECT_EQ(rows->cell(1, 0), "API Gateway");
     EXPECT_EQ(rows->cell(1, 1), "Web-01 (10.0.0.9)");
     EXPECT_EQ(rows->cell(1, 5), "Needs verification");
-    EXPECT_EQ(rows->entry(1).widths[5], 18);
     EXPECT_EQ(rows->entry(1).hosts, 1u);
     EXPECT_EQ(rows->host(1, 0), "Web-01 \xC2\xB7 10.0.0.9");
 

@@ -5,6 +5,7 @@
 // kept rows, picks and orders must agree with.
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -14,8 +15,33 @@
 #include "operational/service_relations.h"
 #include "storage/asset_context.h"
 #include "storage/sort_orders.h"
+#include "storage/text.h"
 
 namespace pelvo {
+
+// The view with the widths, in characters, its grid's columns would take
+// for the rows it shows: each column's widest cell within its kind's
+// bounds.
+struct OracleInventoryView : InventoryView {
+    std::array<double, kRecordColumns> column_widths{};
+};
+
+inline std::array<double, kRecordColumns> selected_column_widths(const InventoryRows& prepared,
+                                                                 const std::vector<std::size_t>& rows, int kind)
+{
+    constexpr std::array<std::size_t, kRecordColumns> kServiceMin{18, 22, 7, 13, 8, 18, 12};
+    constexpr std::array<std::size_t, kRecordColumns> kDomainMin{22, 22, 18, 16, 12, 12, 12};
+    constexpr std::array<std::size_t, kRecordColumns> kMax{40, 40, 24, 24, 24, 24, 24};
+    const auto& minimum = kind == kServiceKind ? kServiceMin : kDomainMin;
+    std::array<double, kRecordColumns> out{};
+    for (std::size_t c = 0; c < kRecordColumns; ++c) {
+        std::size_t widest = 0;
+        for (std::size_t i : rows)
+            widest = std::max(widest, text::char_count(prepared.cell(i, c)));
+        out[c] = static_cast<double>(std::clamp(widest, minimum[c], kMax[c]));
+    }
+    return out;
+}
 
 inline std::vector<RecordGridRow> sort_record_grid_rows(std::vector<RecordGridRow> rows, std::optional<GridSortKey> key)
 {
@@ -62,12 +88,12 @@ inline Result<InventoryData> load_inventory_data(sqlite3* db, std::int64_t form_
     return data;
 }
 
-inline Result<InventoryView> build_inventory_view(const InventoryData& data, const InventoryViewInput& input)
+inline Result<OracleInventoryView> build_inventory_view(const InventoryData& data, const InventoryViewInput& input)
 {
     auto prepared = prepare_inventory_rows(data);
     if (!prepared)
         return fail(prepared.error());
-    InventoryView view = build_inventory_view_extras(data, input);
+    OracleInventoryView view{build_inventory_view_extras(data, input)};
     auto rows = select_inventory_rows(data, *prepared, input.filter);
     view.column_widths = selected_column_widths(*prepared, rows, input.filter.kind);
     for (std::size_t i : rows)
@@ -81,7 +107,7 @@ inline Result<InventoryView> build_inventory_view(const InventoryData& data, con
     return view;
 }
 
-inline Result<InventoryView> refresh_inventory_view(sqlite3* db, const InventoryViewInput& input)
+inline Result<OracleInventoryView> refresh_inventory_view(sqlite3* db, const InventoryViewInput& input)
 {
     auto data = load_inventory_data(db, input.form_id);
     if (!data)

@@ -84,11 +84,11 @@ protected:
         return id;
     }
 
-    InventoryView view(InventoryViewInput in)
+    OracleInventoryView view(InventoryViewInput in)
     {
         auto v = refresh_inventory_view(db(), in);
         EXPECT_TRUE(v.has_value()) << (v ? "" : v.error().debug());
-        return v.value_or(InventoryView{});
+        return v.value_or(OracleInventoryView{});
     }
 
     static InventoryViewInput filter(int kind, std::string search = "", std::int64_t server = 0, bool hidden = false)

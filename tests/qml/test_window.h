@@ -18,6 +18,8 @@ public:
     Q_INVOKABLE void setStatusMessageForTest(const QString& text) { status()->setStatusMessage(text); }
     Q_INVOKABLE void setStatusErrorForTest(bool isError) { status()->setStatusIsError(isError); }
     Q_INVOKABLE void setCopyFeedbackForTest(const QString& text) { status()->setCopyFeedback(text); }
+    // Start-up's wait for the frame that shows the restored page.
+    Q_INVOKABLE void setStartupFramePendingForTest(bool pending) { navigation()->setStartupFramePending(pending); }
     Q_INVOKABLE void showStartupNoticeForTest(const QString& text, bool isError)
     {
         pelvo::show_startup_notice(*this, text.toStdString(), isError);

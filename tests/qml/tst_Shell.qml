@@ -87,6 +87,33 @@ TestCase {
         }
     }
 
+    // The largest pages are made over several frames; until one is whole the
+    // page area says it is loading rather than show empty. Start-up's
+    // restored page is made at once, for the frame that shows it.
+    function test_a_large_page_says_it_is_loading_while_it_is_made() {
+        const loading = find("pageLoadingText")
+        const cases = [
+            { page: 8, slot: "assetsPageSlot" }, { page: 13, slot: "assetsPageSlot" },
+            { page: 4, slot: "recordsPageSlot" }, { page: 12, slot: "workPageSlot" },
+        ]
+        for (const c of cases) {
+            const name = "page " + c.page
+            api.navigation.currentPage = 2
+            const slot = find(c.slot)
+            api.navigation.currentPage = c.page
+            compare(slot.status, Loader.Loading, name)
+            verify(loading.visible, name)
+            tryCompare(slot, "status", Loader.Ready, 3000, name)
+            verify(!loading.visible, name)
+        }
+        api.setStartupFramePendingForTest(true)
+        api.navigation.currentPage = 2
+        api.navigation.currentPage = 8
+        compare(find("assetsPageSlot").status, Loader.Ready, "restored at start-up")
+        verify(!loading.visible, "restored at start-up")
+        api.setStartupFramePendingForTest(false)
+    }
+
     // Pages without a status line of their own: the window shows errors and
     // the start-up notice below the page area, which gives it the room.
     function test_window_message_line() {

@@ -324,10 +324,10 @@ Item {
             api.work.selectedWorkId = 3
             compare(find("impactCaption").text, "No inferred neighbors")
             compare(find("impactSummary").text, "No inferred neighbors")
-            api.work.impactTotalCount = 73
-            api.work.impactShownCount = 50
-            api.work.impactTruncated = true
-            api.work.impactDomainCount = 3
+            api.impact.impactTotalCount = 73
+            api.impact.impactShownCount = 50
+            api.impact.impactTruncated = true
+            api.impact.impactDomainCount = 3
             api.setImpactRowsForTest([{ id: 1, kind: "Certificate", label: "a" }, { id: 2, kind: "Domain", label: "b" },
                                       { id: 3, kind: "Server", label: "c" }])
             compare(find("impactSummary").text, "Showing 50 of 73 potential impacts \u00b7 3 domains \u00b7 "
@@ -335,27 +335,27 @@ Item {
             compare(find("impactCaption").text, "POTENTIAL IMPACT \u00b7 SHOWING UP TO 50 \u00b7 REVIEW BEFORE READY")
             compare(find("addImpactsButton").text, "Add shown")
             // The kind words stay plural after a count of 1.
-            api.work.impactTruncated = false
-            api.work.impactTotalCount = 5
-            api.work.impactDomainCount = 1
-            api.work.impactCertificateCount = 1
-            api.work.impactWebsiteCount = 1
-            api.work.impactServiceCount = 1
-            api.work.impactServerCount = 1
+            api.impact.impactTruncated = false
+            api.impact.impactTotalCount = 5
+            api.impact.impactDomainCount = 1
+            api.impact.impactCertificateCount = 1
+            api.impact.impactWebsiteCount = 1
+            api.impact.impactServiceCount = 1
+            api.impact.impactServerCount = 1
             compare(find("impactSummary").text, "Potential impact: 5 \u00b7 1 domains \u00b7 1 certificates \u00b7 "
                     + "1 websites \u00b7 1 services \u00b7 1 servers")
-            api.work.impactTruncated = true
-            api.work.impactTotalCount = 73
-            api.work.impactDomainCount = 3
+            api.impact.impactTruncated = true
+            api.impact.impactTotalCount = 73
+            api.impact.impactDomainCount = 3
             for (const kind of ["Certificate", "Website", "Service", "Server"])
-                api.work["impact" + kind + "Count"] = 0
+                api.impact["impact" + kind + "Count"] = 0
 
             // "Reset ignored" shows its count whole at every text size, and the
             // summary ends before it.
             const saved = Theme.fontSizeStep
             for (const step of [1, 2, 3]) {
                 Theme.fontSizeStep = step
-                api.work.impactIgnoredCount = 12
+                api.impact.impactIgnoredCount = 12
                 const reset = find("resetIgnoredButton")
                 const caption = findChild(reset, "caption")
                 compare(caption.text, "Reset ignored 12")
@@ -366,7 +366,7 @@ Item {
                 verify(summary.x + summary.width <= reset.x, "step " + step + ": the summary runs under it")
             }
             Theme.fontSizeStep = saved
-            api.work.impactIgnoredCount = 0
+            api.impact.impactIgnoredCount = 0
 
             const depth = find("impactDepthButton")
             compare(depth.text, "Depth 1")
@@ -385,7 +385,7 @@ Item {
             tryCompare(cards.itemAt(1), "x", 392)
             compare(cards.itemAt(2).shown, false)
             // The last card scrolls into sight when it takes the focus.
-            api.work.impactFilter = 0
+            api.impact.impactFilter = 0
             findChild(cards.itemAt(2), "addButton").takeFocus()
             const strip = find("impactList")
             verify(strip.contentX > 0)

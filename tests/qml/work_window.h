@@ -8,6 +8,7 @@
 #include "call_log.h"
 #include "main/preferences/preferences_controller.h"
 #include "main/work/checklist_controller.h"
+#include "main/work/impact_controller.h"
 #include "main/work/work_controller.h"
 #include "test_window.h"
 
@@ -37,13 +38,6 @@ public:
     void toggleWorkProject(qint64 id, bool checked) override { log("toggle-work-project", id, checked); }
     void toggleWorkServer(qint64 id, bool checked) override { log("toggle-work-server", id, checked); }
     void toggleWorkAsset(qint64 id, bool checked) override { log("toggle-work-asset", id, checked); }
-    void setImpactDepth(int depth) override { log("set-impact-depth", depth); }
-    void setImpactFilter(int filter) override { log("set-impact-filter", filter); }
-    void showAllImpactSuggestions(int step) override { log("show-all-impact-suggestions", step); }
-    void ignoreImpact(qint64 id) override { log("ignore-impact", id); }
-    void addImpactToScope(qint64 id) override { log("add-impact-to-scope", id); }
-    void addImpactsToScope(int depth, int filter) override { log("add-impacts-to-scope", depth, filter); }
-    void restoreIgnoredImpacts() override { log("restore-ignored-impacts"); }
 
 private:
     template <class... Args>
@@ -76,6 +70,28 @@ public:
         m_sink(call_log::entry("move-checklist-item", id, direction));
     }
     void deleteChecklistItem(qint64 id) override { m_sink(call_log::entry("delete-checklist-item", id)); }
+
+private:
+    call_log::Sink m_sink;
+};
+
+// The impact review's calls logged instead of carried out.
+class RecordingImpact final : public pelvo::ImpactController {
+public:
+    RecordingImpact(pelvo::AppWindowInterface& app, call_log::Sink sink) : ImpactController(app), m_sink(std::move(sink))
+    {
+    }
+
+    void setImpactDepth(int depth) override { m_sink(call_log::entry("set-impact-depth", depth)); }
+    void setImpactFilter(int filter) override { m_sink(call_log::entry("set-impact-filter", filter)); }
+    void showAllImpactSuggestions(int step) override { m_sink(call_log::entry("show-all-impact-suggestions", step)); }
+    void ignoreImpact(qint64 id) override { m_sink(call_log::entry("ignore-impact", id)); }
+    void addImpactToScope(qint64 id) override { m_sink(call_log::entry("add-impact-to-scope", id)); }
+    void addImpactsToScope(int depth, int filter) override
+    {
+        m_sink(call_log::entry("add-impacts-to-scope", depth, filter));
+    }
+    void restoreIgnoredImpacts() override { m_sink(call_log::entry("restore-ignored-impacts")); }
 
 private:
     call_log::Sink m_sink;
@@ -175,7 +191,7 @@ public:
             list.append({m.value("id").toLongLong(), m.value("kind").toString(), m.value("label").toString(),
                          "within 1 relationship hop"});
         }
-        work()->impactRows().resetRows(list);
+        impact()->impactRows().resetRows(list);
     }
     Q_INVOKABLE void setAssetChoicesForTest(const QVariantList& rows)
     {
@@ -219,6 +235,7 @@ private:
         };
         make.work = [sink](pelvo::AppWindowInterface& app) { return new RecordingWork(app, sink); };
         make.checklist = [sink](pelvo::AppWindowInterface& app) { return new RecordingChecklist(app, sink); };
+        make.impact = [sink](pelvo::AppWindowInterface& app) { return new RecordingImpact(app, sink); };
         make.preferences = [sink](pelvo::AppWindowInterface& app) { return new RecordingValues(app, sink); };
         return make;
     }

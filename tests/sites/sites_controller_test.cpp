@@ -7,6 +7,7 @@
 #include "main/sites/site_list.h"
 #include "storage/sqlite.h"
 #include "support/list_fixture.h"
+#include "support/statement_trace.h"
 
 using namespace pelvo;
 using test::status_text;
@@ -267,11 +268,13 @@ TEST_F(SiteHandlers, KeptBookmarksServeSearchesAndSortsUntilTheWorkspaceChanges)
     ASSERT_TRUE(s->refresh());
     QAbstractItemModelTester tester(&s->siteRows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     QSignalSpy resets(&s->siteRows(), &QAbstractItemModel::modelReset);
-    const int reads = s->siteReads();
-    s->searchSites("do");
-    s->sortSites(1);
-    s->searchSites("");
-    EXPECT_EQ(s->siteReads(), reads);
+    {
+        const test::StatementTrace trace(db());
+        s->searchSites("do");
+        s->sortSites(1);
+        s->searchSites("");
+        EXPECT_EQ(trace.reads_of("sites"), 0);
+    }
     EXPECT_EQ(resets.count(), 0);  // changed by rows
     ASSERT_EQ(site_ids().size(), 2u);
 

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <condition_variable>
+#include <algorithm>
 #include <functional>
 #include <fstream>
 #include <mutex>
@@ -22,6 +23,7 @@
 #include "storage/sqlite.h"
 #include "support/fake_file_chooser.h"
 #include "support/posted_result.h"
+#include "support/statement_trace.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -241,7 +243,7 @@ TEST_F(ImportWorker, TheListIsReadAgainOnAWorkerAfterTheImport)
         ASSERT_TRUE(idle());
         ASSERT_TRUE(im()->importFileLoaded());
         const int before = static_cast<int>(servers());
-        const int reads = window->servers()->serverReads();
+        const test::StatementTrace trace(workspace->db());
         // Once the import is stored, before the list's read is taken.
         std::optional<test::BeforeThePostedResult> write;
         const auto arm = QObject::connect(im(), &TableImportController::importBusyChanged, im(), [&] {
@@ -261,7 +263,7 @@ TEST_F(ImportWorker, TheListIsReadAgainOnAWorkerAfterTheImport)
         } else {
             EXPECT_EQ(window->status()->statusMessage().toStdString(), "Imported 1000 servers");
             // Read on the worker's connection, not here.
-            EXPECT_EQ(window->servers()->serverReads(), reads);
+            EXPECT_EQ(std::ranges::count(trace.statements(), std::string(kServerListServersSql)), 0);
         }
     }
 }

@@ -142,7 +142,7 @@ TEST(WindowProperties, StartingValues)
         {"work-priority", w->work()->workPriority(), "P2"},
         {"work-status", w->work()->workStatus(), "inbox"},
         {"work-grid-sort-column", w->work()->workGridSortColumn(), -1},
-        {"impact-depth", w->work()->impactDepth(), 1},
+        {"impact-depth", w->impact()->impactDepth(), 1},
         {"directory-column-widths", QVariant::fromValue(w->directory()->directoryColumnWidths()),
          QVariant::fromValue(QList<qreal>{180, 180, 100, 160, 120, 120, 140, 100, 100})},
         {"directory-layout-flag", w->directory()->directoryLayoutFlag(), true},

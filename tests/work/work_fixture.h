@@ -15,8 +15,8 @@
 
 namespace pelvo::test {
 
-// A workspace with no work, projects, assets or servers, and the work and
-// checklist areas attached to it.
+// A workspace with no work, projects, assets or servers, and the work area
+// with its checklist and impact review attached to it.
 class WorkHandlers : public test::ListFixture {
 protected:
     WorkHandlers()
@@ -25,7 +25,8 @@ protected:
             "UPDATE projects SET archived_at=CURRENT_TIMESTAMP;");
         work().attach(workspace, list);
         checklist().attach(workspace);
-        for (QAbstractItemModel* m : {work().workRowsModel(), work().workGridRowsModel(), work().impactRowsModel(),
+        impact().attach(workspace);
+        for (QAbstractItemModel* m : {work().workRowsModel(), work().workGridRowsModel(), impact().impactRowsModel(),
                                       work().workAssetChoicesModel(), work().workProjectChoicesModel()})
             testers.push_back(std::make_unique<QAbstractItemModelTester>(
                 m, QAbstractItemModelTester::FailureReportingMode::Fatal));
@@ -33,6 +34,7 @@ protected:
 
     WorkController& work() { return *w().work(); }
     ChecklistController& checklist() { return *w().checklist(); }
+    ImpactController& impact() { return *w().impact(); }
 
     void run(const std::string& sql) { ASSERT_TRUE(db::exec(db(), sql)); }
 

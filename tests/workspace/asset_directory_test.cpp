@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "workspace/asset_directory.h"
+#include "support/directory_view.h"
 #include "support/summary_rows.h"
 #include "workspace_fixture.h"
 
 namespace pelvo {
 namespace {
+
+using test::build_asset_directory;
 
 test::SummaryRow asset(std::string type, std::int64_t id, std::string name, std::string address = "",
                    std::string purpose = "", std::string owner = "", std::string environment = "",

@@ -11,6 +11,10 @@ ApplicationWindow {
     // The C++ side of the window: every property and callback of its surface.
     required property AppWindowInterface app
     readonly property WindowShell shell: windowShell
+    // The largest pages are made a part at a time over several frames, so
+    // making one never holds the window for long; the page restored at
+    // start-up is made at once, for the frame that shows it.
+    readonly property bool pagesMadeInSteps: !app.navigation.startupFramePending
 
     title: "PELVO - IT Resource Workspace"
     width: 1240
@@ -113,17 +117,20 @@ ApplicationWindow {
             height: implicitHeight
             y: root.height - Theme.pageBottomMargin - height
         }
-        // The page restored at start-up reads its lists right after the
-        // window first shows; until then it says so rather than show empty.
+        // A page says it is loading rather than show empty until its lists
+        // are read (the restored page's right after the window first shows)
+        // and while it is being made.
         Text {
             objectName: "pageLoadingText"
             x: pageArea.x; y: pageArea.y
-            visible: root.app.navigation.pageLoading
+            visible: root.app.navigation.pageLoading || assetsSlot.making || recordsSlot.making || workSlot.making
             text: "Loading\u2026"
             textFormat: Text.PlainText
             color: Theme.secondaryText
         }
         HostSlot {
+            id: assetsSlot
+            asynchronous: root.pagesMadeInSteps
             objectName: "assetsPageSlot"
             feature: "The overview and asset lists"
             showsNotice: true
@@ -145,6 +152,8 @@ ApplicationWindow {
                        && (root.app.navigation.currentPage === Pages.Businesses || root.app.navigation.currentPage === Pages.AssetMap)
         }
         HostSlot {
+            id: recordsSlot
+            asynchronous: root.pagesMadeInSteps
             objectName: "recordsPageSlot"
             feature: "The services and domains pages"
             showsNotice: true
@@ -219,6 +228,8 @@ ApplicationWindow {
             condition: root.app.navigation.currentPage === Pages.Operations
         }
         HostSlot {
+            id: workSlot
+            asynchronous: root.pagesMadeInSteps
             objectName: "workPageSlot"
             feature: "The work page"
             showsNotice: true

@@ -25,6 +25,8 @@ Loader {
     readonly property url componentUrl: shell.componentUrl(path)
     property bool loadFailed: false
     readonly property bool missing: String(componentUrl) === "" || loadFailed
+    // Made over several frames (asynchronous) and not ready yet.
+    readonly property bool making: status === Loader.Loading
 
     signal closeRequested()
 

@@ -10,6 +10,7 @@ Item {
 
     required property AppWindowInterface app
     readonly property WorkController work: app.work
+    readonly property ImpactController impact: app.impact
 
     // P: the view's width, L: the editor's left edge, M: a scope list's width.
     readonly property real pw: width
@@ -23,7 +24,7 @@ Item {
     readonly property color warningRed: Theme.dark ? "#ffb4ac" : "#a33a32"
     readonly property color readyGreen: Theme.dark ? "#8bdcc7" : "#16715e"
     readonly property color impactAmber: Theme.dark ? "#f4cf8e" : "#76501d"
-    readonly property bool hasCandidates: work.impactRows.count > 0
+    readonly property bool hasCandidates: impact.impactRows.count > 0
     // The selected item's id is 64-bit and reads as a number; this Qt's
     // linter knows no 64-bit property type.
     readonly property real selectedId: work.selectedWorkId // qmllint disable type
@@ -416,7 +417,7 @@ Item {
                     else if (view.work.scopeHintLevel === 4)
                         dueField.takeFocus()
                     else
-                        view.work.showAllImpactSuggestions(view.work.scopeHintLevel)
+                        view.impact.showAllImpactSuggestions(view.work.scopeHintLevel)
                 }
             }
             PlainText {
@@ -424,24 +425,24 @@ Item {
                 x: view.ll
                 y: 636
                 // Cut before "Reset ignored" rather than run under it.
-                width: Math.max(0, view.work.impactIgnoredCount > 0 ? Math.min(view.pw - 560, resetIgnored.x - 8 - view.ll)
+                width: Math.max(0, view.impact.impactIgnoredCount > 0 ? Math.min(view.pw - 560, resetIgnored.x - 8 - view.ll)
                                                                     : view.pw - 560)
                 elide: Text.ElideRight
                 font.pixelSize: view.base - 1
                 font.weight: 700
-                color: view.work.impactTotalCount === 0 ? Theme.secondaryText : view.impactAmber
+                color: view.impact.impactTotalCount === 0 ? Theme.secondaryText : view.impactAmber
                 // The kind words stay plural after a count of 1: the line is
                 // a fixed row of columns, not a sentence.
-                readonly property string counts: " \u00b7 " + view.work.impactDomainCount + " domains"
-                                                 + " \u00b7 " + view.work.impactCertificateCount + " certificates"
-                                                 + " \u00b7 " + view.work.impactWebsiteCount + " websites"
-                                                 + " \u00b7 " + view.work.impactServiceCount + " services"
-                                                 + " \u00b7 " + view.work.impactServerCount + " servers"
-                text: view.work.impactTotalCount === 0 ? "No inferred neighbors"
-                      : view.work.impactTruncated
-                        ? "Showing " + view.work.impactShownCount + " of " + view.work.impactTotalCount
+                readonly property string counts: " \u00b7 " + view.impact.impactDomainCount + " domains"
+                                                 + " \u00b7 " + view.impact.impactCertificateCount + " certificates"
+                                                 + " \u00b7 " + view.impact.impactWebsiteCount + " websites"
+                                                 + " \u00b7 " + view.impact.impactServiceCount + " services"
+                                                 + " \u00b7 " + view.impact.impactServerCount + " servers"
+                text: view.impact.impactTotalCount === 0 ? "No inferred neighbors"
+                      : view.impact.impactTruncated
+                        ? "Showing " + view.impact.impactShownCount + " of " + view.impact.impactTotalCount
                           + " potential impacts" + counts
-                        : "Potential impact: " + view.work.impactTotalCount + counts
+                        : "Potential impact: " + view.impact.impactTotalCount + counts
             }
             // As wide as its caption needs, so the count always shows.
             ThemedButton {
@@ -451,9 +452,9 @@ Item {
                 y: 632
                 width: Math.max(112, Math.ceil(captionWidth) + 16)
                 height: 24
-                visible: view.work.impactIgnoredCount > 0
-                text: "Reset ignored " + view.work.impactIgnoredCount
-                onClicked: view.work.restoreIgnoredImpacts()
+                visible: view.impact.impactIgnoredCount > 0
+                text: "Reset ignored " + view.impact.impactIgnoredCount
+                onClicked: view.impact.restoreIgnoredImpacts()
             }
             SectionLabel {
                 objectName: "impactCaption"
@@ -467,7 +468,7 @@ Item {
                 fontSize: view.base - 1
                 color: view.hasCandidates ? view.impactAmber : Theme.secondaryText
                 text: !view.hasCandidates ? "No inferred neighbors"
-                      : view.work.impactTruncated ? "POTENTIAL IMPACT \u00b7 SHOWING UP TO 50 \u00b7 REVIEW BEFORE READY"
+                      : view.impact.impactTruncated ? "POTENTIAL IMPACT \u00b7 SHOWING UP TO 50 \u00b7 REVIEW BEFORE READY"
                       : "POTENTIAL IMPACT \u00b7 REVIEW BEFORE READY"
                 Accessible.name: text
             }
@@ -477,10 +478,10 @@ Item {
                 y: 660
                 width: 112
                 height: 26
-                text: ["All types", "Domains", "Certificates", "Websites", "Services"][view.work.impactFilter] ?? "Servers"
+                text: ["All types", "Domains", "Certificates", "Websites", "Services"][view.impact.impactFilter] ?? "Servers"
                 onClicked: {
-                    view.work.impactFilter = view.work.impactFilter === 5 ? 0 : view.work.impactFilter + 1
-                    view.work.setImpactFilter(view.work.impactFilter)
+                    view.impact.impactFilter = view.impact.impactFilter === 5 ? 0 : view.impact.impactFilter + 1
+                    view.impact.setImpactFilter(view.impact.impactFilter)
                 }
             }
             // In the free space between the type and the depth button, so
@@ -492,8 +493,8 @@ Item {
                 width: 112
                 height: 26
                 visible: view.hasCandidates
-                text: view.work.impactTruncated ? "Add shown" : "Add all"
-                onClicked: view.work.addImpactsToScope(view.work.impactDepth, view.work.impactFilter)
+                text: view.impact.impactTruncated ? "Add shown" : "Add all"
+                onClicked: view.impact.addImpactsToScope(view.impact.impactDepth, view.impact.impactFilter)
             }
             ThemedButton {
                 objectName: "impactDepthButton"
@@ -501,10 +502,10 @@ Item {
                 y: 660
                 width: 112
                 height: 26
-                text: view.work.impactDepth === 1 ? "Depth 1" : "Depth 2"
+                text: view.impact.impactDepth === 1 ? "Depth 1" : "Depth 2"
                 onClicked: {
-                    view.work.impactDepth = view.work.impactDepth === 1 ? 2 : 1
-                    view.work.setImpactDepth(view.work.impactDepth)
+                    view.impact.impactDepth = view.impact.impactDepth === 1 ? 2 : 1
+                    view.impact.setImpactDepth(view.impact.impactDepth)
                 }
             }
             // At most 50 cards: all of them exist, so Tab reaches each.
@@ -526,11 +527,11 @@ Item {
                     Repeater {
                         id: impactRepeater
                         objectName: "impactRepeater"
-                        model: view.work.impactRows
+                        model: view.impact.impactRows
                         delegate: ImpactCandidateRow {
-                            filter: view.work.impactFilter
-                            onIgnoreClicked: assetId => view.work.ignoreImpact(assetId)
-                            onAddClicked: assetId => view.work.addImpactToScope(assetId)
+                            filter: view.impact.impactFilter
+                            onIgnoreClicked: assetId => view.impact.ignoreImpact(assetId)
+                            onAddClicked: assetId => view.impact.addImpactToScope(assetId)
                         }
                     }
                 }

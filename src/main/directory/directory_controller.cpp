@@ -158,19 +158,18 @@ Status DirectoryController::refresh(bool reload, Read where)
     if (!now)
         return fail(now.error());
     const InventoryReads& shared = **reads;
-    if (m_summariesDb != db || m_summariesFrom != shared.generation || m_loads == 0) {
+    if (m_summariesDb != db || m_summariesFrom != shared.generation) {
         AssetSummaryList next = build_asset_summaries(shared.data.active_servers, shared.data.records,
                                                                shared.businesses, shared.data.contexts);
         // What stayed keeps its search texts and the names their order. The
         // search texts wait for the first query (the overview and the
         // reminders never need them).
-        const bool sameDb = m_summariesDb == db && m_loads > 0;
+        const bool sameDb = m_summariesDb == db;
         m_prepared = prepare_directory(next, shared.data.contexts, sameDb ? &m_prepared : nullptr,
                                        sameDb ? m_summaries : AssetSummaryList{}, SearchTexts::WhenSearched);
         m_summaries = std::move(next);
         m_summariesDb = db;
         m_summariesFrom = shared.generation;
-        ++m_loads;
     }
     std::string today = m_clock->local_today();
     // Typing changes only what the query picks; anything else the page shows
@@ -212,13 +211,13 @@ Status DirectoryController::refresh(bool reload, Read where)
 
 bool DirectoryController::overviewMoved(const db::ChangeReading& now, int page, const std::string& today) const
 {
-    return m_lastBuildLoads != m_loads || now.moved(m_shownRead) || page != m_lastBuildPage ||
+    return m_lastBuildFrom != m_summariesFrom || now.moved(m_shownRead) || page != m_lastBuildPage ||
            today != m_lastBuildToday || m_reminderFilter != m_lastReminderFilter;
 }
 
 void DirectoryController::noteOverviewMade(db::ReadStamp read, int page, std::string today)
 {
-    m_lastBuildLoads = m_loads;
+    m_lastBuildFrom = m_summariesFrom;
     m_shownRead = std::move(read);
     m_lastBuildPage = page;
     m_lastBuildToday = std::move(today);

@@ -262,11 +262,10 @@ private:
     PreparedDirectory m_prepared;
     sqlite3* m_summariesDb = nullptr;
     std::uint64_t m_summariesFrom = 0;
-    int m_loads = 0;  // summaries made from a new shared read
     // What the lists were last built for.
     DirectoryQuery m_lastQuery;
     int m_lastReminderFilter = 0;
-    int m_lastBuildLoads = -1;
+    std::uint64_t m_lastBuildFrom = 0;  // the shared read's generation
     // What the page's lists were made from; the open details' read.
     db::ReadStamp m_shownRead;
     db::ReadStamp m_detailsRead;

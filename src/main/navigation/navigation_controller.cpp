@@ -268,7 +268,7 @@ void NavigationController::finishPageRead()
     assign_property(this, m_pageLoading, false, &NavigationController::pageLoadingChanged);
 }
 
-bool NavigationController::showPage(int page)
+bool NavigationController::storePage(int page)
 {
     AppWindowInterface& w = m_app;
     bool error_shown = false;
@@ -281,6 +281,12 @@ bool NavigationController::showPage(int page)
         }
     }
     w.records()->clearAccountFields();
+    return error_shown;
+}
+
+bool NavigationController::showPage(int page)
+{
+    const bool error_shown = storePage(page);
     setCurrentPage(page);
     return error_shown;
 }
@@ -312,10 +318,17 @@ void NavigationController::openPage(int page)
     if (QThread::currentThread() != thread())
         return;
     AppWindowInterface& w = m_app;
-    bool error_shown = showPage(page);
+    // Stored first: the read's stamp comes after the write.
+    bool error_shown = storePage(page);
     // The page says it is loading until its share of the inventory comes.
+    // Said before the page changes, so its slot does not make the page only
+    // to drop it again.
     const bool reading = m_db && (startInventoryRead(page) || startWorkRead(page));
-    assign_property(this, m_pageLoading, reading, &NavigationController::pageLoadingChanged);
+    if (reading)
+        assign_property(this, m_pageLoading, true, &NavigationController::pageLoadingChanged);
+    setCurrentPage(page);
+    if (!reading)
+        assign_property(this, m_pageLoading, false, &NavigationController::pageLoadingChanged);
 
     // Without a workspace (tests of the window alone) only the page changes.
     if (m_db && !reading)

@@ -107,6 +107,8 @@ signals:
     void startupFramePendingChanged();
 
 private:
+    // Remembers the page in the workspace; true when an error was shown.
+    bool storePage(int page);
     // Stores the page and shows it; true when an error was shown.
     bool showPage(int page);
     // Loads what the page shows; an error met on the way is shown and noted.

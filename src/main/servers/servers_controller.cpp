@@ -70,7 +70,6 @@ Status ServersController::refresh(ListChange change)
         return fail(fetched.error());
     // What a worker is reading now would be older than this.
     ++m_readGeneration;
-    ++m_reads;
     adopt(std::move(*fetched), change);
     return {};
 }

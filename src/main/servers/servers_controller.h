@@ -105,8 +105,6 @@ public:
     // the workspace moved here meanwhile; a failed read is read here and
     // reported.
     void refreshIfReadElsewhere();
-    // How many times the servers were read here (for tests and benchmarks).
-    [[nodiscard]] int serverReads() const { return m_reads; }
     // The widths with their sum and the table width.
     void applyColumnWidths(const std::vector<float>& widths);
     // Fitted widths from the rows and custom titles shown now.
@@ -264,7 +262,6 @@ private:
         std::optional<QStringList> chips[2];
     };
     std::optional<Source> m_source;
-    int m_reads = 0;
     // What the model shows: the read, the view and the rows as indices into it.
     std::shared_ptr<const ServerListSource> m_shownFrom;
     bool m_shownHidden = false;

@@ -55,10 +55,7 @@ struct SitesController::KeptSites {
     std::shared_ptr<const std::vector<SiteRecord>> sites[2];
     std::map<std::int64_t, std::vector<std::size_t>> orders[2];
     std::vector<SiteSearchText> search[2];
-    int reads = 0;
 };
-
-int SitesController::siteReads() const { return m_kept ? m_kept->reads : 0; }
 
 Status SitesController::keepSites(bool force)
 {
@@ -72,7 +69,6 @@ Status SitesController::keepSites(bool force)
     }
     auto kept = std::make_shared<KeptSites>();
     kept->db = db;
-    kept->reads = m_kept ? m_kept->reads + 1 : 1;
     db::ReadScope scope(db);
     for (int hidden = 0; hidden < 2; ++hidden) {
         auto loaded = list_sites(db, hidden == 1);

@@ -74,8 +74,6 @@ public:
     // A change made elsewhere: a list that was read is read again, one never
     // shown waits for its page.
     Status refreshIfRead(ListChange change = ListChange::SameView);
-    // How many times the bookmarks were read (for tests and benchmarks).
-    [[nodiscard]] int siteReads() const;
     // The widths with the table width.
     void applyColumnWidths(const std::vector<float>& widths);
 

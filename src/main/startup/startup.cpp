@@ -46,6 +46,7 @@ void attach_controllers(AppWindowInterface& w, const AppCells& cells, const Plat
     w.ports()->attach(cells.workspace, platform);
     w.work()->attach(cells.workspace, cells.work_list);
     w.checklist()->attach(cells.workspace);
+    w.impact()->attach(cells.workspace);
     w.discovery()->attach(cells.workspace);
     w.navigation()->attach(cells.workspace);
     w.preferences()->attach(cells.workspace);

@@ -85,8 +85,6 @@ public:
 
     [[nodiscard]] RowListModel<ImportColumnRow>& importMappingRows() { return m_importMappingRows; }
     [[nodiscard]] RowListModelBase* importMappingRowsModel() { return &m_importMappingRows; }
-    [[nodiscard]] const ServerImportState& serverImportState() const { return *m_server; }
-    [[nodiscard]] const SiteImportState& siteImportState() const { return *m_site; }
     [[nodiscard]] const QString& importDefaultEnvironment() const { return m_importDefaultEnvironment; }
     void setImportDefaultEnvironment(const QString& value) { assign_property(this, m_importDefaultEnvironment, value, &TableImportController::importDefaultEnvironmentChanged); }
     [[nodiscard]] const QString& importDefaultIpAddress() const { return m_importDefaultIpAddress; }

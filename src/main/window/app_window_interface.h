@@ -31,6 +31,7 @@
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
 #include "main/work/checklist_controller.h"
+#include "main/work/impact_controller.h"
 #include "main/work/work_controller.h"
 #include "operational/inventory_cache.h"
 
@@ -62,6 +63,7 @@ class AppWindowInterface : public QObject {
     Q_PROPERTY(pelvo::UpdatesController* updates READ updates CONSTANT)
     Q_PROPERTY(pelvo::WorkController* work READ work CONSTANT)
     Q_PROPERTY(pelvo::ChecklistController* checklist READ checklist CONSTANT)
+    Q_PROPERTY(pelvo::ImpactController* impact READ impact CONSTANT)
     Q_PROPERTY(pelvo::DirectoryController* directory READ directory CONSTANT)
     Q_PROPERTY(pelvo::SearchController* search READ search CONSTANT)
     Q_PROPERTY(pelvo::ExpiryController* expiry READ expiry CONSTANT)
@@ -89,6 +91,7 @@ public:
     [[nodiscard]] UpdatesController* updates() { return m_updates; }
     [[nodiscard]] WorkController* work() { return m_work; }
     [[nodiscard]] ChecklistController* checklist() { return m_checklist; }
+    [[nodiscard]] ImpactController* impact() { return m_impact; }
     [[nodiscard]] DirectoryController* directory() { return m_directory; }
     [[nodiscard]] SearchController* search() { return m_search; }
     [[nodiscard]] ExpiryController* expiry() { return m_expiry; }
@@ -135,6 +138,7 @@ protected:
         Make<UpdatesController> updates = [](AppWindowInterface& app) { return new UpdatesController(app); };
         Make<WorkController> work = [](AppWindowInterface& app) { return new WorkController(app); };
         Make<ChecklistController> checklist = [](AppWindowInterface& app) { return new ChecklistController(app); };
+        Make<ImpactController> impact = [](AppWindowInterface& app) { return new ImpactController(app); };
         Make<CollectionController> collection = [](AppWindowInterface& app) {
             return new CollectionController(app);
         };
@@ -147,6 +151,7 @@ protected:
           m_map(new MapController(*this)), m_discovery(make.discovery(*this)),
           m_collection(make.collection(*this)), m_tableImport(make.tableImport(*this)),
           m_updates(make.updates(*this)), m_work(make.work(*this)), m_checklist(make.checklist(*this)),
+          m_impact(make.impact(*this)),
           m_servers(make.servers(*this)), m_sites(make.sites(*this)), m_ports(make.ports(*this)),
           m_directory(make.directory(*this)), m_search(make.search(*this)), m_expiry(make.expiry(*this)),
           m_handover(make.handover(*this)), m_restore(make.restore(*this)),
@@ -168,6 +173,7 @@ private:
     UpdatesController* m_updates;
     WorkController* m_work;
     ChecklistController* m_checklist;
+    ImpactController* m_impact;
     ServersController* m_servers;
     SitesController* m_sites;
     PortsController* m_ports;

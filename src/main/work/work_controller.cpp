@@ -18,7 +18,6 @@
 #include "main/work/work_orders.h"
 #include "main/work/work_page_read.h"
 #include "main/work/work_rows.h"
-#include "storage/text.h"
 #include "storage/work_impact.h"
 #include "storage/work_items.h"
 #include "storage/work_readiness.h"
@@ -135,8 +134,6 @@ void show_passing(RowListModel<Row>& model, const QList<Row>& read, const std::v
     model.syncRows(std::move(rows));
     shown = std::move(pass);
 }
-
-int as_int(std::int64_t n) { return static_cast<int>(std::min<std::int64_t>(n, 2147483647)); }
 
 // "a, b, or c".
 std::string either_of(std::span<const std::string_view> words)
@@ -337,8 +334,8 @@ void WorkController::resetEditor(const NewWorkScope* read)
     // Nothing of the item shown before carries over: its ticks would be
     // saved with the new item, its impact would offer actions on nothing.
     if (read) {
-        showScope(read->choices, read->assets, {});
-        clearImpacts();
+        showScope(read->choices, read->assets);
+        (void)m_app.impact()->show(0, {});
     } else if (!attached() || !loadScope(0)) {
         clearScope();
     }
@@ -361,17 +358,13 @@ void WorkController::showInEditor(const WorkItemRecord& item)
     set(m_workStart, to_qstring(item.start_at), &WorkController::workStartChanged);
     set(m_workDue, to_qstring(item.due_at), &WorkController::workDueChanged);
     set(m_workNotes, to_qstring(item.notes), &WorkController::workNotesChanged);
-    set(m_workProjectSelectedCount, as_int(item.project_count), &WorkController::workProjectSelectedCountChanged);
-    set(m_workServerSelectedCount, as_int(item.server_count), &WorkController::workServerSelectedCountChanged);
-    set(m_workAssetSelectedCount, as_int(item.asset_count), &WorkController::workAssetSelectedCountChanged);
+    set(m_workProjectSelectedCount, count_as_int(item.project_count), &WorkController::workProjectSelectedCountChanged);
+    set(m_workServerSelectedCount, count_as_int(item.server_count), &WorkController::workServerSelectedCountChanged);
+    set(m_workAssetSelectedCount, count_as_int(item.asset_count), &WorkController::workAssetSelectedCountChanged);
 }
 
-void WorkController::showScope(const WorkScopeChoices& choices, const std::vector<AssetScopeChoice>& assets,
-                               const WorkImpactPreferences& prefs)
+void WorkController::showScope(const WorkScopeChoices& choices, const std::vector<AssetScopeChoice>& assets)
 {
-    set(m_impactDepth, prefs.depth, &WorkController::impactDepthChanged);
-    set(m_impactFilter, prefs.filter, &WorkController::impactFilterChanged);
-
     QList<WorkProjectChoice> projects;
     for (const auto& c : choices.projects)
         projects.append({to_qstring(c.label), c.id, c.selected});
@@ -404,12 +397,8 @@ Status WorkController::loadScope(qint64 workId)
     auto assets = list_work_asset_choices(db(), workId);
     if (!assets)
         return fail(assets.error());
-    showScope(*choices, *assets, prefs);
-    if (workId <= 0) {
-        clearImpacts();
-        return {};
-    }
-    if (auto r = refreshImpacts(workId, prefs.depth); !r)
+    showScope(*choices, *assets);
+    if (auto r = m_app.impact()->show(workId, prefs); !r || workId <= 0)
         return r;
     auto readiness = assess_work_readiness(db(), workId);
     if (!readiness)
@@ -427,42 +416,6 @@ Status WorkController::loadScope(qint64 workId)
     return {};
 }
 
-Status WorkController::refreshImpacts(qint64 workId, int depth)
-{
-    auto shown = list_work_impact_candidates(db(), workId, depth);
-    if (!shown)
-        return fail(shown.error());
-    auto total = count_unreviewed_impact(db(), workId, depth);
-    if (!total)
-        return fail(total.error());
-    auto ignored = count_excluded_impact(db(), workId);
-    if (!ignored)
-        return fail(ignored.error());
-
-    QList<ImpactRow> rows;
-    int domains = 0, certificates = 0, websites = 0, services = 0, servers = 0;
-    for (const ImpactCandidate& c : *shown) {
-        domains += c.kind_label == "Domain";
-        certificates += c.kind_label == "Certificate";
-        websites += c.kind_label == "Website";
-        services += c.kind_label == "Service";
-        servers += c.kind_label == "Server";
-        rows.append({c.asset_id, to_qstring(c.kind_label), to_qstring(c.label), to_qstring(c.reason)});
-    }
-    const int count = static_cast<int>(rows.size());
-    set(m_impactIgnoredCount, as_int(*ignored), &WorkController::impactIgnoredCountChanged);
-    set(m_impactDomainCount, domains, &WorkController::impactDomainCountChanged);
-    set(m_impactCertificateCount, certificates, &WorkController::impactCertificateCountChanged);
-    set(m_impactWebsiteCount, websites, &WorkController::impactWebsiteCountChanged);
-    set(m_impactServiceCount, services, &WorkController::impactServiceCountChanged);
-    set(m_impactServerCount, servers, &WorkController::impactServerCountChanged);
-    set(m_impactTotalCount, as_int(*total), &WorkController::impactTotalCountChanged);
-    set(m_impactShownCount, count, &WorkController::impactShownCountChanged);
-    set(m_impactTruncated, count < *total, &WorkController::impactTruncatedChanged);
-    m_impactRows.resetRows(std::move(rows));
-    return {};
-}
-
 void WorkController::clearScope()
 {
     m_workProjectChoices.clear();
@@ -471,21 +424,7 @@ void WorkController::clearScope()
     set(m_workProjectSelectedCount, 0, &WorkController::workProjectSelectedCountChanged);
     set(m_workServerSelectedCount, 0, &WorkController::workServerSelectedCountChanged);
     set(m_workAssetSelectedCount, 0, &WorkController::workAssetSelectedCountChanged);
-    clearImpacts();
-}
-
-void WorkController::clearImpacts()
-{
-    m_impactRows.clear();
-    set(m_impactIgnoredCount, 0, &WorkController::impactIgnoredCountChanged);
-    set(m_impactDomainCount, 0, &WorkController::impactDomainCountChanged);
-    set(m_impactCertificateCount, 0, &WorkController::impactCertificateCountChanged);
-    set(m_impactWebsiteCount, 0, &WorkController::impactWebsiteCountChanged);
-    set(m_impactServiceCount, 0, &WorkController::impactServiceCountChanged);
-    set(m_impactServerCount, 0, &WorkController::impactServerCountChanged);
-    set(m_impactTotalCount, 0, &WorkController::impactTotalCountChanged);
-    set(m_impactShownCount, 0, &WorkController::impactShownCountChanged);
-    set(m_impactTruncated, false, &WorkController::impactTruncatedChanged);
+    m_app.impact()->clear();
 }
 
 Result<bool> WorkController::reloadItem(qint64 workId, bool withChecklist)
@@ -631,97 +570,6 @@ void WorkController::toggleWorkAsset(qint64 id, bool checked)
 {
     if (auto n = toggle_choice(m_workAssetChoices, id, checked))
         set(m_workAssetSelectedCount, *n, &WorkController::workAssetSelectedCountChanged);
-}
-
-void WorkController::setImpactDepth(int depth)
-{
-    if (!attached() || m_selectedWorkId <= 0)
-        return;
-    // The page writes the depth first; a caller that did not still sees the
-    // depth it asked for.
-    set(m_impactDepth, normalize_impact_depth(depth), &WorkController::impactDepthChanged);
-    (void)save_work_impact_preferences(db(), m_selectedWorkId, depth, m_impactFilter);
-    (void)refreshImpacts(m_selectedWorkId, m_impactDepth);
-}
-
-void WorkController::setImpactFilter(int filter)
-{
-    if (!attached() || m_selectedWorkId <= 0)
-        return;
-    set(m_impactFilter, clamp_impact_filter(filter), &WorkController::impactFilterChanged);
-    (void)save_work_impact_preferences(db(), m_selectedWorkId, m_impactDepth, filter);
-}
-
-void WorkController::showAllImpactSuggestions(int step)
-{
-    if (m_selectedWorkId <= 0) {
-        show_status(m_app, "Select projects, servers, or resources below");
-        return;
-    }
-    if (step == 1) {
-        show_status(m_app, "Review the project, server, and resource scope below");
-        return;
-    }
-    if (step != 2 || !attached())
-        return;
-    set(m_impactDepth, 1, &WorkController::impactDepthChanged);
-    set(m_impactFilter, 0, &WorkController::impactFilterChanged);
-    (void)save_work_impact_preferences(db(), m_selectedWorkId, 1, 0);
-    (void)refreshImpacts(m_selectedWorkId, 1);
-    show_status(m_app, "Showing all direct impact suggestions");
-}
-
-void WorkController::ignoreImpact(qint64 assetId)
-{
-    if (!attached() || m_selectedWorkId <= 0)
-        return;
-    if (auto r = exclude_impact_asset(db(), m_selectedWorkId, assetId); !r) {
-        show_error_status(m_app, r.error());
-        return;
-    }
-    (void)loadScope(m_selectedWorkId);
-    show_status(m_app, "Impact reviewed and ignored");
-}
-
-void WorkController::addImpactToScope(qint64 assetId)
-{
-    if (!attached() || m_selectedWorkId <= 0)
-        return;
-    if (auto r = add_asset_to_work_scope(db(), m_selectedWorkId, assetId); !r) {
-        // The resource was archived or removed since the list was read.
-        if (r.error().kind == ErrorKind::Conflict)
-            show_error_message(m_app, "This resource is no longer active");
-        else
-            show_error_status(m_app, r.error());
-        return;
-    }
-    (void)loadScope(m_selectedWorkId);
-    show_status(m_app, "Impact added to scope");
-}
-
-void WorkController::addImpactsToScope(int depth, int filter)
-{
-    if (!attached() || m_selectedWorkId <= 0)
-        return;
-    auto added = add_impact_candidates_to_scope(db(), m_selectedWorkId, depth, impact_filter_kind_label(filter));
-    if (!added) {
-        show_error_status(m_app, added.error());
-        return;
-    }
-    (void)loadScope(m_selectedWorkId);
-    show_status(m_app, "Added " + text::counted(*added, "impact", "impacts") + " to scope");
-}
-
-void WorkController::restoreIgnoredImpacts()
-{
-    if (!attached() || m_selectedWorkId <= 0)
-        return;
-    if (auto r = restore_excluded_impacts(db(), m_selectedWorkId); !r) {
-        show_error_status(m_app, r.error());
-        return;
-    }
-    (void)loadScope(m_selectedWorkId);
-    show_status(m_app, "Ignored impacts restored for review");
 }
 
 }  // namespace pelvo

@@ -1,8 +1,8 @@
 #pragma once
 
-// The work page: the work list in its two views, the editor of one work item
-// with its scope and the review of its potential impact (its checklist has
-// an area of its own, `app.checklist`). The invokable
+// The work page: the work list in its two views and the editor of one work
+// item with its scope (its checklist and the review of its potential impact
+// have areas of their own, `app.checklist` and `app.impact`). The invokable
 // methods are the handlers (`app.work.saveWork(...)`); they are virtual so
 // that the QML tests can record them. Record ids cross to QML as 64-bit
 // numbers and come back unchanged.
@@ -27,7 +27,6 @@
 #include "storage/app_error.h"
 #include "storage/change_detector.h"
 #include "storage/sqlite.h"
-#include "storage/work_impact.h"
 #include "storage/work_items.h"
 #include "workspace/calendar_clock.h"
 
@@ -84,19 +83,6 @@ class WorkController : public QObject {
     Q_PROPERTY(bool scopeHintVisible MEMBER m_scopeHintVisible NOTIFY scopeHintVisibleChanged)
     Q_PROPERTY(int scopeHintLevel MEMBER m_scopeHintLevel NOTIFY scopeHintLevelChanged)
     Q_PROPERTY(QString scopeHintAction MEMBER m_scopeHintAction NOTIFY scopeHintActionChanged)
-    // Potential impact.
-    Q_PROPERTY(pelvo::RowListModelBase* impactRows READ impactRowsModel CONSTANT)
-    Q_PROPERTY(int impactTotalCount MEMBER m_impactTotalCount NOTIFY impactTotalCountChanged)
-    Q_PROPERTY(int impactShownCount MEMBER m_impactShownCount NOTIFY impactShownCountChanged)
-    Q_PROPERTY(bool impactTruncated MEMBER m_impactTruncated NOTIFY impactTruncatedChanged)
-    Q_PROPERTY(int impactDomainCount MEMBER m_impactDomainCount NOTIFY impactDomainCountChanged)
-    Q_PROPERTY(int impactCertificateCount MEMBER m_impactCertificateCount NOTIFY impactCertificateCountChanged)
-    Q_PROPERTY(int impactWebsiteCount MEMBER m_impactWebsiteCount NOTIFY impactWebsiteCountChanged)
-    Q_PROPERTY(int impactServiceCount MEMBER m_impactServiceCount NOTIFY impactServiceCountChanged)
-    Q_PROPERTY(int impactServerCount MEMBER m_impactServerCount NOTIFY impactServerCountChanged)
-    Q_PROPERTY(int impactIgnoredCount MEMBER m_impactIgnoredCount NOTIFY impactIgnoredCountChanged)
-    Q_PROPERTY(int impactDepth MEMBER m_impactDepth NOTIFY impactDepthChanged)
-    Q_PROPERTY(int impactFilter MEMBER m_impactFilter NOTIFY impactFilterChanged)
 
 public:
     explicit WorkController(AppWindowInterface& app);
@@ -119,6 +105,10 @@ public:
     // Keeps what `read_work_page` read on another connection, as if read
     // here: only while nothing moved here since that read began.
     Status takePageRead(WorkPageRead read);
+    // Choice lists, impact settings and review, and readiness of an item
+    // (0: a new item, nothing ticked, no impact); the impact review's
+    // decisions change the scope and read it again here.
+    Status loadScope(qint64 workId);
 
     [[nodiscard]] RowListModel<WorkRow>& workRows() { return m_workRows; }
     [[nodiscard]] RowListModelBase* workRowsModel() { return &m_workRows; }
@@ -134,8 +124,6 @@ public:
     [[nodiscard]] RowListModelBase* workServerChoicesModel() { return &m_workServerChoices; }
     [[nodiscard]] RowListModel<WorkAssetChoice>& workAssetChoices() { return m_workAssetChoices; }
     [[nodiscard]] RowListModelBase* workAssetChoicesModel() { return &m_workAssetChoices; }
-    [[nodiscard]] RowListModel<ImpactRow>& impactRows() { return m_impactRows; }
-    [[nodiscard]] RowListModelBase* impactRowsModel() { return &m_impactRows; }
 
     [[nodiscard]] static QStringList workKindWords();
     [[nodiscard]] static QStringList workKindLabels();
@@ -161,14 +149,6 @@ public:
     [[nodiscard]] bool scopeHintVisible() const { return m_scopeHintVisible; }
     [[nodiscard]] int scopeHintLevel() const { return m_scopeHintLevel; }
     [[nodiscard]] const QString& scopeHintAction() const { return m_scopeHintAction; }
-    [[nodiscard]] int impactTotalCount() const { return m_impactTotalCount; }
-    [[nodiscard]] int impactShownCount() const { return m_impactShownCount; }
-    [[nodiscard]] bool impactTruncated() const { return m_impactTruncated; }
-    [[nodiscard]] int impactDomainCount() const { return m_impactDomainCount; }
-    [[nodiscard]] int impactServiceCount() const { return m_impactServiceCount; }
-    [[nodiscard]] int impactIgnoredCount() const { return m_impactIgnoredCount; }
-    [[nodiscard]] int impactDepth() const { return m_impactDepth; }
-    [[nodiscard]] int impactFilter() const { return m_impactFilter; }
 
     // "+  New work": an empty editor whose scope offers every choice unticked
     // and shows no impact; the lists and filters stay.
@@ -189,15 +169,6 @@ public:
     Q_INVOKABLE virtual void toggleWorkProject(qint64 id, bool checked);
     Q_INVOKABLE virtual void toggleWorkServer(qint64 id, bool checked);
     Q_INVOKABLE virtual void toggleWorkAsset(qint64 id, bool checked);
-    // The impact review of the selected item: its reach, the kind shown, and
-    // the decisions on single suggestions or all shown ones.
-    Q_INVOKABLE virtual void setImpactDepth(int depth);
-    Q_INVOKABLE virtual void setImpactFilter(int filter);
-    Q_INVOKABLE virtual void showAllImpactSuggestions(int step);
-    Q_INVOKABLE virtual void ignoreImpact(qint64 assetId);
-    Q_INVOKABLE virtual void addImpactToScope(qint64 assetId);
-    Q_INVOKABLE virtual void addImpactsToScope(int depth, int filter);
-    Q_INVOKABLE virtual void restoreIgnoredImpacts();
 
 signals:
     void workTableViewChanged();
@@ -226,17 +197,6 @@ signals:
     void scopeHintVisibleChanged();
     void scopeHintLevelChanged();
     void scopeHintActionChanged();
-    void impactTotalCountChanged();
-    void impactShownCountChanged();
-    void impactTruncatedChanged();
-    void impactDomainCountChanged();
-    void impactCertificateCountChanged();
-    void impactWebsiteCountChanged();
-    void impactServiceCountChanged();
-    void impactServerCountChanged();
-    void impactIgnoredCountChanged();
-    void impactDepthChanged();
-    void impactFilterChanged();
 
 private:
     template <class T, class U>
@@ -253,16 +213,10 @@ private:
     void resetEditor(const NewWorkScope* read);
     // The editor's fields from a stored item.
     void showInEditor(const WorkItemRecord& item);
-    // The choice lists with their counts and the impact settings.
-    void showScope(const WorkScopeChoices& choices, const std::vector<AssetScopeChoice>& assets,
-                   const WorkImpactPreferences& prefs);
-    // Choice lists, impact settings and review, and readiness of an item
-    // (0: a new item, nothing ticked, no impact).
-    Status loadScope(qint64 workId);
-    Status refreshImpacts(qint64 workId, int depth);
+    // The choice lists with their counts.
+    void showScope(const WorkScopeChoices& choices, const std::vector<AssetScopeChoice>& assets);
     // Empties the three choice lists, their counts and the impact review.
     void clearScope();
-    void clearImpacts();
     // Loads an active item into the editor; false when there is none, an
     // error when a read of it failed.
     Result<bool> reloadItem(qint64 workId, bool withChecklist);
@@ -333,19 +287,6 @@ private:
     bool m_scopeHintVisible{true};
     int m_scopeHintLevel{1};
     QString m_scopeHintAction{QStringLiteral("Review scope")};
-
-    RowListModel<ImpactRow> m_impactRows{this};
-    int m_impactTotalCount{0};
-    int m_impactShownCount{0};
-    bool m_impactTruncated{false};
-    int m_impactDomainCount{0};
-    int m_impactCertificateCount{0};
-    int m_impactWebsiteCount{0};
-    int m_impactServiceCount{0};
-    int m_impactServerCount{0};
-    int m_impactIgnoredCount{0};
-    int m_impactDepth{1};
-    int m_impactFilter{0};
 };
 
 }  // namespace pelvo

@@ -1,0 +1,173 @@
+#include "main/work/impact_controller.h"
+
+#include "main/window/app_window.h"
+#include "main/window/qt_text.h"
+#include "main/window/status_line.h"
+#include "main/work/work_rows.h"
+#include "storage/text.h"
+
+namespace pelvo {
+
+ImpactController::ImpactController(AppWindowInterface& app) : QObject(&app), m_app(app) {}
+
+void ImpactController::attach(WorkspaceDb db) { m_db = std::move(db); }
+
+sqlite3* ImpactController::db() const { return m_db->db(); }
+
+qint64 ImpactController::selectedWorkId() const { return m_app.work()->selectedWorkId(); }
+
+Status ImpactController::show(qint64 workId, const WorkImpactPreferences& prefs)
+{
+    set(m_impactDepth, prefs.depth, &ImpactController::impactDepthChanged);
+    set(m_impactFilter, prefs.filter, &ImpactController::impactFilterChanged);
+    if (workId <= 0 || !attached()) {
+        clear();
+        return {};
+    }
+    return refresh(workId, prefs.depth);
+}
+
+Status ImpactController::refresh(qint64 workId, int depth)
+{
+    auto shown = list_work_impact_candidates(db(), workId, depth);
+    if (!shown)
+        return fail(shown.error());
+    auto total = count_unreviewed_impact(db(), workId, depth);
+    if (!total)
+        return fail(total.error());
+    auto ignored = count_excluded_impact(db(), workId);
+    if (!ignored)
+        return fail(ignored.error());
+
+    QList<ImpactRow> rows;
+    int domains = 0, certificates = 0, websites = 0, services = 0, servers = 0;
+    for (const ImpactCandidate& c : *shown) {
+        domains += c.kind_label == "Domain";
+        certificates += c.kind_label == "Certificate";
+        websites += c.kind_label == "Website";
+        services += c.kind_label == "Service";
+        servers += c.kind_label == "Server";
+        rows.append({c.asset_id, to_qstring(c.kind_label), to_qstring(c.label), to_qstring(c.reason)});
+    }
+    const int count = static_cast<int>(rows.size());
+    set(m_impactIgnoredCount, count_as_int(*ignored), &ImpactController::impactIgnoredCountChanged);
+    set(m_impactDomainCount, domains, &ImpactController::impactDomainCountChanged);
+    set(m_impactCertificateCount, certificates, &ImpactController::impactCertificateCountChanged);
+    set(m_impactWebsiteCount, websites, &ImpactController::impactWebsiteCountChanged);
+    set(m_impactServiceCount, services, &ImpactController::impactServiceCountChanged);
+    set(m_impactServerCount, servers, &ImpactController::impactServerCountChanged);
+    set(m_impactTotalCount, count_as_int(*total), &ImpactController::impactTotalCountChanged);
+    set(m_impactShownCount, count, &ImpactController::impactShownCountChanged);
+    set(m_impactTruncated, count < *total, &ImpactController::impactTruncatedChanged);
+    m_impactRows.resetRows(std::move(rows));
+    return {};
+}
+
+void ImpactController::clear()
+{
+    m_impactRows.clear();
+    set(m_impactIgnoredCount, 0, &ImpactController::impactIgnoredCountChanged);
+    set(m_impactDomainCount, 0, &ImpactController::impactDomainCountChanged);
+    set(m_impactCertificateCount, 0, &ImpactController::impactCertificateCountChanged);
+    set(m_impactWebsiteCount, 0, &ImpactController::impactWebsiteCountChanged);
+    set(m_impactServiceCount, 0, &ImpactController::impactServiceCountChanged);
+    set(m_impactServerCount, 0, &ImpactController::impactServerCountChanged);
+    set(m_impactTotalCount, 0, &ImpactController::impactTotalCountChanged);
+    set(m_impactShownCount, 0, &ImpactController::impactShownCountChanged);
+    set(m_impactTruncated, false, &ImpactController::impactTruncatedChanged);
+}
+
+void ImpactController::decided(std::string_view message)
+{
+    (void)m_app.work()->loadScope(selectedWorkId());
+    show_status(m_app, message);
+}
+
+void ImpactController::setImpactDepth(int depth)
+{
+    if (!attached() || selectedWorkId() <= 0)
+        return;
+    // The page writes the depth first; a caller that did not still sees the
+    // depth it asked for.
+    set(m_impactDepth, normalize_impact_depth(depth), &ImpactController::impactDepthChanged);
+    (void)save_work_impact_preferences(db(), selectedWorkId(), depth, m_impactFilter);
+    (void)refresh(selectedWorkId(), m_impactDepth);
+}
+
+void ImpactController::setImpactFilter(int filter)
+{
+    if (!attached() || selectedWorkId() <= 0)
+        return;
+    set(m_impactFilter, clamp_impact_filter(filter), &ImpactController::impactFilterChanged);
+    (void)save_work_impact_preferences(db(), selectedWorkId(), m_impactDepth, filter);
+}
+
+void ImpactController::showAllImpactSuggestions(int step)
+{
+    if (selectedWorkId() <= 0) {
+        show_status(m_app, "Select projects, servers, or resources below");
+        return;
+    }
+    if (step == 1) {
+        show_status(m_app, "Review the project, server, and resource scope below");
+        return;
+    }
+    if (step != 2 || !attached())
+        return;
+    set(m_impactDepth, 1, &ImpactController::impactDepthChanged);
+    set(m_impactFilter, 0, &ImpactController::impactFilterChanged);
+    (void)save_work_impact_preferences(db(), selectedWorkId(), 1, 0);
+    (void)refresh(selectedWorkId(), 1);
+    show_status(m_app, "Showing all direct impact suggestions");
+}
+
+void ImpactController::ignoreImpact(qint64 assetId)
+{
+    if (!attached() || selectedWorkId() <= 0)
+        return;
+    if (auto r = exclude_impact_asset(db(), selectedWorkId(), assetId); !r) {
+        show_error_status(m_app, r.error());
+        return;
+    }
+    decided("Impact reviewed and ignored");
+}
+
+void ImpactController::addImpactToScope(qint64 assetId)
+{
+    if (!attached() || selectedWorkId() <= 0)
+        return;
+    if (auto r = add_asset_to_work_scope(db(), selectedWorkId(), assetId); !r) {
+        // The resource was archived or removed since the list was read.
+        if (r.error().kind == ErrorKind::Conflict)
+            show_error_message(m_app, "This resource is no longer active");
+        else
+            show_error_status(m_app, r.error());
+        return;
+    }
+    decided("Impact added to scope");
+}
+
+void ImpactController::addImpactsToScope(int depth, int filter)
+{
+    if (!attached() || selectedWorkId() <= 0)
+        return;
+    auto added = add_impact_candidates_to_scope(db(), selectedWorkId(), depth, impact_filter_kind_label(filter));
+    if (!added) {
+        show_error_status(m_app, added.error());
+        return;
+    }
+    decided("Added " + text::counted(*added, "impact", "impacts") + " to scope");
+}
+
+void ImpactController::restoreIgnoredImpacts()
+{
+    if (!attached() || selectedWorkId() <= 0)
+        return;
+    if (auto r = restore_excluded_impacts(db(), selectedWorkId()); !r) {
+        show_error_status(m_app, r.error());
+        return;
+    }
+    decided("Ignored impacts restored for review");
+}
+
+}  // namespace pelvo
