@@ -237,13 +237,15 @@ void BM_SearchOpenFromServersPage(benchmark::State& state)
         FreshWindow w(dir, pelvo::Pages::Servers);
         pelvo::SearchController& search = *w.app().search();
         pelvo::DirectoryController& directory = *w.app().directory();
-        // Shown when a frame follows the results of the query as it stands.
+        // Shown when a frame follows the results of the query as it stands
+        // (not the count line that says they are still being searched).
         const auto until_shown = [&](const std::function<void()>& step) {
             Heartbeat beat;
             bool told = false;
             bool framed = false;
-            auto results = QObject::connect(&search, &pelvo::SearchController::referenceSearchSummaryChanged,
-                                            &search, [&] { told = true; });
+            const QString searching = QString::fromUtf16(pelvo::SearchController::kSearchingText);
+            auto results = QObject::connect(&search, &pelvo::SearchController::referenceSearchSummaryChanged, &search,
+                                            [&] { told = search.referenceSearchSummary() != searching; });
             auto refreshed = QObject::connect(&directory, &pelvo::DirectoryController::directoryRefreshPendingChanged,
                                               &directory, [&] { told = told || !directory.directoryRefreshPending(); });
             auto frames = QObject::connect(w.view, &QQuickWindow::frameSwapped, w.view, [&] { framed = told; });

@@ -159,6 +159,11 @@ std::string unicode_lower(std::string_view s)
     };
     for (std::size_t i = 0; i < in.size(); ++i) {
         char32_t c = in[i];
+        if (c < 0x80) {
+            // Most of a mostly ASCII text needs no look-up.
+            out += (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
+            continue;
+        }
         if (c == 0x03A3) {
             // Final sigma: after a cased letter and not before one.
             bool before = i > 0 && is_cased(in[i - 1]);

@@ -30,7 +30,8 @@ struct Shown {
     bool operator==(const Shown&) const = default;
 };
 
-QStringList entry_texts(const RowListModel<AssetEntry>& model)
+template <class Row>
+QStringList entry_texts(const RowListModel<Row>& model)
 {
     QStringList out;
     for (const auto& r : model.rows())

@@ -37,7 +37,7 @@ private:
 QStringList resultKeys(SearchController* search)
 {
     QStringList keys;
-    for (const AssetEntry& r : search->referenceSearchRows().rows())
+    for (const auto& r : search->referenceSearchRows().rows())
         keys.append(r.key);
     return keys;
 }
@@ -125,6 +125,42 @@ TEST_F(DirectoryControllerTest, TypingRebuildsOnlyTheSearchUnlessTheDataOrTheDay
     search()->searchQueryEdited(QStringLiteral("web"));
     dir()->refreshAssetDirectory();
     EXPECT_EQ(dir()->openReminderCount(), 1);
+}
+
+TEST_F(DirectoryControllerTest, NewResultsTakeOverTheRowsAtTheirPlaces)
+{
+    for (const char* name : {"web-01", "web-02", "db-01"})
+        addServer(m_ui->db(), name, "10.0.0.7");
+    search()->searchQueryEdited(QStringLiteral("web"));
+    dir()->refreshAssetDirectory();
+    ASSERT_EQ(search()->referenceSearchRows().size(), 2);
+    auto& rows = search()->referenceSearchRows();
+    QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy moved(&rows, &QAbstractItemModel::layoutChanged);
+    QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+
+    // Other results, as many: each row shows the result at its place, and
+    // the view makes no row anew.
+    search()->searchQueryEdited(QStringLiteral("01"));
+    dir()->refreshAssetDirectory();
+    EXPECT_EQ(resultKeys(search()).size(), 2);
+    EXPECT_EQ(rows.at(0).title, "db-01");
+    EXPECT_EQ(rows.at(1).title, "web-01");
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(inserted.count() + removed.count() + moved.count(), 0);
+
+    // Fewer and more: only the rows past the shorter list go or come.
+    search()->searchQueryEdited(QStringLiteral("db"));
+    dir()->refreshAssetDirectory();
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed.at(0).at(1).toInt(), 1);
+    search()->searchQueryEdited(QString());
+    dir()->refreshAssetDirectory();
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 1);
+    EXPECT_EQ(inserted.at(0).at(2).toInt(), 2);
+    EXPECT_EQ(rows.at(0).title, "db-01");
 }
 
 TEST_F(DirectoryControllerTest, WithoutResultsReturnKeepsThePopupAndDownKeepsTheFirstRow)

@@ -136,7 +136,7 @@ void DirectoryController::publishOverview(const OverviewLists& prepared, const R
     publish(m_reminderRows, std::move(expiry), newFilter);
 }
 
-Status DirectoryController::refresh(bool reload)
+Status DirectoryController::refresh(bool reload, Read where)
 {
     sqlite3* db = this->db();
     DirectoryQuery query;
@@ -147,6 +147,10 @@ Status DirectoryController::refresh(bool reload)
     query.workspace_search_text = to_utf8(m_app.search()->referenceSearch());
     const int page = m_app.navigation()->currentPage();
 
+    if (where == Read::MayWait && m_app.search()->searchOpen() && m_app.navigation()->readSearchInventory()) {
+        m_app.search()->showSearching();
+        return {};
+    }
     auto reads = m_app.inventoryCache().refresh(db, kInventoryNeeds);
     if (!reads)
         return fail(reads.error());
@@ -260,6 +264,12 @@ void DirectoryController::refreshAssetDirectory()
 {
     if (m_db)
         showResult(refresh(false));
+}
+
+void DirectoryController::searchHere()
+{
+    if (m_db)
+        showResult(refresh(false, Read::Here));
 }
 
 void DirectoryController::requestDirectoryRefresh() { setDirectoryRefreshPending(true); }

@@ -103,7 +103,11 @@ public:
     // Rebuilds the directory, the overview lists and the reminders from the
     // cached summaries, reading them again first when the data changed
     // (`reload`: whatever the counters say). On failure nothing changes.
-    Status refresh(bool reload = false);
+    // While the global search is open, a share of the inventory not read
+    // yet is read on a worker unless `where` is Here: the search says it is
+    // searching, and everything is rebuilt when the read comes.
+    enum class Read { MayWait, Here };
+    Status refresh(bool reload = false, Read where = Read::MayWait);
     // Sets `workspaceHasAssets` from a quick look at the workspace, for a
     // window that opens on a page without the directory: the directory
     // itself is read when a page shows it.
@@ -119,6 +123,9 @@ public:
 
     // The window's and the page's calls.
     Q_INVOKABLE virtual void refreshAssetDirectory();
+    // The same, reading the inventory here if need be: the search's results
+    // are those of its query as it stands when it returns.
+    void searchHere();
     Q_INVOKABLE virtual void pollDataChanges();
     Q_INVOKABLE virtual void saveDirectoryLayout();
     // Debounced: the 150 ms timer refreshes once for a burst of changes.

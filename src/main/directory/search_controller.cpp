@@ -8,13 +8,20 @@ namespace pelvo {
 
 SearchController::SearchController(AppWindowInterface& app) : QObject(&app), m_app(app) {}
 
-void SearchController::showResults(QList<AssetEntry> rows, const QString& summary)
+void SearchController::showResults(const QList<AssetEntry>& rows, const QString& summary)
 {
-    if (m_referenceSearchRows.size() == 0)
-        m_referenceSearchRows.resetRows(std::move(rows));
-    else
-        m_referenceSearchRows.syncRows(std::move(rows));
+    QList<SearchResultEntry> placed;
+    placed.reserve(rows.size());
+    for (const AssetEntry& r : rows)
+        placed.append(SearchResultEntry{static_cast<int>(placed.size()), r.key, r.subtitle, r.title});
+    m_referenceSearchRows.syncRows(std::move(placed));
     assign_property(this, m_referenceSearchSummary, summary, &SearchController::referenceSearchSummaryChanged);
+}
+
+void SearchController::showSearching()
+{
+    assign_property(this, m_referenceSearchSummary, QString::fromUtf16(kSearchingText),
+                    &SearchController::referenceSearchSummaryChanged);
 }
 
 void SearchController::reset()
@@ -40,8 +47,9 @@ void SearchController::moveSearchSelection(int step)
 
 void SearchController::openSelectedSearchResult()
 {
-    // Return may come before the typing timer: search the text as it is.
-    m_app.directory()->refreshAssetDirectory();
+    // Return may come before the typing timer or the inventory's read:
+    // search the text as it is, here.
+    m_app.directory()->searchHere();
     const int n = m_referenceSearchRows.size();
     if (n == 0)
         return;

@@ -33,9 +33,13 @@ public:
     explicit SearchController(AppWindowInterface& app);
     Q_DISABLE_COPY_MOVE(SearchController)
 
-    // The directory's results for the query as it was at its refresh: the
-    // rows that stay keep their place and move (no rebuild a keystroke).
-    void showResults(QList<AssetEntry> rows, const QString& summary);
+    // The directory's results for the query as it was at its refresh, each
+    // in the row at its place.
+    void showResults(const QList<AssetEntry>& rows, const QString& summary);
+    // The count line while the results wait for a read of the inventory;
+    // the rows shown stay until the results come.
+    static constexpr char16_t kSearchingText[] = u"Searching\u2026";
+    void showSearching();
     // Closed, with no query (the workspace was swapped).
     void reset();
 
@@ -49,7 +53,7 @@ public:
     Q_INVOKABLE virtual void openSelectedSearchResult();
     Q_INVOKABLE virtual void openSearchRow(const QString& key);
 
-    [[nodiscard]] RowListModel<AssetEntry>& referenceSearchRows() { return m_referenceSearchRows; }
+    [[nodiscard]] RowListModel<SearchResultEntry>& referenceSearchRows() { return m_referenceSearchRows; }
     RowListModelBase* referenceSearchRowsModel() { return &m_referenceSearchRows; }
     [[nodiscard]] bool searchOpen() const { return m_searchOpen; }
     [[nodiscard]] const QString& referenceSearch() const { return m_referenceSearch; }
@@ -68,7 +72,7 @@ signals:
 
 private:
     AppWindowInterface& m_app;
-    RowListModel<AssetEntry> m_referenceSearchRows{this};
+    RowListModel<SearchResultEntry> m_referenceSearchRows{this};
     bool m_searchOpen = false;
     QString m_referenceSearch;
     int m_searchSelectedIndex = 0;

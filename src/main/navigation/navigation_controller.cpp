@@ -2,6 +2,8 @@
 
 #include <QThread>
 
+#include <utility>
+
 #include "main/navigation/pages.h"
 #include "main/preferences/managed_choices.h"
 #include "main/preferences/window_preferences.h"
@@ -121,14 +123,19 @@ std::optional<InventoryNeeds> inventory_needs(int page)
 bool NavigationController::startInventoryRead(int page)
 {
     const auto needs = inventory_needs(page);
+    return needs && startInventoryRead(*needs);
+}
+
+bool NavigationController::startInventoryRead(InventoryNeeds needs)
+{
     // The in-memory sample has no file a second connection could open; it
     // is small enough to read here.
-    if (!needs || !m_db->path)
+    if (!m_db->path)
         return false;
     sqlite3* db = m_db->db();
     InventoryCache& cache = m_app.inventoryCache();
     // A failed check reads here, where the read says what failed.
-    auto current = cache.current(db, *needs);
+    auto current = cache.current(db, needs);
     if (!current || *current)
         return false;
     // Taken before the read begins: the read stands for the window's only
@@ -142,7 +149,7 @@ bool NavigationController::startInventoryRead(int page)
     auto stop = std::make_shared<std::atomic<bool>>(false);
     m_readers.start(generation, stop,
                     [weak = downgrade_app_window(m_app), file = *m_db->path,
-                     read = std::make_shared<InventoryCache>(cache.to_read_elsewhere(*needs)), needs = *needs,
+                     read = std::make_shared<InventoryCache>(cache.to_read_elsewhere(needs)), needs,
                      before = std::move(*before), generation] {
                         const auto result = std::make_shared<Result<InventoryCache>>([&]() -> Result<InventoryCache> {
                             auto conn = open_read_only_database(file);
@@ -166,6 +173,7 @@ void NavigationController::finishInventoryRead(std::uint64_t generation, const d
     if (generation != m_readGeneration || !m_db)
         return;
     const bool waiting = m_pageLoading && inventory_needs(m_currentPage).has_value();
+    const bool searching = std::exchange(m_searchRead, 0) == generation && m_app.search()->searchOpen();
     if (*read) {
         auto moved = db::moved_since(m_db->db(), before);
         if (moved && !*moved) {
@@ -173,12 +181,34 @@ void NavigationController::finishInventoryRead(std::uint64_t generation, const d
             // window's own.
             (void)m_app.inventoryCache().take(std::move(**read), m_db->db());
         } else if (waiting && startInventoryRead(m_currentPage)) {
-            // Written meanwhile: what the read read may be stale.
+            // Written meanwhile: what the read read may be stale. The new
+            // read brings all that was asked for, the search's share too.
+            if (searching)
+                m_searchRead = m_readGeneration;
             return;
         }
     }
     if (waiting)
         finishPageRead();
+    // Up to date now; or written meanwhile, and the search's refresh reads
+    // again; or failed, and the search reads here, where the read says what
+    // failed.
+    if (searching && *read)
+        m_app.directory()->refreshAssetDirectory();
+    else if (searching)
+        m_app.directory()->searchHere();
+}
+
+bool NavigationController::readSearchInventory()
+{
+    if (!m_db || QThread::currentThread() != thread())
+        return false;
+    if (m_searchRead != 0 && m_searchRead == m_readGeneration)
+        return true;
+    if (!startInventoryRead(DirectoryController::kInventoryNeeds))
+        return false;
+    m_searchRead = m_readGeneration;
+    return true;
 }
 
 bool NavigationController::startWorkRead(int page)

@@ -90,6 +90,12 @@ public:
     // (another page was opened since). Keeps the status line as it is.
     // `listsRead` runs between the read and the page's making.
     void finishPageLoad(const std::function<void()>& listsRead = {});
+    // The global search's share of the inventory, read as a page's first
+    // read is: true while a worker brings it (started now or already
+    // running), and the directory refreshes when it comes if the search is
+    // still open; false when the window's own is up to date or cannot be
+    // read elsewhere (the caller reads it here).
+    bool readSearchInventory();
 
 signals:
     void currentPageChanged();
@@ -111,6 +117,7 @@ private:
     // window's own is not up to date for it; false when there is none to
     // start (the page then loads at once).
     bool startInventoryRead(int page);
+    bool startInventoryRead(InventoryNeeds needs);
     // On the window's thread, with what the worker read: kept unless the
     // workspace moved since the read began (then read again), and the page
     // still loading loads.
@@ -136,6 +143,8 @@ private:
     bool m_pageLoading{false};
     bool m_startupFramePending{false};
     std::uint64_t m_readGeneration{0};
+    // The inventory read the search waits for; 0 for none.
+    std::uint64_t m_searchRead{0};
     // Last: the readers are joined before anything they post to goes.
     JoinedWorkers m_readers;
 };

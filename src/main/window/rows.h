@@ -301,6 +301,30 @@ struct RowTraits<AssetEntry> {
     }
 };
 
+// One row of the global search's results, matched by its place: a result
+// that comes at a place takes over the row shown there, so that a keystroke
+// makes no row anew unless the list grows.
+struct SearchResultEntry {
+    int id = 0;  // the place
+    QString key;  // kind:id
+    QString subtitle;
+    QString title;
+};
+
+template <>
+struct RowTraits<SearchResultEntry> {
+    static std::span<const RowField<SearchResultEntry>> fields()
+    {
+        static const std::array<RowField<SearchResultEntry>, 4> kFields{{
+            {"rowId", &SearchResultEntry::id},
+            {"key", &SearchResultEntry::key},
+            {"subtitle", &SearchResultEntry::subtitle},
+            {"title", &SearchResultEntry::title},
+        }};
+        return kFields;
+    }
+};
+
 // One label/value row of the asset details panel.
 struct DetailFact {
     QString label;

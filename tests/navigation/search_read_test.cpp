@@ -1,0 +1,159 @@
+// The global search opened on a page that has not read the inventory reads
+// it on a worker: the count line says it is searching until the read comes,
+// what was typed meanwhile is what is searched, and a change written while
+// the worker read is in the results.
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <functional>
+
+#include "main/navigation/pages.h"
+#include "main/shell/window_shell.h"
+#include "storage/servers.h"
+#include "storage/workspace.h"
+#include "storage/workspace_page.h"
+#include "support/posted_result.h"
+#include "support/session_fixture.h"
+
+using namespace pelvo;
+using pelvo::test::BeforeThePostedResult;
+using pelvo::test::SessionTest;
+
+namespace {
+
+ServerInput searched_server(std::string name, std::string ip)
+{
+    return {.name = std::move(name), .tags = {"prod"}, .ip_address = std::move(ip), .ports = "22",
+            .environment = "production", .status = "active", .purpose = ""};
+}
+
+class SearchRead : public SessionTest {
+protected:
+    // Two servers with the SSH service their port proposes, restored on the
+    // servers page, which lists servers of its own and leaves the shared
+    // inventory unread.
+    void start_on_servers()
+    {
+        session.reset();
+        std::filesystem::remove_all(m_dir.path() / "data");
+        Workspace ws = open_fresh();
+        ASSERT_TRUE(save_server(ws.db(), false, 0, searched_server("web-1", "10.0.0.1"), std::nullopt));
+        ASSERT_TRUE(save_server(ws.db(), false, 0, searched_server("web-2", "10.0.0.2"), std::nullopt));
+        ASSERT_TRUE(save_workspace_page(ws.db(), Pages::Servers));
+        start(std::move(ws));
+        shell.setApp(&window());
+    }
+    SearchController& search() { return *window().search(); }
+    QString summary() { return search().referenceSearchSummary(); }
+    bool searching() { return summary() == QString::fromUtf16(SearchController::kSearchingText); }
+    bool wait_results()
+    {
+        return QTest::qWaitFor([&] { return !searching(); }, 20000);
+    }
+    QStringList titles()
+    {
+        QStringList out;
+        for (const auto& row : search().referenceSearchRows().rows())
+            out.append(row.title);
+        return out;
+    }
+    // What the refresh timer does once typing pauses.
+    void type(const QString& text)
+    {
+        search().searchQueryEdited(text);
+        window().directory()->setDirectoryRefreshPending(false);
+        window().directory()->refreshAssetDirectory();
+    }
+
+    WindowShell shell;
+};
+
+}  // namespace
+
+TEST_F(SearchRead, TheSearchSaysItIsSearchingUntilTheWorkersReadComes)
+{
+    start_on_servers();
+    shell.openSearch();
+    EXPECT_TRUE(search().searchOpen());
+    EXPECT_TRUE(searching());
+    EXPECT_EQ(search().referenceSearchRows().size(), 0);
+
+    ASSERT_TRUE(wait_results());
+    EXPECT_EQ(summary(), "4 results");
+    EXPECT_EQ(titles(), QStringList({"web-1", "web-1 - SSH", "web-2", "web-2 - SSH"}));
+    EXPECT_EQ(window().directory()->directoryError(), "");
+
+    // Opened again with nothing written: the read is at hand.
+    search().setSearchOpen(false);
+    shell.openSearch();
+    EXPECT_EQ(summary(), "4 results");
+}
+
+TEST_F(SearchRead, WhatIsTypedWhileTheReadRunsIsSearched)
+{
+    struct Case {
+        const char* name;
+        // Whether Return is pressed before the read comes.
+        bool returned;
+    };
+    for (const Case c : {Case{"typed", false}, Case{"typed and returned", true}}) {
+        SCOPED_TRACE(c.name);
+        start_on_servers();
+        shell.openSearch();
+        ASSERT_TRUE(searching());
+        // The refresh after typing waits for the same read.
+        type("web-2");
+        EXPECT_TRUE(searching());
+        if (c.returned) {
+            // Return searches the text as it stands and opens its top result.
+            search().openSelectedSearchResult();
+            EXPECT_FALSE(search().searchOpen());
+            EXPECT_EQ(window().directory()->assetDetailTitle(), "web-2");
+            EXPECT_EQ(summary(), "2 results");
+            continue;
+        }
+        ASSERT_TRUE(wait_results());
+        EXPECT_EQ(summary(), "2 results");
+        EXPECT_EQ(titles(), QStringList({"web-2", "web-2 - SSH"}));
+    }
+}
+
+TEST_F(SearchRead, AChangeWrittenWhileTheWorkerReadIsInTheResults)
+{
+    struct Case {
+        const char* name;
+        std::function<void(sqlite3*, const std::filesystem::path&)> write;
+    };
+    const auto add = [](sqlite3* db) {
+        ASSERT_TRUE(save_server(db, false, 0, searched_server("web-3", "10.0.0.3"), std::nullopt));
+    };
+    const Case cases[] = {
+        {"on the window's connection", [&](sqlite3* db, const std::filesystem::path&) { add(db); }},
+        {"on another connection",
+         [&](sqlite3*, const std::filesystem::path& file) {
+             auto other = open_database_file(file);
+             ASSERT_TRUE(other.has_value());
+             ASSERT_TRUE(apply_connection_settings(other->get()).has_value());
+             add(other->get());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start_on_servers();
+        const std::filesystem::path file = session->cells.workspace->path.value();
+        shell.openSearch();
+        ASSERT_TRUE(searching());
+        // Written after the worker read, before the window takes its read.
+        BeforeThePostedResult write([&] { c.write(db(), file); });
+        ASSERT_TRUE(wait_results());
+        ASSERT_TRUE(write.ran());
+        EXPECT_EQ(summary(), "6 results");
+        EXPECT_EQ(titles().last(), "web-3 - SSH");
+        // And it stays: opened again, the search reads nothing.
+        search().setSearchOpen(false);
+        shell.openSearch();
+        EXPECT_EQ(summary(), "6 results");
+    }
+}
