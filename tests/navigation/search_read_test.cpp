@@ -93,12 +93,14 @@ TEST_F(SearchRead, TheSearchSaysItIsSearchingUntilTheWorkersReadComes)
 
 TEST_F(SearchRead, WhatIsTypedWhileTheReadRunsIsSearched)
 {
+    // What the user does before the read comes, after typing.
+    enum class Then { Waits, Returns, ReturnsAndCloses };
     struct Case {
         const char* name;
-        // Whether Return is pressed before the read comes.
-        bool returned;
+        Then then;
     };
-    for (const Case c : {Case{"typed", false}, Case{"typed and returned", true}}) {
+    for (const Case c : {Case{"typed", Then::Waits}, Case{"typed and returned", Then::Returns},
+                         Case{"returned and closed", Then::ReturnsAndCloses}}) {
         SCOPED_TRACE(c.name);
         start_on_servers();
         shell.openSearch();
@@ -106,17 +108,28 @@ TEST_F(SearchRead, WhatIsTypedWhileTheReadRunsIsSearched)
         // The refresh after typing waits for the same read.
         type("web-2");
         EXPECT_TRUE(searching());
-        if (c.returned) {
-            // Return searches the text as it stands and opens its top result.
+        if (c.then != Then::Waits) {
+            // Return opens the top result of the text as it stands once the
+            // read comes; the window does not wait for it meanwhile.
             search().openSelectedSearchResult();
-            EXPECT_FALSE(search().searchOpen());
+            EXPECT_TRUE(search().searchOpen());
+            EXPECT_TRUE(searching());
+        }
+        if (c.then == Then::ReturnsAndCloses)
+            search().setSearchOpen(false);
+        if (c.then == Then::Returns) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !search().searchOpen(); }, 20000));
             EXPECT_EQ(window().directory()->assetDetailTitle(), "web-2");
             EXPECT_EQ(summary(), "2 results");
             continue;
         }
+        // Opened (again): the read comes, and nothing opens by itself.
+        shell.openSearch();
         ASSERT_TRUE(wait_results());
         EXPECT_EQ(summary(), "2 results");
         EXPECT_EQ(titles(), QStringList({"web-2", "web-2 - SSH"}));
+        EXPECT_TRUE(search().searchOpen());
+        EXPECT_EQ(window().directory()->assetDetailTitle(), "");
     }
 }
 

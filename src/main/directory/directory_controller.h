@@ -123,8 +123,8 @@ public:
 
     // The window's and the page's calls.
     Q_INVOKABLE virtual void refreshAssetDirectory();
-    // The same, reading the inventory here if need be: the search's results
-    // are those of its query as it stands when it returns.
+    // The same, reading the inventory here if need be (after a worker's read
+    // failed: the read here says what failed).
     void searchHere();
     Q_INVOKABLE virtual void pollDataChanges();
     Q_INVOKABLE virtual void saveDirectoryLayout();

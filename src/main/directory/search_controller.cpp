@@ -1,12 +1,17 @@
 #include "main/directory/search_controller.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "main/window/app_window.h"
 
 namespace pelvo {
 
-SearchController::SearchController(AppWindowInterface& app) : QObject(&app), m_app(app) {}
+SearchController::SearchController(AppWindowInterface& app) : QObject(&app), m_app(app)
+{
+    // A Return still waiting for the read is dropped with the popup.
+    connect(this, &SearchController::searchOpenChanged, this, [this] { m_openWhenRead = false; });
+}
 
 void SearchController::showResults(const QList<AssetEntry>& rows, const QString& summary)
 {
@@ -47,15 +52,26 @@ void SearchController::moveSearchSelection(int step)
 
 void SearchController::openSelectedSearchResult()
 {
-    // Return may come before the typing timer or the inventory's read:
-    // search the text as it is, here.
-    m_app.directory()->searchHere();
+    // Before the inventory's first read has come, the top result opens when
+    // it comes, so the window never waits for the read.
+    if (m_app.navigation()->readSearchInventory()) {
+        m_openWhenRead = true;
+        return;
+    }
+    // Return may come before the typing timer: search the text as it is.
+    m_app.directory()->refreshAssetDirectory();
     const int n = m_referenceSearchRows.size();
     if (n == 0)
         return;
     const QString key = m_referenceSearchRows.at(std::clamp(m_searchSelectedIndex, 0, n - 1)).key;
     setSearchOpen(false);
     m_app.directory()->selectAsset(key);
+}
+
+void SearchController::inventoryReadCame()
+{
+    if (std::exchange(m_openWhenRead, false) && m_searchOpen)
+        openSelectedSearchResult();
 }
 
 void SearchController::openSearchRow(const QString& key)

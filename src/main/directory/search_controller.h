@@ -40,6 +40,9 @@ public:
     // the rows shown stay until the results come.
     static constexpr char16_t kSearchingText[] = u"Searching\u2026";
     void showSearching();
+    // The inventory's read the search waited for came and its results are
+    // shown: a Return pressed meanwhile opens the top result now.
+    void inventoryReadCame();
     // Closed, with no query (the workspace was swapped).
     void reset();
 
@@ -74,6 +77,7 @@ private:
     AppWindowInterface& m_app;
     RowListModel<SearchResultEntry> m_referenceSearchRows{this};
     bool m_searchOpen = false;
+    bool m_openWhenRead = false;
     QString m_referenceSearch;
     int m_searchSelectedIndex = 0;
     QString m_referenceSearchSummary;

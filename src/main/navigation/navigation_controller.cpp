@@ -197,6 +197,9 @@ void NavigationController::finishInventoryRead(std::uint64_t generation, const d
         m_app.directory()->refreshAssetDirectory();
     else if (searching)
         m_app.directory()->searchHere();
+    // Unless that refresh had to read again.
+    if (searching && m_searchRead == 0)
+        m_app.search()->inventoryReadCame();
 }
 
 bool NavigationController::readSearchInventory()
