@@ -1,8 +1,9 @@
 // Opening a page of the whole window from another page, on the full
 // workspace (bench/full_workspace.h), as a user clicks it (offscreen,
 // software rendering): each round starts the program's window afresh on the
-// settings page (a new engine and session, as after a start), opens the
-// page, goes back to the settings page and opens it again. Per show:
+// settings page (the projects page for the settings page itself: a new
+// engine and session, as after a start), opens the page, goes back and
+// opens it again. Per show:
 // - the action, from the click until the frame that shows the page made
 //   whole with its lists (aim: at most 100 ms);
 // - the longest the window was blocked meanwhile, as the longest gap between
@@ -102,7 +103,12 @@ const char* page_slot(int page)
     case pelvo::Pages::Services:
     case pelvo::Pages::Domains: return "recordsPageSlot";
     case pelvo::Pages::Work: return "workPageSlot";
+    case pelvo::Pages::Projects: return "projectsPanelSlot";
     case pelvo::Pages::Settings: return "settingsPageSlot";
+    case pelvo::Pages::Servers: return "serverListSlot";
+    case pelvo::Pages::Sites: return "siteListSlot";
+    case pelvo::Pages::Businesses:
+    case pelvo::Pages::AssetMap: return "mapPageSlot";
     default: std::abort();
     }
 }
@@ -195,10 +201,12 @@ void BM_PageOpenFromAnotherPage(benchmark::State& state)
     const std::filesystem::path dir =
         page == pelvo::Pages::Work ? pelvo::bench::work_workspace().dir : pelvo::bench::full_workspace().dir;
     std::vector<double> first_action, first_blocked, second_action, second_blocked;
+    // The settings page itself is opened from the projects page.
+    const int other = page == pelvo::Pages::Settings ? pelvo::Pages::Projects : pelvo::Pages::Settings;
     for (auto _ : state) {
-        FreshWindow w(dir, pelvo::Pages::Settings);
+        FreshWindow w(dir, other);
         const Show a = open_and_time(*w.view, w.nav(), page);
-        (void)open_and_time(*w.view, w.nav(), pelvo::Pages::Settings);
+        (void)open_and_time(*w.view, w.nav(), other);
         const Show b = open_and_time(*w.view, w.nav(), page);
         first_action.push_back(a.action_ms);
         first_blocked.push_back(a.blocked_ms);
@@ -218,6 +226,11 @@ BENCHMARK(BM_PageOpenFromAnotherPage)
     ->Arg(pelvo::Pages::Services)
     ->Arg(pelvo::Pages::Domains)
     ->Arg(pelvo::Pages::Work)
+    ->Arg(pelvo::Pages::Servers)
+    ->Arg(pelvo::Pages::Sites)
+    ->Arg(pelvo::Pages::Businesses)
+    ->Arg(pelvo::Pages::AssetMap)
+    ->Arg(pelvo::Pages::Settings)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(6);
 
