@@ -1,5 +1,5 @@
-// A page that lists the inventory, and the work page, read their lists on a
-// worker the first time they show: the page says it is loading until its
+// A page that lists the inventory, the work page and the map pages read
+// their lists on a worker the first time they show: the page says it is loading until its
 // lists come, and a change written while the worker read is shown, not lost.
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "main/navigation/pages.h"
@@ -59,6 +60,7 @@ protected:
         start(std::move(ws));
     }
     int record_rows() { return static_cast<int>(window().records()->recordGridRows().size()); }
+    int map_entries() { return static_cast<int>(window().map()->mapResourceKeys().size()); }
 };
 
 }  // namespace
@@ -77,10 +79,12 @@ TEST_F(InventoryPageRead, AFirstShowSaysItIsLoadingUntilTheWorkersReadComes)
     const auto work = [](AppWindowInterface& w) {
         return std::min(w.work()->workRows().size(), w.work()->workServerChoices().size());
     };
+    const auto map = [](AppWindowInterface& w) { return static_cast<int>(w.map()->mapResourceKeys().size()); };
     const Case cases[] = {
         {Pages::Overview, "overview", directory}, {Pages::Assets, "assets", grid},
         {Pages::Reminders, "reminders", directory}, {Pages::Services, "services", records},
         {Pages::Domains, "domains", records}, {Pages::Work, "work", work},
+        {Pages::Businesses, "businesses", map}, {Pages::AssetMap, "asset map", map},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,6 +137,20 @@ TEST_F(InventoryPageRead, APageOpenedWhileTheReadRunsTakesItsTurn)
     EXPECT_FALSE(w.directory()->directorySummary().isEmpty());
 }
 
+TEST_F(InventoryPageRead, MovingBetweenTheMapsTwoViewsKeepsThePage)
+{
+    start_on_settings();
+    auto& w = window();
+    w.navigation()->openPage(Pages::Businesses);
+    ASSERT_TRUE(wait_page_loaded());
+    const int before = map_entries();
+    // The page shown stays made: the other view reads here what moved.
+    save_inventory(db(), kDomainKind, "example.net");
+    w.navigation()->openPage(Pages::AssetMap);
+    EXPECT_FALSE(w.navigation()->pageLoading());
+    EXPECT_EQ(map_entries(), before + 1);
+}
+
 TEST_F(InventoryPageRead, AChangeWrittenWhileTheWorkerReadIsShown)
 {
     struct Case {
@@ -149,22 +167,36 @@ TEST_F(InventoryPageRead, AChangeWrittenWhileTheWorkerReadIsShown)
              save_inventory(other->get(), kDomainKind, "example.net");
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        start_on_settings();
-        auto& w = window();
-        const std::filesystem::path file = session->cells.workspace->path.value();
-        w.navigation()->openPage(Pages::Domains);
-        ASSERT_TRUE(w.navigation()->pageLoading());
-        // Written after the worker read, before the window takes its read.
-        BeforeThePostedResult write([&] { c.write(db(), file); });
-        ASSERT_TRUE(wait_page_loaded());
-        ASSERT_TRUE(write.ran());
-        EXPECT_EQ(record_rows(), 2);
-        // And it stays: the next show reads nothing and still shows it.
-        w.navigation()->openPage(Pages::Settings);
-        w.navigation()->openPage(Pages::Domains);
-        EXPECT_FALSE(w.navigation()->pageLoading());
-        EXPECT_EQ(record_rows(), 2);
+    // The domains, and the map's resources: the server, its SSH service,
+    // the service and the domains.
+    struct Page {
+        int page;
+        const char* name;
+        std::function<int()> shown;
+        int with_the_change;
+    };
+    const Page pages[] = {
+        {Pages::Domains, "domains", [this] { return record_rows(); }, 2},
+        {Pages::AssetMap, "asset map", [this] { return map_entries(); }, 5},
+    };
+    for (const Page& p : pages) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(p.name) + ", " + c.name);
+            start_on_settings();
+            auto& w = window();
+            const std::filesystem::path file = session->cells.workspace->path.value();
+            w.navigation()->openPage(p.page);
+            ASSERT_TRUE(w.navigation()->pageLoading());
+            // Written after the worker read, before the window takes its read.
+            BeforeThePostedResult write([&] { c.write(db(), file); });
+            ASSERT_TRUE(wait_page_loaded());
+            ASSERT_TRUE(write.ran());
+            EXPECT_EQ(p.shown(), p.with_the_change);
+            // And it stays: the next show reads nothing and still shows it.
+            w.navigation()->openPage(Pages::Settings);
+            w.navigation()->openPage(p.page);
+            EXPECT_FALSE(w.navigation()->pageLoading());
+            EXPECT_EQ(p.shown(), p.with_the_change);
+        }
     }
 }

@@ -199,10 +199,7 @@ Status MapController::reloadTopologyMap()
         auto read = read_topology_snapshot(m_db->db());
         if (!read)
             return fail(read.error());
-        m_snapshot = std::make_shared<TopologySnapshot>(std::move(*read));
-        // The choices and results share the read's entries and keep them.
-        m_entries = SharedEntries(m_snapshot, &m_snapshot->entries);
-        m_links = CompactLinks(m_snapshot->links);
+        keepSnapshot(std::move(*read));
     }
     // The links in full only for this build. The build holds its own
     // reference: a handler run by the publishing may read again.
@@ -225,6 +222,41 @@ Status MapController::reloadTopologyMap()
     publish(std::move(*model), entries);
     m_builtView = view;
     m_builtStatus = status;
+    return {};
+}
+
+void MapController::keepSnapshot(TopologySnapshot read)
+{
+    m_snapshot = std::make_shared<TopologySnapshot>(std::move(read));
+    // The choices and results share the read's entries and keep them.
+    m_entries = SharedEntries(m_snapshot, &m_snapshot->entries);
+    m_links = CompactLinks(m_snapshot->links);
+}
+
+Result<bool> MapController::snapshotCurrent() const
+{
+    if (!m_db)
+        return true;
+    if (!m_snapshot)
+        return false;
+    auto moved = db::moved_since(m_db->db(), m_snapshot->stamp);
+    if (!moved)
+        return fail(moved.error());
+    return !*moved;
+}
+
+Status MapController::takeSnapshotRead(TopologySnapshot read)
+{
+    if (!m_db)
+        return {};
+    auto stamp = db::stamp_tables(m_db->db(), read.stamp.tables());
+    if (!stamp)
+        return fail(stamp.error());
+    read.stamp = std::move(*stamp);
+    // The map shown was built from the last snapshot: the next build makes
+    // it again from this one.
+    m_builtView.reset();
+    keepSnapshot(std::move(read));
     return {};
 }
 

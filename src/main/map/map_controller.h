@@ -108,6 +108,12 @@ public:
     // Rebuilds the map from the snapshot (reused while the workspace is
     // unchanged).
     Q_INVOKABLE virtual void reloadMap();
+    // Whether reloadMap would read no snapshot: the last one stands for the
+    // workspace as it is now.
+    [[nodiscard]] Result<bool> snapshotCurrent() const;
+    // Keeps a snapshot read on another connection, as if read here: only
+    // while nothing moved here since that read began.
+    Status takeSnapshotRead(TopologySnapshot read);
     // After an edit of the search: rebuilds the map when the workspace
     // changed since the last build, else only the search results.
     Q_INVOKABLE virtual void refreshMapIfChanged();
@@ -249,6 +255,9 @@ private:
     Status reloadTopologyMap();
     // A fresh snapshot for a rebuild after a write.
     Status reloadAfterWrite();
+    // The read becomes the map's snapshot, shared with the choices, its
+    // links kept compact.
+    void keepSnapshot(TopologySnapshot read);
     void publish(MapModel&& model, const SharedEntries& entries);
     void publishBusinessRows(const std::vector<MapBusinessRow>& rows);
     void publishSearch(const SharedEntries& entries);

@@ -118,6 +118,8 @@ std::optional<InventoryNeeds> inventory_needs(int page)
     }
 }
 
+bool is_map_page(int page) { return page == Pages::Businesses || page == Pages::AssetMap; }
+
 }  // namespace
 
 bool NavigationController::startInventoryRead(int page)
@@ -262,6 +264,56 @@ void NavigationController::finishWorkRead(std::uint64_t generation, const db::Re
         finishPageRead();
 }
 
+bool NavigationController::startMapRead(int page)
+{
+    if (!is_map_page(page) || !m_db->path)
+        return false;
+    // Moving between the two views of the map page shown keeps the page,
+    // and reads here.
+    if (is_map_page(m_currentPage) && !m_pageLoading)
+        return false;
+    // A failed check reads here, where the read says what failed.
+    auto current = m_app.map()->snapshotCurrent();
+    if (!current || *current)
+        return false;
+    auto before = db::stamp_connection(m_db->db());
+    if (!before)
+        return false;
+    m_readers.stop_all();
+    const std::uint64_t generation = ++m_readGeneration;
+    m_readers.start(generation, std::make_shared<std::atomic<bool>>(false),
+                    [weak = downgrade_app_window(m_app), file = *m_db->path, before = std::move(*before), generation] {
+                        const auto result = std::make_shared<Result<TopologySnapshot>>([&]() -> Result<TopologySnapshot> {
+                            auto conn = open_read_only_database(file);
+                            if (!conn)
+                                return fail(conn.error());
+                            return read_topology_snapshot(conn->get());
+                        }());
+                        post_to_window(weak, [generation, before, result](AppWindowInterface& w) {
+                            w.navigation()->finishMapRead(generation, before, result);
+                        });
+                    });
+    return true;
+}
+
+void NavigationController::finishMapRead(std::uint64_t generation, const db::ReadStamp& before,
+                                         const std::shared_ptr<Result<TopologySnapshot>>& read)
+{
+    m_readers.join(generation);
+    if (generation != m_readGeneration || !m_db)
+        return;
+    const bool waiting = m_pageLoading && is_map_page(m_currentPage);
+    if (*read) {
+        auto moved = db::moved_since(m_db->db(), before);
+        if (moved && !*moved)
+            (void)m_app.map()->takeSnapshotRead(std::move(**read));
+        else if (waiting && startMapRead(m_currentPage))
+            return;
+    }
+    if (waiting)
+        finishPageRead();
+}
+
 void NavigationController::finishPageRead()
 {
     // Up to date now, or a failed read that the page's own read tries again
@@ -326,7 +378,7 @@ void NavigationController::openPage(int page)
     // The page says it is loading until its share of the inventory comes.
     // Said before the page changes, so its slot does not make the page only
     // to drop it again.
-    const bool reading = m_db && (startInventoryRead(page) || startWorkRead(page));
+    const bool reading = m_db && (startInventoryRead(page) || startWorkRead(page) || startMapRead(page));
     if (reading)
         assign_property(this, m_pageLoading, true, &NavigationController::pageLoadingChanged);
     setCurrentPage(page);

@@ -16,6 +16,7 @@
 #include "main/work/work_page_read.h"
 #include "operational/inventory_cache.h"
 #include "storage/change_detector.h"
+#include "topology/topology_snapshot.h"
 
 namespace pelvo {
 
@@ -127,6 +128,10 @@ private:
     bool startWorkRead(int page);
     void finishWorkRead(std::uint64_t generation, const db::ReadStamp& before,
                         const std::shared_ptr<Result<WorkPageRead>>& read);
+    // The same for the map pages' snapshot.
+    bool startMapRead(int page);
+    void finishMapRead(std::uint64_t generation, const db::ReadStamp& before,
+                       const std::shared_ptr<Result<TopologySnapshot>>& read);
     // The page that was loading loads what it shows and says it opened.
     void finishPageRead();
 
