@@ -123,7 +123,8 @@ ApplicationWindow {
         Text {
             objectName: "pageLoadingText"
             x: pageArea.x; y: pageArea.y
-            visible: root.app.navigation.pageLoading || assetsSlot.making || recordsSlot.making || workSlot.making
+            visible: root.app.navigation.pageLoading || assetsSlot.making || mapSlot.making || recordsSlot.making
+                     || workSlot.making
             text: "Loading\u2026"
             textFormat: Text.PlainText
             color: Theme.secondaryText
@@ -142,6 +143,8 @@ ApplicationWindow {
                        || root.app.navigation.currentPage === Pages.Reminders)
         }
         HostSlot {
+            id: mapSlot
+            asynchronous: root.pagesMadeInSteps
             objectName: "mapPageSlot"
             feature: root.app.navigation.currentPage === Pages.Businesses ? "The businesses page" : "The asset map"
             showsNotice: true
