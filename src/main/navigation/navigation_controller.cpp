@@ -122,6 +122,33 @@ bool is_map_page(int page) { return page == Pages::Businesses || page == Pages::
 
 }  // namespace
 
+template <class T, class Read>
+bool NavigationController::startRead(Read read, FinishRead<T> finish)
+{
+    // Taken before the read begins: the read stands for the window's only
+    // while nothing moved here since.
+    auto before = db::stamp_connection(m_db->db());
+    if (!before)
+        return false;
+    // A newer read replaces one still running; its result is dropped.
+    m_readers.stop_all();
+    const std::uint64_t generation = ++m_readGeneration;
+    m_readers.start(generation, std::make_shared<std::atomic<bool>>(false),
+                    [weak = downgrade_app_window(m_app), file = *m_db->path, read = std::move(read),
+                     before = std::move(*before), generation, finish] {
+                        const auto result = std::make_shared<Result<T>>([&]() -> Result<T> {
+                            auto conn = open_read_only_database(file);
+                            if (!conn)
+                                return fail(conn.error());
+                            return read(conn->get());
+                        }());
+                        post_to_window(weak, [generation, before, result, finish](AppWindowInterface& w) {
+                            (w.navigation()->*finish)(generation, before, result);
+                        });
+                    });
+    return true;
+}
+
 bool NavigationController::startInventoryRead(int page)
 {
     const auto needs = inventory_needs(page);
@@ -140,32 +167,14 @@ bool NavigationController::startInventoryRead(InventoryNeeds needs)
     auto current = cache.current(db, needs);
     if (!current || *current)
         return false;
-    // Taken before the read begins: the read stands for the window's only
-    // while nothing moved here since.
-    auto before = db::stamp_connection(db);
-    if (!before)
-        return false;
-    // A newer read replaces one still running; its result is dropped.
-    m_readers.stop_all();
-    const std::uint64_t generation = ++m_readGeneration;
-    auto stop = std::make_shared<std::atomic<bool>>(false);
-    m_readers.start(generation, stop,
-                    [weak = downgrade_app_window(m_app), file = *m_db->path,
-                     read = std::make_shared<InventoryCache>(cache.to_read_elsewhere(needs)), needs,
-                     before = std::move(*before), generation] {
-                        const auto result = std::make_shared<Result<InventoryCache>>([&]() -> Result<InventoryCache> {
-                            auto conn = open_read_only_database(file);
-                            if (!conn)
-                                return fail(conn.error());
-                            if (auto r = read->refresh(conn->get(), needs); !r)
-                                return fail(r.error());
-                            return std::move(*read);
-                        }());
-                        post_to_window(weak, [generation, before, result](AppWindowInterface& w) {
-                            w.navigation()->finishInventoryRead(generation, before, result);
-                        });
-                    });
-    return true;
+    return startRead<InventoryCache>(
+        [read = std::make_shared<InventoryCache>(cache.to_read_elsewhere(needs)), needs](sqlite3* elsewhere)
+            -> Result<InventoryCache> {
+            if (auto r = read->refresh(elsewhere, needs); !r)
+                return fail(r.error());
+            return std::move(*read);
+        },
+        &NavigationController::finishInventoryRead);
 }
 
 void NavigationController::finishInventoryRead(std::uint64_t generation, const db::ReadStamp& before,
@@ -225,25 +234,9 @@ bool NavigationController::startWorkRead(int page)
     auto current = work.pageCurrent();
     if (!current || *current)
         return false;
-    auto before = db::stamp_connection(m_db->db());
-    if (!before)
-        return false;
-    m_readers.stop_all();
-    const std::uint64_t generation = ++m_readGeneration;
-    m_readers.start(generation, std::make_shared<std::atomic<bool>>(false),
-                    [weak = downgrade_app_window(m_app), file = *m_db->path, day = work.listDay(),
-                     scope = !work.editorRead(), before = std::move(*before), generation] {
-                        const auto result = std::make_shared<Result<WorkPageRead>>([&]() -> Result<WorkPageRead> {
-                            auto conn = open_read_only_database(file);
-                            if (!conn)
-                                return fail(conn.error());
-                            return read_work_page(conn->get(), day, scope);
-                        }());
-                        post_to_window(weak, [generation, before, result](AppWindowInterface& w) {
-                            w.navigation()->finishWorkRead(generation, before, result);
-                        });
-                    });
-    return true;
+    return startRead<WorkPageRead>([day = work.listDay(), scope = !work.editorRead()](
+                                       sqlite3* elsewhere) { return read_work_page(elsewhere, day, scope); },
+                                   &NavigationController::finishWorkRead);
 }
 
 void NavigationController::finishWorkRead(std::uint64_t generation, const db::ReadStamp& before,
@@ -276,24 +269,8 @@ bool NavigationController::startMapRead(int page)
     auto current = m_app.map()->snapshotCurrent();
     if (!current || *current)
         return false;
-    auto before = db::stamp_connection(m_db->db());
-    if (!before)
-        return false;
-    m_readers.stop_all();
-    const std::uint64_t generation = ++m_readGeneration;
-    m_readers.start(generation, std::make_shared<std::atomic<bool>>(false),
-                    [weak = downgrade_app_window(m_app), file = *m_db->path, before = std::move(*before), generation] {
-                        const auto result = std::make_shared<Result<TopologySnapshot>>([&]() -> Result<TopologySnapshot> {
-                            auto conn = open_read_only_database(file);
-                            if (!conn)
-                                return fail(conn.error());
-                            return read_topology_snapshot(conn->get());
-                        }());
-                        post_to_window(weak, [generation, before, result](AppWindowInterface& w) {
-                            w.navigation()->finishMapRead(generation, before, result);
-                        });
-                    });
-    return true;
+    return startRead<TopologySnapshot>([](sqlite3* elsewhere) { return read_topology_snapshot(elsewhere); },
+                                       &NavigationController::finishMapRead);
 }
 
 void NavigationController::finishMapRead(std::uint64_t generation, const db::ReadStamp& before,

@@ -117,6 +117,15 @@ private:
     // Starts the worker's read of the inventory the page shows when the
     // window's own is not up to date for it; false when there is none to
     // start (the page then loads at once).
+    // A page's read on a worker with a read-only connection of its own:
+    // `read(db)` there, then `finish` here with what it read and the stamp
+    // of the window's connection from before it began. False when none
+    // could start (the page then reads here).
+    template <class T>
+    using FinishRead = void (NavigationController::*)(std::uint64_t, const db::ReadStamp&,
+                                                     const std::shared_ptr<Result<T>>&);
+    template <class T, class Read>
+    bool startRead(Read read, FinishRead<T> finish);
     bool startInventoryRead(int page);
     bool startInventoryRead(InventoryNeeds needs);
     // On the window's thread, with what the worker read: kept unless the
