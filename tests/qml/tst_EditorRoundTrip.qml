@@ -76,6 +76,17 @@ TestCase {
         return slot.item
     }
 
+    // Opens `page` and waits until its slot holds the page made whole: the
+    // largest pages are made over several frames, their rows in place only
+    // at the end.
+    function openWholePage(page) {
+        session.app.navigation.openPage(page)
+        const slot = ({ [Pages.Sites]: "siteListSlot", [Pages.Services]: "recordsPageSlot",
+                        [Pages.Domains]: "recordsPageSlot", [Pages.Work]: "workPageSlot" })[page]
+        if (slot !== undefined)
+            waitForSlot(slot)
+    }
+
     function serverRow(accept) {
         return waitWhere(r => r.rowId !== undefined && r.ipAddress !== undefined && accept(r), "server row")
     }
@@ -231,7 +242,7 @@ TestCase {
 
     function test_site_editor_keeps_what_it_opens(data) {
         startWindow(siteSeed)
-        session.app.navigation.openPage(Pages.Sites)
+        openWholePage(Pages.Sites)
         const before = session.storedRows()
         const row = waitWhere(r => r.rowId === data.site && r.url !== undefined && r.cells !== undefined, "site row")
         click(waitFor("editButton", b => isWithin(b, row)))
@@ -297,7 +308,7 @@ TestCase {
 
     function test_record_form_keeps_what_it_opens(data) {
         startWindow(recordSeed)
-        session.app.navigation.openPage(data.page)
+        openWholePage(data.page)
         const before = session.storedRows()
         // The row's "View", then "Edit record" in the asset's details, then "Edit".
         const row = waitWhere(r => r.rowId === data.id && r.firstCell !== undefined && r.actionsX !== undefined, "record row")
@@ -365,7 +376,7 @@ TestCase {
 
     function test_work_editor_keeps_what_it_opens(data) {
         startWindow(workSeed)
-        session.app.navigation.openPage(Pages.Work)
+        openWholePage(Pages.Work)
         const work = session.app.work
         work.workTableView = false
         const view = waitForSlot("inboxViewSlot")
