@@ -170,7 +170,8 @@ ApplicationWindow {
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "servers/ServerListPage.qml"
-            condition: root.app.navigation.currentPage === Pages.Servers
+            condition: !root.app.navigation.pageLoading
+                       && root.app.navigation.currentPage === Pages.Servers
         }
         HostSlot {
             objectName: "serverEditorSlot"

@@ -262,6 +262,12 @@ void NavigationController::finishWorkRead(std::uint64_t generation, const db::Re
         finishPageRead();
 }
 
+void NavigationController::listsReadElsewhere(int page)
+{
+    if (m_pageLoading && m_currentPage == page && m_db)
+        finishPageRead();
+}
+
 void NavigationController::finishPageRead()
 {
     // Up to date now, or a failed read that the page's own read tries again
@@ -326,7 +332,8 @@ void NavigationController::openPage(int page)
     // The page says it is loading until its share of the inventory comes.
     // Said before the page changes, so its slot does not make the page only
     // to drop it again.
-    const bool reading = m_db && (startInventoryRead(page) || startWorkRead(page));
+    const bool reading = m_db && (startInventoryRead(page) || startWorkRead(page) ||
+                                  (page == Pages::Servers && w.servers()->readPageElsewhere()));
     if (reading)
         assign_property(this, m_pageLoading, true, &NavigationController::pageLoadingChanged);
     setCurrentPage(page);
