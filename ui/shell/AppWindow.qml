@@ -124,6 +124,7 @@ ApplicationWindow {
             objectName: "pageLoadingText"
             x: pageArea.x; y: pageArea.y
             visible: root.app.navigation.pageLoading || assetsSlot.making || recordsSlot.making || workSlot.making
+                     || sitesSlot.making
             text: "Loading\u2026"
             textFormat: Text.PlainText
             color: Theme.secondaryText
@@ -183,6 +184,8 @@ ApplicationWindow {
             condition: root.app.navigation.currentPage === Pages.Servers && root.app.servers.serverEditorOpen
         }
         HostSlot {
+            id: sitesSlot
+            asynchronous: root.pagesMadeInSteps
             objectName: "siteListSlot"
             feature: "The bookmarks page"
             showsNotice: true
