@@ -1,6 +1,7 @@
-// A page that lists the inventory, the work page and the map pages read
-// their lists on a worker the first time they show: the page says it is loading until its
-// lists come, and a change written while the worker read is shown, not lost.
+// A page that lists the inventory, the work page, the map pages and the
+// servers page read their lists on a worker the first time they show: the
+// page says it is loading until its lists come, and a change written while
+// the worker read is shown, not lost.
 
 #include <gtest/gtest.h>
 
@@ -80,11 +81,13 @@ TEST_F(InventoryPageRead, AFirstShowSaysItIsLoadingUntilTheWorkersReadComes)
         return std::min(w.work()->workRows().size(), w.work()->workServerChoices().size());
     };
     const auto map = [](AppWindowInterface& w) { return static_cast<int>(w.map()->mapResourceKeys().size()); };
+    const auto servers = [](AppWindowInterface& w) { return static_cast<int>(w.servers()->serverRows().size()); };
     const Case cases[] = {
         {Pages::Overview, "overview", directory}, {Pages::Assets, "assets", grid},
         {Pages::Reminders, "reminders", directory}, {Pages::Services, "services", records},
         {Pages::Domains, "domains", records}, {Pages::Work, "work", work},
         {Pages::Businesses, "businesses", map}, {Pages::AssetMap, "asset map", map},
+        {Pages::Servers, "servers", servers},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,52 +154,79 @@ TEST_F(InventoryPageRead, MovingBetweenTheMapsTwoViewsKeepsThePage)
     EXPECT_EQ(map_entries(), before + 1);
 }
 
+TEST_F(InventoryPageRead, AServerListReadForAPageLeftMeanwhileIsKept)
+{
+    // Left for a page that reads too: that page loads with its own read,
+    // and the servers page shown later reads nothing.
+    start_on_settings();
+    auto& w = window();
+    w.navigation()->openPage(Pages::Servers);
+    ASSERT_TRUE(w.navigation()->pageLoading());
+    w.navigation()->openPage(Pages::Overview);
+    ASSERT_TRUE(w.navigation()->pageLoading());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.servers()->serverRows().size() == 1; }, 20000));
+    ASSERT_TRUE(wait_page_loaded());
+    EXPECT_EQ(w.navigation()->currentPage(), Pages::Overview);
+    EXPECT_FALSE(w.directory()->directorySummary().isEmpty());
+    w.navigation()->openPage(Pages::Servers);
+    EXPECT_FALSE(w.navigation()->pageLoading());
+    EXPECT_EQ(w.servers()->serverRows().size(), 1);
+}
+
 TEST_F(InventoryPageRead, AChangeWrittenWhileTheWorkerReadIsShown)
 {
+    const auto on_other_connection = [](const std::filesystem::path& file, const std::function<void(sqlite3*)>& write) {
+        auto other = open_database_file(file);
+        ASSERT_TRUE(other.has_value());
+        ASSERT_TRUE(apply_connection_settings(other->get()).has_value());
+        write(other->get());
+    };
+    const auto domain = [](sqlite3* db) { save_inventory(db, kDomainKind, "example.net"); };
+    const auto server = [](sqlite3* db) {
+        ASSERT_TRUE(save_server(db, false, 0, proposing_server("web-2", "10.0.0.2"), std::nullopt));
+    };
+    const auto records = [](AppWindowInterface& w) { return static_cast<int>(w.records()->recordGridRows().size()); };
+    const auto servers = [](AppWindowInterface& w) { return static_cast<int>(w.servers()->serverRows().size()); };
     struct Case {
         const char* name;
-        std::function<void(sqlite3*, const std::filesystem::path&)> write;
-    };
-    const Case cases[] = {
-        {"on the window's connection", [](sqlite3* db, const std::filesystem::path&) { save_inventory(db, kDomainKind, "example.net"); }},
-        {"on another connection",
-         [](sqlite3*, const std::filesystem::path& file) {
-             auto other = open_database_file(file);
-             ASSERT_TRUE(other.has_value());
-             ASSERT_TRUE(apply_connection_settings(other->get()).has_value());
-             save_inventory(other->get(), kDomainKind, "example.net");
-         }},
-    };
-    // The domains, and the map's resources: the server, its SSH service,
-    // the service and the domains.
-    struct Page {
         int page;
-        const char* name;
-        std::function<int()> shown;
+        std::function<void(sqlite3*)> write;
+        std::function<int(AppWindowInterface&)> shown;
+        bool elsewhere;
         int with_the_change;
     };
-    const Page pages[] = {
-        {Pages::Domains, "domains", [this] { return record_rows(); }, 2},
-        {Pages::AssetMap, "asset map", [this] { return map_entries(); }, 5},
+    // The map's resources: the server, its SSH service, the service and the
+    // domains.
+    const auto map = [](AppWindowInterface& w) { return static_cast<int>(w.map()->mapResourceKeys().size()); };
+    const Case cases[] = {
+        {"a domain on the window's connection", Pages::Domains, domain, records, false, 2},
+        {"a domain on another connection", Pages::Domains, domain, records, true, 2},
+        {"a domain on the map, on the window's connection", Pages::AssetMap, domain, map, false, 5},
+        {"a domain on the map, on another connection", Pages::AssetMap, domain, map, true, 5},
+        {"a server on the window's connection", Pages::Servers, server, servers, false, 2},
+        {"a server on another connection", Pages::Servers, server, servers, true, 2},
     };
-    for (const Page& p : pages) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(p.name) + ", " + c.name);
-            start_on_settings();
-            auto& w = window();
-            const std::filesystem::path file = session->cells.workspace->path.value();
-            w.navigation()->openPage(p.page);
-            ASSERT_TRUE(w.navigation()->pageLoading());
-            // Written after the worker read, before the window takes its read.
-            BeforeThePostedResult write([&] { c.write(db(), file); });
-            ASSERT_TRUE(wait_page_loaded());
-            ASSERT_TRUE(write.ran());
-            EXPECT_EQ(p.shown(), p.with_the_change);
-            // And it stays: the next show reads nothing and still shows it.
-            w.navigation()->openPage(Pages::Settings);
-            w.navigation()->openPage(p.page);
-            EXPECT_FALSE(w.navigation()->pageLoading());
-            EXPECT_EQ(p.shown(), p.with_the_change);
-        }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start_on_settings();
+        auto& w = window();
+        const std::filesystem::path file = session->cells.workspace->path.value();
+        w.navigation()->openPage(c.page);
+        ASSERT_TRUE(w.navigation()->pageLoading());
+        // Written after the worker read, before the window takes its read.
+        BeforeThePostedResult write([&] {
+            if (c.elsewhere)
+                on_other_connection(file, c.write);
+            else
+                c.write(db());
+        });
+        ASSERT_TRUE(wait_page_loaded());
+        ASSERT_TRUE(write.ran());
+        EXPECT_EQ(c.shown(w), c.with_the_change);
+        // And it stays: the next show reads nothing and still shows it.
+        w.navigation()->openPage(Pages::Settings);
+        w.navigation()->openPage(c.page);
+        EXPECT_FALSE(w.navigation()->pageLoading());
+        EXPECT_EQ(c.shown(w), c.with_the_change);
     }
 }

@@ -94,6 +94,7 @@ TEST_F(PageReads, StartUpReadsOnlyTheRestoredPagesLists)
 
     // Each page shows its own the first time it opens.
     w.navigation()->openPage(Pages::Servers);
+    ASSERT_TRUE(wait_page_loaded());
     EXPECT_EQ(server_rows(), 1);
     EXPECT_EQ(site_rows(), 0);
     EXPECT_FALSE(sites_read());
@@ -125,6 +126,7 @@ TEST_F(PageReads, APageShownAgainShowsWhatChangedWhileItWasHidden)
     ASSERT_TRUE(save_site(db(), false, 0, site_named("wiki")));
     ASSERT_TRUE(save_work_with_scope(db(), false, 0, WorkItemInput{.title = "Rotate keys", .priority = "P1"}, {}));
     w.navigation()->openPage(Pages::Servers);
+    ASSERT_TRUE(wait_page_loaded());
     EXPECT_EQ(server_rows(), 2);
     w.navigation()->openPage(Pages::Sites);
     EXPECT_EQ(site_rows(), 2);
@@ -162,6 +164,7 @@ TEST_F(PageReads, AChangeMadeElsewhereWaitsForAPageNeverShown)
     ASSERT_EQ(w.status()->statusMessage(), "Custom field added");
     EXPECT_EQ(server_rows(), 0);
     w.navigation()->openPage(Pages::Servers);
+    ASSERT_TRUE(wait_page_loaded());
     EXPECT_EQ(server_rows(), 1);
     EXPECT_TRUE(w.servers()->serverColumnTitles().contains("Rack"));
 }
@@ -249,7 +252,8 @@ TEST_F(PageReads, TheRestoredPagesHookRunsBetweenItsReadAndItsMaking)
 // The server and bookmark lists read again exactly when a table they show
 // moved: their own writes, another connection's commit or another
 // connection; the page remembered on a switch and writes to other tables
-// leave both as read.
+// leave both as read. The server list reads again on a worker, the page
+// loading meanwhile, and never on the window's connection.
 TEST_F(PageReads, EachListReadsAgainOnlyWhenItsOwnTablesMoved)
 {
     struct Case {
@@ -299,7 +303,13 @@ TEST_F(PageReads, EachListReadsAgainOnlyWhenItsOwnTablesMoved)
         trace->clear();
         w.navigation()->openPage(Pages::Sites);
         w.navigation()->openPage(Pages::Servers);
-        EXPECT_EQ(servers_read(), c.servers_read);
+        EXPECT_EQ(w.navigation()->pageLoading(), c.servers_read);
+        ASSERT_TRUE(wait_page_loaded());
+        EXPECT_FALSE(servers_read());
+        // What the worker read is what the list shows.
+        const auto stored = db::query_int64(db(), "SELECT count(*) FROM server_records WHERE archived_at IS NULL");
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(server_rows(), *stored);
         EXPECT_EQ(sites_read(), c.sites_read);
     }
     // A restore or the demo switch hands the lists another connection: both

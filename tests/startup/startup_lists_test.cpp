@@ -70,6 +70,7 @@ TEST_F(SessionTest, FitColumnsOnOpenFitsWhenTheServersPageShows)
         EXPECT_EQ(window().servers()->serverRows().size(), 0);
         EXPECT_EQ(read_setting(db(), "column_widths"), stored);
         window().navigation()->openPage(0);
+        ASSERT_TRUE(wait_page_loaded());
         EXPECT_FLOAT_EQ(window().servers()->serverColumnWidths().front(), 316);
     }
     for (const bool beside : {false, true}) {

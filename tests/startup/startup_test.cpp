@@ -110,6 +110,7 @@ TEST_F(SessionTest, FitColumnsOnOpenRunsTheFitStepOnlyWhenSet)
     // A fit scrolls the table back to its start.
     window().servers()->setServerTableScroll(40);
     window().navigation()->openPage(0);
+    ASSERT_TRUE(wait_page_loaded());
     EXPECT_EQ(window().servers()->serverTableScroll(), 40);
     window().preferences()->writeFitColumnsOnOpen(true);
     window().navigation()->openPage(0);

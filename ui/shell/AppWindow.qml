@@ -124,7 +124,7 @@ ApplicationWindow {
             objectName: "pageLoadingText"
             x: pageArea.x; y: pageArea.y
             visible: root.app.navigation.pageLoading || assetsSlot.making || mapSlot.making || recordsSlot.making
-                     || workSlot.making
+                     || workSlot.making || sitesSlot.making
             text: "Loading\u2026"
             textFormat: Text.PlainText
             color: Theme.secondaryText
@@ -173,7 +173,8 @@ ApplicationWindow {
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "servers/ServerListPage.qml"
-            condition: root.app.navigation.currentPage === Pages.Servers
+            condition: !root.app.navigation.pageLoading
+                       && root.app.navigation.currentPage === Pages.Servers
         }
         HostSlot {
             objectName: "serverEditorSlot"
@@ -185,6 +186,8 @@ ApplicationWindow {
             condition: root.app.navigation.currentPage === Pages.Servers && root.app.servers.serverEditorOpen
         }
         HostSlot {
+            id: sitesSlot
+            asynchronous: root.pagesMadeInSteps
             objectName: "siteListSlot"
             feature: "The bookmarks page"
             showsNotice: true

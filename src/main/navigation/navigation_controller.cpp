@@ -291,6 +291,12 @@ void NavigationController::finishMapRead(std::uint64_t generation, const db::Rea
         finishPageRead();
 }
 
+void NavigationController::listsReadElsewhere(int page)
+{
+    if (m_pageLoading && m_currentPage == page && m_db)
+        finishPageRead();
+}
+
 void NavigationController::finishPageRead()
 {
     // Up to date now, or a failed read that the page's own read tries again
@@ -355,7 +361,8 @@ void NavigationController::openPage(int page)
     // The page says it is loading until its share of the inventory comes.
     // Said before the page changes, so its slot does not make the page only
     // to drop it again.
-    const bool reading = m_db && (startInventoryRead(page) || startWorkRead(page) || startMapRead(page));
+    const bool reading = m_db && (startInventoryRead(page) || startWorkRead(page) || startMapRead(page) ||
+                                  (page == Pages::Servers && w.servers()->readPageElsewhere()));
     if (reading)
         assign_property(this, m_pageLoading, true, &NavigationController::pageLoadingChanged);
     setCurrentPage(page);

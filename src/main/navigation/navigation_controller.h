@@ -97,6 +97,9 @@ public:
     // still open; false when the window's own is up to date or cannot be
     // read elsewhere (the caller reads it here).
     bool readSearchInventory();
+    // A page's lists that its own controller read on a worker came: the
+    // page loads if it is still the one loading.
+    void listsReadElsewhere(int page);
 
 signals:
     void currentPageChanged();

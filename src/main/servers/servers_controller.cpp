@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "main/navigation/pages.h"
 #include "main/responsibility/responsibility_info.h"
 #include "main/servers/server_contact_texts.h"
 #include "main/servers/server_list_fetch.h"
@@ -141,15 +142,37 @@ void ServersController::refreshIfReadElsewhere()
         (void)refreshOrReport(ListChange::SameView);
         return;
     }
+    (void)startReadElsewhere();
+}
+
+bool ServersController::readPageElsewhere()
+{
+    if (!m_db || !m_db->path)
+        return false;
+    if (m_source && m_source->db == db()) {
+        // A failed check reads here, where the read says what failed.
+        auto moved = db::moved_since(db(), m_source->stamp);
+        if (!moved || !*moved)
+            return false;
+    }
+    if (!startReadElsewhere())
+        return false;
+    m_pageWaits = true;
+    return true;
+}
+
+bool ServersController::startReadElsewhere()
+{
     // Taken before the read begins: the read stands for the window's only
     // while nothing moved here since.
     auto before = db::stamp_connection(db());
     if (!before) {
         show_error_status(m_app, before.error());
-        return;
+        return false;
     }
     m_readers.stop_all();
     const std::uint64_t generation = ++m_readGeneration;
+    m_runningRead = generation;
     m_readers.start(generation, std::make_shared<std::atomic<bool>>(false),
                     [weak = downgrade_app_window(m_app), file = *m_db->path, before = std::move(*before),
                      sort = m_list->sort, generation] {
@@ -166,26 +189,45 @@ void ServersController::refreshIfReadElsewhere()
                             w.servers()->finishReadElsewhere(generation, read);
                         });
                     });
+    return true;
 }
 
 void ServersController::finishReadElsewhere(std::uint64_t generation,
                                             const std::shared_ptr<Result<EarlyServerList>>& read)
 {
     m_readers.join(generation);
-    if (generation != m_readGeneration || !m_db || !m_source)
+    // A newer read elsewhere tells the page when it comes.
+    if (generation != m_runningRead)
         return;
+    m_runningRead = 0;
+    const bool pageWaits = std::exchange(m_pageWaits, false);
+    // The page that waits shows whatever came: its own read reads here what
+    // is not current.
+    const auto tellPage = [&] {
+        if (pageWaits)
+            m_app.navigation()->listsReadElsewhere(Pages::Servers);
+    };
+    // Read here since (or another workspace): that read stands.
+    if (generation != m_readGeneration || !m_db) {
+        tellPage();
+        return;
+    }
+    const ListChange change = m_source && m_source->db == db() ? ListChange::SameView : ListChange::NewView;
     if (*read) {
-        auto taken = takeEarlyRead(**read, ListChange::SameView);
-        if (taken && *taken)
+        auto taken = takeEarlyRead(**read, change);
+        if (taken && *taken) {
+            tellPage();
             return;
-        if (taken) {
+        }
+        if (taken && startReadElsewhere()) {
             // Written here meanwhile: what the read read may be stale.
-            refreshIfReadElsewhere();
+            m_pageWaits = pageWaits;
             return;
         }
     }
     // A failed read: the read here says what failed.
-    (void)refreshOrReport(ListChange::SameView);
+    (void)refreshOrReport(change);
+    tellPage();
 }
 
 Status ServersController::showPage()

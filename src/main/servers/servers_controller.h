@@ -105,6 +105,11 @@ public:
     // the workspace moved here meanwhile; a failed read is read here and
     // reported.
     void refreshIfReadElsewhere();
+    // The servers page is about to show a list it has not read or that
+    // moved since: the same read on a worker, and the navigation's loading
+    // page loads when the list came. False when there is none to start (the
+    // list is current, or cannot be read elsewhere): showPage reads here.
+    bool readPageElsewhere();
     // The widths with their sum and the table width.
     void applyColumnWidths(const std::vector<float>& widths);
     // Fitted widths from the rows and custom titles shown now.
@@ -241,6 +246,8 @@ private:
     Result<bool> takeEarlyRead(EarlyServerList& early, ListChange change);
     // On the window's thread, with what the worker of `generation` read.
     void finishReadElsewhere(std::uint64_t generation, const std::shared_ptr<Result<EarlyServerList>>& read);
+    // Starts the worker's read; false when the stamp to read from failed.
+    bool startReadElsewhere();
     // Empty fields, the first environment and status choices, no context.
     void resetForm();
     [[nodiscard]] sqlite3* db() const;
@@ -300,6 +307,9 @@ private:
     QStringList m_serverCustomColumnCaptions;
     // The read elsewhere that counts: any later read supersedes it.
     std::uint64_t m_readGeneration = 0;
+    // The worker read started last, and whether the page waits for it.
+    std::uint64_t m_runningRead = 0;
+    bool m_pageWaits = false;
     // Last: the readers are joined before anything they post to goes.
     JoinedWorkers m_readers;
 };
