@@ -51,6 +51,29 @@ def wait_for(condition, timeout, what, interval=0.05):
         time.sleep(interval)
 
 
+def process_ended(pid):
+    """Whether the process `pid` is gone (or a zombie not yet collected)."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] in ("Z", "X")
+    except OSError:
+        return True
+
+
+def ask_window_to_close(pid):
+    """Asks every shown window of `pid` to close (WM_DELETE_WINDOW), as its close button would."""
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+    import close_window as tool
+    from Xlib import display
+    x = display.Display()
+    try:
+        windows, protocols, delete = wait_for(lambda: (lambda w: w if w[0] else None)(tool.shown_windows(x, pid)),
+                                              10, "the program's window")
+        tool.ask_to_close(x, windows, protocols, delete)
+    finally:
+        x.close()
+
+
 def missing_prerequisites():
     missing = [f"{tool} (package {package})" for tool, package in REQUIRED_TOOLS.items() if not shutil.which(tool)]
     if not os.access(BUS_LAUNCHER, os.X_OK):

@@ -29,11 +29,10 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Failure, private_screen_folders, run, wait_for  # noqa: E402
+from desktop import Failure, ask_window_to_close, private_screen_folders, run, wait_for  # noqa: E402
 
 SKIP = 77
 HERE = os.path.dirname(os.path.abspath(__file__))
-CLOSE_WINDOW = os.path.join(HERE, "..", "tools", "close_window.py")
 SITE_ADDRESS = "198.20.0.10"
 URL = "https://shop.example.test/"
 BEACON = f"http://{SITE_ADDRESS}:8080/beacon.png"
@@ -143,18 +142,6 @@ def certificate(work):
                    check=True, capture_output=True)
 
 
-def close_window(pid):
-    """Asks every shown window of `pid` to close (WM_DELETE_WINDOW), as its close button would."""
-    sys.path.insert(0, os.path.dirname(CLOSE_WINDOW))
-    import close_window as tool
-    from Xlib import display
-    x = display.Display()
-    try:
-        windows, protocols, delete = wait_for(lambda: (lambda w: w if w[0] else None)(tool.shown_windows(x, pid)),
-                                              10, "the program's window")
-        tool.ask_to_close(x, windows, protocols, delete)
-    finally:
-        x.close()
 
 
 def labels_starting(s, root, prefix):
@@ -456,7 +443,7 @@ def steps(s):
     visible(s, app, "label", "1 observation | Page 1 of 1")
     if not visible(s, app, "progress bar", "Discovery progress", timeout=1):
         raise Failure("the run ended before the window could be closed during it")
-    close_window(s.app_pid)
+    ask_window_to_close(s.app_pid)
     def ended():
         try:
             with open(f"/proc/{s.app_pid}/stat") as f:

@@ -17,7 +17,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Failure, run, wait_for  # noqa: E402
+from desktop import Failure, process_ended, run, wait_for  # noqa: E402
 
 HISTORY_ROWS = 240_000  # about 100 MB of history: the copies and checks take seconds
 # The accessibility bus is served by the window's thread: one answer this
@@ -99,12 +99,6 @@ def program_launch(s):
     return argv, env, os.readlink(f"/proc/{s.app_pid}/fd/1")
 
 
-def ended(pid):
-    try:
-        with open(f"/proc/{pid}/stat") as f:
-            return f.read().rsplit(")", 1)[1].split()[0] in ("Z", "X")
-    except OSError:
-        return True
 
 
 def walk(s):
@@ -145,7 +139,7 @@ def walk(s):
         answers, slowest = answers_until(s, app, "Workspace restored from ", "the restore")
         print(f"the window answered {answers} steps of a walk during the restore, the slowest in {slowest:.2f} s")
         s.screenshot("restored")
-        wait_for(lambda: ended(s.app_pid), 15, "the program to close after the restore")
+        wait_for(lambda: process_ended(s.app_pid), 15, "the program to close after the restore")
 
         if counts(s.database) != backed_up:
             raise Failure(f"the restored workspace holds {counts(s.database)}, not {backed_up}")

@@ -16,14 +16,13 @@ import time
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Failure, run, wait_for  # noqa: E402
+from desktop import Failure, ask_window_to_close, process_ended, run, wait_for  # noqa: E402
 from import_walk import READY, shot, snapshot, start_import  # noqa: E402
 
 ROWS = 4990
 COLUMNS = 25
 CELL = 2000
 IMPORTING = "Importing\u2026 "
-CLOSE_WINDOW = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools")
 
 
 def column_name(c):
@@ -110,25 +109,8 @@ def counting(s, app, past=1000):
     return seen
 
 
-def ended(pid):
-    try:
-        with open(f"/proc/{pid}/stat") as f:
-            return f.read().rsplit(")", 1)[1].split()[0] in ("Z", "X")
-    except OSError:
-        return True
 
 
-def close_window(pid):
-    sys.path.insert(0, CLOSE_WINDOW)
-    import close_window as tool
-    from Xlib import display
-    x = display.Display()
-    try:
-        windows, protocols, delete = wait_for(lambda: (lambda w: w if w[0] else None)(tool.shown_windows(x, pid)),
-                                              10, "the program's window")
-        tool.ask_to_close(x, windows, protocols, delete)
-    finally:
-        x.close()
 
 
 def walk(s):
@@ -157,8 +139,8 @@ def walk(s):
     start_import(s, app, book)
     seen = counting(s, app)
     asked = time.monotonic()
-    close_window(s.app_pid)
-    wait_for(lambda: ended(s.app_pid), 30, "the program to end")
+    ask_window_to_close(s.app_pid)
+    wait_for(lambda: process_ended(s.app_pid), 30, "the program to end")
     print(f"the program ended {time.monotonic() - asked:.2f} s after its window was asked to close at {seen!r}",
           flush=True)
     after = read_workspace(s)
