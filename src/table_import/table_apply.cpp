@@ -19,21 +19,6 @@ namespace pelvo {
 
 namespace {
 
-std::vector<std::string> split_commas(std::string_view s)
-{
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const auto comma = s.find(',', start);
-        if (comma == std::string_view::npos) {
-            parts.emplace_back(s.substr(start));
-            return parts;
-        }
-        parts.emplace_back(s.substr(start, comma - start));
-        start = comma + 1;
-    }
-}
-
 AppError row_refusal(std::size_t row_number, std::string_view message)
 {
     return AppError::invalid_import(fmt::format("Row {}: {}", row_number, message));
@@ -278,7 +263,7 @@ Result<std::int64_t> apply_server_import(sqlite3* db, const ImportTable& table,
     const std::string default_environment = text::trim(defaults.environment);
     const std::string default_status = text::trim(defaults.status);
     const std::string default_purpose = text::trim(defaults.purpose);
-    const auto default_tags = split_commas(defaults.tags);
+    const auto default_tags = split_at_ascii_commas(defaults.tags);
 
     std::int64_t imported = 0;
     if (progress)
@@ -314,7 +299,7 @@ Result<std::int64_t> apply_server_import(sqlite3* db, const ImportTable& table,
                 in.purpose = std::move(v);
                 break;
             case kServerTags:
-                for (auto& p : split_commas(v))
+                for (auto& p : split_at_ascii_commas(v))
                     in.tags.push_back(std::move(p));
                 break;
             default:
@@ -480,7 +465,7 @@ Result<std::int64_t> apply_site_import(sqlite3* db, const ImportTable& table, co
             in.purpose = defaults.purpose;
         if (tags.empty())
             tags = defaults.tags;
-        in.tags = split_commas(tags);
+        in.tags = split_at_ascii_commas(tags);
         auto valid = validate_site_input(in);
         if (!valid)
             return fail(row_refusal(r + 2, message_of(valid.error())));
