@@ -23,15 +23,14 @@ TEST(UiPosting, WorkerProgressArrivesOnTheUiThreadInOrder)
     auto w = new_app_window();
     const WeakWindow weak = downgrade_app_window(*w);
     std::thread worker([weak] {
-        post_discovery_progress(weak, "Reading DNS records", 40);
-        post_discovery_progress(weak, "Reading TLS certificates", 70);
+        for (const int percent : {40, 70})
+            post_to_window(weak, [percent](AppWindowInterface& w) { w.discovery()->setDiscoveryProgress(percent); });
     });
     worker.join();
     // Nothing touched the window from the worker.
     EXPECT_EQ(w->discovery()->discoveryProgress(), 0);
     drain();
     EXPECT_EQ(w->discovery()->discoveryProgress(), 70);
-    EXPECT_EQ(w->discovery()->discoveryStatusMessage(), "Reading TLS certificates");
 }
 
 TEST(UiPosting, ClosuresForAClosedWindowAreDropped)
@@ -41,7 +40,6 @@ TEST(UiPosting, ClosuresForAClosedWindowAreDropped)
     int runs = 0;
     std::thread worker([weak, &runs] {
         post_to_window(weak, [&runs](AppWindowInterface&) { ++runs; });
-        post_discovery_progress(weak, "late", 100);
     });
     worker.join();
     w.reset();

@@ -199,7 +199,10 @@ void DiscoveryController::startDiscovery(const QString& url)
         // Whatever happens here, the run's end is posted: the window must not stay "running".
         try {
             const auto report = run(text, settings, [weak](int percent, const std::string& message) {
-                post_discovery_progress(weak, message, static_cast<std::uint8_t>(std::clamp(percent, 0, 100)));
+                post_to_window(weak, [message, percent = std::clamp(percent, 0, 100)](AppWindowInterface& w) {
+                    w.discovery()->setDiscoveryProgress(percent);
+                    w.discovery()->setDiscoveryStatusMessage(QString::fromStdString(message));
+                });
             });
             found = report.observations.size();
             warnings = report.warnings;

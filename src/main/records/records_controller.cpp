@@ -23,6 +23,9 @@ namespace pelvo {
 
 namespace {
 
+// How long unlocked credentials stay in the record form.
+constexpr std::chrono::milliseconds kRelockDelay{30000};
+
 InventoryCardRow card_row(const InventoryCard& c)
 {
     InventoryCardRow r;

@@ -21,18 +21,4 @@ void post_to_window(const WeakWindow& window, std::function<void(AppWindowInterf
         Qt::QueuedConnection);
 }
 
-void apply_discovery_progress(AppWindowInterface& window, const std::string& text, std::uint8_t percent)
-{
-    auto* discovery = window.discovery();
-    discovery->setDiscoveryProgress(percent);
-    discovery->setDiscoveryStatusMessage(QString::fromStdString(text));
-}
-
-void post_discovery_progress(const WeakWindow& window, std::string text, std::uint8_t percent)
-{
-    post_to_window(window, [text = std::move(text), percent](AppWindowInterface& w) {
-        apply_discovery_progress(w, text, percent);
-    });
-}
-
 }  // namespace pelvo
