@@ -75,7 +75,7 @@ void HandoverController::generateHandover()
         return;
     }
     auto stop = std::make_shared<std::atomic<bool>>(false);
-    m_workers.start(generation, stop,
+    const bool started = m_workers.start(generation, stop,
                     [weak = downgrade_app_window(m_app), database = *m_db->path, options, now = std::move(now), stop,
                      generation] {
                         HandoverOptions own = options;
@@ -90,6 +90,8 @@ void HandoverController::generateHandover()
                             w.handover()->finishBuild(generation, built);
                         });
                     });
+    if (!started)
+        finishBuild(generation, fail(AppError::refused("The handover document could not be built: no worker could be started.")));
 }
 
 void HandoverController::showPiece(std::uint64_t generation, std::string_view piece)

@@ -131,9 +131,8 @@ bool NavigationController::startRead(Read read, FinishRead<T> finish)
     if (!before)
         return false;
     // A newer read replaces one still running; its result is dropped.
-    m_readers.stop_all();
     const std::uint64_t generation = ++m_readGeneration;
-    m_readers.start(generation, std::make_shared<std::atomic<bool>>(false),
+    return m_readers.start(generation, nullptr,
                     [weak = downgrade_app_window(m_app), file = *m_db->path, read = std::move(read),
                      before = std::move(*before), generation, finish] {
                         const auto result = std::make_shared<Result<T>>([&]() -> Result<T> {
@@ -146,7 +145,6 @@ bool NavigationController::startRead(Read read, FinishRead<T> finish)
                             (w.navigation()->*finish)(generation, before, result);
                         });
                     });
-    return true;
 }
 
 bool NavigationController::startInventoryRead(int page)

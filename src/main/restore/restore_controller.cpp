@@ -260,8 +260,8 @@ void RestoreController::finishRestore(const std::shared_ptr<Job>& job, Result<Pr
     setProgressText(QStringLiteral("Replacing the workspace…"));
     auto held = std::make_shared<PreparedRestore>(std::move(*prepared));
     const std::uint64_t generation = ++m_applies;
-    // Its stop flag is never looked at: a replacement runs to its end.
-    m_applying.start(generation, std::make_shared<std::atomic<bool>>(false),
+    // No stop flag: a replacement runs to its end.
+    const bool started = m_applying.start(generation, nullptr,
                      [window = downgrade_app_window(m_app), job, held, database = *m_db->path, generation] {
                          auto applied = std::make_shared<Status>(apply_restore_to_file(database, std::move(*held)));
                          post_to_window(window, [job, applied, generation](AppWindowInterface& w) {
@@ -269,6 +269,8 @@ void RestoreController::finishRestore(const std::shared_ptr<Job>& job, Result<Pr
                              w.restore()->finishApply(job, *applied);
                          });
                      });
+    if (!started)
+        refuse("The backup could not be restored: no worker could be started. The workspace is unchanged.");
 }
 
 bool RestoreController::replacingWorkspace() const { return m_job && m_job->applying; }

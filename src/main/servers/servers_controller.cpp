@@ -54,7 +54,6 @@ void ServersController::attach(WorkspaceDb db, std::shared_ptr<ServerListState> 
 {
     m_db = std::move(db);
     ++m_readGeneration;
-    m_readers.stop_all();
     m_source.reset();
     m_shownFrom.reset();
     if (list)
@@ -170,10 +169,9 @@ bool ServersController::startReadElsewhere()
         show_error_status(m_app, before.error());
         return false;
     }
-    m_readers.stop_all();
     const std::uint64_t generation = ++m_readGeneration;
     m_runningRead = generation;
-    m_readers.start(generation, std::make_shared<std::atomic<bool>>(false),
+    const bool started = m_readers.start(generation, nullptr,
                     [weak = downgrade_app_window(m_app), file = *m_db->path, before = std::move(*before),
                      sort = m_list->sort, generation] {
                         const auto read = std::make_shared<Result<EarlyServerList>>([&]() -> Result<EarlyServerList> {
@@ -189,7 +187,9 @@ bool ServersController::startReadElsewhere()
                             w.servers()->finishReadElsewhere(generation, read);
                         });
                     });
-    return true;
+    if (!started)
+        m_runningRead = 0;
+    return started;
 }
 
 void ServersController::finishReadElsewhere(std::uint64_t generation,

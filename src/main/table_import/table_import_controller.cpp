@@ -91,7 +91,7 @@ void TableImportController::attach(WorkspaceDb db, platform::FileChooser* files,
     m_work = std::move(work);
 }
 
-void TableImportController::startJob(Phase phase,
+bool TableImportController::startJob(Phase phase,
                                      std::function<void(const std::shared_ptr<ImportProgress>&, std::uint64_t)> body)
 {
     dropWork();
@@ -99,11 +99,16 @@ void TableImportController::startJob(Phase phase,
     auto progress = std::make_shared<ImportProgress>();
     m_progress = progress;
     // The destruction waits for the thread, so `this` outlives the body.
-    m_workers.start(generation, std::shared_ptr<std::atomic<bool>>(progress, &progress->cancel),
-                    [body = std::move(body), progress, generation] { body(progress, generation); });
+    if (!m_workers.start(generation, std::shared_ptr<std::atomic<bool>>(progress, &progress->cancel),
+                         [body = std::move(body), progress, generation] { body(progress, generation); })) {
+        m_progress.reset();
+        setImportMessage(QStringLiteral("The import could not start: no worker could be started."));
+        return false;
+    }
     setPhase(phase);
     showProgress();
     m_progressTimer.start();
+    return true;
 }
 
 void TableImportController::dropWork()
@@ -158,7 +163,6 @@ void TableImportController::openImport(bool sites)
     setImportDefaultName(QString());
     setImportDefaultIpAddress(QString());
     setImportDefaultPort(QString());
-    setImportDefaultPurpose(QString());
     // A bookmark's environments are lower case where a server's are not.
     setImportDefaultEnvironment(sites ? QStringLiteral("production") : QStringLiteral("Production"));
     setImportDefaultStatus(QStringLiteral("Active"));
@@ -231,7 +235,7 @@ void TableImportController::loadImportFile(const QString& path)
         }
         columns = std::move(*listed);
     }
-    startJob(Phase::Reading, [weak = downgrade_app_window(m_app), read = m_work.read,
+    (void)startJob(Phase::Reading, [weak = downgrade_app_window(m_app), read = m_work.read,
                               file = std::filesystem::path(to_utf8(path)), sites,
                               columns](const std::shared_ptr<ImportProgress>& progress, std::uint64_t generation) {
         ReadLimits limits;
@@ -342,7 +346,6 @@ void TableImportController::applyServerImport()
         .ports = to_utf8(m_importDefaultPort),
         .environment = to_utf8(m_importDefaultEnvironment),
         .status = to_utf8(m_importDefaultStatus),
-        .purpose = to_utf8(m_importDefaultPurpose),
         .duplicate_policy = duplicate_policy_of(prefs.import_duplicate_policy),
     };
     runApply(false, m_server->table,
@@ -395,7 +398,7 @@ void TableImportController::runApply(bool sites, std::optional<ImportTable>& slo
     // The worker holds the table until it answers; a failure hands it back.
     auto table = std::make_shared<ImportTable>(std::move(*slot));
     slot.reset();
-    startJob(Phase::Applying, [weak = downgrade_app_window(m_app), apply = std::move(apply), database = *m_db->path,
+    const bool started = startJob(Phase::Applying, [weak = downgrade_app_window(m_app), apply = std::move(apply), database = *m_db->path,
                                table, sites](const std::shared_ptr<ImportProgress>& progress, std::uint64_t generation) {
         progress->total.store(table->rows.size());
         auto conn = open_apply_connection(database);
@@ -406,6 +409,8 @@ void TableImportController::runApply(bool sites, std::optional<ImportTable>& slo
             w.tableImport()->finishApply(generation, sites, table, std::move(*imported));
         });
     });
+    if (!started)
+        slot = std::move(*table);
 }
 
 void TableImportController::finishApply(std::uint64_t generation, bool sites, std::shared_ptr<ImportTable> table,

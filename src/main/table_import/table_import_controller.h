@@ -57,7 +57,6 @@ class TableImportController : public QObject {
     Q_PROPERTY(QString importDefaultIpAddress READ importDefaultIpAddress WRITE setImportDefaultIpAddress NOTIFY importDefaultIpAddressChanged)
     Q_PROPERTY(QString importDefaultName READ importDefaultName WRITE setImportDefaultName NOTIFY importDefaultNameChanged)
     Q_PROPERTY(QString importDefaultPort READ importDefaultPort WRITE setImportDefaultPort NOTIFY importDefaultPortChanged)
-    Q_PROPERTY(QString importDefaultPurpose READ importDefaultPurpose WRITE setImportDefaultPurpose NOTIFY importDefaultPurposeChanged)
     Q_PROPERTY(QString importDefaultStatus READ importDefaultStatus WRITE setImportDefaultStatus NOTIFY importDefaultStatusChanged)
     Q_PROPERTY(QString importDefaultTags READ importDefaultTags WRITE setImportDefaultTags NOTIFY importDefaultTagsChanged)
     Q_PROPERTY(bool importDialogOpen READ importDialogOpen WRITE setImportDialogOpen NOTIFY importDialogOpenChanged)
@@ -93,8 +92,6 @@ public:
     void setImportDefaultName(const QString& value) { assign_property(this, m_importDefaultName, value, &TableImportController::importDefaultNameChanged); }
     [[nodiscard]] const QString& importDefaultPort() const { return m_importDefaultPort; }
     void setImportDefaultPort(const QString& value) { assign_property(this, m_importDefaultPort, value, &TableImportController::importDefaultPortChanged); }
-    [[nodiscard]] const QString& importDefaultPurpose() const { return m_importDefaultPurpose; }
-    void setImportDefaultPurpose(const QString& value) { assign_property(this, m_importDefaultPurpose, value, &TableImportController::importDefaultPurposeChanged); }
     [[nodiscard]] const QString& importDefaultStatus() const { return m_importDefaultStatus; }
     void setImportDefaultStatus(const QString& value) { assign_property(this, m_importDefaultStatus, value, &TableImportController::importDefaultStatusChanged); }
     [[nodiscard]] const QString& importDefaultTags() const { return m_importDefaultTags; }
@@ -147,7 +144,6 @@ signals:
     void importDefaultIpAddressChanged();
     void importDefaultNameChanged();
     void importDefaultPortChanged();
-    void importDefaultPurposeChanged();
     void importDefaultStatusChanged();
     void importDefaultTagsChanged();
     void importDialogOpenChanged();
@@ -171,7 +167,8 @@ private:
     };
 
     // Starts `body` on a new worker as the newest request, in `phase`.
-    void startJob(Phase phase, std::function<void(const std::shared_ptr<ImportProgress>&, std::uint64_t)> body);
+    // False, with the dialog's error line said, when no worker could start.
+    bool startJob(Phase phase, std::function<void(const std::shared_ptr<ImportProgress>&, std::uint64_t)> body);
     // Stops the running work and forgets it; its late result is dropped.
     void dropWork();
     void finishLoad(std::uint64_t generation, bool sites, ImportCustomColumns columns,
@@ -206,7 +203,6 @@ private:
     QString m_importDefaultIpAddress;
     QString m_importDefaultName;
     QString m_importDefaultPort{QStringLiteral("443")};
-    QString m_importDefaultPurpose;
     QString m_importDefaultStatus{QStringLiteral("Active")};
     QString m_importDefaultTags{QStringLiteral("imported")};
     bool m_importDialogOpen{false};

@@ -1,22 +1,30 @@
 #include "main/window/joined_workers.h"
 
+#include <system_error>
 #include <utility>
 
 namespace pelvo {
 
-void JoinedWorkers::start(std::uint64_t generation, std::shared_ptr<std::atomic<bool>> stop, std::function<void()> body)
+bool JoinedWorkers::start(std::uint64_t generation, std::shared_ptr<std::atomic<bool>> stop,
+                          std::function<void()> body)
 {
     Job job;
     job.generation = generation;
     job.stop = std::move(stop);
-    job.thread = std::thread(std::move(body));
+    try {
+        job.thread = std::thread(std::move(body));
+    } catch (const std::system_error&) {
+        return false;
+    }
     m_jobs.push_back(std::move(job));
+    return true;
 }
 
 void JoinedWorkers::stop_all()
 {
     for (Job& job : m_jobs)
-        job.stop->store(true);
+        if (job.stop)
+            job.stop->store(true);
 }
 
 void JoinedWorkers::join(std::uint64_t generation)

@@ -10,10 +10,11 @@
 namespace pelvo {
 
 // The worker threads of a controller's requests (a document build, a table
-// load or apply), one thread each. A newer request gives up the older ones
-// by their stop flags; a finished one is joined when its result reaches the
-// window. The owner stops and joins them all before anything a body uses
-// goes.
+// load or apply, a page's read), one thread each. A newer request gives up
+// the older ones by their stop flags (a read that cannot stop halfway has
+// none: its result is dropped by its generation); a finished one is joined
+// when its result reaches the window. The owner stops and joins them all
+// before anything a body uses goes.
 class JoinedWorkers {
 public:
     JoinedWorkers() = default;
@@ -21,7 +22,10 @@ public:
     JoinedWorkers(const JoinedWorkers&) = delete;
     JoinedWorkers& operator=(const JoinedWorkers&) = delete;
 
-    void start(std::uint64_t generation, std::shared_ptr<std::atomic<bool>> stop, std::function<void()> body);
+    // False when the system gives no thread: nothing runs, and the caller
+    // does the work another way or says that it could not start.
+    [[nodiscard]] bool start(std::uint64_t generation, std::shared_ptr<std::atomic<bool>> stop,
+                             std::function<void()> body);
     // Asks every running worker to stop; their results are the owner's to drop.
     void stop_all();
     // The worker of `generation` has posted its end and is returning.
