@@ -65,7 +65,7 @@ inline constexpr const char* kDatabaseFileName = "pelvo.db";
 Result<db::Connection> open_database_file(const std::filesystem::path& file);
 Result<db::Connection> open_memory_database();
 
-// "PRAGMA foreign_keys = ON; PRAGMA busy_timeout = 5000;"
+// "PRAGMA foreign_keys = ON; PRAGMA busy_timeout = 5000; PRAGMA cache_size = -256;"
 Status apply_connection_settings(sqlite3* db);
 // Those settings for a worker's connection that writes one long transaction
 // beside the window (a table import), whose written pages then stay in its

@@ -117,9 +117,6 @@ private:
     bool showPage(int page);
     // Loads what the page shows; an error met on the way is shown and noted.
     void loadPage(int page, bool& error_shown);
-    // Starts the worker's read of the inventory the page shows when the
-    // window's own is not up to date for it; false when there is none to
-    // start (the page then loads at once).
     // A page's read on a worker with a read-only connection of its own:
     // `read(db)` there, then `finish` here with what it read and the stamp
     // of the window's connection from before it began. False when none
@@ -129,6 +126,9 @@ private:
                                                      const std::shared_ptr<Result<T>>&);
     template <class T, class Read>
     bool startRead(Read read, FinishRead<T> finish);
+    // The worker's read of the inventory the page shows, when the window's
+    // own is not up to date for it; false when there is none to start (the
+    // page then loads at once).
     bool startInventoryRead(int page);
     bool startInventoryRead(InventoryNeeds needs);
     // On the window's thread, with what the worker read: kept unless the
