@@ -351,6 +351,44 @@ TEST_F(WorkHandlers, ASaveWhoseItemCannotBeReadAgainSaysWhatFailed)
     EXPECT_FALSE(w().status()->statusIsError());
 }
 
+// An item whose scope cannot be read is never shown with the scope of the
+// item shown before: the editor empties and says so, and the next Save
+// stores nothing of the other item.
+TEST_F(WorkHandlers, AnItemWhoseScopeCannotBeReadShowsNothingOfTheItemBefore)
+{
+    const auto shop = project("Shop");
+    const auto api = asset(shop, "service", "api");
+    const auto a = item("A");
+    insert("INSERT INTO work_item_projects(work_item_id,project_id) VALUES(?1,?2)", a, shop);
+    insert("INSERT INTO work_item_assets(work_item_id,asset_id,origin) VALUES(?1,?2,'direct')", a, api);
+    insert("INSERT INTO checklist_items(work_item_id,title,position) VALUES(?1,'Back up',0)", a);
+    const auto b = item("B");
+    work().selectWork(a);
+    ASSERT_EQ(ticked(work().workProjectChoices()), (std::vector<qint64>{shop}));
+    ASSERT_EQ(ticked(work().workAssetChoices()), (std::vector<qint64>{api}));
+
+    run("CREATE TEMP TABLE projects(x)");
+    work().selectWork(b);
+    const std::string said = status_text(w());
+    EXPECT_TRUE(said.starts_with("Work item could not be read: ")) << said;
+    EXPECT_TRUE(w().status()->statusIsError());
+    EXPECT_EQ(work().selectedWorkId(), 0);
+    EXPECT_EQ(work().workTitle(), "");
+    EXPECT_EQ(work().workProjectChoices().size(), 0);
+    EXPECT_EQ(work().workAssetChoices().size(), 0);
+    EXPECT_EQ(work().workProjectSelectedCount(), 0);
+    EXPECT_EQ(work().workAssetSelectedCount(), 0);
+    EXPECT_EQ(checklist().checklistRows().size(), 0);
+
+    // Save as the page does, with the editor's id.
+    run("DROP TABLE temp.projects");
+    save(work().selectedWorkId(), "B");
+    const char* links = "SELECT (SELECT COUNT(*) FROM work_item_projects WHERE work_item_id=?1)"
+                        "+(SELECT COUNT(*) FROM work_item_assets WHERE work_item_id=?1)";
+    EXPECT_EQ(int_of(links, b), 0);
+    EXPECT_EQ(int_of(links, a), 2);
+}
+
 // A status change or an archive that is stored but whose list cannot be read
 // again says so, as a save does; archiving an item that is gone says that.
 TEST_F(WorkHandlers, AStatusOrArchiveWhoseListCannotBeReadAgainSaysWhatFailed)
