@@ -424,6 +424,24 @@ TEST_F(WorkHandlers, AStatusOrArchiveWhoseListCannotBeReadAgainSaysWhatFailed)
     EXPECT_EQ(work().workRows().size(), 0);
 }
 
+// An item another program deleted since the list was read: archiving it
+// says so, and its row leaves both lists.
+TEST_F(WorkHandlers, ArchivingAnItemDeletedMeanwhileTakesItsRowOut)
+{
+    const auto gone = item("Gone");
+    const auto kept = item("Kept");
+    ASSERT_TRUE(work().refreshList());
+    work().selectWork(gone);
+    ASSERT_EQ(ids(work().workRows()).size(), 2u);
+    run("DELETE FROM work_items WHERE title='Gone'");
+    work().archiveWork(gone);
+    EXPECT_EQ(status_text(w()), "Work item is archived already or no longer exists");
+    EXPECT_TRUE(w().status()->statusIsError());
+    EXPECT_EQ(ids(work().workRows()), (std::vector<qint64>{kept}));
+    EXPECT_EQ(ids(work().workGridRows()), (std::vector<qint64>{kept}));
+    EXPECT_EQ(work().selectedWorkId(), 0);
+}
+
 TEST_F(WorkHandlers, ArchivingEmptiesTheScopeListsAndTheImpact)
 {
     const auto shop = project("Shop");
