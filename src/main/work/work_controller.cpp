@@ -567,9 +567,8 @@ void WorkController::setWorkStatus(qint64 workId, const QString& status)
     // The status is stored; a failed read of it afterwards is said.
     const std::string done = fmt::format("Work marked {}", work_status_label(*parsed));
     Status reread = refreshList();
-    if (m_selectedWorkId == workId)
-        if (auto item = reloadItem(workId, false); !item && reread)
-            reread = fail(item.error());
+    if (auto item = m_selectedWorkId == workId ? reloadItem(workId, false) : Result<bool>(true); !item && reread)
+        reread = fail(item.error());
     show_stored(m_app, done, reread);
 }
 
