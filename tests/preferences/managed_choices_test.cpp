@@ -2,6 +2,9 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+#include <string>
+
 #include "main/preferences/managed_choices.h"
 #include "storage/options.h"
 #include "storage/sqlite.h"
@@ -170,4 +173,35 @@ TEST_F(ManagedChoices, TagSuggestionsAreReadWhenFirstAskedFor)
     ASSERT_TRUE(refresh_managed_choices(w(), db()));
     EXPECT_EQ(changed.count(), 1);
     EXPECT_TRUE(p->tagSuggestions().contains("rack-10"));
+}
+
+// Each addition that is stored but whose lists cannot be read again says
+// so; the table broken is one the addition itself never touches.
+TEST_F(ManagedChoices, AnAdditionWhoseListsCannotBeReadAgainSaysItWasStored)
+{
+    auto* p = w().preferences();
+    struct Case {
+        const char* done;
+        const char* hidden_table;
+        std::function<void()> add;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"Tag suggestion added", "resource_options", [&] { p->addTagSuggestion("edge"); },
+         "SELECT COUNT(*) FROM managed_tags WHERE label='edge'"},
+        {"Managed choice added", "server_custom_columns", [&] { p->addManagedChoice("status", "Degraded"); },
+         "SELECT COUNT(*) FROM resource_options WHERE label='Degraded'"},
+        {"Custom field added", "resource_options", [&] { p->addCustomField("Rack", 0); },
+         "SELECT COUNT(*) FROM server_custom_columns WHERE name='Rack'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.done);
+        ASSERT_TRUE(db::exec(db(), std::string("CREATE TEMP TABLE ") + c.hidden_table + "(x)"));
+        c.add();
+        ASSERT_TRUE(db::exec(db(), std::string("DROP TABLE temp.") + c.hidden_table));
+        const std::string said = status_text(w());
+        EXPECT_TRUE(said.starts_with(std::string(c.done) + ", but it could not be read again: ")) << said;
+        EXPECT_TRUE(w().status()->statusIsError());
+        EXPECT_EQ(count(c.stored), 1);
+    }
 }

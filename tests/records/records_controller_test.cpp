@@ -521,6 +521,35 @@ TEST_F(Records, RelationsAddUpdateAndDeleteThroughTheirEnds)
     (void)other;
 }
 
+// A change that is stored while the page cannot be read again after it says
+// both; the relations' read fails, their writes and the saves go through.
+TEST_F(Records, AStoredChangeWhosePageCannotBeReadAgainSaysSo)
+{
+    const qint64 api = save_new(0, "api");
+    save_new(0, "db");
+    rec()->openRecord(api);
+    ASSERT_EQ(rec()->relationTargetLabels(), QStringList{"db"});
+    ASSERT_TRUE(db::exec(db(), "CREATE TEMP TABLE operational_relations(source_id,target_id,kind,notes,"
+                               "UNIQUE(source_id,target_id,kind))"));
+    struct Case {
+        const char* done;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"Relation saved", [&] { rec()->addServiceRelation(); }},
+        {"Inventory saved", [&] { rec()->saveRecord(); }},
+        {"Inventory marked as checked", [&] { rec()->markRecordChecked(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.done);
+        window->status()->setStatusMessage("");
+        c.act();
+        EXPECT_TRUE(status().starts_with(std::string(c.done) + ", but it could not be read again: ")) << status();
+        EXPECT_TRUE(status_is_error());
+        EXPECT_EQ(rec()->recordForm()->id(), api);
+    }
+}
+
 TEST_F(Records, AccountRulesOnSave)
 {
     const qint64 api = save_new(0, "api");

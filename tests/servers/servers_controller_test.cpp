@@ -153,6 +153,44 @@ TEST_F(ServerHandlers, HideAndRestoreOfAServerThatIsGoneSayWhatHappened)
               2);
 }
 
+// A server another program deleted since the list was read: its Hide
+// confirmation closes and the list and its counts no longer show it.
+TEST_F(ServerHandlers, AHideOrRestoreOfAServerDeletedMeanwhileReadsTheListAgain)
+{
+    const auto a = add_server("alpha", {"prod"});
+    const auto b = add_server("beta", {"dev"});
+    const auto c = add_server("gamma", {"dev"});
+    auto* s = w().servers();
+    s->setHideServerId(static_cast<int>(c));
+    s->hideServer(static_cast<int>(c));
+    ASSERT_TRUE(s->refresh());
+    ASSERT_EQ(s->hiddenServerCount(), 1);
+
+    // As another program would: the services' host links go with them.
+    const auto remove = [&](const std::string& which) {
+        ASSERT_TRUE(db::exec(db(), "DELETE FROM operational_hosts WHERE server_id IN (SELECT id FROM server_records "
+                                   "WHERE " + which + "); DELETE FROM server_records WHERE " + which));
+    };
+    remove("name IN ('beta','gamma')");
+    s->setHideServerId(static_cast<int>(b));
+    s->hideServer(static_cast<int>(b));
+    EXPECT_EQ(status_text(w()), "Server no longer exists");
+    EXPECT_TRUE(w().status()->statusIsError());
+    EXPECT_EQ(s->hideServerId(), 0);
+    EXPECT_EQ(server_ids(), std::vector<int>{static_cast<int>(a)});
+    EXPECT_EQ(s->hiddenServerCount(), 0);
+
+    ASSERT_TRUE(db::exec(db(), "UPDATE server_records SET archived_at=CURRENT_TIMESTAMP"));
+    s->setShowHiddenServers(true);
+    ASSERT_EQ(server_ids(), std::vector<int>{static_cast<int>(a)});
+    remove("1");
+    s->restoreServer(static_cast<int>(a));
+    EXPECT_EQ(status_text(w()), "Server no longer exists");
+    EXPECT_TRUE(w().status()->statusIsError());
+    EXPECT_TRUE(server_ids().empty());
+    EXPECT_EQ(s->hiddenServerCount(), 0);
+}
+
 TEST_F(ServerHandlers, SearchFilterAndSortState)
 {
     const auto a = add_server("alpha", {"PROD"}, "10.0.0.10");

@@ -183,6 +183,35 @@ TEST_F(SiteHandlers, HideResetsTheEditorOnlyForTheEditedSite)
     EXPECT_EQ(s->editingSiteId(), edited);
 }
 
+// A bookmark another program deleted since the list was read: a hide or a
+// restore of it says so, and the list and its counts no longer show it.
+TEST_F(SiteHandlers, AHideOrRestoreOfASiteDeletedMeanwhileReadsTheListAgain)
+{
+    auto* s = w().sites();
+    const auto docs = add_site("Docs", "https://docs.example");
+    const auto wiki = add_site("Wiki", "https://wiki.example");
+    const auto old = add_site("Old", "https://old.example");
+    s->hideSite(static_cast<int>(old));
+    ASSERT_TRUE(s->refresh());
+    ASSERT_EQ(s->hiddenSiteCount(), 1);
+
+    ASSERT_TRUE(db::exec(db(), "DELETE FROM sites WHERE name IN ('Wiki','Old')"));
+    s->hideSite(static_cast<int>(wiki));
+    EXPECT_EQ(status_text(w()), "Site is hidden or no longer exists");
+    EXPECT_TRUE(w().status()->statusIsError());
+    EXPECT_EQ(site_ids(), std::vector<int>{static_cast<int>(docs)});
+    EXPECT_EQ(s->hiddenSiteCount(), 0);
+
+    s->hideSite(static_cast<int>(docs));
+    s->setShowHiddenSites(true);
+    ASSERT_EQ(site_ids(), std::vector<int>{static_cast<int>(docs)});
+    ASSERT_TRUE(db::exec(db(), "DELETE FROM sites"));
+    s->restoreSite(static_cast<int>(docs));
+    EXPECT_EQ(status_text(w()), "Site no longer exists");
+    EXPECT_TRUE(site_ids().empty());
+    EXPECT_EQ(s->hiddenSiteCount(), 0);
+}
+
 TEST_F(SiteHandlers, NewAndEditFillTheEditor)
 {
     auto* s = w().sites();

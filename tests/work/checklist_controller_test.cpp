@@ -143,3 +143,46 @@ TEST_F(WorkHandlers, AStaleOrForeignChecklistStepChangesNothingAndSaysSo)
     EXPECT_EQ(int_of("SELECT COUNT(*) FROM checklist_items"), 2);
     EXPECT_EQ(int_of("SELECT completed FROM checklist_items WHERE id=?1", my_step), 0);
 }
+
+// A step change that is stored but cannot be read back says it was stored;
+// a checklist that cannot be read opens with no steps of before.
+TEST_F(WorkHandlers, AStepChangeThatCannotBeReadAgainSaysItWasStored)
+{
+    const auto id = item("Patch");
+    work().selectWork(id);
+    for (const char* t : {"Back up", "Switch", "Verify"})
+        checklist().addChecklistItem(id, QString::fromUtf8(t));
+    ASSERT_EQ(steps_of(checklist().checklistRows()), "Back up Switch Verify");
+
+    // The work list's read of the project links fails; the steps' writes
+    // and read never touch them.
+    run("CREATE TEMP TABLE work_item_projects(x)");
+    const auto first = [&] { return checklist().checklistRows().at(0).id; };
+    struct Case {
+        const char* done;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"Checklist item added", [&] { checklist().addChecklistItem(id, "Report"); }},
+        {"Checklist step saved", [&] { checklist().setChecklistItemDone(first(), true); }},
+        {"Checklist item deleted", [&] { checklist().deleteChecklistItem(first()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.done);
+        w().status()->setStatusMessage("");
+        c.act();
+        const std::string said = status_text(w());
+        EXPECT_TRUE(said.starts_with(std::string(c.done) + ", but it could not be read again: ")) << said;
+        EXPECT_TRUE(w().status()->statusIsError());
+    }
+    EXPECT_EQ(steps_of(checklist().checklistRows()), "Switch Verify Report");
+    run("DROP TABLE temp.work_item_projects");
+
+    checklist().setChecklistDialogOpen(false);
+    run("CREATE TEMP TABLE checklist_items(x)");
+    checklist().openChecklist();
+    const std::string said = status_text(w());
+    EXPECT_TRUE(said.starts_with("Checklist could not be read: ")) << said;
+    EXPECT_FALSE(checklist().checklistDialogOpen());
+    EXPECT_EQ(checklist().checklistRows().size(), 0);
+}

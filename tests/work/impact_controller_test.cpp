@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "storage/work_impact.h"
 #include "work/work_fixture.h"
 
@@ -133,4 +136,98 @@ TEST_F(WorkHandlers, WithoutASelectedItemTheImpactActionsDoNothing)
     impact().showAllImpactSuggestions(2);
     EXPECT_EQ(status_text(w()), "Select projects, servers, or resources below");
     EXPECT_FALSE(w().status()->statusIsError());
+}
+
+// A decision stored while the scope cannot be read again says so, and the
+// editor keeps no ticks from before it: a Save then cannot undo it.
+TEST_F(WorkHandlers, ADecisionWhoseScopeCannotBeReadAgainSaysItWasStored)
+{
+    const auto shop = project("Shop");
+    const auto api = asset(shop, "service", "api");
+    const auto cert = asset(shop, "certificate", "tls");
+    relate(api, cert);
+    const auto id = item("Renew");
+    insert("INSERT INTO work_item_assets(work_item_id,asset_id,origin) VALUES(?1,?2,'direct')", id, api);
+
+    struct Case {
+        const char* done;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"Impact reviewed and ignored", [&] { impact().ignoreImpact(cert); }},
+        {"Ignored impacts restored for review", [&] { impact().restoreIgnoredImpacts(); }},
+        {"Impact added to scope", [&] { impact().addImpactToScope(cert); }},
+        {"Added 0 impacts to scope", [&] { impact().addImpactsToScope(1, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.done);
+        work().selectWork(id);
+        ASSERT_EQ(work().selectedWorkId(), id);
+        // The scope's read of the servers fails; the decisions never read them.
+        run("CREATE TEMP TABLE server_records(x)");
+        c.act();
+        const std::string said = status_text(w());
+        EXPECT_TRUE(said.starts_with(std::string(c.done) + ", but it could not be read again: ")) << said;
+        EXPECT_TRUE(w().status()->statusIsError());
+        EXPECT_EQ(work().selectedWorkId(), 0);
+        EXPECT_EQ(work().workAssetChoices().size(), 0);
+        EXPECT_EQ(impact().impactRows().size(), 0);
+        run("DROP TABLE temp.server_records");
+    }
+    save(work().selectedWorkId(), "Renew");
+    EXPECT_EQ(int_of("SELECT COUNT(*) FROM work_item_assets WHERE work_item_id=?1", id), 2);
+
+    // A decision that is not stored is never said to be done.
+    work().selectWork(id);
+    run("CREATE TEMP TABLE work_item_impact_reviews(x)");
+    impact().ignoreImpact(api);
+    EXPECT_NE(status_text(w()), "Impact reviewed and ignored");
+    EXPECT_TRUE(w().status()->statusIsError());
+}
+
+// The review of another reach never stands under the reach shown, and a
+// reach or kind that is not stored says so.
+TEST_F(WorkHandlers, AReachThatCannotBeStoredOrReviewedSaysSo)
+{
+    const auto shop = project("Shop");
+    const auto api = asset(shop, "service", "api");
+    const auto cert = asset(shop, "certificate", "tls");
+    relate(api, cert);
+    const auto id = item("Renew");
+    insert("INSERT INTO work_item_assets(work_item_id,asset_id,origin) VALUES(?1,?2,'direct')", id, api);
+    work().selectWork(id);
+    ASSERT_EQ(ids(impact().impactRows()), (std::vector<qint64>{cert}));
+
+    run("CREATE TEMP TABLE projects(x)");
+    impact().setImpactDepth(2);
+    std::string said = status_text(w());
+    EXPECT_TRUE(said.starts_with("Impact reach saved, but it could not be read again: ")) << said;
+    EXPECT_EQ(impact().impactDepth(), 2);
+    EXPECT_EQ(impact().impactRows().size(), 0);
+    EXPECT_EQ(impact().impactShownCount(), 0);
+    EXPECT_EQ(load_work_impact_preferences(db(), id)->depth, 2);
+    impact().setImpactDepth(3);
+    impact().showAllImpactSuggestions(2);
+    said = status_text(w());
+    EXPECT_TRUE(said.starts_with("Showing all direct impact suggestions, but it could not be read again: ")) << said;
+    EXPECT_TRUE(w().status()->statusIsError());
+    EXPECT_EQ(impact().impactRows().size(), 0);
+    run("DROP TABLE temp.projects");
+
+    run("CREATE TEMP TABLE app_settings(x)");
+    const std::function<void()> unsaved[] = {
+        [&] { impact().setImpactDepth(2); },
+        [&] { impact().setImpactFilter(1); },
+        [&] { impact().showAllImpactSuggestions(2); },
+    };
+    for (const auto& act : unsaved) {
+        w().status()->setStatusMessage("");
+        act();
+        EXPECT_TRUE(w().status()->statusIsError());
+        EXPECT_NE(status_text(w()), "");
+        EXPECT_NE(status_text(w()), "Showing all direct impact suggestions");
+    }
+    // The review shown is that of the reach shown.
+    EXPECT_EQ(impact().impactDepth(), 1);
+    EXPECT_EQ(ids(impact().impactRows()), (std::vector<qint64>{cert}));
 }

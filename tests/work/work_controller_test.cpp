@@ -351,6 +351,44 @@ TEST_F(WorkHandlers, ASaveWhoseItemCannotBeReadAgainSaysWhatFailed)
     EXPECT_FALSE(w().status()->statusIsError());
 }
 
+// An item whose scope cannot be read is never shown with the scope of the
+// item shown before: the editor empties and says so, and the next Save
+// stores nothing of the other item.
+TEST_F(WorkHandlers, AnItemWhoseScopeCannotBeReadShowsNothingOfTheItemBefore)
+{
+    const auto shop = project("Shop");
+    const auto api = asset(shop, "service", "api");
+    const auto a = item("A");
+    insert("INSERT INTO work_item_projects(work_item_id,project_id) VALUES(?1,?2)", a, shop);
+    insert("INSERT INTO work_item_assets(work_item_id,asset_id,origin) VALUES(?1,?2,'direct')", a, api);
+    insert("INSERT INTO checklist_items(work_item_id,title,position) VALUES(?1,'Back up',0)", a);
+    const auto b = item("B");
+    work().selectWork(a);
+    ASSERT_EQ(ticked(work().workProjectChoices()), (std::vector<qint64>{shop}));
+    ASSERT_EQ(ticked(work().workAssetChoices()), (std::vector<qint64>{api}));
+
+    run("CREATE TEMP TABLE projects(x)");
+    work().selectWork(b);
+    const std::string said = status_text(w());
+    EXPECT_TRUE(said.starts_with("Work item could not be read: ")) << said;
+    EXPECT_TRUE(w().status()->statusIsError());
+    EXPECT_EQ(work().selectedWorkId(), 0);
+    EXPECT_EQ(work().workTitle(), "");
+    EXPECT_EQ(work().workProjectChoices().size(), 0);
+    EXPECT_EQ(work().workAssetChoices().size(), 0);
+    EXPECT_EQ(work().workProjectSelectedCount(), 0);
+    EXPECT_EQ(work().workAssetSelectedCount(), 0);
+    EXPECT_EQ(checklist().checklistRows().size(), 0);
+
+    // Save as the page does, with the editor's id.
+    run("DROP TABLE temp.projects");
+    save(work().selectedWorkId(), "B");
+    const char* links = "SELECT (SELECT COUNT(*) FROM work_item_projects WHERE work_item_id=?1)"
+                        "+(SELECT COUNT(*) FROM work_item_assets WHERE work_item_id=?1)";
+    EXPECT_EQ(int_of(links, b), 0);
+    EXPECT_EQ(int_of(links, a), 2);
+}
+
 // A status change or an archive that is stored but whose list cannot be read
 // again says so, as a save does; archiving an item that is gone says that.
 TEST_F(WorkHandlers, AStatusOrArchiveWhoseListCannotBeReadAgainSaysWhatFailed)
@@ -384,6 +422,24 @@ TEST_F(WorkHandlers, AStatusOrArchiveWhoseListCannotBeReadAgainSaysWhatFailed)
     EXPECT_EQ(status_text(w()), "Work archived");
     EXPECT_FALSE(w().status()->statusIsError());
     EXPECT_EQ(work().workRows().size(), 0);
+}
+
+// An item another program deleted since the list was read: archiving it
+// says so, and its row leaves both lists.
+TEST_F(WorkHandlers, ArchivingAnItemDeletedMeanwhileTakesItsRowOut)
+{
+    const auto gone = item("Gone");
+    const auto kept = item("Kept");
+    ASSERT_TRUE(work().refreshList());
+    work().selectWork(gone);
+    ASSERT_EQ(ids(work().workRows()).size(), 2u);
+    run("DELETE FROM work_items WHERE title='Gone'");
+    work().archiveWork(gone);
+    EXPECT_EQ(status_text(w()), "Work item is archived already or no longer exists");
+    EXPECT_TRUE(w().status()->statusIsError());
+    EXPECT_EQ(ids(work().workRows()), (std::vector<qint64>{kept}));
+    EXPECT_EQ(ids(work().workGridRows()), (std::vector<qint64>{kept}));
+    EXPECT_EQ(work().selectedWorkId(), 0);
 }
 
 TEST_F(WorkHandlers, ArchivingEmptiesTheScopeListsAndTheImpact)

@@ -224,8 +224,7 @@ void PreferencesController::addTagSuggestion(const QString& label)
         return;
     }
     setNewTagSuggestion({});
-    (void)refresh_managed_choices(m_app, m_db->db());
-    show_status(m_app, "Tag suggestion added");
+    show_stored(m_app, "Tag suggestion added", refresh_managed_choices(m_app, m_db->db()));
 }
 
 void PreferencesController::addManagedChoice(const QString& kind, const QString& label)
@@ -241,8 +240,7 @@ void PreferencesController::addManagedChoice(const QString& kind, const QString&
         setNewStatusChoice({});
     else
         setNewEnvironmentChoice({});
-    (void)refresh_managed_choices(m_app, m_db->db());
-    show_status(m_app, "Managed choice added");
+    show_stored(m_app, "Managed choice added", refresh_managed_choices(m_app, m_db->db()));
 }
 
 void PreferencesController::addCustomField(const QString& name, int valueTypeIndex)
@@ -254,9 +252,10 @@ void PreferencesController::addCustomField(const QString& name, int valueTypeInd
         return;
     }
     setNewCustomFieldName({});
-    (void)m_app.servers()->refreshIfRead();
-    (void)refresh_managed_choices(m_app, m_db->db());
-    show_status(m_app, "Custom field added");
+    Status reread = m_app.servers()->refreshIfRead();
+    if (Status choices = refresh_managed_choices(m_app, m_db->db()); !choices && reread)
+        reread = choices;
+    show_stored(m_app, "Custom field added", reread);
 }
 
 void PreferencesController::addPriorityOption(const QString& label)

@@ -258,8 +258,14 @@ void RecordsController::apply(const RecordActionResult& result, ListChange chang
     // A form of the other kind shows other rows altogether.
     if (kind_changed)
         change = ListChange::NewView;
-    if (result.refresh && !refreshOrReport(change))
+    if (const Status reread = result.refresh ? refresh(change) : Status{}; !reread) {
+        // What was stored says so, with what failed after it.
+        if (!result.status.empty() && !result.is_error)
+            show_stored(m_app, result.status, reread);
+        else
+            show_error_status(m_app, reread.error());
         return;
+    }
     if (!result.status.empty()) {
         if (result.is_error)
             show_error_message(m_app, result.status);
@@ -268,18 +274,19 @@ void RecordsController::apply(const RecordActionResult& result, ListChange chang
     }
 }
 
-void RecordsController::apply(const RelationActionResult& result)
+void RecordsController::apply(const RelationActionResult& result, std::string_view done)
 {
     if (result.is_error) {
         show_error_message(m_app, result.status);
         return;
     }
     // The relation is stored: a failed rebuild must not show as its failure.
-    if (result.refresh)
-        (void)refresh(ListChange::SameView);
+    const Status reread = result.refresh ? refresh(ListChange::SameView) : Status{};
     if (result.clear_notes)
         setRelationNotes({});
-    if (!result.status.empty())
+    if (!reread)
+        show_stored(m_app, done, reread);
+    else if (!result.status.empty())
         show_status(m_app, result.status);
 }
 
@@ -406,12 +413,13 @@ void RecordsController::addServiceRelation()
     for (const RecordChoiceRow& c : m_relationTargetChoices.rows())
         targets.push_back({to_utf8(c.label), c.id, c.selected});
     apply(add_relation(db(), targets, m_relationTargetIndex, m_recordForm.id(), m_relationKindIndex,
-                       to_utf8(m_relationNotes)));
+                       to_utf8(m_relationNotes)),
+          "Relation saved");
 }
 
 void RecordsController::deleteServiceRelation(qint64 relationId)
 {
-    apply(delete_relation(db(), relationId, m_recordForm.id()));
+    apply(delete_relation(db(), relationId, m_recordForm.id()), "Relation deleted");
 }
 
 void RecordsController::unlockCredentials()

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "main/platform/platform_services.h"
 #include "main/records/record_form.h"
@@ -248,7 +249,9 @@ private:
     // Copies a handler's result into the form and the status line, then
     // refreshes when it asks to.
     void apply(const RecordActionResult& result, ListChange change = ListChange::SameView);
-    void apply(const RelationActionResult& result);
+    // `done`: what a stored relation change says when the page cannot be
+    // read again after it.
+    void apply(const RelationActionResult& result, std::string_view done);
     void resetFormInputs();
     [[nodiscard]] AccountFields accountFields() const;
     void setAccountFields(const AccountFields& fields);

@@ -431,10 +431,23 @@ void ServersController::editServer(int serverId)
     m_app.status()->setStatusMessage({});
 }
 
+void ServersController::refusedOn(int serverId, const AppError& error)
+{
+    // Gone since the list was read: nothing is left to confirm, and the list
+    // that still shows it is read again.
+    if (error.kind == ErrorKind::Refused) {
+        if (m_hideServerId == serverId)
+            setHideServerId(0);
+        if (!refreshOrReport(ListChange::SameView))
+            return;
+    }
+    show_error_status(m_app, error);
+}
+
 void ServersController::hideServer(int serverId)
 {
     if (auto r = hide_server(db(), serverId); !r) {
-        show_error_status(m_app, r.error());
+        refusedOn(serverId, r.error());
         return;
     }
     setHideServerId(0);
@@ -446,7 +459,7 @@ void ServersController::hideServer(int serverId)
 void ServersController::restoreServer(int serverId)
 {
     if (auto r = restore_server(db(), serverId); !r) {
-        show_error_status(m_app, r.error());
+        refusedOn(serverId, r.error());
         return;
     }
     if (refreshOrReport(ListChange::SameView))

@@ -232,6 +232,8 @@ private:
     void refreshPageTexts();
     // Refreshes and reports a failed refresh; true when the list is current.
     bool refreshOrReport(ListChange change);
+    // A hide or restore refused; one of a server gone closes its confirmation.
+    void refusedOn(int serverId, const AppError& error);
     // After a change of the view choices: the rows in memory when they are
     // still current, else a new read; reports a failed read.
     void showViewChoices();

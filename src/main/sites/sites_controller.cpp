@@ -204,10 +204,19 @@ void SitesController::editSite(int siteId)
     m_app.status()->setStatusMessage({});
 }
 
+void SitesController::refused(const AppError& error)
+{
+    // Hidden or gone since the list was read: the list that still shows it
+    // is read again.
+    if (error.kind == ErrorKind::Refused && !refreshOrReport(ListChange::SameView))
+        return;
+    show_error_status(m_app, error);
+}
+
 void SitesController::hideSite(int siteId)
 {
     if (auto r = hide_site(db(), siteId); !r) {
-        show_error_status(m_app, r.error());
+        refused(r.error());
         return;
     }
     setHideSiteId(0);
@@ -222,7 +231,7 @@ void SitesController::hideSite(int siteId)
 void SitesController::restoreSite(int siteId)
 {
     if (auto r = restore_site(db(), siteId); !r) {
-        show_error_status(m_app, r.error());
+        refused(r.error());
         return;
     }
     if (refreshOrReport(ListChange::SameView))

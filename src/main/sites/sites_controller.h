@@ -169,6 +169,8 @@ private:
     // The page's texts from the values they are made of.
     void refreshPageTexts();
     bool refreshOrReport(ListChange change);
+    // A hide or restore refused.
+    void refused(const AppError& error);
     // The bookmarks of the last read, made ready for searches and sorts; read
     // again only when what the read read moved.
     struct KeptSites;

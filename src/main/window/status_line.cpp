@@ -27,6 +27,14 @@ void show_error_status(AppWindowInterface& window, const ValidationError& error)
 
 void show_error_message(AppWindowInterface& window, std::string_view text) { write_status(window, text, true); }
 
+void show_stored(AppWindowInterface& window, std::string_view done, const Status& reread)
+{
+    if (reread)
+        write_status(window, done, false);
+    else
+        write_status(window, std::string(done) + ", but it could not be read again: " + reread.error().message(), true);
+}
+
 void show_startup_notice(AppWindowInterface& window, std::string_view text, bool error)
 {
     write_status(window, text, error);

@@ -29,8 +29,11 @@ Status ChecklistController::refresh(qint64 workId)
     if (!attached())
         return {};
     auto items = list_checklist_items(db(), workId);
-    if (!items)
+    if (!items) {
+        // Steps from before would stand under this item's title.
+        m_checklistRows.clear();
         return fail(items.error());
+    }
     QList<ChecklistRow> rows;
     for (const ChecklistItem& item : *items)
         rows.append({to_qstring(item.title), item.id, item.completed});
@@ -49,17 +52,21 @@ void ChecklistController::openChecklist()
 {
     if (!attached() || selectedWorkId() <= 0)
         return;
-    (void)refresh(selectedWorkId());
+    if (auto r = refresh(selectedWorkId()); !r) {
+        show_error_message(m_app, "Checklist could not be read: " + r.error().message());
+        return;
+    }
     setChecklistDialogOpen(true);
 }
 
-void ChecklistController::changed(const char* message)
+void ChecklistController::changed(const char* message, bool progress)
 {
-    if (auto r = refresh(selectedWorkId()); !r)
-        show_error_status(m_app, r.error());
-    (void)m_app.work()->refreshList();
-    if (message)
-        show_status(m_app, message);
+    Status reread = refresh(selectedWorkId());
+    if (Status listed = progress ? m_app.work()->refreshList() : Status{}; !listed && reread)
+        reread = listed;
+    // A tick or a move says nothing when all went well.
+    if (message || !reread)
+        show_stored(m_app, message ? message : "Checklist step saved", reread);
 }
 
 void ChecklistController::showError(const AppError& error)
@@ -87,7 +94,7 @@ void ChecklistController::addChecklistItem(qint64 workId, const QString& title)
         return;
     }
     assign_property(this, m_newChecklistItem, QString(), &ChecklistController::newChecklistItemChanged);
-    changed("Checklist item added");
+    changed("Checklist item added", true);
 }
 
 void ChecklistController::setChecklistItemDone(qint64 stepId, bool done)
@@ -98,7 +105,7 @@ void ChecklistController::setChecklistItemDone(qint64 stepId, bool done)
         showError(r.error());
         return;
     }
-    changed(nullptr);
+    changed(nullptr, true);
 }
 
 void ChecklistController::moveChecklistItem(qint64 stepId, int direction)
@@ -109,8 +116,8 @@ void ChecklistController::moveChecklistItem(qint64 stepId, int direction)
         showError(r.error());
         return;
     }
-    if (auto r = refresh(selectedWorkId()); !r)
-        show_error_status(m_app, r.error());
+    // The order is not part of the list's progress.
+    changed(nullptr, false);
 }
 
 void ChecklistController::deleteChecklistItem(qint64 stepId)
@@ -121,7 +128,7 @@ void ChecklistController::deleteChecklistItem(qint64 stepId)
         showError(r.error());
         return;
     }
-    changed("Checklist item deleted");
+    changed("Checklist item deleted", true);
 }
 
 }  // namespace pelvo

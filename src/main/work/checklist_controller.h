@@ -35,7 +35,7 @@ public:
 
     void attach(WorkspaceDb db);
 
-    // Reads the steps of a work item again.
+    // Reads the steps of a work item again; a failed read leaves none.
     Status refresh(qint64 workId);
     // No steps, no typed text, the dialog closed: the editor starts anew.
     void clear();
@@ -62,8 +62,9 @@ private:
     [[nodiscard]] sqlite3* db() const;
     [[nodiscard]] bool attached() const { return m_db != nullptr; }
     [[nodiscard]] qint64 selectedWorkId() const;
-    // After a stored change: the steps and the work list's progress.
-    void changed(const char* message);
+    // After a stored change: the steps and, with `progress`, the work list's
+    // progress read again; a failed read says the change was stored.
+    void changed(const char* message, bool progress);
     // A write's failure on the status line.
     void showError(const AppError& error);
 

@@ -79,8 +79,22 @@ void ImpactController::clear()
 
 void ImpactController::decided(std::string_view message)
 {
-    (void)m_app.work()->loadScope(selectedWorkId());
-    show_status(m_app, message);
+    show_stored(m_app, message, m_app.work()->rereadScope());
+}
+
+bool ImpactController::reviewAgain(qint64 workId, int depth, const Status& saved, std::string_view done)
+{
+    Status read = refresh(workId, depth);
+    // A review of another reach must not stand under this one.
+    if (!read)
+        clear();
+    if (!saved) {
+        show_error_status(m_app, saved.error());
+        return false;
+    }
+    if (!read)
+        show_stored(m_app, done, read);
+    return read.has_value();
 }
 
 void ImpactController::setImpactDepth(int depth)
@@ -90,8 +104,8 @@ void ImpactController::setImpactDepth(int depth)
     // The page writes the depth first; a caller that did not still sees the
     // depth it asked for.
     set(m_impactDepth, normalize_impact_depth(depth), &ImpactController::impactDepthChanged);
-    (void)save_work_impact_preferences(db(), selectedWorkId(), depth, m_impactFilter);
-    (void)refresh(selectedWorkId(), m_impactDepth);
+    const Status saved = save_work_impact_preferences(db(), selectedWorkId(), depth, m_impactFilter);
+    reviewAgain(selectedWorkId(), m_impactDepth, saved, "Impact reach saved");
 }
 
 void ImpactController::setImpactFilter(int filter)
@@ -99,7 +113,8 @@ void ImpactController::setImpactFilter(int filter)
     if (!attached() || selectedWorkId() <= 0)
         return;
     set(m_impactFilter, clamp_impact_filter(filter), &ImpactController::impactFilterChanged);
-    (void)save_work_impact_preferences(db(), selectedWorkId(), m_impactDepth, filter);
+    if (auto r = save_work_impact_preferences(db(), selectedWorkId(), m_impactDepth, filter); !r)
+        show_error_status(m_app, r.error());
 }
 
 void ImpactController::showAllImpactSuggestions(int step)
@@ -116,9 +131,9 @@ void ImpactController::showAllImpactSuggestions(int step)
         return;
     set(m_impactDepth, 1, &ImpactController::impactDepthChanged);
     set(m_impactFilter, 0, &ImpactController::impactFilterChanged);
-    (void)save_work_impact_preferences(db(), selectedWorkId(), 1, 0);
-    (void)refresh(selectedWorkId(), 1);
-    show_status(m_app, "Showing all direct impact suggestions");
+    const Status saved = save_work_impact_preferences(db(), selectedWorkId(), 1, 0);
+    if (reviewAgain(selectedWorkId(), 1, saved, "Showing all direct impact suggestions"))
+        show_status(m_app, "Showing all direct impact suggestions");
 }
 
 void ImpactController::ignoreImpact(qint64 assetId)

@@ -101,6 +101,9 @@ private:
     Status refresh(qint64 workId, int depth);
     // After a stored decision: the scope, the review and the readiness.
     void decided(std::string_view message);
+    // The review read again after its reach or kind changed; a failed read
+    // empties it; either failure is said. True when both went through.
+    bool reviewAgain(qint64 workId, int depth, const Status& saved, std::string_view done);
 
     AppWindowInterface& m_app;
     WorkspaceDb m_db;

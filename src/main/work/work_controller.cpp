@@ -318,6 +318,25 @@ void WorkController::refreshWork() { resetEditor(nullptr); }
 
 void WorkController::resetEditor(const NewWorkScope* read)
 {
+    resetFields();
+    // Nothing of the item shown before carries over: its ticks would be
+    // saved with the new item, its impact would offer actions on nothing.
+    if (read) {
+        showScope(read->choices, read->assets);
+        (void)m_app.impact()->show(0, {});
+    } else if (!attached() || !loadScope(0)) {
+        clearScope();
+    }
+}
+
+void WorkController::dropEditor()
+{
+    resetFields();
+    clearScope();
+}
+
+void WorkController::resetFields()
+{
     m_editorRead = attached();
     setSelectedWorkId(0);
     set(m_workTitle, QString(), &WorkController::workTitleChanged);
@@ -331,14 +350,6 @@ void WorkController::resetEditor(const NewWorkScope* read)
     set(m_workDue, QString(), &WorkController::workDueChanged);
     set(m_workNotes, QString(), &WorkController::workNotesChanged);
     m_app.checklist()->clear();
-    // Nothing of the item shown before carries over: its ticks would be
-    // saved with the new item, its impact would offer actions on nothing.
-    if (read) {
-        showScope(read->choices, read->assets);
-        (void)m_app.impact()->show(0, {});
-    } else if (!attached() || !loadScope(0)) {
-        clearScope();
-    }
     set(m_scopeHintText, QString::fromLatin1(kNewItemHint), &WorkController::scopeHintTextChanged);
     set(m_scopeHintVisible, true, &WorkController::scopeHintVisibleChanged);
     set(m_scopeHintLevel, 1, &WorkController::scopeHintLevelChanged);
@@ -430,25 +441,42 @@ void WorkController::clearScope()
 Result<bool> WorkController::reloadItem(qint64 workId, bool withChecklist)
 {
     auto item = find_active_work_item(db(), workId);
-    if (!item)
+    if (!item) {
+        dropEditor();
         return fail(item.error());
+    }
     if (!*item)
         return false;
     showInEditor(**item);
     Status scope = loadScope(workId);
     Status steps = withChecklist ? m_app.checklist()->refresh(workId) : Status{};
-    if (!scope)
-        return fail(scope.error());
-    if (!steps)
-        return fail(steps.error());
+    if (!scope || !steps) {
+        // Half of it read: the rest is still the item shown before.
+        dropEditor();
+        return fail(!scope ? scope.error() : steps.error());
+    }
     return true;
+}
+
+Status WorkController::rereadScope()
+{
+    const qint64 id = m_selectedWorkId;
+    if (!attached() || id <= 0)
+        return {};
+    if (auto r = loadScope(id); !r) {
+        // Ticks left from before the change would undo it at the next save.
+        dropEditor();
+        return r;
+    }
+    return {};
 }
 
 void WorkController::selectWork(qint64 workId)
 {
     if (!attached() || workId <= 0)
         return;
-    (void)reloadItem(workId, true);
+    if (auto r = reloadItem(workId, true); !r)
+        show_error_message(m_app, "Work item could not be read: " + r.error().message());
 }
 
 void WorkController::saveWork(qint64 id, const QString& title, const QString& kind, const QString& status,
@@ -485,14 +513,10 @@ void WorkController::saveWork(qint64 id, const QString& title, const QString& ki
     }
     // The item is stored; a failed read of it afterwards is said, not
     // passed over as if the page showed what was saved.
-    Status listed = refreshList();
-    auto reread = reloadItem(*saved, true);
-    if (!listed || !reread) {
-        const AppError& error = !listed ? listed.error() : reread.error();
-        show_error_message(m_app, "Work saved, but it could not be read again: " + error.message());
-        return;
-    }
-    show_status(m_app, "Work saved");
+    Status reread = refreshList();
+    if (auto item = reloadItem(*saved, true); !item && reread)
+        reread = fail(item.error());
+    show_stored(m_app, "Work saved", reread);
 }
 
 void WorkController::archiveWork(qint64 workId)
@@ -505,11 +529,9 @@ void WorkController::archiveWork(qint64 workId)
         return;
     }
     Status listed = refreshList();
-    if (*archived || m_selectedWorkId == workId) {
-        refreshWork();
-        // The editor offers no scope until the next item is chosen or started.
-        clearScope();
-    }
+    // The editor offers no scope until the next item is chosen or started.
+    if (*archived || m_selectedWorkId == workId)
+        dropEditor();
     if (!*archived) {
         // Nothing was archived: the list has dropped a row it still showed.
         show_error_message(m_app, kWorkGoneText);
@@ -544,14 +566,10 @@ void WorkController::setWorkStatus(qint64 workId, const QString& status)
     }
     // The status is stored; a failed read of it afterwards is said.
     const std::string done = fmt::format("Work marked {}", work_status_label(*parsed));
-    Status listed = refreshList();
-    Result<bool> reread = m_selectedWorkId == workId ? reloadItem(workId, false) : Result<bool>(true);
-    if (!listed || !reread) {
-        const AppError& error = !listed ? listed.error() : reread.error();
-        show_error_message(m_app, done + ", but it could not be read again: " + error.message());
-        return;
-    }
-    show_status(m_app, done);
+    Status reread = refreshList();
+    if (auto item = m_selectedWorkId == workId ? reloadItem(workId, false) : Result<bool>(true); !item && reread)
+        reread = fail(item.error());
+    show_stored(m_app, done, reread);
 }
 
 void WorkController::toggleWorkProject(qint64 id, bool checked)

@@ -109,6 +109,9 @@ public:
     // (0: a new item, nothing ticked, no impact); the impact review's
     // decisions change the scope and read it again here.
     Status loadScope(qint64 workId);
+    // The selected item's scope read again after a change to it; a failed
+    // read empties the editor rather than keep the scope from before.
+    Status rereadScope();
 
     [[nodiscard]] RowListModel<WorkRow>& workRows() { return m_workRows; }
     [[nodiscard]] RowListModelBase* workRowsModel() { return &m_workRows; }
@@ -211,6 +214,10 @@ private:
     bool m_editorRead = false;
     // The editor back to a new item, its choice lists from `read` when given.
     void resetEditor(const NewWorkScope* read);
+    // The editor back to a new item with no scope to tick, after a failed
+    // read: nothing of one item stays under another's title.
+    void dropEditor();
+    void resetFields();
     // The editor's fields from a stored item.
     void showInEditor(const WorkItemRecord& item);
     // The choice lists with their counts.
@@ -218,7 +225,7 @@ private:
     // Empties the three choice lists, their counts and the impact review.
     void clearScope();
     // Loads an active item into the editor; false when there is none, an
-    // error when a read of it failed.
+    // error when a read of it failed (the editor then dropped).
     Result<bool> reloadItem(qint64 workId, bool withChecklist);
 
     // The stored items, read again only when a table the list reads moved,
