@@ -329,23 +329,38 @@ void DirectoryController::saveDirectoryLayout()
 Status DirectoryController::showDetails(const QString& key)
 {
     sqlite3* db = this->db();
-    // The shared read and its summaries as the directory holds them, brought
-    // up to date first (only what moved is read again); the database gives
-    // only the asset's own rows.
-    auto reads = m_app.inventoryCache().refresh(db, kInventoryNeeds);
-    if (!reads)
-        return fail(reads.error());
-    const InventoryReads& shared = **reads;
-    followSharedRead(shared, db);
+    const std::string asset = to_utf8(key);
+    // The window's shared read and the directory's summaries of it while
+    // nothing they were read from moved; else (never read, or read at the
+    // records pages' lesser needs, or moved) the asset's own rows and those
+    // of its links' far ends, never the whole workspace.
+    auto current = m_app.inventoryCache().current(db, kInventoryNeeds);
+    if (!current)
+        return fail(current.error());
     db::ReadScope scope(db);
-    auto details = build_asset_details(
-        db, {m_summaries, shared.data.active_servers, shared.data.records, shared.data.contexts}, to_utf8(key));
+    Result<AssetDetails> details = fail(AppError::refused(kAssetUnavailable));
+    if (*current) {
+        auto reads = m_app.inventoryCache().refresh(db, kInventoryNeeds);
+        if (!reads)
+            return fail(reads.error());
+        const InventoryReads& shared = **reads;
+        followSharedRead(shared, db);
+        details = build_asset_details(
+            db, {m_summaries, shared.data.active_servers, shared.data.records, shared.data.contexts}, asset);
+    } else {
+        auto sources = load_asset_sources_of(db, asset, m_clock->utc_now());
+        if (!sources)
+            return fail(sources.error());
+        const AssetSummaryList summaries = build_asset_summaries(*sources);
+        details = build_asset_details(db, {summaries, sources->servers, sources->inventory, sources->contexts}, asset);
+    }
     if (!details)
         return fail(details.error());
     auto read = scope.finish();
     if (!read)
         return fail(read.error());
-    read->include(m_app.inventoryCache().stamp());
+    if (*current)
+        read->include(m_app.inventoryCache().stamp());
     m_detailsRead = std::move(*read);
     const bool sameAsset = m_assetDetailsOpen && key == m_selectedAssetKey;
 
