@@ -4,7 +4,8 @@
 // - the details panel of a server, a service, a domain and a business with
 //   the assets page shown (its share of the inventory read), two assets of
 //   the kind in turn;
-// - the same with nothing read yet (the window on a page that lists none);
+// - the same with nothing read yet (the window on a page that lists none)
+//   or the services page's lesser share;
 // - the same after a one-row write to another asset, the panel open;
 // - a record's hosting popup;
 // - beside them, the details built the plain way, everything read anew.
@@ -21,6 +22,7 @@
 
 #include "full_workspace.h"
 #include "main/ports/hosting_details.h"
+#include "main/records/records_controller.h"
 #include "main/window/app_window.h"
 #include "quick_page.h"
 #include "workspace/asset_details.h"
@@ -84,15 +86,20 @@ void BM_AssetDetailsShown(benchmark::State& state)
 }
 BENCHMARK(BM_AssetDetailsShown)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// From the map's page: no share of the inventory read before.
-void BM_AssetDetailsNothingRead(benchmark::State& state)
+// From the map's page, no share of the inventory read before (0), or from
+// the services page, which read its lesser share (1).
+void BM_AssetDetailsNotHeld(benchmark::State& state)
 {
     const auto& keys = kKeys[state.range(0)];
+    const bool servicesPage = state.range(1) == 1;
     std::vector<double> ms;
     std::size_t k = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto w = std::make_unique<Window>(7);
+        auto w = std::make_unique<Window>(servicesPage ? 4 : 7);
+        if (servicesPage && !w->app->inventoryCache().refresh(full_workspace().ws.db(),
+                                                              pelvo::RecordsController::inventoryNeeds(0)))
+            state.SkipWithError("read failed");
         const QString key = QString::fromLatin1(keys[k++ % 2]);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
@@ -104,7 +111,10 @@ void BM_AssetDetailsNothingRead(benchmark::State& state)
     }
     pelvo::bench::report_spread(state, ms);
 }
-BENCHMARK(BM_AssetDetailsNothingRead)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_AssetDetailsNotHeld)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 // Another service's notes written, then the change check with the panel
 // open on a service: the directory's rebuild and the panel's.
