@@ -134,13 +134,15 @@ TEST_F(HeldDetails, EveryKindShowsWhatReadingEverythingShowsWhateverTheWindowHel
         const char* what;
         std::function<void()> read;
     };
+    // In this order: the shared read keeps what any page asked of it, so
+    // the lesser shares come before the directory's.
     const Held cases[] = {
-        {"the directory's share of the inventory", [&] { dir()->refreshAssetDirectory(); }},
         {"the services page's share (names only, services only)",
          [&] { ASSERT_TRUE(m_window->inventoryCache().refresh(db, RecordsController::inventoryNeeds(0))); }},
-        {"the domains page's share",
+        {"both records pages' shares",
          [&] { ASSERT_TRUE(m_window->inventoryCache().refresh(db, RecordsController::inventoryNeeds(1))); }},
         {"nothing", [] {}},
+        {"the directory's share of the inventory", [&] { dir()->refreshAssetDirectory(); }},
     };
     for (const auto& held : cases) {
         for (const auto& key : keys) {
