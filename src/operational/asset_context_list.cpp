@@ -261,6 +261,19 @@ Result<AssetContextMap> list_asset_contexts(sqlite3* db, std::string_view utc_no
     return map;
 }
 
+Result<AssetContextMap> list_asset_context_of(sqlite3* db, std::string_view utc_now, std::string_view resource_type,
+                                              std::int64_t resource_id)
+{
+    auto st = db::Statement::prepare(db, kAssetContextOfSql);
+    if (!st)
+        return fail(st.error());
+    st->bind_all(utc_now, resource_type, resource_id);
+    const AssetContextMap none;
+    const AssetContextTexts no_texts;
+    AssetContextTexts read_texts;
+    return AssetContextReader(none, no_texts).read(*st, 1, read_texts, {});
+}
+
 std::optional<AssetContextView> find_asset_context(const AssetContextMap& map, std::string_view resource_type,
                                                    std::int64_t resource_id)
 {

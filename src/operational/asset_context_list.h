@@ -110,6 +110,14 @@ inline constexpr const char* kAssetContextListSql =
 Result<AssetContextMap> list_asset_contexts(sqlite3* db, std::string_view utc_now, const AssetContextMap& previous,
                                             AssetContextTexts& texts, std::string_view only_type = {});
 
+// The list of one asset's context alone (empty without one).
+Result<AssetContextMap> list_asset_context_of(sqlite3* db, std::string_view utc_now, std::string_view resource_type,
+                                              std::int64_t resource_id);
+inline constexpr const char* kAssetContextOfSql =
+    "SELECT resource_type,resource_id,data,verified_at,verified_by,verified_at IS "
+    "NULL OR datetime(verified_at)<datetime(?1,'-90 days') FROM asset_context "
+    "WHERE resource_type=?2 AND resource_id=?3";
+
 // The context of one asset, or none.
 std::optional<AssetContextView> find_asset_context(const AssetContextMap& map, std::string_view resource_type,
                                                    std::int64_t resource_id);

@@ -99,15 +99,24 @@ struct HostRows {
     }
 };
 
-Result<HostRows> read_host_rows(sqlite3* db)
+// With `ids` (a JSON array), only the rows of those records.
+Result<HostRows> read_host_rows(sqlite3* db, const std::string* ids = nullptr)
 {
-    auto n = db::query_int64(db, "SELECT COUNT(*) FROM operational_hosts");
+    auto n = ids ? db::query_int64(db, "SELECT COUNT(*) FROM operational_hosts WHERE inventory_id IN "
+                                       "(SELECT value FROM json_each(?1))",
+                                   *ids)
+                 : db::query_int64(db, "SELECT COUNT(*) FROM operational_hosts");
     if (!n)
         return fail(n.error());
-    auto hosts = db::Statement::prepare(db, "SELECT inventory_id,server_id FROM operational_hosts "
-                                            "ORDER BY inventory_id,server_id");
+    auto hosts = db::Statement::prepare(db, ids ? "SELECT inventory_id,server_id FROM operational_hosts WHERE "
+                                                  "inventory_id IN (SELECT value FROM json_each(?1)) "
+                                                  "ORDER BY inventory_id,server_id"
+                                                : "SELECT inventory_id,server_id FROM operational_hosts "
+                                                  "ORDER BY inventory_id,server_id");
     if (!hosts)
         return fail(hosts.error());
+    if (ids)
+        hosts->bind(1, *ids);
     HostRows rows;
     rows.records.reserve(static_cast<std::size_t>(std::max<std::int64_t>(n->value_or(0), 0)));
     rows.servers.reserve(rows.records.capacity());
@@ -300,29 +309,36 @@ Result<InventoryRecords> list_inventory_records(sqlite3* db)
     return read_inventory_records(db, servers->active, servers->archived, none, texts);
 }
 
-Result<InventoryRecords> read_inventory_records(sqlite3* db, const ServerList& active, const ServerList& archived,
-                                                const InventoryRecords& previous, InventoryTexts& texts,
-                                                std::optional<int> only_kind)
+namespace {
+
+// read_inventory_records, or with `ids` (a JSON array) those records alone.
+Result<InventoryRecords> read_records(sqlite3* db, const ServerList& active, const ServerList& archived,
+                                      const InventoryRecords& previous, InventoryTexts& texts,
+                                      std::optional<int> only_kind, const std::string* ids)
 {
     // Hosting rows first, so each record is finished as its row is read and
     // no list of raw rows is held beside the parsed one.
-    auto hosts = read_host_rows(db);
+    auto hosts = read_host_rows(db, ids);
     if (!hosts)
         return fail(hosts.error());
 
-    auto count = count_inventory_records(db);
+    Result<std::int64_t> count = std::int64_t{0};
+    if (!ids)
+        count = count_inventory_records(db);
     if (!count)
         return fail(count.error());
     if (*count > kMaxInventoryRecords)
         return fail(AppError::refused("Inventory exceeds the 5000-record limit"));
 
     auto st = db::Statement::prepare(
-        db,
-        "SELECT id,kind,data,credentials IS NOT NULL,hidden,verified_at,"
-        "verified_at IS NULL OR date(verified_at)<date('now','-90 days'),updated_at "
-        "FROM operational_inventory ORDER BY id DESC LIMIT 5001");
+        db, std::string("SELECT id,kind,data,credentials IS NOT NULL,hidden,verified_at,"
+                        "verified_at IS NULL OR date(verified_at)<date('now','-90 days'),updated_at "
+                        "FROM operational_inventory ") +
+                (ids ? "WHERE id IN (SELECT value FROM json_each(?1)) " : "") + "ORDER BY id DESC LIMIT 5001");
     if (!st)
         return fail(st.error());
+    if (ids)
+        st->bind(1, *ids);
 
     const ServerIndex servers(active, archived);
     // Kept texts belong to `previous` only while they line up with it.
@@ -378,6 +394,27 @@ Result<InventoryRecords> read_inventory_records(sqlite3* db, const ServerList& a
     out.texts.shrink_to_fit();
     texts = std::move(out);
     return std::move(records).finish();
+}
+
+}  // namespace
+
+Result<InventoryRecords> read_inventory_records(sqlite3* db, const ServerList& active, const ServerList& archived,
+                                                const InventoryRecords& previous, InventoryTexts& texts,
+                                                std::optional<int> only_kind)
+{
+    return read_records(db, active, archived, previous, texts, only_kind, nullptr);
+}
+
+Result<InventoryRecords> read_inventory_records_of(sqlite3* db, std::span<const std::int64_t> ids,
+                                                   const ServerList& active, const ServerList& archived)
+{
+    std::string array = "[";
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        array += (i ? "," : "") + std::to_string(ids[i]);
+    array += "]";
+    InventoryTexts texts;
+    static const InventoryRecords kNone;
+    return read_records(db, active, archived, kNone, texts, std::nullopt, &array);
 }
 
 void rename_inventory_records(InventoryRecords& records, const ServerList& active, const ServerList& archived)

@@ -180,6 +180,9 @@ InventoryTexts::Stamp inventory_text_stamp(std::string_view text);
 Result<InventoryRecords> read_inventory_records(sqlite3* db, const ServerList& active, const ServerList& archived,
                                                 const InventoryRecords& previous, InventoryTexts& texts,
                                                 std::optional<int> only_kind = std::nullopt);
+// The records with these ids alone, read the same way.
+Result<InventoryRecords> read_inventory_records_of(sqlite3* db, std::span<const std::int64_t> ids,
+                                                   const ServerList& active, const ServerList& archived);
 // Names the records of such a read after other servers.
 void rename_inventory_records(InventoryRecords& records, const ServerList& active, const ServerList& archived);
 

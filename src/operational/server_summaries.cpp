@@ -90,13 +90,31 @@ Result<ServerList> list_server_summaries(sqlite3* db, bool archived, ServerNamin
     return std::move(archived ? both->archived : both->active);
 }
 
+namespace {
+
+// Short of whole, the custom values matter only for the display name.
+std::function<bool(std::string_view)> columns_kept(ServerNaming naming, ServerDetail detail)
+{
+    if (detail == ServerDetail::Whole)
+        return {};
+    return [naming](std::string_view column) { return naming == ServerNaming::Display && is_note_column(column); };
+}
+
+}  // namespace
+
+Result<ServerSummaryLists> list_server_summaries_of(sqlite3* db, std::span<const std::int64_t> ids,
+                                                    ServerNaming naming, ServerDetail detail)
+{
+    auto read = read_server_list_of(db, ids, columns_kept(naming, detail));
+    if (!read)
+        return fail(read.error());
+    return ServerSummaryLists{named_servers(read->active, read->column_names, naming, detail),
+                              named_servers(read->hidden, read->column_names, naming, detail)};
+}
+
 Result<ServerSummaryLists> list_all_server_summaries(sqlite3* db, ServerNaming naming, ServerDetail detail)
 {
-    // Short of whole, the custom values matter only for the display name.
-    std::function<bool(std::string_view)> keep;
-    if (detail != ServerDetail::Whole)
-        keep = [naming](std::string_view column) { return naming == ServerNaming::Display && is_note_column(column); };
-    auto read = read_server_list(db, keep);
+    auto read = read_server_list(db, columns_kept(naming, detail));
     if (!read)
         return fail(read.error());
     return ServerSummaryLists{named_servers(read->active, read->column_names, naming, detail),

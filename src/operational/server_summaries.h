@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,11 @@ struct ServerSummaryLists {
 };
 Result<ServerSummaryLists> list_all_server_summaries(sqlite3* db, ServerNaming naming = ServerNaming::Display,
                                                      ServerDetail detail = ServerDetail::Whole);
+
+// The same for the servers with these ids alone.
+Result<ServerSummaryLists> list_server_summaries_of(sqlite3* db, std::span<const std::int64_t> ids,
+                                                    ServerNaming naming = ServerNaming::Display,
+                                                    ServerDetail detail = ServerDetail::Whole);
 
 // The list again with each server named as asked and only the texts
 // `detail` keeps (custom values only whole).

@@ -37,7 +37,11 @@ Status refuse_if_gone(sqlite3* db, std::int64_t id)
 
 }  // namespace
 
-Result<ServerListRead> read_server_list(sqlite3* db, const std::function<bool(std::string_view)>& keep_column)
+namespace {
+
+// read_server_list, or with `ids` (a JSON array) only those servers.
+Result<ServerListRead> read_servers(sqlite3* db, const std::function<bool(std::string_view)>& keep_column,
+                                    const std::string* ids)
 {
     ServerListRead read;
     std::vector<std::int64_t> column_ids;
@@ -70,9 +74,11 @@ Result<ServerListRead> read_server_list(sqlite3* db, const std::function<bool(st
             columns.emplace_back(column_ids[i], static_cast<std::uint32_t>(i));
         std::sort(columns.begin(), columns.end());
 
-        auto st = db::Statement::prepare(db, kServerListValuesSql);
+        auto st = db::Statement::prepare(db, ids ? kServerValuesOfSql : kServerListValuesSql);
         if (!st)
             return fail(st.error());
+        if (ids)
+            st->bind(1, *ids);
         auto walked = db::for_each_row(*st, [&](db::Statement& row) -> Status {
             std::int64_t server_id = 0, column_id = 0;
             std::string_view value;
@@ -99,9 +105,11 @@ Result<ServerListRead> read_server_list(sqlite3* db, const std::function<bool(st
     lists.reserve(0, staged_texts.byte_size());
     std::vector<std::string_view> tags;
     std::vector<std::string_view> custom(column_ids.size());
-    auto st = db::Statement::prepare(db, kServerListServersSql);
+    auto st = db::Statement::prepare(db, ids ? kServersOfSql : kServerListServersSql);
     if (!st)
         return fail(st.error());
+    if (ids)
+        st->bind(1, *ids);
     auto walked = db::for_each_row(*st, [&](db::Statement& row) -> Status {
         std::int64_t id = 0;
         ServerTexts t;
@@ -126,6 +134,23 @@ Result<ServerListRead> read_server_list(sqlite3* db, const std::function<bool(st
     read.active = std::move(taken[0]);
     read.hidden = std::move(taken[1]);
     return read;
+}
+
+}  // namespace
+
+Result<ServerListRead> read_server_list(sqlite3* db, const std::function<bool(std::string_view)>& keep_column)
+{
+    return read_servers(db, keep_column, nullptr);
+}
+
+Result<ServerListRead> read_server_list_of(sqlite3* db, std::span<const std::int64_t> ids,
+                                           const std::function<bool(std::string_view)>& keep_column)
+{
+    std::string array = "[";
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        array += (i ? "," : "") + std::to_string(ids[i]);
+    array += "]";
+    return read_servers(db, keep_column, &array);
 }
 
 Result<ServerList> list_servers_with_custom_values(sqlite3* db, bool hidden)

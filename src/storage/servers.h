@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ struct ServerListRead {
 Result<ServerListRead> read_server_list(sqlite3* db,
                                         const std::function<bool(std::string_view)>& keep_column = {});
 
+// The same for the servers with these ids alone, hidden or not.
+Result<ServerListRead> read_server_list_of(sqlite3* db, std::span<const std::int64_t> ids,
+                                           const std::function<bool(std::string_view)>& keep_column = {});
+
 // The statements `read_server_list` runs, in order; each row's columns are
 // read as the storage reads them.
 inline constexpr const char* kServerListColumnsSql =
@@ -44,6 +49,13 @@ inline constexpr const char* kServerListServersSql =
     "SELECT id,name,tags,ip_address,ports,environment,status,purpose,archived_at IS NOT NULL "
     "FROM server_records ORDER BY position,id";
 inline constexpr const char* kServerListValuesSql = "SELECT server_id,column_id,value FROM server_custom_values";
+// What `read_server_list_of` runs instead of the last two, the ids as a JSON array in ?1.
+inline constexpr const char* kServersOfSql =
+    "SELECT id,name,tags,ip_address,ports,environment,status,purpose,archived_at IS NOT NULL "
+    "FROM server_records WHERE id IN (SELECT value FROM json_each(?1)) ORDER BY position,id";
+inline constexpr const char* kServerValuesOfSql =
+    "SELECT server_id,column_id,value FROM server_custom_values WHERE server_id IN (SELECT value FROM json_each(?1)) "
+    "ORDER BY server_id";
 
 // Validates, then in one transaction updates the active row or inserts a new
 // one (with the custom column defaults and its pending services), and stores

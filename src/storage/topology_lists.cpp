@@ -20,4 +20,13 @@ Result<std::vector<ResourceLink>> list_resource_links(sqlite3* db)
     return db::collect<ResourceLink>(*st, map_resource_link);
 }
 
+Result<std::vector<ResourceLink>> list_resource_links_of(sqlite3* db, std::string_view type, std::int64_t id)
+{
+    auto st = db::Statement::prepare(db, kResourceLinksOfSql);
+    if (!st)
+        return fail(st.error());
+    st->bind_all(type, id);
+    return db::collect<ResourceLink>(*st, map_resource_link);
+}
+
 }  // namespace pelvo

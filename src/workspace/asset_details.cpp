@@ -1,11 +1,13 @@
 #include "workspace/asset_details.h"
 
 #include <algorithm>
+#include <optional>
+#include <unordered_map>
 
 #include "storage/resource_history.h"
 #include "storage/row_reader.h"
 #include "storage/topology_lists.h"
-#include "workspace/asset_directory.h"
+#include "workspace/handover_gaps.h"
 
 namespace pelvo {
 
@@ -22,29 +24,52 @@ std::string relation_words(std::string relation)
     return relation;
 }
 
-std::vector<ConnectedAssetRow> connected_assets(const std::string& key, const AssetSummaryList& summaries,
+// The linked assets that are listed, by name; one row per asset.
+std::vector<ConnectedAssetRow> connected_assets(AssetKind kind, std::int64_t id, const AssetSummaryList& summaries,
                                                 const std::vector<ResourceLink>& links)
 {
-    auto index = index_summaries_by_key(summaries);
-    std::vector<ConnectedAssetRow> rows;
+    struct End {
+        AssetKind kind;
+        std::int64_t id;
+        std::string relation;
+        std::optional<std::size_t> at;  // in the summaries
+    };
+    std::vector<End> ends;
     for (const auto& link : links) {
-        std::string source = asset_key(link.source_type, link.source_id);
-        std::string target = asset_key(link.target_type, link.target_id);
+        const auto source = asset_kind_of(link.source_type);
+        const auto target = asset_kind_of(link.target_type);
+        if (!source || !target)
+            continue;
         std::string relation = relation_words(link.relation_type);
-        const std::string* other = nullptr;
-        if (source == key) {
-            other = &target;
-        } else if (target == key) {
-            relation += " this asset";
-            other = &source;
-        } else {
-            continue;
+        if (*source == kind && link.source_id == id) {
+            ends.push_back({*target, link.target_id, std::move(relation), {}});
+        } else if (*target == kind && link.target_id == id) {
+            ends.push_back({*source, link.source_id, relation + " this asset", {}});
         }
-        auto it = index.find(*other);
-        if (it == index.end())
+    }
+    if (!ends.empty()) {
+        // One pass over the summaries finds every end; a later summary of the
+        // same asset stands, as in the key index.
+        std::unordered_map<std::int64_t, std::vector<std::size_t>> by_id;
+        for (std::size_t i = 0; i < ends.size(); ++i)
+            by_id[ends[i].id].push_back(i);
+        for (std::size_t at = 0; at < summaries.size(); ++at) {
+            const AssetSummary& s = summaries[at];
+            const auto found = by_id.find(s.resource_id());
+            if (found == by_id.end())
+                continue;
+            for (std::size_t e : found->second)
+                if (ends[e].kind == s.kind())
+                    ends[e].at = at;
+        }
+    }
+    std::vector<ConnectedAssetRow> rows;
+    for (auto& end : ends) {
+        if (!end.at)
             continue;
-        const AssetSummary& s = summaries[it->second];
-        rows.push_back({*other, relation + " · " + std::string(s.resource_type()), std::string(s.name())});
+        const AssetSummary& s = summaries[*end.at];
+        rows.push_back({asset_key(s), std::move(end.relation) + " · " + std::string(s.resource_type()),
+                        std::string(s.name())});
     }
     std::stable_sort(rows.begin(), rows.end(),
                      [](const ConnectedAssetRow& a, const ConnectedAssetRow& b) { return a.name < b.name; });
@@ -52,6 +77,22 @@ std::vector<ConnectedAssetRow> connected_assets(const std::string& key, const As
                             [](const ConnectedAssetRow& a, const ConnectedAssetRow& b) { return a.key == b.key; });
     rows.erase(last, rows.end());
     return rows;
+}
+
+// The summary of a key in its written form ("server:12"), if listed.
+const AssetSummary* find_summary(const AssetSummaryList& summaries, std::string_view key)
+{
+    const auto colon = key.find(':');
+    if (colon == std::string_view::npos)
+        return nullptr;
+    const auto kind = asset_kind_of(key.substr(0, colon));
+    const auto id = parse_decimal_int64(key.substr(colon + 1));
+    if (!kind || !id || asset_key(asset_kind_word(*kind), *id) != key)
+        return nullptr;
+    for (const AssetSummary& s : summaries)
+        if (s.kind() == *kind && s.resource_id() == *id)
+            return &s;
+    return nullptr;
 }
 
 Result<std::string> review_activity(sqlite3* db, std::int64_t domain_id)
@@ -82,31 +123,35 @@ Result<AssetDetails> build_asset_details(sqlite3* db, std::string_view key, std:
     auto sources = load_asset_sources(db, utc_now);
     if (!sources)
         return fail(sources.error());
-    AssetSummaryList summaries = build_asset_summaries(*sources);
-    auto found = std::find_if(summaries.begin(), summaries.end(),
-                              [&](const AssetSummary& s) { return asset_key(s) == key; });
-    if (found == summaries.end())
+    const AssetSummaryList summaries = build_asset_summaries(*sources);
+    return build_asset_details(db, {summaries, sources->servers, sources->inventory, sources->contexts}, key);
+}
+
+Result<AssetDetails> build_asset_details(sqlite3* db, const HeldAssetReads& held, std::string_view key)
+{
+    const AssetSummary* found = find_summary(held.summaries, key);
+    if (!found)
         return fail(AppError::refused(kAssetUnavailable));
     const AssetSummary& s = *found;
 
     AssetContextRecord context;
-    if (const auto c = find_asset_context(sources->contexts, s.resource_type(), s.resource_id()))
+    if (const auto c = find_asset_context(held.contexts, s.resource_type(), s.resource_id()))
         context = c->record();
     std::string gap_text;
-    for (const auto& gap : find_handover_gaps(summaries, sources->contexts))
-        if (gap.key == key)
-            for (std::size_t i = 0; i < gap.reasons.size(); ++i)
-                gap_text += (i ? " | " : "") + gap.reasons[i];
+    std::size_t reasons = 0;
+    for (const char* reason : gap_reasons(s, held.contexts))
+        if (reason)
+            gap_text += (reasons++ ? " | " : "") + std::string(reason);
 
     AssetDetails d;
     d.key = std::string(key);
-    d.actions = connection_actions_for(key, *sources);
+    d.actions = connection_actions_for(key, held.inventory, held.servers);
 
     const bool is_service = s.resource_type() == "service";
     const bool is_domain = s.resource_type() == "domain";
     std::optional<InventoryRecord> record;
     if (is_service || is_domain)
-        for (const InventoryRecord r : sources->inventory)
+        for (const InventoryRecord r : held.inventory)
             if (r.id == s.resource_id() && r.kind == (is_service ? kServiceKind : kDomainKind) && !r.hidden) {
                 record = r;
                 break;
@@ -122,7 +167,7 @@ Result<AssetDetails> build_asset_details(sqlite3* db, std::string_view key, std:
     f.push_back({"Environment", or_placeholder(s.environment()), false});
     if (is_service && record) {
         const auto hosts = record->hosting_server_ids();
-        for (const ServerRecord server : sources->servers)
+        for (const ServerRecord server : held.servers)
             if (std::find(hosts.begin(), hosts.end(), server.id()) != hosts.end())
                 f.push_back({"Host IP - " + std::string(server.name()), std::string(server.ip_address()), true});
         if (record->pending_confirmation())
@@ -148,11 +193,10 @@ Result<AssetDetails> build_asset_details(sqlite3* db, std::string_view key, std:
     if (context.context.documentation_state == 3)
         d.documentation_url = context.context.documentation;
 
-
-    auto links = list_resource_links(db);
+    auto links = list_resource_links_of(db, s.resource_type(), s.resource_id());
     if (!links)
         return fail(links.error());
-    d.connected = connected_assets(d.key, summaries, *links);
+    d.connected = connected_assets(s.kind(), s.resource_id(), held.summaries, *links);
 
     d.activity_text = "Recent activity (up to 100 entries)\n";
     auto history = list_resource_history(db, s.resource_type(), s.resource_id());

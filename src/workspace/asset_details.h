@@ -1,13 +1,15 @@
 #pragma once
 
-// Everything the asset details panel shows for one asset key, built from the
-// database in one go. Writes nothing.
+// Everything the asset details panel shows for one asset key: from reads the
+// caller already holds plus the asset's own rows (links, history, reviews),
+// or from the database in one go. Writes nothing.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "storage/app_error.h"
+#include "workspace/asset_summaries.h"
 #include "workspace/connection_actions.h"
 
 struct sqlite3;
@@ -43,8 +45,20 @@ struct AssetDetails {
     std::vector<ConnectedAssetRow> connected;
 };
 
+// One read of the workspace held elsewhere: the summaries and the parts they
+// were built from (as `build_asset_summaries` takes them). The caller sees
+// to it that they are current; none is read again here.
+struct HeldAssetReads {
+    const AssetSummaryList& summaries;
+    const ServerList& servers;  // active
+    const InventoryRecords& inventory;
+    const AssetContextMap& contexts;
+};
+
 // The panel's content, or `kAssetUnavailable` when the key names no current
-// asset. `utc_now` decides whether a check is due.
+// asset. Reads only the asset's links, history and expiry reviews.
+Result<AssetDetails> build_asset_details(sqlite3* db, const HeldAssetReads& held, std::string_view key);
+// The same reading everything first; `utc_now` decides whether a check is due.
 Result<AssetDetails> build_asset_details(sqlite3* db, std::string_view key, std::string_view utc_now);
 
 }  // namespace pelvo

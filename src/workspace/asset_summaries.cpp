@@ -1,5 +1,6 @@
 #include "workspace/asset_summaries.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "operational/server_summaries.h"
@@ -178,6 +179,65 @@ Result<AssetSources> load_asset_sources(sqlite3* db, std::string_view utc_now, S
     if (!businesses)
         return fail(businesses.error());
     sources.businesses = std::move(*businesses);
+    return sources;
+}
+
+Result<AssetSources> load_asset_sources_of(sqlite3* db, std::string_view key, std::string_view utc_now)
+{
+    AssetSources sources;
+    const auto colon = key.find(':');
+    if (colon == std::string_view::npos)
+        return sources;
+    const auto kind = asset_kind_of(key.substr(0, colon));
+    const auto id = parse_decimal_int64(key.substr(colon + 1));
+    if (!kind || !id)
+        return sources;
+    const std::string_view type = asset_kind_word(*kind);
+
+    // The asset and the far ends of its links, by the table they live in.
+    std::vector<std::int64_t> servers, records, businesses;
+    const auto note = [&](AssetKind k, std::int64_t at) {
+        (k == AssetKind::Server ? servers : k == AssetKind::Business ? businesses : records).push_back(at);
+    };
+    note(*kind, *id);
+    auto links = list_resource_links_of(db, type, *id);
+    if (!links)
+        return fail(links.error());
+    for (const auto& link : *links) {
+        const bool from = link.source_type == type && link.source_id == *id;
+        if (const auto far = asset_kind_of(from ? link.target_type : link.source_type))
+            note(*far, from ? link.target_id : link.source_id);
+    }
+
+    // The records first, unnamed: their hosting servers are read with the others.
+    static const ServerList kNoServers;
+    auto inventory = read_inventory_records_of(db, records, kNoServers, kNoServers);
+    if (!inventory)
+        return fail(inventory.error());
+    for (const InventoryRecord r : *inventory)
+        for (std::int64_t host : r.hosting_server_ids())
+            servers.push_back(host);
+    std::ranges::sort(servers);
+    servers.erase(std::unique(servers.begin(), servers.end()), servers.end());
+    auto both = list_server_summaries_of(db, servers, ServerNaming::Display, ServerDetail::Summary);
+    if (!both)
+        return fail(both.error());
+    rename_inventory_records(*inventory, both->active, both->archived);
+    sources.servers = std::move(both->active);
+    sources.inventory = std::move(*inventory);
+
+    auto contexts = list_asset_context_of(db, utc_now, type, *id);
+    if (!contexts)
+        return fail(contexts.error());
+    sources.contexts = std::move(*contexts);
+    if (!businesses.empty()) {
+        auto all = list_businesses(db);
+        if (!all)
+            return fail(all.error());
+        for (auto& b : *all)
+            if (std::ranges::find(businesses, b.id) != businesses.end())
+                sources.businesses.push_back(std::move(b));
+    }
     return sources;
 }
 

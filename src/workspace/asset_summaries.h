@@ -134,6 +134,11 @@ struct AssetSources {
 Result<AssetSources> load_asset_sources(sqlite3* db, std::string_view utc_now,
                                         ServerNaming naming = ServerNaming::Display);
 
+// The same for the summary of one asset ("server:12") and of the assets
+// linked to it, read by id alone; only that asset's context. Nothing for a
+// key that names no asset.
+Result<AssetSources> load_asset_sources_of(sqlite3* db, std::string_view key, std::string_view utc_now);
+
 // Servers, then visible services and domains, then businesses.
 AssetSummaryList build_asset_summaries(const AssetSources& sources);
 // The same from parts kept elsewhere (the shared inventory read).

@@ -63,13 +63,19 @@ std::optional<InventoryRecord> visible_record(const InventoryRecords& inventory,
 
 std::vector<AssetConnectionAction> connection_actions_for(std::string_view key, const AssetSources& sources)
 {
+    return connection_actions_for(key, sources.inventory, sources.servers);
+}
+
+std::vector<AssetConnectionAction> connection_actions_for(std::string_view key, const InventoryRecords& inventory,
+                                                          const ServerList& servers)
+{
     auto id = service_id_of(key);
     if (!id)
         return {};
-    const auto record = visible_record(sources.inventory, *id);
+    const auto record = visible_record(inventory, *id);
     if (!record || record->kind != kServiceKind)
         return {};
-    return actions_of(*record, sources.servers);
+    return actions_of(*record, servers);
 }
 
 Result<std::vector<AssetConnectionAction>> list_connection_actions(sqlite3* db, std::string_view key)

@@ -29,6 +29,9 @@ inline constexpr const char* kConnectionCopyLabel = "Connection";
 // The actions of one asset from loaded sources; only visible, confirmed
 // services with a usable target have any.
 std::vector<AssetConnectionAction> connection_actions_for(std::string_view key, const AssetSources& sources);
+// The same from the records and active servers of a read kept elsewhere.
+std::vector<AssetConnectionAction> connection_actions_for(std::string_view key, const InventoryRecords& inventory,
+                                                          const ServerList& servers);
 Result<std::vector<AssetConnectionAction>> list_connection_actions(sqlite3* db, std::string_view key);
 
 // The action to run: the fresh action at `index`, but only while it still

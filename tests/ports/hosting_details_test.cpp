@@ -133,3 +133,25 @@ TEST_F(HostingDetails, RecordsWithoutHostsAndMissingRecords)
     EXPECT_TRUE(window->status()->statusIsError());
     EXPECT_EQ(qstd(window->records()->hostingServerDetails()), "No hosting servers assigned.");
 }
+
+TEST_F(HostingDetails, HostsAreNamedAsTheServerListNamesThemAndAnUnreadableRecordIsGone)
+{
+    // A blank name gives way to the note column; other columns stay out.
+    const auto notes = db::execute(db(), "INSERT INTO server_custom_columns(name,value_type,position) "
+                                         "VALUES('Owner','text',1),('Notes','text',2)");
+    ASSERT_TRUE(notes);
+    ASSERT_TRUE(db::execute(db(), "UPDATE server_records SET name='' WHERE id=?1", data));
+    ASSERT_TRUE(db::execute(db(), "INSERT INTO server_custom_values(server_id,column_id,value) "
+                                  "SELECT ?1,id,'value of ' || name FROM server_custom_columns",
+                            data));
+    const auto record = add_record({data});
+    window->records()->viewRecord(record);
+    EXPECT_TRUE(qstd(window->records()->hostingServerDetails()).starts_with("value of Notes (2001:db8::7)\n"))
+        << qstd(window->records()->hostingServerDetails());
+
+    ASSERT_TRUE(db::execute(db(), "UPDATE operational_inventory SET data='{\"name\":' WHERE id=?1", record));
+    window->records()->setHostingServerDialogOpen(false);
+    window->records()->viewRecord(record);
+    EXPECT_FALSE(window->records()->hostingServerDialogOpen());
+    EXPECT_EQ(qstd(window->status()->statusMessage()), "Record no longer exists");
+}

@@ -157,20 +157,7 @@ Status DirectoryController::refresh(bool reload, Read where)
     auto now = db::ChangeReading::read(db);
     if (!now)
         return fail(now.error());
-    const InventoryReads& shared = **reads;
-    if (m_summariesDb != db || m_summariesFrom != shared.generation) {
-        AssetSummaryList next = build_asset_summaries(shared.data.active_servers, shared.data.records,
-                                                               shared.businesses, shared.data.contexts);
-        // What stayed keeps its search texts and the names their order. The
-        // search texts wait for the first query (the overview and the
-        // reminders never need them).
-        const bool sameDb = m_summariesDb == db;
-        m_prepared = prepare_directory(next, shared.data.contexts, sameDb ? &m_prepared : nullptr,
-                                       sameDb ? m_summaries : AssetSummaryList{}, SearchTexts::WhenSearched);
-        m_summaries = std::move(next);
-        m_summariesDb = db;
-        m_summariesFrom = shared.generation;
-    }
+    followSharedRead(**reads, db);
     std::string today = m_clock->local_today();
     // Typing changes only what the query picks; anything else the page shows
     // follows the data, the page, the day and the reminder filter.
@@ -207,6 +194,23 @@ Status DirectoryController::refresh(bool reload, Read where)
     publishOverview(m_prepared, *reminders, page);
     noteOverviewMade(std::move(read), page, std::move(today));
     return {};
+}
+
+void DirectoryController::followSharedRead(const InventoryReads& shared, sqlite3* db)
+{
+    if (m_summariesDb == db && m_summariesFrom == shared.generation)
+        return;
+    AssetSummaryList next = build_asset_summaries(shared.data.active_servers, shared.data.records, shared.businesses,
+                                                  shared.data.contexts);
+    // What stayed keeps its search texts and the names their order. The
+    // search texts wait for the first query (the overview and the
+    // reminders never need them).
+    const bool sameDb = m_summariesDb == db;
+    m_prepared = prepare_directory(next, shared.data.contexts, sameDb ? &m_prepared : nullptr,
+                                   sameDb ? m_summaries : AssetSummaryList{}, SearchTexts::WhenSearched);
+    m_summaries = std::move(next);
+    m_summariesDb = db;
+    m_summariesFrom = shared.generation;
 }
 
 bool DirectoryController::overviewMoved(const db::ChangeReading& now, int page, const std::string& today) const
@@ -324,13 +328,39 @@ void DirectoryController::saveDirectoryLayout()
 
 Status DirectoryController::showDetails(const QString& key)
 {
-    db::ReadScope scope(db());
-    auto details = build_asset_details(db(), to_utf8(key), m_clock->utc_now());
+    sqlite3* db = this->db();
+    const std::string asset = to_utf8(key);
+    // The window's shared read and the directory's summaries of it while
+    // nothing they were read from moved; else (never read, or read at the
+    // records pages' lesser needs, or moved) the asset's own rows and those
+    // of its links' far ends, never the whole workspace.
+    auto current = m_app.inventoryCache().current(db, kInventoryNeeds);
+    if (!current)
+        return fail(current.error());
+    db::ReadScope scope(db);
+    Result<AssetDetails> details = fail(AppError::refused(kAssetUnavailable));
+    if (*current) {
+        auto reads = m_app.inventoryCache().refresh(db, kInventoryNeeds);
+        if (!reads)
+            return fail(reads.error());
+        const InventoryReads& shared = **reads;
+        followSharedRead(shared, db);
+        details = build_asset_details(
+            db, {m_summaries, shared.data.active_servers, shared.data.records, shared.data.contexts}, asset);
+    } else {
+        auto sources = load_asset_sources_of(db, asset, m_clock->utc_now());
+        if (!sources)
+            return fail(sources.error());
+        const AssetSummaryList summaries = build_asset_summaries(*sources);
+        details = build_asset_details(db, {summaries, sources->servers, sources->inventory, sources->contexts}, asset);
+    }
     if (!details)
         return fail(details.error());
     auto read = scope.finish();
     if (!read)
         return fail(read.error());
+    if (*current)
+        read->include(m_app.inventoryCache().stamp());
     m_detailsRead = std::move(*read);
     const bool sameAsset = m_assetDetailsOpen && key == m_selectedAssetKey;
 

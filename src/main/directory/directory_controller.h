@@ -234,6 +234,9 @@ private:
     Status runConnection(int index);
     Status openDocumentation();
     [[nodiscard]] sqlite3* db() const;
+    // Makes the summaries (and what no query changes of them) again when the
+    // shared read moved since they were made.
+    void followSharedRead(const InventoryReads& shared, sqlite3* db);
     // Whether the page's values, made from what noteOverviewMade kept, are
     // out of date: other data, another page, another day or filter.
     [[nodiscard]] bool overviewMoved(const db::ChangeReading& now, int page, const std::string& today) const;

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "operational/inventory_records.h"
+#include "storage/inventory_details.h"
+#include "storage/row_reader.h"
 #include "operational/server_summaries.h"
 
 namespace pelvo {
@@ -50,14 +51,24 @@ std::string format_hosting_details(const std::vector<HostingServerBlock>& blocks
 
 Result<std::string> build_hosting_details(sqlite3* db, std::int64_t record_id)
 {
-    auto records = list_inventory_records(db);
-    if (!records)
-        return fail(records.error());
-    const auto record = std::ranges::find(*records, record_id, &InventoryRecord::id);
-    if (record == records->end())
+    // The record's own rows alone: its document (one that cannot be read
+    // is listed nowhere) and its hosting rows, then those servers.
+    auto data = db::first_row(db, "SELECT data FROM operational_inventory WHERE id=?1", record_id);
+    if (!data)
+        return fail(data.error());
+    if (!*data || !parse_details((*data)->text(0)))
         return fail(AppError::refused(kRecordGone));
+    auto hosts = db::Statement::prepare(db, "SELECT server_id FROM operational_hosts WHERE inventory_id=?1 "
+                                            "ORDER BY server_id");
+    if (!hosts)
+        return fail(hosts.error());
+    hosts->bind(1, record_id);
+    std::vector<std::int64_t> server_ids;
+    auto walked = db::for_each_row(*hosts, [&](const db::Statement& row) { server_ids.push_back(row.int64(0)); });
+    if (!walked)
+        return fail(walked.error());
 
-    auto both = list_all_server_summaries(db);
+    auto both = list_server_summaries_of(db, server_ids);
     if (!both)
         return fail(both.error());
     // Active servers first, then archived ones.
@@ -69,7 +80,7 @@ Result<std::string> build_hosting_details(sqlite3* db, std::int64_t record_id)
     };
 
     std::vector<HostingServerBlock> blocks;
-    for (std::int64_t server_id : record->hosting_server_ids()) {
+    for (std::int64_t server_id : server_ids) {
         const auto server = find_server(server_id);
         if (!server)
             continue;
