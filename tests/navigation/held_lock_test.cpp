@@ -130,6 +130,9 @@ TEST_F(HeldLock, TheWindowAnswersWhileAnotherProgramHoldsTheLockAndShowsItsChang
     nav.openPage(Pages::Settings);
     EXPECT_EQ(nav.currentPage(), Pages::Settings);
     EXPECT_FALSE(nav.pageLoading());
+    // The servers page shown at the start, changed since by the other program.
+    nav.openPage(Pages::Servers);
+    EXPECT_EQ(nav.currentPage(), Pages::Servers);
     nav.openPage(Pages::Overview);
     EXPECT_EQ(nav.currentPage(), Pages::Overview);
     expect_no_error_shown();

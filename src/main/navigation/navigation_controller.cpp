@@ -228,12 +228,13 @@ bool NavigationController::startDirectoryBuild()
     const InventoryReads& reads = cache.reads();
     if (m_app.directory()->summariesFrom(reads.generation))
         return false;
-    // The window's read is current: only the summaries and their search
-    // texts are made, of a copy, on the worker.
+    // The window's read is current: only the summaries are made, of a copy,
+    // on the worker. Their search texts wait for the first letter, as the
+    // directory's do: the open shows its results sooner without them.
     return startRead<InventoryWorkerRead>(
         [reads = std::make_shared<const InventoryReads>(reads)](sqlite3*) -> Result<InventoryWorkerRead> {
             InventoryWorkerRead out;
-            out.directory = build_directory(*reads, SearchTexts::Now);
+            out.directory = build_directory(*reads, SearchTexts::WhenSearched);
             out.built_from = reads->generation;
             return out;
         },
