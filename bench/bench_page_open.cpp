@@ -240,7 +240,9 @@ BENCHMARK(BM_PageOpenFromAnotherPage)
 // each through the refresh that follows it, until its frame (the refresh
 // timer's wait left out). Per open: the action (aim: at most 100 ms) and the
 // longest block meanwhile (aim: at most 50 ms); per letter, the time to its
-// frame (aim: 16 ms).
+// frame (aim: 16 ms). Arg: 0 the window has not read the inventory, 1 it
+// has (as after another page that lists it), but not the directory's
+// summaries.
 void BM_SearchOpenFromServersPage(benchmark::State& state)
 {
     pelvo::bench::ensure_gui();
@@ -248,6 +250,9 @@ void BM_SearchOpenFromServersPage(benchmark::State& state)
     std::vector<double> open_action, open_blocked, letters;
     for (auto _ : state) {
         FreshWindow w(dir, pelvo::Pages::Servers);
+        if (state.range(0) == 1 &&
+            !w.app().inventoryCache().refresh(w.session->cells.workspace->db(), pelvo::DirectoryController::kInventoryNeeds))
+            std::abort();
         pelvo::SearchController& search = *w.app().search();
         pelvo::DirectoryController& directory = *w.app().directory();
         // Shown when a frame follows the results of the query as it stands
@@ -299,6 +304,6 @@ void BM_SearchOpenFromServersPage(benchmark::State& state)
     pelvo::bench::report_spread(state, open_blocked, "open_blocked_");
     pelvo::bench::report_spread(state, letters, "letter_");
 }
-BENCHMARK(BM_SearchOpenFromServersPage)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_SearchOpenFromServersPage)->ArgName("inventory_read")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 }  // namespace

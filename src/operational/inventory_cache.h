@@ -69,6 +69,8 @@ public:
     // part is stamped with its tables as they stand on `db`. Only while
     // nothing moved on `db` since that read began.
     Status take(InventoryCache read, sqlite3* db);
+    // What is kept, as the last refresh or take left it.
+    [[nodiscard]] const InventoryReads& reads() const { return m_reads; }
     // Forgets everything: the next refresh reads every part.
     void drop();
     // What the parts kept were read from, together.

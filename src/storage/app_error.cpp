@@ -44,6 +44,10 @@ std::string AppError::message() const
             return "The workspace is read-only; changes cannot be saved";
         if ((sqlite_code & 0xff) == SQLITE_FULL)
             return "The disk is full: changes cannot be saved";
+        // Another program (a second window importing, a shell in a
+        // transaction) held the file's lock past the busy timeout.
+        if ((sqlite_code & 0xff) == SQLITE_BUSY || (sqlite_code & 0xff) == SQLITE_LOCKED)
+            return "The workspace is busy with another program; try again when it is done";
         return "database operation failed";
     case ErrorKind::Validation:
         return validation.message;

@@ -128,6 +128,15 @@ PreparedDirectory prepare_directory(const AssetSummaryList& summaries, const Ass
     return prepare(summaries, contexts, &before, previous, texts);
 }
 
+BuiltDirectory build_directory(const InventoryReads& reads, SearchTexts texts)
+{
+    BuiltDirectory out;
+    out.summaries = build_asset_summaries(reads.data.active_servers, reads.data.records, reads.businesses,
+                                          reads.data.contexts);
+    out.prepared = prepare_directory(out.summaries, reads.data.contexts, nullptr, {}, texts);
+    return out;
+}
+
 void ensure_search_index(const AssetSummaryList& summaries, PreparedDirectory& prepared)
 {
     if (!prepared.indexed)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "operational/asset_context_list.h"
+#include "operational/inventory_cache.h"
 #include "workspace/asset_lists.h"
 #include "workspace/asset_summaries.h"
 #include "workspace/handover_gaps.h"
@@ -53,6 +54,13 @@ enum class SearchTexts { Now, WhenSearched };
 PreparedDirectory prepare_directory(const AssetSummaryList& summaries, const AssetContextMap& contexts,
                                     PreparedDirectory* previous = nullptr, const AssetSummaryList& before = {},
                                     SearchTexts texts = SearchTexts::Now);
+// The summaries of one shared inventory read and what is prepared of them:
+// made with the read, off the window's thread, and taken whole.
+struct BuiltDirectory {
+    AssetSummaryList summaries;
+    PreparedDirectory prepared;
+};
+BuiltDirectory build_directory(const InventoryReads& reads, SearchTexts texts);
 // Makes the search texts of a directory prepared without them.
 void ensure_search_index(const AssetSummaryList& summaries, PreparedDirectory& prepared);
 // search_workspace over a prepared directory: no query needs no search texts.

@@ -153,20 +153,27 @@ TEST_F(SearchRead, AChangeWrittenWhileTheWorkerReadIsInTheResults)
          }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        start_on_servers();
-        const std::filesystem::path file = session->cells.workspace->path.value();
-        shell.openSearch();
-        ASSERT_TRUE(searching());
-        // Written after the worker read, before the window takes its read.
-        BeforeThePostedResult write([&] { c.write(db(), file); });
-        ASSERT_TRUE(wait_results());
-        ASSERT_TRUE(write.ran());
-        EXPECT_EQ(summary(), "6 results");
-        EXPECT_EQ(titles().last(), "web-3 - SSH");
-        // And it stays: opened again, the search reads nothing.
-        search().setSearchOpen(false);
-        shell.openSearch();
-        EXPECT_EQ(summary(), "6 results");
+        for (const bool read_before : {false, true}) {
+            SCOPED_TRACE(c.name);
+            // The window has read the inventory (as another page that lists it
+            // does) but not the directory's summaries: the worker builds them.
+            SCOPED_TRACE(read_before ? "inventory read before" : "inventory unread");
+            start_on_servers();
+            if (read_before)
+                ASSERT_TRUE(window().inventoryCache().refresh(db(), DirectoryController::kInventoryNeeds));
+            const std::filesystem::path file = session->cells.workspace->path.value();
+            shell.openSearch();
+            ASSERT_TRUE(searching());
+            // Written after the worker read, before the window takes its read.
+            BeforeThePostedResult write([&] { c.write(db(), file); });
+            ASSERT_TRUE(wait_results());
+            ASSERT_TRUE(write.ran());
+            EXPECT_EQ(summary(), "6 results");
+            EXPECT_EQ(titles().last(), "web-3 - SSH");
+            // And it stays: opened again, the search reads nothing.
+            search().setSearchOpen(false);
+            shell.openSearch();
+            EXPECT_EQ(summary(), "6 results");
+        }
     }
 }

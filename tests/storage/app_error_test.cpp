@@ -22,6 +22,13 @@ TEST(AppError, DisplayAndStructuredForms)
          "UnsupportedSchema { found: 26, supported: 25 }"},
         {"database never shows sqlite text", AppError::database(19, "UNIQUE constraint failed: t.a"),
          "database operation failed", "Database(SqliteFailure(code: 19, \"UNIQUE constraint failed: t.a\"))"},
+        // Extended codes too (SQLITE_BUSY_SNAPSHOT, SQLITE_LOCKED_SHAREDCACHE).
+        {"another program's lock", AppError::database(517, "database is locked"),
+         "The workspace is busy with another program; try again when it is done",
+         "Database(SqliteFailure(code: 517, \"database is locked\"))"},
+        {"a lock within the program", AppError::database(262, "database table is locked"),
+         "The workspace is busy with another program; try again when it is done",
+         "Database(SqliteFailure(code: 262, \"database table is locked\"))"},
         {"validation unprefixed", AppError::invalid({"Name is required", "EmptyName"}), "Name is required",
          "Validation(EmptyName)"},
         {"conflict", AppError::conflict(), "A project or resource with this name already exists", "Conflict"},

@@ -213,6 +213,16 @@ void DirectoryController::followSharedRead(const InventoryReads& shared, sqlite3
     m_summariesFrom = shared.generation;
 }
 
+void DirectoryController::takeBuiltDirectory(BuiltDirectory built, std::uint64_t generation)
+{
+    if (!m_db)
+        return;
+    m_summaries = std::move(built.summaries);
+    m_prepared = std::move(built.prepared);
+    m_summariesDb = db();
+    m_summariesFrom = generation;
+}
+
 bool DirectoryController::overviewMoved(const db::ChangeReading& now, int page, const std::string& today) const
 {
     return m_lastBuildFrom != m_summariesFrom || now.moved(m_shownRead) || page != m_lastBuildPage ||
@@ -270,6 +280,22 @@ void DirectoryController::refreshAssetDirectory()
         showResult(refresh(false));
 }
 
+void DirectoryController::refreshOnTick()
+{
+    if (!m_db)
+        return;
+    Status refreshed;
+    {
+        db::NoWait no_wait(db());
+        refreshed = refresh(false);
+    }
+    // Another program's lock: the refresh timer tries again, nothing shown.
+    if (!refreshed && db::is_busy(refreshed.error()))
+        requestDirectoryRefresh();
+    else
+        showResult(refreshed);
+}
+
 void DirectoryController::searchHere()
 {
     if (m_db)
@@ -293,21 +319,38 @@ void DirectoryController::pollDataChanges()
     db::ReadStamp shown = m_shownRead;
     if (m_assetDetailsOpen)
         shown.include(m_detailsRead);
+    // A timer's: another program's lock fails a read at once, and the next
+    // tick tries again.
+    db::NoWait no_wait(db());
     auto outcome = m_poller.poll(db(), screen, shown);
     // A failed reading is tried again on the next tick, silently.
     if (!outcome)
         return;
+    // The change was taken: a refresh the lock stopped is the refresh
+    // timer's to make, so it is not lost.
+    const auto refreshed = [this](Status r) {
+        if (!r && db::is_busy(r.error())) {
+            requestDirectoryRefresh();
+            return false;
+        }
+        showResult(r);
+        return true;
+    };
     switch (*outcome) {
     case PollOutcome::Unchanged:
     case PollOutcome::Deferred:
     case PollOutcome::NotShown:
         return;
     case PollOutcome::RefreshDirectory:
-        showResult(refresh(true));
+        refreshed(refresh(true));
         return;
     case PollOutcome::RefreshWithDetails: {
-        showResult(refresh(true));
+        if (!refreshed(refresh(true)))
+            return;
         Status details = showDetails(m_selectedAssetKey);
+        // Kept as it was while the lock is held.
+        if (!details && db::is_busy(details.error()))
+            return;
         if (!details)
             setAssetDetailsOpen(false);
         showResult(details);
@@ -323,7 +366,17 @@ void DirectoryController::saveDirectoryLayout()
     const std::vector<float> widths = normalise_directory_widths(to_float_list(m_directoryColumnWidths));
     // The window shows what is saved, so a later restore looks the same.
     setDirectoryColumnWidths(to_qreal_list(widths));
-    showResult(save_directory_layout(db(), widths, m_directoryLayoutFlag));
+    // The layout timer's: another program's lock leaves the layout to save
+    // at its next tick, silently.
+    Status saved;
+    {
+        db::NoWait no_wait(db());
+        saved = save_directory_layout(db(), widths, m_directoryLayoutFlag);
+    }
+    if (!saved && db::is_busy(saved.error()))
+        setDirectoryLayoutDirty(true);
+    else
+        showResult(saved);
 }
 
 Status DirectoryController::showDetails(const QString& key)

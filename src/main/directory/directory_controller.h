@@ -123,6 +123,16 @@ public:
 
     // The window's and the page's calls.
     Q_INVOKABLE virtual void refreshAssetDirectory();
+    // Whether the summaries stand for the shared read of `generation`.
+    [[nodiscard]] bool summariesFrom(std::uint64_t generation) const
+    {
+        return m_db && m_summariesDb == db() && m_summariesFrom == generation;
+    }
+    // Keeps the summaries a worker built of the shared read of `generation`.
+    void takeBuiltDirectory(BuiltDirectory built, std::uint64_t generation);
+    // The same for the refresh timers: another program's lock gives up at
+    // once, silently, and asks the refresh timer to try again.
+    void refreshOnTick();
     // The same, reading the inventory here if need be (after a worker's read
     // failed: the read here says what failed).
     void searchHere();

@@ -120,40 +120,74 @@ std::optional<InventoryNeeds> inventory_needs(int page)
 
 bool is_map_page(int page) { return page == Pages::Businesses || page == Pages::AssetMap; }
 
+// The pages that show the asset directory's summaries.
+bool shows_directory(int page)
+{
+    return page == Pages::Overview || page == Pages::Assets || page == Pages::Reminders;
+}
+
+// Whether what a page shows is current, asked without waiting: under
+// another program's lock it counts as not current, and the worker's read
+// waits for the lock instead of the window.
+Result<bool> current_without_waiting(sqlite3* db, const std::function<Result<bool>()>& check)
+{
+    db::NoWait no_wait(db);
+    auto current = check();
+    if (!current && db::is_busy(current.error()))
+        return false;
+    return current;
+}
+
 }  // namespace
 
 template <class T, class Read>
 bool NavigationController::startRead(Read read, FinishRead<T> finish)
 {
     // Taken before the read begins: the read stands for the window's only
-    // while nothing moved here since.
-    auto before = db::stamp_connection(m_db->db());
-    if (!before)
+    // while nothing moved here since. Under another program's lock it is
+    // taken by nothing, which moves on every check: what the read brings is
+    // read once more when the lock has gone.
+    auto before = [db = m_db->db()] {
+        db::NoWait no_wait(db);
+        return db::stamp_connection(db);
+    }();
+    if (!before && !db::is_busy(before.error()))
         return false;
-    // A newer read replaces one still running; its result is dropped.
+    db::ReadStamp taken = before ? std::move(*before) : db::ReadStamp{};
+    // A newer read replaces one still running (stopping its wait for a
+    // lock); its result is dropped.
+    m_readers.stop_all();
     const std::uint64_t generation = ++m_readGeneration;
-    return m_readers.start(generation, nullptr,
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    return m_readers.start(generation, stop,
                     [weak = downgrade_app_window(m_app), file = *m_db->path, read = std::move(read),
-                     before = std::move(*before), generation, finish] {
-                        const auto result = std::make_shared<Result<T>>([&]() -> Result<T> {
+                     before = std::move(taken), generation, finish, stop] {
+                        const auto attempt = [&]() -> Result<T> {
                             auto conn = open_read_only_database(file);
                             if (!conn)
                                 return fail(conn.error());
                             return read(conn->get());
-                        }());
+                        };
+                        // Another program's lock outlasting the busy timeout
+                        // is waited out here, off the window's thread, until
+                        // a newer read or the window's end stops it.
+                        auto made = attempt();
+                        while (!made && db::is_busy(made.error()) && !stop->load())
+                            made = attempt();
+                        const auto result = std::make_shared<Result<T>>(std::move(made));
                         post_to_window(weak, [generation, before, result, finish](AppWindowInterface& w) {
                             (w.navigation()->*finish)(generation, before, result);
                         });
                     });
 }
 
-bool NavigationController::startInventoryRead(int page)
+bool NavigationController::startInventoryRead(int page, SearchTexts texts)
 {
     const auto needs = inventory_needs(page);
-    return needs && startInventoryRead(*needs);
+    return needs && startInventoryRead(*needs, shows_directory(page) ? std::optional(texts) : std::nullopt);
 }
 
-bool NavigationController::startInventoryRead(InventoryNeeds needs)
+bool NavigationController::startInventoryRead(InventoryNeeds needs, std::optional<SearchTexts> directory)
 {
     // The in-memory sample has no file a second connection could open; it
     // is small enough to read here.
@@ -162,21 +196,53 @@ bool NavigationController::startInventoryRead(InventoryNeeds needs)
     sqlite3* db = m_db->db();
     InventoryCache& cache = m_app.inventoryCache();
     // A failed check reads here, where the read says what failed.
-    auto current = cache.current(db, needs);
+    auto current = current_without_waiting(db, [&] { return cache.current(db, needs); });
     if (!current || *current)
         return false;
-    return startRead<InventoryCache>(
-        [read = std::make_shared<InventoryCache>(cache.to_read_elsewhere(needs)), needs](sqlite3* elsewhere)
-            -> Result<InventoryCache> {
-            if (auto r = read->refresh(elsewhere, needs); !r)
-                return fail(r.error());
-            return std::move(*read);
+    // The directory's summaries (and the search's texts) are built with the
+    // read, so the window only takes them.
+    return startRead<InventoryWorkerRead>(
+        [read = std::make_shared<InventoryCache>(cache.to_read_elsewhere(needs)), needs,
+         directory](sqlite3* elsewhere) -> Result<InventoryWorkerRead> {
+            auto reads = read->refresh(elsewhere, needs);
+            if (!reads)
+                return fail(reads.error());
+            InventoryWorkerRead out;
+            if (directory)
+                out.directory = build_directory(**reads, *directory);
+            out.cache = std::move(*read);
+            return out;
+        },
+        &NavigationController::finishInventoryRead);
+}
+
+bool NavigationController::startDirectoryBuild()
+{
+    if (!m_db->path)
+        return false;
+    sqlite3* db = m_db->db();
+    InventoryCache& cache = m_app.inventoryCache();
+    auto current = current_without_waiting(db, [&] { return cache.current(db, DirectoryController::kInventoryNeeds); });
+    if (!current || !*current)
+        return false;
+    const InventoryReads& reads = cache.reads();
+    if (m_app.directory()->summariesFrom(reads.generation))
+        return false;
+    // The window's read is current: only the summaries are made, of a copy,
+    // on the worker. Their search texts wait for the first letter, as the
+    // directory's do: the open shows its results sooner without them.
+    return startRead<InventoryWorkerRead>(
+        [reads = std::make_shared<const InventoryReads>(reads)](sqlite3*) -> Result<InventoryWorkerRead> {
+            InventoryWorkerRead out;
+            out.directory = build_directory(*reads, SearchTexts::WhenSearched);
+            out.built_from = reads->generation;
+            return out;
         },
         &NavigationController::finishInventoryRead);
 }
 
 void NavigationController::finishInventoryRead(std::uint64_t generation, const db::ReadStamp& before,
-                                               const std::shared_ptr<Result<InventoryCache>>& read)
+                                               const std::shared_ptr<Result<InventoryWorkerRead>>& read)
 {
     m_readers.join(generation);
     if (generation != m_readGeneration || !m_db)
@@ -184,12 +250,18 @@ void NavigationController::finishInventoryRead(std::uint64_t generation, const d
     const bool waiting = m_pageLoading && inventory_needs(m_currentPage).has_value();
     const bool searching = std::exchange(m_searchRead, 0) == generation && m_app.search()->searchOpen();
     if (*read) {
-        auto moved = db::moved_since(m_db->db(), before);
-        if (moved && !*moved) {
+        InventoryWorkerRead& came = **read;
+        InventoryCache& cache = m_app.inventoryCache();
+        // Built of the window's own read: it stands while that read does.
+        bool kept = !came.cache;
+        if (came.cache)
+            kept = keptRead(before, [&] { return cache.take(std::move(*came.cache), m_db->db()); });
+        if (kept) {
             // Nothing was written since the read began: it stands for the
-            // window's own.
-            (void)m_app.inventoryCache().take(std::move(**read), m_db->db());
-        } else if (waiting && startInventoryRead(m_currentPage)) {
+            // window's own, and so do the summaries built of it.
+            if (came.directory && (!came.cache ? came.built_from : cache.reads().generation) == cache.reads().generation)
+                m_app.directory()->takeBuiltDirectory(std::move(*came.directory), cache.reads().generation);
+        } else if (waiting && startInventoryRead(m_currentPage, searching ? SearchTexts::Now : SearchTexts::WhenSearched)) {
             // Written meanwhile: what the read read may be stale. The new
             // read brings all that was asked for, the search's share too.
             if (searching)
@@ -217,7 +289,7 @@ bool NavigationController::readSearchInventory()
         return false;
     if (m_searchRead != 0 && m_searchRead == m_readGeneration)
         return true;
-    if (!startInventoryRead(DirectoryController::kInventoryNeeds))
+    if (!startInventoryRead(DirectoryController::kInventoryNeeds, SearchTexts::Now) && !startDirectoryBuild())
         return false;
     m_searchRead = m_readGeneration;
     return true;
@@ -229,7 +301,7 @@ bool NavigationController::startWorkRead(int page)
     if (page != Pages::Work || !m_db->path)
         return false;
     // A failed check reads here, where the read says what failed.
-    auto current = work.pageCurrent();
+    auto current = current_without_waiting(m_db->db(), [&] { return work.pageCurrent(); });
     if (!current || *current)
         return false;
     return startRead<WorkPageRead>([day = work.listDay(), scope = !work.editorRead()](
@@ -245,10 +317,8 @@ void NavigationController::finishWorkRead(std::uint64_t generation, const db::Re
         return;
     const bool waiting = m_pageLoading && m_currentPage == Pages::Work;
     if (*read) {
-        auto moved = db::moved_since(m_db->db(), before);
-        if (moved && !*moved)
-            (void)m_app.work()->takePageRead(std::move(**read));
-        else if (waiting && startWorkRead(m_currentPage))
+        if (!keptRead(before, [&] { return m_app.work()->takePageRead(std::move(**read)); }) && waiting &&
+            startWorkRead(m_currentPage))
             return;
     }
     if (waiting)
@@ -264,7 +334,7 @@ bool NavigationController::startMapRead(int page)
     if (is_map_page(m_currentPage) && !m_pageLoading)
         return false;
     // A failed check reads here, where the read says what failed.
-    auto current = m_app.map()->snapshotCurrent();
+    auto current = current_without_waiting(m_db->db(), [&] { return m_app.map()->snapshotCurrent(); });
     if (!current || *current)
         return false;
     return startRead<TopologySnapshot>([](sqlite3* elsewhere) { return read_topology_snapshot(elsewhere); },
@@ -279,14 +349,27 @@ void NavigationController::finishMapRead(std::uint64_t generation, const db::Rea
         return;
     const bool waiting = m_pageLoading && is_map_page(m_currentPage);
     if (*read) {
-        auto moved = db::moved_since(m_db->db(), before);
-        if (moved && !*moved)
-            (void)m_app.map()->takeSnapshotRead(std::move(**read));
-        else if (waiting && startMapRead(m_currentPage))
+        if (!keptRead(before, [&] { return m_app.map()->takeSnapshotRead(std::move(**read)); }) && waiting &&
+            startMapRead(m_currentPage))
             return;
     }
     if (waiting)
         finishPageRead();
+}
+
+bool NavigationController::keptRead(const db::ReadStamp& before, const std::function<Status()>& take)
+{
+    // Asked without waiting: another program's lock taken since the read
+    // makes it read again, on the worker.
+    db::NoWait no_wait(m_db->db());
+    auto moved = db::moved_since(m_db->db(), before);
+    if (!moved)
+        return false;
+    if (*moved)
+        return false;
+    // A take that fails otherwise leaves the page's own read to say why.
+    auto taken = take();
+    return taken || !db::is_busy(taken.error());
 }
 
 void NavigationController::listsReadElsewhere(int page)
@@ -310,8 +393,10 @@ bool NavigationController::storePage(int page)
     bool error_shown = false;
     if (m_db) {
         // Remembering the page moves only the settings: the kept lists watch
-        // their own tables and stay.
-        if (auto saved = save_workspace_page(m_db->db(), page); !saved) {
+        // their own tables and stay. It is a preference, so it never holds
+        // the click: another program's lock drops it, silently.
+        db::NoWait no_wait(m_db->db());
+        if (auto saved = save_workspace_page(m_db->db(), page); !saved && !db::is_busy(saved.error())) {
             show_error_status(w, saved.error());
             error_shown = true;
         }

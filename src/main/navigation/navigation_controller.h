@@ -15,12 +15,23 @@
 #include "main/window/workspace_cells.h"
 #include "main/work/work_page_read.h"
 #include "operational/inventory_cache.h"
+#include "workspace/asset_directory.h"
 #include "storage/change_detector.h"
 #include "topology/topology_snapshot.h"
 
 namespace pelvo {
 
 class AppWindowInterface;
+
+// What a worker brings for the pages that show the inventory: the shared
+// read (none where the window's was current), and the directory's summaries
+// built of it.
+struct InventoryWorkerRead {
+    std::optional<InventoryCache> cache;
+    std::optional<BuiltDirectory> directory;
+    // Without `cache`: the generation of the window's read they were built of.
+    std::uint64_t built_from = 0;
+};
 
 // The page the window shows and the switch between the real workspace and
 // the demo. The invokable methods are the handlers (`app.navigation.openPage`).
@@ -128,14 +139,18 @@ private:
     bool startRead(Read read, FinishRead<T> finish);
     // The worker's read of the inventory the page shows, when the window's
     // own is not up to date for it; false when there is none to start (the
-    // page then loads at once).
-    bool startInventoryRead(int page);
-    bool startInventoryRead(InventoryNeeds needs);
+    // page then loads at once). A directory page's read builds the
+    // directory's summaries too, with search texts as `texts` says.
+    bool startInventoryRead(int page, SearchTexts texts = SearchTexts::WhenSearched);
+    bool startInventoryRead(InventoryNeeds needs, std::optional<SearchTexts> directory);
+    // The directory's summaries of the window's current read, built on a
+    // worker with their search texts; false when they are current.
+    bool startDirectoryBuild();
     // On the window's thread, with what the worker read: kept unless the
     // workspace moved since the read began (then read again), and the page
     // still loading loads.
     void finishInventoryRead(std::uint64_t generation, const db::ReadStamp& before,
-                             const std::shared_ptr<Result<InventoryCache>>& read);
+                             const std::shared_ptr<Result<InventoryWorkerRead>>& read);
     // The same for the work page's items and its editor's choice lists.
     bool startWorkRead(int page);
     void finishWorkRead(std::uint64_t generation, const db::ReadStamp& before,
@@ -144,6 +159,10 @@ private:
     bool startMapRead(int page);
     void finishMapRead(std::uint64_t generation, const db::ReadStamp& before,
                        const std::shared_ptr<Result<TopologySnapshot>>& read);
+    // Whether a worker's read stands for the window's: nothing moved here
+    // since `before`, and `take` kept it. Another program's lock met on the
+    // way counts as moved.
+    bool keptRead(const db::ReadStamp& before, const std::function<Status()>& take);
     // The page that was loading loads what it shows and says it opened.
     void finishPageRead();
 

@@ -54,6 +54,7 @@ void ServersController::attach(WorkspaceDb db, std::shared_ptr<ServerListState> 
 {
     m_db = std::move(db);
     ++m_readGeneration;
+    m_readers.stop_all();
     m_source.reset();
     m_shownFrom.reset();
     if (list)
@@ -149,9 +150,13 @@ bool ServersController::readPageElsewhere()
     if (!m_db || !m_db->path)
         return false;
     if (m_source && m_source->db == db()) {
-        // A failed check reads here, where the read says what failed.
+        // A failed check reads here, where the read says what failed; under
+        // another program's lock the worker reads, and waits for it.
+        db::NoWait no_wait(db());
         auto moved = db::moved_since(db(), m_source->stamp);
-        if (!moved || !*moved)
+        if (!moved && !db::is_busy(moved.error()))
+            return false;
+        if (moved && !*moved)
             return false;
     }
     if (!startReadElsewhere())
@@ -164,17 +169,25 @@ bool ServersController::startReadElsewhere()
 {
     // Taken before the read begins: the read stands for the window's only
     // while nothing moved here since.
-    auto before = db::stamp_connection(db());
-    if (!before) {
+    // Under another program's lock the stamp is taken by nothing, which
+    // moves on every check: what the read brings is read once more after.
+    auto before = [this] {
+        db::NoWait no_wait(db());
+        return db::stamp_connection(db());
+    }();
+    if (!before && !db::is_busy(before.error())) {
         show_error_status(m_app, before.error());
         return false;
     }
+    db::ReadStamp taken = before ? std::move(*before) : db::ReadStamp{};
+    m_readers.stop_all();
     const std::uint64_t generation = ++m_readGeneration;
     m_runningRead = generation;
-    const bool started = m_readers.start(generation, nullptr,
-                    [weak = downgrade_app_window(m_app), file = *m_db->path, before = std::move(*before),
-                     sort = m_list->sort, generation] {
-                        const auto read = std::make_shared<Result<EarlyServerList>>([&]() -> Result<EarlyServerList> {
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    const bool started = m_readers.start(generation, stop,
+                    [weak = downgrade_app_window(m_app), file = *m_db->path, before = std::move(taken),
+                     sort = m_list->sort, generation, stop] {
+                        const auto attempt = [&]() -> Result<EarlyServerList> {
                             auto conn = open_read_only_database(file);
                             if (!conn)
                                 return fail(conn.error());
@@ -182,7 +195,13 @@ bool ServersController::startReadElsewhere()
                             if (!fetched)
                                 return fail(fetched.error());
                             return early_server_list(before, std::move(*fetched), sort);
-                        }());
+                        };
+                        // Another program's lock is waited out here, off the
+                        // window's thread, until a newer read stops it.
+                        auto made = attempt();
+                        while (!made && db::is_busy(made.error()) && !stop->load())
+                            made = attempt();
+                        const auto read = std::make_shared<Result<EarlyServerList>>(std::move(made));
                         post_to_window(weak, [generation, read](AppWindowInterface& w) {
                             w.servers()->finishReadElsewhere(generation, read);
                         });
@@ -214,7 +233,12 @@ void ServersController::finishReadElsewhere(std::uint64_t generation,
     }
     const ListChange change = m_source && m_source->db == db() ? ListChange::SameView : ListChange::NewView;
     if (*read) {
-        auto taken = takeEarlyRead(**read, change);
+        auto taken = [&] {
+            // Asked without waiting: a lock taken since counts as moved.
+            db::NoWait no_wait(db());
+            auto kept = takeEarlyRead(**read, change);
+            return !kept && db::is_busy(kept.error()) ? Result<bool>(false) : kept;
+        }();
         if (taken && *taken) {
             tellPage();
             return;

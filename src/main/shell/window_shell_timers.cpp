@@ -104,7 +104,7 @@ void WindowShell::save_directory_layout()
 void WindowShell::refresh_asset_directory()
 {
     if (!workspace_being_replaced(m_app))
-        m_app->directory()->refreshAssetDirectory();
+        m_app->directory()->refreshOnTick();
 }
 
 void WindowShell::poll_data_changes()

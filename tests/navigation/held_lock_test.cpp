@@ -1,0 +1,164 @@
+// Another program holds the workspace file's lock (a second window
+// importing, a shell in a transaction): the window never waits for it on
+// its own. Its timers, the global search and a page change go on answering,
+// a save the user asks for waits the busy timeout once and says why it
+// failed, and the other program's change shows once it lets go.
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+
+#include "main/navigation/pages.h"
+#include "main/shell/window_shell.h"
+#include "storage/servers.h"
+#include "storage/workspace.h"
+#include "storage/workspace_page.h"
+#include "support/session_fixture.h"
+
+using namespace pelvo;
+using pelvo::test::SessionTest;
+
+namespace {
+
+constexpr const char* kBusyText = "The workspace is busy with another program; try again when it is done";
+
+ServerInput locked_out_server(std::string name, std::string ip)
+{
+    return {.name = std::move(name), .tags = {"prod"}, .ip_address = std::move(ip), .ports = "22",
+            .environment = "production", .status = "active", .purpose = ""};
+}
+
+// The longest gap between the beats of a 10 ms timer on the window's
+// thread while it runs: how long the window did not answer.
+struct Stalls {
+    QTimer beat;
+    QElapsedTimer since;
+    qint64 longest_ms = 0;
+
+    Stalls()
+    {
+        beat.setTimerType(Qt::PreciseTimer);
+        beat.setInterval(10);
+        QObject::connect(&beat, &QTimer::timeout, [this] {
+            longest_ms = std::max(longest_ms, since.restart());
+        });
+        since.start();
+        beat.start();
+    }
+    // Leaves out what the window was asked to wait for.
+    void restart() { since.restart(); }
+};
+
+class HeldLock : public SessionTest {
+protected:
+    void SetUp() override
+    {
+        Workspace ws = open_fresh();
+        ASSERT_TRUE(save_server(ws.db(), false, 0, locked_out_server("web-1", "10.0.0.1"), std::nullopt));
+        ASSERT_TRUE(save_server(ws.db(), false, 0, locked_out_server("web-2", "10.0.0.2"), std::nullopt));
+        ASSERT_TRUE(save_workspace_page(ws.db(), Pages::Servers));
+        start(std::move(ws));
+        shell.setApp(&window());
+        auto other = open_database_file(session->cells.workspace->path.value());
+        ASSERT_TRUE(other.has_value());
+        ASSERT_TRUE(apply_connection_settings(other->get()).has_value());
+        m_other = std::move(*other);
+    }
+    sqlite3* other() { return m_other.get(); }
+    SearchController& search() { return *window().search(); }
+    QStringList result_titles()
+    {
+        QStringList out;
+        for (const auto& row : search().referenceSearchRows().rows())
+            out.append(row.title);
+        return out;
+    }
+    // No error shown for what the window did on its own.
+    void expect_no_error_shown()
+    {
+        EXPECT_EQ(window().status()->statusMessage(), "");
+        EXPECT_EQ(window().directory()->directoryError(), "");
+    }
+
+    WindowShell shell;
+    db::Connection m_other;
+};
+
+}  // namespace
+
+// Held for 30 s, as a long import holds it, with every read and write shut
+// out (the file's exclusive lock).
+TEST_F(HeldLock, TheWindowAnswersWhileAnotherProgramHoldsTheLockAndShowsItsChangeAfter)
+{
+    ASSERT_TRUE(db::exec(other(), "BEGIN EXCLUSIVE"));
+    ASSERT_TRUE(db::exec(other(), "INSERT INTO server_records(name, purpose, ip_address, ports, tags, position) "
+                                  "VALUES('db-9', 'database', '10.0.0.9', '5432', 'prod', 9)"));
+    Stalls stalls;
+    auto& nav = *window().navigation();
+    auto& dir = *window().directory();
+    // What the window showed as the lock went.
+    bool released = false;
+    bool layout_waited = false;
+    qint64 longest_held_ms = 0;
+    QTimer::singleShot(std::chrono::seconds(30), [&] {
+        layout_waited = dir.directoryLayoutDirty();
+        longest_held_ms = stalls.longest_ms;
+        expect_no_error_shown();
+        EXPECT_TRUE(db::exec(other(), "COMMIT"));
+        released = true;
+    });
+
+    // Ctrl+K: the search reads on a worker, which waits for the lock.
+    shell.openSearch();
+    EXPECT_TRUE(search().searchOpen());
+    EXPECT_EQ(search().referenceSearchSummary(), QString::fromUtf16(SearchController::kSearchingText));
+    // Typing: the refresh timer's refresh waits for the same read.
+    search().searchQueryEdited("db");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dir.directoryRefreshPending(); }, 5000));
+    search().setSearchOpen(false);
+
+    // Page changes: the stored page is dropped, the page's lists come from
+    // a worker, and a page without lists shows at once.
+    nav.openPage(Pages::Assets);
+    EXPECT_EQ(nav.currentPage(), Pages::Assets);
+    EXPECT_TRUE(nav.pageLoading());
+    nav.openPage(Pages::Settings);
+    EXPECT_EQ(nav.currentPage(), Pages::Settings);
+    EXPECT_FALSE(nav.pageLoading());
+    // The servers page shown at the start, changed since by the other program.
+    nav.openPage(Pages::Servers);
+    EXPECT_EQ(nav.currentPage(), Pages::Servers);
+    nav.openPage(Pages::Overview);
+    EXPECT_EQ(nav.currentPage(), Pages::Overview);
+    expect_no_error_shown();
+
+    // A moved column waits to be saved; the layout timer tries each tick.
+    dir.setDirectoryLayoutDirty(true);
+    // A save the user asks for waits the busy timeout once, then says why.
+    QElapsedTimer saving;
+    saving.start();
+    window().servers()->saveServer(0, "web-3", "10.0.0.3", "22", "production", "active", "", "");
+    const qint64 save_ms = saving.elapsed();
+    stalls.restart();
+    EXPECT_GE(save_ms, 4500);
+    EXPECT_LT(save_ms, 9000);
+    EXPECT_EQ(window().status()->statusMessage(), kBusyText);
+    window().status()->setStatusMessage(QString());
+
+    // The change check, the refresh timers and the layout timer tick on.
+    search().setSearchOpen(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return released; }, 40000));
+    EXPECT_LE(longest_held_ms, 50) << "the window stopped answering while the lock was held";
+    EXPECT_TRUE(layout_waited);
+
+    // Let go: the change check picks up the other program's server.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result_titles().contains("db-9"); }, 10000))
+        << result_titles().join(", ").toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dir.directoryLayoutDirty(); }, 5000));
+    expect_no_error_shown();
+}
