@@ -456,6 +456,8 @@ Item {
                     whole(next, action)
                 }
                 verify(bandPos("nextActionButton").x + next.width <= right + 0.01, "the next step runs past the editor")
+                verify(bandPos("scopeReview").x + find("scopeReview").width <= bandPos("nextActionButton").x,
+                       "the scope review runs under the next step")
 
                 api.setImpactRowsForTest([{ id: 1, kind: "Certificate", label: "Shop · tls (certificate)" }])
                 const filter = find("impactFilterButton")

@@ -419,7 +419,8 @@ Item {
                 objectName: "scopeReview"
                 x: view.ll
                 y: 612 + view.lowered
-                width: Math.max(0, 0.54 * view.pw - 210)
+                // Cut before the next step rather than run under it.
+                width: Math.max(0, Math.min(0.54 * view.pw - 210, nextStep.visible ? nextStep.x - 8 - view.ll : 1e6))
                 elide: Text.ElideRight
                 font.pixelSize: view.base - 1
                 font.weight: 700
@@ -428,6 +429,7 @@ Item {
             }
             // As wide as its caption needs, ending where the fields end.
             ThemedButton {
+                id: nextStep
                 objectName: "nextActionButton"
                 x: view.pw - 42 - width
                 y: 604 + view.lowered
