@@ -149,8 +149,7 @@ Item {
 
         function test_geometryFollowsTheWindow_data() {
             return [
-                // The type and status lists leave the priority too little room beside them.
-                { tag: "1000 x 640, narrow", w: 1000, h: 640, l: 406.32, m: 163.84, bandY: 0, contentHeight: 786,
+                { tag: "1000 x 640, narrow", w: 1000, h: 640, l: 406.32, m: 163.84, bandY: 0, contentHeight: 744,
                   // The impact buttons close their gaps to start inside the editor.
                   addX: 526.11 },
                 { tag: "1208 x 956", w: 1208, h: 956, l: 502, m: 220, bandY: 0, contentHeight: 744 },
@@ -434,7 +433,7 @@ Item {
                     }
                 }
                 // The priority beside the status, or on a line of its own
-                // above the owner's caption; never narrower than 64 px.
+                // above the owner's caption; never narrower than 48 px.
                 const type = bandPos("kindField")
                 const status = bandPos("statusField")
                 const priority = bandPos("priorityField")
@@ -447,7 +446,7 @@ Item {
                     verify(priority.y >= type.y + 34 && priority.y + 34 <= bandPos("ownerField").y - 18,
                            "the priority's own line at " + priority.y)
                 verify(priority.x + priorityWidth <= right + 0.01, "the priority runs past the editor")
-                verify(priorityWidth >= 64, "a " + priorityWidth + " px priority")
+                verify(priorityWidth >= 48, "a " + priorityWidth + " px priority")
 
                 api.work.scopeHintLevel = 2
                 const next = find("nextActionButton")

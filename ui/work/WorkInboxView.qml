@@ -25,10 +25,10 @@ Item {
     // size; the priority, free text, gives up room to them first.
     readonly property real kindWidth: Math.max(118, kindBox.fitWidth())
     readonly property real statusWidth: Math.max(statusBox.fitWidth(), Math.min(136, fullWidth - kindWidth - 108))
-    // Without 64 px left for it beside them (a narrow window, a large
+    // Without 48 px left for it beside them (a narrow window at a large
     // text), the priority goes to a line of its own below the type, and
     // everything under it moves down by that line.
-    readonly property bool priorityBelow: fullWidth - kindWidth - statusWidth - 16 < 64
+    readonly property bool priorityBelow: fullWidth - kindWidth - statusWidth - 16 < 48
     readonly property real priorityWidth: priorityBelow ? Math.min(92, fullWidth)
                                                         : Math.min(92, fullWidth - kindWidth - statusWidth - 16)
     readonly property real lowered: priorityBelow ? 42 : 0
