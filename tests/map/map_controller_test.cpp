@@ -67,6 +67,7 @@ protected:
         return row && *row ? st->text(0) : std::string("<none>");
     }
     std::string message() { return map()->mapStatusMessage().toStdString(); }
+    std::string business_message() { return map()->businessMessage().toStdString(); }
     int position(const char* key) { return static_cast<int>(map()->mapResourceKeys().indexOf(key)); }
     void choose_link(const char* source, const char* target, int kind)
     {
@@ -250,7 +251,7 @@ TEST_F(MapArea, BusinessEditorSavesHidesAndRestores)
     map()->reloadMap();
     map()->setBusinessName("  ");
     map()->saveBusiness();
-    EXPECT_EQ(message(), "Business name must contain 1 to 160 characters");
+    EXPECT_EQ(business_message(), "Business name must contain 1 to 160 characters");
     EXPECT_EQ(map()->selectedBusinessId(), 0);
 
     map()->setBusinessName(" Warehouse ");
@@ -259,13 +260,22 @@ TEST_F(MapArea, BusinessEditorSavesHidesAndRestores)
     const int id = std::stoi(one("SELECT id FROM businesses WHERE name='Warehouse'"));
     EXPECT_EQ(map()->selectedBusinessId(), id);
     EXPECT_EQ(map()->businessName(), "Warehouse");
-    EXPECT_EQ(message(), "Business saved. Assign it in a domain or service, or add an Owns link in Connections.");
+    EXPECT_EQ(business_message(),
+              "Business saved. Assign it in a domain or service, or add an Owns link in Connections.");
+    // The businesses' messages have a line of their own: the map's keeps the hint of its build.
+    EXPECT_EQ(message(), "6 assets in scope. Select a node to trace links; + / - expands or collapses its branch.");
     EXPECT_EQ(map()->mapGroupChoices(), (QStringList{"All businesses", "Shop", "Warehouse"}));
 
-    // Selecting shows the newest history entry on the message line.
+    // Selecting shows the newest history entry on the businesses' line.
     map()->selectBusiness(id);
     EXPECT_EQ(map()->businessTags(), "logistics");
-    EXPECT_NE(message().find(" | "), std::string::npos) << message();
+    EXPECT_NE(business_message().find(" | "), std::string::npos) << business_message();
+    EXPECT_EQ(message().find(" | "), std::string::npos) << message();
+    // A business without history shows nothing of the one before.
+    ASSERT_TRUE(db::exec(db(), "DELETE FROM resource_history WHERE resource_type='business' AND resource_id=1").has_value());
+    map()->selectBusiness(1);
+    EXPECT_EQ(business_message(), "");
+    map()->selectBusiness(id);
 
     map()->toggleBusinessHidden();
     EXPECT_NE(one("SELECT archived_at IS NULL FROM businesses WHERE name='Warehouse'"), "1");
@@ -274,7 +284,7 @@ TEST_F(MapArea, BusinessEditorSavesHidesAndRestores)
     EXPECT_EQ(map()->mapGroupChoices(), (QStringList{"All businesses", "Shop"}));
 
     map()->toggleBusinessHidden();
-    EXPECT_EQ(message(), "Select an existing business");
+    EXPECT_EQ(business_message(), "Select an existing business");
 
     map()->setShowHiddenBusinesses(true);
     map()->reloadMap();

@@ -212,7 +212,7 @@ Item {
             verify(map.selectedBusinessId > 0)
             const id = map.selectedBusinessId
             compare(map.businessName, "Payroll")
-            compare(map.mapStatusMessage,
+            compare(map.businessMessage,
                     "Business saved. Assign it in a domain or service, or add an Owns link in Connections.")
             compare(api.queryForTest("SELECT name FROM businesses WHERE id=" + id), "Payroll")
             compare(find("businessVisibilityButton").text, "Hide business")
@@ -243,10 +243,10 @@ Item {
             click("newBusinessButton")
             typeInto("businessNameField", "   ")
             click("saveBusinessButton")
-            compare(map.mapStatusMessage, "Business name must contain 1 to 160 characters")
+            compare(map.businessMessage, "Business name must contain 1 to 160 characters")
             verify(present("businessEditorSlot"))
             verify(present("mapMessageSlot"))
-            compare(find("mapMessageNote").text, map.mapStatusMessage)
+            compare(find("mapMessageNote").text, map.businessMessage)
             compare(api.queryForTest("SELECT count(*) FROM businesses"), "2")
         }
 
@@ -255,8 +255,34 @@ Item {
             map.selectBusiness(2)
             waitForRendering(page)
             compare(find("businessNameField").text, "<i>Bold</i> Ltd")
-            map.mapStatusMessage = "<b>not bold</b>"
+            map.businessMessage = "<b>not bold</b>"
             compare(find("mapMessageNote").textFormat, Text.PlainText)
+        }
+
+        // The map's hint is the asset map's: the businesses view never shows
+        // it, and opening a business tells its last change on the
+        // businesses view's own line, leaving the map's line as it was.
+        function test_eachViewShowsItsOwnMessageLine() {
+            const hint = "4 assets in scope. Select a node to trace links; + / - expands or collapses its branch."
+            compare(map.mapStatusMessage, hint)
+            openPage(true)
+            verify(!present("mapMessageSlot"), "the map's hint on the businesses view")
+
+            click("newBusinessButton")
+            typeInto("businessNameField", "Payroll")
+            click("saveBusinessButton")
+            const id = map.selectedBusinessId
+            map.selectBusiness(id)
+            waitForRendering(page)
+            const told = map.businessMessage
+            verify(told.indexOf(" | ") > 0, told)
+            compare(find("mapMessageNote").text, told)
+            verify(map.mapStatusMessage.indexOf(" | ") < 0, map.mapStatusMessage)
+
+            page.destroy()
+            openPage(false)
+            compare(find("mapMessageNote").text, map.mapStatusMessage)
+            verify(map.mapStatusMessage.endsWith("expands or collapses its branch."), map.mapStatusMessage)
         }
 
         function test_resourceSearchCountsPicksAndFocuses() {

@@ -461,6 +461,26 @@ Item {
             box.box.popup.close()
         }
 
+        // Every field and drop-down of the page has a name of its own for a
+        // screen reader: its caption or its placeholder.
+        function test_controlsAreNamed_data() {
+            return [
+                { tag: "new environment", control: "newEnvironmentField", name: "New environment" },
+                { tag: "new status", control: "newStatusField", name: "New status" },
+                { tag: "suggested tag", control: "newTagField", name: "Suggested tag" },
+                { tag: "custom field name", control: "newFieldNameField", name: "New custom field name" },
+                { tag: "custom field type", control: "fieldTypeBox", name: "New custom field type" },
+                { tag: "duplicate imports", control: "duplicatePolicyBox", name: "Duplicate imports" },
+                { tag: "backups to keep", control: "retentionBox", name: "Backups to keep" },
+            ]
+        }
+
+        function test_controlsAreNamed(data) {
+            const control = find(data.control)
+            const inner = control.field ?? control.box
+            compare(inner.Accessible.name, data.name)
+        }
+
         function test_scrollPositionSurvivesLeavingThePage() {
             find("scrollArea").contentY = 300
             compare(api.preferences.settingsViewportY, -300)

@@ -106,6 +106,9 @@ TestCase {
         }
         compare(find("environmentBox").currentValue, "Staging")
         compare(find("statusBox").currentValue, "Maintenance")
+        // The boxes are named to a screen reader as the server editor names its own.
+        compare(find("environmentBox").box.Accessible.name, "Site environment")
+        compare(find("statusBox").box.Accessible.name, "Site status")
         compare(api.calls, [])
         const captions = ["Name *", "URL *", "Environment", "Status", "Purpose", "Tags"]
         for (const caption of captions)

@@ -149,7 +149,9 @@ Item {
 
         function test_geometryFollowsTheWindow_data() {
             return [
-                { tag: "1000 x 640, narrow", w: 1000, h: 640, l: 406.32, m: 163.84, bandY: 0, contentHeight: 744 },
+                { tag: "1000 x 640, narrow", w: 1000, h: 640, l: 406.32, m: 163.84, bandY: 0, contentHeight: 744,
+                  // The impact buttons close their gaps to start inside the editor.
+                  addX: 526.11 },
                 { tag: "1208 x 956", w: 1208, h: 956, l: 502, m: 220, bandY: 0, contentHeight: 744 },
                 { tag: "1240 x 800, scrolls", w: 1240, h: 800, l: 516.72, m: 228.64, bandY: 0, contentHeight: 744 },
                 { tag: "1400 x 1000, centred", w: 1400, h: 1000, l: 590.32, m: 271.84, bandY: 22, contentHeight: 788 },
@@ -173,7 +175,7 @@ Item {
             // "Add all" stands between the type and the depth button.
             api.setImpactRowsForTest([{ id: 9, kind: "Domain", label: "Shop · shop.example (domain)" }])
             const add = bandPos("addImpactsButton")
-            fuzzyCompare(add.x, p - 274, 0.01)
+            fuzzyCompare(add.x, data.addX ?? p - 274, 0.01)
             verify(add.x >= bandPos("impactFilterButton").x + 112)
             verify(add.x + 112 <= bandPos("impactDepthButton").x)
         }
@@ -395,6 +397,93 @@ Item {
             cards.itemAt(1).addClicked(2)
             find("addImpactsButton").activate()
             compare(api.calls, ["add-impact-to-scope 2", "add-impacts-to-scope 1 0"])
+        }
+
+        function test_editorShowsItsCaptionsWhole_data() {
+            return [
+                { tag: "1000 x 640, largest text", w: 1000, h: 640, step: 3 },
+                { tag: "1000 x 640, default text", w: 1000, h: 640, step: 2 },
+                { tag: "1240 x 800, largest text", w: 1240, h: 800, step: 3 },
+                { tag: "1240 x 800, small text", w: 1240, h: 800, step: 1 },
+            ]
+        }
+
+        // In the narrow and the usual window and at every text size: the
+        // type and status lists show each choice whole, the next step and
+        // the impact buttons their captions; the row of impact buttons stays
+        // inside the editor without overlapping, and a card fits the strip.
+        function test_editorShowsItsCaptionsWhole(data) {
+            const saved = Theme.fontSizeStep
+            Theme.fontSizeStep = data.step
+            try {
+                createPage(data.w, data.h)
+                inbox()
+                const p = data.w - 208
+                const left = 0.46 * p + 42
+                const right = left + 0.54 * p - 84
+                const whole = (button, what) => verify(!findChild(button, "caption").truncated,
+                                                       what + " cut at " + button.width + " px")
+
+                const lists = ["kindField", "statusField"].map(n => find(n))
+                for (const list of lists) {
+                    const shown = findChild(list, "box").contentItem
+                    for (let i = 0; i < list.count; ++i) {
+                        list.currentIndex = i
+                        verify(!shown.truncated, list.objectName + " cuts " + shown.text + " at " + list.width + " px")
+                    }
+                }
+                // The priority beside the status, or on a line of its own
+                // above the owner's caption; never narrower than 48 px.
+                const type = bandPos("kindField")
+                const status = bandPos("statusField")
+                const priority = bandPos("priorityField")
+                const priorityWidth = find("priorityField").width
+                verify(type.x + lists[0].width <= status.x, "the type list runs into the status list")
+                verify(status.x + lists[1].width <= right + 0.01, "the status list runs past the editor")
+                if (priority.y === type.y)
+                    verify(status.x + lists[1].width <= priority.x, "the status list runs into the priority")
+                else
+                    verify(priority.y >= type.y + 34 && priority.y + 34 <= bandPos("ownerField").y - 18,
+                           "the priority's own line at " + priority.y)
+                verify(priority.x + priorityWidth <= right + 0.01, "the priority runs past the editor")
+                verify(priorityWidth >= 48, "a " + priorityWidth + " px priority")
+
+                api.work.scopeHintLevel = 2
+                const next = find("nextActionButton")
+                for (const action of ["Review scope", "Review impact", "Add owner", "Add due date"]) {
+                    api.work.scopeHintAction = action
+                    whole(next, action)
+                }
+                verify(bandPos("nextActionButton").x + next.width <= right + 0.01, "the next step runs past the editor")
+                verify(bandPos("scopeReview").x + find("scopeReview").width <= bandPos("nextActionButton").x,
+                       "the scope review runs under the next step")
+
+                api.setImpactRowsForTest([{ id: 1, kind: "Certificate", label: "Shop · tls (certificate)" }])
+                const filter = find("impactFilterButton")
+                for (let f = 0; f <= 5; ++f) {
+                    api.impact.impactFilter = f
+                    whole(filter, filter.text)
+                }
+                api.impact.impactFilter = 0
+                const add = find("addImpactsButton")
+                for (const partial of [false, true]) {
+                    api.impact.impactTruncated = partial
+                    whole(add, add.text)
+                }
+                whole(find("impactDepthButton"), "Depth 1")
+                const buttons = ["impactFilterButton", "addImpactsButton", "impactDepthButton"]
+                                .map(n => [bandPos(n).x, find(n).width])
+                verify(buttons[0][0] >= left - 0.01, "the type button starts at " + buttons[0][0] + ", left of " + left)
+                for (let i = 0; i + 1 < buttons.length; ++i)
+                    verify(buttons[i][0] + buttons[i][1] <= buttons[i + 1][0], "the impact buttons overlap")
+                verify(buttons[2][0] + buttons[2][1] <= p - 32, "the depth button runs past the editor")
+
+                const card = find("impactRepeater").itemAt(0)
+                verify(card.width <= find("impactList").width, "a " + card.width + " px card in a "
+                       + find("impactList").width + " px strip")
+            } finally {
+                Theme.fontSizeStep = saved
+            }
         }
 
         function test_nextStepGoesToTheFieldOrTheReview() {

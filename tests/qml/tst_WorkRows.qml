@@ -179,29 +179,49 @@ Item {
             compare(AccessibilityProbe.tree(window).length, 5)
         }
 
-        function test_impactCardButtonsShowTheirCaptionsWhole_data() {
-            return [{ tag: "small text", step: 1 }, { tag: "default text", step: 2 }, { tag: "largest text", step: 3 }]
+        // The strip is 0.54 x (W - 208) - 84 px wide: 343.68 px in a 1000 px window.
+        function test_impactCardShowsItsWordsWhole_data() {
+            return [
+                { tag: "small text", step: 1, width: 390 },
+                { tag: "default text", step: 2, width: 390 },
+                { tag: "largest text", step: 3 },
+                { tag: "small text at 1000 px", step: 1, room: 343.68 },
+                { tag: "default text at 1000 px", step: 2, room: 343.68 },
+                { tag: "largest text at 1000 px", step: 3, room: 343.68 },
+            ]
         }
 
-        // Both captions whole at every text size, the buttons apart inside
-        // the card, and the label and reach ending before "Ignore".
-        function test_impactCardButtonsShowTheirCaptionsWhole(data) {
+        // The kind, the reach and both captions whole at every text size and
+        // in the narrow window's strip, the buttons apart inside the card,
+        // and the label and reach ending before "Ignore". Only the label
+        // gives way.
+        function test_impactCardShowsItsWordsWhole(data) {
             Theme.fontSizeStep = data.step
             const component = Qt.createComponent("qrc:/qt/qml/Pelvo/work/ImpactCandidateRow.qml")
             compare(component.status, Component.Ready, component.errorString())
-            item = component.createObject(root, { rowId: 9, kind: "Certificate", label: "A long label ".repeat(6),
-                                                  reach: "within 2 relationship hops" })
+            const properties = { rowId: 9, kind: "Certificate", label: "A long label ".repeat(6),
+                                 reach: "within 2 relationship hops" }
+            if (data.room !== undefined)
+                properties.roomWidth = data.room
+            item = component.createObject(root, properties)
             const ignore = find("ignoreButton")
             const add = find("addButton")
             for (const button of [ignore, add])
                 verify(!find("caption", button).truncated, "\"" + button.text + "\" is cut at " + button.width + " px")
+            for (const name of ["kindText", "reachText"])
+                verify(!find(name).truncated, name + " is cut at " + find(name).width + " px")
+            verify(find("label").truncated, "the long label gives way")
             verify(ignore.x + ignore.width < add.x, "Ignore ends at " + (ignore.x + ignore.width))
             verify(add.x + add.width <= item.width)
             for (const name of ["label", "reachText"]) {
                 const text = find(name)
                 verify(text.x + text.width <= ignore.x, name + " ends at " + (text.x + text.width))
             }
-            compare([item.width, item.height], [390, 40])
+            compare(item.height, 40)
+            if (data.width !== undefined)
+                compare(item.width, data.width)
+            if (data.room !== undefined)
+                verify(item.width <= data.room, "the card is " + item.width + " px wide")
         }
 
         function dialog() {

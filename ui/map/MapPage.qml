@@ -7,7 +7,7 @@ import Pelvo
 // business search, the hidden-businesses switch and the business list with
 // its editor. In the asset map view: the resource search, the links row, the
 // connection diagram, the relationships row, the link editor and the list of
-// relationships. The map's message closes the column in both views.
+// relationships. The view's message line closes the column.
 //
 // Everything shown is the map area's (`app.map`); what the page keeps of its
 // own while it is open lives in `app.map.pageState`, which it starts afresh.
@@ -20,6 +20,7 @@ Item {
 
     readonly property MapController map: app.map
     readonly property MapPageState pageState: app.map.pageState
+    readonly property string message: businessesView ? map.businessMessage : map.mapStatusMessage
 
     Component.onCompleted: pageState.reset()
 
@@ -203,14 +204,16 @@ Item {
                 sourceComponent: RelationshipList { map: page.map }
             }
 
-            // Both views.
+            // Both views, each with its own line: the map's hint and link
+            // messages belong to the asset map, the business actions' to
+            // the businesses view.
             Loader {
                 objectName: "mapMessageSlot"
-                active: page.map.mapStatusMessage !== ""
+                active: page.message !== ""
                 visible: active
                 Layout.fillWidth: true
                 Layout.preferredHeight: implicitHeight
-                sourceComponent: MapMessageNote { text: page.map.mapStatusMessage; width: column.width }
+                sourceComponent: MapMessageNote { text: page.message; width: column.width }
             }
         }
     }

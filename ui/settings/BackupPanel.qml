@@ -51,6 +51,7 @@ SettingsCard {
         width: 200
         height: 34
         model: ["Create new", "Skip existing", "Update existing"]
+        accessibleLabel: "Duplicate imports"
         onSelected: panel.app.preferences.importDuplicatePolicy = currentIndex
     }
     Binding {
@@ -73,6 +74,7 @@ SettingsCard {
         width: 140
         height: 34
         model: panel.retentionCounts.map(count => String(count))
+        accessibleLabel: "Backups to keep"
         onSelected: panel.app.preferences.backupRetention = panel.retentionCount(currentIndex)
     }
     Binding {

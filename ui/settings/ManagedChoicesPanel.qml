@@ -72,6 +72,7 @@ SettingsCard {
         width: panel.width - 146
         height: 34
         placeholderText: "Suggested tag"
+        accessibleLabel: "Suggested tag"
         text: panel.preferences.newTagSuggestion
         onEdited: value => panel.preferences.newTagSuggestion = value
     }

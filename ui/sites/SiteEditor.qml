@@ -60,6 +60,7 @@ EditorPanel {
         model: root.app.preferences.environmentChoices
         valueBound: true
         currentValue: root.sites.siteEnvironment
+        accessibleLabel: "Site environment"
         onSelected: value => root.sites.siteEnvironment = value
         Layout.fillWidth: true
         Layout.preferredHeight: root.controlHeight
@@ -72,6 +73,7 @@ EditorPanel {
         model: root.app.preferences.statusChoices
         valueBound: true
         currentValue: root.sites.siteStatus
+        accessibleLabel: "Site status"
         onSelected: value => root.sites.siteStatus = value
         Layout.fillWidth: true
         Layout.preferredHeight: root.controlHeight

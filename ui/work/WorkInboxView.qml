@@ -3,7 +3,8 @@ import Pelvo
 
 // The inbox view: the work list on the left, the editor of one item on the
 // right with its scope and the review of its potential impact. Everything
-// sits on a 744 px band at places that follow the page width; a view lower
+// sits on a 744 px band at places that follow the page width (42 px more
+// while the priority takes a line of its own); a view lower
 // than the band scrolls, and the keyboard focus scrolls into sight.
 Item {
     id: view
@@ -20,6 +21,29 @@ Item {
     // Owner, due and start share the editor's width in a narrow window
     // rather than run past its edge.
     readonly property real dateWidth: Math.min(150, (fullWidth - 24) / 3)
+    // The type and status lists hold their longest choice at every text
+    // size; the priority, free text, gives up room to them first.
+    readonly property real kindWidth: Math.max(118, kindBox.fitWidth())
+    readonly property real statusWidth: Math.max(statusBox.fitWidth(), Math.min(136, fullWidth - kindWidth - 108))
+    // Without 48 px left for it beside them (a narrow window at a large
+    // text), the priority goes to a line of its own below the type, and
+    // everything under it moves down by that line.
+    readonly property bool priorityBelow: fullWidth - kindWidth - statusWidth - 16 < 48
+    readonly property real priorityWidth: priorityBelow ? Math.min(92, fullWidth)
+                                                        : Math.min(92, fullWidth - kindWidth - statusWidth - 16)
+    readonly property real lowered: priorityBelow ? 42 : 0
+    readonly property real bandHeight: 744 + lowered
+    // The impact row's buttons end 38 px before the editor's edge, as wide
+    // as their captions need and with their usual gaps; in a narrow window
+    // the gaps close so the row starts no further left than the editor.
+    readonly property real depthWidth: Math.max(112, Math.ceil(depthButton.captionWidth) + 16)
+    readonly property real addAllWidth: Math.max(112, Math.ceil(addImpacts.captionWidth) + 16)
+    readonly property real typeWidth: Math.max(112, Math.ceil(typeButton.captionWidth) + 16)
+    readonly property real impactButtonsWidth: typeWidth + addAllWidth + depthWidth
+    readonly property real impactGap: Math.max(2, Math.min(12, (pw - 38 - ll - impactButtonsWidth) / 3))
+    readonly property real depthX: pw - 38 - depthWidth
+    readonly property real addAllX: depthX - impactGap - addAllWidth
+    readonly property real typeX: addAllX - 2 * impactGap - typeWidth
     readonly property real base: Theme.baseFontSize
     readonly property color warningRed: Theme.dark ? "#ffb4ac" : "#a33a32"
     readonly property color readyGreen: Theme.dark ? "#8bdcc7" : "#16715e"
@@ -86,15 +110,15 @@ Item {
         objectName: "inboxScroll"
         anchors.fill: parent
         contentWidth: width
-        contentHeight: Math.max(height, 744)
+        contentHeight: Math.max(height, view.bandHeight)
 
         Item {
             id: band
             objectName: "contentBand"
             x: 0
-            y: Math.max(0, (outer.height - 744) * 0.5)
+            y: Math.max(0, (outer.height - view.bandHeight) * 0.5)
             width: view.pw
-            height: 744
+            height: view.bandHeight
 
             // The work list.
             Rectangle {
@@ -102,7 +126,7 @@ Item {
                 x: 0
                 y: 0
                 width: 0.46 * view.pw
-                height: 744
+                height: view.bandHeight
                 color: Theme.cardSurface
                 border.width: 1
                 border.color: Theme.strongBorder
@@ -111,7 +135,7 @@ Item {
                 x: 1
                 y: 52
                 width: 0.46 * view.pw - 2
-                height: 691
+                height: view.bandHeight - 53
 
                 ListView {
                     id: workList
@@ -163,7 +187,7 @@ Item {
                 x: 0.46 * view.pw + 18
                 y: 0
                 width: 0.54 * view.pw - 18
-                height: 744
+                height: view.bandHeight
                 radius: 6
                 color: Theme.cardSurface
                 border.width: 1
@@ -224,7 +248,7 @@ Item {
                 objectName: "kindField"
                 x: view.ll
                 y: 148
-                width: 118
+                width: view.kindWidth
                 height: 34
                 accessibleLabel: "Type"
                 model: view.work.workKindLabels
@@ -237,10 +261,9 @@ Item {
             KitComboBox {
                 id: statusBox
                 objectName: "statusField"
-                x: view.ll + 126
+                x: view.ll + view.kindWidth + 8
                 y: 148
-                // Narrower in a narrow window, so the priority keeps its room.
-                width: Math.max(90, Math.min(136, view.fullWidth - 226))
+                width: view.statusWidth
                 height: 34
                 accessibleLabel: "Status"
                 model: view.work.workStatusLabels
@@ -253,9 +276,9 @@ Item {
             // Free text: a priority of its own can be typed where the work is planned.
             LineEdit {
                 objectName: "priorityField"
-                x: statusBox.x + statusBox.width + 8
-                y: 148
-                width: 92
+                x: view.priorityBelow ? view.ll : statusBox.x + statusBox.width + 8
+                y: view.priorityBelow ? 190 : 148
+                width: view.priorityWidth
                 height: 34
                 placeholderText: "P2"
                 accessibleLabel: "Priority"
@@ -264,7 +287,7 @@ Item {
             }
             FieldLabel {
                 x: view.ll
-                y: 196
+                y: 196 + view.lowered
                 fontSize: view.base - 1
                 text: "OWNER / DATES"
             }
@@ -272,7 +295,7 @@ Item {
                 id: ownerField
                 objectName: "ownerField"
                 x: view.ll
-                y: 214
+                y: 214 + view.lowered
                 width: view.dateWidth
                 height: 34
                 placeholderText: "Owner"
@@ -284,7 +307,7 @@ Item {
                 id: dueField
                 objectName: "dueField"
                 x: view.ll + view.dateWidth + 12
-                y: 214
+                y: 214 + view.lowered
                 width: view.dateWidth
                 height: 34
                 placeholderText: "Due date or window"
@@ -295,7 +318,7 @@ Item {
             LineEdit {
                 objectName: "startField"
                 x: view.ll + 2 * (view.dateWidth + 12)
-                y: 214
+                y: 214 + view.lowered
                 width: view.dateWidth
                 height: 34
                 placeholderText: "Start date"
@@ -305,14 +328,14 @@ Item {
             }
             FieldLabel {
                 x: view.ll
-                y: 262
+                y: 262 + view.lowered
                 fontSize: view.base - 1
                 text: "NOTES"
             }
             LineEdit {
                 objectName: "notesField"
                 x: view.ll
-                y: 280
+                y: 280 + view.lowered
                 width: view.fullWidth
                 height: 70
                 placeholderText: "What must be true when this work is done?"
@@ -323,7 +346,7 @@ Item {
             ThemedButton {
                 objectName: "saveButton"
                 x: view.ll
-                y: 368
+                y: 368 + view.lowered
                 width: 160
                 height: 36
                 primary: true
@@ -333,7 +356,7 @@ Item {
             PlainText {
                 objectName: "scopeSummary"
                 x: view.ll + 178
-                y: 378
+                y: 378 + view.lowered
                 width: Math.max(0, 0.54 * view.pw - 262)
                 wrapMode: Text.WordWrap
                 font.pixelSize: view.base - 1
@@ -346,14 +369,14 @@ Item {
             // Scope.
             FieldLabel {
                 x: view.ll
-                y: 422
+                y: 422 + view.lowered
                 fontSize: view.base - 1
                 text: "PROJECTS"
             }
             ScopeList {
                 objectName: "projectScopeList"
                 x: view.ll
-                y: 440
+                y: 440 + view.lowered
                 width: Math.max(0, view.mm)
                 height: 112
                 model: view.work.workProjectChoices
@@ -361,14 +384,14 @@ Item {
             }
             FieldLabel {
                 x: view.ll + view.mm + 12
-                y: 422
+                y: 422 + view.lowered
                 fontSize: view.base - 1
                 text: "SERVERS"
             }
             ScopeList {
                 objectName: "serverScopeList"
                 x: view.ll + view.mm + 12
-                y: 440
+                y: 440 + view.lowered
                 width: Math.max(0, view.mm)
                 height: 112
                 model: view.work.workServerChoices
@@ -376,14 +399,14 @@ Item {
             }
             FieldLabel {
                 x: view.ll
-                y: 562
+                y: 562 + view.lowered
                 fontSize: view.base - 1
                 text: "RESOURCES"
             }
             ScopeList {
                 objectName: "resourceScopeList"
                 x: view.ll
-                y: 580
+                y: 580 + view.lowered
                 width: Math.max(0, view.fullWidth)
                 height: 74
                 horizontal: true
@@ -395,19 +418,22 @@ Item {
             PlainText {
                 objectName: "scopeReview"
                 x: view.ll
-                y: 612
-                width: Math.max(0, 0.54 * view.pw - 210)
+                y: 612 + view.lowered
+                // Cut before the next step rather than run under it.
+                width: Math.max(0, Math.min(0.54 * view.pw - 210, nextStep.visible ? nextStep.x - 8 - view.ll : 1e6))
                 elide: Text.ElideRight
                 font.pixelSize: view.base - 1
                 font.weight: 700
                 color: view.work.scopeHintVisible ? view.warningRed : view.readyGreen
                 text: view.work.scopeHintText
             }
+            // As wide as its caption needs, ending where the fields end.
             ThemedButton {
+                id: nextStep
                 objectName: "nextActionButton"
-                x: view.pw - 168
-                y: 604
-                width: 126
+                x: view.pw - 42 - width
+                y: 604 + view.lowered
+                width: Math.max(126, Math.ceil(captionWidth) + 16)
                 height: 26
                 visible: view.work.scopeHintLevel > 0
                 text: view.work.scopeHintAction
@@ -423,7 +449,7 @@ Item {
             PlainText {
                 objectName: "impactSummary"
                 x: view.ll
-                y: 636
+                y: 636 + view.lowered
                 // Cut before "Reset ignored" rather than run under it.
                 width: Math.max(0, view.impact.impactIgnoredCount > 0 ? Math.min(view.pw - 560, resetIgnored.x - 8 - view.ll)
                                                                     : view.pw - 560)
@@ -449,7 +475,7 @@ Item {
                 id: resetIgnored
                 objectName: "resetIgnoredButton"
                 x: view.pw - 42 - width
-                y: 632
+                y: 632 + view.lowered
                 width: Math.max(112, Math.ceil(captionWidth) + 16)
                 height: 24
                 visible: view.impact.impactIgnoredCount > 0
@@ -459,9 +485,9 @@ Item {
             SectionLabel {
                 objectName: "impactCaption"
                 x: view.ll
-                y: 666
+                y: 666 + view.lowered
                 // Cut before the type button rather than run under it.
-                width: Math.max(0, Math.min(implicitWidth, view.pw - 418 - view.ll))
+                width: Math.max(0, Math.min(implicitWidth, view.typeX - 8 - view.ll))
                 // Without room for a word it would show only a cut-off letter.
                 visible: width >= 60
                 elide: Text.ElideRight
@@ -473,10 +499,11 @@ Item {
                 Accessible.name: text
             }
             ThemedButton {
+                id: typeButton
                 objectName: "impactFilterButton"
-                x: view.pw - 410
-                y: 660
-                width: 112
+                x: view.typeX
+                y: 660 + view.lowered
+                width: view.typeWidth
                 height: 26
                 text: ["All types", "Domains", "Certificates", "Websites", "Services"][view.impact.impactFilter] ?? "Servers"
                 onClicked: {
@@ -487,20 +514,22 @@ Item {
             // In the free space between the type and the depth button, so
             // neither covers the other.
             ThemedButton {
+                id: addImpacts
                 objectName: "addImpactsButton"
-                x: view.pw - 274
-                y: 660
-                width: 112
+                x: view.addAllX
+                y: 660 + view.lowered
+                width: view.addAllWidth
                 height: 26
                 visible: view.hasCandidates
                 text: view.impact.impactTruncated ? "Add shown" : "Add all"
                 onClicked: view.impact.addImpactsToScope(view.impact.impactDepth, view.impact.impactFilter)
             }
             ThemedButton {
+                id: depthButton
                 objectName: "impactDepthButton"
-                x: view.pw - 150
-                y: 660
-                width: 112
+                x: view.depthX
+                y: 660 + view.lowered
+                width: view.depthWidth
                 height: 26
                 text: view.impact.impactDepth === 1 ? "Depth 1" : "Depth 2"
                 onClicked: {
@@ -513,7 +542,7 @@ Item {
                 id: impactScroll
                 objectName: "impactList"
                 x: view.ll
-                y: 684
+                y: 684 + view.lowered
                 width: Math.max(0, view.fullWidth)
                 height: 48
                 contentWidth: Math.max(width, impactCards.implicitWidth)
@@ -530,6 +559,7 @@ Item {
                         model: view.impact.impactRows
                         delegate: ImpactCandidateRow {
                             filter: view.impact.impactFilter
+                            roomWidth: impactScroll.width
                             onIgnoreClicked: assetId => view.impact.ignoreImpact(assetId)
                             onAddClicked: assetId => view.impact.addImpactToScope(assetId)
                         }

@@ -159,6 +159,20 @@ void MapController::showMapError(const Status& result)
         setMapStatusMessage(to_qstring(result.error().message()));
 }
 
+void MapController::showBusinessError(const Status& result)
+{
+    if (!result)
+        setBusinessMessage(to_qstring(result.error().message()));
+}
+
+void MapController::showReadError(const Status& result)
+{
+    if (m_app.navigation()->currentPage() == Pages::Businesses)
+        showBusinessError(result);
+    else
+        showMapError(result);
+}
+
 Status MapController::reloadTopologyMap()
 {
     if (!m_db)
@@ -360,7 +374,7 @@ QStringList MapController::resourceSearchLabels() const
 
 void MapController::reloadMap()
 {
-    showMapError(reloadTopologyMap());
+    showReadError(reloadTopologyMap());
 }
 
 void MapController::refreshMapIfChanged()
@@ -370,18 +384,18 @@ void MapController::refreshMapIfChanged()
     if (m_snapshot) {
         auto moved = db::moved_since(m_db->db(), m_snapshot->stamp);
         if (!moved) {
-            showMapError(fail(moved.error()));
+            showReadError(fail(moved.error()));
             return;
         }
         if (*moved) {
-            showMapError(reloadTopologyMap());
+            showReadError(reloadTopologyMap());
             return;
         }
         const SharedEntries entries = m_entries;
         publishSearch(entries);
         return;
     }
-    showMapError(reloadTopologyMap());
+    showReadError(reloadTopologyMap());
 }
 
 void MapController::focusMapResource(int action, const QString& key)
@@ -467,13 +481,15 @@ void MapController::selectBusiness(int businessId)
     setBusinessName({});
     setBusinessTags({});
     setBusinessNotes({});
+    // Another business's last change never shows under this one.
+    setBusinessMessage({});
     m_businessContext.assign(ResponsibilityInfo{});
     if (businessId == 0 || !m_db)
         return;
     sqlite3* db = m_db->db();
     auto fields = load_business_fields(db, businessId);
     if (!fields) {
-        showMapError(fail(fields.error()));
+        showBusinessError(fail(fields.error()));
         return;
     }
     setBusinessName(to_qstring(fields->name));
@@ -481,18 +497,18 @@ void MapController::selectBusiness(int businessId)
     setBusinessNotes(to_qstring(fields->notes));
     auto context = load_asset_context(db, kBusinessType, businessId);
     if (!context) {
-        showMapError(fail(context.error()));
+        showBusinessError(fail(context.error()));
         return;
     }
     m_businessContext.assign(responsibility_info_from_context(*context));
     auto history = list_resource_history(db, kBusinessType, businessId);
     if (!history) {
-        showMapError(fail(history.error()));
+        showBusinessError(fail(history.error()));
         return;
     }
     if (!history->empty()) {
         const HistoryLine& newest = history->front();
-        setMapStatusMessage(to_qstring(newest.occurred_at + " | " + newest.action + " | " + newest.summary));
+        setBusinessMessage(to_qstring(newest.occurred_at + " | " + newest.action + " | " + newest.summary));
     }
 }
 
@@ -503,16 +519,16 @@ void MapController::saveBusiness()
     auto id = save_business(m_db->db(), m_selectedBusinessId, to_utf8(m_businessName), to_utf8(m_businessTags),
                             to_utf8(m_businessNotes), m_businessContext.snapshot());
     if (!id) {
-        showMapError(fail(id.error()));
+        showBusinessError(fail(id.error()));
         return;
     }
     const int saved = clamp_row_id(*id);
     setSelectedBusinessId(saved);
     selectBusiness(saved);
     if (auto rebuilt = reloadAfterWrite(); !rebuilt)
-        showMapError(rebuilt);
+        showBusinessError(rebuilt);
     else
-        setMapStatusMessage(QString::fromUtf8(kBusinessSavedText));
+        setBusinessMessage(QString::fromUtf8(kBusinessSavedText));
 }
 
 void MapController::toggleBusinessHidden()
@@ -522,15 +538,17 @@ void MapController::toggleBusinessHidden()
     // While hidden businesses are listed the selected one comes back.
     auto changed = set_business_hidden(m_db->db(), m_selectedBusinessId, m_showHiddenBusinesses);
     if (!changed) {
-        showMapError(fail(changed.error()));
+        showBusinessError(fail(changed.error()));
         return;
     }
     if (!*changed) {
-        showMapError(fail(AppError::refused(kSelectBusinessText)));
+        showBusinessError(fail(AppError::refused(kSelectBusinessText)));
         return;
     }
     setSelectedBusinessId(0);
-    showMapError(reloadAfterWrite());
+    // The line told of the business now gone from the list.
+    setBusinessMessage({});
+    showBusinessError(reloadAfterWrite());
 }
 
 void MapController::openMapNode(const QString& kind, int id)
@@ -668,6 +686,7 @@ void MapController::resetViewState()
     setMapCollapsedKeys({});
     setMapPageIndex(0);
     setMapSearch({});
+    setBusinessMessage({});
     setSelectedLinkId(0);
     // The choices name the other workspace's resources.
     setChoices({});

@@ -3,7 +3,9 @@
 // The map area: the business list and editor, the relationship diagram with
 // its view state, the workspace resource search and the link editor. Each
 // invokable method is the whole handler of one map action; refusals and
-// errors go to the map's own message line, never to the status line.
+// errors go to the message line of the view they came from, never to the
+// status line: the asset map's line also holds the hint its build writes,
+// the businesses view's line what the business actions report.
 
 #include <optional>
 #include <vector>
@@ -70,6 +72,7 @@ class MapController : public QObject {
     Q_PROPERTY(QStringList mapRestoreLabels READ mapRestoreLabels WRITE setMapRestoreLabels NOTIFY mapRestoreLabelsChanged)
     Q_PROPERTY(QStringList mapRestoreKeys READ mapRestoreKeys WRITE setMapRestoreKeys NOTIFY mapRestoreKeysChanged)
     Q_PROPERTY(QString mapStatusMessage READ mapStatusMessage WRITE setMapStatusMessage NOTIFY mapStatusMessageChanged)
+    Q_PROPERTY(QString businessMessage READ businessMessage WRITE setBusinessMessage NOTIFY businessMessageChanged)
     Q_PROPERTY(QString mapSearch READ mapSearch WRITE setMapSearch NOTIFY mapSearchChanged)
     // The search's results, made when read; the count needs neither list.
     Q_PROPERTY(QStringList resourceSearchLabels READ resourceSearchLabels NOTIFY resourceSearchLabelsChanged)
@@ -197,6 +200,8 @@ public:
     void setMapRestoreKeys(const QStringList& v) { assign_property(this, m_mapRestoreKeys, v, &MapController::mapRestoreKeysChanged); }
     [[nodiscard]] const QString& mapStatusMessage() const { return m_mapStatusMessage; }
     void setMapStatusMessage(const QString& v) { assign_property(this, m_mapStatusMessage, v, &MapController::mapStatusMessageChanged); }
+    [[nodiscard]] const QString& businessMessage() const { return m_businessMessage; }
+    void setBusinessMessage(const QString& v) { assign_property(this, m_businessMessage, v, &MapController::businessMessageChanged); }
     [[nodiscard]] const QString& mapSearch() const { return m_mapSearch; }
     void setMapSearch(const QString& v) { assign_property(this, m_mapSearch, v, &MapController::mapSearchChanged); }
     [[nodiscard]] QStringList resourceSearchLabels() const;
@@ -239,6 +244,7 @@ signals:
     void mapRestoreLabelsChanged();
     void mapRestoreKeysChanged();
     void mapStatusMessageChanged();
+    void businessMessageChanged();
     void mapSearchChanged();
     void resourceSearchLabelsChanged();
     void resourceSearchKeysChanged();
@@ -266,8 +272,13 @@ private:
     void setSearchResults(EntryChoices results);
     // New choices; the signals go only when their texts changed.
     void setChoices(EntryChoices choices);
-    // An error's message on the map's line; a success writes nothing.
+    // An error's message on the asset map's line; a success writes nothing.
     void showMapError(const Status& result);
+    // The same on the businesses view's line.
+    void showBusinessError(const Status& result);
+    // A read's error on the line of the view open now: both views read the
+    // same map.
+    void showReadError(const Status& result);
 
     AppWindowInterface& m_app;
     WorkspaceDb m_db;
@@ -315,6 +326,7 @@ private:
     QStringList m_mapRestoreLabels;
     QStringList m_mapRestoreKeys;
     QString m_mapStatusMessage;
+    QString m_businessMessage;
     QString m_mapSearch;
     EntryChoices m_searchResults;
     // The results' labels once a view has read them, until they change.
