@@ -16,15 +16,15 @@ Item {
 
     implicitHeight: chooser.height + 8 + detailsText.implicitHeight
 
-    KitComboBox {
+    PositionComboBox {
         id: chooser
         objectName: "existingAssetChooser"
         width: Math.max(root.width, 160)
         height: 32
         accessibleLabel: "Existing asset for " + root.title
         model: root.labels
-        currentIndex: root.discovery.discoveryLinkIndex
-        onSelected: root.discovery.discoveryLinkIndex = currentIndex
+        position: root.discovery.discoveryLinkIndex
+        onPicked: index => root.discovery.discoveryLinkIndex = index
     }
     PlainText {
         id: detailsText

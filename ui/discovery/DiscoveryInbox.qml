@@ -79,7 +79,7 @@ Rectangle {
             Layout.fillHeight: false
             Layout.minimumHeight: 28
             Layout.preferredHeight: 36
-            KitComboBox {
+            PositionComboBox {
                 objectName: "runChooser"
                 Layout.fillWidth: true
                 Layout.minimumWidth: 160
@@ -87,10 +87,10 @@ Rectangle {
                 accessibleLabel: "Discovery run"
                 enabled: !root.discovery.discoveryRunning
                 model: root.discovery.discoveryRunChoices
-                currentIndex: root.discovery.discoveryRunIndex
-                onSelected: {
+                position: root.discovery.discoveryRunIndex
+                onPicked: index => {
                     root.closeEvidence()
-                    root.discovery.selectDiscoveryRun(currentIndex)
+                    root.discovery.selectDiscoveryRun(index)
                 }
             }
             ThemedButton {
@@ -108,30 +108,30 @@ Rectangle {
             Layout.fillHeight: false
             Layout.preferredHeight: 32
             // A filter's new value reaches the controller, which reads the first page again.
-            KitComboBox {
+            PositionComboBox {
                 objectName: "stateFilter"
                 Layout.fillWidth: true
                 Layout.minimumWidth: 160
                 Layout.fillHeight: true
                 accessibleLabel: "Discovery status filter"
                 model: root.stateChoices
-                currentIndex: root.discovery.discoveryStateFilter
-                onSelected: {
+                position: root.discovery.discoveryStateFilter
+                onPicked: index => {
                     root.closeEvidence()
-                    root.discovery.discoveryStateFilter = currentIndex
+                    root.discovery.discoveryStateFilter = index
                 }
             }
-            KitComboBox {
+            PositionComboBox {
                 objectName: "typeFilter"
                 Layout.fillWidth: true
                 Layout.minimumWidth: 160
                 Layout.fillHeight: true
                 accessibleLabel: "Discovery type filter"
                 model: root.kindChoices
-                currentIndex: root.discovery.discoveryKindFilter
-                onSelected: {
+                position: root.discovery.discoveryKindFilter
+                onPicked: index => {
                     root.closeEvidence()
-                    root.discovery.discoveryKindFilter = currentIndex
+                    root.discovery.discoveryKindFilter = index
                 }
             }
             LineEdit {

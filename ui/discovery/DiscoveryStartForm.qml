@@ -78,14 +78,14 @@ Rectangle {
                 onClicked: root.discovery.startDiscovery(root.discovery.discoveryUrl)
             }
         }
-        KitCheckBox {
+        BoundCheckBox {
             objectName: "discoveryCtCheck"
             width: parent.width
             enabled: !root.running
             text: "Also query certificate transparency (" + root.discovery.discoveryCtServiceName + ")"
             Accessible.name: "Query certificate transparency"
-            checked: root.queryCt
-            onToggled: root.discovery.discoveryQueryCt = checked
+            source: root.queryCt
+            onChangeRequested: on => root.discovery.discoveryQueryCt = on
         }
         Loader {
             objectName: "ctOptionsSlot"

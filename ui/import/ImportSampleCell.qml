@@ -51,7 +51,7 @@ Rectangle {
         color: Theme.secondaryText
     }
 
-    KitComboBox {
+    PositionComboBox {
         id: chooser
         objectName: "fieldChooser"
         x: root.width - 250
@@ -59,8 +59,8 @@ Rectangle {
         width: 242
         height: 36
         model: root.fieldChoices
-        currentIndex: root.chosenField
+        position: root.chosenField
         accessibleLabel: "Destination of " + root.caption
-        onSelected: root.mappingChanged(root.sourceColumn, chooser.currentIndex)
+        onPicked: index => root.mappingChanged(root.sourceColumn, index)
     }
 }

@@ -4,19 +4,19 @@ import Pelvo
 // Narrows the asset map to one business ("All businesses" first). The box
 // shows the map area's choice; only a pick writes it back, so a rebuilt
 // list never moves the choice by itself.
-KitComboBox {
+PositionComboBox {
     id: filter
 
     required property MapController map
 
     objectName: "businessFilter"
     model: map.mapGroupChoices
-    currentIndex: map.mapGroupIndex
+    position: map.mapGroupIndex
     accessibleLabel: "Business filter"
     implicitHeight: 40
 
-    onSelected: {
-        filter.map.mapGroupIndex = filter.currentIndex
+    onPicked: index => {
+        filter.map.mapGroupIndex = index
         filter.map.reloadMap()
     }
 }

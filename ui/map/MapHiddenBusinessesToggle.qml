@@ -4,17 +4,17 @@ import Pelvo
 // Lists the hidden businesses instead of the active ones. The editor closes
 // and the selection clears before the list is rebuilt, so the editor never
 // shows a business of the other list.
-KitCheckBox {
+BoundCheckBox {
     id: toggle
 
     required property MapController map
 
     objectName: "hiddenBusinessesToggle"
     text: "Show hidden businesses"
-    checked: map.showHiddenBusinesses
+    source: map.showHiddenBusinesses
 
-    onToggled: {
-        map.showHiddenBusinesses = checked
+    onChangeRequested: on => {
+        map.showHiddenBusinesses = on
         map.selectBusiness(0)
         map.businessDetailsOpen = false
         map.reloadMap()

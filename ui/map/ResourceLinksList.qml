@@ -17,13 +17,13 @@ RowLayout {
     objectName: "resourceLinksRow"
     spacing: 8
 
-    KitCheckBox {
+    BoundCheckBox {
         id: allLinks
         objectName: "allLinksCheck"
         text: "All links"
-        checked: row.pageState.showAllLinks
+        source: row.pageState.showAllLinks
         Layout.preferredHeight: Math.max(36, implicitHeight)
-        onToggled: row.pageState.showAllLinks = allLinks.checked
+        onChangeRequested: on => row.pageState.showAllLinks = on
     }
     ThemedButton {
         objectName: "topButton"

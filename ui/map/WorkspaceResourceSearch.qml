@@ -63,16 +63,15 @@ RowLayout {
         Layout.preferredWidth: 1
         Layout.preferredHeight: 36
         Layout.alignment: Qt.AlignTop
-        sourceComponent: KitComboBox {
+        sourceComponent: PositionComboBox {
             id: picker
             objectName: "resourceMatchPicker"
             model: bar.map.resourceSearchLabels
-            currentIndex: bar.pageState.resourceSearchIndex
+            position: bar.pageState.resourceSearchIndex
             accessibleLabel: "Locate resource and focus its connections"
-            // Read before the focus: the rebuild it causes resets the index
-            // and may drop this picker.
-            onSelected: {
-                const index = picker.currentIndex
+            // The focus rebuilds the list and may drop this picker: the
+            // pick's index is what counts.
+            onPicked: index => {
                 bar.pageState.resourceSearchIndex = index
                 bar.focusKeyAt(index)
             }

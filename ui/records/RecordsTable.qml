@@ -107,25 +107,20 @@ ColumnLayout {
                 onClicked: table.records.filterRecordsByServer(0)
             }
         }
-        KitComboBox {
+        // The choice follows the records area, whoever changed it.
+        PositionComboBox {
             id: visibilityChoice
             objectName: "visibilityChoice"
+            position: table.records.showHiddenRecords ? 1 : 0
             model: ["Active records", "Hidden records"]
             accessibleLabel: "Record visibility"
             Layout.preferredWidth: 190
             Layout.preferredHeight: 36
-            onSelected: value => {
-                table.records.setShowHiddenRecords(value === "Hidden records")
+            onPicked: index => {
+                table.records.setShowHiddenRecords(index === 1)
                 table.records.newRecord(table.records.recordForm.kind)
             }
         }
-    }
-
-    // The choice follows the records area, whoever changed it.
-    Binding {
-        target: visibilityChoice
-        property: "currentIndex"
-        value: table.records.showHiddenRecords ? 1 : 0
     }
 
     Loader {
@@ -154,15 +149,15 @@ ColumnLayout {
         onEdited: text => table.records.searchRecords(text)
     }
 
-    KitCheckBox {
+    BoundCheckBox {
         id: moreColumns
         objectName: "moreColumnsBox"
         text: "More columns"
-        checked: table.pageState.recordMoreColumns
+        source: table.pageState.recordMoreColumns
         Layout.fillWidth: true
         Layout.minimumHeight: 18
         Layout.preferredHeight: Math.max(18, implicitHeight)
-        onToggled: table.pageState.recordMoreColumns = checked
+        onChangeRequested: on => table.pageState.recordMoreColumns = on
     }
 
     DataGrid {

@@ -50,19 +50,15 @@ ColumnLayout {
             onClicked: block.records.copyCredential(true)
         }
     }
-    KitCheckBox {
+    BoundCheckBox {
         id: showBox
         objectName: "showAccountBox"
+        source: block.records.showAccountFields
         text: "Show saved account"
         enabled: block.records.credentialStorageAvailable && block.unlocked
         Layout.fillWidth: true
         Layout.preferredHeight: Math.max(18, implicitHeight)
-        onToggled: block.records.showAccountFields = checked
-    }
-    Binding {
-        target: showBox
-        property: "checked"
-        value: block.records.showAccountFields
+        onChangeRequested: on => block.records.showAccountFields = on
     }
     Loader {
         objectName: "accountFieldsSlot"

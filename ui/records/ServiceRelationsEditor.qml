@@ -30,46 +30,30 @@ ColumnLayout {
         Layout.fillWidth: true
     }
 
-    KitComboBox {
+    PositionComboBox {
         id: kindBox
         objectName: "relationKindBox"
+        position: root.records.relationKindIndex
         model: root.kindChoices
         accessibleLabel: "Relation kind"
-        onSelected: root.records.relationKindIndex = currentIndex
+        onPicked: index => root.records.relationKindIndex = index
         Layout.fillWidth: true
         Layout.minimumWidth: 160
         Layout.minimumHeight: 32
         Layout.preferredHeight: 32
-    }
-    Binding {
-        target: kindBox
-        property: "currentIndex"
-        value: root.records.relationKindIndex
     }
 
-    KitComboBox {
+    PositionComboBox {
         id: targetBox
         objectName: "relationTargetBox"
+        position: root.records.relationTargetIndex
         model: root.targetLabels
         accessibleLabel: "Target service"
-        onSelected: root.records.relationTargetIndex = currentIndex
+        onPicked: index => root.records.relationTargetIndex = index
         Layout.fillWidth: true
         Layout.minimumWidth: 160
         Layout.minimumHeight: 32
         Layout.preferredHeight: 32
-        // A rebuilt list may clamp the box's own position; show the
-        // controller's choice again once both have settled.
-        onModelChanged: settle.restart()
-    }
-    Timer {
-        id: settle
-        interval: 0
-        onTriggered: root.showChosenTarget()
-    }
-    Binding {
-        target: targetBox
-        property: "currentIndex"
-        value: root.records.relationTargetIndex
     }
 
     LineEdit {
@@ -124,11 +108,5 @@ ColumnLayout {
             addButton.takeFocus()
         else
             notesField.takeFocus()
-    }
-
-    function showChosenTarget() {
-        const chosen = root.records.relationTargetIndex
-        if (chosen >= 0 && chosen < root.targetCount && targetBox.currentIndex !== chosen)
-            targetBox.currentIndex = chosen
     }
 }

@@ -20,21 +20,19 @@ ColumnLayout {
         text: "TRANSPORT"
         Layout.fillWidth: true
     }
-    KitComboBox {
+    // The stored word shows as its choice; any other stored text (a case or
+    // space slip) as "Unspecified", kept until a pick replaces it.
+    PositionComboBox {
         id: transportBox
         objectName: "transportBox"
+        position: root.form.transport === "TCP" ? 1 : root.form.transport === "UDP" ? 2 : 0
         model: root.transportChoices
         accessibleLabel: "Service transport"
-        onSelected: value => root.form.transport = value
+        onPicked: index => root.form.transport = root.transportChoices[index]
         Layout.fillWidth: true
         Layout.minimumWidth: 160
         Layout.minimumHeight: 32
         Layout.preferredHeight: 32
-    }
-    Binding {
-        target: transportBox
-        property: "currentIndex"
-        value: root.form.transport === "TCP" ? 1 : root.form.transport === "UDP" ? 2 : 0
     }
 
     FormFieldCaption {

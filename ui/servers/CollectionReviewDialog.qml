@@ -50,58 +50,46 @@ FocusScope {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
-            KitComboBox {
+            PositionComboBox {
                 id: itemBox
                 objectName: "itemBox"
+                position: root.itemIndex
                 model: root.review ? root.review.collectionItems : []
                 accessibleLabel: "Collected host or listener"
-                onSelected: {
-                    root.review.collectionItemIndex = currentIndex
+                onPicked: index => {
+                    root.review.collectionItemIndex = index
                     root.review.showCollectionItem()
                 }
                 Layout.fillWidth: true
                 Layout.minimumWidth: Math.max(implicitWidth, 160)
-            }
-            Binding {
-                target: itemBox
-                property: "currentIndex"
-                value: root.itemIndex
             }
             CentredTextArea {
                 objectName: "reviewArea"
                 textName: "reviewText"
                 text: root.review ? root.review.collectionReviewText : ""
             }
-            KitCheckBox {
+            BoundCheckBox {
                 id: nameBox
                 objectName: "replaceNameBox"
+                source: root.review ? root.review.collectionReplaceFirst : false
                 text: "Replace this existing name with the observed name"
-                onToggled: {
-                    root.review.collectionReplaceFirst = checked
+                onChangeRequested: on => {
+                    root.review.collectionReplaceFirst = on
                     root.review.storeCollectionChoices()
                 }
                 Layout.fillWidth: true
             }
-            Binding {
-                target: nameBox
-                property: "checked"
-                value: root.review ? root.review.collectionReplaceFirst : false
-            }
-            KitCheckBox {
+            BoundCheckBox {
                 id: versionBox
                 objectName: "replaceVersionBox"
+                source: root.review ? root.review.collectionReplaceSecond : false
                 text: "Replace this existing version when a version was observed"
                 enabled: root.itemIndex > 0
-                onToggled: {
-                    root.review.collectionReplaceSecond = checked
+                onChangeRequested: on => {
+                    root.review.collectionReplaceSecond = on
                     root.review.storeCollectionChoices()
                 }
                 Layout.fillWidth: true
-            }
-            Binding {
-                target: versionBox
-                property: "checked"
-                value: root.review ? root.review.collectionReplaceSecond : false
             }
             HintText {
                 objectName: "hint"

@@ -91,35 +91,27 @@ FocusScope {
                 Layout.fillWidth: true
                 Layout.minimumWidth: 160
             }
-            KitComboBox {
+            PositionComboBox {
                 id: profileBox
                 objectName: "profileBox"
+                position: root.profile
                 enabled: !root.running
                 model: ["TCP connection", "HTTP headers", "HTTPS headers and certificate validation"]
                 accessibleLabel: "Authorized check profile"
-                onSelected: root.check.portCheckProfile = currentIndex
+                onPicked: index => root.check.portCheckProfile = index
                 Layout.fillWidth: true
                 Layout.minimumWidth: implicitWidth
             }
-            Binding {
-                target: profileBox
-                property: "currentIndex"
-                value: root.profile
-            }
             // The tick covers the fields as they are when it is given;
             // the controller takes it back on any edit and after a run.
-            KitCheckBox {
+            BoundCheckBox {
                 id: permissionBox
                 objectName: "permissionBox"
+                source: root.check ? root.check.portCheckPermission : false
                 enabled: !root.running
                 text: "I have permission to check these targets and ports"
-                onToggled: root.check.portCheckPermission = checked
+                onChangeRequested: on => root.check.portCheckPermission = on
                 Layout.fillWidth: true
-            }
-            Binding {
-                target: permissionBox
-                property: "checked"
-                value: root.check ? root.check.portCheckPermission : false
             }
             PlainText {
                 objectName: "statusLine"

@@ -138,19 +138,15 @@ FocusScope {
                     Layout.preferredWidth: 170
                     Layout.maximumWidth: 170
                     PlainText { text: "Transport"; color: Theme.secondaryText; Layout.fillWidth: true }
-                    KitComboBox {
+                    PositionComboBox {
                         id: transportBox
                         objectName: "transportBox"
+                        position: root.ports.endpointTransport
                         model: root.ports.transportChoices
                         accessibleLabel: "Port transport"
-                        onSelected: root.ports.endpointTransport = currentIndex
+                        onPicked: index => root.ports.endpointTransport = index
                         Layout.preferredWidth: 170
                         Layout.preferredHeight: 36
-                    }
-                    Binding {
-                        target: transportBox
-                        property: "currentIndex"
-                        value: root.ports.endpointTransport
                     }
                 }
                 ColumnLayout {

@@ -47,14 +47,12 @@ Item {
         width: root.pageWidth
         height: root.height
 
-        PlainText {
+        PageTitle {
             objectName: "title"
             x: 0
             y: 0
             text: root.servers.serverPageTitle
-            font.pixelSize: Theme.pageTitleFontSize(root.app.preferences.fontSizeStep)
-            font.weight: 750
-            color: Theme.mainText
+            fontSize: Theme.pageTitleFontSize(root.app.preferences.fontSizeStep)
         }
 
         ThemedButton {
@@ -128,21 +126,16 @@ Item {
                 Layout.preferredWidth: 0
             }
         }
-        KitCheckBox {
+        BoundCheckBox {
             id: autoFit
             objectName: "autoFitCheckBox"
+            source: root.app.preferences.fitColumnsOnOpen
             x: root.autoFitBelow ? 0 : fitButton.x + fitButton.width + 8
             y: root.autoFitBelow ? 126 : 82
             width: Math.min(implicitWidth, page.width)
             height: Math.max(36, implicitHeight)
             text: "Auto-fit on open"
-            onToggled: root.servers.autoFitServerColumns(checked)
-        }
-        // The check box follows the preference; ticking it writes the preference.
-        Binding {
-            target: autoFit
-            property: "checked"
-            value: root.app.preferences.fitColumnsOnOpen
+            onChangeRequested: on => root.servers.autoFitServerColumns(on)
         }
 
         LineEdit {
@@ -153,7 +146,8 @@ Item {
             height: 32
             placeholderText: "Search every field"
             accessibleLabel: "Search servers"
-            onEdited: text => root.servers.searchServers(text)
+            text: root.servers.serverSearchText
+            onEdited: value => root.servers.searchServers(value)
         }
 
         Rectangle {

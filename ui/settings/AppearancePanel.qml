@@ -42,19 +42,15 @@ Rectangle {
             panel.app.preferences.preferencesError = false
         }
     }
-    KitCheckBox {
+    BoundCheckBox {
         id: tooltipBox
         objectName: "cellTooltipBox"
+        source: panel.app.preferences.showCellTooltips
         x: 20
         y: 13 * panel.base + 193
         width: Math.max(Math.min(implicitWidth, panel.width - 40), 18)
         height: 32
         text: "Show full cell text on hover"
-        onToggled: panel.app.preferences.showCellTooltips = checked
-    }
-    Binding {
-        target: tooltipBox
-        property: "checked"
-        value: panel.app.preferences.showCellTooltips
+        onChangeRequested: on => panel.app.preferences.showCellTooltips = on
     }
 }

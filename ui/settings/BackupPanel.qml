@@ -43,21 +43,17 @@ SettingsCard {
         text: "DUPLICATE IMPORTS"
         fontSize: Theme.baseFontSize - 1
     }
-    KitComboBox {
+    PositionComboBox {
         id: policyBox
         objectName: "duplicatePolicyBox"
+        position: panel.app.preferences.importDuplicatePolicy
         x: 20
         y: 78
         width: 200
         height: 34
         model: ["Create new", "Skip existing", "Update existing"]
         accessibleLabel: "Duplicate imports"
-        onSelected: panel.app.preferences.importDuplicatePolicy = currentIndex
-    }
-    Binding {
-        target: policyBox
-        property: "currentIndex"
-        value: panel.app.preferences.importDuplicatePolicy
+        onPicked: index => panel.app.preferences.importDuplicatePolicy = index
     }
 
     FieldLabel {
@@ -66,21 +62,17 @@ SettingsCard {
         text: "BACKUPS TO KEEP"
         fontSize: Theme.baseFontSize - 1
     }
-    KitComboBox {
+    PositionComboBox {
         id: retentionBox
         objectName: "retentionBox"
+        position: panel.retentionRow(panel.app.preferences.backupRetention)
         x: 244
         y: 78
         width: 140
         height: 34
         model: panel.retentionCounts.map(count => String(count))
         accessibleLabel: "Backups to keep"
-        onSelected: panel.app.preferences.backupRetention = panel.retentionCount(currentIndex)
-    }
-    Binding {
-        target: retentionBox
-        property: "currentIndex"
-        value: panel.retentionRow(panel.app.preferences.backupRetention)
+        onPicked: index => panel.app.preferences.backupRetention = panel.retentionCount(index)
     }
 
     ThemedButton {

@@ -37,21 +37,17 @@ SettingsCard {
         text: panel.preferences.newCustomFieldName
         onEdited: value => panel.preferences.newCustomFieldName = value
     }
-    KitComboBox {
+    PositionComboBox {
         id: typeBox
         objectName: "fieldTypeBox"
+        position: panel.preferences.newCustomFieldType
         x: panel.width - 180
         y: 104
         width: 160
         height: 34
         model: ["Text", "Number", "Date", "URL", "Boolean"]
         accessibleLabel: "New custom field type"
-        onSelected: panel.preferences.newCustomFieldType = currentIndex
-    }
-    Binding {
-        target: typeBox
-        property: "currentIndex"
-        value: panel.preferences.newCustomFieldType
+        onPicked: index => panel.preferences.newCustomFieldType = index
     }
     ThemedButton {
         objectName: "addFieldButton"

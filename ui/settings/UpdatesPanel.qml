@@ -31,39 +31,31 @@ SettingsCard {
             text: "Installed: PELVO " + panel.updates.updateCurrentVersion
             Layout.fillWidth: true
         }
-        KitCheckBox {
+        BoundCheckBox {
             id: autoCheckBox
             objectName: "autoCheckBox"
+            source: panel.updates.updateAutoCheck
             text: panel.releaseHost !== "" ? "Check " + panel.releaseHost + " for updates once a day"
                                            : "Check for updates once a day"
             enabled: !panel.sampleMode
             Layout.fillWidth: true
-            onToggled: {
-                panel.updates.updateAutoCheck = checked
+            onChangeRequested: on => {
+                panel.updates.updateAutoCheck = on
                 panel.updates.saveUpdateSettings()
             }
         }
-        Binding {
-            target: autoCheckBox
-            property: "checked"
-            value: panel.updates.updateAutoCheck
-        }
-        KitCheckBox {
+        BoundCheckBox {
             id: reportsBox
             objectName: "reportsBox"
+            source: panel.updates.updateReports
             // Says what is sent: the reports carry a random installation id.
             text: "Share update reports (random ID, no workspace data)"
             enabled: !panel.sampleMode
             Layout.fillWidth: true
-            onToggled: {
-                panel.updates.updateReports = checked
+            onChangeRequested: on => {
+                panel.updates.updateReports = on
                 panel.updates.saveUpdateSettings()
             }
-        }
-        Binding {
-            target: reportsBox
-            property: "checked"
-            value: panel.updates.updateReports
         }
         PlainText {
             wrapMode: Text.WordWrap

@@ -79,15 +79,14 @@ Item {
                 Layout.preferredHeight: 36
                 onClicked: root.sites.fitSiteColumns()
             }
-            KitCheckBox {
+            BoundCheckBox {
                 id: autoFit
                 objectName: "autoFitCheckBox"
                 text: "Auto-fit on open"
-                // Follows the preference; ticking it writes the preference.
-                checked: root.preferences.siteFitColumnsOnOpen
+                source: root.preferences.siteFitColumnsOnOpen
                 Layout.preferredWidth: implicitWidth
                 Layout.preferredHeight: Math.max(36, implicitHeight)
-                onToggled: root.sites.autoFitSiteColumns(checked)
+                onChangeRequested: on => root.sites.autoFitSiteColumns(on)
             }
             Item {
                 objectName: "actionRowSpacer"

@@ -35,18 +35,18 @@ Item {
         fontSize: Theme.baseFontSize
         text: strip.label
     }
-    KitComboBox {
+    PositionComboBox {
         id: values
         objectName: "valuesBox"
+        position: strip.selectedIndex
         x: strip.lead
         y: 0
         width: strip.comboWidth
         height: 32
         accessibleLabel: strip.label
         model: strip.options
-        onSelected: strip.selectedIndexEdited(currentIndex)
+        onPicked: index => strip.selectedIndexEdited(index)
     }
-    Binding { target: values; property: "currentIndex"; value: strip.selectedIndex }
     LineEdit {
         objectName: "newValueField"
         x: strip.lead + 12 + strip.comboWidth

@@ -243,36 +243,36 @@ Item {
                 fontSize: view.base - 1
                 text: "TYPE / STATUS / PRIORITY"
             }
-            KitComboBox {
+            PositionComboBox {
                 id: kindBox
                 objectName: "kindField"
+                position: view.work.workKindIndex
                 x: view.ll
                 y: 148
                 width: view.kindWidth
                 height: 34
                 accessibleLabel: "Type"
                 model: view.work.workKindLabels
-                onSelected: {
-                    view.work.workKindIndex = currentIndex
-                    view.work.workKind = view.work.workKindWords[currentIndex] ?? "maintenance"
+                onPicked: index => {
+                    view.work.workKindIndex = index
+                    view.work.workKind = view.work.workKindWords[index] ?? "maintenance"
                 }
             }
-            Binding { target: kindBox; property: "currentIndex"; value: view.work.workKindIndex }
-            KitComboBox {
+            PositionComboBox {
                 id: statusBox
                 objectName: "statusField"
+                position: view.work.workStatusIndex
                 x: view.ll + view.kindWidth + 8
                 y: 148
                 width: view.statusWidth
                 height: 34
                 accessibleLabel: "Status"
                 model: view.work.workStatusLabels
-                onSelected: {
-                    view.work.workStatusIndex = currentIndex
-                    view.work.workStatus = view.work.workStatusWords[currentIndex] ?? "cancelled"
+                onPicked: index => {
+                    view.work.workStatusIndex = index
+                    view.work.workStatus = view.work.workStatusWords[index] ?? "cancelled"
                 }
             }
-            Binding { target: statusBox; property: "currentIndex"; value: view.work.workStatusIndex }
             // Free text: a priority of its own can be typed where the work is planned.
             LineEdit {
                 objectName: "priorityField"

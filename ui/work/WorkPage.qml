@@ -37,17 +37,17 @@ Item {
         fontSize: Theme.pageTitleFontSize(page.step)
     }
 
-    KitCheckBox {
+    BoundCheckBox {
         id: tableViewBox
         objectName: "tableViewCheckBox"
+        source: page.work.workTableView
         x: 0
         y: 34
         width: implicitWidth
         height: implicitHeight
         text: "Table view"
-        onToggled: page.work.workTableView = checked
+        onChangeRequested: on => page.work.workTableView = on
     }
-    Binding { target: tableViewBox; property: "checked"; value: page.work.workTableView }
 
     // The window has no status line of its own: what the work handlers say
     // (a refusal above all) shows here, beside the view switch.
@@ -99,53 +99,53 @@ Item {
 
     // The three lists are as wide as their longest choices, so none is cut;
     // the search takes what is left.
-    KitComboBox {
+    PositionComboBox {
         id: kindList
         objectName: "kindFilter"
+        position: page.work.workKindFilter
         x: statusList.x - 6 - width
         y: 68
         width: Math.max(90, fitWidth())
         height: 32
         accessibleLabel: "Type filter"
         model: page.withAll("All types", page.work.workKindLabels)
-        onSelected: {
-            page.work.workKindFilter = currentIndex
+        onPicked: index => {
+            page.work.workKindFilter = index
             page.filter()
         }
     }
-    Binding { target: kindList; property: "currentIndex"; value: page.work.workKindFilter }
 
-    KitComboBox {
+    PositionComboBox {
         id: statusList
         objectName: "statusFilter"
+        position: page.work.workStatusFilter
         x: sortList.x - 6 - width
         y: 68
         width: Math.max(90, fitWidth())
         height: 32
         accessibleLabel: "Status filter"
         model: page.withAll("All status", page.work.workStatusLabels)
-        onSelected: {
-            page.work.workStatusFilter = currentIndex
+        onPicked: index => {
+            page.work.workStatusFilter = index
             page.filter()
         }
     }
-    Binding { target: statusList; property: "currentIndex"; value: page.work.workStatusFilter }
 
-    KitComboBox {
+    PositionComboBox {
         id: sortList
         objectName: "sortList"
+        position: page.work.workSort
         x: page.pw - 16 - width
         y: 68
         width: Math.max(92, fitWidth())
         height: 32
         accessibleLabel: "Sort work"
         model: ["Default", "Priority", "Due date", "Status", "Title"]
-        onSelected: {
-            page.work.workSort = currentIndex
+        onPicked: index => {
+            page.work.workSort = index
             page.filter()
         }
     }
-    Binding { target: sortList; property: "currentIndex"; value: page.work.workSort }
 
     // One view at a time, made afresh on every switch.
     Loader {

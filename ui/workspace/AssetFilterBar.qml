@@ -24,17 +24,17 @@ RowLayout {
             bar.directory.requestDirectoryRefresh()
         }
     }
-    KitComboBox {
+    PositionComboBox {
         objectName: "assetKindFilter"
         Layout.fillWidth: true
         Layout.preferredHeight: 36
         accessibleLabel: "Asset type filter"
         model: ["All types", "Servers", "Services", "Domains", "Businesses"]
-        currentIndex: bar.directory.directoryKindFilter
-        onSelected: {
-            if (currentIndex === bar.directory.directoryKindFilter)
+        position: bar.directory.directoryKindFilter
+        onPicked: index => {
+            if (index === bar.directory.directoryKindFilter)
                 return
-            bar.directory.directoryKindFilter = currentIndex
+            bar.directory.directoryKindFilter = index
             bar.directory.requestDirectoryRefresh()
         }
     }

@@ -48,7 +48,7 @@ Item {
                     color: Theme.secondaryText
                 }
             }
-            KitComboBox {
+            PositionComboBox {
                 objectName: "newAssetType"
                 visible: page.currentPage !== Pages.Reminders
                 Layout.preferredWidth: 144
@@ -56,8 +56,8 @@ Item {
                 Layout.alignment: Qt.AlignTop
                 accessibleLabel: "New asset type"
                 model: ["Server", "Service", "Domain", "Business"]
-                currentIndex: page.newAssetKind
-                onSelected: page.newAssetKind = currentIndex
+                position: page.newAssetKind
+                onPicked: index => page.newAssetKind = index
             }
             ThemedButton {
                 objectName: "addAsset"
@@ -116,20 +116,20 @@ Item {
                     Layout.fillWidth: true
                     text: page.directory.directoryMatchSummary
                 }
-                KitCheckBox {
+                BoundCheckBox {
                     objectName: "handoverGapsToggle"
                     text: "Only assets needing handover review"
-                    checked: page.directory.handoverGapsOnly
-                    onToggled: {
+                    source: page.directory.handoverGapsOnly
+                    onChangeRequested: on => {
                         page.directory.handoverGapsOnly = !page.directory.handoverGapsOnly
                         page.directory.requestDirectoryRefresh()
                     }
                 }
-                KitCheckBox {
+                BoundCheckBox {
                     objectName: "moreColumnsToggle"
                     text: "More columns"
-                    checked: page.moreColumns
-                    onToggled: page.moreColumns = !page.moreColumns
+                    source: page.moreColumns
+                    onChangeRequested: on => page.moreColumns = on
                 }
             }
         }

@@ -57,28 +57,30 @@ FocusScope {
                 color: Theme.secondaryText
                 wrapMode: Text.WordWrap
             }
-            KitComboBox {
+            PositionComboBox {
                 id: scope
                 objectName: "scopeChoice"
                 Layout.fillWidth: true
                 Layout.minimumWidth: implicitWidth
                 accessibleLabel: "Handover scope"
                 model: root.handover.handoverBusinessChoices
-                currentIndex: root.handover.handoverBusinessIndex
-                onSelected: {
-                    root.handover.handoverBusinessIndex = currentIndex
+                position: root.handover.handoverBusinessIndex
+                onPicked: index => {
+                    root.handover.handoverBusinessIndex = index
                     root.handover.generateHandover()
                 }
             }
-            KitCheckBox {
+            BoundCheckBox {
                 id: includeNotes
                 objectName: "includeNotes"
                 Layout.fillWidth: true
                 Layout.minimumHeight: 18
                 text: "Include purpose, notes, document links and sources"
-                checked: root.handover.handoverIncludeNotes
-                onCheckedChanged: root.handover.handoverIncludeNotes = checked
-                onToggled: root.handover.generateHandover()
+                source: root.handover.handoverIncludeNotes
+                onChangeRequested: on => {
+                    root.handover.handoverIncludeNotes = on
+                    root.handover.generateHandover()
+                }
             }
             Loader {
                 objectName: "sensitiveNoteSlot"

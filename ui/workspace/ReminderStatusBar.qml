@@ -10,18 +10,18 @@ RowLayout {
 
     spacing: 12
 
-    KitComboBox {
+    PositionComboBox {
         objectName: "reminderFilter"
         Layout.fillWidth: true
         Layout.minimumWidth: 160
         Layout.preferredHeight: 36
         accessibleLabel: "Reminder status filter"
         model: ["Needs attention", "Reviewed", "Postponed"]
-        currentIndex: bar.directory.reminderFilter
-        onSelected: {
-            if (currentIndex === bar.directory.reminderFilter)
+        position: bar.directory.reminderFilter
+        onPicked: index => {
+            if (index === bar.directory.reminderFilter)
                 return
-            bar.directory.reminderFilter = currentIndex
+            bar.directory.reminderFilter = index
             bar.directory.refreshAssetDirectory()
         }
     }

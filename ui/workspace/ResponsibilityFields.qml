@@ -80,18 +80,14 @@ Item {
         }
 
         PlainText { text: "Documentation"; Layout.fillWidth: true }
-        KitComboBox {
+        PositionComboBox {
             id: documentationBox
             objectName: "documentationStateBox"
+            position: root.info.documentationState
             model: ["Not recorded", "Unknown", "Not applicable", "Link available"]
             accessibleLabel: "Documentation availability"
-            onSelected: root.info.documentationState = currentIndex
+            onPicked: index => root.info.documentationState = index
             Layout.fillWidth: true
-        }
-        Binding {
-            target: documentationBox
-            property: "currentIndex"
-            value: root.info.documentationState
         }
 
         Loader {
@@ -142,19 +138,15 @@ Item {
             wrapMode: Text.WordWrap
             Layout.fillWidth: true
         }
-        KitCheckBox {
+        BoundCheckBox {
             id: checkedBox
             objectName: "checkedBox"
+            source: root.info.checked
             text: "I checked this information"
-            onToggled: root.info.checked = checked
+            onChangeRequested: on => root.info.checked = on
             Layout.fillWidth: true
         }
         // The box follows the context; a context loaded later unticks it.
-        Binding {
-            target: checkedBox
-            property: "checked"
-            value: root.info.checked
-        }
 
         Loader {
             objectName: "checkedBySlot"

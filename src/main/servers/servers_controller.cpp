@@ -493,6 +493,8 @@ void ServersController::restoreServer(int serverId)
 void ServersController::searchServers(const QString& text)
 {
     m_list->query = to_utf8(text);
+    // The field shows it again when the page comes back.
+    assign_property(this, m_serverSearchText, text, &ServersController::serverSearchTextChanged);
     showViewChoices();
 }
 

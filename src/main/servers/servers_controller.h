@@ -38,6 +38,7 @@ class ServersController : public QObject {
     Q_PROPERTY(pelvo::RowListModelBase* serverRows READ serverRowsModel CONSTANT)
     Q_PROPERTY(int serverSort MEMBER m_serverSort NOTIFY serverSortChanged)
     Q_PROPERTY(QString serverTagFilter MEMBER m_serverTagFilter NOTIFY serverTagFilterChanged)
+    Q_PROPERTY(QString serverSearchText READ serverSearchText NOTIFY serverSearchTextChanged)
     Q_PROPERTY(QStringList serverTagChoices MEMBER m_serverTagChoices NOTIFY serverTagChoicesChanged)
     Q_PROPERTY(bool showHiddenServers MEMBER m_showHiddenServers NOTIFY showHiddenServersChanged)
     Q_PROPERTY(bool serverListHasRows MEMBER m_serverListHasRows NOTIFY serverListHasRowsChanged)
@@ -127,6 +128,7 @@ public:
     Q_INVOKABLE virtual void editServer(int serverId);
     Q_INVOKABLE virtual void hideServer(int serverId);
     Q_INVOKABLE virtual void restoreServer(int serverId);
+    [[nodiscard]] const QString& serverSearchText() const { return m_serverSearchText; }
     Q_INVOKABLE virtual void searchServers(const QString& text);
     Q_INVOKABLE virtual void filterServersByTag(const QString& tag);
     Q_INVOKABLE virtual void sortServers(int sort);
@@ -199,6 +201,7 @@ public:
 signals:
     void serverSortChanged();
     void serverTagFilterChanged();
+    void serverSearchTextChanged();
     void serverTagChoicesChanged();
     void showHiddenServersChanged();
     void serverListHasRowsChanged();
@@ -279,6 +282,7 @@ private:
     RowListModel<ServerRow> m_serverRows{this};
     int m_serverSort = 0;
     QString m_serverTagFilter;
+    QString m_serverSearchText;
     QStringList m_serverTagChoices;
     bool m_showHiddenServers = false;
     bool m_serverListHasRows = false;
