@@ -204,8 +204,8 @@ TEST_F(WorkHandlers, EachListShowsAFreshFilterAndOrderOfTheStoredItemsAfterAnySt
 
         auto stored = list_work_items(db());
         ASSERT_TRUE(stored);
-        std::vector<WorkItemRecord> shown = filter_work_items(*stored, step.query, step.kind, step.status);
-        sort_work_rows(shown, step.sort);
+        const std::vector<WorkItemRecord> shown =
+            test::in_work_order(filter_work_items(*stored, step.query, step.kind, step.status), step.sort);
         std::vector<qint64> list;
         QList<GridRow> grid;
         for (const WorkItemRecord& r : shown) {
