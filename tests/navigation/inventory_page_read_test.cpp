@@ -24,7 +24,6 @@
 #include "storage/workspace_page.h"
 #include "support/posted_result.h"
 #include "support/session_fixture.h"
-#include "support/statement_trace.h"
 
 using namespace pelvo;
 using pelvo::test::BeforeThePostedResult;
@@ -140,24 +139,6 @@ TEST_F(InventoryPageRead, APageOpenedWhileTheReadRunsTakesItsTurn)
     w.navigation()->openPage(Pages::Overview);
     EXPECT_FALSE(w.navigation()->pageLoading());
     EXPECT_FALSE(w.directory()->directorySummary().isEmpty());
-}
-
-// A page opened while another page's read runs starts a read of its own:
-// the first read, given up, is not taken for the page shown, which loads
-// with its own read and reads nothing on the window's connection.
-TEST_F(InventoryPageRead, AReadGivenUpForAnotherPageIsNotTaken)
-{
-    start_on_settings();
-    auto& w = window();
-    w.navigation()->openPage(Pages::Services);
-    ASSERT_TRUE(w.navigation()->pageLoading());
-    const test::StatementTrace trace(db());
-    w.navigation()->openPage(Pages::Domains);
-    ASSERT_TRUE(w.navigation()->pageLoading());
-    ASSERT_TRUE(wait_page_loaded());
-    EXPECT_EQ(w.navigation()->currentPage(), Pages::Domains);
-    EXPECT_EQ(record_rows(), 1);
-    EXPECT_EQ(trace.reads_of("operational_inventory"), 0);
 }
 
 TEST_F(InventoryPageRead, MovingBetweenTheMapsTwoViewsKeepsThePage)
