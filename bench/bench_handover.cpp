@@ -44,6 +44,16 @@ namespace fs = std::filesystem;
 
 constexpr const char* kNow = "2026-03-01 10:00:00";
 
+// The whole document, its pieces put together as the writer gives them.
+pelvo::Result<std::string> whole_document(sqlite3* db, const pelvo::HandoverOptions& options, std::string_view utc_now)
+{
+    std::string document;
+    auto written = pelvo::write_handover_markdown(db, options, utc_now, [&](std::string piece) { document += piece; });
+    if (!written)
+        return pelvo::fail(written.error());
+    return document;
+}
+
 fs::path scratch(const char* name, int k)
 {
     return fs::temp_directory_path() / ("pelvo-bench-handover-" + std::to_string(::getpid()) + "-" + name + "-" +
@@ -97,7 +107,7 @@ void BM_HandoverBuildAndWriteAgainstWrite(benchmark::State& state)
     ::sync();
     pelvo::HandoverOptions options;
     options.include_notes = state.range(0) != 0;
-    auto bytes = pelvo::build_handover_markdown(db, options, kNow);
+    auto bytes = whole_document(db, options, kNow);
     if (!bytes) {
         state.SkipWithError("build failed");
         return;
@@ -116,7 +126,7 @@ void BM_HandoverBuildAndWriteAgainstWrite(benchmark::State& state)
             state.SkipWithError("stepping failed");
         floor_ms.push_back(pelvo::bench::ms_since(start));
         start = std::chrono::steady_clock::now();
-        auto doc = pelvo::build_handover_markdown(db, options, kNow);
+        auto doc = whole_document(db, options, kNow);
         if (!doc || !pelvo::write_new_document(built, *doc))
             state.SkipWithError("build failed");
         build_ms.push_back(pelvo::bench::ms_since(start));

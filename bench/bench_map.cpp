@@ -116,8 +116,7 @@ void BM_MapSnapshotRead(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        pelvo::TopologySnapshotCache cache;
-        auto s = pelvo::load_topology_snapshot(w.ws.db(), cache);
+        auto s = pelvo::read_topology_snapshot(w.ws.db());
         benchmark::DoNotOptimize(s);
     }
 }
@@ -132,14 +131,16 @@ void view_action(benchmark::State& state, const pelvo::MapViewState& view)
         state.SkipWithError("seeding failed");
         return;
     }
-    pelvo::TopologySnapshotCache cache;
-    if (auto first = pelvo::load_topology_snapshot(w.ws.db(), cache); !first) {
-        state.SkipWithError(first.error().debug().c_str());
+    auto snapshot = pelvo::read_topology_snapshot(w.ws.db());
+    if (!snapshot) {
+        state.SkipWithError(snapshot.error().debug().c_str());
         return;
     }
     for (auto _ : state) {
-        auto s = pelvo::load_topology_snapshot(w.ws.db(), cache);
-        auto m = pelvo::build_topology_model(w.ws.db(), **s, view);
+        // The map's check that its snapshot still stands, then the model.
+        auto moved = pelvo::db::moved_since(w.ws.db(), snapshot->stamp);
+        benchmark::DoNotOptimize(moved);
+        auto m = pelvo::build_topology_model(w.ws.db(), *snapshot, view);
         benchmark::DoNotOptimize(m);
     }
 }
@@ -165,9 +166,8 @@ void BM_MapRebuildAfterChange(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        pelvo::TopologySnapshotCache cache;
-        auto s = pelvo::load_topology_snapshot(w.ws.db(), cache);
-        auto m = pelvo::build_topology_model(w.ws.db(), **s, {.kind_filter = "all"});
+        auto s = pelvo::read_topology_snapshot(w.ws.db());
+        auto m = pelvo::build_topology_model(w.ws.db(), *s, {.kind_filter = "all"});
         benchmark::DoNotOptimize(m);
     }
 }

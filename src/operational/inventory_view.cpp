@@ -367,36 +367,6 @@ std::string InventoryRows::verification(std::size_t i) const
     return out;
 }
 
-RecordGridRow InventoryRows::grid_row(std::size_t i) const
-{
-    RecordGridRow row;
-    row.id = m_entries[i].id;
-    for (std::size_t c = 0; c < kRecordColumns; ++c)
-        row.cells.emplace_back(cell(i, c));
-    return row;
-}
-
-InventoryCard InventoryRows::card(std::size_t i) const
-{
-    const Entry& e = m_entries[i];
-    InventoryCard card;
-    for (std::size_t h = 0; h < e.hosts; ++h)
-        card.hosts.emplace_back(host(i, h));
-    card.title = cell(i, 0);
-    card.detail = detail(i);
-    card.summary = summary(i);
-    card.notes = text(i, kNotes);
-    card.tags = cell(i, kRecordColumns - 1);
-    card.updated = text(i, kUpdated);
-    card.verification = verification(i);
-    card.id = e.id;
-    card.kind = e.kind;
-    card.hidden = e.hidden;
-    card.pending = e.pending;
-    card.verified = e.verified;
-    return card;
-}
-
 void InventoryRows::append(Entry entry, const std::vector<std::string>& texts)
 {
     entry.hosts = static_cast<std::uint32_t>(texts.size() - kFixedTexts);

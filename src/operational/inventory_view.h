@@ -162,9 +162,6 @@ public:
     [[nodiscard]] static const std::string& no_context_head();
     [[nodiscard]] std::string summary(std::size_t i) const;
     [[nodiscard]] std::string verification(std::size_t i) const;
-    // Owned forms, for the view builder and tests.
-    [[nodiscard]] RecordGridRow grid_row(std::size_t i) const;
-    [[nodiscard]] InventoryCard card(std::size_t i) const;
 
     // Appends a record; `texts` are the kept texts in order, then its hosts.
     void append(Entry entry, const std::vector<std::string>& texts);

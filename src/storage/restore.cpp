@@ -415,14 +415,6 @@ Status check_backup_content(sqlite3* db)
     return {};
 }
 
-Status validate_backup(const fs::path& path, const fs::path& scratch_folder)
-{
-    auto copy = private_copy_of(path, scratch_or_temp(scratch_folder), {});
-    if (!copy)
-        return fail(copy.error());
-    return check_backup_content((*copy)->connection.get());
-}
-
 Result<RestoreTarget> restore_target(const Workspace& ws)
 {
     RestoreTarget target;
@@ -529,17 +521,6 @@ Status apply_restore_to_file(const fs::path& database, PreparedRestore prepared)
     if (auto r = apply_connection_settings(live->get()); !r)
         return r;
     return replace_content(live->get(), database, *prepared.m_copy, LiveConnection::OwnForTheRestore);
-}
-
-Status restore_backup(Workspace& ws, const fs::path& source)
-{
-    auto target = restore_target(ws);
-    if (!target)
-        return fail(target.error());
-    auto prepared = prepare_restore(*target, source);
-    if (!prepared)
-        return fail(prepared.error());
-    return apply_restore(ws, std::move(*prepared));
 }
 
 }  // namespace pelvo

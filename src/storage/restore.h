@@ -30,11 +30,6 @@ struct CopyProgress {
     const std::atomic<bool>* cancel = nullptr;
 };
 
-// Checks a backup file through a private, writable copy made in
-// `scratch_folder` (the system's temporary folder when empty), so that the
-// checks are exactly those a restore runs. The file itself is only read.
-Status validate_backup(const std::filesystem::path& path, const std::filesystem::path& scratch_folder = {});
-
 // The checks themselves, on a writable connection to a complete copy:
 // version, encoding, integrity, required tables, references, this build's
 // exact schema and values every reader can read.
@@ -86,8 +81,5 @@ Status apply_restore(Workspace& ws, PreparedRestore prepared);
 // new content at its next statement). The caller makes sure nothing else
 // writes to the workspace meanwhile.
 Status apply_restore_to_file(const std::filesystem::path& database, PreparedRestore prepared);
-
-// Both halves in one call.
-Status restore_backup(Workspace& ws, const std::filesystem::path& source);
 
 }  // namespace pelvo

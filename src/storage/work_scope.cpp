@@ -137,17 +137,6 @@ Status work_detail::store_project_and_server_links(sqlite3* db, std::int64_t wor
     return touch_work_item(db, work_item_id);
 }
 
-Status save_work_projects_and_servers(sqlite3* db, std::int64_t work_item_id, const std::vector<std::int64_t>& project_ids,
-                                      const std::vector<std::int64_t>& server_ids)
-{
-    auto tx = db::Transaction::begin(db);
-    if (!tx)
-        return fail(tx.error());
-    if (auto r = work_detail::store_project_and_server_links(db, work_item_id, project_ids, server_ids); !r)
-        return r;
-    return tx->commit();
-}
-
 Status work_detail::store_asset_links(sqlite3* db, std::int64_t work_item_id, const std::vector<std::int64_t>& asset_ids)
 {
     std::map<std::int64_t, std::string> origins;
@@ -189,16 +178,6 @@ Status work_detail::store_asset_links(sqlite3* db, std::int64_t work_item_id, co
             return r;
     }
     return touch_work_item(db, work_item_id);
-}
-
-Status save_work_assets(sqlite3* db, std::int64_t work_item_id, const std::vector<std::int64_t>& asset_ids)
-{
-    auto tx = db::Transaction::begin(db);
-    if (!tx)
-        return fail(tx.error());
-    if (auto r = work_detail::store_asset_links(db, work_item_id, asset_ids); !r)
-        return r;
-    return tx->commit();
 }
 
 Status add_asset_to_work_scope(sqlite3* db, std::int64_t work_item_id, std::int64_t asset_id)

@@ -38,14 +38,6 @@ Result<WorkScopeChoices> list_work_scope_choices(sqlite3* db, std::int64_t work_
 // Active assets of active projects, flagged with the link and its origin.
 Result<std::vector<AssetScopeChoice>> list_work_asset_choices(sqlite3* db, std::int64_t work_item_id);
 
-// Replaces the project and server links (one transaction); repeated ids give one link.
-Status save_work_projects_and_servers(sqlite3* db, std::int64_t work_item_id, const std::vector<std::int64_t>& project_ids,
-                                      const std::vector<std::int64_t>& server_ids);
-
-// Replaces the resource links (one transaction). A resource that stays keeps
-// its origin, a new one is "direct"; each saved resource loses its exclusion.
-Status save_work_assets(sqlite3* db, std::int64_t work_item_id, const std::vector<std::int64_t>& asset_ids);
-
 // Links one resource from the impact suggestions ("manual" unless already
 // linked) and removes its exclusion. `Conflict` when the asset is archived or
 // missing.

@@ -206,22 +206,6 @@ Result<std::vector<TopologyEntry>> list_topology_entries(sqlite3* db)
     return entries;
 }
 
-Result<std::shared_ptr<const TopologySnapshot>> load_topology_snapshot(sqlite3* db, TopologySnapshotCache& cache)
-{
-    if (cache) {
-        auto moved = db::moved_since(db, cache->stamp);
-        if (!moved)
-            return fail(moved.error());
-        if (!*moved)
-            return cache;
-    }
-    auto read = read_topology_snapshot(db);
-    if (!read)
-        return fail(read.error());
-    cache = std::make_shared<const TopologySnapshot>(std::move(*read));
-    return cache;
-}
-
 Result<TopologySnapshot> read_topology_snapshot(sqlite3* db)
 {
     TopologySnapshot out;

@@ -2,8 +2,8 @@
 
 // The read model of the whole topology: every visible resource as an entry in
 // the map's fixed order, every link, and the adjacency of the links by
-// resource key. Built only when the workspace changed; otherwise the cached
-// snapshot is handed out again.
+// resource key. Its stamp says whether it still stands: the map reads a new
+// one only once what it read moved.
 
 #include <cstdint>
 #include <memory>
@@ -68,18 +68,11 @@ void derive_adjacency(TopologySnapshot& snapshot);
 // without repeats.
 std::vector<std::string> neighbour_keys(const TopologySnapshot& snapshot, std::string_view key);
 
-// Empty, or the last snapshot built.
-using TopologySnapshotCache = std::shared_ptr<const TopologySnapshot>;
-
 // Businesses by name, root domains, subdomains, servers in list order, then
 // services after their first visible hosting server (unhosted ones last).
 Result<std::vector<TopologyEntry>> list_topology_entries(sqlite3* db);
 
 // A new snapshot of the workspace, with the stamp of what it read.
 Result<TopologySnapshot> read_topology_snapshot(sqlite3* db);
-
-// The cached snapshot while nothing it read moved, else a new one, which
-// replaces it in the cache. A failure leaves the cache as it was.
-Result<std::shared_ptr<const TopologySnapshot>> load_topology_snapshot(sqlite3* db, TopologySnapshotCache& cache);
 
 }  // namespace pelvo

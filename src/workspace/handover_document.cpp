@@ -413,13 +413,4 @@ Status write_handover_markdown(sqlite3* db, const HandoverOptions& options, std:
     return {};
 }
 
-Result<std::string> build_handover_markdown(sqlite3* db, const HandoverOptions& options, std::string_view utc_now)
-{
-    std::string document;
-    auto written = write_handover_markdown(db, options, utc_now, [&](std::string piece) { document += piece; });
-    if (!written)
-        return fail(written.error());
-    return document;
-}
-
 }  // namespace pelvo

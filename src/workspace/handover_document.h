@@ -43,8 +43,6 @@ using HandoverSink = std::function<void(std::string piece)>;
 // checks are due. On a failure the pieces given so far are no document.
 Status write_handover_markdown(sqlite3* db, const HandoverOptions& options, std::string_view utc_now,
                                const HandoverSink& sink);
-// The whole document at once.
-Result<std::string> build_handover_markdown(sqlite3* db, const HandoverOptions& options, std::string_view utc_now);
 
 // The summaries a business-scoped document exports, in summary order: the
 // business and whatever its outgoing links reach through visible assets,

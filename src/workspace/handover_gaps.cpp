@@ -37,13 +37,4 @@ std::vector<HandoverGap> find_handover_gaps(const AssetSummaryList& summaries, c
     return gaps;
 }
 
-Result<std::vector<HandoverGap>> list_handover_gaps(sqlite3* db, const AssetSummaryList& summaries,
-                                                    std::string_view utc_now)
-{
-    auto contexts = list_asset_contexts(db, utc_now);
-    if (!contexts)
-        return fail(contexts.error());
-    return find_handover_gaps(summaries, *contexts);
-}
-
 }  // namespace pelvo

@@ -35,8 +35,5 @@ std::array<const char*, 4> gap_reasons(const AssetSummary& summary, const AssetC
 
 // The gaps of each summary, in summary order, from the stored contexts.
 std::vector<HandoverGap> find_handover_gaps(const AssetSummaryList& summaries, const AssetContextMap& contexts);
-// The same, loading the contexts first.
-Result<std::vector<HandoverGap>> list_handover_gaps(sqlite3* db, const AssetSummaryList& summaries,
-                                                    std::string_view utc_now);
 
 }  // namespace pelvo

@@ -31,15 +31,6 @@ void SearchIndex::reserve(std::size_t summaries)
     m_name_sizes.reserve(summaries);
 }
 
-SearchIndex index_assets(const AssetSummaryList& summaries)
-{
-    SearchIndex index;
-    index.reserve(summaries.size());
-    for (const AssetSummary& s : summaries)
-        index.append(s);
-    return index;
-}
-
 WorkspaceSearch search_workspace(const AssetSummaryList& summaries, const SearchIndex& index,
                                  std::string_view query)
 {

@@ -10,7 +10,6 @@
 
 #include "workspace/asset_lists.h"
 #include "workspace/asset_summaries.h"
-#include "workspace/asset_summaries.h"
 
 namespace pelvo {
 
@@ -32,7 +31,6 @@ private:
     std::vector<std::string> m_texts;
     std::vector<std::size_t> m_name_sizes;
 };
-SearchIndex index_assets(const AssetSummaryList& summaries);
 
 // The global search over every asset (the index is of these summaries): the
 // first 50 hits in search order (exact name, name starting with the query,

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -185,8 +186,17 @@ TEST_F(InventoryPageRead, AChangeWrittenWhileTheWorkerReadIsShown)
     const auto server = [](sqlite3* db) {
         ASSERT_TRUE(save_server(db, false, 0, proposing_server("web-2", "10.0.0.2"), std::nullopt));
     };
+    const auto work_item = [](sqlite3* db) {
+        ASSERT_TRUE(save_work_with_scope(db, false, 0, WorkItemInput{.title = "Rotate the keys", .priority = "P2"}, {}));
+    };
     const auto records = [](AppWindowInterface& w) { return static_cast<int>(w.records()->recordGridRows().size()); };
     const auto servers = [](AppWindowInterface& w) { return static_cast<int>(w.servers()->serverRows().size()); };
+    // The first-run items aside: the item made before and the one written meanwhile.
+    const auto work = [](AppWindowInterface& w) {
+        return static_cast<int>(std::ranges::count_if(w.work()->workRows().rows(), [](const WorkRow& r) {
+            return r.title == "Renew the certificate" || r.title == "Rotate the keys";
+        }));
+    };
     struct Case {
         const char* name;
         int page;
@@ -205,6 +215,8 @@ TEST_F(InventoryPageRead, AChangeWrittenWhileTheWorkerReadIsShown)
         {"a domain on the map, on another connection", Pages::AssetMap, domain, map, true, 5},
         {"a server on the window's connection", Pages::Servers, server, servers, false, 2},
         {"a server on another connection", Pages::Servers, server, servers, true, 2},
+        {"a work item on the window's connection", Pages::Work, work_item, work, false, 2},
+        {"a work item on another connection", Pages::Work, work_item, work, true, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -133,6 +133,28 @@ TEST_F(SearchRead, WhatIsTypedWhileTheReadRunsIsSearched)
     }
 }
 
+// The search opened while a page's read runs reads for itself, which gives
+// the page's read up: that read, handled after, is not taken for the
+// search's, and Return pressed meanwhile opens the top result once the
+// search's own read comes.
+TEST_F(SearchRead, AReturnWhileAPageReadsOpensTheTopResultWithTheSearchsRead)
+{
+    start_on_servers();
+    window().navigation()->openPage(Pages::Services);
+    ASSERT_TRUE(window().navigation()->pageLoading());
+    // The page's read has come back, and is not handled yet.
+    BeforeThePostedResult meanwhile([&] {
+        shell.openSearch();
+        type("web-2");
+        search().openSelectedSearchResult();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return meanwhile.ran(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !search().searchOpen(); }, 20000));
+    EXPECT_EQ(window().directory()->assetDetailTitle(), "web-2");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window().navigation()->pageLoading(); }, 20000));
+    EXPECT_EQ(window().records()->recordGridRows().size(), 2);
+}
+
 TEST_F(SearchRead, AChangeWrittenWhileTheWorkerReadIsInTheResults)
 {
     struct Case {

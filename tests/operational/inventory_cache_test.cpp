@@ -12,6 +12,7 @@
 #include "operational/inventory_cache.h"
 #include "operational/inventory_records.h"
 #include "operational/inventory_view.h"
+#include "operational/inventory_view_oracle.h"
 #include "storage/inventory_details.h"
 #include "storage/sqlite.h"
 #include "store_fixture.h"
@@ -175,7 +176,7 @@ TEST_F(InventoryCacheTest, RowsMadeFromAReadKeepTheirTextsWhileTheReadMovesOn)
     const auto cards_of = [](const InventoryRows& rows) {
         std::vector<InventoryCard> out;
         for (std::size_t i = 0; i < rows.size(); ++i)
-            out.push_back(rows.card(i));
+            out.push_back(record_card(rows, i));
         return out;
     };
     struct Step {

@@ -95,10 +95,10 @@ TEST(InventoryRowsTest, EveryTextComesBackAsAppended)
         EXPECT_EQ(rows.cell(i, kRecordColumns), "");
         EXPECT_EQ(rows.host(i, e.hosts), "");
 
-        const RecordGridRow grid = rows.grid_row(i);
+        const RecordGridRow grid = record_grid_row(rows, i);
         EXPECT_EQ(grid.id, e.id);
         EXPECT_EQ(grid.cells, cells);
-        const InventoryCard card = rows.card(i);
+        const InventoryCard card = record_card(rows, i);
         const auto& t = c.texts;
         EXPECT_EQ(card.title, t[0]);
         EXPECT_EQ(card.tags, t[kRecordColumns - 1]);
@@ -158,8 +158,8 @@ TEST_F(InventoryRowsStore, PreparedFromAReadMatchesTheView)
     auto view = build_inventory_view(*data, in);
     ASSERT_TRUE(view.has_value());
     ASSERT_EQ(view->grid_rows.size(), 1u);
-    EXPECT_EQ(view->grid_rows[0], rows->grid_row(1));
-    EXPECT_EQ(view->cards[0], rows->card(1));
+    EXPECT_EQ(view->grid_rows[0], record_grid_row(*rows, 1));
+    EXPECT_EQ(view->cards[0], record_card(*rows, 1));
 }
 
 // The search reads the shared read instead of a kept lower-cased copy: it
@@ -246,7 +246,7 @@ TEST_F(InventoryRowsStore, SearchPicksWhatTheWholeLoweredTextPicked)
                     picked.push_back(at);
                     for (std::size_t c = 0; c < kRecordColumns; ++c)
                         EXPECT_EQ(one.cell(j, c), rows->cell(at, c)) << "column " << c;
-                    EXPECT_EQ(one.card(j), rows->card(at));
+                    EXPECT_EQ(record_card(one, j), record_card(*rows, at));
                 }
                 EXPECT_EQ(picked, expected);
             }

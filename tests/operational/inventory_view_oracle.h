@@ -88,6 +88,38 @@ inline Result<InventoryData> load_inventory_data(sqlite3* db, std::int64_t form_
     return data;
 }
 
+// One prepared record as whole texts: its grid row, and its card as the
+// records page shows it.
+inline RecordGridRow record_grid_row(const InventoryRows& rows, std::size_t i)
+{
+    RecordGridRow row;
+    row.id = rows.entry(i).id;
+    for (std::size_t c = 0; c < kRecordColumns; ++c)
+        row.cells.emplace_back(rows.cell(i, c));
+    return row;
+}
+
+inline InventoryCard record_card(const InventoryRows& rows, std::size_t i)
+{
+    const InventoryRows::Entry& e = rows.entry(i);
+    InventoryCard card;
+    for (std::size_t h = 0; h < e.hosts; ++h)
+        card.hosts.emplace_back(rows.host(i, h));
+    card.title = rows.cell(i, 0);
+    card.detail = rows.detail(i);
+    card.summary = rows.summary(i);
+    card.notes = rows.text(i, InventoryRows::kNotes);
+    card.tags = rows.cell(i, kRecordColumns - 1);
+    card.updated = rows.text(i, InventoryRows::kUpdated);
+    card.verification = rows.verification(i);
+    card.id = e.id;
+    card.kind = e.kind;
+    card.hidden = e.hidden;
+    card.pending = e.pending;
+    card.verified = e.verified;
+    return card;
+}
+
 inline Result<OracleInventoryView> build_inventory_view(const InventoryData& data, const InventoryViewInput& input)
 {
     auto prepared = prepare_inventory_rows(data);
@@ -97,13 +129,13 @@ inline Result<OracleInventoryView> build_inventory_view(const InventoryData& dat
     auto rows = select_inventory_rows(data, *prepared, input.filter);
     view.column_widths = selected_column_widths(*prepared, rows, input.filter.kind);
     for (std::size_t i : rows)
-        view.cards.push_back(prepared->card(i));
+        view.cards.push_back(record_card(*prepared, i));
     const auto sort = input.filter.kind == kServiceKind ? input.service_sort : input.domain_sort;
     if (sort && sort->column >= 0)
         sort_inventory_rows(rows, *prepared, grid_column_keys(*prepared, static_cast<std::size_t>(sort->column)),
                             sort->descending);
     for (std::size_t i : rows)
-        view.grid_rows.push_back(prepared->grid_row(i));
+        view.grid_rows.push_back(record_grid_row(*prepared, i));
     return view;
 }
 

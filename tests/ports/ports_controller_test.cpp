@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "main/ports/ports_controller.h"
 #include "main/window/app_window.h"
 #include "operational/server_endpoints.h"
@@ -309,4 +313,43 @@ TEST_F(PortsDialog, AServerRemovedWhileTheDialogIsOpenFailsInTheDialog)
     ports()->saveEndpoint();
     EXPECT_EQ(qstd(ports()->portsDialogMessage()), "database operation failed");
     EXPECT_EQ(form(), "0|9000|1||");
+}
+
+// A save that changes one field of a port alone stores that field and keeps
+// the others, the endpoint keeping its row.
+TEST_F(PortsDialog, EachFieldChangedAloneIsStored)
+{
+    window->servers()->setEditingServerId(static_cast<int>(web));
+    ports()->openPortsDialog(static_cast<int>(web));
+    const auto id = endpoint_id(web, 443);
+    ASSERT_GT(id, 0);
+    struct Form {
+        std::string port = "443";
+        int transport = 0;
+        std::string protocol;
+        std::string purpose;
+    } now;
+    const char* const transports[] = {"Unspecified", "TCP", "UDP"};
+    struct Step {
+        const char* field;
+        std::function<void(Form&)> change;
+    };
+    const Step steps[] = {
+        {"port", [](Form& f) { f.port = "8443"; }},
+        {"transport", [](Form& f) { f.transport = 1; }},
+        {"protocol", [](Form& f) { f.protocol = "https"; }},
+        {"purpose", [](Form& f) { f.purpose = "site"; }},
+        {"transport again", [](Form& f) { f.transport = 2; }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.field);
+        step.change(now);
+        fill_form(static_cast<int>(id), now.port.c_str(), now.transport, now.protocol.c_str(), now.purpose.c_str());
+        ports()->saveEndpoint();
+        EXPECT_EQ(qstd(ports()->portsDialogMessage()), "");
+        EXPECT_EQ(endpoint_id(web, static_cast<unsigned>(std::stoi(now.port))), id);
+        EXPECT_EQ(stored_endpoints(web),
+                  (std::vector<std::string>{"22/Unspecified//", now.port + "/" + transports[now.transport] + "/" +
+                                                                    now.protocol + "/" + now.purpose}));
+    }
 }

@@ -502,4 +502,78 @@ TestCase {
             compareSettingsRows(before)
         }
     }
+
+    // ---- A choice made in one box is stored in that box's field alone.
+
+    // A stored row's values, found by its id.
+    function storedValuesOf(table, id) {
+        const line = session.storedRows([table]).split("\n").find(l => l.indexOf("1:" + id + "|") === 0)
+        verify(line !== undefined, "no stored row " + id + " in " + table)
+        return line.split("|")
+    }
+
+    // What changed in a stored row, its times aside, as "old -> new".
+    function changedValues(before, after) {
+        const changed = []
+        for (let i = 0; i < after.length; ++i)
+            if (before[i] !== after[i] && !/^'\d{4}-\d\d-\d\d \d\d:\d\d:\d\d'$/.test(after[i]))
+                changed.push(before[i] + " -> " + after[i])
+        return changed
+    }
+
+    function test_a_box_choice_is_stored_in_its_own_field_data() {
+        return [
+            { tag: "server environment", editor: "server", box: "environmentBox", from: "Staging", to: "Development" },
+            { tag: "server status", editor: "server", box: "statusBox", from: "Maintenance", to: "Active" },
+            { tag: "bookmark environment", editor: "site", box: "environmentBox", from: "Staging", to: "Development" },
+            { tag: "bookmark status", editor: "site", box: "statusBox", from: "Maintenance", to: "Active" },
+            { tag: "work type", editor: "work", box: "kindField", from: "migration", to: "change" },
+            { tag: "work status", editor: "work", box: "statusField", from: "blocked", to: "inbox" }
+        ]
+    }
+
+    function test_a_box_choice_is_stored_in_its_own_field(data) {
+        let editor = null, table = "", id = 0, choices = []
+        if (data.editor === "server") {
+            startWindow(serverSeed)
+            session.app.navigation.openPage(Pages.Servers)
+            click(editButtonOf("db-2"))
+            editor = waitForSlot("serverEditorSlot")
+            tryCompare(session.app.servers, "editingServerId", 11)
+            table = "server_records"
+            id = 11
+        } else if (data.editor === "site") {
+            startWindow(siteSeed)
+            openWholePage(Pages.Sites)
+            const row = waitWhere(r => r.rowId === 21 && r.url !== undefined && r.cells !== undefined, "site row")
+            click(waitFor("editButton", b => isWithin(b, row)))
+            editor = waitForSlot("siteEditorSlot")
+            tryCompare(session.app.sites, "siteEnvironment", "Staging")
+            table = "sites"
+            id = 21
+        } else {
+            startWindow(workSeed)
+            openWholePage(Pages.Work)
+            session.app.work.workTableView = false
+            editor = waitForSlot("inboxViewSlot")
+            click(waitWhere(r => r.rowId === 51 && r.dueState !== undefined, "work row"))
+            tryCompare(session.app.work, "selectedWorkId", 51)
+            table = "work_items"
+            id = 51
+        }
+        if (data.editor === "work")
+            choices = data.box === "kindField" ? session.app.work.workKindWords : session.app.work.workStatusWords
+        else
+            choices = data.box === "environmentBox" ? session.app.preferences.environmentChoices
+                                                    : session.app.preferences.statusChoices
+        const index = choices.indexOf(data.to)
+        verify(index >= 0, data.to + " is no choice")
+        const before = storedValuesOf(table, id)
+        verify(before.indexOf("'" + data.from + "'") >= 0)
+        findIn(editor, data.box).choose(index)
+        click(findIn(editor, "saveButton"))
+        tryVerify(() => changedValues(before, storedValuesOf(table, id)).length > 0, 5000, "nothing stored")
+        compare(session.app.status.statusIsError, false, session.app.status.statusMessage)
+        compare(changedValues(before, storedValuesOf(table, id)), ["'" + data.from + "' -> '" + data.to + "'"])
+    }
 }

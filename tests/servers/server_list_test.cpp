@@ -204,3 +204,28 @@ TEST(ServerList, SearchInMemoryMatchesTheRecordSearch)
     state.show_hidden = false;
     EXPECT_EQ(filter_server_rows(split, {0, 1}, state), (std::vector<std::size_t>{0}));
 }
+
+// Tag chips: every tag in the order met, label-ordered, then each tag that
+// equals the one kept before it (ASCII case ignored) dropped.
+TEST(ServerTagChips, OrderAndRepeats)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> tags;
+        std::vector<std::string> chips;
+    };
+    const Case cases[] = {
+        {"label order, first form kept", {"web", "Backup", "backup", "Ärger", "api", "Web"}, {"api", "Backup", "web", "Ärger"}},
+        {"non-ascii case variants both stay", {"äpfel", "Äpfel"}, {"äpfel", "Äpfel"}},
+        // ASCII repeats go however far apart they arrive; a non-ASCII variant
+        // in between keeps the next repeat, as the one kept before it differs.
+        {"repeats far apart", {"db", "web", "DB", "x", "Db", "web"}, {"db", "web", "x"}},
+        {"variants in turn", {"Äpfel", "äpfel", "Äpfel", "ÄPFEL"}, {"Äpfel", "äpfel", "Äpfel"}},
+        {"none", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The tags of one server as the list holds them.
+        EXPECT_EQ(server_tag_chips(test::server_list({{.id = 1, .tags = c.tags}})), c.chips);
+    }
+}

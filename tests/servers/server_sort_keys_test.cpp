@@ -58,25 +58,3 @@ TEST(ServerSortKeys, CustomValues)
         EXPECT_EQ(custom_cmp(c.b, c.a), -c.expected);
     }
 }
-
-TEST(ServerSortKeys, TagChips)
-{
-    struct Case {
-        const char* name;
-        std::vector<std::string> tags;
-        std::vector<std::string> chips;
-    };
-    const Case cases[] = {
-        {"label order, first form kept", {"web", "Backup", "backup", "Ärger", "api", "Web"}, {"api", "Backup", "web", "Ärger"}},
-        {"non-ascii case variants both stay", {"äpfel", "Äpfel"}, {"äpfel", "Äpfel"}},
-        // ASCII repeats go however far apart they arrive; a non-ASCII variant
-        // in between keeps the next repeat, as the one kept before it differs.
-        {"repeats far apart", {"db", "web", "DB", "x", "Db", "web"}, {"db", "web", "x"}},
-        {"variants in turn", {"Äpfel", "äpfel", "Äpfel", "ÄPFEL"}, {"Äpfel", "äpfel", "Äpfel"}},
-        {"none", {}, {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(build_tag_chips(c.tags), c.chips);
-    }
-}

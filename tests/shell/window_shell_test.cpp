@@ -2,8 +2,10 @@
 
 #include <QIcon>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -70,6 +72,16 @@ struct ShellFixture {
     std::unique_ptr<AppWindowInterface> window = std::make_unique<RecordingWindow>(opened, refreshes);
     WindowShell shell;
 };
+
+// The shell's toolkit timer behind `t`: the shell makes one of its own
+// per timer of the engine, in the engine's order.
+const QTimer* shell_timer(const WindowShell& shell, shell::ShellTimer t)
+{
+    const auto timers = shell.findChildren<QTimer*>(Qt::FindDirectChildrenOnly);
+    EXPECT_EQ(timers.size(), static_cast<qsizetype>(shell::kShellTimerCount));
+    const auto at = std::find(shell::kShellTimers.begin(), shell::kShellTimers.end(), t) - shell::kShellTimers.begin();
+    return at < timers.size() ? timers[at] : nullptr;
+}
 
 struct Blocker {
     const char* name;
@@ -452,28 +464,28 @@ TEST(WindowShell, TimersFollowTheirConditions)
 {
     ShellFixture f;
     using shell::ShellTimer;
-    const auto* timers = f.shell.timers();
-    ASSERT_NE(timers, nullptr);
-    EXPECT_TRUE(timers->port(ShellTimer::ChangePoll).active());
-    EXPECT_TRUE(timers->port(ShellTimer::PeriodicRefresh).active());  // starts on the overview
-    EXPECT_FALSE(timers->port(ShellTimer::LayoutSave).active());
+    const auto timer = [&](ShellTimer t) { return shell_timer(f.shell, t); };
+    ASSERT_NE(timer(ShellTimer::ChangePoll), nullptr);
+    EXPECT_TRUE(timer(ShellTimer::ChangePoll)->isActive());
+    EXPECT_TRUE(timer(ShellTimer::PeriodicRefresh)->isActive());  // starts on the overview
+    EXPECT_FALSE(timer(ShellTimer::LayoutSave)->isActive());
 
     // A column width change marks the layout dirty, which starts the save delay.
     auto widths = f.window->directory()->directoryColumnWidths();
     widths[0] += 10;
     f.window->directory()->setDirectoryColumnWidths(widths);
-    EXPECT_TRUE(timers->port(ShellTimer::LayoutSave).active());
-    EXPECT_EQ(timers->port(ShellTimer::LayoutSave).interval_ms(), 500);
+    EXPECT_TRUE(timer(ShellTimer::LayoutSave)->isActive());
+    EXPECT_EQ(timer(ShellTimer::LayoutSave)->interval(), 500);
 
     f.window->directory()->setDirectoryRefreshPending(true);
-    EXPECT_TRUE(timers->port(ShellTimer::DirectoryRefresh).active());
+    EXPECT_TRUE(timer(ShellTimer::DirectoryRefresh)->isActive());
     f.window->records()->setShowAccountFields(true);
-    EXPECT_TRUE(timers->port(ShellTimer::AccountFieldsHide).active());
+    EXPECT_TRUE(timer(ShellTimer::AccountFieldsHide)->isActive());
 
     f.window->navigation()->setCurrentPage(2);
-    EXPECT_FALSE(timers->port(ShellTimer::PeriodicRefresh).active());
+    EXPECT_FALSE(timer(ShellTimer::PeriodicRefresh)->isActive());
     f.window->records()->setShowAccountFields(false);
-    EXPECT_FALSE(timers->port(ShellTimer::AccountFieldsHide).active());
+    EXPECT_FALSE(timer(ShellTimer::AccountFieldsHide)->isActive());
 }
 
 // The key window gets the program's icon, read from the module's resources.

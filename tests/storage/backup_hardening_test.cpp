@@ -13,6 +13,7 @@
 #include <fstream>
 #include <future>
 
+#include "support/restore_steps.h"
 #include "full_disk_vfs.h"
 #include "schema_fixture.h"
 #include "storage/asset_context.h"
@@ -78,11 +79,11 @@ protected:
     void expect_refused(const fs::path& file, const std::string& message)
     {
         const std::string source = file_bytes(file);
-        auto validated = validate_backup(file);
+        auto validated = test::check_backup(file);
         ASSERT_FALSE(validated.has_value());
         EXPECT_EQ(validated.error().message(), message);
         const std::string live = file_bytes(*m_ws.path);
-        auto restored = restore_backup(m_ws, file);
+        auto restored = test::restore_from(m_ws, file);
         ASSERT_FALSE(restored.has_value());
         EXPECT_EQ(restored.error().message(), message);
         EXPECT_EQ(file_bytes(*m_ws.path), live);
@@ -129,14 +130,14 @@ TEST_F(Hardening, EverySchemaRowIsComparedExceptTheStatisticsTables)
     ASSERT_EQ(count_rows(raw_connection(analysed).get(),
                          "SELECT count(*) FROM sqlite_schema WHERE name = 'sqlite_stat1'"),
               1);
-    auto r = validate_backup(analysed);
+    auto r = test::check_backup(analysed);
     EXPECT_TRUE(r.has_value()) << r.error().debug();
 }
 
 TEST_F(Hardening, RestoredTriggersAreThisBuildsOwn)
 {
     const fs::path file = crafted_file(outside() / "good.db", "");
-    auto r = restore_backup(m_ws, file);
+    auto r = test::restore_from(m_ws, file);
     ASSERT_TRUE(r.has_value()) << r.error().debug();
     auto reference = memory_database_at(25);
     EXPECT_EQ(read_texts(m_ws.db(), "SELECT name, sql FROM sqlite_schema WHERE type = 'trigger' ORDER BY name"),
@@ -202,7 +203,7 @@ TEST_F(Hardening, AnInventoryPastItsLimitIsRefused)
     expect_refused(crafted_file(outside() / "full.db", fill(5001)),
                    kInvalid + "The table operational_inventory holds 5001 records; a workspace holds at most 5000 "
                               "services and domains");
-    EXPECT_TRUE(validate_backup(crafted_file(outside() / "at-limit.db", fill(5000))).has_value());
+    EXPECT_TRUE(test::check_backup(crafted_file(outside() / "at-limit.db", fill(5000))).has_value());
 }
 
 TEST_F(Hardening, AnUnreadableValueInTheLiveFileIsListedAndNamed)
@@ -328,7 +329,7 @@ TEST_F(Hardening, AnAutomaticBackupThatFailsItsChecksNeverCounts)
     EXPECT_FALSE(fs::exists(backups() / good[0]));
     EXPECT_TRUE(fs::exists(backups() / good[1]));
     EXPECT_TRUE(fs::exists(backups() / good[2]));
-    EXPECT_TRUE(validate_backup(*made).has_value());
+    EXPECT_TRUE(test::check_backup(*made).has_value());
 }
 
 TEST_F(Hardening, AFullDiskKeepsTheGoodBackups)
@@ -410,7 +411,7 @@ TEST_F(Hardening, OnlyARegularFileIsARestoreSource)
         const std::string message = "Choose a backup file: " + c.source.string() + " is not a regular file";
         for (bool restore : {false, true}) {
             auto call = std::async(std::launch::async, [&] {
-                return restore ? restore_backup(m_ws, c.source) : validate_backup(c.source);
+                return restore ? test::restore_from(m_ws, c.source) : test::check_backup(c.source);
             });
             if (call.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
                 // Let a blocked open return before failing the test.
@@ -443,7 +444,7 @@ TEST_F(Hardening, EncodingJournalModeAndPageSizeOfABackup)
     // WAL mode and a larger page size come in as the live file has them.
     const fs::path wal = crafted_file(outside() / "wal.db", "PRAGMA page_size = 8192; VACUUM; PRAGMA journal_mode = WAL;");
     ASSERT_EQ(read_text(raw_connection(wal).get(), "PRAGMA journal_mode"), "wal");
-    auto r = restore_backup(m_ws, wal);
+    auto r = test::restore_from(m_ws, wal);
     ASSERT_TRUE(r.has_value()) << r.error().debug();
     EXPECT_EQ(read_text(m_ws.db(), "SELECT name FROM server_records"), "web-1");
     m_ws.connection.reset();
@@ -453,7 +454,7 @@ TEST_F(Hardening, EncodingJournalModeAndPageSizeOfABackup)
 
     auto demo = open_demo_database();
     ASSERT_TRUE(demo.has_value());
-    auto into_demo = restore_backup(*demo, wal);
+    auto into_demo = test::restore_from(*demo, wal);
     ASSERT_TRUE(into_demo.has_value()) << into_demo.error().debug();
     EXPECT_EQ(read_text(demo->db(), "SELECT name FROM server_records"), "web-1");
 }

@@ -8,6 +8,7 @@
 
 #include <fstream>
 
+#include "support/restore_steps.h"
 #include "schema_fixture.h"
 #include "storage/backup.h"
 #include "storage/restore.h"
@@ -87,14 +88,14 @@ TEST_F(BackupTrust, IndexDamageFailsTheIntegrityCheck)
     }
     const std::string refused = "Backup database is invalid: Backup database integrity check failed";
 
-    auto validated = validate_backup(file);
+    auto validated = test::check_backup(file);
     ASSERT_FALSE(validated.has_value());
     EXPECT_EQ(validated.error().kind, ErrorKind::InvalidBackup);
     EXPECT_EQ(validated.error().message(), refused);
 
     // Restoring it is refused and the live content stays.
     run_sql(m_ws.db(), "INSERT INTO sites(name, url) VALUES ('Live only', 'https://b.example');");
-    auto restored = restore_backup(m_ws, file);
+    auto restored = test::restore_from(m_ws, file);
     ASSERT_FALSE(restored.has_value());
     EXPECT_EQ(restored.error().message(), refused);
     EXPECT_EQ(read_texts(m_ws.db(), "SELECT name FROM sites ORDER BY id"),

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <fstream>
 
+#include "support/restore_steps.h"
 #include "schema_fixture.h"
 #include "storage/backup.h"
 #include "storage/restore.h"
@@ -91,7 +92,7 @@ TEST_F(RestoreSource, SourcesNoBackupCanBeAreRefusedBeforeTheCopy)
         ASSERT_FALSE(prepared.has_value());
         EXPECT_EQ(prepared.error().message(), "Choose a backup file: " + c.source.string() + " " + c.why);
         EXPECT_EQ(copied, 0u);
-        auto restored = restore_backup(m_ws, c.source);
+        auto restored = test::restore_from(m_ws, c.source);
         ASSERT_FALSE(restored.has_value());
         EXPECT_EQ(restored.error().message(), prepared.error().message());
     }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <functional>
 
+#include "support/restore_steps.h"
 #include "schema_fixture.h"
 #include "storage/backup.h"
 #include "storage/restore.h"
@@ -87,7 +88,7 @@ TEST_F(Restore, ValidationChecksInOrder)
         SCOPED_TRACE(c.what);
         const fs::path file = backup_file(outside(), "candidate.db", c.change, c.version);
         const std::string before = file_bytes(file);
-        auto r = validate_backup(file);
+        auto r = test::check_backup(file);
         if (c.message.empty()) {
             EXPECT_TRUE(r.has_value()) << r.error().debug();
         } else {
@@ -108,7 +109,7 @@ TEST_F(Restore, FilesThatAreNoDatabaseFailAsDatabaseErrors)
     }
     for (const fs::path& p : {outside() / "notes.db", outside() / "missing.db"}) {
         SCOPED_TRACE(p.string());
-        auto r = validate_backup(p);
+        auto r = test::check_backup(p);
         ASSERT_FALSE(r.has_value());
         EXPECT_EQ(r.error().kind, ErrorKind::Database);
     }
@@ -125,7 +126,7 @@ TEST_F(Restore, ReplacesTheContentAndKeepsTheStateBefore)
     const std::string source_bytes = file_bytes(backup);
     sqlite3* const connection = m_ws.db();
 
-    auto r = restore_backup(m_ws, backup);
+    auto r = test::restore_from(m_ws, backup);
     ASSERT_TRUE(r.has_value()) << r.error().debug();
     EXPECT_EQ(m_ws.db(), connection);
     EXPECT_EQ(read_texts(m_ws.db(), "SELECT name FROM sites ORDER BY id"), std::vector<std::string>{"Kept in backup"});
@@ -159,7 +160,7 @@ TEST_F(Restore, KeepsTheCurrentUpdateConsentAndId)
                        "UPDATE app_settings SET value = '1' WHERE key = 'theme_index';"
                        "INSERT INTO app_settings(key, value) VALUES ('update_last_check', '1700000000');");
 
-    auto r = restore_backup(m_ws, backup);
+    auto r = test::restore_from(m_ws, backup);
     ASSERT_TRUE(r.has_value()) << r.error().debug();
     EXPECT_EQ(read_texts(m_ws.db(), "SELECT key || '=' || value FROM app_settings WHERE key LIKE 'update%' ORDER BY key"),
               (std::vector<std::string>{"update_last_check=1700000000", "update_pending_events=[]", "update_reports=0"}));
@@ -200,7 +201,7 @@ TEST_F(Restore, RefusalsLeaveTheLiveFileUntouched)
     const std::string recovery = file_bytes(recovery_point());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto r = restore_backup(m_ws, c.source);
+        auto r = test::restore_from(m_ws, c.source);
         ASSERT_FALSE(r.has_value());
         EXPECT_EQ(r.error().message(), c.message);
         EXPECT_EQ(file_bytes(database()), live);
@@ -220,7 +221,7 @@ TEST_F(Restore, ALockedDatabaseFailsAndKeepsItsContent)
     ASSERT_TRUE(other.has_value());
     run_sql(other->get(), "BEGIN IMMEDIATE; INSERT INTO sites(name, url) VALUES ('Other', 'https://o.example');");
     run_sql(m_ws.db(), "PRAGMA busy_timeout = 0;");  // keep the test short
-    auto r = restore_backup(m_ws, backup);
+    auto r = test::restore_from(m_ws, backup);
     ASSERT_FALSE(r.has_value());
     EXPECT_EQ(r.error().kind, ErrorKind::Database);
     run_sql(other->get(), "ROLLBACK;");
@@ -238,7 +239,7 @@ TEST_F(Restore, DemoWorkspaceRestoresWithoutWritingFiles)
 
     auto demo = open_demo_database();
     ASSERT_TRUE(demo.has_value());
-    auto r = restore_backup(*demo, backup);
+    auto r = test::restore_from(*demo, backup);
     ASSERT_TRUE(r.has_value()) << r.error().debug();
     EXPECT_EQ(read_texts(demo->db(), "SELECT name FROM sites"), std::vector<std::string>{"From file"});
     EXPECT_FALSE(fs::exists(recovery_point()));

@@ -9,8 +9,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "storage/sqlite.h"
+#include "storage/work_common.h"
 #include "storage/workspace.h"
 
 namespace pelvo::test {
@@ -107,5 +109,28 @@ protected:
 
     Workspace m_ws;
 };
+
+// The scope steps of a work save, each in a transaction of its own: the
+// project and server links, and the resource links.
+inline Status store_projects_and_servers(sqlite3* db, std::int64_t work_item_id, const std::vector<std::int64_t>& project_ids,
+                                         const std::vector<std::int64_t>& server_ids)
+{
+    auto tx = db::Transaction::begin(db);
+    if (!tx)
+        return fail(tx.error());
+    if (auto r = work_detail::store_project_and_server_links(db, work_item_id, project_ids, server_ids); !r)
+        return r;
+    return tx->commit();
+}
+
+inline Status store_resources(sqlite3* db, std::int64_t work_item_id, const std::vector<std::int64_t>& asset_ids)
+{
+    auto tx = db::Transaction::begin(db);
+    if (!tx)
+        return fail(tx.error());
+    if (auto r = work_detail::store_asset_links(db, work_item_id, asset_ids); !r)
+        return r;
+    return tx->commit();
+}
 
 }  // namespace pelvo::test

@@ -159,7 +159,7 @@ TEST_F(Impact, ExclusionsHideSuggestionsUntilLinkedOrRestored)
     EXPECT_EQ(count_excluded_impact(db(), w).value_or(-1), 2);
     EXPECT_EQ(list_excluded_impact_assets(db(), w).value(), (std::set<std::int64_t>{b, far}));
 
-    ASSERT_TRUE(save_work_assets(db(), w, {a, b}));
+    ASSERT_TRUE(test::store_resources(db(), w, {a, b}));
     EXPECT_EQ(count_excluded_impact(db(), w).value_or(-1), 1);
 
     ASSERT_TRUE(exclude_impact_asset(db(), w, c));
@@ -285,14 +285,14 @@ TEST_F(Impact, ReadinessCountsOutsideResourcesAndPendingSuggestions)
     auto q1 = asset(other, "service", "q1");
     auto q2 = asset(other, "service", "q2");
     auto mine = asset(p, "service", "mine");
-    ASSERT_TRUE(save_work_projects_and_servers(db(), w, {p}, {}));
-    ASSERT_TRUE(save_work_assets(db(), w, {q1, q2, mine}));
+    ASSERT_TRUE(test::store_projects_and_servers(db(), w, {p}, {}));
+    ASSERT_TRUE(test::store_resources(db(), w, {q1, q2, mine}));
     auto r = assess_work_readiness(db(), w);
     ASSERT_TRUE(r) << r.error().debug();
     EXPECT_EQ(r->warnings, (std::vector<std::string>{"2 resources sit outside selected projects"}));
     EXPECT_EQ(r->next_step, ReadinessStep::Scope);
 
-    ASSERT_TRUE(save_work_projects_and_servers(db(), w, {p, other}, {}));
+    ASSERT_TRUE(test::store_projects_and_servers(db(), w, {p, other}, {}));
     for (int i = 0; i < 3; ++i)
         relate(mine, asset(p, "domain", fmt::format("n{}.test", i)), "uses_domain");
     ASSERT_TRUE(exclude_impact_asset(db(), w, int_of("SELECT MAX(id) FROM assets")));

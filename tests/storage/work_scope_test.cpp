@@ -63,7 +63,7 @@ TEST_F(WorkScope, ChoicesListActiveRowsWithLabelsAndSelection)
     }
 
     auto w = work("w");
-    ASSERT_TRUE(save_work_projects_and_servers(db(), w, {p2, gone}, {s2}));
+    ASSERT_TRUE(test::store_projects_and_servers(db(), w, {p2, gone}, {s2}));
     link_asset(w, a1, "manual");
     auto chosen = list_work_scope_choices(db(), w);
     ASSERT_TRUE(chosen);
@@ -93,9 +93,9 @@ TEST_F(WorkScope, SavingProjectsAndServersReplacesTheLinks)
     auto p3 = project("P3");
     auto s1 = server("a", "10.0.0.1");
     auto w = work("w");
-    ASSERT_TRUE(save_work_projects_and_servers(db(), w, {p1}, {s1}));
+    ASSERT_TRUE(test::store_projects_and_servers(db(), w, {p1}, {s1}));
     make_stale(w);
-    ASSERT_TRUE(save_work_projects_and_servers(db(), w, {p3, p3, p2}, {}));
+    ASSERT_TRUE(test::store_projects_and_servers(db(), w, {p3, p3, p2}, {}));
     EXPECT_EQ(text_of("SELECT group_concat(project_id) FROM (SELECT project_id FROM work_item_projects "
                       "WHERE work_item_id=?1 ORDER BY project_id)",
                       w),
@@ -104,7 +104,7 @@ TEST_F(WorkScope, SavingProjectsAndServersReplacesTheLinks)
     EXPECT_NE(updated_at(w), "2000-01-01 00:00:00");
 
     // An unknown id fails and leaves the previous links.
-    auto r = save_work_projects_and_servers(db(), w, {p1, 999}, {s1});
+    auto r = test::store_projects_and_servers(db(), w, {p1, 999}, {s1});
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().kind, ErrorKind::Database);
     EXPECT_EQ(int_of("SELECT COUNT(*) FROM work_item_projects WHERE work_item_id=?1", w), 2);
@@ -124,23 +124,23 @@ TEST_F(WorkScope, SavingResourcesKeepsOriginsAndClearsTheirExclusions)
     ASSERT_TRUE(exclude_impact_asset(db(), w, fresh));
     ASSERT_TRUE(exclude_impact_asset(db(), w, dropped));
 
-    ASSERT_TRUE(save_work_assets(db(), w, {fresh, kept_manual, kept_direct, fresh}));
+    ASSERT_TRUE(test::store_resources(db(), w, {fresh, kept_manual, kept_direct, fresh}));
     EXPECT_EQ(links(w), fmt::format("{}:manual {}:direct {}:direct", kept_manual, kept_direct, fresh));
     // The saved resource lost its exclusion; the dropped one keeps its.
     EXPECT_EQ(count_excluded_impact(db(), w).value_or(-1), 1);
 
     // Unticking and re-ticking a manual link in two saves makes it direct.
-    ASSERT_TRUE(save_work_assets(db(), w, {kept_direct}));
-    ASSERT_TRUE(save_work_assets(db(), w, {kept_direct, kept_manual}));
+    ASSERT_TRUE(test::store_resources(db(), w, {kept_direct}));
+    ASSERT_TRUE(test::store_resources(db(), w, {kept_direct, kept_manual}));
     EXPECT_EQ(links(w), fmt::format("{}:direct {}:direct", kept_manual, kept_direct));
 
-    ASSERT_TRUE(save_work_assets(db(), w, {}));
+    ASSERT_TRUE(test::store_resources(db(), w, {}));
     EXPECT_EQ(links(w), "");
     EXPECT_EQ(count_excluded_impact(db(), w).value_or(-1), 1);
 
     // A failing insert rolls the whole replacement back.
     link_asset(w, kept_direct, "manual");
-    auto r = save_work_assets(db(), w, {kept_direct, 999});
+    auto r = test::store_resources(db(), w, {kept_direct, 999});
     ASSERT_FALSE(r);
     EXPECT_EQ(links(w), fmt::format("{}:manual", kept_direct));
 }

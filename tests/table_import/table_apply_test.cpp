@@ -317,6 +317,41 @@ TEST_F(TableApply, AWatchedImportCountsItsRowsAndAStopStoresNothing)
     EXPECT_EQ(count("SELECT COUNT(*) FROM server_custom_values"), 3);
 }
 
+// Cancel asked for while the last row is written, before the commit: the
+// import stores nothing, the rows already written included.
+TEST_F(TableApply, AStopDuringTheLastRowStoresNothing)
+{
+    const ImportTable servers{{"IP"}, {{"192.0.2.10"}, {"192.0.2.11"}}};
+    const ImportTable sites{{"Name", "URL"}, {{"A", "https://a.example"}, {"B", "https://b.example"}}};
+    for (const bool sites_table : {false, true}) {
+        SCOPED_TRACE(sites_table ? "sites" : "servers");
+        ImportProgress progress;
+        // The last row's insert asks for the stop, as Cancel would then.
+        ASSERT_EQ(sqlite3_create_function(
+                      db(), "ask_stop", 0, SQLITE_UTF8, &progress,
+                      [](sqlite3_context* ctx, int, sqlite3_value**) {
+                          static_cast<ImportProgress*>(sqlite3_user_data(ctx))->cancel = true;
+                          sqlite3_result_null(ctx);
+                      },
+                      nullptr, nullptr),
+                  SQLITE_OK);
+        ASSERT_TRUE(db::exec(db(), sites_table
+                                       ? "CREATE TEMP TRIGGER stop_at_last AFTER INSERT ON sites "
+                                         "WHEN NEW.url='https://b.example' BEGIN SELECT ask_stop(); END"
+                                       : "CREATE TEMP TRIGGER stop_at_last AFTER INSERT ON server_records "
+                                         "WHEN NEW.ip_address='192.0.2.11' BEGIN SELECT ask_stop(); END"));
+        const auto before = image();
+        auto refused = sites_table ? apply_site_import(db(), sites, {kSiteName, kSiteUrl}, site_defaults(), &progress)
+                                   : apply_server_import(db(), servers, {field(kServerIpAddress)}, server_defaults(),
+                                                         &progress);
+        ASSERT_TRUE(db::exec(db(), "DROP TRIGGER temp.stop_at_last"));
+        EXPECT_TRUE(progress.cancel.load());
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error().message(), kImportCancelledText);
+        EXPECT_TRUE(image() == before);
+    }
+}
+
 TEST_F(TableApply, RefusedSiteImportsLeaveTheWorkspaceAsItWas)
 {
     struct Case {

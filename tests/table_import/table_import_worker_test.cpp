@@ -194,8 +194,12 @@ TEST_F(ImportWorker, TheDialogCountsTheRowsReadAndImported)
     im()->applyImport();
     EXPECT_TRUE(im()->importApplying());
     ASSERT_TRUE(QTest::qWaitFor([&] { return progress() == "Importing\u2026 1200 of 4000"; }, kWorkerWaitMs)) << progress();
-    // A second "Import" while one runs does nothing.
+    // A second "Import" while one runs does nothing: the first runs on, and
+    // nothing is said of a file to load.
     im()->applyImport();
+    EXPECT_TRUE(im()->importApplying());
+    EXPECT_EQ(im()->importMessage().toStdString(), "");
+    EXPECT_EQ(progress(), "Importing\u2026 1200 of 4000");
     apply_gate.open();
     ASSERT_TRUE(idle());
     EXPECT_EQ(applies_started.load(), 1);

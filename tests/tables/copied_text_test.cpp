@@ -8,11 +8,11 @@ TEST(CopiedText, RowsAndColumns)
 {
     const auto site_headers = copy_table_headers(CopyTable::Sites);
     const std::vector<GridRowData> sites{
-        grid_row_data(3, {"Docs", "https://docs.example", "production", "active", "", "a, b"}),
-        grid_row_data(1, {"Wiki", "https://wiki.example", "", "", "", ""}),
-        grid_row_data(2, {"Mail", "https://mail.example"}),
+        GridRowData{{"Docs", "https://docs.example", "production", "active", "", "a, b"}, 3},
+        GridRowData{{"Wiki", "https://wiki.example", "", "", "", ""}, 1},
+        GridRowData{{"Mail", "https://mail.example"}, 2},
     };
-    const std::vector<GridRowData> short_row{grid_row_data(9, {"a", "b", "c", "d", "e"})};
+    const std::vector<GridRowData> short_row{GridRowData{{"a", "b", "c", "d", "e"}, 9}};
     const auto seven = copy_table_headers(CopyTable::Services);
     struct Case {
         const char* name;
@@ -41,7 +41,7 @@ TEST(CopiedText, RowsAndColumns)
 TEST(CopiedText, CellsLoseTabsAndLineBreaks)
 {
     EXPECT_EQ(clean_copied_cell("two\twords\r\nnext"), "two words  next");
-    std::vector<GridRowData> rows{grid_row_data(1, {"a\tb", "c\nd"})};
+    std::vector<GridRowData> rows{GridRowData{{"a\tb", "c\nd"}, 1}};
     EXPECT_EQ(build_copied_table_text(rows, {"x", "y"}, 1, -1), "a b\tc d");
     // A column keeps one line per row, whatever the values hold.
     EXPECT_EQ(build_copied_table_text(rows, {"x", "y"}, -1, 1), "y\nc d");

@@ -13,7 +13,7 @@ std::vector<GridRowData> rows_of(std::initializer_list<std::pair<int, std::vecto
 {
     std::vector<GridRowData> rows;
     for (const auto& [id, cells] : list)
-        rows.push_back(grid_row_data(id, cells));
+        rows.push_back(GridRowData{cells, id});
     return rows;
 }
 
@@ -76,9 +76,9 @@ TEST(GridSort, HeaderChoicesAndKeysMapBothWays)
 
 TEST(GridSort, IdsBeyondThirtyTwoBitsClamp)
 {
-    EXPECT_EQ(grid_row_data(5'000'000'000LL, {}).id, 2147483647);
-    EXPECT_EQ(grid_row_data(-5'000'000'000LL, {}).id, 2147483647);
-    EXPECT_EQ(grid_row_data(-4, {}).id, -4);
+    EXPECT_EQ(clamp_row_id(5'000'000'000LL), 2147483647);
+    EXPECT_EQ(clamp_row_id(-5'000'000'000LL), 2147483647);
+    EXPECT_EQ(clamp_row_id(-4), -4);
 }
 
 // Numbers against texts is not a consistent order (9 < 10 as numbers, "10" <
@@ -89,7 +89,7 @@ TEST(GridSort, InconsistentCellsKeepEveryRow)
     const char* pool[] = {"9", "10", "1a", "+8", "", "abc", "100", "1", "-3"};
     std::vector<GridRowData> rows;
     for (int i = 0; i < 500; ++i)
-        rows.push_back(grid_row_data(i, {pool[rng() % std::size(pool)]}));
+        rows.push_back(GridRowData{{pool[rng() % std::size(pool)]}, i});
     auto sorted = sort_grid_row_data(rows, GridSortKey{0, false});
     ASSERT_EQ(sorted.size(), rows.size());
     auto a = ids(sorted);

@@ -148,54 +148,57 @@ TEST_F(Snapshot, LinksFormAdjacencyByKey)
     // A link to a hidden endpoint still counts.
     run("UPDATE server_records SET archived_at=CURRENT_TIMESTAMP WHERE id=" + std::to_string(server));
 
-    TopologySnapshotCache cache;
-    auto snap = load_topology_snapshot(db(), cache);
-    ASSERT_TRUE(snap.has_value()) << snap.error().debug();
+    auto read = read_topology_snapshot(db());
+    ASSERT_TRUE(read.has_value()) << read.error().debug();
+    const TopologySnapshot& snap = *read;
     const auto s = "service:" + std::to_string(svc);
     const auto a = "service:" + std::to_string(api);
     const auto h = "server:" + std::to_string(server);
     const auto b = "business:" + std::to_string(business);
-    EXPECT_EQ((*snap)->links.size(), 4u);
-    EXPECT_EQ(neighbour_keys(**snap, s), (Keys{h, a}));
-    EXPECT_EQ(neighbour_keys(**snap, a), (Keys{b, s}));
+    EXPECT_EQ(snap.links.size(), 4u);
+    EXPECT_EQ(neighbour_keys(snap, s), (Keys{h, a}));
+    EXPECT_EQ(neighbour_keys(snap, a), (Keys{b, s}));
     // Only the whole key text names a resource.
-    EXPECT_TRUE(neighbour_keys(**snap, s.substr(0, s.size() - 1)).empty());
-    EXPECT_TRUE(neighbour_keys(**snap, "service:0" + s.substr(8)).empty());
-    EXPECT_EQ((*snap)->children, (KeyLists{{h, {s}}, {b, {a}}}));
-    EXPECT_EQ((*snap)->parents, (KeyLists{{s, {h}}, {a, {b}}}));
+    EXPECT_TRUE(neighbour_keys(snap, s.substr(0, s.size() - 1)).empty());
+    EXPECT_TRUE(neighbour_keys(snap, "service:0" + s.substr(8)).empty());
+    EXPECT_EQ(snap.children, (KeyLists{{h, {s}}, {b, {a}}}));
+    EXPECT_EQ(snap.parents, (KeyLists{{s, {h}}, {a, {b}}}));
 
-    TopologySnapshotCache empty_cache;
     auto fresh = open_demo_database();
     ASSERT_TRUE(fresh.has_value());
-    auto none = load_topology_snapshot(fresh->db(), empty_cache);
+    auto none = read_topology_snapshot(fresh->db());
     ASSERT_TRUE(none.has_value());
-    EXPECT_TRUE((*none)->entries.empty() && (*none)->links.empty() && (*none)->children.empty() &&
-                (*none)->parents.empty());
+    EXPECT_TRUE(none->entries.empty() && none->links.empty() && none->children.empty() && none->parents.empty());
 }
 
-TEST_F(Snapshot, CacheIsReusedUntilSomethingChanges)
+// A snapshot stands for the workspace while nothing it read moved: a
+// write moves it, and so does another workspace (the demo one), though
+// nothing was written there.
+TEST_F(Snapshot, ItsStampMovesWithAWriteOrAnotherWorkspace)
 {
-    TopologySnapshotCache cache;
-    auto first = load_topology_snapshot(db(), cache);
+    const auto moved = [](sqlite3* db, const TopologySnapshot& snapshot) {
+        auto m = db::moved_since(db, snapshot.stamp);
+        EXPECT_TRUE(m.has_value());
+        return m.value_or(false);
+    };
+    auto first = read_topology_snapshot(db());
     ASSERT_TRUE(first.has_value());
-    auto same = load_topology_snapshot(db(), cache);
-    ASSERT_TRUE(same.has_value());
-    EXPECT_EQ(first->get(), same->get());
+    EXPECT_FALSE(moved(db(), *first));
+    EXPECT_FALSE(moved(db(), *first));
 
     add_business("Shop");
-    auto after_write = load_topology_snapshot(db(), cache);
+    EXPECT_TRUE(moved(db(), *first));
+    auto after_write = read_topology_snapshot(db());
     ASSERT_TRUE(after_write.has_value());
-    EXPECT_NE(after_write->get(), first->get());
-    EXPECT_EQ((*after_write)->entries.size(), 1u);
+    EXPECT_FALSE(moved(db(), *after_write));
+    EXPECT_EQ(after_write->entries.size(), 1u);
 
-    // Another workspace (the demo one) is read anew, though nothing was written.
     auto demo = open_demo_database();
     ASSERT_TRUE(demo.has_value());
-    auto flipped = load_topology_snapshot(demo->db(), cache);
+    EXPECT_TRUE(moved(demo->db(), *after_write));
+    auto flipped = read_topology_snapshot(demo->db());
     ASSERT_TRUE(flipped.has_value());
-    EXPECT_NE(flipped->get(), after_write->get());
-    EXPECT_EQ(cache.get(), flipped->get());
-    EXPECT_TRUE((*flipped)->entries.empty());
+    EXPECT_TRUE(flipped->entries.empty());
 }
 
 TEST(SnapshotFile, ACommitOfAnotherConnectionIsSeen)
@@ -204,15 +207,16 @@ TEST(SnapshotFile, ACommitOfAnotherConnectionIsSeen)
     auto ui = open_workspace_in(dir.path());
     auto worker = open_workspace_in(dir.path());
     ASSERT_TRUE(ui && worker);
-    TopologySnapshotCache cache;
-    auto first = load_topology_snapshot(ui->db(), cache);
+    auto first = read_topology_snapshot(ui->db());
     ASSERT_TRUE(first.has_value());
     ASSERT_TRUE(db::execute(worker->db(), "INSERT INTO businesses(name) VALUES('Shop')"));
-    auto second = load_topology_snapshot(ui->db(), cache);
+    auto moved = db::moved_since(ui->db(), first->stamp);
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_TRUE(*moved);
+    auto second = read_topology_snapshot(ui->db());
     ASSERT_TRUE(second.has_value());
-    EXPECT_NE(first->get(), second->get());
-    ASSERT_EQ((*second)->entries.size(), 1u);
-    EXPECT_EQ((*second)->entries[0].label, "Shop");
+    ASSERT_EQ(second->entries.size(), 1u);
+    EXPECT_EQ(second->entries[0].label, "Shop");
 }
 
 }  // namespace

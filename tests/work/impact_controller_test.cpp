@@ -231,3 +231,51 @@ TEST_F(WorkHandlers, AReachThatCannotBeStoredOrReviewedSaysSo)
     EXPECT_EQ(impact().impactDepth(), 1);
     EXPECT_EQ(ids(impact().impactRows()), (std::vector<qint64>{cert}));
 }
+
+// The impact line counts each kind of candidate on its own: a count per
+// kind, all different, so a count taken from another kind shows.
+TEST_F(WorkHandlers, TheImpactLineCountsEachKindApart)
+{
+    const auto shop = project("Shop");
+    const auto api = asset(shop, "service", "api");
+    const std::pair<const char*, int> kinds[] = {
+        {"domain", 1}, {"certificate", 2}, {"website", 3}, {"service", 4}, {"server", 5},
+    };
+    for (const auto& [kind, n] : kinds)
+        for (int i = 0; i < n; ++i)
+            relate(api, asset(shop, kind, std::string(kind) + "-" + std::to_string(i)));
+    const auto id = item("Move");
+    insert("INSERT INTO work_item_assets(work_item_id,asset_id,origin) VALUES(?1,?2,'direct')", id, api);
+    work().selectWork(id);
+    // The counts as the impact line reads them.
+    const std::pair<const char*, int> counts[] = {
+        {"impactDomainCount", 1}, {"impactCertificateCount", 2}, {"impactWebsiteCount", 3},
+        {"impactServiceCount", 4}, {"impactServerCount", 5},
+    };
+    for (const auto& [name, n] : counts)
+        EXPECT_EQ(impact().property(name).toInt(), n) << name;
+    EXPECT_EQ(impact().impactShownCount(), 15);
+}
+
+// An "Ignore" whose write fails says so and changes nothing shown.
+TEST_F(WorkHandlers, AFailedIgnoreSaysWhatFailedAndKeepsTheCandidate)
+{
+    const auto shop = project("Shop");
+    const auto api = asset(shop, "service", "api");
+    const auto cert = asset(shop, "certificate", "tls");
+    relate(api, cert);
+    const auto id = item("Renew");
+    insert("INSERT INTO work_item_assets(work_item_id,asset_id,origin) VALUES(?1,?2,'direct')", id, api);
+    work().selectWork(id);
+    ASSERT_EQ(ids(impact().impactRows()), (std::vector<qint64>{cert}));
+    run("CREATE TEMP TRIGGER refuse_review BEFORE INSERT ON work_item_impact_reviews "
+        "BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
+    w().status()->setStatusMessage("before");
+    impact().ignoreImpact(cert);
+    EXPECT_TRUE(w().status()->statusIsError());
+    EXPECT_NE(status_text(w()), "Impact reviewed and ignored");
+    EXPECT_NE(status_text(w()), "before");
+    EXPECT_EQ(impact().impactIgnoredCount(), 0);
+    EXPECT_EQ(ids(impact().impactRows()), (std::vector<qint64>{cert}));
+    EXPECT_EQ(int_of("SELECT COUNT(*) FROM work_item_impact_reviews"), 0);
+}

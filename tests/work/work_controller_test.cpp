@@ -204,8 +204,8 @@ TEST_F(WorkHandlers, EachListShowsAFreshFilterAndOrderOfTheStoredItemsAfterAnySt
 
         auto stored = list_work_items(db());
         ASSERT_TRUE(stored);
-        std::vector<WorkItemRecord> shown = filter_work_items(*stored, step.query, step.kind, step.status);
-        sort_work_rows(shown, step.sort);
+        const std::vector<WorkItemRecord> shown =
+            test::in_work_order(filter_work_items(*stored, step.query, step.kind, step.status), step.sort);
         std::vector<qint64> list;
         QList<GridRow> grid;
         for (const WorkItemRecord& r : shown) {
@@ -512,4 +512,20 @@ TEST_F(WorkHandlers, StatusArchiveAndIdsBeyond32Bits)
     // An archived item is no longer selected by its id.
     work().selectWork(big);
     EXPECT_EQ(work().selectedWorkId(), 0);
+}
+
+// A status change refused because the item was archived elsewhere since the
+// list was read: the list drops the item's row, the other rows stay.
+TEST_F(WorkHandlers, AStatusChangeOfAnItemArchivedElsewhereTakesItsRowAway)
+{
+    const std::int64_t kept = item("Kept");
+    const std::int64_t gone = item("Gone");
+    work().filterWork("", 0, 0, 0);
+    ASSERT_EQ(work().workRows().size(), 2);
+    run("UPDATE work_items SET archived_at=CURRENT_TIMESTAMP WHERE id=" + std::to_string(gone));
+    work().setWorkStatus(gone, "planned");
+    EXPECT_EQ(status_text(w()), "Work item is archived already or no longer exists");
+    EXPECT_TRUE(w().status()->statusIsError());
+    EXPECT_EQ(ids(work().workRows()), (std::vector<qint64>{kept}));
+    EXPECT_EQ(int_of("SELECT COUNT(*) FROM work_items WHERE status='planned'"), 0);
 }

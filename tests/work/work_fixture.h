@@ -15,6 +15,16 @@
 
 namespace pelvo::test {
 
+// The rows in the list's order for `mode`, as the work list shows them.
+inline std::vector<WorkItemRecord> in_work_order(const std::vector<WorkItemRecord>& rows, std::int32_t mode)
+{
+    std::vector<WorkItemRecord> out;
+    out.reserve(rows.size());
+    for (std::size_t i : work_row_order(rows, mode))
+        out.push_back(rows[i]);
+    return out;
+}
+
 // A workspace with no work, projects, assets or servers, and the work area
 // with its checklist and impact review attached to it.
 class WorkHandlers : public test::ListFixture {

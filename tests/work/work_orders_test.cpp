@@ -2,6 +2,7 @@
 
 #include "main/work/work_orders.h"
 #include "main/work/work_rows.h"
+#include "work/work_fixture.h"
 
 using namespace pelvo;
 
@@ -61,8 +62,7 @@ TEST(WorkOrders, FourOrdersAndNone)
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.name);
-        sort_work_rows(c.rows, c.mode);
-        EXPECT_EQ(ids(c.rows), c.expected);
+        EXPECT_EQ(ids(test::in_work_order(c.rows, c.mode)), c.expected);
     }
 }
 

@@ -14,6 +14,14 @@ namespace {
 using test::build_asset_directory;
 using test::rank_assets;
 
+// The search texts of the summaries, made as the directory makes them.
+SearchIndex search_index_of(const AssetSummaryList& summaries)
+{
+    PreparedDirectory prepared = prepare_directory(summaries, AssetContextMap{}, nullptr, {}, SearchTexts::WhenSearched);
+    ensure_search_index(summaries, prepared);
+    return std::move(prepared.index);
+}
+
 test::SummaryRow asset(std::string type, std::int64_t id, std::string name, std::string address = "",
                    std::string purpose = "", std::string owner = "", std::string environment = "",
                    std::string verified_at = "")
@@ -111,7 +119,7 @@ TEST(WorkspaceSearch, TheIndexRanksAsTheDirectoryDoes)
     for (int i = 0; i < 70; ++i)
         rows.push_back(asset(i % 2 ? "service" : "server", 100 + i, "app-" + std::to_string(70 - i), "10.1.0." + std::to_string(i)));
     const AssetSummaryList all = test::summary_list(rows);
-    const SearchIndex index = index_assets(all);
+    const SearchIndex index = search_index_of(all);
     for (const char* query : {"", "  ", "app", "APP-1", "İSTANBUL", "straße", "ruth", "smtp 25", "10.1.0.1",
                               "production", "server", "nothing"}) {
         SCOPED_TRACE(query);
@@ -192,7 +200,7 @@ TEST(WorkspaceSearch, IndexRowsKeepTheirOwnNameAndText)
     for (const auto& c : cases)
         rows.push_back(c.summary);
     const AssetSummaryList all = test::summary_list(rows);
-    const SearchIndex made = index_assets(all);
+    const SearchIndex made = search_index_of(all);
     SearchIndex copied;
     for (std::size_t i = 0; i < all.size(); ++i)
         copied.append_from(made, i);
@@ -214,7 +222,7 @@ TEST(WorkspaceSearch, IndexRowsKeepTheirOwnNameAndText)
     changed_rows[3].owner = "Bob";
     const AssetSummaryList changed = test::summary_list(changed_rows);
     PreparedDirectory second = prepare_directory(changed, none, &first, all);
-    const SearchIndex fresh = index_assets(changed);
+    const SearchIndex fresh = search_index_of(changed);
     for (std::size_t i = 0; i < changed.size(); ++i) {
         EXPECT_EQ(second.index.name(i), fresh.name(i));
         EXPECT_EQ(second.index.text(i), fresh.text(i));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "support/restore_steps.h"
 #include "storage/restore.h"
 #include "storage/sqlite.h"
 #include "support/temp_dir.h"
@@ -74,7 +75,7 @@ TEST_F(FullBackup, NewFileIsAValidatedPrivateCopy)
     ASSERT_TRUE(r.has_value()) << r.error().message();
     EXPECT_EQ(names_in(target.parent_path()), std::vector<std::string>{"pelvo-full-backup.db"});
     EXPECT_EQ(mode_of(target), 0600u);
-    EXPECT_TRUE(validate_backup(target).has_value());
+    EXPECT_TRUE(test::check_backup(target).has_value());
     auto copy = open_database_file(target);
     ASSERT_TRUE(copy.has_value());
     EXPECT_EQ(sites_named(copy->get(), "Before"), 1);
@@ -89,7 +90,7 @@ TEST_F(FullBackup, ReplacesAChosenExistingFileOnlyWhenTheCopyIsGood)
         std::ofstream(target) << "older file";
     }
     ASSERT_TRUE(save_full_backup(m_ws, target).has_value());
-    EXPECT_TRUE(validate_backup(target).has_value());
+    EXPECT_TRUE(test::check_backup(target).has_value());
 
     // A copy that fails validation never reaches the chosen name.
     const std::string good = bytes_of(target);
@@ -155,7 +156,7 @@ TEST_F(FullBackup, RestoreKeepsTheOldStateAndReplacesTheContent)
     ASSERT_TRUE(save_full_backup(m_ws, saved).has_value());
     add_site("After");
 
-    const auto done = restore_backup(m_ws, saved);
+    const auto done = test::restore_from(m_ws, saved);
     ASSERT_TRUE(done.has_value()) << done.error().debug();
     EXPECT_EQ(restore_done_text(saved), "Workspace restored from " + saved.string() +
                                 ". PELVO closes now; open it again to load the restored workspace. The previous state "
@@ -211,7 +212,7 @@ TEST_F(FullBackup, RefusedRestoresLeaveTheLiveFileUntouched)
     const std::string before = bytes_of(database());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto outcome = restore_backup(m_ws, c.source);
+        const auto outcome = test::restore_from(m_ws, c.source);
         ASSERT_FALSE(outcome.has_value());
         EXPECT_EQ(outcome.error().message(), c.message);
         EXPECT_EQ(bytes_of(database()), before);

@@ -16,6 +16,16 @@ using namespace pelvo::wstest;
 
 namespace {
 
+// The whole document, its pieces put together as the writer gives them.
+Result<std::string> whole_document(sqlite3* db, const HandoverOptions& options, std::string_view utc_now)
+{
+    std::string document;
+    auto written = write_handover_markdown(db, options, utc_now, [&](std::string piece) { document += piece; });
+    if (!written)
+        return fail(written.error());
+    return document;
+}
+
 // Free text that must only appear when notes are included.
 const std::vector<std::string> kNoteTexts = {
     "PURPOSE-SECRET", "NOTE-SECRET-42", "SERVICE-NOTE-SECRET", "DOMAIN-NOTE-SECRET",
@@ -94,7 +104,7 @@ protected:
 
     std::string build(bool notes, std::optional<std::int64_t> business = std::nullopt)
     {
-        auto doc = build_handover_markdown(db(), {notes, business}, kNow);
+        auto doc = whole_document(db(), {notes, business}, kNow);
         EXPECT_TRUE(doc.has_value()) << (doc ? "" : doc.error().debug());
         return doc.value_or("");
     }
@@ -421,7 +431,7 @@ TEST_F(HandoverDocument, MissingOrHiddenBusinessIsRefused)
     run("UPDATE businesses SET archived_at=CURRENT_TIMESTAMP WHERE id=2;");
     for (std::int64_t id : {2, 99, -1}) {
         SCOPED_TRACE(id);
-        auto doc = build_handover_markdown(db(), {false, id}, kNow);
+        auto doc = whole_document(db(), {false, id}, kNow);
         ASSERT_FALSE(doc.has_value());
         EXPECT_EQ(doc.error().message(), "Selected business is hidden or missing");
     }
@@ -434,12 +444,12 @@ TEST_F(HandoverDocument, AStoppedBuildFails)
     std::atomic<bool> stop{true};
     HandoverOptions options;
     options.stop = &stop;
-    auto doc = build_handover_markdown(db(), options, kNow);
+    auto doc = whole_document(db(), options, kNow);
     ASSERT_FALSE(doc.has_value());
     EXPECT_EQ(doc.error().message(), "The handover document was not finished");
     EXPECT_TRUE(sqlite3_get_autocommit(db()));
     stop = false;
-    EXPECT_TRUE(build_handover_markdown(db(), options, kNow).has_value());
+    EXPECT_TRUE(whole_document(db(), options, kNow).has_value());
 }
 
 // The document comes in pieces as it is written: the opening lines alone
@@ -491,10 +501,10 @@ TEST_F(HandoverDocument, UnreadableContextCountsAsEmpty)
 {
     // Opening the workspace names the row; the document still builds and the
     // asset shows as having no recorded responsibility.
-    auto before = build_handover_markdown(db(), {true, std::nullopt}, kNow);
+    auto before = whole_document(db(), {true, std::nullopt}, kNow);
     ASSERT_TRUE(before.has_value());
     run("UPDATE asset_context SET data='{\"owner\":1}' WHERE resource_type='service';");
-    auto doc = build_handover_markdown(db(), {true, std::nullopt}, kNow);
+    auto doc = whole_document(db(), {true, std::nullopt}, kNow);
     ASSERT_TRUE(doc.has_value()) << doc.error().message();
     EXPECT_NE(*doc, *before);
 }
@@ -548,7 +558,7 @@ TEST(HandoverScope, EmptyWorkspace)
 {
     auto ws = open_demo_database();
     ASSERT_TRUE(ws.has_value());
-    auto doc = build_handover_markdown(ws->db(), {false, std::nullopt}, kNow);
+    auto doc = whole_document(ws->db(), {false, std::nullopt}, kNow);
     ASSERT_TRUE(doc.has_value());
     EXPECT_EQ(*doc, kHeader +
                         "Free-form notes, document links and information sources: omitted.\n"

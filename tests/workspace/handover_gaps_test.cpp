@@ -13,6 +13,15 @@ namespace {
 
 using HandoverGapDb = wstest::WorkspaceDbTest;
 
+// The gaps of the summaries from the stored contexts, as the handover
+// document finds them.
+std::vector<HandoverGap> stored_gaps(sqlite3* db, const AssetSummaryList& summaries)
+{
+    auto contexts = list_asset_contexts(db, wstest::kNow);
+    EXPECT_TRUE(contexts.has_value()) << contexts.error().message();
+    return contexts ? find_handover_gaps(summaries, *contexts) : std::vector<HandoverGap>{};
+}
+
 TEST_F(HandoverGapDb, ACheckIsDueStrictlyAfterNinetyDays)
 {
     auto a = add_server("exact", "10.0.0.1", "mail");
@@ -22,11 +31,10 @@ TEST_F(HandoverGapDb, ACheckIsDueStrictlyAfterNinetyDays)
     set_context("server", b, R"({"owner":"Ana"})", "2025-03-17 11:59:59");
     auto summaries = pelvo::test::read_asset_summaries(db(), wstest::kNow);
     ASSERT_TRUE(summaries.has_value());
-    auto gaps = list_handover_gaps(db(), *summaries, wstest::kNow);
-    ASSERT_TRUE(gaps.has_value());
-    ASSERT_EQ(gaps->size(), 1u);
-    EXPECT_EQ(gaps->front().key, "server:" + std::to_string(b));
-    EXPECT_EQ(gaps->front().reasons, (std::vector<std::string>{kGapCheck}));
+    const auto gaps = stored_gaps(db(), *summaries);
+    ASSERT_EQ(gaps.size(), 1u);
+    EXPECT_EQ(gaps.front().key, "server:" + std::to_string(b));
+    EXPECT_EQ(gaps.front().reasons, (std::vector<std::string>{kGapCheck}));
 }
 
 TEST_F(HandoverGapDb, AnUnreadableContextListsAsEmpty)
@@ -35,10 +43,9 @@ TEST_F(HandoverGapDb, AnUnreadableContextListsAsEmpty)
     set_context("server", 1, R"({"owner":"Ana","extra":1})");
     auto summaries = pelvo::test::read_asset_summaries(db(), wstest::kNow);
     ASSERT_TRUE(summaries.has_value()) << summaries.error().message();
-    auto gaps = list_handover_gaps(db(), *summaries, wstest::kNow);
-    ASSERT_TRUE(gaps.has_value());
-    ASSERT_EQ(gaps->size(), 1u);
-    EXPECT_EQ((*gaps)[0].reasons.front(), kGapContact);
+    const auto gaps = stored_gaps(db(), *summaries);
+    ASSERT_EQ(gaps.size(), 1u);
+    EXPECT_EQ(gaps[0].reasons.front(), kGapContact);
 }
 
 }  // namespace

@@ -110,7 +110,6 @@ public:
     // until that read moves (see InventoryCache); a search, sort or filter
     // only picks from them.
     Status refresh(ListChange change = ListChange::SameView);
-    // How many times the records were made ready (for tests and benchmarks).
 
     // The form handlers. A form opened afresh starts without the message of
     // an earlier action; only what opening it meets is said.

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "storage/custom_columns.h"
-#include "storage/tags.h"
 #include "storage/text.h"
 
 namespace pelvo {
@@ -66,14 +65,6 @@ int compare_custom_values(std::string_view a, const std::optional<double>& na, s
     if (nb)
         return 1;
     return text::ascii_icompare(a, b);
-}
-
-std::vector<std::string> build_tag_chips(std::vector<std::string> tags)
-{
-    LabelCatalog chips;
-    for (const auto& t : tags)
-        chips.add(t);
-    return chips.take();
 }
 
 }  // namespace pelvo

@@ -28,8 +28,4 @@ std::optional<double> custom_number(std::string_view text);
 int compare_custom_values(std::string_view a, const std::optional<double>& na, std::string_view b,
                           const std::optional<double>& nb);
 
-// Tag chips: every tag in the order met, label-ordered, then each tag that
-// equals the one kept before it (ASCII case ignored) dropped.
-std::vector<std::string> build_tag_chips(std::vector<std::string> tags);
-
 }  // namespace pelvo

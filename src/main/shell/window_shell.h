@@ -100,9 +100,6 @@ public:
     // The same wording, for a page that shows it in place.
     Q_INVOKABLE QString unavailableText(const QString& what) const;
 
-    // The timers, for tests.
-    [[nodiscard]] const shell::WindowTimers* timers() const { return m_timers.get(); }
-
 signals:
     void appChanged();
     void keyWindowChanged();

@@ -23,8 +23,6 @@ std::int32_t clamp_row_id(std::int64_t id)
     return static_cast<std::int32_t>(id);
 }
 
-GridRowData grid_row_data(std::int64_t id, std::vector<std::string> cells) { return GridRowData{std::move(cells), clamp_row_id(id)}; }
-
 int grid_sort_choice(GridSortKey key) { return key.column * 2 + (key.descending ? 1 : 0); }
 
 std::optional<GridSortKey> grid_sort_key(std::int64_t choice)

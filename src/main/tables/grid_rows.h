@@ -23,8 +23,6 @@ struct GridRowData {
 // Ids beyond the 32-bit range show as the largest 32-bit id.
 std::int32_t clamp_row_id(std::int64_t id);
 
-GridRowData grid_row_data(std::int64_t id, std::vector<std::string> cells);
-
 // Columns a generic grid sorts by: 0 to 8.
 inline constexpr int kGridSortColumns = 9;
 

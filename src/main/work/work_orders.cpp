@@ -106,17 +106,6 @@ std::vector<std::size_t> work_row_order(const std::vector<WorkItemRecord>& rows,
     return order;
 }
 
-void sort_work_rows(std::vector<WorkItemRecord>& rows, std::int32_t mode)
-{
-    if (mode < 1 || mode > 4 || rows.size() < 2)
-        return;
-    std::vector<WorkItemRecord> sorted;
-    sorted.reserve(rows.size());
-    for (std::size_t i : work_row_order(rows, mode))
-        sorted.push_back(std::move(rows[i]));
-    rows = std::move(sorted);
-}
-
 std::string_view work_kind_label(WorkKind kind)
 {
     switch (kind) {

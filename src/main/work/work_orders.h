@@ -33,10 +33,8 @@ std::vector<bool> work_items_passing(const std::vector<WorkItemRecord>& rows,
                                      const std::vector<WorkSearchTexts>& texts, std::string_view query,
                                      std::int32_t kind_filter, std::int32_t status_filter);
 
-// 1 priority, 2 due date, 3 status, 4 title; any other mode keeps the
-// storage order.
-void sort_work_rows(std::vector<WorkItemRecord>& rows, std::int32_t mode);
-// The rows' positions in that order.
+// The rows' positions in the list's order: 1 priority, 2 due date,
+// 3 status, 4 title; any other mode keeps the storage order.
 std::vector<std::size_t> work_row_order(const std::vector<WorkItemRecord>& rows, std::int32_t mode);
 
 // Display labels ("In progress", "Due soon", ...).
