@@ -58,6 +58,8 @@ Status add_domain(sqlite3* db, const Observed& o, bool matched)
     if (*nameless)
         return fail(AppError::refused(fmt::format(
             "Stored domain #{} cannot be read and may already be this domain, so nothing was added", **nameless)));
+    if (auto damaged = check_damaged_domains_named(db, o.value); !damaged)
+        return damaged;
     auto count = db::query_int64(db, "SELECT COUNT(*) FROM operational_inventory");
     if (!count)
         return fail(count.error());

@@ -33,15 +33,17 @@ std::string folded_domain_name(std::string_view name)
     return text::ascii_lower(name);
 }
 
-// The name a document holds as far as its text reads before it breaks off:
-// the "name" member of a top-level object or the first value of the array
-// form, or nothing.
-std::optional<std::string> name_before_damage(std::string_view data)
+// The names a document holds as far as its text reads before it breaks off:
+// each "name" member of a top-level object (a damaged one may repeat it) or
+// the first value of the array form. With `first_only`, the reading stops
+// at the first.
+std::vector<std::string> names_before_damage(std::string_view data, bool first_only)
 {
     struct Reader : nlohmann::json_sax<nlohmann::json> {
+        bool first_only = false;
         int depth = 0;
         bool at_name = false;
-        std::optional<std::string> name;
+        std::vector<std::string> names;
         bool scalar()
         {
             at_name = false;
@@ -55,8 +57,9 @@ std::optional<std::string> name_before_damage(std::string_view data)
         bool string(string_t& value) override
         {
             if (at_name && depth == 1) {
-                name = value;
-                return false;  // all that is wanted
+                names.push_back(std::move(value));
+                at_name = false;
+                return !first_only;
             }
             return scalar();
         }
@@ -86,8 +89,17 @@ std::optional<std::string> name_before_damage(std::string_view data)
             return false;
         }
     } reader;
+    reader.first_only = first_only;
     nlohmann::json::sax_parse(data.begin(), data.end(), &reader, nlohmann::json::input_format_t::json, false);
-    return reader.name;
+    return std::move(reader.names);
+}
+
+std::optional<std::string> name_before_damage(std::string_view data)
+{
+    auto names = names_before_damage(data, true);
+    if (names.empty())
+        return std::nullopt;
+    return std::move(names.front());
 }
 
 constexpr std::size_t kDamagedNameChars = 80;
@@ -303,6 +315,35 @@ Result<std::optional<std::int64_t>> find_nameless_domain(sqlite3* db)
             return fail(s.error());
         if (!parse_details(data) && !name_before_damage(data))
             return std::optional<std::int64_t>(id);
+    }
+}
+
+Status check_damaged_domains_named(sqlite3* db, std::string_view value)
+{
+    const std::string wanted = folded_domain_name(value);
+    // Only a text holding the name, or escapes that may spell it, can name it.
+    auto st = db::Statement::prepare(db, "SELECT id,data FROM operational_inventory WHERE kind=1 AND "
+                                         "(instr(lower(data),?1)>0 OR instr(data,'\\u')>0) ORDER BY id");
+    if (!st)
+        return fail(st.error());
+    st->bind_all(wanted);
+    for (;;) {
+        auto row = st->step();
+        if (!row)
+            return fail(row.error());
+        if (!*row)
+            return {};
+        std::int64_t id = 0;
+        std::string data;
+        if (auto s = db::read_row(*st, id, data); !s)
+            return fail(s.error());
+        auto details = parse_details(data);
+        if (details)
+            continue;
+        for (const auto& name : names_before_damage(data, false)) {
+            if (folded_domain_name(text::trim(name)) == wanted)
+                return fail(damaged_domain(details.error(), id, name));
+        }
     }
 }
 

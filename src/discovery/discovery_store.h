@@ -53,6 +53,10 @@ Result<std::vector<DiscoveryMatch>> find_matching_assets(sqlite3* db, std::strin
 // read in it (or is no JSON, or empty): it may hold any name, so no domain
 // can be told to be new while it stays.
 Result<std::optional<std::int64_t>> find_nameless_domain(sqlite3* db);
+// Refuses, with the record named, when a stored domain that does not read
+// holds `value` as one of its names (one given twice, one with blanks around
+// it): the stored comparison passes such a document by.
+Status check_damaged_domains_named(sqlite3* db, std::string_view value);
 // Run id 0: the latest run.
 Result<std::vector<std::string>> load_discovery_warnings(sqlite3* db, std::int64_t run_id);
 

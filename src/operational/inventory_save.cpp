@@ -92,14 +92,28 @@ Result<std::int64_t> save_inventory_record(sqlite3* db, std::int64_t id, int kin
                                            const CredentialChange& credentials,
                                            const std::optional<ResponsibilityInfo>& context)
 {
-    if (auto r = validate_inventory_details(details, kind); !r)
-        return fail(r.error());
-    if (hosting_server_ids.size() > kMaxHostingServers)
-        return fail(refused("Choose at most 100 hosting servers"));
-
     auto tx = db::Transaction::begin(db);
     if (!tx)
         return fail(tx.error());
+
+    // What the record holds now: a transport another tool wrote stays valid
+    // while the editor leaves it as it was.
+    std::optional<std::string> stored;
+    std::optional<Details> kept;
+    if (id != 0) {
+        auto data = load_active_inventory_data(db, id, kind);
+        if (!data)
+            return fail(inventory_not_editable_error());
+        stored = std::move(*data);
+        if (auto parsed = parse_details(*stored))
+            kept = std::move(*parsed);
+    }
+    const std::string kept_transport = kept ? text::trim(kept->transport) : std::string();
+
+    if (auto r = validate_inventory_details(details, kind, kept_transport); !r)
+        return fail(r.error());
+    if (hosting_server_ids.size() > kMaxHostingServers)
+        return fail(refused("Choose at most 100 hosting servers"));
 
     std::optional<std::int64_t> business_id;
     auto business = text::trim(details.business);
@@ -172,9 +186,6 @@ Result<std::int64_t> save_inventory_record(sqlite3* db, std::int64_t id, int kin
     }
 
     if (id != 0) {
-        auto stored = load_active_inventory_data(db, id, kind);
-        if (!stored)
-            return fail(inventory_not_editable_error());
         auto hosts = current_hosts(db, id);
         if (!hosts)
             return fail(hosts.error());
@@ -183,7 +194,7 @@ Result<std::int64_t> save_inventory_record(sqlite3* db, std::int64_t id, int kin
         wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
         // Stored text that this save would only respell (case, blanks, the
         // order of tags) stays as it is: saving what was opened changes nothing.
-        if (auto kept = parse_details(*stored); kept && validate_inventory_details(*kept, kind)) {
+        if (kept && validate_inventory_details(*kept, kind, kept_transport)) {
             if (auto again = serialize_details(*kept); again && *again == *json)
                 *json = *stored;
         }

@@ -60,7 +60,7 @@ bool is_valid_iso_date(std::string_view t)
     return day <= max_day;
 }
 
-Status validate_inventory_details(Details& d, int kind)
+Status validate_inventory_details(Details& d, int kind, std::string_view kept_transport)
 {
     const std::array<std::string*, 14> fields{&d.name,       &d.address, &d.version,  &d.ports,    &d.parent,
                                               &d.registrar,  &d.registered, &d.expires, &d.cdn,    &d.business,
@@ -83,10 +83,12 @@ Status validate_inventory_details(Details& d, int kind)
         return fail(refused("Business name must be 160 characters or fewer"));
 
     d.protocol = ascii_upper(d.protocol);
-    bool transport_ok = d.transport.empty() || d.transport == "Unspecified" || d.transport == "TCP" ||
-                        d.transport == "UDP";
-    if (text::char_count(d.protocol) > kMaxProtocolChars || !transport_ok)
-        return fail(refused("Use a protocol of at most 40 characters and TCP, UDP or Unspecified transport"));
+    if (text::char_count(d.protocol) > kMaxProtocolChars)
+        return fail(refused("Use a protocol of at most 40 characters"));
+    const bool transport_ok = d.transport.empty() || d.transport == "Unspecified" || d.transport == "TCP" ||
+                              d.transport == "UDP" || (!kept_transport.empty() && d.transport == kept_transport);
+    if (!transport_ok)
+        return fail(refused("Transport must be TCP, UDP or Unspecified"));
 
     if (kind == kDomainKind) {
         d.name = text::ascii_lower(d.name);

@@ -80,6 +80,44 @@ bool links_to_protected(const struct stat& target, const ProtectedWorkspace& ws)
     return false;
 }
 
+// Whether `path` or a folder above it is `folder` itself: the same device and
+// inode, so a folder reached by another name (a bind mount, a link) counts.
+bool under_folder(const fs::path& path, const struct stat& folder)
+{
+    for (fs::path p = path;; p = p.parent_path()) {
+        struct stat st {};
+        if (::stat(p.c_str(), &st) == 0 && st.st_dev == folder.st_dev && st.st_ino == folder.st_ino)
+            return true;
+        if (p.empty() || p == p.parent_path())
+            return false;
+    }
+}
+
+// A protected file's name in the workspace's folder, whatever path reaches it.
+bool names_protected_file(const fs::path& landing, const ProtectedWorkspace& ws)
+{
+    struct stat folder {};
+    struct stat data {};
+    if (::stat(landing.parent_path().c_str(), &folder) != 0 || ::stat(ws.file.parent_path().c_str(), &data) != 0 ||
+        folder.st_dev != data.st_dev || folder.st_ino != data.st_ino)
+        return false;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        if (landing.filename() == fs::path(ws.file.filename().native() + suffix))
+            return true;
+    }
+    return false;
+}
+
+bool in_backups(const fs::path& landing, const ProtectedWorkspace& ws)
+{
+    // The folder may be a link (backups kept on another disk), made or
+    // moved since the workspace opened: retention prunes where it leads.
+    if (is_within(landing, ws.backups) || is_within(landing, landing_path(ws.backups)))
+        return true;
+    struct stat backups {};
+    return ::stat(ws.backups.c_str(), &backups) == 0 && under_folder(landing, backups);
+}
+
 AppError backups_refusal(const ProtectedWorkspace& ws)
 {
     return AppError::refused(fmt::format(
@@ -113,13 +151,12 @@ Status check_write_destination(const fs::path& destination)
     const bool exists = ::stat(destination.c_str(), &existing) == 0;
     std::lock_guard lock(g_mutex);
     for (const auto& ws : g_protected) {
-        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
-            if (landing == fs::path(ws.file.native() + suffix))
-                return fail(AppError::refused(kOutsideDatabaseText));
-        }
-        // The folder may be a link (backups kept on another disk), made or
-        // moved since the workspace opened: retention prunes where it leads.
-        if (is_within(landing, ws.backups) || is_within(landing, landing_path(ws.backups)))
+        bool named = false;
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+            named = named || landing == fs::path(ws.file.native() + suffix);
+        if (named || names_protected_file(landing, ws))
+            return fail(AppError::refused(kOutsideDatabaseText));
+        if (in_backups(landing, ws))
             return fail(backups_refusal(ws));
         if (exists && links_to_protected(existing, ws))
             return fail(AppError::refused(kOutsideDatabaseText));

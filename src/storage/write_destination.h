@@ -21,8 +21,9 @@ void protect_workspace_file(const std::filesystem::path& database);
 // file, its -journal, -wal or -shm name, or anything in its backups folder
 // (by its own path and, where it is a symbolic link, by the path it leads
 // to), whatever the path form: relative, absolute, through symbolic links at
-// any component, or a hard link to one of those files. An empty path is refused
-// too.
+// any component, or a hard link to one of those files; folders count as the
+// same by device and inode, so a bind mount of the workspace's folder or of
+// its backups folder is refused as they are. An empty path is refused too.
 Status check_write_destination(const std::filesystem::path& destination);
 
 }  // namespace pelvo

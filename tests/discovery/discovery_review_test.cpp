@@ -351,3 +351,40 @@ TEST_F(DiscoveryReview, ADamagedDomainIsNeverAddedASecondTime)
         EXPECT_EQ(domains(), name_reads ? 2 : 1);
     }
 }
+
+// A stored domain that reads as JSON but not as a record (a name given twice,
+// a name with blanks around it) is passed by the stored comparison of names:
+// the finding it names is refused with that record named, never added again.
+TEST_F(DiscoveryReview, ADomainThatDoesNotReadButNamesTheFindingIsRefused)
+{
+    struct Case {
+        const char* name;
+        std::string data;
+        std::string name_shown;
+    };
+    const Case cases[] = {
+        {"the name given twice", R"({"name":"other.example.com","name":"www.example.com"})", "www.example.com"},
+        {"blanks around the name", R"({"name":" www.example.com "})", " www.example.com "},
+        {"blanks, capitals and a dot", R"({"name":"\tWWW.Example.com. "})", "\tWWW.Example.com. "},
+        {"an escaped name", R"({"name":"other.example.com","n\u0061me":"www.example.com"})", "www.example.com"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ws = test::memory_workspace();
+        ASSERT_TRUE(db::execute(db(), "INSERT INTO operational_inventory(kind,data) VALUES(1,?1)", c.data));
+        const std::string id = std::to_string(sqlite3_last_insert_rowid(db()));
+
+        const auto same = observe("subdomain-candidate", "www.example.com", "sitemap");
+        auto r = apply_discovery_review(db(), same, "confirm", std::nullopt);
+        EXPECT_EQ(r ? std::string("added") : r.error().message(),
+                  "JSON data is invalid: stored domain #" + id + " (" + c.name_shown + ") cannot be read");
+        EXPECT_EQ(domains(), 1);
+        EXPECT_EQ(status_of(same), "needs-review");
+        EXPECT_EQ(link_of(same), "");
+
+        // A name the record does not hold is new.
+        const auto other = observe("domain", "third.example.com", "dns");
+        ASSERT_TRUE(apply_discovery_review(db(), other, "confirm", std::nullopt));
+        EXPECT_EQ(domains(), 2);
+    }
+}

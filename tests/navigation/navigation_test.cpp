@@ -210,6 +210,38 @@ TEST_F(SessionTest, LinkedResourcesOpenInTheirEditor)
     }
 }
 
+// "Edit record" in the asset panel over the services list opens the editor
+// there: the list keeps its search, before and after the editor closes.
+TEST_F(SessionTest, EditingARecordFromItsPageKeepsThePagesSearch)
+{
+    start(open_fresh());
+    auto& w = window();
+    std::int64_t api_id = 0;
+    for (const char* name : {"api", "mail"}) {
+        Details d;
+        d.name = name;
+        ASSERT_TRUE(db::execute(db(), "INSERT INTO operational_inventory(kind,data) VALUES(0,?1)",
+                                serialize_details(d).value()));
+        if (api_id == 0)
+            api_id = sqlite3_last_insert_rowid(db());
+    }
+    w.navigation()->openPage(Pages::Services);
+    ASSERT_TRUE(wait_page_loaded());
+    w.records()->searchRecords("api");
+    ASSERT_EQ(w.records()->recordGridRows().size(), 1);
+
+    w.directory()->selectAsset(QStringLiteral("service:%1").arg(api_id));
+    w.directory()->setAssetDetailsOpen(true);
+    w.directory()->openLinkedResource(QStringLiteral("service:%1").arg(api_id));
+    ASSERT_TRUE(wait_page_loaded());
+    EXPECT_EQ(w.navigation()->currentPage(), Pages::Services);
+    EXPECT_TRUE(w.records()->recordEditorOpen());
+    EXPECT_EQ(w.records()->recordForm()->id(), api_id);
+    w.records()->setRecordEditorOpen(false);
+    EXPECT_EQ(w.records()->recordSearchText(), "api");
+    EXPECT_EQ(w.records()->recordGridRows().size(), 1);
+}
+
 TEST_F(SessionTest, ShowAssetOnMapOpensTheMapFocused)
 {
     start(open_fresh());

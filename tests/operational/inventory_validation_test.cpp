@@ -13,7 +13,8 @@ namespace {
 
 constexpr const char* kName = "Choose a type and enter a name of 1 to 160 characters";
 constexpr const char* kField = "Each field must be 2048 characters or fewer";
-constexpr const char* kProtocol = "Use a protocol of at most 40 characters and TCP, UDP or Unspecified transport";
+constexpr const char* kProtocol = "Use a protocol of at most 40 characters";
+constexpr const char* kTransport = "Transport must be TCP, UDP or Unspecified";
 constexpr const char* kHost =
     "Use a hostname such as api.example.com; parent must be a DNS suffix such as example.com "
     "(use punycode for international names)";
@@ -50,7 +51,7 @@ TEST(InventoryValidation, RefusalsByRule)
         {"business 161", 0, [](Details& d) { d.business = repeat("b", 161); },
          "Business name must be 160 characters or fewer"},
         {"protocol 41", 0, [](Details& d) { d.protocol = repeat("p", 41); }, kProtocol},
-        {"transport lower case", 0, [](Details& d) { d.transport = "tcp"; }, kProtocol},
+        {"transport lower case", 0, [](Details& d) { d.transport = "tcp"; }, kTransport},
         {"transport empty", 0, [](Details& d) { d.transport = ""; }, nullptr},
         {"ports with blanks and plus", 0, [](Details& d) { d.ports = "22, 443,, +8080"; }, nullptr},
         {"port 0", 0, [](Details& d) { d.ports = "0"; }, kPorts},

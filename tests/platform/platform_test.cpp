@@ -90,6 +90,49 @@ TEST(ChosenFile, LocalUrlsAndBarePathsBecomePaths)
     }
 }
 
+// The save dialog answers "<folder>/<what was typed>": a full path typed in
+// its name field is that path, as the location field gives it.
+TEST(ChosenFile, AFullPathTypedAsTheNameIsThatPath)
+{
+    struct Case {
+        const char* name;
+        QUrl file;
+        QUrl folder;
+        std::string path;
+    };
+    const QUrl home = QUrl::fromLocalFile("/home/u");
+    const Case cases[] = {
+        {"a name", QUrl("/home/u/out.csv"), home, "/home/u/out.csv"},
+        {"a full path", QUrl("/home/u//tmp/x/out.csv"), home, "/tmp/x/out.csv"},
+        {"a full path as a file url", QUrl("file:///home/u//tmp/x/out.csv"), home, "/tmp/x/out.csv"},
+        {"a folder shown with its separator", QUrl("/home/u//tmp/out.csv"), QUrl("file:///home/u/"), "/tmp/out.csv"},
+        {"a name in a folder below", QUrl("/home/u/sub//out.csv"), home, "/home/u/sub//out.csv"},
+        {"another folder chosen", QUrl("/srv/out.csv"), home, "/srv/out.csv"},
+        {"no folder told", QUrl("/home/u//tmp/out.csv"), QUrl(), "/home/u//tmp/out.csv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto got = pelvo::platform::chosen_path(c.file, c.folder);
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(got->string(), c.path);
+    }
+    EXPECT_FALSE(pelvo::platform::chosen_path(QUrl("https://example.com/a.csv"), home).has_value());
+
+    // The window's chooser answers with that path.
+    pelvo::test::TempDir tmp;
+    const auto typed = tmp.path() / "typed.csv";
+    pelvo::FileChooserBridge bridge(nullptr);
+    std::optional<std::filesystem::path> chosen;
+    pelvo::platform::FileRequest request;
+    bridge.choose(request, [&](std::optional<std::filesystem::path> p) { chosen = std::move(p); });
+    bridge.accept(QUrl(QStringLiteral("/home/u/") + QString::fromStdString(typed.string())), home);
+    // The answer comes from the event loop.
+    for (int i = 0; i < 100 && !chosen; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, typed);
+}
+
 namespace {
 
 // Runs the bridge's queued answers.

@@ -763,3 +763,50 @@ TEST_F(Records, TheRelockOfAClosedWindowIsDropped)
     fakes.clock->advance(30s);  // would touch the gone controller if it ran
     EXPECT_EQ(fakes.clock->pending(), 0u);
 }
+
+// A transport another tool wrote (outside TCP, UDP and Unspecified) is kept
+// as it stands: saving the record unchanged leaves its row byte for byte, a
+// new text there is refused with the field named, and a listed choice
+// replaces it.
+TEST_F(Records, AStoredTransportOutsideTheChoicesIsKeptUntilChanged)
+{
+    // Another tool's spelling of the document, keys in its own order.
+    const std::string stored =
+        R"({"transport":"sctp","name":"signal","address":"","version":"","ports":"2905","parent":"",)"
+        R"("registrar":"","registered":"","expires":"","cdn":"","tags":"","notes":"","protocol":"M3UA"})";
+    ASSERT_TRUE(db::execute(db(), "INSERT INTO operational_inventory(kind,data) VALUES(0,?1)", stored));
+    const std::int64_t id = sqlite3_last_insert_rowid(db());
+    const auto row = [&] {
+        return db::query_text(db(), "SELECT data||'|'||ifnull(verified_at,'') FROM operational_inventory WHERE id=?1",
+                              id)
+            ->value_or("");
+    };
+    ASSERT_TRUE(db::execute(db(), "UPDATE operational_inventory SET verified_at='2024-01-02 03:04:05' WHERE id=?1", id));
+    const std::string before = row();
+
+    rec()->openRecord(id);
+    ASSERT_EQ(rec()->recordForm()->transport(), "sctp");
+    rec()->saveRecord();
+    EXPECT_EQ(status(), "Inventory saved");
+    EXPECT_EQ(row(), before);
+
+    rec()->recordForm()->setTransport("quic");
+    rec()->saveRecord();
+    EXPECT_EQ(status(), "Transport must be TCP, UDP or Unspecified");
+    EXPECT_TRUE(status_is_error());
+    EXPECT_EQ(row(), before);
+
+    rec()->recordForm()->setTransport("UDP");
+    rec()->saveRecord();
+    EXPECT_EQ(status(), "Inventory saved");
+    EXPECT_EQ(db::query_text(db(), "SELECT json_extract(data,'$.transport') FROM operational_inventory WHERE id=?1", id)
+                  ->value_or(""),
+              "UDP");
+
+    // A new record has no stored transport to keep.
+    rec()->newRecord(0);
+    rec()->recordForm()->setName("other");
+    rec()->recordForm()->setTransport("sctp");
+    rec()->saveRecord();
+    EXPECT_EQ(status(), "Transport must be TCP, UDP or Unspecified");
+}

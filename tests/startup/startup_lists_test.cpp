@@ -2,6 +2,8 @@
 
 #include "main/preferences/preferences.h"
 #include "main/startup/workspace_opening.h"
+#include "main/tables/drawn_width.h"
+#include "main/widgets/grid_geometry.h"
 #include "storage/servers.h"
 #include "storage/sites.h"
 #include "support/session_fixture.h"
@@ -57,9 +59,13 @@ TEST_F(SessionTest, StartUpShowsStoredListsAndPreferences)
 // fitted (or stored) until the servers page opens.
 TEST_F(SessionTest, FitColumnsOnOpenFitsWhenTheServersPageShows)
 {
+    // The name as drawn at the default text size, in its cell's padding.
+    const auto fitted_name = [] {
+        return drawn_width(static_cast<int>(widgets::base_font_size(2)), QFont::Normal).width(std::string(20, 'n')) + 38;
+    };
     {
         Workspace ws = open_fresh();
-        ASSERT_TRUE(save_server(ws.db(), false, 0, server_named(std::string(40, 'n')), std::nullopt));
+        ASSERT_TRUE(save_server(ws.db(), false, 0, server_named(std::string(20, 'n')), std::nullopt));
         ASSERT_TRUE(db::exec(ws.db(), "INSERT OR REPLACE INTO app_settings(key,value) VALUES('fit_columns_on_open','1'),"
                                       "('column_widths','[100.0,100.0,100.0,100.0,100.0,100.0,100.0]')"));
     }
@@ -71,7 +77,7 @@ TEST_F(SessionTest, FitColumnsOnOpenFitsWhenTheServersPageShows)
         EXPECT_EQ(read_setting(db(), "column_widths"), stored);
         window().navigation()->openPage(0);
         ASSERT_TRUE(wait_page_loaded());
-        EXPECT_FLOAT_EQ(window().servers()->serverColumnWidths().front(), 316);
+        EXPECT_GE(window().servers()->serverColumnWidths().front(), fitted_name());
     }
     for (const bool beside : {false, true}) {
         SCOPED_TRACE(beside ? "list read beside the session" : "list read in place");
@@ -96,7 +102,7 @@ TEST_F(SessionTest, FitColumnsOnOpenFitsWhenTheServersPageShows)
         auto& w = window();
         ASSERT_EQ(w.servers()->serverRows().size(), 1);
         ASSERT_FALSE(w.servers()->serverColumnWidths().isEmpty());
-        EXPECT_FLOAT_EQ(w.servers()->serverColumnWidths().front(), 316);
+        EXPECT_GE(w.servers()->serverColumnWidths().front(), fitted_name());
         EXPECT_EQ(w.servers()->serverColumnWidths()[2], 0);
         EXPECT_GE(w.servers()->serverTableWidth(), 888);
     }

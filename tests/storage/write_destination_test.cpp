@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <functional>
 
 #include "storage/workspace.h"
 #include "storage/write_destination.h"
+#include "support/private_mounts.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -45,7 +51,88 @@ Status check_from(const fs::path& dir, const fs::path& path)
     return r;
 }
 
+constexpr int kSkipped = 77;
+
+// Runs `body` in a child with mounts of its own; the child's report (empty:
+// all held) comes back, or why the child could not make its mounts.
+struct MountedRun {
+    bool skipped = false;
+    std::string report;
+};
+MountedRun in_private_mounts(const std::function<std::string()>& body)
+{
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0)
+        return {true, "no pipe"};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe_fds[0]);
+        auto why = test::enter_private_mounts();
+        const std::string report = why ? *why : body();
+        [[maybe_unused]] auto n = ::write(pipe_fds[1], report.data(), report.size());
+        ::_exit(why ? kSkipped : 0);
+    }
+    ::close(pipe_fds[1]);
+    std::string report;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipe_fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const bool skipped = WIFEXITED(status) && WEXITSTATUS(status) == kSkipped;
+    if (!WIFEXITED(status))
+        report += "child did not finish";
+    return {skipped, report};
+}
+
 }  // namespace
+
+// A folder reached through a bind mount is the same folder: the backups
+// folder mounted from elsewhere, and the workspace's folder seen elsewhere.
+TEST_F(WriteDestination, BindMountedFoldersAreTheSameFolders)
+{
+    const fs::path shared = outside() / "shared";
+    const fs::path view = outside() / "view";
+    fs::create_directories(shared);
+    fs::create_directories(view);
+    std::ofstream(shared / "pelvo-backup-999.db") << "kept";
+
+    const auto run = in_private_mounts([&]() -> std::string {
+        // The workspace's folder is seen with its backups mount in it.
+        for (const auto& [from, to] : {std::pair{shared, data() / "backups"}, std::pair{data(), view}}) {
+            if (::mount(from.c_str(), to.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0)
+                return std::string("cannot bind-mount: ") + std::strerror(errno);
+        }
+        std::string report;
+        const fs::path refused[] = {
+            shared / "pelvo-backup-1000.db",
+            shared / "new.csv",
+            shared / "pelvo-backup-999.db",
+            shared / "sub" / "full.db",
+            view / "pelvo.db",
+            view / "pelvo.db-journal",
+            view / "pelvo.db-wal",
+            view / "backups" / "x.csv",
+        };
+        for (const auto& p : refused) {
+            if (check_write_destination(p))
+                report += "accepted " + p.string() + "\n";
+        }
+        const fs::path accepted[] = {view / "export.csv", outside() / "other.csv", view / "pelvo.db.csv"};
+        for (const auto& p : accepted) {
+            if (auto r = check_write_destination(p); !r)
+                report += "refused " + p.string() + ": " + r.error().message() + "\n";
+        }
+        auto backups = check_write_destination(shared / "new.csv");
+        if (backups || !backups.error().message().starts_with("Choose a file outside the folder "))
+            report += "the backups folder is not named\n";
+        return report;
+    });
+    if (run.skipped)
+        GTEST_SKIP() << run.report;
+    EXPECT_EQ(run.report, "");
+}
 
 TEST_F(WriteDestination, EveryPathFormToTheWorkspaceIsRefused)
 {

@@ -4,6 +4,9 @@
 
 #include "main/preferences/preferences.h"
 #include "main/tables/column_widths.h"
+#include "main/tables/drawn_width.h"
+#include "main/widgets/grid_geometry.h"
+#include "storage/text.h"
 #include "support/settings_db.h"
 
 using namespace pelvo;
@@ -85,13 +88,14 @@ TEST(ColumnWidths, NormaliseToCurrentColumns)
     EXPECT_FLOAT_EQ(server_table_width(100), 888);
 }
 
+// 7.2 px a character, for widths that can be worked out by hand.
+const TextMeasure kPerChar{[](std::string_view t) { return 7.2f * static_cast<float>(text::char_count(t)); }, {}};
+
 TEST(ColumnWidths, ServerFitMeasuresCharacters)
 {
-    // No rows: start widths, ports 0, custom titles measured.
-    W empty = compute_server_fit_widths({}, {});
-    EXPECT_EQ(empty, (W{128, 128, 0, 128, 112, 160, 144}));
-    EXPECT_FLOAT_EQ(sum_widths(empty), 800);
-    EXPECT_FLOAT_EQ(server_table_width(sum_widths(empty)), 988);
+    // No rows: start widths widened to the built-in captions, ports 0.
+    W empty = compute_server_fit_widths({}, {}, kPerChar, kPerChar);
+    EXPECT_EQ(empty, (W{128, 164, 0, 172, 136, 160, 144}));
 
     struct Case {
         const char* name;
@@ -100,34 +104,82 @@ TEST(ColumnWidths, ServerFitMeasuresCharacters)
         W expected;
     };
     const Case cases[] = {
-        {"40 characters", {}, {server_row(std::string(40, 'n'))}, {316, 128, 0, 128, 112, 160, 144}},
+        // A value keeps the cell's padding (10 px before, 28 px after).
+        {"40 characters", {}, {server_row(std::string(40, 'n'))}, {326, 164, 0, 172, 136, 160, 144}},
         {"60 characters capped at fit maximum", {}, {server_row(std::string(60, 'n'))},
-         {360, 128, 0, 128, 112, 160, 144}},
-        {"multibyte counted once", {}, {server_row("ääääääääääääääääääää")}, {172, 128, 0, 128, 112, 160, 144}},
+         {360, 164, 0, 172, 136, 160, 144}},
+        {"multibyte counted once", {}, {server_row("ääääääääääääääääääää")}, {182, 164, 0, 172, 136, 160, 144}},
         // A title keeps room for the header's own controls (92 px) beside it.
         {"custom title and values", {"Rack", "Serial number"}, {server_row("a", {"x"}), server_row("b", {std::string(30, 'x')})},
-         {128, 128, 0, 128, 112, 160, 144, 244, 185.6f}},
-        {"short title with the header's room", {"R"}, {}, {128, 128, 0, 128, 112, 160, 144, 99.2f}},
-        {"short title, no values", {"Rack"}, {server_row("a", {"1"})}, {128, 128, 0, 128, 112, 160, 144, 120.8f}},
-        {"long title capped at fit maximum", {std::string(50, 't')}, {}, {128, 128, 0, 128, 112, 160, 144, 360}},
+         {128, 164, 0, 172, 136, 160, 144, 254, 186}},
+        {"short title with the header's room", {"R"}, {}, {128, 164, 0, 172, 136, 160, 144, 100}},
+        {"short title, no values", {"Rack"}, {server_row("a", {"1"})}, {128, 164, 0, 172, 136, 160, 144, 121}},
+        {"long title capped at fit maximum", {std::string(50, 't')}, {}, {128, 164, 0, 172, 136, 160, 144, 360}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        W got = compute_server_fit_widths(c.custom_names, c.rows);
+        W got = compute_server_fit_widths(c.custom_names, c.rows, kPerChar, kPerChar);
         ASSERT_EQ(got.size(), c.expected.size());
         for (std::size_t i = 0; i < got.size(); ++i)
             EXPECT_FLOAT_EQ(got[i], c.expected[i]) << "column " << i;
     }
 }
 
+// Every built-in caption and every value fits its column as the table draws
+// it, at each text size: an address, a status, a long environment name.
+TEST(ColumnWidths, ServerFitHoldsWhatIsDrawn)
+{
+    ServerWidthRow row;
+    row.fixed = {"mail-gateway-07", "2001:db8:85a3::8a2e:370:7334", "22", "Disaster recovery", "Maintenance",
+                 "Relays mail", "edge, mail"};
+    ServerWidthRow narrow;
+    narrow.fixed = {"WWWWWWWWWWWW", "10.0.0.1", "", "Production", "Active", "", "a"};
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        const int size = static_cast<int>(widgets::base_font_size(step));
+        const TextMeasure header = drawn_width(size, QFont::Bold);
+        const TextMeasure cell = drawn_width(size, QFont::Normal);
+        const W got = compute_server_fit_widths({"Rack position"}, {row, narrow}, header, cell);
+        ASSERT_EQ(got.size(), 8u);
+        for (std::size_t c = 0; c < kServerCaptions.size(); ++c) {
+            if (c == kServerPortsColumn)
+                continue;
+            SCOPED_TRACE(kServerCaptions[c]);
+            EXPECT_GE(got[c], header.width(kServerCaptions[c]) + 82);
+            for (const auto* r : {&row, &narrow})
+                EXPECT_GE(got[c], cell.width(r->fixed[c]) + 38);
+        }
+        EXPECT_GE(got[7], header.width("Rack position") + 82);
+    }
+}
+
 TEST(ColumnWidths, SiteFit)
 {
-    W none = compute_site_fit_widths({});
-    EXPECT_EQ(none, (W{180, 260, 140, 120, 220, 180}));
-    EXPECT_FLOAT_EQ(site_table_width(sum_widths(none)), 1288);
-    SiteWidthRow row{"Docs", std::string(100, 'u'), "", "", "", ""};
-    EXPECT_FLOAT_EQ(compute_site_fit_widths({row})[1], 420);
+    // 8 px a character: the captions widen environment and status.
+    const TextMeasure per_char{[](std::string_view t) { return 8.0f * static_cast<float>(text::char_count(t)); }, {}};
+    W none = compute_site_fit_widths({}, per_char, per_char);
+    EXPECT_EQ(none, (W{180, 260, 180, 140, 220, 180}));
+    SiteWidthRow row{"Docs", std::string(100, 'u'), "", "Under maintenance", "", ""};
+    const W got = compute_site_fit_widths({row}, per_char, per_char);
+    EXPECT_FLOAT_EQ(got[1], 420);
+    EXPECT_FLOAT_EQ(got[3], 136 + 38);
     EXPECT_FLOAT_EQ(site_table_width(100), 888);
+
+    // As drawn, at each text size.
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        const int size = static_cast<int>(widgets::base_font_size(step));
+        const TextMeasure header = drawn_width(size, QFont::Bold);
+        const TextMeasure cell = drawn_width(size, QFont::Normal);
+        const SiteWidthRow site{"Status page", "https://status.example.com/", "Disaster recovery", "Maintenance",
+                                "Outage notes", "public"};
+        const W drawn = compute_site_fit_widths({site}, header, cell);
+        for (std::size_t c = 0; c < kSiteCaptions.size(); ++c) {
+            SCOPED_TRACE(kSiteCaptions[c]);
+            EXPECT_GE(drawn[c], header.width(kSiteCaptions[c]) + 82);
+            EXPECT_GE(drawn[c], cell.width(site[c]) + 38);
+        }
+    }
 }
 
 TEST(ColumnWidths, ResizeRefusesBadInput)

@@ -5,7 +5,10 @@
 #include <thread>
 
 #include "main/preferences/preferences_controller.h"
+#include "main/tables/column_widths.h"
+#include "main/tables/drawn_width.h"
 #include "main/tables/grid_sort.h"
+#include "main/widgets/grid_geometry.h"
 #include "main/window/copy_delays.h"
 #include "storage/app_settings.h"
 #include "support/fakes.h"
@@ -183,27 +186,42 @@ TEST_F(HandlerTest, ServerColumnFitResizeAndStore)
 {
     auto* s = w().servers();
     s->setProperty("serverColumnTitles", QStringList{"Rack"});
-    s->serverRows().resetRows({server_row(1, std::string(40, 'n'), {"x"})});
+    s->serverRows().resetRows({server_row(1, std::string(20, 'n'), {"x"})});
     s->setServerTableScroll(55);
 
-    // The custom title keeps room for its header's controls: 4 x 7.2 + 92.
+    // Fitted to the texts as drawn at the page's text size: the value in
+    // its cell's padding, the custom title beside its header's controls.
     s->fitServerColumns();
-    EXPECT_EQ(s->serverColumnWidths(), qreals({316, 128, 0, 128, 112, 160, 144, qreal(120.8f)}));
-    EXPECT_FLOAT_EQ(s->serverColumnsWidth(), 1108.8f);
-    EXPECT_FLOAT_EQ(s->serverTableWidth(), 1296.8f);
+    const QList<qreal> fitted = s->serverColumnWidths();
+    ASSERT_EQ(fitted.size(), 8);
+    const int size = static_cast<int>(widgets::base_font_size(w().preferences()->fontSizeStep()));
+    EXPECT_GE(fitted[0], drawn_width(size, QFont::Normal).width(std::string(20, 'n')) + 38);
+    EXPECT_GE(fitted[7], drawn_width(size, QFont::Bold).width("Rack") + 82);
+    EXPECT_EQ(fitted[2], 0);
+    qreal sum = 0;
+    for (qreal v : fitted)
+        sum += v;
+    EXPECT_FLOAT_EQ(s->serverColumnsWidth(), sum);
+    EXPECT_FLOAT_EQ(s->serverTableWidth(), sum + 188);
     EXPECT_EQ(s->serverTableScroll(), 0);
-    EXPECT_EQ(stored("column_widths"), "[316.0,128.0,96.0,128.0,112.0,160.0,144.0,120.8]");
+    // Stored with the ports column at its least.
+    std::vector<float> stored_widths(fitted.begin(), fitted.end());
+    stored_widths[2] = 96;
+    EXPECT_EQ(stored("column_widths"), encode_column_widths(stored_widths));
 
     s->resizeServerColumn(0, 400);
     EXPECT_EQ(s->serverColumnWidths().front(), 400);
-    EXPECT_EQ(stored("column_widths"), "[400.0,128.0,96.0,128.0,112.0,160.0,144.0,120.8]");
+    stored_widths[0] = 400;
+    EXPECT_EQ(stored("column_widths"), encode_column_widths(stored_widths));
 
+    QList<qreal> resized = fitted;
+    resized[0] = 400;
     for (auto [column, width] : {std::pair{-3, 200.0}, {8, 200.0}, {1, -4.0}, {1, std::nan("")}}) {
         SCOPED_TRACE(column);
         s->resizeServerColumn(column, width);
-        EXPECT_EQ(s->serverColumnWidths(), qreals({400, 128, 0, 128, 112, 160, 144, qreal(120.8f)}));
+        EXPECT_EQ(s->serverColumnWidths(), resized);
     }
-    EXPECT_EQ(stored("column_widths"), "[400.0,128.0,96.0,128.0,112.0,160.0,144.0,120.8]");
+    EXPECT_EQ(stored("column_widths"), encode_column_widths(stored_widths));
 }
 
 TEST_F(HandlerTest, SiteColumnsStayInTheWindow)
@@ -211,11 +229,19 @@ TEST_F(HandlerTest, SiteColumnsStayInTheWindow)
     auto* s = w().sites();
     s->siteRows().resetRows({SiteRow{1, std::make_shared<const SiteRecord>(SiteRecord{.id = 1, .url = std::string(100, 'u')})}});
     s->fitSiteColumns();
-    EXPECT_EQ(s->siteColumnWidths(), qreals({180, 420, 140, 120, 220, 180}));
-    EXPECT_FLOAT_EQ(s->siteTableWidth(), 1448);
+    const auto total = [&] {
+        qreal sum = 0;
+        for (qreal v : s->siteColumnWidths())
+            sum += v;
+        return sum;
+    };
+    ASSERT_EQ(s->siteColumnWidths().size(), 6);
+    EXPECT_EQ(s->siteColumnWidths()[1], 420);
+    EXPECT_EQ(s->siteColumnWidths()[0], 180);
+    EXPECT_FLOAT_EQ(s->siteTableWidth(), total() + 188);
     s->resizeSiteColumn(0, 10);
     EXPECT_EQ(s->siteColumnWidths().front(), 96);
-    EXPECT_FLOAT_EQ(s->siteTableWidth(), 1364);
+    EXPECT_FLOAT_EQ(s->siteTableWidth(), total() + 188);
     EXPECT_EQ(stored("column_widths"), std::nullopt);
 }
 

@@ -19,7 +19,7 @@ FileDialog {
     currentFolder: chooser.startFolder
     // Qt 6.4's type description lacks the options.
     options: FileDialog.DontConfirmOverwrite // qmllint disable
-    onAccepted: chooser.accept(selectedFile)
+    onAccepted: chooser.accept(selectedFile, currentFolder)
     onRejected: chooser.cancel()
     Component.onCompleted: {
         if (String(chooser.suggestedFile) !== "")

@@ -563,7 +563,11 @@ void MapController::openMapNode(const QString& kind, int id)
         return;
     }
     if (type == kDomainType || type == kServiceType) {
-        nav->openPage(type == kDomainType ? Pages::Domains : Pages::Services);
+        // On its page already (the asset panel over the list), the page's
+        // search and filter stay: opening the page again would clear them.
+        const int page = type == kDomainType ? Pages::Domains : Pages::Services;
+        if (nav->currentPage() != page)
+            nav->openPage(page);
         m_app.records()->openRecord(id);
         m_app.records()->setRecordEditorOpen(true);
         return;

@@ -27,6 +27,22 @@ std::optional<std::filesystem::path> local_path(const QUrl& url)
     return std::filesystem::path(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
+std::optional<std::filesystem::path> chosen_path(const QUrl& file, const QUrl& folder)
+{
+    auto path = local_path(file);
+    const auto shown = folder.isEmpty() ? std::nullopt : local_path(folder);
+    if (!path || !shown)
+        return path;
+    std::string prefix = shown->native();
+    while (!prefix.empty() && prefix.back() == '/')
+        prefix.pop_back();
+    prefix += '/';
+    const std::string& joined = path->native();
+    if (joined.size() > prefix.size() && joined.starts_with(prefix) && joined[prefix.size()] == '/')
+        return std::filesystem::path(joined.substr(prefix.size()));
+    return path;
+}
+
 }  // namespace pelvo::platform
 
 namespace pelvo {
@@ -44,9 +60,9 @@ void FileChooserBridge::choose(const platform::FileRequest& request, platform::F
 
 // The answer ends the request, which removes the dialog: never inside the
 // dialog's own signal, so it is taken from the event loop.
-void FileChooserBridge::accept(const QUrl& url)
+void FileChooserBridge::accept(const QUrl& url, const QUrl& folder)
 {
-    QTimer::singleShot(0, this, [this, serial = m_serial, path = platform::local_path(url)] {
+    QTimer::singleShot(0, this, [this, serial = m_serial, path = platform::chosen_path(url, folder)] {
         if (serial != m_serial)
             return;
         // A link counts as there too: the write would replace what it names.

@@ -46,6 +46,11 @@ public:
 // A local file URL as a path, byte for byte as the file system names it.
 std::optional<std::filesystem::path> local_path(const QUrl& url);
 
+// The file the save dialog answered, shown in `folder`. The dialog joins
+// what was typed in its name field to the folder as it stands, so a full
+// path typed there comes as "<folder>//<path>": that path is the file.
+std::optional<std::filesystem::path> chosen_path(const QUrl& file, const QUrl& folder);
+
 }  // namespace pelvo::platform
 
 namespace pelvo {
@@ -76,8 +81,8 @@ public:
 
     void choose(const platform::FileRequest& request, platform::FileChosen done) override;
 
-    // The dialog's answers.
-    Q_INVOKABLE void accept(const QUrl& url);
+    // The dialog's answers: the file, and the folder it showed.
+    Q_INVOKABLE void accept(const QUrl& url, const QUrl& folder = QUrl());
     Q_INVOKABLE void cancel();
     // The answers to the replace question: replace the file, or choose again.
     Q_INVOKABLE void confirmReplace();

@@ -9,11 +9,13 @@
 #include "main/servers/server_list_fetch.h"
 #include "main/servers/server_list_rules.h"
 #include "main/tables/column_widths.h"
+#include "main/tables/drawn_width.h"
 #include "main/tables/grid_rows.h"
 #include "main/window/app_window.h"
 #include "main/window/qt_text.h"
 #include "main/window/status_line.h"
 #include "main/window/ui_posting.h"
+#include "main/widgets/grid_geometry.h"
 #include "storage/custom_columns.h"
 #include "storage/server_cells.h"
 #include "storage/servers.h"
@@ -372,7 +374,12 @@ std::vector<float> ServersController::fitWidths() const
         w.custom = s.custom_values().strings();
         rows.push_back(std::move(w));
     }
-    return compute_server_fit_widths(to_utf8_list(m_serverColumnTitles), rows);
+    // The header and the cells both draw at the page's text size, the
+    // header's captions in bold.
+    const auto* prefs = m_app.preferences();
+    const int size = static_cast<int>(widgets::base_font_size(prefs ? prefs->fontSizeStep() : 2));
+    return compute_server_fit_widths(to_utf8_list(m_serverColumnTitles), rows, drawn_width(size, QFont::Bold),
+                                     drawn_width(size, QFont::Normal));
 }
 
 void ServersController::saveServer(int id, const QString& name, const QString& ipAddress, const QString& ports,

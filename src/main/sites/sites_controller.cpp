@@ -5,6 +5,8 @@
 
 #include "main/servers/server_list_rules.h"
 #include "main/tables/column_widths.h"
+#include "main/tables/drawn_width.h"
+#include "main/widgets/grid_geometry.h"
 #include "main/tables/grid_rows.h"
 #include "main/window/app_window.h"
 #include "main/window/qt_text.h"
@@ -291,7 +293,10 @@ void SitesController::fitSiteColumns()
     for (const SiteRow& r : m_siteRows.rows())
         rows.push_back({to_utf8(site_row_text(r, 0)), to_utf8(site_row_text(r, 1)), to_utf8(site_row_text(r, 2)),
                         to_utf8(site_row_text(r, 3)), to_utf8(site_row_text(r, 4)), to_utf8(site_row_text(r, 5))});
-    applyColumnWidths(compute_site_fit_widths(rows));
+    // Drawn at the page's text size, the header's captions in bold.
+    const auto* prefs = m_app.preferences();
+    const int size = static_cast<int>(widgets::base_font_size(prefs ? prefs->fontSizeStep() : 2));
+    applyColumnWidths(compute_site_fit_widths(rows, drawn_width(size, QFont::Bold), drawn_width(size, QFont::Normal)));
     setSiteTableScroll(0);
 }
 

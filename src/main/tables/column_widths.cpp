@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -18,11 +19,6 @@ float clamp_width(float w, float max) { return std::clamp(w, kMinColumnWidth, ma
 float default_width_at(std::size_t index)
 {
     return index < kDefaultServerWidths.size() ? kDefaultServerWidths[index] : kDefaultCustomWidth;
-}
-
-float measured(const std::string& text, float per_char, float padding)
-{
-    return static_cast<float>(text::char_count(text)) * per_char + padding;
 }
 
 std::vector<float> defaults() { return {kDefaultServerWidths.begin(), kDefaultServerWidths.end()}; }
@@ -111,37 +107,109 @@ float sum_widths(std::span<const float> widths)
 float server_table_width(float columns_width) { return std::max(columns_width + 188.0f, 888.0f); }
 float site_table_width(float columns_width) { return std::max(columns_width + 188.0f, 888.0f); }
 
-std::vector<float> compute_server_fit_widths(const std::vector<std::string>& custom_names,
-                                             const std::vector<ServerWidthRow>& rows)
+namespace {
+
+// A cell draws its value 10 px in and keeps 28 px at its end for the copy
+// mark; a header holds its sort mark, copy button and resize handle beside
+// its title (82 px) and starts its title 10 px in.
+constexpr float kCellPadding = 38.0f;
+constexpr float kHeaderPadding = 92.0f;
+
+bool is_ascii(std::string_view text)
 {
-    constexpr float kPerChar = 7.2f;
-    constexpr float kPadding = 28.0f;
-    // A header holds its sort mark, copy button and resize handle beside
-    // its title (82 px) and starts its title 10 px in: a custom title
-    // measured like a cell was cut to "…" by them.
-    constexpr float kHeaderPadding = 92.0f;
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The most an ASCII text can take in the font: its characters' advances
+// (kerning only narrows a pair, and a fitted width is rounded up); none when
+// the advances are unknown.
+std::optional<float> ascii_bound(std::string_view text, const TextMeasure& measure)
+{
+    if (measure.ascii_advances.size() < 128)
+        return std::nullopt;
+    float sum = 0;
+    for (char c : text)
+        sum += measure.ascii_advances[static_cast<unsigned char>(c)];
+    return sum;
+}
+
+// Widens `width` to `text` drawn with `padding` beside it.
+void fit_text(float& width, std::string_view text, const TextMeasure& measure, float padding)
+{
+    if (text.empty())
+        return;
+    if (is_ascii(text)) {
+        if (auto bound = ascii_bound(text, measure); bound && *bound + padding <= width)
+            return;
+    }
+    width = std::max(width, std::ceil(measure.width(text)) + padding);
+}
+
+// Widens `width` to the widest of `texts`. The longest go first, so the
+// column soon has the width that the bound spares the shorter ones; a text
+// equal to the one before is not measured again.
+void fit_texts(float& width, std::vector<std::string_view>& texts, const TextMeasure& measure, float padding)
+{
+    std::sort(texts.begin(), texts.end(), [](std::string_view a, std::string_view b) {
+        return a.size() != b.size() ? a.size() > b.size() : a < b;
+    });
+    for (auto it = texts.begin(); it != texts.end(); ++it) {
+        if (it != texts.begin() && *it == *(it - 1))
+            continue;
+        fit_text(width, *it, measure, padding);
+    }
+}
+
+}  // namespace
+
+std::vector<float> compute_server_fit_widths(const std::vector<std::string>& custom_names,
+                                             const std::vector<ServerWidthRow>& rows, const TextMeasure& header,
+                                             const TextMeasure& cell)
+{
     std::vector<float> widths(kServerFitStartWidths.begin(), kServerFitStartWidths.end());
-    for (const auto& name : custom_names)
-        widths.push_back(clamp_width(measured(name, kPerChar, kHeaderPadding), kMaxServerFitWidth));
-    for (const auto& row : rows) {
-        for (std::size_t c = 0; c < row.fixed.size(); ++c)
-            widths[c] = std::max(widths[c], measured(row.fixed[c], kPerChar, kPadding));
-        for (std::size_t k = 0; k < custom_names.size(); ++k) {
-            float w = k < row.custom.size() ? measured(row.custom[k], kPerChar, kPadding) : kPadding;
-            widths[row.fixed.size() + k] = std::max(widths[row.fixed.size() + k], w);
+    for (std::size_t c = 0; c < kServerCaptions.size(); ++c)
+        fit_text(widths[c], kServerCaptions[c], header, kHeaderPadding);
+    for (const auto& name : custom_names) {
+        float w = 0;
+        fit_text(w, name, header, kHeaderPadding);
+        widths.push_back(std::max(w, kHeaderPadding));
+    }
+    std::vector<std::string_view> texts;
+    texts.reserve(rows.size());
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+        if (c == kServerPortsColumn)
+            continue;
+        texts.clear();
+        const std::size_t k = c - std::min(c, kServerCaptions.size());
+        for (const auto& row : rows) {
+            if (c < row.fixed.size())
+                texts.push_back(row.fixed[c]);
+            else if (k < row.custom.size())
+                texts.push_back(row.custom[k]);
         }
+        fit_texts(widths[c], texts, cell, kCellPadding);
     }
     for (std::size_t i = 0; i < widths.size(); ++i)
         widths[i] = i == kServerPortsColumn ? 0.0f : clamp_width(widths[i], kMaxServerFitWidth);
     return widths;
 }
 
-std::vector<float> compute_site_fit_widths(const std::vector<SiteWidthRow>& rows)
+std::vector<float> compute_site_fit_widths(const std::vector<SiteWidthRow>& rows, const TextMeasure& header,
+                                           const TextMeasure& cell)
 {
     std::vector<float> widths(kSiteFitStartWidths.begin(), kSiteFitStartWidths.end());
-    for (const auto& row : rows)
-        for (std::size_t c = 0; c < row.size(); ++c)
-            widths[c] = std::min(std::max({widths[c], kMinColumnWidth, measured(row[c], 8.0f, 36.0f)}), kMaxColumnWidth);
+    for (std::size_t c = 0; c < kSiteCaptions.size(); ++c)
+        fit_text(widths[c], kSiteCaptions[c], header, kHeaderPadding);
+    std::vector<std::string_view> texts;
+    texts.reserve(rows.size());
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+        texts.clear();
+        for (const auto& row : rows)
+            texts.push_back(row[c]);
+        fit_texts(widths[c], texts, cell, kCellPadding);
+    }
+    for (float& w : widths)
+        w = clamp_width(w, kMaxColumnWidth);
     return widths;
 }
 

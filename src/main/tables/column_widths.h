@@ -6,9 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "storage/app_error.h"
@@ -53,9 +55,29 @@ float server_table_width(float columns_width);
 // Sum plus the 188 px actions area, at least 888.
 float site_table_width(float columns_width);
 
+// The built-in headers' captions of the server table, by width slot (the
+// ports column has none): as ui/servers/ServerTableHeader.qml draws them.
+inline constexpr std::array<const char*, 7> kServerCaptions{"NAME", "IP ADDRESS", "", "ENVIRONMENT",
+                                                            "STATUS", "PURPOSE", "TAGS"};
+
+// How wide a text is drawn in one font. `ascii_advances`, where given, holds
+// each ASCII character's advance: a text of them takes at most their sum, so
+// one that cannot widen a column is not laid out.
+struct TextMeasure {
+    std::function<float(std::string_view)> width;
+    std::vector<float> ascii_advances;  // 128 entries, or none
+};
+
+// Each column as wide as its header's caption (in the header font, beside
+// the header's own controls) and its widest value (in the cell font, within
+// the cell's padding), at least its start width and at most the fit maximum.
 std::vector<float> compute_server_fit_widths(const std::vector<std::string>& custom_names,
-                                             const std::vector<ServerWidthRow>& rows);
-std::vector<float> compute_site_fit_widths(const std::vector<SiteWidthRow>& rows);
+                                             const std::vector<ServerWidthRow>& rows, const TextMeasure& header,
+                                             const TextMeasure& cell);
+// The same for the web-bookmark table, at most 420 px a column.
+inline constexpr std::array<const char*, 6> kSiteCaptions{"NAME", "URL", "ENVIRONMENT", "STATUS", "PURPOSE", "TAGS"};
+std::vector<float> compute_site_fit_widths(const std::vector<SiteWidthRow>& rows, const TextMeasure& header,
+                                           const TextMeasure& cell);
 
 // Sets one entry to the width clamped to 96..420. Refuses (false, list
 // unchanged) a column outside the list or a negative or non-finite width.
