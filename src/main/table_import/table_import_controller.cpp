@@ -444,14 +444,12 @@ void TableImportController::confirmImport(bool sites, std::int64_t imported, boo
         setImportFileLoaded(false);
     }
     show_confirmation(m_app, "Imported " + std::to_string(imported) + (sites ? " sites" : " servers"));
-    if (!sites) {
-        // Read on a worker: the reread of a list at the limits and the
-        // dialog's closing held the window too long in one turn.
+    // Read on a worker: the reread of a list at the limits and the
+    // dialog's closing held the window too long in one turn.
+    if (sites)
+        m_app.sites()->refreshIfReadElsewhere();
+    else
         m_app.servers()->refreshIfReadElsewhere();
-        return;
-    }
-    if (auto r = m_app.sites()->refreshIfRead(); !r)
-        show_error_status(m_app, r.error());
 }
 
 void TableImportController::saveCsvTemplate()
