@@ -272,6 +272,12 @@ void DirectoryController::searchHere()
         showResult(refresh(false, Read::Here));
 }
 
+void DirectoryController::refreshAfterChange(Read where)
+{
+    if (m_db)
+        showResult(refresh(true, where));
+}
+
 void DirectoryController::requestDirectoryRefresh() { setDirectoryRefreshPending(true); }
 
 void DirectoryController::pollDataChanges()
@@ -299,6 +305,11 @@ void DirectoryController::pollDataChanges()
     case PollOutcome::NotShown:
         return;
     case PollOutcome::RefreshDirectory:
+        // Another connection's write (an import's commit) moved the
+        // inventory: its share is read on a worker, and the rebuild comes
+        // with it.
+        if (m_app.navigation()->readPolledInventory())
+            return;
         showResult(refresh(true));
         return;
     case PollOutcome::RefreshWithDetails: {

@@ -185,22 +185,37 @@ void NavigationController::finishInventoryRead(std::uint64_t generation, const d
         return;
     const bool waiting = m_pageLoading && inventory_needs(m_currentPage).has_value();
     const bool searching = std::exchange(m_searchRead, 0) == generation && m_app.search()->searchOpen();
+    const bool polled = std::exchange(m_pollRead, 0) == generation;
     if (*read) {
         auto moved = db::moved_since(m_db->db(), before);
         if (moved && !*moved) {
             // Nothing was written since the read began: it stands for the
             // window's own.
             (void)m_app.inventoryCache().take(std::move(**read), m_db->db());
-        } else if (waiting && startInventoryRead(m_currentPage)) {
+        } else if ((waiting && startInventoryRead(m_currentPage)) ||
+                   (!waiting && polled && startInventoryRead(DirectoryController::kInventoryNeeds))) {
             // Written meanwhile: what the read read may be stale. The new
-            // read brings all that was asked for, the search's share too.
+            // read brings all that was asked for, the search's and the
+            // check's share too.
             if (searching)
                 m_searchRead = m_readGeneration;
+            if (polled)
+                m_pollRead = m_readGeneration;
             return;
         }
     }
     if (waiting)
         finishPageRead();
+    if (polled && !waiting) {
+        // The rebuild the check asked for (the page's load made it above);
+        // a failed read is read here, where the read says what failed. It
+        // covers the search too.
+        m_app.directory()->refreshAfterChange(*read ? DirectoryController::Read::MayWait
+                                                    : DirectoryController::Read::Here);
+        if (searching && m_searchRead == 0)
+            m_app.search()->inventoryReadCame();
+        return;
+    }
     // Up to date now; or written meanwhile, and the search's refresh reads
     // again; or failed, and the search reads here, where the read says what
     // failed.
@@ -222,6 +237,23 @@ bool NavigationController::readSearchInventory()
     if (!startInventoryRead(DirectoryController::kInventoryNeeds))
         return false;
     m_searchRead = m_readGeneration;
+    return true;
+}
+
+bool NavigationController::readPolledInventory()
+{
+    if (!m_db || QThread::currentThread() != thread())
+        return false;
+    if (m_pollRead != 0 && m_pollRead == m_readGeneration)
+        return true;
+    // A read already running brings the share the directory needs.
+    if (m_searchRead != 0 && m_searchRead == m_readGeneration) {
+        m_pollRead = m_searchRead;
+        return true;
+    }
+    if (!startInventoryRead(DirectoryController::kInventoryNeeds))
+        return false;
+    m_pollRead = m_readGeneration;
     return true;
 }
 
