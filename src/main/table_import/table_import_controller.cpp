@@ -396,14 +396,20 @@ void TableImportController::runApply(bool sites, std::optional<ImportTable>& slo
     auto table = std::make_shared<ImportTable>(std::move(*slot));
     slot.reset();
     startJob(Phase::Applying, [weak = downgrade_app_window(m_app), apply = std::move(apply), database = *m_db->path,
-                               table, sites](const std::shared_ptr<ImportProgress>& progress, std::uint64_t generation) {
+                               table, sites](const std::shared_ptr<ImportProgress>& progress,
+                                             std::uint64_t generation) mutable {
         progress->total.store(table->rows.size());
         auto conn = open_apply_connection(database);
         auto imported = std::make_shared<Result<std::int64_t>>(
             conn ? apply(conn->get(), *table, progress.get()) : Result<std::int64_t>(fail(conn.error())));
         release_apply_connection(conn);
-        post_to_window(weak, [generation, sites, table, imported](AppWindowInterface& w) {
-            w.tableImport()->finishApply(generation, sites, table, std::move(*imported));
+        // A stored table goes here: giving back the pages of a large one
+        // held the window's thread tens of milliseconds.
+        std::shared_ptr<ImportTable> back = std::move(table);
+        if (*imported)
+            back.reset();
+        post_to_window(weak, [generation, sites, back, imported](AppWindowInterface& w) {
+            w.tableImport()->finishApply(generation, sites, back, std::move(*imported));
         });
     });
 }
