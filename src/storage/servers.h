@@ -44,6 +44,11 @@ inline constexpr const char* kServerListServersSql =
     "SELECT id,name,tags,ip_address,ports,environment,status,purpose,archived_at IS NOT NULL "
     "FROM server_records ORDER BY position,id";
 inline constexpr const char* kServerListValuesSql = "SELECT server_id,column_id,value FROM server_custom_values";
+// The bytes of the servers' own texts, an upper bound of what the list keeps of them.
+inline constexpr const char* kServerListTextBytesSql =
+    "SELECT CAST(total(length(CAST(name AS BLOB))+length(CAST(tags AS BLOB))+length(CAST(ip_address AS BLOB))+"
+    "length(CAST(ports AS BLOB))+length(CAST(environment AS BLOB))+length(CAST(status AS BLOB))+"
+    "length(CAST(purpose AS BLOB))) AS INTEGER) FROM server_records";
 
 // Validates, then in one transaction updates the active row or inserts a new
 // one (with the custom column defaults and its pending services), and stores
