@@ -124,7 +124,7 @@ ApplicationWindow {
             objectName: "pageLoadingText"
             x: pageArea.x; y: pageArea.y
             visible: root.app.navigation.pageLoading || assetsSlot.making || mapSlot.making || recordsSlot.making
-                     || workSlot.making || sitesSlot.making
+                     || workSlot.making || sitesSlot.making || settingsSlot.making
             text: "Loading\u2026"
             textFormat: Text.PlainText
             color: Theme.secondaryText
@@ -207,6 +207,8 @@ ApplicationWindow {
             condition: root.app.navigation.currentPage === Pages.Sites && root.app.sites.siteEditorOpen
         }
         HostSlot {
+            id: settingsSlot
+            asynchronous: root.pagesMadeInSteps
             objectName: "settingsPageSlot"
             feature: "The settings page"
             showsNotice: true
