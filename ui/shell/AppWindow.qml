@@ -14,7 +14,9 @@ ApplicationWindow {
     // The largest pages are made a part at a time over several frames, so
     // making one never holds the window for long; the page restored at
     // start-up is made at once, for the frame that shows it.
-    readonly property bool pagesMadeInSteps: !app.navigation.startupFramePending
+    // A closed window makes what it still makes at once, so nothing
+    // half-made is torn down with it.
+    readonly property bool pagesMadeInSteps: !app.navigation.startupFramePending && !windowShell.windowEnding
 
     title: "PELVO - IT Resource Workspace"
     width: 1240
@@ -123,8 +125,8 @@ ApplicationWindow {
         Text {
             objectName: "pageLoadingText"
             x: pageArea.x; y: pageArea.y
-            visible: root.app.navigation.pageLoading || assetsSlot.making || mapSlot.making || recordsSlot.making
-                     || workSlot.making || sitesSlot.making
+            visible: root.app.navigation.pageLoading || assetsSlot.awaited || mapSlot.awaited || recordsSlot.awaited
+                     || workSlot.awaited || sitesSlot.awaited
             text: "Loading\u2026"
             textFormat: Text.PlainText
             color: Theme.secondaryText
