@@ -94,8 +94,11 @@ TestCase {
         session.app.navigation.openPage(page)
         const slot = ({ [Pages.Sites]: "siteListSlot", [Pages.Services]: "recordsPageSlot",
                         [Pages.Domains]: "recordsPageSlot", [Pages.Work]: "workPageSlot" })[page]
-        if (slot !== undefined)
+        if (slot !== undefined) {
             waitForSlot(slot)
+            // Shown only once whole: its rows are placed in the frame after.
+            waitForRendering(win.contentItem)
+        }
     }
 
     function serverRow(accept) {
