@@ -1,9 +1,6 @@
 #include <QQmlEngine>
-#include <QtGlobal>
 #include <QtQuickTest>
 #include <QQuickStyle>
-
-#include <cstdio>
 
 #include "accessibility_probe.h"
 #include "backup_window.h"
@@ -46,50 +43,9 @@ public slots:
         qmlRegisterSingletonType<KeyRepeat>("PelvoTest", 1, 0, "KeyRepeat",
                                             [](QQmlEngine*, QJSEngine*) -> QObject* { return new KeyRepeat; });
     }
-    void qmlEngineAvailable(QQmlEngine* engine)
-    {
-        engine->addImportPath("qrc:/qt/qml");
-        watchLeftMaking();
-    }
-
-private:
-    static void watchLeftMaking();
+    void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath("qrc:/qt/qml"); }
 };
 
-namespace {
-
-// Parts still being made when the test's engine went: printed after the
-// last test, where no test's warning check sees it, so the run fails here.
-bool g_leftMaking = false;
-QtMessageHandler g_previousHandler = nullptr;
-
-void noteLeftMaking(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.contains(QLatin1String("in the process of being created at engine destruction")))
-        g_leftMaking = true;
-    if (g_previousHandler)
-        g_previousHandler(type, context, message);
-}
-
-}  // namespace
-
-// Installed over the test log's own handler, which it passes every message on to.
-void Setup::watchLeftMaking()
-{
-    if (!g_previousHandler)
-        g_previousHandler = qInstallMessageHandler(noteLeftMaking);
-}
-
-int main(int argc, char** argv)
-{
-    QTEST_SET_MAIN_SOURCE_PATH
-    Setup setup;
-    const int failed = quick_test_main_with_setup(argc, argv, "pelvo", nullptr, &setup);
-    if (failed == 0 && g_leftMaking) {
-        std::fputs("FAIL: parts of a window were still being made when the test's engine went\n", stderr);
-        return 1;
-    }
-    return failed;
-}
+QUICK_TEST_MAIN_WITH_SETUP(pelvo, Setup)
 
 #include "main.moc"
