@@ -14,9 +14,7 @@ ApplicationWindow {
     // The largest pages are made a part at a time over several frames, so
     // making one never holds the window for long; the page restored at
     // start-up is made at once, for the frame that shows it.
-    // A closed window makes what it still makes at once, so nothing
-    // half-made is torn down with it.
-    readonly property bool pagesMadeInSteps: !app.navigation.startupFramePending && !windowShell.windowEnding
+    readonly property bool pagesMadeInSteps: !app.navigation.startupFramePending
 
     title: "PELVO - IT Resource Workspace"
     width: 1240
@@ -133,7 +131,7 @@ ApplicationWindow {
         }
         HostSlot {
             id: assetsSlot
-            asynchronous: root.pagesMadeInSteps
+            madeInSteps: root.pagesMadeInSteps
             objectName: "assetsPageSlot"
             feature: "The overview and asset lists"
             showsNotice: true
@@ -146,7 +144,7 @@ ApplicationWindow {
         }
         HostSlot {
             id: mapSlot
-            asynchronous: root.pagesMadeInSteps
+            madeInSteps: root.pagesMadeInSteps
             objectName: "mapPageSlot"
             feature: root.app.navigation.currentPage === Pages.Businesses ? "The businesses page" : "The asset map"
             showsNotice: true
@@ -158,7 +156,7 @@ ApplicationWindow {
         }
         HostSlot {
             id: recordsSlot
-            asynchronous: root.pagesMadeInSteps
+            madeInSteps: root.pagesMadeInSteps
             objectName: "recordsPageSlot"
             feature: "The services and domains pages"
             showsNotice: true
@@ -189,7 +187,7 @@ ApplicationWindow {
         }
         HostSlot {
             id: sitesSlot
-            asynchronous: root.pagesMadeInSteps
+            madeInSteps: root.pagesMadeInSteps
             objectName: "siteListSlot"
             feature: "The bookmarks page"
             showsNotice: true
@@ -237,7 +235,7 @@ ApplicationWindow {
         }
         HostSlot {
             id: workSlot
-            asynchronous: root.pagesMadeInSteps
+            madeInSteps: root.pagesMadeInSteps
             objectName: "workPageSlot"
             feature: "The work page"
             showsNotice: true
