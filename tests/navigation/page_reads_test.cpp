@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "main/navigation/page_table.h"
 #include "main/navigation/pages.h"
 #include "storage/servers.h"
 #include "storage/sites.h"
@@ -193,9 +194,12 @@ TEST_F(PageReads, TheRestoredPageReadsAfterTheWindowShows)
         EXPECT_EQ(w.navigation()->currentPage(), c.page);
         EXPECT_TRUE(w.navigation()->pageLoading());
         EXPECT_EQ(site_rows() + work_rows() + w.directory()->directoryGridRows().size(), 0);
+        // The page area shows nothing of it until its lists are read.
+        EXPECT_EQ(w.navigation()->pageComponent(), QString());
 
         w.navigation()->finishPageLoad();
         EXPECT_FALSE(w.navigation()->pageLoading());
+        EXPECT_EQ(w.navigation()->pageComponent().toStdString(), page_row(c.page)->component);
         const int shown = c.page == Pages::Sites ? site_rows()
                         : c.page == Pages::Work  ? work_rows()
                                                  : static_cast<int>(w.directory()->directoryGridRows().size());
@@ -215,6 +219,7 @@ TEST_F(PageReads, TheRestoredPageReadsAfterTheWindowShows)
     session = std::move(*started);
     window().navigation()->openPage(Pages::Settings);
     EXPECT_FALSE(window().navigation()->pageLoading());
+    EXPECT_EQ(window().navigation()->pageComponent(), QStringLiteral("settings/SettingsPage.qml"));
     window().navigation()->finishPageLoad();
     EXPECT_FALSE(sites_read());
     EXPECT_EQ(site_rows(), 0);

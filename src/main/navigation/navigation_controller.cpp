@@ -2,8 +2,10 @@
 
 #include <QThread>
 
+#include <algorithm>
 #include <utility>
 
+#include "main/navigation/page_table.h"
 #include "main/navigation/pages.h"
 #include "main/preferences/managed_choices.h"
 #include "main/preferences/window_preferences.h"
@@ -16,7 +18,27 @@
 
 namespace pelvo {
 
-NavigationController::NavigationController(AppWindowInterface& app) : QObject(&app), m_app(app) {}
+NavigationController::NavigationController(AppWindowInterface& app) : QObject(&app), m_app(app)
+{
+    connect(this, &NavigationController::currentPageChanged, this, &NavigationController::updatePageComponent);
+    connect(this, &NavigationController::pageLoadingChanged, this, &NavigationController::updatePageComponent);
+    updatePageComponent();
+}
+
+void NavigationController::updatePageComponent()
+{
+    const PageRow* row = page_row(m_currentPage);
+    const bool shown = row && !(m_pageLoading && hidden_while_loading(*row));
+    assign_property(this, m_pageComponent, shown ? QString::fromLatin1(row->component.data(), qsizetype(row->component.size())) : QString(),
+                    &NavigationController::pageComponentChanged);
+}
+
+bool NavigationController::componentMadeInSteps(const QString& component) const
+{
+    return std::ranges::any_of(page_rows(), [&](const PageRow& row) {
+        return row.made_in_steps && QLatin1StringView(row.component.data(), qsizetype(row.component.size())) == component;
+    });
+}
 
 void NavigationController::attachDemo(DemoCells cells, DemoSeeder seed,
                                       std::function<void(AppWindowInterface&)> reloadOther)
@@ -29,101 +51,73 @@ void NavigationController::attachDemo(DemoCells cells, DemoSeeder seed,
 void NavigationController::loadPage(int page, bool& error_shown)
 {
     AppWindowInterface& w = m_app;
+    const PageRow* row = page_row(page);
+    if (!row)
+        return;
     const auto report = [&](const Status& read) {
         if (!read) {
             show_error_status(w, read.error());
             error_shown = true;
         }
     };
-    switch (page) {
-    case Pages::Servers:
+    switch (row->load) {
+    case PageLoad::ServerList:
         report(w.servers()->showPage());
         if (w.preferences()->fitColumnsOnOpen())
             w.servers()->fitServerColumns();
         break;
-    case Pages::Sites:
+    case PageLoad::SiteList:
         report(w.sites()->showPage());
         if (w.preferences()->siteFitColumnsOnOpen())
             w.sites()->fitSiteColumns();
         break;
-    case Pages::Services:
-    case Pages::Domains:
+    case PageLoad::Records:
         w.records()->setRecordSearchText(QString());
         w.records()->setRecordServerFilter(0);
-        w.records()->resetRecordForm(page == Pages::Domains ? 1 : 0);
+        w.records()->resetRecordForm(row->inventory == PageInventory::Domains ? 1 : 0);
         break;
-    case Pages::Businesses:
-    case Pages::AssetMap:
+    case PageLoad::Map:
         w.map()->reloadMap();
         break;
-    case Pages::Overview:
-    case Pages::Assets:
-    case Pages::Reminders:
-        if (page == Pages::Overview) {
-            if (auto inbox = step_refresh_discovery_inbox(w, m_db->db()); !inbox) {
-                show_error_status(w, inbox.error());
-                error_shown = true;
-            }
-        }
+    case PageLoad::Directory:
+        if (page == Pages::Overview)
+            report(step_refresh_discovery_inbox(w, m_db->db()));
         w.directory()->setReminderFilter(0);
         w.directory()->refreshAssetDirectory();
         break;
-    case Pages::Work:
+    case PageLoad::Work:
         // The editor's priorities come with the projects.
         report(load_projects_and_options(w, m_db->db()));
         report(w.work()->showPage());
         break;
-    default:
+    case PageLoad::None:
         break;
     }
 }
 
 namespace {
 
-// Pages whose lists are read when they open, and so may show after the
-// window's first frame.
-bool reads_lists_on_open(int page)
-{
-    switch (page) {
-    case Pages::Sites:
-    case Pages::Services:
-    case Pages::Domains:
-    case Pages::Businesses:
-    case Pages::AssetMap:
-    case Pages::Overview:
-    case Pages::Assets:
-    case Pages::Reminders:
-    case Pages::Work:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// What the page shows of the window's shared inventory; nothing for a page
-// that shows none of it.
+// What the page shows of the window's shared inventory, read on a worker as
+// it opens; nothing for a page that reads none of it there.
 std::optional<InventoryNeeds> inventory_needs(int page)
 {
-    switch (page) {
-    case Pages::Overview:
-    case Pages::Assets:
-    case Pages::Reminders:
-        return DirectoryController::kInventoryNeeds;
-    case Pages::Services:
-        return RecordsController::inventoryNeeds(kServiceKind);
-    case Pages::Domains:
-        return RecordsController::inventoryNeeds(kDomainKind);
-    default:
+    const PageRow* row = page_row(page);
+    if (!row || row->worker_read != PageWorkerRead::Inventory)
         return std::nullopt;
+    switch (row->inventory) {
+    case PageInventory::Directory: return DirectoryController::kInventoryNeeds;
+    case PageInventory::Services: return RecordsController::inventoryNeeds(kServiceKind);
+    case PageInventory::Domains: return RecordsController::inventoryNeeds(kDomainKind);
+    case PageInventory::None: break;
     }
+    return std::nullopt;
 }
 
-bool is_map_page(int page) { return page == Pages::Businesses || page == Pages::AssetMap; }
-
-// The pages that show the asset directory's summaries.
-bool shows_directory(int page)
+// The page's worker read is this one.
+bool reads_on_worker(int page, PageWorkerRead read)
 {
-    return page == Pages::Overview || page == Pages::Assets || page == Pages::Reminders;
+    const PageRow* row = page_row(page);
+    return row && row->worker_read == read;
 }
 
 // Whether what a page shows is current, asked without waiting: under
@@ -330,7 +324,7 @@ bool NavigationController::readPolledInventory()
 bool NavigationController::startWorkRead(int page)
 {
     WorkController& work = *m_app.work();
-    if (page != Pages::Work || !m_db->path)
+    if (!reads_on_worker(page, PageWorkerRead::WorkItems) || !m_db->path)
         return false;
     // A failed check reads here, where the read says what failed.
     auto current = current_without_waiting(m_db->db(), [&] { return work.pageCurrent(); });
@@ -347,7 +341,7 @@ void NavigationController::finishWorkRead(std::uint64_t generation, const db::Re
     m_readers.join(generation);
     if (generation != m_readGeneration || !m_db)
         return;
-    const bool waiting = m_pageLoading && m_currentPage == Pages::Work;
+    const bool waiting = m_pageLoading && reads_on_worker(m_currentPage, PageWorkerRead::WorkItems);
     if (*read) {
         if (!keptRead(before, [&] { return m_app.work()->takePageRead(std::move(**read)); }) && waiting &&
             startWorkRead(m_currentPage))
@@ -359,11 +353,11 @@ void NavigationController::finishWorkRead(std::uint64_t generation, const db::Re
 
 bool NavigationController::startMapRead(int page)
 {
-    if (!is_map_page(page) || !m_db->path)
+    if (!reads_on_worker(page, PageWorkerRead::MapSnapshot) || !m_db->path)
         return false;
     // Moving between the two views of the map page shown keeps the page,
     // and reads here.
-    if (is_map_page(m_currentPage) && !m_pageLoading)
+    if (reads_on_worker(m_currentPage, PageWorkerRead::MapSnapshot) && !m_pageLoading)
         return false;
     // A failed check reads here, where the read says what failed.
     auto current = current_without_waiting(m_db->db(), [&] { return m_app.map()->snapshotCurrent(); });
@@ -379,7 +373,7 @@ void NavigationController::finishMapRead(std::uint64_t generation, const db::Rea
     m_readers.join(generation);
     if (generation != m_readGeneration || !m_db)
         return;
-    const bool waiting = m_pageLoading && is_map_page(m_currentPage);
+    const bool waiting = m_pageLoading && reads_on_worker(m_currentPage, PageWorkerRead::MapSnapshot);
     if (*read) {
         if (!keptRead(before, [&] { return m_app.map()->takeSnapshotRead(std::move(**read)); }) && waiting &&
             startMapRead(m_currentPage))
@@ -446,7 +440,8 @@ bool NavigationController::showPage(int page)
 
 void NavigationController::restorePage(int page)
 {
-    if (!m_db || !reads_lists_on_open(page)) {
+    const PageRow* row = page_row(page);
+    if (!m_db || !row || !row->lists_after_first_frame) {
         openPage(page);
         return;
     }
@@ -466,6 +461,20 @@ void NavigationController::finishPageLoad(const std::function<void()>& listsRead
     assign_property(this, m_pageLoading, false, &NavigationController::pageLoadingChanged);
 }
 
+bool NavigationController::startPageRead(int page)
+{
+    const PageRow* row = page_row(page);
+    switch (row ? row->worker_read : PageWorkerRead::None) {
+    case PageWorkerRead::Inventory: return startInventoryRead(page);
+    case PageWorkerRead::WorkItems: return startWorkRead(page);
+    case PageWorkerRead::MapSnapshot: return startMapRead(page);
+    // The list's own worker, which its refreshes share.
+    case PageWorkerRead::ServerList: return m_app.servers()->readPageElsewhere();
+    case PageWorkerRead::None: break;
+    }
+    return false;
+}
+
 void NavigationController::openPage(int page)
 {
     if (QThread::currentThread() != thread())
@@ -476,8 +485,7 @@ void NavigationController::openPage(int page)
     // The page says it is loading until its share of the inventory comes.
     // Said before the page changes, so its slot does not make the page only
     // to drop it again.
-    const bool reading = m_db && (startInventoryRead(page) || startWorkRead(page) || startMapRead(page) ||
-                                  (page == Pages::Servers && w.servers()->readPageElsewhere()));
+    const bool reading = m_db && startPageRead(page);
     if (reading)
         assign_property(this, m_pageLoading, true, &NavigationController::pageLoadingChanged);
     setCurrentPage(page);

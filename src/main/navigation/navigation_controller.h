@@ -53,6 +53,9 @@ class NavigationController : public QObject {
     // cannot show, below the view, waits for it: it is made right after.
     // False at any other time, so a page opened later is made whole.
     Q_PROPERTY(bool startupFramePending READ startupFramePending NOTIFY startupFramePendingChanged)
+    // The component the page area shows (its path in the program's module):
+    // the current page's, or none while that page's lists are read.
+    Q_PROPERTY(QString pageComponent READ pageComponent NOTIFY pageComponentChanged)
 
 public:
     explicit NavigationController(AppWindowInterface& app);
@@ -74,6 +77,10 @@ public:
     {
         assign_property(this, m_startupFramePending, value, &NavigationController::startupFramePendingChanged);
     }
+    [[nodiscard]] QString pageComponent() const { return m_pageComponent; }
+    // Whether the pages shown by this component are made over several
+    // frames (when the window does not need them at once).
+    Q_INVOKABLE bool componentMadeInSteps(const QString& component) const;
     void attach(WorkspaceDb db) { m_db = std::move(db); }
     // The demo's cells and its seed; `reloadOther` rebuilds views built
     // elsewhere after a switch and may be empty.
@@ -124,14 +131,20 @@ signals:
     void discoveryOpenChanged();
     void pageLoadingChanged();
     void startupFramePendingChanged();
+    void pageComponentChanged();
 
 private:
     // Remembers the page in the workspace; true when an error was shown.
     bool storePage(int page);
+    // Follows the current page and its loading.
+    void updatePageComponent();
     // Stores the page and shows it; true when an error was shown.
     bool showPage(int page);
     // Loads what the page shows; an error met on the way is shown and noted.
     void loadPage(int page, bool& error_shown);
+    // The worker's read the page's row names, when what it shows is not
+    // current here; false when none started (the page then loads at once).
+    bool startPageRead(int page);
     // A page's read on a worker with a read-only connection of its own:
     // `read(db)` there, then `finish` here with what it read and the stamp
     // of the window's connection from before it began. False when none
@@ -182,6 +195,7 @@ private:
     bool m_discoveryOpen{false};
     bool m_pageLoading{false};
     bool m_startupFramePending{false};
+    QString m_pageComponent;
     std::uint64_t m_readGeneration{0};
     // The inventory read the search waits for; 0 for none.
     std::uint64_t m_searchRead{0};

@@ -1,5 +1,6 @@
 #include "main/shell/window_timers.h"
 
+#include "main/navigation/page_table.h"
 #include "main/shell/window_rules.h"
 
 namespace pelvo::shell {
@@ -23,8 +24,7 @@ bool timer_should_run(ShellTimer t, const TimerInputs& in)
     case ShellTimer::DirectoryRefresh: return in.directory_refresh_pending;
     case ShellTimer::ChangePoll: return true;
     case ShellTimer::PeriodicRefresh:
-        return in.current_page == page::Overview || in.current_page == page::Assets
-            || in.current_page == page::Reminders;
+        return shows_directory(in.current_page);
     case ShellTimer::AccountFieldsHide: return in.show_account_fields;
     }
     return false;

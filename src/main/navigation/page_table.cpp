@@ -1,0 +1,53 @@
+#include "main/navigation/page_table.h"
+
+#include <algorithm>
+#include <array>
+
+namespace pelvo {
+
+namespace {
+
+using enum Pages::Page;
+using I = PageInventory;
+using R = PageWorkerRead;
+using L = PageLoad;
+
+// page, component, lists after the first frame, inventory, worker read, load, made in steps
+constexpr std::array kPages{
+    PageRow{Servers, "servers/ServerListPage.qml", false, I::None, R::ServerList, L::ServerList, false},
+    PageRow{Sites, "sites/SiteListPage.qml", true, I::None, R::None, L::SiteList, true},
+    PageRow{Settings, "settings/SettingsPage.qml", false, I::None, R::None, L::None, true},
+    PageRow{Services, "shell/RecordsPageHost.qml", true, I::Services, R::Inventory, L::Records, true},
+    PageRow{Domains, "shell/RecordsPageHost.qml", true, I::Domains, R::Inventory, L::Records, true},
+    PageRow{Businesses, "shell/MapPageHost.qml", true, I::None, R::MapSnapshot, L::Map, true},
+    PageRow{AssetMap, "shell/MapPageHost.qml", true, I::None, R::MapSnapshot, L::Map, true},
+    PageRow{Overview, "shell/AssetsPageHost.qml", true, I::Directory, R::Inventory, L::Directory, true},
+    PageRow{Assets, "shell/AssetsPageHost.qml", true, I::Directory, R::Inventory, L::Directory, true},
+    PageRow{Projects, "work/ProjectsPanel.qml", false, I::None, R::None, L::None, false},
+    PageRow{Operations, "work/OperationsPanel.qml", false, I::None, R::None, L::None, false},
+    PageRow{Work, "work/WorkPage.qml", true, I::None, R::WorkItems, L::Work, true},
+    PageRow{Reminders, "shell/AssetsPageHost.qml", true, I::Directory, R::Inventory, L::Directory, true},
+};
+
+}  // namespace
+
+std::span<const PageRow> page_rows() { return kPages; }
+
+const PageRow* page_row(int page)
+{
+    const auto* row = std::ranges::find(kPages, page, [](const PageRow& r) { return static_cast<int>(r.page); });
+    return row == kPages.end() ? nullptr : row;
+}
+
+bool hidden_while_loading(const PageRow& row)
+{
+    return row.lists_after_first_frame || row.worker_read != PageWorkerRead::None;
+}
+
+bool shows_directory(int page)
+{
+    const PageRow* row = page_row(page);
+    return row && row->inventory == PageInventory::Directory;
+}
+
+}  // namespace pelvo
