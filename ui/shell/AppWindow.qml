@@ -11,10 +11,6 @@ ApplicationWindow {
     // The C++ side of the window: every property and callback of its surface.
     required property AppWindowInterface app
     readonly property WindowShell shell: windowShell
-    // The largest pages are made a part at a time over several frames, so
-    // making one never holds the window for long; the page restored at
-    // start-up is made at once, for the frame that shows it.
-    readonly property bool pagesMadeInSteps: !app.navigation.startupFramePending
 
     title: "PELVO - IT Resource Workspace"
     width: 1240
@@ -123,58 +119,45 @@ ApplicationWindow {
         Text {
             objectName: "pageLoadingText"
             x: pageArea.x; y: pageArea.y
+            // Every page slot: which are made over several frames is the page table's.
             visible: root.app.navigation.pageLoading || assetsSlot.awaited || mapSlot.awaited || recordsSlot.awaited
-                     || workSlot.awaited || sitesSlot.awaited || settingsSlot.awaited
+                     || serversSlot.awaited || sitesSlot.awaited || settingsSlot.awaited || projectsSlot.awaited
+                     || operationsSlot.awaited || workSlot.awaited
             text: "Loading\u2026"
             textFormat: Text.PlainText
             color: Theme.secondaryText
         }
-        HostSlot {
+        PageSlot {
             id: assetsSlot
-            madeInSteps: root.pagesMadeInSteps
             objectName: "assetsPageSlot"
             feature: "The overview and asset lists"
-            showsNotice: true
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "shell/AssetsPageHost.qml"
-            condition: !root.app.navigation.pageLoading
-                       && (root.app.navigation.currentPage === Pages.Overview || root.app.navigation.currentPage === Pages.Assets
-                       || root.app.navigation.currentPage === Pages.Reminders)
         }
-        HostSlot {
+        PageSlot {
             id: mapSlot
-            madeInSteps: root.pagesMadeInSteps
             objectName: "mapPageSlot"
             feature: root.app.navigation.currentPage === Pages.Businesses ? "The businesses page" : "The asset map"
-            showsNotice: true
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "shell/MapPageHost.qml"
-            condition: !root.app.navigation.pageLoading
-                       && (root.app.navigation.currentPage === Pages.Businesses || root.app.navigation.currentPage === Pages.AssetMap)
         }
-        HostSlot {
+        PageSlot {
             id: recordsSlot
-            madeInSteps: root.pagesMadeInSteps
             objectName: "recordsPageSlot"
             feature: "The services and domains pages"
-            showsNotice: true
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "shell/RecordsPageHost.qml"
-            condition: !root.app.navigation.pageLoading
-                       && (root.app.navigation.currentPage === Pages.Services || root.app.navigation.currentPage === Pages.Domains)
         }
-        HostSlot {
+        PageSlot {
+            id: serversSlot
             objectName: "serverListSlot"
             feature: "The servers page"
-            showsNotice: true
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "servers/ServerListPage.qml"
-            condition: !root.app.navigation.pageLoading
-                       && root.app.navigation.currentPage === Pages.Servers
         }
         HostSlot {
             objectName: "serverEditorSlot"
@@ -185,17 +168,13 @@ ApplicationWindow {
             path: "servers/ServerEditor.qml"
             condition: root.app.navigation.currentPage === Pages.Servers && root.app.servers.serverEditorOpen
         }
-        HostSlot {
+        PageSlot {
             id: sitesSlot
-            madeInSteps: root.pagesMadeInSteps
             objectName: "siteListSlot"
             feature: "The bookmarks page"
-            showsNotice: true
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "sites/SiteListPage.qml"
-            condition: !root.app.navigation.pageLoading
-                       && root.app.navigation.currentPage === Pages.Sites
         }
         HostSlot {
             objectName: "siteEditorSlot"
@@ -206,46 +185,37 @@ ApplicationWindow {
             path: "sites/SiteEditor.qml"
             condition: root.app.navigation.currentPage === Pages.Sites && root.app.sites.siteEditorOpen
         }
-        HostSlot {
+        PageSlot {
             id: settingsSlot
-            madeInSteps: root.pagesMadeInSteps
             objectName: "settingsPageSlot"
             feature: "The settings page"
-            showsNotice: true
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "settings/SettingsPage.qml"
-            condition: root.app.navigation.currentPage === Pages.Settings
         }
-        HostSlot {
+        PageSlot {
+            id: projectsSlot
             objectName: "projectsPanelSlot"
             feature: "The projects page"
-            showsNotice: true
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "work/ProjectsPanel.qml"
-            condition: root.app.navigation.currentPage === Pages.Projects
         }
-        HostSlot {
+        PageSlot {
+            id: operationsSlot
             objectName: "operationsPanelSlot"
             feature: "The operations page"
-            showsNotice: true
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "work/OperationsPanel.qml"
-            condition: root.app.navigation.currentPage === Pages.Operations
         }
-        HostSlot {
+        PageSlot {
             id: workSlot
-            madeInSteps: root.pagesMadeInSteps
             objectName: "workPageSlot"
             feature: "The work page"
-            showsNotice: true
             anchors.fill: pageArea
             app: root.app; shell: windowShell
             path: "work/WorkPage.qml"
-            condition: !root.app.navigation.pageLoading
-                       && root.app.navigation.currentPage === Pages.Work
         }
         HostSlot {
             objectName: "assetDetailSlot"
