@@ -2,10 +2,14 @@
 """The server import's apply as a user meets it, on the real program under a
 private virtual screen: the window's longest unanswered time during a
 4,990-row CSV apply and during a 4,990-row x 25-column workbook whose every
-cell is one 2,000-character shared text (about 250 MB of table text), the
-process's peak resident size during each apply, the time from "Cancel" to
-the workspace's write lock being free again, and the time from asking the
-window to close to the program's end, with what was stored after each.
+cell is one 2,000-character shared text (about 250 MB of table text), from
+the overview and from the servers page, and during a 10,000-row bookmark
+import from the bookmarks page; each also for the 3 s after the dialog
+closed, when the lists and the overview are read again. Then the process's
+peak resident size during each import, the time from "Cancel" to the
+workspace's write lock being free again, and the times from asking the
+window to close during the commit to the window going and to the program's
+end, with what was stored after each.
 
 The window's answer is timed with the window manager's ping (window_ping.py):
 a ping every 5 ms, each answered by the program's window thread.
@@ -34,6 +38,10 @@ from import_walk import READY, query, start_import  # noqa: E402
 from window_ping import WindowPing, program_window  # noqa: E402
 
 ROWS = 4990
+SITE_ROWS = 10_000
+# How long the window is watched after the dialog closed: the lists' and the
+# overview's reads come then.
+AFTER_CLOSE = 3.0
 # The dialog's refusals of a file.
 REFUSALS = ("Cannot ", "Use an ", "The import file", "The import can")
 CELL = 2000
@@ -47,6 +55,13 @@ def write_csv(path):
             f.write(f"csv-host-{r:05d},10.{r // 250 % 250}.{r % 250}.{r // 62500 + 1},Production,"
                     f"Active,Application server number {r} of the bench,\"bench, csv\","
                     f"Ordinary notes for the bench row {r}; nothing in them is special at all\n")
+
+
+def write_sites_csv(path):
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("Name,URL,Environment,Status\n")
+        for r in range(SITE_ROWS):
+            f.write(f"bench-site-{r:05d},https://site-{r:05d}.example.org/start,production,Active\n")
 
 
 def status_field(pid, field):
@@ -77,11 +92,17 @@ class ResidentSampler:
 
     def _run(self):
         while not self._stop.is_set():
-            self.samples.append((time.monotonic(), status_field(self.pid, "VmRSS")))
+            self.samples.append((time.monotonic(), status_field(self.pid, "VmRSS"), status_field(self.pid, "RssAnon")))
             time.sleep(0.005)
 
     def peak_until(self, moment):
-        return max((rss for t, rss in self.samples if t <= moment), default=0)
+        return max((rss for t, rss, _ in self.samples if t <= moment), default=0)
+
+    def peak_after(self, moment):
+        """The highest sample after `moment`: its size, its anonymous part and when it was, from `moment`."""
+        t, rss, anon = max(((t, rss, anon) for t, rss, anon in self.samples if t > moment),
+                           key=lambda sample: sample[1], default=(moment, 0, 0))
+        return rss, anon, t - moment
 
 
 def reset_peak(pid):
@@ -89,20 +110,21 @@ def reset_peak(pid):
         f.write("5")
 
 
-def servers(s):
-    """The stored servers; None while another connection holds the file's exclusive lock."""
+def servers(s, table="server_records"):
+    """The stored servers (or sites); None while another connection holds the file's exclusive lock."""
     db = sqlite3.connect(s.database, timeout=0)
     try:
-        return db.execute("SELECT COUNT(*) FROM server_records").fetchone()[0]
+        return db.execute(f"SELECT COUNT(*) FROM {table}").fetchone()[0]
     except sqlite3.OperationalError:
         return None
     finally:
         db.close()
 
 
-def stored(s):
-    """The stored servers, once the workspace can be read."""
-    return wait_for(lambda: (lambda n: None if n is None else [n])(servers(s)), 120, "the workspace readable")[0]
+def stored(s, table="server_records"):
+    """The stored servers (or sites), once the workspace can be read."""
+    return wait_for(lambda: (lambda n: None if n is None else [n])(servers(s, table)), 120,
+                    "the workspace readable")[0]
 
 
 def clear(s):
@@ -113,6 +135,7 @@ def clear(s):
         db.execute("DELETE FROM operational_hosts")
         db.execute("DELETE FROM operational_inventory")
         db.execute("DELETE FROM server_records")
+        db.execute("DELETE FROM sites")
         db.execute("DELETE FROM resource_history")
 
 
@@ -133,15 +156,26 @@ def write_lock_free(s):
         db.close()
 
 
-def load(s, app, path, rows):
-    print(f"  loading {os.path.basename(path)}", file=sys.stderr, flush=True)
-    start_import(s, app, path)
+def load(s, app, path, rows, page="Overview"):
+    print(f"  loading {os.path.basename(path)} from {page}", file=sys.stderr, flush=True)
+    if page == "Overview":
+        start_import(s, app, path)
+    else:
+        # The page's own import button, so the dialog closes over its list.
+        s.asset_page(app, page)
+        button = "Import sites" if page == "Bookmarks" else "Import servers"
+        s.click(s.find(app, "push button", button))
+        s.find(app, "label", button)
+        s.find(app, "label", "Load a file to configure column mapping")
+        s.type_into(s.find(app, "text", "Table file"), path)
+        s.click(s.find(app, "push button", "Load file"))
     s.find(app, "label", f"{rows}{READY}", timeout=60)
 
 
-def applied(s, app, name, path, rows):
-    before = stored(s)
-    load(s, app, path, rows)
+def applied(s, app, name, path, rows, page="Overview"):
+    table = "sites" if page == "Bookmarks" else "server_records"
+    before = stored(s, table)
+    load(s, app, path, rows, page)
     window = program_window(s.app_pid)
     reset_peak(s.app_pid)
     rss = status_field(s.app_pid, "VmRSS")
@@ -151,16 +185,25 @@ def applied(s, app, name, path, rows):
         s.click(button)
         # Only the file is watched meanwhile: the program's window thread
         # answers every look at its window.
-        wait_for(lambda: servers(s) == before + rows, 300, f"the {name} import stored", interval=0.01)
+        wait_for(lambda: servers(s, table) == before + rows, 300, f"the {name} import stored", interval=0.01)
         committed = time.monotonic()
         s.gone(app, "push button", "Load file", timeout=60)
-        time.sleep(0.5)
+        closed = time.monotonic()
+        # The lists and the overview are read again after the close.
+        deadline = closed + AFTER_CLOSE
+        wait_for(lambda: time.monotonic() >= deadline, AFTER_CLOSE + 5, "the watch after the close", interval=0.05)
     peak = status_field(s.app_pid, "VmHWM")
+    late, late_anon, late_at = resident.peak_after(committed)
     longest_at = ping.longest_started()
-    print(f"  {name} apply: committed after {committed - started:.2f} s; window's longest wait "
+    after = [w for t, w in zip(ping.sent, ping.waits) if t >= closed]
+    print(f"  {name} from {page}: committed after {committed - started:.2f} s; window's longest wait "
           f"{ping.longest() * 1000:.0f} ms over {len(ping.waits)} pings, begun "
-          f"{(longest_at - committed) * 1000:+.0f} ms from the commit's sight; resident {rss} MiB before, "
-          f"{resident.peak_until(committed)} MiB at most until the commit was seen, peak {peak} MiB", flush=True)
+          f"{(longest_at - committed) * 1000:+.0f} ms from the commit's sight; after the dialog closed "
+          f"{max(after, default=0) * 1000:.0f} ms over {len(after)} pings; resident {rss} MiB before, "
+          f"{resident.peak_until(committed)} MiB at most until the commit was seen, peak {peak} MiB "
+          f"(sampled after the commit: {late} MiB, {late_anon} MiB of it anonymous, {late_at * 1000:+.0f} ms "
+          f"from the commit's sight), "
+          f"{status_field(s.app_pid, 'VmRSS')} MiB {AFTER_CLOSE:.0f} s after the close", flush=True)
 
 
 def start_apply(s, app, path, rows):
@@ -213,8 +256,12 @@ def cancelled(s, app, path, rows):
 
 
 def closed(s, app, path, rows):
+    """Asks the window to close once every row is written: during the commit,
+    which no stop flag cuts short."""
     before = stored(s)
-    start_apply(s, app, path, rows)
+    load(s, app, path, rows)
+    s.click(s.find(app, "push button", "Import"))
+    s.find(app, "label", f"Importing\u2026 {rows} of {rows}", timeout=300)
     sys.path.insert(0, os.path.join(E2E, "..", "tools"))
     import close_window as tool
     from Xlib import display
@@ -223,6 +270,8 @@ def closed(s, app, path, rows):
     asked = time.monotonic()
     tool.ask_to_close(x, windows, protocols, delete)
     x.close()
+    wait_for(lambda: window_gone(s.app_pid), 120, "the window to go", interval=0.005)
+    gone = time.monotonic() - asked
 
     def ended():
         try:
@@ -232,8 +281,18 @@ def closed(s, app, path, rows):
             return True
     wait_for(ended, 120, "the program to end", interval=0.005)
     took = time.monotonic() - asked
-    print(f"  Close: program ended {took * 1000:.0f} ms after the window was asked to close; "
+    print(f"  Close: window gone {gone * 1000:.0f} ms and program ended {took * 1000:.0f} ms after the window "
+          f"was asked to close during the commit; "
           f"stored {stored(s) - before} servers; integrity {integrity(s)}", flush=True)
+
+
+def window_gone(pid):
+    """True once `pid` shows no window (a window destroyed while looked at counts as gone)."""
+    from Xlib import error
+    try:
+        return program_window(pid) is None
+    except (error.BadWindow, error.BadMatch, error.BadDrawable):
+        return False
 
 
 def write_header_files(work):
@@ -296,9 +355,15 @@ def walk(s):
     if os.environ.get("PELVO_BENCH_HEADERS") == "1":
         header_reads(s, app, write_header_files(work))
         return
+    sites = os.path.join(work, "sites.csv")
+    write_sites_csv(sites)
     applied(s, app, "csv", csv, ROWS)
     clear(s)
     applied(s, app, "xlsx", xlsx, ROWS)
+    clear(s)
+    applied(s, app, "xlsx", xlsx, ROWS, page="Servers")
+    clear(s)
+    applied(s, app, "bookmarks csv", sites, SITE_ROWS, page="Bookmarks")
     clear(s)
     cancelled(s, app, xlsx, ROWS)
     clear(s)

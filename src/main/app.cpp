@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -81,6 +82,7 @@ int run_app(int argc, char** argv)
     std::unique_ptr<QGuiApplication> app;
     std::unique_ptr<AppSession> session;
     std::unique_ptr<QQmlApplicationEngine> engine;
+    QPointer<QQuickWindow> window;
     {
         // A toolkit failure lets the workspace finish opening: its file is
         // never left halfway through an upgrade.
@@ -125,6 +127,7 @@ int run_app(int argc, char** argv)
             StartupGuard::report("Toolkit(\"the main window could not be created\")");
             return 1;
         }
+        window = view;
         startup_mark("window loaded");
         // With the trim after the lists below: 2-3 MiB less peak where a page reads lists after the first frame.
         malloc_trim(0);
@@ -161,6 +164,11 @@ int run_app(int argc, char** argv)
     // check's notes are not said any more.
     opening.finishReading();
     startup_mark("event loop left");
+    // A quit that did not close the window (a restore, an update) hides it
+    // first: the window finishes what it is still making before the engine
+    // tears it down.
+    if (window)
+        window->hide();
     engine.reset();
     session.reset();
     startup_mark("closed");

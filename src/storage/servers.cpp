@@ -101,8 +101,13 @@ Result<ServerListRead> read_servers(sqlite3* db, const std::function<bool(std::s
             std::stable_sort(staged.begin(), staged.end(), by_server);
     }
 
+    // The pool takes the custom values and the servers' own texts: reserved
+    // short, its one growth doubled a large list's text at the read's peak.
+    auto own_bytes = db::query_int64(db, kServerListTextBytesSql);
+    if (!own_bytes)
+        return fail(own_bytes.error());
     ServerListBuilder lists(column_ids.size(), 2);
-    lists.reserve(0, staged_texts.byte_size());
+    lists.reserve(0, staged_texts.byte_size() + static_cast<std::size_t>(std::max<std::int64_t>(own_bytes->value_or(0), 0)));
     std::vector<std::string_view> tags;
     std::vector<std::string_view> custom(column_ids.size());
     auto st = db::Statement::prepare(db, ids ? kServersOfSql : kServerListServersSql);

@@ -56,6 +56,11 @@ inline constexpr const char* kServersOfSql =
 inline constexpr const char* kServerValuesOfSql =
     "SELECT server_id,column_id,value FROM server_custom_values WHERE server_id IN (SELECT value FROM json_each(?1)) "
     "ORDER BY server_id";
+// The bytes of the servers' own texts, an upper bound of what the list keeps of them.
+inline constexpr const char* kServerListTextBytesSql =
+    "SELECT CAST(total(length(CAST(name AS BLOB))+length(CAST(tags AS BLOB))+length(CAST(ip_address AS BLOB))+"
+    "length(CAST(ports AS BLOB))+length(CAST(environment AS BLOB))+length(CAST(status AS BLOB))+"
+    "length(CAST(purpose AS BLOB))) AS INTEGER) FROM server_records";
 
 // What an update does with the row's ports. The editor does not edit them:
 // its copy may be older than the ports dialog's or an import's last change,

@@ -41,11 +41,13 @@ public:
         m_ends.reserve(texts);
         m_bytes.reserve(bytes);
     }
-    // Gives back what growing left over, once the pool is full.
+    // Gives back what growing left over, once the pool is full. A little
+    // slack stays: giving it back copies the whole pool once more.
     void shrink_to_fit()
     {
         m_ends.shrink_to_fit();
-        m_bytes.shrink_to_fit();
+        if (m_bytes.capacity() - m_bytes.size() > m_bytes.size() / 8)
+            m_bytes.shrink_to_fit();
     }
 
 private:

@@ -47,18 +47,20 @@ def walk(s):
     s.close_guide(app)
     seed(s.database)
 
-    # The businesses page: its list, and the map's line for the whole scope.
+    # The businesses page: its list, without the map's line for the whole scope.
     app = s.restart_on(6)
     s.find(app, "push button", "Open Acme", timeout=20)
     s.find(app, "push button", "Open Beta")
-    s.find(app, "label", OVERVIEW_NOTE)
+    if s.find_all(app, "label", OVERVIEW_NOTE):
+        raise Failure("the businesses page shows the asset map's hint line")
     s.screenshot("restored-choices-businesses")
 
-    # The asset map opens on the grouped overview.
+    # The asset map opens on the grouped overview, with its line.
     app = s.restart_on(7)
     s.find(app, "label", "Asset map", timeout=20)
     s.find(app, "push button", "Browse all")
     s.find(app, "label", "Search assets")
+    s.find(app, "label", OVERVIEW_NOTE)
 
     # The search counts, offers its matches and focuses the first on Enter.
     find = s.find(app, "text", "Find a resource across the workspace")

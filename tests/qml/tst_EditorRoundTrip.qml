@@ -19,13 +19,24 @@ TestCase {
     property var session: null
     property var win: null
 
+    // Each case stands alone: whatever a failed case left open (a dialog, a
+    // popup, a page still being made), its window is gone, and then its
+    // session, before the next case starts.
     function cleanup() {
-        if (win)
-            win.destroy()
-        if (session)
-            session.destroy()
+        const window = win, ended = session
         win = null
         session = null
+        // Closed first, as the program closes it: what it still makes is
+        // finished before it goes. A deleted object's properties read as undefined.
+        if (window) {
+            window.close()
+            window.destroy()
+            tryVerify(() => window.objectName === undefined, 5000, "the window stayed")
+        }
+        if (ended) {
+            ended.destroy()
+            tryVerify(() => ended.objectName === undefined, 5000, "the session stayed")
+        }
     }
 
     function startWindow(seed) {
@@ -83,8 +94,11 @@ TestCase {
         session.app.navigation.openPage(page)
         const slot = ({ [Pages.Sites]: "siteListSlot", [Pages.Services]: "recordsPageSlot",
                         [Pages.Domains]: "recordsPageSlot", [Pages.Work]: "workPageSlot" })[page]
-        if (slot !== undefined)
+        if (slot !== undefined) {
             waitForSlot(slot)
+            // Shown only once whole: its rows are placed in the frame after.
+            waitForRendering(win.contentItem)
+        }
     }
 
     function serverRow(accept) {

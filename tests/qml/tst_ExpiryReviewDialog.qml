@@ -35,6 +35,7 @@ TestCase {
     }
 
     function cleanup() {
+        win.close()
         win.destroy()
         api.destroy()
         win = api = null

@@ -499,6 +499,7 @@ Item {
 
             api.navigation.currentPage = 1
             tryVerify(() => slot.item === null)
+            win.close()
             win.destroy()
         }
     }

@@ -53,8 +53,15 @@ TestCase {
         tryVerify(() => win.active)
     }
 
+    // The window is closed before it goes, as the program closes it: a
+    // window destroyed while a page is still being made tears the half-made
+    // page down (a script's destroy ends the window's bindings first).
     function cleanup() {
-        win.destroy()
+        const window = win
+        window.close()
+        window.destroy()
+        // A deleted object's properties read as undefined.
+        tryVerify(() => window.objectName === undefined, 5000, "the window stayed")
         api.destroy()
         win = null
         api = null
@@ -112,6 +119,89 @@ TestCase {
         compare(find("assetsPageSlot").status, Loader.Ready, "restored at start-up")
         verify(!loading.visible, "restored at start-up")
         api.setStartupFramePendingForTest(false)
+    }
+
+    // The slots that make their page over several frames, by page.
+    readonly property var slotMadeInSteps: ({
+        [Pages.Overview]: "assetsPageSlot", [Pages.Assets]: "assetsPageSlot", [Pages.Reminders]: "assetsPageSlot",
+        [Pages.AssetMap]: "mapPageSlot", [Pages.Businesses]: "mapPageSlot",
+        [Pages.Services]: "recordsPageSlot", [Pages.Domains]: "recordsPageSlot",
+        [Pages.Work]: "workPageSlot", [Pages.Sites]: "siteListSlot"
+    })
+
+    // How many items hang under `item` so far.
+    function itemsUnder(item) {
+        let n = 0
+        for (let i = 0; i < item.children.length; ++i)
+            n += 1 + itemsUnder(item.children[i])
+        return n
+    }
+
+    // A half-made page is never drawn: nothing under its slot shows until
+    // the page is whole.
+    function test_a_page_shows_nothing_of_itself_until_it_is_whole() {
+        for (const page of [Pages.Overview, Pages.Work, Pages.Services, Pages.AssetMap]) {
+            api.navigation.currentPage = Pages.Settings
+            const slot = find(slotMadeInSteps[page])
+            tryVerify(() => slot.status === Loader.Null)
+            api.navigation.currentPage = page
+            tryVerify(() => itemsUnder(slot) > 0 || slot.status === Loader.Ready, 3000, "page " + page)
+            // Checked only while it is still being made (the wait may end at Ready).
+            if (slot.making)
+                verify(!slot.children[0].visible, "page " + page + " drawn half-made")
+            tryCompare(slot, "status", Loader.Ready, 3000, "page " + page)
+            verify(slot.item.visible, "page " + page)
+        }
+    }
+
+    // Pages are left while they are still being made, cut further into
+    // their making each round: the window goes on, the page asked for last
+    // shows whole, and every page left is dropped, none left half-made.
+    function test_page_changes_while_pages_are_being_made() {
+        const order = [Pages.Overview, Pages.Work, Pages.Services, Pages.AssetMap, Pages.Sites,
+                       Pages.Reminders, Pages.Domains, Pages.Businesses, Pages.Assets]
+        const loading = find("pageLoadingText")
+        for (let round = 0; round < 36; ++round) {
+            const page = order[round % order.length]
+            const slot = find(slotMadeInSteps[page])
+            api.navigation.currentPage = page
+            // Left once this many of its items are made (or it is whole).
+            const cut = (round * 37) % 400
+            tryVerify(() => !slot.making || itemsUnder(slot) >= cut, 3000, "round " + round)
+        }
+        api.navigation.currentPage = Pages.Work
+        const shown = find("workPageSlot")
+        tryCompare(shown, "status", Loader.Ready, 5000)
+        verify(shown.item.visible)
+        for (const name of ["assetsPageSlot", "mapPageSlot", "recordsPageSlot", "siteListSlot"]) {
+            const slot = find(name)
+            tryVerify(() => slot.item === null && !slot.making, 5000, name + " still holds a page")
+        }
+        verify(!loading.visible)
+        // The window still answers: a page change shows the next page.
+        api.navigation.currentPage = Pages.Overview
+        tryCompare(find("assetsPageSlot"), "status", Loader.Ready, 5000)
+        tryVerify(() => find("workPageSlot").item === null)
+    }
+
+    // The window closed while a page is still being made (by the user, or
+    // hidden by the program before its engine goes): the page is finished
+    // first, so nothing half-made is torn down with the window.
+    function test_the_window_ends_while_a_page_is_being_made_data() {
+        return [{ tag: "closed", close: true }, { tag: "hidden", close: false }]
+    }
+
+    function test_the_window_ends_while_a_page_is_being_made(data) {
+        const slot = find("assetsPageSlot")
+        api.navigation.currentPage = Pages.Settings
+        tryVerify(() => slot.status === Loader.Null)
+        api.navigation.currentPage = Pages.Overview
+        verify(slot.making)
+        if (data.close)
+            win.close()
+        else
+            win.hide()
+        compare(slot.status, Loader.Ready)
     }
 
     // Pages without a status line of their own: the window shows errors and

@@ -30,8 +30,10 @@ Item {
 
         function cleanup() {
             // The window goes before the interface it shows, even after a failed check.
-            if (hostWindow)
+            if (hostWindow) {
+                hostWindow.close()
                 hostWindow.destroy()
+            }
             hostWindow = null
             if (page)
                 page.destroy()

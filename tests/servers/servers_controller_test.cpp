@@ -280,6 +280,25 @@ TEST_F(ServerHandlers, RefreshNormalisesWidthsAndEmptiesRowsFirst)
     EXPECT_EQ(s->serverRows().at(0).record().custom_values().strings(), (std::vector<std::string>{"", ""}));
 }
 
+// The header makes a header for every column that takes no room: columns
+// shown before their widths made all of them at once.
+TEST_F(ServerHandlers, NewColumnsComeWithTheirWidths)
+{
+    auto* s = w().servers();
+    add_server("alpha");
+    ASSERT_TRUE(s->refresh());
+    ASSERT_TRUE(db::exec(db(), "INSERT INTO server_custom_columns(name,value_type,default_value,position) "
+                               "VALUES('Rack','text','',0),('Cost','number','',1),('Room','text','',2)"));
+    std::vector<std::pair<qsizetype, qsizetype>> seen;  // (columns, widths) at each change
+    const auto look = [&] { seen.emplace_back(s->serverCustomColumnCount(), s->serverColumnWidths().size()); };
+    QObject::connect(s, &ServersController::serverColumnTitlesChanged, look);
+    QObject::connect(s, &ServersController::serverCustomColumnCountChanged, look);
+    ASSERT_TRUE(s->refresh());
+    ASSERT_FALSE(seen.empty());
+    for (const auto& [columns, widths] : seen)
+        EXPECT_EQ(widths, 7 + 3) << "with " << columns << " custom columns shown";
+}
+
 TEST(ServerListEmpty, EmptyWorkspace)
 {
     auto window = new_app_window();

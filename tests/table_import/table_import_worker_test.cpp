@@ -276,6 +276,65 @@ TEST_F(ImportWorker, TheListIsReadAgainOnAWorkerAfterTheImport)
     }
 }
 
+// The bookmark list is read again on a worker too: the dialog closes in the
+// turn the import ends, the rows come with the read, and a bookmark saved
+// here while the worker read is listed as well.
+TEST_F(ImportWorker, TheBookmarkListIsReadAgainOnAWorkerAfterTheImport)
+{
+    const auto sites = [&] {
+        return db::query_int64(workspace->db(), "SELECT COUNT(*) FROM sites").value().value_or(-1);
+    };
+    const auto site_rows = [&] { return window->sites()->siteRows().rowCount(); };
+    ASSERT_TRUE(window->sites()->showPage());
+    const bool saved_here[] = {false, true};
+    int round = 0;
+    for (const bool save : saved_here) {
+        SCOPED_TRACE(save ? "a bookmark saved here meanwhile" : "nothing written");
+        std::string csv = "Name,URL\n";
+        for (int i = 0; i < 500; ++i)
+            csv += "site-" + std::to_string(round) + "-" + std::to_string(i) + ",https://s" + std::to_string(round) +
+                   "-" + std::to_string(i) + ".example.org/\n";
+        ++round;
+        const fs::path file = write("sites.csv", csv);
+        im()->openSiteImport();
+        im()->loadImportFile(q(file));
+        ASSERT_TRUE(idle());
+        ASSERT_TRUE(im()->importFileLoaded());
+        const int before = static_cast<int>(sites());
+        const test::StatementTrace trace(workspace->db());
+        std::optional<test::BeforeThePostedResult> write;
+        bool closed_unread = false;
+        // The turn that ends the import leaves the rows to the read.
+        const auto shut = QObject::connect(im(), &TableImportController::importDialogOpenChanged, im(), [&] {
+            closed_unread = !im()->importDialogOpen() && site_rows() == before;
+        });
+        const auto arm = QObject::connect(im(), &TableImportController::importBusyChanged, im(), [&] {
+            if (im()->importBusy())
+                return;
+            if (save && !write)
+                write.emplace([&] {
+                    window->sites()->saveSite(0, "saved here", "https://here.example.org/", "production", "Active",
+                                              "", "");
+                });
+        });
+        im()->applyImport();
+        ASSERT_TRUE(idle());
+        QObject::disconnect(arm);
+        QObject::disconnect(shut);
+        EXPECT_TRUE(closed_unread);
+        const int expected = before + (save ? 501 : 500);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return site_rows() == expected; }, kWorkerWaitMs)) << site_rows();
+        EXPECT_EQ(sites(), expected);
+        if (write) {
+            EXPECT_TRUE(write->ran());
+        } else {
+            // Read on the worker's connection, not here.
+            for (const std::string& sql : trace.statements())
+                EXPECT_EQ(sql.find("FROM sites\n"), std::string::npos) << sql;
+        }
+    }
+}
+
 // Each way the work in hand is given up, at each phase: nothing is loaded
 // and the workspace file holds what it held, byte for byte.
 TEST_F(ImportWorker, AStopAtEachPhaseLeavesTheWorkspaceAsItWas)

@@ -68,19 +68,17 @@ Item {
                     Layout.fillWidth: page.businessesView
                     Layout.preferredHeight: 40
                 }
-                Loader {
+                PartLoader {
                     objectName: "newBusinessSlot"
-                    active: page.businessesView
-                    visible: active
+                    wanted: page.businessesView
                     Layout.preferredWidth: implicitWidth
                     Layout.minimumWidth: 28
                     Layout.preferredHeight: 40
                     sourceComponent: MapNewBusinessButton { map: page.map }
                 }
-                Loader {
+                PartLoader {
                     objectName: "businessFilterSlot"
-                    active: !page.businessesView
-                    visible: active
+                    wanted: !page.businessesView
                     Layout.fillWidth: true
                     Layout.minimumWidth: 120
                     Layout.preferredHeight: 40
@@ -97,57 +95,51 @@ Item {
             }
 
             // The businesses view.
-            Loader {
+            PartLoader {
                 objectName: "businessSearchSlot"
-                active: page.businessesView
-                visible: active
+                wanted: page.businessesView
                 Layout.fillWidth: true
                 Layout.minimumWidth: 160
                 Layout.preferredHeight: 36
                 Layout.maximumHeight: 36
                 sourceComponent: MapBusinessSearch { map: page.map }
             }
-            Loader {
+            PartLoader {
                 objectName: "hiddenBusinessesSlot"
-                active: page.businessesView
-                visible: active
+                wanted: page.businessesView
                 Layout.fillWidth: true
                 Layout.minimumHeight: 18
                 Layout.preferredHeight: Math.max(implicitHeight, 18)
                 sourceComponent: MapHiddenBusinessesToggle { map: page.map }
             }
-            Loader {
+            PartLoader {
                 objectName: "businessDetailsSlot"
-                active: page.businessesView
-                visible: active
+                wanted: page.businessesView
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 sourceComponent: BusinessDetailsPanel { app: page.app }
             }
 
             // The asset map view.
-            Loader {
+            PartLoader {
                 objectName: "resourceSearchSlot"
-                active: !page.businessesView
-                visible: active
+                wanted: !page.businessesView
                 Layout.fillWidth: true
                 Layout.minimumHeight: Math.max(36, implicitHeight)
                 Layout.maximumHeight: Math.max(36, implicitHeight)
                 sourceComponent: WorkspaceResourceSearch { map: page.map }
             }
-            Loader {
+            PartLoader {
                 objectName: "resourceLinksSlot"
-                active: !page.businessesView && page.pageState.moreOptionsOpen
-                visible: active
+                wanted: !page.businessesView && page.pageState.moreOptionsOpen
                 Layout.fillWidth: true
                 Layout.minimumHeight: Math.max(36, implicitHeight)
                 Layout.maximumHeight: Math.max(36, implicitHeight)
                 sourceComponent: ResourceLinksList { map: page.map; contentWidth: page.width }
             }
-            Loader {
+            PartLoader {
                 objectName: "diagramSlot"
-                active: !page.businessesView
-                visible: active
+                wanted: !page.businessesView
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.minimumHeight: Math.max(116, implicitHeight)
@@ -166,37 +158,33 @@ Item {
                     }
                 }
             }
-            Loader {
+            PartLoader {
                 objectName: "relationshipsRowSlot"
-                active: !page.businessesView
-                visible: active
+                wanted: !page.businessesView
                 Layout.fillWidth: true
                 Layout.minimumHeight: Math.max(40, implicitHeight)
                 Layout.maximumHeight: Math.max(40, implicitHeight)
                 sourceComponent: RelationshipsHeaderRow { app: page.app }
             }
-            Loader {
+            PartLoader {
                 objectName: "relationshipEditorSlot"
-                active: !page.businessesView && page.pageState.linkEditorOpen
-                visible: active
+                wanted: !page.businessesView && page.pageState.linkEditorOpen
                 Layout.fillWidth: true
                 Layout.preferredHeight: implicitHeight
                 Layout.minimumHeight: implicitHeight
                 sourceComponent: RelationshipEditor { map: page.map }
             }
-            Loader {
+            PartLoader {
                 objectName: "relationshipDetailsSlot"
-                active: !page.businessesView && page.pageState.linkEditorOpen
-                visible: active
+                wanted: !page.businessesView && page.pageState.linkEditorOpen
                 Layout.fillWidth: true
                 Layout.minimumHeight: Math.max(36, implicitHeight)
                 Layout.maximumHeight: Math.max(36, implicitHeight)
                 sourceComponent: RelationshipEditorDetails { map: page.map }
             }
-            Loader {
+            PartLoader {
                 objectName: "relationshipListSlot"
-                active: !page.businessesView && page.pageState.relationshipsOpen
-                visible: active
+                wanted: !page.businessesView && page.pageState.relationshipsOpen
                 Layout.fillWidth: true
                 Layout.minimumWidth: 50
                 Layout.minimumHeight: 94
@@ -207,10 +195,9 @@ Item {
             // Both views, each with its own line: the map's hint and link
             // messages belong to the asset map, the business actions' to
             // the businesses view.
-            Loader {
+            PartLoader {
                 objectName: "mapMessageSlot"
-                active: page.message !== ""
-                visible: active
+                wanted: page.message !== ""
                 Layout.fillWidth: true
                 Layout.preferredHeight: implicitHeight
                 sourceComponent: MapMessageNote { text: page.message; width: column.width }

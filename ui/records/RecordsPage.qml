@@ -30,10 +30,9 @@ Item {
         anchors.fill: parent
         spacing: 16
 
-        Loader {
+        PartLoader {
             objectName: "recordsTableSlot"
-            active: page.tableShown
-            visible: active
+            wanted: page.tableShown
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.minimumWidth: 280
@@ -44,10 +43,9 @@ Item {
             }
         }
 
-        Loader {
+        PartLoader {
             objectName: "recordEditorSlot"
-            active: page.records.recordEditorOpen
-            visible: active
+            wanted: page.records.recordEditorOpen
             Layout.fillHeight: true
             Layout.fillWidth: !page.wide
             Layout.preferredWidth: page.wide ? 440 : page.width

@@ -123,15 +123,15 @@ ApplicationWindow {
         Text {
             objectName: "pageLoadingText"
             x: pageArea.x; y: pageArea.y
-            visible: root.app.navigation.pageLoading || assetsSlot.making || mapSlot.making || recordsSlot.making
-                     || workSlot.making || sitesSlot.making
+            visible: root.app.navigation.pageLoading || assetsSlot.awaited || mapSlot.awaited || recordsSlot.awaited
+                     || workSlot.awaited || sitesSlot.awaited || settingsSlot.awaited
             text: "Loading\u2026"
             textFormat: Text.PlainText
             color: Theme.secondaryText
         }
         HostSlot {
             id: assetsSlot
-            asynchronous: root.pagesMadeInSteps
+            madeInSteps: root.pagesMadeInSteps
             objectName: "assetsPageSlot"
             feature: "The overview and asset lists"
             showsNotice: true
@@ -144,7 +144,7 @@ ApplicationWindow {
         }
         HostSlot {
             id: mapSlot
-            asynchronous: root.pagesMadeInSteps
+            madeInSteps: root.pagesMadeInSteps
             objectName: "mapPageSlot"
             feature: root.app.navigation.currentPage === Pages.Businesses ? "The businesses page" : "The asset map"
             showsNotice: true
@@ -156,7 +156,7 @@ ApplicationWindow {
         }
         HostSlot {
             id: recordsSlot
-            asynchronous: root.pagesMadeInSteps
+            madeInSteps: root.pagesMadeInSteps
             objectName: "recordsPageSlot"
             feature: "The services and domains pages"
             showsNotice: true
@@ -187,7 +187,7 @@ ApplicationWindow {
         }
         HostSlot {
             id: sitesSlot
-            asynchronous: root.pagesMadeInSteps
+            madeInSteps: root.pagesMadeInSteps
             objectName: "siteListSlot"
             feature: "The bookmarks page"
             showsNotice: true
@@ -207,6 +207,8 @@ ApplicationWindow {
             condition: root.app.navigation.currentPage === Pages.Sites && root.app.sites.siteEditorOpen
         }
         HostSlot {
+            id: settingsSlot
+            madeInSteps: root.pagesMadeInSteps
             objectName: "settingsPageSlot"
             feature: "The settings page"
             showsNotice: true
@@ -235,7 +237,7 @@ ApplicationWindow {
         }
         HostSlot {
             id: workSlot
-            asynchronous: root.pagesMadeInSteps
+            madeInSteps: root.pagesMadeInSteps
             objectName: "workPageSlot"
             feature: "The work page"
             showsNotice: true

@@ -11,7 +11,7 @@ import Pelvo
 // line says that `feature` is not available in this version, a part with
 // `showsNotice` (a page) says it in place as well, and `closeRequested` asks
 // the part's owner to drop the request, so nothing stays blocked by it.
-Loader {
+PartLoader {
     id: slot
 
     required property AppWindowInterface app
@@ -25,8 +25,30 @@ Loader {
     readonly property url componentUrl: shell.componentUrl(path)
     property bool loadFailed: false
     readonly property bool missing: String(componentUrl) === "" || loadFailed
-    // Made over several frames (asynchronous) and not ready yet.
-    readonly property bool making: status === Loader.Loading
+    // Made over several frames while this holds (the window's choice). A
+    // closed window finishes a part it is making at once, so nothing
+    // half-made goes with it; a component still being read has made
+    // nothing yet and is let be (forced then, it reloads without its
+    // properties).
+    property bool madeInSteps: false
+    // Set, not bound: finishing changes the progress in turn.
+    property bool finishing: false
+    function finishIfEnding() {
+        if (shell.windowEnding && progress === 1)
+            finishing = true
+    }
+    asynchronous: madeInSteps && !finishing
+    onProgressChanged: finishIfEnding()
+    readonly property Connections windowEnd: Connections {
+        target: slot.shell
+        function onWindowEndingChanged() { slot.finishIfEnding() }
+    }
+    // Asked for: the part (or the notice in its place) is to show.
+    wanted: condition && (!missing || showsNotice)
+    // Shown but while a part is being made (an empty slot shows nothing).
+    visible: !making
+    // Asked for and not whole yet: the page area says it is loading.
+    readonly property bool awaited: wanted && making
 
     signal closeRequested()
 
@@ -46,7 +68,6 @@ Loader {
         }
     }
 
-    active: condition && (!missing || showsNotice)
     onConditionChanged: if (condition && missing) sayUnavailable()
     // One slot may hold two pages (businesses and the asset map).
     onFeatureChanged: if (condition && missing) sayUnavailable()

@@ -156,9 +156,9 @@ Item {
                 onEditSite: siteId => root.sites.editSite(siteId)
             }
 
-            Loader {
+            PartLoader {
                 objectName: "emptyState"
-                active: root.sites.siteRowCount === 0
+                wanted: root.sites.siteRowCount === 0
                 x: 40
                 y: 94
                 width: page.width - 80

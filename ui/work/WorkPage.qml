@@ -148,22 +148,22 @@ Item {
     }
 
     // One view at a time, made afresh on every switch.
-    Loader {
+    PartLoader {
         objectName: "tableViewSlot"
         x: 0
         y: 108
         width: page.pw
         height: page.ph - 108
-        active: page.work.workTableView
+        wanted: page.work.workTableView
         sourceComponent: WorkTableView { app: page.app }
     }
-    Loader {
+    PartLoader {
         objectName: "inboxViewSlot"
         x: 0
         y: 108
         width: page.pw
         height: page.ph - 108
-        active: !page.work.workTableView
+        wanted: !page.work.workTableView
         sourceComponent: WorkInboxView { app: page.app }
     }
 }

@@ -1,10 +1,11 @@
 import QtQuick
+import Pelvo
 
 // A part of the page made from its file while `shows` holds. Naming the file
 // by its address, not its type, keeps the part's types and every type they
 // use unread until the part first shows; `initial` holds its initial
 // properties (`Qt.binding` for those that follow the page).
-Loader {
+PartLoader {
     id: slot
 
     required property url file
@@ -18,8 +19,7 @@ Loader {
             source = ""
     }
 
-    active: shows
-    visible: active
+    wanted: shows
     onActiveChanged: place()
     Component.onCompleted: place()
 }

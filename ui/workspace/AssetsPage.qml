@@ -92,10 +92,9 @@ Item {
 
         // The directory's own controls, made while it shows: the overview and
         // the reminders never pay for them.
-        Loader {
+        PartLoader {
             objectName: "assetsControlsSlot"
-            active: page.currentPage === Pages.Assets
-            visible: active
+            wanted: page.currentPage === Pages.Assets
             Layout.fillWidth: true
             sourceComponent: ColumnLayout {
                 spacing: 16
@@ -146,10 +145,9 @@ Item {
                 moreColumns: Qt.binding(() => page.moreColumns)
             })
         }
-        Loader {
+        PartLoader {
             objectName: "reminderStatusBarSlot"
-            active: page.currentPage === Pages.Reminders
-            visible: active
+            wanted: page.currentPage === Pages.Reminders
             Layout.fillWidth: true
             sourceComponent: ReminderStatusBar {
                 objectName: "reminderStatusBar"

@@ -143,7 +143,8 @@ ScrollArea {
         delegate: Loader {
             id: cell
             required property int index
-            readonly property var entry: panel.cells[index]
+            // The cells can shrink before the Repeater drops this delegate.
+            readonly property var entry: panel.cells[index] ?? ({ kind: "" })
             x: 0
             y: panel.placement.ys[index] ?? 0
             width: panel.contentWidth

@@ -302,6 +302,22 @@ void DirectoryController::searchHere()
         showResult(refresh(false, Read::Here));
 }
 
+void DirectoryController::refreshAfterChange(Read where)
+{
+    if (!m_db)
+        return;
+    Status refreshed;
+    {
+        // The change check's: it never waits for another program's lock.
+        db::NoWait no_wait(db());
+        refreshed = refresh(true, where);
+    }
+    if (!refreshed && db::is_busy(refreshed.error()))
+        requestDirectoryRefresh();
+    else
+        showResult(refreshed);
+}
+
 void DirectoryController::requestDirectoryRefresh() { setDirectoryRefreshPending(true); }
 
 void DirectoryController::pollDataChanges()
@@ -342,6 +358,11 @@ void DirectoryController::pollDataChanges()
     case PollOutcome::NotShown:
         return;
     case PollOutcome::RefreshDirectory:
+        // Another connection's write (an import's commit) moved the
+        // inventory: its share is read on a worker, and the rebuild comes
+        // with it.
+        if (m_app.navigation()->readPolledInventory())
+            return;
         refreshed(refresh(true));
         return;
     case PollOutcome::RefreshWithDetails: {

@@ -136,6 +136,9 @@ public:
     // The same, reading the inventory here if need be (after a worker's read
     // failed: the read here says what failed).
     void searchHere();
+    // The rebuild after a change the once-a-second check found, once the
+    // inventory was read elsewhere (`where`: Here when that read failed).
+    void refreshAfterChange(Read where);
     Q_INVOKABLE virtual void pollDataChanges();
     Q_INVOKABLE virtual void saveDirectoryLayout();
     // Debounced: the 150 ms timer refreshes once for a burst of changes.

@@ -249,6 +249,7 @@ void NavigationController::finishInventoryRead(std::uint64_t generation, const d
         return;
     const bool waiting = m_pageLoading && inventory_needs(m_currentPage).has_value();
     const bool searching = std::exchange(m_searchRead, 0) == generation && m_app.search()->searchOpen();
+    const bool polled = std::exchange(m_pollRead, 0) == generation;
     if (*read) {
         InventoryWorkerRead& came = **read;
         InventoryCache& cache = m_app.inventoryCache();
@@ -261,16 +262,30 @@ void NavigationController::finishInventoryRead(std::uint64_t generation, const d
             // window's own, and so do the summaries built of it.
             if (came.directory && (!came.cache ? came.built_from : cache.reads().generation) == cache.reads().generation)
                 m_app.directory()->takeBuiltDirectory(std::move(*came.directory), cache.reads().generation);
-        } else if (waiting && startInventoryRead(m_currentPage, searching ? SearchTexts::Now : SearchTexts::WhenSearched)) {
+        } else if ((waiting && startInventoryRead(m_currentPage, searching ? SearchTexts::Now : SearchTexts::WhenSearched)) ||
+                   (!waiting && polled && startInventoryRead(DirectoryController::kInventoryNeeds, SearchTexts::WhenSearched))) {
             // Written meanwhile: what the read read may be stale. The new
-            // read brings all that was asked for, the search's share too.
+            // read brings all that was asked for, the search's and the
+            // check's share too.
             if (searching)
                 m_searchRead = m_readGeneration;
+            if (polled)
+                m_pollRead = m_readGeneration;
             return;
         }
     }
     if (waiting)
         finishPageRead();
+    if (polled && !waiting) {
+        // The rebuild the check asked for (the page's load made it above);
+        // a failed read is read here, where the read says what failed. It
+        // covers the search too.
+        m_app.directory()->refreshAfterChange(*read ? DirectoryController::Read::MayWait
+                                                    : DirectoryController::Read::Here);
+        if (searching && m_searchRead == 0)
+            m_app.search()->inventoryReadCame();
+        return;
+    }
     // Up to date now; or written meanwhile, and the search's refresh reads
     // again; or failed, and the search reads here, where the read says what
     // failed.
@@ -292,6 +307,23 @@ bool NavigationController::readSearchInventory()
     if (!startInventoryRead(DirectoryController::kInventoryNeeds, SearchTexts::Now) && !startDirectoryBuild())
         return false;
     m_searchRead = m_readGeneration;
+    return true;
+}
+
+bool NavigationController::readPolledInventory()
+{
+    if (!m_db || QThread::currentThread() != thread())
+        return false;
+    if (m_pollRead != 0 && m_pollRead == m_readGeneration)
+        return true;
+    // A read already running brings the share the directory needs.
+    if (m_searchRead != 0 && m_searchRead == m_readGeneration) {
+        m_pollRead = m_searchRead;
+        return true;
+    }
+    if (!startInventoryRead(DirectoryController::kInventoryNeeds, SearchTexts::WhenSearched))
+        return false;
+    m_pollRead = m_readGeneration;
     return true;
 }
 

@@ -108,6 +108,10 @@ public:
     // still open; false when the window's own is up to date or cannot be
     // read elsewhere (the caller reads it here).
     bool readSearchInventory();
+    // The same for the once-a-second check that found the directory's
+    // tables moved (another connection's import): the directory is rebuilt
+    // when the read comes.
+    bool readPolledInventory();
     // A page's lists that its own controller read on a worker came: the
     // page loads if it is still the one loading.
     void listsReadElsewhere(int page);
@@ -181,6 +185,8 @@ private:
     std::uint64_t m_readGeneration{0};
     // The inventory read the search waits for; 0 for none.
     std::uint64_t m_searchRead{0};
+    // The inventory read the change check waits for; 0 for none.
+    std::uint64_t m_pollRead{0};
     // Last: the readers are joined before anything they post to goes.
     JoinedWorkers m_readers;
 };

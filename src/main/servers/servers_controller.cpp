@@ -1,6 +1,9 @@
 #include "main/servers/servers_controller.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <chrono>
 #include <optional>
 
 #include "main/navigation/pages.h"
@@ -24,6 +27,17 @@
 
 namespace pelvo {
 
+namespace {
+
+// Two rows a step (up to 10 ms each with 25 long custom values), the steps
+// far enough apart that each gets a frame of its own, until a tall
+// window's rows came.
+constexpr qsizetype kStepRows = 2;
+constexpr qsizetype kLeadRows = 64;
+constexpr std::chrono::milliseconds kStepInterval{25};
+
+}  // namespace
+
 ServersController::ServersController(AppWindowInterface& app) : QObject(&app), m_app(app)
 {
     // The texts follow their values whoever writes them, QML included.
@@ -33,6 +47,8 @@ ServersController::ServersController(AppWindowInterface& app) : QObject(&app), m
                          &ServersController::serverCustomColumnCountChanged})
         connect(this, changed, this, &ServersController::refreshPageTexts);
     refreshPageTexts();
+    m_stepTimer.setInterval(kStepInterval);
+    connect(&m_stepTimer, &QTimer::timeout, this, &ServersController::stepRowsIn);
 }
 
 void ServersController::refreshPageTexts()
@@ -57,6 +73,7 @@ void ServersController::attach(WorkspaceDb db, std::shared_ptr<ServerListState> 
     m_db = std::move(db);
     ++m_readGeneration;
     m_readers.stop_all();
+    stopRowSteps();
     m_source.reset();
     m_shownFrom.reset();
     if (list)
@@ -78,14 +95,14 @@ Status ServersController::refresh(ListChange change)
 }
 
 void ServersController::adopt(ServerListFetch fetched, ListChange change,
-                              std::optional<EarlyServerView> early)
+                              std::optional<EarlyServerView> early, bool inSteps)
 {
     sqlite3* db = this->db();
     // A read that finds what the list already holds keeps it, with its sort
     // order, chips and search texts: the rows need no change.
     if (m_source && m_source->db == db && m_source->servers->holds(fetched.read, fetched.contexts)) {
         m_source->stamp = std::move(fetched.stamp);
-        applySource(change);
+        applySource(change, inSteps);
         return;
     }
     Source source;
@@ -102,10 +119,10 @@ void ServersController::adopt(ServerListFetch fetched, ListChange change,
     // The rows shown so far point into the previous read, which they keep
     // alive until the model lets them go.
     m_source = std::move(source);
-    applySource(change);
+    applySource(change, inSteps);
 }
 
-Result<bool> ServersController::takeEarlyRead(EarlyServerList& early, ListChange change)
+Result<bool> ServersController::takeEarlyRead(EarlyServerList& early, ListChange change, bool inSteps)
 {
     auto moved = db::moved_since(db(), early.workspace);
     if (!moved)
@@ -118,7 +135,7 @@ Result<bool> ServersController::takeEarlyRead(EarlyServerList& early, ListChange
     if (!stamp)
         return fail(stamp.error());
     early.fetched.stamp = std::move(*stamp);
-    adopt(std::move(early.fetched), change, std::move(early.view));
+    adopt(std::move(early.fetched), change, std::move(early.view), inSteps);
     return true;
 }
 
@@ -238,7 +255,8 @@ void ServersController::finishReadElsewhere(std::uint64_t generation,
         auto taken = [&] {
             // Asked without waiting: a lock taken since counts as moved.
             db::NoWait no_wait(db());
-            auto kept = takeEarlyRead(**read, change);
+            // A page that waits is made with its rows; a page shown takes them in steps.
+            auto kept = takeEarlyRead(**read, change, !pageWaits);
             return !kept && db::is_busy(kept.error()) ? Result<bool>(false) : kept;
         }();
         if (taken && *taken) {
@@ -288,8 +306,10 @@ void ServersController::showViewChoices()
     refreshOrReport(ListChange::SameView);
 }
 
-void ServersController::applySource(ListChange change)
+void ServersController::applySource(ListChange change, bool inSteps)
 {
+    // Whatever steps were left, the rows come from this source now.
+    stopRowSteps();
     Source& source = *m_source;
     const ServerListSource& servers = *source.servers;
     const bool hidden = m_list->show_hidden;
@@ -320,10 +340,12 @@ void ServersController::applySource(ListChange change)
                     &ServersController::hiddenServerCountChanged);
     assign_property(this, m_serverSort, static_cast<int>(m_list->sort), &ServersController::serverSortChanged);
     assign_property(this, m_serverTagChoices, *chips, &ServersController::serverTagChoicesChanged);
+    // The widths before the columns: a column without its width takes no
+    // room, so the header would make every new column's header at once.
+    applyColumnWidths(normalise_server_widths(to_float_list(m_serverColumnWidths), servers.custom_column_names.size()));
     assign_property(this, m_serverColumnTitles, titles, &ServersController::serverColumnTitlesChanged);
     assign_property(this, m_serverCustomColumnCount, static_cast<int>(titles.size()),
                     &ServersController::serverCustomColumnCountChanged);
-    applyColumnWidths(normalise_server_widths(to_float_list(m_serverColumnWidths), servers.custom_column_names.size()));
 
     // The same rows of the same read in the same order: nothing to tell the view.
     const bool reset = change == ListChange::NewView || new_columns;
@@ -334,13 +356,96 @@ void ServersController::applySource(ListChange change)
     rows.reserve(count);
     for (std::size_t i : shown)
         rows.append(server_row(source.servers, list, i));
+    m_shownFrom = source.servers;
+    m_shownHidden = hidden;
+    m_shown = std::move(shown);
+    if (inSteps) {
+        startRowSteps(std::move(rows), reset);
+        return;
+    }
     if (reset)
         m_serverRows.resetRows(std::move(rows));
     else
         m_serverRows.syncRows(std::move(rows));
-    m_shownFrom = source.servers;
-    m_shownHidden = hidden;
-    m_shown = std::move(shown);
+}
+
+void ServersController::startRowSteps(QList<ServerRow> rows, bool reset)
+{
+    m_steps = {};
+    m_steps.in.assign(static_cast<std::size_t>(rows.size()), false);
+    if (!reset) {
+        QSet<int> shown;
+        shown.reserve(m_serverRows.size());
+        for (int i = 0; i < m_serverRows.size(); ++i)
+            shown.insert(m_serverRows.at(i).id);
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            m_steps.in[static_cast<std::size_t>(i)] = shown.contains(rows[i].id);
+    }
+    m_steps.rows = std::move(rows);
+    if (reset) {
+        // The rows come from the next turn on, apart from the columns' change.
+        m_serverRows.clear();
+        m_stepTimer.start();
+        return;
+    }
+    // Here the rows that stay take their changes and the gone ones go,
+    // with the first new rows; the steps only add.
+    QList<ServerRow> first;
+    first.reserve(m_steps.rows.size());
+    qsizetype budget = kStepRows;
+    for (qsizetype i = 0; i < m_steps.rows.size(); ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (!m_steps.in[at] && budget > 0) {
+            m_steps.in[at] = true;
+            --budget;
+            ++m_steps.added;
+        }
+        if (m_steps.in[at])
+            first.append(m_steps.rows[i]);
+    }
+    const bool done = first.size() == m_steps.rows.size();
+    m_serverRows.syncRows(std::move(first));
+    if (done)
+        m_steps = {};
+    else
+        m_stepTimer.start();
+}
+
+void ServersController::stepRowsIn()
+{
+    qsizetype budget = m_steps.added < kLeadRows ? kStepRows : m_steps.rows.size();
+    QList<ServerRow> next;
+    next.reserve(m_steps.rows.size());
+    std::vector<bool> stays;
+    stays.reserve(static_cast<std::size_t>(m_steps.rows.size()));
+    bool all = true;
+    for (qsizetype i = 0; i < m_steps.rows.size(); ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        const bool had = m_steps.in[at];
+        if (!had && budget > 0) {
+            m_steps.in[at] = true;
+            --budget;
+            ++m_steps.added;
+        }
+        if (!m_steps.in[at]) {
+            all = false;
+            continue;
+        }
+        next.append(m_steps.rows[i]);
+        stays.push_back(had);
+    }
+    const std::vector<bool> keep(static_cast<std::size_t>(m_serverRows.size()), true);
+    // The model holds what the steps put there: a list changed since
+    // stopped them first.
+    (void)m_serverRows.pickRows(keep, std::move(next), stays);
+    if (all)
+        stopRowSteps();
+}
+
+void ServersController::stopRowSteps()
+{
+    m_stepTimer.stop();
+    m_steps = {};
 }
 
 bool ServersController::refreshOrReport(ListChange change)

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -242,12 +243,25 @@ private:
     // A read made into the list's source, kept as it is when it holds what
     // the list holds; then the list shown from it.
     // `early`: the order and chips made with the read, for the active list.
-    void adopt(ServerListFetch fetched, ListChange change, std::optional<EarlyServerView> early = {});
+    // `inSteps`: the rows the model lacks come in a few at a time (see
+    // stepRowsIn); else all in this turn.
+    void adopt(ServerListFetch fetched, ListChange change, std::optional<EarlyServerView> early = {},
+               bool inSteps = false);
     // The list, counts, chips and columns from the rows in memory.
-    void applySource(ListChange change);
+    void applySource(ListChange change, bool inSteps = false);
+    // A read that came from a worker while the page shows the list (after
+    // an import): every row the view makes lays out its cells, and a
+    // window's worth of long custom values held the window over 100 ms.
+    // The rows the model lacks come in kStepRows at a time, one step a
+    // frame, until kLeadRows came (more than a window shows); the rest,
+    // out of sight, then in one step. The counts, chips and columns are
+    // the read's at once.
+    void startRowSteps(QList<ServerRow> rows, bool reset);
+    void stepRowsIn();
+    void stopRowSteps();
     // Takes a read made on another connection when nothing moved here since
     // it began; false when something did.
-    Result<bool> takeEarlyRead(EarlyServerList& early, ListChange change);
+    Result<bool> takeEarlyRead(EarlyServerList& early, ListChange change, bool inSteps = false);
     // On the window's thread, with what the worker of `generation` read.
     void finishReadElsewhere(std::uint64_t generation, const std::shared_ptr<Result<EarlyServerList>>& read);
     // Starts the worker's read; false when the stamp to read from failed.
@@ -310,6 +324,15 @@ private:
     QString m_serverHiddenToggleCaption;
     QString m_serverEmptyText;
     QStringList m_serverCustomColumnCaptions;
+    // The rows a read brings in steps: each of the read's rows, whether the
+    // model has it, and how many it lacked came so far.
+    struct RowSteps {
+        QList<ServerRow> rows;
+        std::vector<bool> in;
+        qsizetype added = 0;
+    };
+    RowSteps m_steps;
+    QTimer m_stepTimer;
     // The read elsewhere that counts: any later read supersedes it.
     std::uint64_t m_readGeneration = 0;
     // The worker read started last, and whether the page waits for it.

@@ -40,6 +40,9 @@ class WindowShell : public QObject, private shell::TimerHost {
     Q_PROPERTY(int baseFontSize READ baseFontSize NOTIFY derivedChanged)
     Q_PROPERTY(double tableRowHeight READ tableRowHeight NOTIFY derivedChanged)
     Q_PROPERTY(double controlRowHeight READ controlRowHeight NOTIFY derivedChanged)
+    // The window was closed (hidden after it showed): what it still makes is
+    // to be finished at once, before it goes.
+    Q_PROPERTY(bool windowEnding READ windowEnding NOTIFY windowEndingChanged)
 
 public:
     explicit WindowShell(QObject* parent = nullptr);
@@ -58,6 +61,7 @@ public:
     [[nodiscard]] bool windowMessageShown() const { return m_windowMessageShown; }
     [[nodiscard]] bool assetsEntryActive() const { return m_assetsEntryActive; }
     [[nodiscard]] int baseFontSize() const { return m_baseFontSize; }
+    [[nodiscard]] bool windowEnding() const { return m_windowEnding; }
     [[nodiscard]] double tableRowHeight() const { return m_tableRowHeight; }
     [[nodiscard]] double controlRowHeight() const { return m_controlRowHeight; }
 
@@ -105,6 +109,7 @@ signals:
     void keyWindowChanged();
     void focusTrapChanged();
     void derivedChanged();
+    void windowEndingChanged();
     // Escape closed the asset details: focus goes to "Search all assets".
     void searchButtonFocusRequested();
 
@@ -145,6 +150,8 @@ private:
     int m_baseFontSize = 13;
     double m_tableRowHeight = 42;
     double m_controlRowHeight = 40;
+    bool m_windowShown = false;
+    bool m_windowEnding = false;
 };
 
 }  // namespace pelvo

@@ -1,9 +1,10 @@
 // The window keys: Ctrl+K and Escape, and the filter that sees Ctrl+K and
-// Tab before the focused element does.
+// Tab before the focused element does (and the window's end, before it goes).
 
 #include "main/shell/window_shell.h"
 
 #include <QKeyEvent>
+#include <QQuickWindow>
 
 #include "main/window/app_window.h"
 
@@ -37,6 +38,19 @@ bool WindowShell::handleWindowKey(int key, int modifiers)
 
 bool WindowShell::eventFilter(QObject* watched, QEvent* event)
 {
+    // A shown window hidden (closed) ends. Seen only while the window and its
+    // contents are whole: a hide sent from the window's own destructor comes
+    // after its contents went, and a window not yet shown is told it is
+    // hidden as it is made.
+    const auto* window = qobject_cast<QQuickWindow*>(watched);
+    if (watched == m_keyWindow && window && window->contentItem()) {
+        if (event->type() == QEvent::Show)
+            m_windowShown = true;
+        if (event->type() == QEvent::Hide && m_windowShown && !m_windowEnding) {
+            m_windowEnding = true;
+            emit windowEndingChanged();
+        }
+    }
     if (watched == m_keyWindow && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const auto mods = key->modifiers();

@@ -11,10 +11,12 @@
 #include "main/window/app_window.h"
 #include "main/window/qt_text.h"
 #include "main/window/status_line.h"
+#include "main/window/ui_posting.h"
 #include "storage/change_detector.h"
 #include "storage/sites.h"
 #include "storage/sqlite.h"
 #include "storage/tags.h"
+#include "storage/workspace.h"
 
 namespace pelvo {
 
@@ -42,6 +44,8 @@ void SitesController::refreshPageTexts()
 void SitesController::attach(WorkspaceDb db, SiteListStateCell list)
 {
     m_db = std::move(db);
+    ++m_readGeneration;
+    m_readers.stop_all();
     if (list)
         m_list = std::move(list);
     m_kept.reset();
@@ -59,17 +63,14 @@ struct SitesController::KeptSites {
     std::vector<SiteSearchText> search[2];
 };
 
-Status SitesController::keepSites(bool force)
+namespace {
+
+// Both lists (0 visible, 1 hidden) in one read, and the order of `sort` for
+// the list shown, so a worker's read leaves the window only the rows.
+template <class Kept>
+Result<std::shared_ptr<Kept>> read_kept_sites(sqlite3* db, std::optional<std::pair<int, std::int64_t>> order = {})
 {
-    sqlite3* db = this->db();
-    if (!force && m_kept && m_kept->db == db) {
-        auto moved = db::moved_since(db, m_kept->stamp);
-        if (!moved)
-            return fail(moved.error());
-        if (!*moved)
-            return {};
-    }
-    auto kept = std::make_shared<KeptSites>();
+    auto kept = std::make_shared<Kept>();
     kept->db = db;
     db::ReadScope scope(db);
     for (int hidden = 0; hidden < 2; ++hidden) {
@@ -82,8 +83,100 @@ Status SitesController::keepSites(bool force)
     if (!stamp)
         return fail(stamp.error());
     kept->stamp = std::move(*stamp);
-    m_kept = std::move(kept);
+    if (order)
+        kept->orders[order->first].emplace(order->second, site_order(*kept->sites[order->first], order->second));
+    return kept;
+}
+
+}  // namespace
+
+Status SitesController::keepSites(bool force)
+{
+    sqlite3* db = this->db();
+    if (!force && m_kept && m_kept->db == db) {
+        auto moved = db::moved_since(db, m_kept->stamp);
+        if (!moved)
+            return fail(moved.error());
+        if (!*moved)
+            return {};
+    }
+    auto kept = read_kept_sites<KeptSites>(db);
+    if (!kept)
+        return fail(kept.error());
+    // What a worker is reading now would be older than this.
+    ++m_readGeneration;
+    m_kept = std::move(*kept);
     return {};
+}
+
+void SitesController::refreshIfReadElsewhere()
+{
+    if (!m_kept)
+        return;
+    // The in-memory sample has no file a second connection could open.
+    if (!m_db->path) {
+        (void)refreshOrReport(ListChange::SameView);
+        return;
+    }
+    (void)startReadElsewhere();
+}
+
+bool SitesController::startReadElsewhere()
+{
+    // Taken before the read begins: the read stands for the window's only
+    // while nothing moved here since.
+    auto before = db::stamp_connection(db());
+    if (!before) {
+        show_error_status(m_app, before.error());
+        return false;
+    }
+    m_readers.stop_all();
+    const std::uint64_t generation = ++m_readGeneration;
+    const std::pair<int, std::int64_t> order{m_list->show_hidden ? 1 : 0, m_list->sort < 0 ? 0 : m_list->sort};
+    m_readers.start(generation, std::make_shared<std::atomic<bool>>(false),
+                    [weak = downgrade_app_window(m_app), file = *m_db->path, before = std::move(*before), order,
+                     generation] {
+                        using Read = Result<std::shared_ptr<KeptSites>>;
+                        const auto read = std::make_shared<Read>([&]() -> Read {
+                            auto conn = open_read_only_database(file);
+                            if (!conn)
+                                return fail(conn.error());
+                            return read_kept_sites<KeptSites>(conn->get(), order);
+                        }());
+                        post_to_window(weak, [generation, before, read](AppWindowInterface& w) {
+                            w.sites()->finishReadElsewhere(generation, before, read);
+                        });
+                    });
+    return true;
+}
+
+void SitesController::finishReadElsewhere(std::uint64_t generation, const db::ReadStamp& before,
+                                          const std::shared_ptr<Result<std::shared_ptr<KeptSites>>>& read)
+{
+    m_readers.join(generation);
+    // Read here since (or another workspace): that read stands.
+    if (generation != m_readGeneration || !m_db)
+        return;
+    if (*read) {
+        auto moved = db::moved_since(db(), before);
+        if (moved && !*moved) {
+            // Nothing was written here since the read began: its tables as
+            // they stand here stand for it.
+            auto stamp = db::stamp_tables(db(), (**read)->stamp.tables());
+            if (stamp) {
+                (**read)->db = db();
+                (**read)->stamp = std::move(*stamp);
+                m_kept = std::move(**read);
+                (void)refreshOrReport(ListChange::SameView);
+                return;
+            }
+        } else if (moved && startReadElsewhere()) {
+            // Written here meanwhile: what the read read may be stale.
+            return;
+        }
+    }
+    // A failed read: the read here says what failed.
+    (void)refreshOrReport(ListChange::SameView);
 }
 
 Status SitesController::refresh(ListChange change)

@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "main/sites/site_list.h"
+#include "main/window/joined_workers.h"
 #include "main/window/property.h"
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
 #include "main/window/workspace_cells.h"
 #include "storage/app_error.h"
+#include "storage/change_detector.h"
 
 namespace pelvo {
 
@@ -74,6 +76,12 @@ public:
     // A change made elsewhere: a list that was read is read again, one never
     // shown waits for its page.
     Status refreshIfRead(ListChange change = ListChange::SameView);
+    // The same after a write of another connection (an import), with the
+    // read on a worker's read-only connection of its own: the rows change
+    // when the read is posted back, unless a read here came first. Read
+    // again when the workspace moved here meanwhile; a failed read is read
+    // here and reported.
+    void refreshIfReadElsewhere();
     // The widths with the table width.
     void applyColumnWidths(const std::vector<float>& widths);
 
@@ -176,6 +184,12 @@ private:
     struct KeptSites;
     Status keepSites(bool force);
     std::shared_ptr<KeptSites> m_kept;
+    // Starts the worker's read; false when the stamp to read from failed.
+    bool startReadElsewhere();
+    // On the window's thread, with what the worker of `generation` read and
+    // the stamp of the window's connection from before it began.
+    void finishReadElsewhere(std::uint64_t generation, const db::ReadStamp& before,
+                             const std::shared_ptr<Result<std::shared_ptr<KeptSites>>>& read);
     // The editor as "New site" leaves it.
     void resetForm();
     [[nodiscard]] sqlite3* db() const;
@@ -206,6 +220,10 @@ private:
     QString m_sitePageTitle;
     QString m_siteHiddenToggleCaption;
     QString m_siteEmptyText;
+    // The read elsewhere that counts: any later read supersedes it.
+    std::uint64_t m_readGeneration = 0;
+    // Last: the readers are joined before anything they post to goes.
+    JoinedWorkers m_readers;
 };
 
 }  // namespace pelvo

@@ -399,14 +399,20 @@ void TableImportController::runApply(bool sites, std::optional<ImportTable>& slo
     auto table = std::make_shared<ImportTable>(std::move(*slot));
     slot.reset();
     const bool started = startJob(Phase::Applying, [weak = downgrade_app_window(m_app), apply = std::move(apply), database = *m_db->path,
-                               table, sites](const std::shared_ptr<ImportProgress>& progress, std::uint64_t generation) {
+                               table, sites](const std::shared_ptr<ImportProgress>& progress,
+                                             std::uint64_t generation) mutable {
         progress->total.store(table->rows.size());
         auto conn = open_apply_connection(database);
         auto imported = std::make_shared<Result<std::int64_t>>(
             conn ? apply(conn->get(), *table, progress.get()) : Result<std::int64_t>(fail(conn.error())));
         release_apply_connection(conn);
-        post_to_window(weak, [generation, sites, table, imported](AppWindowInterface& w) {
-            w.tableImport()->finishApply(generation, sites, table, std::move(*imported));
+        // A stored table goes here: giving back the pages of a large one
+        // held the window's thread tens of milliseconds.
+        std::shared_ptr<ImportTable> back = std::move(table);
+        if (*imported)
+            back.reset();
+        post_to_window(weak, [generation, sites, back, imported](AppWindowInterface& w) {
+            w.tableImport()->finishApply(generation, sites, back, std::move(*imported));
         });
     });
     if (!started)
@@ -449,14 +455,12 @@ void TableImportController::confirmImport(bool sites, std::int64_t imported, boo
         setImportFileLoaded(false);
     }
     show_confirmation(m_app, "Imported " + std::to_string(imported) + (sites ? " sites" : " servers"));
-    if (!sites) {
-        // Read on a worker: the reread of a list at the limits and the
-        // dialog's closing held the window too long in one turn.
+    // Read on a worker: the reread of a list at the limits and the
+    // dialog's closing held the window too long in one turn.
+    if (sites)
+        m_app.sites()->refreshIfReadElsewhere();
+    else
         m_app.servers()->refreshIfReadElsewhere();
-        return;
-    }
-    if (auto r = m_app.sites()->refreshIfRead(); !r)
-        show_error_status(m_app, r.error());
 }
 
 void TableImportController::saveCsvTemplate()
