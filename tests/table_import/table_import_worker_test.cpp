@@ -313,8 +313,8 @@ TEST_F(ImportWorker, TheBookmarkListIsReadAgainOnAWorkerAfterTheImport)
                 return;
             if (save && !write)
                 write.emplace([&] {
-                    window->sites()->saveSite(0, "saved here", "https://here.example.org/", "production", "Active",
-                                              "", "");
+                    test::save_site_form(*window->sites(), 0, "saved here", "https://here.example.org/",
+                                         "production", "Active", "", "");
                 });
         });
         im()->applyImport();
