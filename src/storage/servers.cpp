@@ -167,7 +167,7 @@ Result<ServerList> list_servers_with_custom_values(sqlite3* db, bool hidden)
 }
 
 Result<std::int64_t> save_server(sqlite3* db, bool update, std::int64_t id, const ServerInput& input,
-                                 const std::optional<ResponsibilityInfo>& context)
+                                 const std::optional<ResponsibilityInfo>& context, ServerPorts ports)
 {
     auto valid = validate_server_input(input);
     if (!valid)
@@ -180,13 +180,16 @@ Result<std::int64_t> save_server(sqlite3* db, bool update, std::int64_t id, cons
         return fail(tx.error());
 
     if (update) {
-        // A save that changes nothing leaves the row as it was, its time included.
+        // A save that changes nothing leaves the row as it was, its time
+        // included. Kept ports (?5 NULL) are the row's as this statement reads it.
+        const std::optional<std::string> new_ports =
+            ports == ServerPorts::KeepStored ? std::nullopt : std::optional<std::string>(s.ports);
         auto r = db::execute(db,
-                             "UPDATE server_records SET name=?1,purpose=?2,tags=?3,ip_address=?4,ports=?5,"
-                             "environment=?6,status=?7,updated_at=CURRENT_TIMESTAMP\n"
+                             "UPDATE server_records SET name=?1,purpose=?2,tags=?3,ip_address=?4,"
+                             "ports=COALESCE(?5,ports),environment=?6,status=?7,updated_at=CURRENT_TIMESTAMP\n"
                              "                 WHERE id=?8 AND archived_at IS NULL AND (name,purpose,tags,ip_address,"
-                             "ports,environment,status) IS NOT (?1,?2,?3,?4,?5,?6,?7)",
-                             s.name, s.purpose, tags, s.ip_address, s.ports, s.environment, s.status, id);
+                             "ports,environment,status) IS NOT (?1,?2,?3,?4,COALESCE(?5,ports),?6,?7)",
+                             s.name, s.purpose, tags, s.ip_address, new_ports, s.environment, s.status, id);
         if (!r)
             return fail(r.error());
         if (sqlite3_changes(db) != 1) {

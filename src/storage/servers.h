@@ -62,11 +62,20 @@ inline constexpr const char* kServerListTextBytesSql =
     "length(CAST(ports AS BLOB))+length(CAST(environment AS BLOB))+length(CAST(status AS BLOB))+"
     "length(CAST(purpose AS BLOB))) AS INTEGER) FROM server_records";
 
+// What an update does with the row's ports. The editor does not edit them:
+// its copy may be older than the ports dialog's or an import's last change,
+// and writing it back would rewrite the server's endpoints.
+enum class ServerPorts {
+    FromInput,  // the input's ports (a new server, a cell edit)
+    KeepStored,  // the row's own, whatever the input holds
+};
+
 // Validates, then in one transaction updates the active row or inserts a new
 // one (with the custom column defaults and its pending services), and stores
 // the responsibility context. Returns the server id.
 Result<std::int64_t> save_server(sqlite3* db, bool update, std::int64_t id, const ServerInput& input,
-                                 const std::optional<ResponsibilityInfo>& context);
+                                 const std::optional<ResponsibilityInfo>& context,
+                                 ServerPorts ports = ServerPorts::FromInput);
 
 // A server's name and address, hidden or not; none when no such server exists.
 struct ServerIdentity {

@@ -6,6 +6,7 @@
 #include "storage/servers.h"
 #include "storage/sqlite.h"
 #include "support/fakes.h"
+#include "support/editor_forms.h"
 #include "support/temp_dir.h"
 
 using namespace pelvo;
@@ -147,8 +148,8 @@ TEST_F(DemoWorkspace, OpenChangeReturnLeavesTheRealDatabaseUntouched)
     EXPECT_EQ(w().preferences()->themeIndex(), 1);  // the demo keeps the user's appearance
 
     // Work in the demo: edit the server with the real server's id, save preferences.
-    w().servers()->saveServer(static_cast<int>(real_id), "renamed-in-demo", "10.0.0.9", "22", "production", "active",
-                              "", "");
+    test::save_server_form(*w().servers(), static_cast<int>(real_id), "renamed-in-demo", "10.0.0.9", "22", "production",
+                           "active", "", "");
     ASSERT_FALSE(w().status()->statusIsError()) << status_text(w());
     w().preferences()->savePreferences(3, 3, 2, false, true, true, 2, 3);
     open_editors_on(1);

@@ -140,9 +140,17 @@ TEST_F(HeldLock, TheWindowAnswersWhileAnotherProgramHoldsTheLockAndShowsItsChang
     // A moved column waits to be saved; the layout timer tries each tick.
     dir.setDirectoryLayoutDirty(true);
     // A save the user asks for waits the busy timeout once, then says why.
+    ServersController& servers = *window().servers();
+    servers.setEditingServerId(0);
+    servers.setServerName("web-3");
+    servers.setServerIpAddress("10.0.0.3");
+    servers.setServerEnvironment("production");
+    servers.setServerStatus("active");
+    servers.setServerPurpose("");
+    servers.setServerTags("");
     QElapsedTimer saving;
     saving.start();
-    window().servers()->saveServer(0, "web-3", "10.0.0.3", "22", "production", "active", "", "");
+    servers.saveServer();
     const qint64 save_ms = saving.elapsed();
     stalls.restart();
     EXPECT_GE(save_ms, 4500);

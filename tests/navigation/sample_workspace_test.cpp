@@ -12,6 +12,7 @@
 #include "storage/servers.h"
 #include "storage/sites.h"
 #include "support/fakes.h"
+#include "support/editor_forms.h"
 #include "support/session_fixture.h"
 #include "workspace/calendar_clock.h"
 
@@ -118,8 +119,9 @@ TEST_F(SampleWorkspace, OpenResetReturnShowsSampleDataAndLeavesTheFileAsItWas)
     EXPECT_FALSE(window().preferences()->priorityOptions().contains("P9 real"));
 
     // Work in the sample, then reset it.
-    window().servers()->saveServer(static_cast<int>(window().servers()->serverRows().rows().front().record().id()), "renamed", "203.0.113.10",
-                                   "22", "Production", "Active", "", "");
+    test::save_server_form(*window().servers(),
+                           static_cast<int>(window().servers()->serverRows().rows().front().record().id()), "renamed",
+                           "203.0.113.10", "22", "Production", "Active", "", "");
     ASSERT_FALSE(window().status()->statusIsError()) << status_text(window());
     window().navigation()->resetDemoWorkspace();
     EXPECT_EQ(status_text(window()), "Demo reset");
@@ -144,7 +146,7 @@ TEST_F(SampleWorkspace, OpeningTwiceOrClosingInSampleModeKeepsTheRealFile)
     window().navigation()->openDemoWorkspace();  // already open: the real one stays parked
     ASSERT_TRUE(session->cells.stashed->has_value());
     EXPECT_TRUE((*session->cells.stashed)->path.has_value());
-    window().servers()->saveServer(0, "sample-only", "10.9.9.9", "22", "Production", "Active", "", "");
+    test::save_server_form(*window().servers(), 0, "sample-only", "10.9.9.9", "22", "Production", "Active", "", "");
 
     window().navigation()->returnToWorkspace();
     EXPECT_TRUE(session->cells.workspace->path.has_value());

@@ -40,12 +40,7 @@ protected:
         return out;
     }
     // The editor's Save with what the editor's fields hold.
-    void save_from_editor()
-    {
-        auto* s = w().servers();
-        s->saveServer(s->editingServerId(), s->serverName(), s->serverIpAddress(), s->serverPorts(),
-                      s->serverEnvironment(), s->serverStatus(), s->serverPurpose(), s->serverTags());
-    }
+    void save_from_editor() { w().servers()->saveServer(); }
     int add_server_from_editor(const char* name, const char* ip)
     {
         auto* s = w().servers();

@@ -45,10 +45,11 @@ public:
 
     bool hideSucceeds = true;
 
-    void saveServer(int id, const QString& name, const QString& ip, const QString& ports, const QString& environment,
-                    const QString& status, const QString& purpose, const QString& tags) override
+    // What the editor holds when it saves.
+    void saveServer() override
     {
-        log("save-server", id, name, ip, ports, environment, status, purpose, tags);
+        log("save-server", editingServerId(), serverName(), serverIpAddress(), serverPorts(), serverEnvironment(),
+            serverStatus(), serverPurpose(), serverTags());
     }
     void newServer() override
     {
@@ -94,10 +95,10 @@ public:
 
     bool hideSucceeds = true;
 
-    void saveSite(int id, const QString& name, const QString& url, const QString& environment, const QString& status,
-                  const QString& purpose, const QString& tags) override
+    void saveSite() override
     {
-        log("save-site", id, name, url, environment, status, purpose, tags);
+        log("save-site", editingSiteId(), siteName(), siteUrl(), siteEnvironment(), siteStatus(), sitePurpose(),
+            siteTags());
     }
     void newSite() override
     {

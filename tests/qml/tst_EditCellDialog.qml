@@ -52,8 +52,20 @@ Item {
             api = interfaceComponent.createObject(root)
             api.attachSitesForTest()
             host = hostComponent.createObject(root, { app: api })
-            api.servers.saveServer(0, "web-01", "192.0.2.1", "", "Production", "Active", "", "")
-            api.sites.saveSite(0, "Docs", "https://docs.example.org", "Production", "Active", "", "")
+            const servers = api.servers
+            servers.editingServerId = 0
+            servers.serverName = "web-01"
+            servers.serverIpAddress = "192.0.2.1"
+            servers.serverEnvironment = "Production"
+            servers.serverStatus = "Active"
+            servers.saveServer()
+            const sites = api.sites
+            sites.editingSiteId = 0
+            sites.siteName = "Docs"
+            sites.siteUrl = "https://docs.example.org"
+            sites.siteEnvironment = "Production"
+            sites.siteStatus = "Active"
+            sites.saveSite()
             api.setStatusMessageForTest("")
         }
 

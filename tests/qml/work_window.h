@@ -28,10 +28,11 @@ public:
         log("filter-work", text, kind, status, sort);
     }
     void selectWork(qint64 id) override { log("select-work", id); }
-    void saveWork(qint64 id, const QString& title, const QString& kind, const QString& status, const QString& priority,
-                  const QString& owner, const QString& start, const QString& due, const QString& notes) override
+    // What the editor holds when it saves.
+    void saveWork() override
     {
-        log("save-work", id, title, kind, status, priority, owner, start, due, notes);
+        log("save-work", selectedWorkId(), workTitle(), workKind(), workStatus(), workPriority(), workOwner(),
+            workStart(), workDue(), workNotes());
     }
     void archiveWork(qint64 id) override { log("archive-work", id); }
     void setWorkStatus(qint64 id, const QString& status) override { log("set-work-status", id, status); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "storage/sqlite.h"
+#include "support/editor_forms.h"
 #include "support/list_fixture.h"
 
 using namespace pelvo;
@@ -32,7 +33,8 @@ TEST_F(ServerFieldSaves, EachFieldChangedAloneIsStoredAndShown)
     auto* s = w().servers();
     const auto save = [&](int id) {
         const auto q = [&](const char* column) { return QString::fromStdString(now.at(column)); };
-        s->saveServer(id, q("name"), q("ip_address"), "22", q("environment"), q("status"), q("purpose"), q("tags"));
+        test::save_server_form(*s, id, q("name"), q("ip_address"), "22", q("environment"), q("status"), q("purpose"),
+                               q("tags"));
     };
     save(0);
     const int id = s->editingServerId();

@@ -9,6 +9,7 @@
 #include "main/window/qt_text.h"
 #include "storage/change_detector.h"
 #include "storage/sqlite.h"
+#include "support/editor_forms.h"
 #include "support/list_fixture.h"
 #include "support/server_lists.h"
 
@@ -22,7 +23,7 @@ protected:
 
     void save(int id, const QString& name, const QString& ports = "443", const QString& tags = "")
     {
-        w().servers()->saveServer(id, name, "10.0.0.7", ports, "production", "active", "web", tags);
+        test::save_server_form(*w().servers(), id, name, "10.0.0.7", ports, "production", "active", "web", tags);
     }
     std::string stored(std::int64_t id, const char* column)
     {
@@ -245,7 +246,8 @@ TEST_F(ServerHandlers, ResponsibilityFormLoadsStoredContext)
     info.owner = "Ana";
     info.documentation_state = 1;
     w().servers()->serverContext()->assign(info);
-    w().servers()->saveServer(static_cast<int>(a), "alpha", "10.0.0.1", "22", "production", "active", "", "");
+    test::save_server_form(*w().servers(), static_cast<int>(a), "alpha", "10.0.0.1", "22", "production", "active", "",
+                           "");
     ASSERT_FALSE(w().status()->statusIsError()) << status_text(w());
     EXPECT_EQ(w().servers()->serverContext()->owner(), "Ana");
     EXPECT_EQ(w().servers()->serverContext()->checkStatus(), "Not checked");

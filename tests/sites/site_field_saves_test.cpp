@@ -7,6 +7,7 @@
 #include <string>
 
 #include "storage/sqlite.h"
+#include "support/editor_forms.h"
 #include "support/list_fixture.h"
 
 using namespace pelvo;
@@ -32,7 +33,7 @@ TEST_F(SiteFieldSaves, EachFieldChangedAloneIsStoredAndShown)
     auto* s = w().sites();
     const auto save = [&](int id) {
         const auto q = [&](const char* column) { return QString::fromStdString(now.at(column)); };
-        s->saveSite(id, q("name"), q("url"), q("environment"), q("status"), q("purpose"), q("tags"));
+        test::save_site_form(*s, id, q("name"), q("url"), q("environment"), q("status"), q("purpose"), q("tags"));
     };
     save(0);
     const int id = s->editingSiteId();

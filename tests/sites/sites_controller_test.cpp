@@ -6,6 +6,7 @@
 
 #include "main/sites/site_list.h"
 #include "storage/sqlite.h"
+#include "support/editor_forms.h"
 #include "support/list_fixture.h"
 #include "support/statement_trace.h"
 
@@ -95,7 +96,7 @@ TEST_F(SiteHandlers, SortsAndSearch)
 TEST_F(SiteHandlers, SaveHideRestoreAndCells)
 {
     auto* s = w().sites();
-    s->saveSite(0, "Docs", "https://docs.example", "production", "active", "", "a,, b");
+    test::save_site_form(*s, 0, "Docs", "https://docs.example", "production", "active", "", "a,, b");
     ASSERT_FALSE(w().status()->statusIsError()) << status_text(w());
     EXPECT_EQ(status_text(w()), "Site saved");
     const int id = s->editingSiteId();
@@ -104,7 +105,7 @@ TEST_F(SiteHandlers, SaveHideRestoreAndCells)
     EXPECT_EQ(site_row_text(s->siteRows().at(0), 5), "a, b");
     EXPECT_EQ(s->siteRowCount(), 1);
 
-    s->saveSite(id, "Docs", "not a url", "production", "active", "", "");
+    test::save_site_form(*s, id, "Docs", "not a url", "production", "active", "", "");
     EXPECT_TRUE(w().status()->statusIsError());
     EXPECT_EQ(s->editingSiteId(), id);
 
@@ -117,7 +118,7 @@ TEST_F(SiteHandlers, SaveHideRestoreAndCells)
     EXPECT_EQ(s->hiddenSiteCount(), 1);
 
     // An update of a hidden site is refused, not reported as saved.
-    s->saveSite(id, "Docs", "https://docs.example", "production", "active", "", "");
+    test::save_site_form(*s, id, "Docs", "https://docs.example", "production", "active", "", "");
     EXPECT_TRUE(w().status()->statusIsError());
 
     s->setShowHiddenSites(true);

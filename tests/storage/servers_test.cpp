@@ -187,6 +187,36 @@ TEST_F(Servers, UnchangedSaveWritesNothing)
     EXPECT_EQ(count_rows(db(), "SELECT COUNT(*) FROM resource_history WHERE summary = 'Server details updated'"), 0);
 }
 
+TEST_F(Servers, AnUpdateKeepingPortsLeavesTheStoredOnes)
+{
+    // Ports as the ports dialog or an import left them, not as the editor's
+    // normalising would write them.
+    struct Case {
+        const char* name;
+        const char* new_name;
+        bool row_changes;
+    };
+    const Case cases[] = {
+        {"nothing else changed", "web", false},
+        {"the name changed", "web-2", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_db = memory_database_at(kSchemaVersion);
+        auto id = add(server("web"));
+        run_sql(db(), "UPDATE server_records SET ports = '443,22', updated_at = '2000-01-01 00:00:00'");
+        const std::string before = snapshot();
+        auto saved = save_server(db(), true, id, server(c.new_name, "8080"), std::nullopt, ServerPorts::KeepStored);
+        ASSERT_TRUE(saved.has_value()) << saved.error().debug();
+        EXPECT_EQ(read_text(db(), "SELECT ports FROM server_records"), "443,22");
+        EXPECT_EQ(read_text(db(), "SELECT name FROM server_records"), c.new_name);
+        if (c.row_changes)
+            EXPECT_NE(read_text(db(), "SELECT updated_at FROM server_records"), "2000-01-01 00:00:00");
+        else
+            EXPECT_EQ(snapshot(), before);
+    }
+}
+
 TEST_F(Servers, CellEdits)
 {
     run_sql(db(), "INSERT INTO server_custom_columns(name, value_type, position) VALUES "

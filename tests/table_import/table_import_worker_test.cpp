@@ -21,6 +21,7 @@
 #include "main/window/app_window.h"
 #include "storage/servers.h"
 #include "storage/sqlite.h"
+#include "support/editor_forms.h"
 #include "support/fake_file_chooser.h"
 #include "support/posted_result.h"
 #include "support/statement_trace.h"
@@ -221,7 +222,10 @@ TEST_F(ImportWorker, TheListIsReadAgainOnAWorkerAfterTheImport)
     const Case cases[] = {
         {"nothing written", nullptr},
         {"a server saved here",
-         [&] { window->servers()->saveServer(0, "saved-here", "10.9.9.9", "22", "production", "active", "", ""); }},
+         [&] {
+             test::save_server_form(*window->servers(), 0, "saved-here", "10.9.9.9", "22", "production", "active", "",
+                                    "");
+         }},
         {"a server written by another connection",
          [&] {
              auto other = open_database_file(*workspace->path);
@@ -309,8 +313,8 @@ TEST_F(ImportWorker, TheBookmarkListIsReadAgainOnAWorkerAfterTheImport)
                 return;
             if (save && !write)
                 write.emplace([&] {
-                    window->sites()->saveSite(0, "saved here", "https://here.example.org/", "production", "Active",
-                                              "", "");
+                    test::save_site_form(*window->sites(), 0, "saved here", "https://here.example.org/",
+                                         "production", "Active", "", "");
                 });
         });
         im()->applyImport();

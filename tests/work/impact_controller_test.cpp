@@ -33,7 +33,7 @@ TEST_F(WorkHandlers, ReadyWaitsForTheImpactReviewAndRefusalsKeepTheEditor)
     };
     for (const auto& r : refusals) {
         SCOPED_TRACE(r.message);
-        work().saveWork(0, "Cut over", r.kind, r.status, "P2", "Ana", "", "2030-01-01", "");
+        save_fields(0, "Cut over", r.kind, r.status, "P2", "Ana", "", "2030-01-01", "");
         EXPECT_EQ(status_text(w()), r.message);
         EXPECT_TRUE(w().status()->statusIsError());
         EXPECT_EQ(work().selectedWorkId(), 0);
@@ -42,7 +42,7 @@ TEST_F(WorkHandlers, ReadyWaitsForTheImpactReviewAndRefusalsKeepTheEditor)
     }
 
     // Blanks around the words are no fault.
-    work().saveWork(0, "Cut over", " renewal ", "inbox", "P2", "Ana", "", "2030-01-01", "");
+    save_fields(0, "Cut over", " renewal ", "inbox", "P2", "Ana", "", "2030-01-01", "");
     const std::int64_t id = work().selectedWorkId();
     ASSERT_GT(id, 0);
     EXPECT_EQ(work().workKind(), "renewal");

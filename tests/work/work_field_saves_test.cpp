@@ -25,8 +25,8 @@ TEST_F(WorkHandlers, EachFieldChangedAloneIsStoredAndShown)
     };
     const auto save = [&](qint64 id) {
         const auto q = [&](const char* column) { return QString::fromStdString(now.at(column)); };
-        work().saveWork(id, q("title"), q("kind"), q("status"), q("priority"), q("owner"), q("start_at"), q("due_at"),
-                        q("notes"));
+        save_fields(id, q("title"), q("kind"), q("status"), q("priority"), q("owner"), q("start_at"), q("due_at"),
+                    q("notes"));
     };
     work().refreshWork();
     save(0);

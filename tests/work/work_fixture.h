@@ -81,9 +81,24 @@ protected:
                       kind, status, owner, notes);
     }
 
+    // The editor's fields as the page leaves them, then its Save.
+    void save_fields(qint64 id, const QString& title, const QString& kind, const QString& status,
+                     const QString& priority, const QString& owner, const QString& start, const QString& due,
+                     const QString& notes)
+    {
+        WorkController& w = work();
+        w.setSelectedWorkId(id);
+        const std::pair<const char*, const QString&> fields[] = {
+            {"workTitle", title}, {"workKind", kind},   {"workStatus", status}, {"workPriority", priority},
+            {"workOwner", owner}, {"workStart", start}, {"workDue", due},       {"workNotes", notes},
+        };
+        for (const auto& [name, value] : fields)
+            w.setProperty(name, value);
+        w.saveWork();
+    }
     void save(qint64 id, const QString& title, const QString& status = "inbox")
     {
-        work().saveWork(id, title, "change", status, "P2", "Ana", "", "2030-01-01", "");
+        save_fields(id, title, "change", status, "P2", "Ana", "", "2030-01-01", "");
     }
 
     template <class Row>

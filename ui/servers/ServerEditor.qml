@@ -4,8 +4,8 @@ import Pelvo
 
 // The side panel in which one server is added (`editingServerId` 0) or edited.
 // Every field is a window property, so closing and reopening loses nothing;
-// saving hands the fields to `saveServer` and the panel stays open to show
-// the outcome in its status line.
+// `saveServer` saves what they hold and the panel stays open to show the
+// outcome in its status line.
 EditorPanel {
     id: root
 
@@ -22,9 +22,7 @@ EditorPanel {
     }
 
     function save() {
-        servers.saveServer(servers.editingServerId, servers.serverName, servers.serverIpAddress,
-                           servers.serverPorts, servers.serverEnvironment, servers.serverStatus,
-                           servers.serverPurpose, servers.serverTags)
+        servers.saveServer()
         // The same answer twice does not change the message; show it again anyway.
         revealLater.restart()
     }

@@ -11,12 +11,12 @@ TableHeaderRow {
     property var customColumns: []
 
     readonly property var fixedColumns: [
-        { caption: "NAME", slot: 0, copy: 0 },
-        { caption: "IP ADDRESS", slot: 1, copy: 1 },
-        { caption: "ENVIRONMENT", slot: 3, copy: 2 },
-        { caption: "STATUS", slot: 4, copy: 3 },
-        { caption: "PURPOSE", slot: 5, copy: 4 },
-        { caption: "TAGS", slot: 6, copy: 5 }
+        { caption: TableRules.serverCaption(0), slot: 0, copy: 0 },
+        { caption: TableRules.serverCaption(1), slot: 1, copy: 1 },
+        { caption: TableRules.serverCaption(3), slot: 3, copy: 2 },
+        { caption: TableRules.serverCaption(4), slot: 4, copy: 3 },
+        { caption: TableRules.serverCaption(5), slot: 5, copy: 4 },
+        { caption: TableRules.serverCaption(6), slot: 6, copy: 5 }
     ]
 
     columns: fixedColumns.concat(customColumns.map((name, k) => ({ caption: name, slot: 7 + k, copy: 6 + k })))

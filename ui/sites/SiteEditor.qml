@@ -4,7 +4,7 @@ import Pelvo
 
 // The side panel in which one bookmark is added (`editingSiteId` 0) or edited.
 // Every field is a window property, so closing and reopening loses nothing;
-// saving hands the fields to `saveSite` and the panel stays open to show the
+// `saveSite` saves what they hold and the panel stays open to show the
 // outcome in its status text.
 EditorPanel {
     id: root
@@ -18,8 +18,7 @@ EditorPanel {
     readonly property real captionSize: Theme.baseFontSize - 1
 
     function save() {
-        sites.saveSite(sites.editingSiteId, sites.siteName, sites.siteUrl, sites.siteEnvironment,
-                       sites.siteStatus, sites.sitePurpose, sites.siteTags)
+        sites.saveSite()
     }
 
     implicitWidth: 328

@@ -54,8 +54,7 @@ Item {
     readonly property real selectedId: work.selectedWorkId // qmllint disable type
 
     function save() {
-        work.saveWork(selectedId, work.workTitle, work.workKind, work.workStatus, work.workPriority,
-                      work.workOwner, work.workStart, work.workDue, work.workNotes)
+        work.saveWork()
     }
 
     // Scrolls the band so that the focused control is in sight.

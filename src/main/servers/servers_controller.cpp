@@ -487,35 +487,21 @@ std::vector<float> ServersController::fitWidths() const
                                      drawn_width(size, QFont::Normal));
 }
 
-void ServersController::saveServer(int id, const QString& name, const QString& ipAddress, const QString& ports,
-                                   const QString& environment, const QString& status, const QString& purpose,
-                                   const QString& tags)
+void ServersController::saveServer()
 {
+    const int id = m_editingServerId;
     const bool update = id >= 1;
     ServerInput input;
-    input.name = to_utf8(name);
-    input.tags = split_at_ascii_commas(to_utf8(tags));
-    input.ip_address = to_utf8(ipAddress);
-    // A new server always starts with SSH; its ports come from the ports dialog later.
-    input.ports = update ? to_utf8(ports) : std::string("22");
-    // The editor has no ports field: its copy of the ports text may be older
-    // than the ports dialog's or an import's last change, and writing it back
-    // would rewrite the server's endpoints. Keep what is stored.
-    std::optional<std::string> stored_ports;
-    if (update) {
-        auto stored = stored_server_ports(db(), id);
-        if (!stored) {
-            show_error_status(m_app, stored.error());
-            return;
-        }
-        stored_ports = *stored;
-        if (stored_ports)
-            input.ports = *stored_ports;
-    }
-    input.environment = to_utf8(environment);
-    input.status = to_utf8(status);
-    input.purpose = to_utf8(purpose);
-    auto saved = save_server(db(), update, id, input, m_serverContext.snapshot());
+    input.name = to_utf8(m_serverName);
+    input.tags = split_at_ascii_commas(to_utf8(m_serverTags));
+    input.ip_address = to_utf8(m_serverIpAddress);
+    // A new server always starts with SSH; its ports come from the ports
+    // dialog later, and an update keeps the stored ones.
+    input.ports = "22";
+    input.environment = to_utf8(m_serverEnvironment);
+    input.status = to_utf8(m_serverStatus);
+    input.purpose = to_utf8(m_serverPurpose);
+    auto saved = save_server(db(), update, id, input, m_serverContext.snapshot(), ServerPorts::KeepStored);
     if (!saved) {
         show_error_status(m_app, saved.error());
         return;
@@ -524,10 +510,14 @@ void ServersController::saveServer(int id, const QString& name, const QString& i
     // saving again updates it instead of adding a second one.
     const int saved_id = clamp_row_id(*saved);
     setEditingServerId(saved_id);
-    if (stored_ports)
-        setServerPorts(to_qstring(*stored_ports));
     if (!refreshOrReport(ListChange::SameView))
         return;
+    // The editor shows the ports the update kept, as the list read them.
+    if (update && m_source) {
+        const ServerList& active = m_source->servers->active;
+        if (auto at = active.find(*saved))
+            setServerPorts(to_qstring(active[*at].ports()));
+    }
     loadServerContext(saved_id);
     m_app.navigation()->setGuideOpen(false);
     show_status(m_app, update ? "Server saved" : "Server added. Review the pending SSH service in Services.");

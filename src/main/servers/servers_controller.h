@@ -1,7 +1,7 @@
 #pragma once
 
 // The servers page, the server editor and its hide confirmation. QML calls
-// the invokable methods (`app.servers.saveServer(...)`); each is the whole
+// the invokable methods (`app.servers.saveServer()`); each is the whole
 // handler: it validates, calls storage and updates the rows it changed.
 
 #include <QList>
@@ -117,10 +117,9 @@ public:
     // Fitted widths from the rows and custom titles shown now.
     [[nodiscard]] std::vector<float> fitWidths() const;
 
-    // Saves the server the editor holds (id 0: a new one).
-    Q_INVOKABLE virtual void saveServer(int id, const QString& name, const QString& ipAddress, const QString& ports,
-                                        const QString& environment, const QString& status, const QString& purpose,
-                                        const QString& tags);
+    // Saves the server the editor holds (editingServerId 0: a new one); the
+    // stored ports stay as they are.
+    Q_INVOKABLE virtual void saveServer();
     // "New server": the editor back to an empty new server with the first
     // environment and status choices, the status line cleared, then opened.
     Q_INVOKABLE virtual void newServer();

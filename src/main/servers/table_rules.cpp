@@ -1,6 +1,7 @@
 #include "main/servers/table_rules.h"
 
 #include "main/servers/server_list_rules.h"
+#include "main/tables/column_widths.h"
 #include "main/window/qt_text.h"
 
 namespace pelvo {
@@ -51,6 +52,18 @@ double TableRules::tagPopupHeight(int tagCount)
 int TableRules::madeCellCount(const QList<double>& widths, double viewRight, int lastFocused)
 {
     return servers::made_cell_count(std::vector<double>(widths.cbegin(), widths.cend()), viewRight, lastFocused);
+}
+
+QString TableRules::serverCaption(int slot)
+{
+    return slot >= 0 && static_cast<std::size_t>(slot) < kServerCaptions.size() ? QString::fromLatin1(kServerCaptions[slot])
+                                                                                : QString();
+}
+
+QString TableRules::siteCaption(int slot)
+{
+    return slot >= 0 && static_cast<std::size_t>(slot) < kSiteCaptions.size() ? QString::fromLatin1(kSiteCaptions[slot])
+                                                                              : QString();
 }
 
 }  // namespace pelvo

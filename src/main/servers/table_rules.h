@@ -31,6 +31,9 @@ public:
     Q_INVOKABLE static double tagPopupHeight(int tagCount);
     // How many cells of a row to make; see servers::made_cell_count.
     Q_INVOKABLE static int madeCellCount(const QList<double>& widths, double viewRight, int lastFocused);
+    // The built-in headers' captions by width slot, as "Fit columns" measures them.
+    Q_INVOKABLE static QString serverCaption(int slot);
+    Q_INVOKABLE static QString siteCaption(int slot);
 };
 
 }  // namespace pelvo

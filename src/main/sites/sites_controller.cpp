@@ -241,16 +241,16 @@ void SitesController::applyColumnWidths(const std::vector<float>& widths)
     setSiteTableWidth(site_table_width(sum_widths(widths)));
 }
 
-void SitesController::saveSite(int id, const QString& name, const QString& url, const QString& environment,
-                               const QString& status, const QString& purpose, const QString& tags)
+void SitesController::saveSite()
 {
+    const int id = m_editingSiteId;
     SiteInput input;
-    input.name = to_utf8(name);
-    input.url = to_utf8(url);
-    input.environment = to_utf8(environment);
-    input.status = to_utf8(status);
-    input.purpose = to_utf8(purpose);
-    input.tags = split_at_ascii_commas(to_utf8(tags));
+    input.name = to_utf8(m_siteName);
+    input.url = to_utf8(m_siteUrl);
+    input.environment = to_utf8(m_siteEnvironment);
+    input.status = to_utf8(m_siteStatus);
+    input.purpose = to_utf8(m_sitePurpose);
+    input.tags = split_at_ascii_commas(to_utf8(m_siteTags));
     auto saved = save_site(db(), id >= 1, id, input);
     if (!saved) {
         show_error_status(m_app, saved.error());

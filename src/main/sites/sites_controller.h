@@ -1,7 +1,7 @@
 #pragma once
 
 // The web-bookmark list, its editor, hide confirmation and cell saves. The
-// invokable methods are the handlers (`app.sites.saveSite(...)`); they are
+// invokable methods are the handlers (`app.sites.saveSite()`); they are
 // virtual so that the QML tests can record them.
 
 #include <QList>
@@ -85,8 +85,8 @@ public:
     // The widths with the table width.
     void applyColumnWidths(const std::vector<float>& widths);
 
-    Q_INVOKABLE virtual void saveSite(int id, const QString& name, const QString& url, const QString& environment,
-                                      const QString& status, const QString& purpose, const QString& tags);
+    // Saves the site the editor holds (editingSiteId 0: a new one).
+    Q_INVOKABLE virtual void saveSite();
     // "New site": the editor opens empty, with the first environment and
     // status choices.
     Q_INVOKABLE virtual void newSite();

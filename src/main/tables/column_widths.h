@@ -56,7 +56,7 @@ float server_table_width(float columns_width);
 float site_table_width(float columns_width);
 
 // The built-in headers' captions of the server table, by width slot (the
-// ports column has none): as ui/servers/ServerTableHeader.qml draws them.
+// ports column has none); the header draws them (`TableRules.serverCaption`).
 inline constexpr std::array<const char*, 7> kServerCaptions{"NAME", "IP ADDRESS", "", "ENVIRONMENT",
                                                             "STATUS", "PURPOSE", "TAGS"};
 

@@ -479,29 +479,28 @@ void WorkController::selectWork(qint64 workId)
         show_error_message(m_app, "Work item could not be read: " + r.error().message());
 }
 
-void WorkController::saveWork(qint64 id, const QString& title, const QString& kind, const QString& status,
-                              const QString& priority, const QString& owner, const QString& start, const QString& due,
-                              const QString& notes)
+void WorkController::saveWork()
 {
     if (!attached())
         return;
-    auto parsed_kind = parse_work_kind(to_utf8(kind.trimmed()));
+    const qint64 id = m_selectedWorkId;
+    auto parsed_kind = parse_work_kind(to_utf8(m_workKind.trimmed()));
     if (!parsed_kind) {
         show_error_message(m_app, "Type must be " + either_of(work_kind_texts()));
         return;
     }
-    auto parsed_status = parse_work_status(to_utf8(status.trimmed()));
+    auto parsed_status = parse_work_status(to_utf8(m_workStatus.trimmed()));
     if (!parsed_status) {
         show_error_message(m_app, "Status must be " + either_of(work_status_texts()));
         return;
     }
     WorkItemInput input;
-    input.title = to_utf8(title);
-    input.priority = to_utf8(priority);
-    input.owner = to_utf8(owner);
-    input.start_at = to_utf8(start);
-    input.due_at = to_utf8(due);
-    input.notes = to_utf8(notes);
+    input.title = to_utf8(m_workTitle);
+    input.priority = to_utf8(m_workPriority);
+    input.owner = to_utf8(m_workOwner);
+    input.start_at = to_utf8(m_workStart);
+    input.due_at = to_utf8(m_workDue);
+    input.notes = to_utf8(m_workNotes);
     input.kind = *parsed_kind;
     input.status = *parsed_status;
     const WorkScopeSelection scope{ticked_ids(m_workProjectChoices), ticked_ids(m_workServerChoices),

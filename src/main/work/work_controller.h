@@ -3,7 +3,7 @@
 // The work page: the work list in its two views and the editor of one work
 // item with its scope (its checklist and the review of its potential impact
 // have areas of their own, `app.checklist` and `app.impact`). The invokable
-// methods are the handlers (`app.work.saveWork(...)`); they are virtual so
+// methods are the handlers (`app.work.saveWork()`); they are virtual so
 // that the QML tests can record them. Record ids cross to QML as 64-bit
 // numbers and come back unchanged.
 
@@ -160,10 +160,8 @@ public:
     Q_INVOKABLE virtual void filterWork(const QString& text, int kindFilter, int statusFilter, int sort);
     // Loads an active item into the editor; another id changes nothing.
     Q_INVOKABLE virtual void selectWork(qint64 workId);
-    // Stores the editor (id below 1: a new item) with its ticked scope.
-    Q_INVOKABLE virtual void saveWork(qint64 id, const QString& title, const QString& kind, const QString& status,
-                                      const QString& priority, const QString& owner, const QString& start,
-                                      const QString& due, const QString& notes);
+    // Stores the editor (selectedWorkId below 1: a new item) with its ticked scope.
+    Q_INVOKABLE virtual void saveWork();
     Q_INVOKABLE virtual void archiveWork(qint64 workId);
     // A status word ("in_progress") for one item, from its row.
     Q_INVOKABLE virtual void setWorkStatus(qint64 workId, const QString& status);
