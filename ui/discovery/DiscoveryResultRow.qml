@@ -56,11 +56,10 @@ Item {
             root.discovery.discoveryReviewId = root.open ? "" : root.rowId
         }
     }
-    Loader {
+    PartLoader {
         id: panelSlot
         objectName: "reviewPanelSlot"
-        active: root.open
-        visible: active
+        wanted: root.open
         y: 41
         width: root.width
         sourceComponent: DiscoveryReviewPanel {

@@ -49,10 +49,9 @@ Item {
             wrapMode: Text.WordWrap
             text: root.note
         }
-        Loader {
+        PartLoader {
             objectName: "existingAssetSlot"
-            active: root.hasCandidates
-            visible: active
+            wanted: root.hasCandidates
             width: parent.width
             sourceComponent: DiscoveryExistingAssetNotice {
                 discovery: root.discovery

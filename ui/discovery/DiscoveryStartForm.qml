@@ -87,20 +87,18 @@ Rectangle {
             source: root.queryCt
             onChangeRequested: on => root.discovery.discoveryQueryCt = on
         }
-        Loader {
+        PartLoader {
             objectName: "ctOptionsSlot"
-            active: root.queryCt
-            visible: active
+            wanted: root.queryCt
             width: parent.width
             sourceComponent: CertificateTransparencyOptions {
                 objectName: "ctOptions"
                 discovery: root.discovery
             }
         }
-        Loader {
+        PartLoader {
             objectName: "progressSlot"
-            active: root.running
-            visible: active
+            wanted: root.running
             width: parent.width
             sourceComponent: DiscoveryProgress {
                 objectName: "discoveryProgress"

@@ -185,23 +185,23 @@ FocusScope {
             color: Theme.secondaryText
         }
 
-        Loader {
+        PartLoader {
             objectName: "mappingSlot"
             x: 24
             y: root.mappingY
             width: 712
             height: 484 - root.mappingY
-            active: root.loaded
+            wanted: root.loaded
             sourceComponent: ImportMappingArea { app: root.app }
         }
 
         // Why the last load or import failed; it may run under the buttons.
-        Loader {
+        PartLoader {
             objectName: "errorSlot"
             x: 24
             y: 498
             width: 530
-            active: root.errorText !== ""
+            wanted: root.errorText !== ""
             sourceComponent: PlainText {
                 objectName: "errorLine"
                 width: 530
@@ -213,12 +213,12 @@ FocusScope {
         }
 
         // The saved template's confirmation, in the same place.
-        Loader {
+        PartLoader {
             objectName: "templateSlot"
             x: 24
             y: 498
             width: 500
-            active: root.errorText === "" && root.templateText !== ""
+            wanted: root.errorText === "" && root.templateText !== ""
             sourceComponent: PlainText {
                 objectName: "templateLine"
                 width: 500

@@ -39,10 +39,9 @@ Item {
             onSortRequested: (column, descending) => panel.app.sortTable(Tables.Businesses, column, descending)
         }
 
-        Loader {
+        PartLoader {
             objectName: "businessEditorSlot"
-            active: panel.map.businessDetailsOpen
-            visible: active
+            wanted: panel.map.businessDetailsOpen
             Layout.fillHeight: true
             Layout.minimumWidth: 340
             Layout.maximumWidth: 340

@@ -111,10 +111,9 @@ Rectangle {
             Layout.fillHeight: true
             onClicked: editor.map.saveBusiness()
         }
-        Loader {
+        PartLoader {
             objectName: "businessVisibilitySlot"
-            active: editor.map.selectedBusinessId !== 0
-            visible: active
+            wanted: editor.map.selectedBusinessId !== 0
             Layout.fillHeight: true
             Layout.preferredWidth: implicitWidth
             Layout.maximumWidth: item ? (item as ThemedButton).captionWidth + 28 : 0

@@ -24,13 +24,12 @@ Item {
         anchors.fill: parent
         spacing: 10
 
-        Loader {
+        PartLoader {
             id: viewActionsSlot
             objectName: "viewActionsSlot"
-            active: root.pageState.moreOptionsOpen
+            wanted: root.pageState.moreOptionsOpen
                     && (root.pageState.selectedMapKey !== "" || root.map.mapHiddenCount > 0
                         || root.map.mapFocusKey !== "" || root.map.mapRestoreLabels.length > 0)
-            visible: active
             Layout.fillWidth: true
             Layout.minimumHeight: 36
             Layout.maximumHeight: 36

@@ -103,10 +103,10 @@ Item {
 
     // Only a card in the visible band is built: a page holds up to 160
     // cards, of which a few rows show at a time.
-    Loader {
+    PartLoader {
         id: contentLoader
         objectName: "cardContent"
-        active: card.inView
+        wanted: card.inView
         sourceComponent: Component {
             Rectangle {
                 id: frame
@@ -167,10 +167,10 @@ Item {
                     }
                 }
 
-                Loader {
+                PartLoader {
                     id: branchSlot
                     objectName: "branchButtonSlot"
-                    active: card.childCount > 0
+                    wanted: card.childCount > 0
                     x: 12
                     y: 60
                     width: card.cardWidth - 24

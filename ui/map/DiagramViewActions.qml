@@ -14,10 +14,9 @@ RowLayout {
     spacing: 8
     height: 36
 
-    Loader {
+    PartLoader {
         objectName: "viewActionMenuSlot"
-        active: row.pageState.selectedMapKey !== ""
-        visible: active
+        wanted: row.pageState.selectedMapKey !== ""
         Layout.fillWidth: true
         Layout.preferredWidth: 0
         Layout.minimumWidth: 160
@@ -42,10 +41,9 @@ RowLayout {
         }
     }
 
-    Loader {
+    PartLoader {
         objectName: "restoreBranchSlot"
-        active: row.map.mapRestoreLabels.length > 0
-        visible: active
+        wanted: row.map.mapRestoreLabels.length > 0
         Layout.fillWidth: true
         Layout.preferredWidth: 0
         Layout.minimumWidth: 260

@@ -40,10 +40,9 @@ RowLayout {
             row.app.directory.selectAsset(state.selectedMapKind + ":" + state.selectedMapId)
         }
     }
-    Loader {
+    PartLoader {
         objectName: "focusConnectionsSlot"
-        active: row.hasSelection
-        visible: active
+        wanted: row.hasSelection
         Layout.preferredWidth: implicitWidth
         Layout.preferredHeight: 40
         sourceComponent: ThemedButton {
@@ -53,10 +52,9 @@ RowLayout {
             onClicked: row.app.map.focusMapResource(MapController.Focus, row.pageState.selectedMapKey)
         }
     }
-    Loader {
+    PartLoader {
         objectName: "clearSelectionSlot"
-        active: row.hasSelection
-        visible: active
+        wanted: row.hasSelection
         Layout.preferredWidth: implicitWidth
         Layout.preferredHeight: 40
         sourceComponent: ThemedButton {

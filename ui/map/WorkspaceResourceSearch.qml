@@ -54,10 +54,9 @@ RowLayout {
         Layout.preferredHeight: 36
         Layout.alignment: Qt.AlignTop
     }
-    Loader {
+    PartLoader {
         objectName: "resourceMatchSlot"
-        active: !bar.queryEmpty && bar.matchCount > 0
-        visible: active
+        wanted: !bar.queryEmpty && bar.matchCount > 0
         Layout.fillWidth: true
         Layout.minimumWidth: 160
         Layout.preferredWidth: 1

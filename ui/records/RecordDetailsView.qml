@@ -31,10 +31,9 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignTop
         }
-        Loader {
+        PartLoader {
             objectName: "businessSlot"
-            active: view.form.business !== ""
-            visible: active
+            wanted: view.form.business !== ""
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignTop
             sourceComponent: RecordDetailField { caption: "Business / system"; value: view.form.business }
@@ -42,10 +41,9 @@ ColumnLayout {
     }
 
     // A hidden record is out of the lists until it is restored.
-    Loader {
+    PartLoader {
         objectName: "hiddenNoteSlot"
-        active: view.records.recordHidden
-        visible: active
+        wanted: view.records.recordHidden
         Layout.fillWidth: true
         sourceComponent: RecordNote {
             text: "This " + (view.service ? "service" : "domain")
@@ -54,19 +52,17 @@ ColumnLayout {
     }
 
     // 2: awaiting confirmation.
-    Loader {
+    PartLoader {
         objectName: "pendingNoteSlot"
-        active: view.form.pendingConfirmation
-        visible: active
+        wanted: view.form.pendingConfirmation
         Layout.fillWidth: true
         sourceComponent: RecordNote { text: "Pending confirmation. Choose Edit to check and confirm this service." }
     }
 
     // 3: how a service is reached.
-    Loader {
+    PartLoader {
         objectName: "connectionSlot"
-        active: view.service
-        visible: active
+        wanted: view.service
         Layout.fillWidth: true
         sourceComponent: RecordConnectionBlock { app: view.app }
     }
@@ -84,10 +80,9 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignTop
         }
-        Loader {
+        PartLoader {
             objectName: "copyAddressSlot"
-            active: view.form.address !== ""
-            visible: active
+            wanted: view.form.address !== ""
             Layout.preferredWidth: implicitWidth + 4
             Layout.preferredHeight: 32
             Layout.alignment: Qt.AlignTop
@@ -102,10 +97,9 @@ ColumnLayout {
     }
 
     // 5: the domain's own rows.
-    Loader {
+    PartLoader {
         objectName: "domainSlot"
-        active: !view.service
-        visible: active
+        wanted: !view.service
         Layout.fillWidth: true
         sourceComponent: RecordDomainSection { form: view.form }
     }
@@ -146,45 +140,39 @@ ColumnLayout {
     }
 
     // 9 to 16: tags, notes, responsibility and references.
-    Loader {
+    PartLoader {
         objectName: "tagsSlot"
-        active: view.form.tags !== ""
-        visible: active
+        wanted: view.form.tags !== ""
         Layout.fillWidth: true
         sourceComponent: RecordDetailField { caption: "Tags"; value: view.form.tags }
     }
-    Loader {
+    PartLoader {
         objectName: "notesSlot"
-        active: view.form.notes !== ""
-        visible: active
+        wanted: view.form.notes !== ""
         Layout.fillWidth: true
         sourceComponent: RecordDetailField { caption: "Notes"; value: view.form.notes }
     }
-    Loader {
+    PartLoader {
         objectName: "ownerSlot"
-        active: view.context.owner !== ""
-        visible: active
+        wanted: view.context.owner !== ""
         Layout.fillWidth: true
         sourceComponent: RecordDetailField { caption: "Technical contact"; value: view.context.owner }
     }
-    Loader {
+    PartLoader {
         objectName: "backupContactSlot"
-        active: view.context.backupContact !== ""
-        visible: active
+        wanted: view.context.backupContact !== ""
         Layout.fillWidth: true
         sourceComponent: RecordDetailField { caption: "Backup contact"; value: view.context.backupContact }
     }
-    Loader {
+    PartLoader {
         objectName: "environmentSlot"
-        active: view.context.environment !== ""
-        visible: active
+        wanted: view.context.environment !== ""
         Layout.fillWidth: true
         sourceComponent: RecordDetailField { caption: "Environment"; value: view.context.environment }
     }
-    Loader {
+    PartLoader {
         objectName: "documentationSlot"
-        active: view.context.documentationState !== 0
-        visible: active
+        wanted: view.context.documentationState !== 0
         Layout.fillWidth: true
         sourceComponent: RecordDetailField {
             caption: "Documentation"
@@ -192,10 +180,9 @@ ColumnLayout {
                  : view.context.documentationState === 2 ? "Not applicable" : view.context.documentation
         }
     }
-    Loader {
+    PartLoader {
         objectName: "openDocumentationSlot"
-        active: view.context.documentationState === 3 && view.context.documentation !== ""
-        visible: active
+        wanted: view.context.documentationState === 3 && view.context.documentation !== ""
         Layout.preferredWidth: Math.min(implicitWidth + 4, view.width)
         Layout.preferredHeight: 32
         sourceComponent: ThemedButton {
@@ -205,10 +192,9 @@ ColumnLayout {
             onClicked: view.app.openDocumentation(view.context.documentation)
         }
     }
-    Loader {
+    PartLoader {
         objectName: "sourceSlot"
-        active: view.context.source !== ""
-        visible: active
+        wanted: view.context.source !== ""
         Layout.fillWidth: true
         sourceComponent: RecordDetailField { caption: "Information source"; value: view.context.source }
     }
@@ -220,10 +206,9 @@ ColumnLayout {
         value: view.context.checkStatus
         Layout.fillWidth: true
     }
-    Loader {
+    PartLoader {
         objectName: "savedAccountSlot"
-        active: view.form.hasCredentials
-        visible: active
+        wanted: view.form.hasCredentials
         Layout.fillWidth: true
         sourceComponent: SavedAccessAccountBlock { app: view.app }
     }

@@ -72,20 +72,18 @@ Rectangle {
                 }
             }
 
-            Loader {
+            PartLoader {
                 objectName: "detailsSlot"
-                active: !dialog.editing
-                visible: active
+                wanted: !dialog.editing
                 Layout.fillWidth: true
                 sourceComponent: RecordDetailsView {
                     app: dialog.app
                 }
             }
 
-            Loader {
+            PartLoader {
                 objectName: "formSlot"
-                active: dialog.editing
-                visible: active
+                wanted: dialog.editing
                 Layout.fillWidth: true
                 Layout.minimumWidth: item ? item.Layout.minimumWidth : 0
                 sourceComponent: RecordForm {
@@ -98,11 +96,10 @@ Rectangle {
                 onLoaded: (item as RecordForm).focusName()
             }
 
-            Loader {
+            PartLoader {
                 id: messageStrip
                 objectName: "messageStripSlot"
-                active: dialog.app.status.statusMessage !== ""
-                visible: active
+                wanted: dialog.app.status.statusMessage !== ""
                 Layout.fillWidth: true
                 sourceComponent: RecordMessageStrip {
                     app: dialog.app

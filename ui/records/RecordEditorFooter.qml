@@ -17,9 +17,9 @@ Item {
     readonly property bool editing: records.recordEditing
     readonly property real buttonY: height - buttonHeight - 14
 
-    Loader {
+    PartLoader {
         objectName: "editSlot"
-        active: !footer.editing
+        wanted: !footer.editing
         x: footer.width - 204
         y: footer.buttonY
         width: 190
@@ -33,9 +33,9 @@ Item {
     }
 
     // A stored, active record leaves the list; "Hidden records" restores it.
-    Loader {
+    PartLoader {
         objectName: "hideSlot"
-        active: !footer.editing && footer.records.recordForm.id !== 0 && !footer.records.showHiddenRecords
+        wanted: !footer.editing && footer.records.recordForm.id !== 0 && !footer.records.showHiddenRecords
         x: 14
         y: footer.buttonY
         width: 92
@@ -53,9 +53,9 @@ Item {
         }
     }
 
-    Loader {
+    PartLoader {
         objectName: "cancelSlot"
-        active: footer.editing && footer.records.recordForm.id !== 0
+        wanted: footer.editing && footer.records.recordForm.id !== 0
         x: 14
         y: footer.buttonY
         width: 92
@@ -70,9 +70,9 @@ Item {
         }
     }
 
-    Loader {
+    PartLoader {
         objectName: "saveSlot"
-        active: footer.editing
+        wanted: footer.editing
         x: footer.width - 204
         y: footer.buttonY
         width: 190

@@ -75,10 +75,9 @@ Item {
             Layout.preferredHeight: 32
         }
 
-        Loader {
+        PartLoader {
             objectName: "portSectionSlot"
-            active: root.service
-            visible: active
+            wanted: root.service
             Layout.fillWidth: true
             Layout.minimumWidth: item ? item.Layout.minimumWidth : 0
             Layout.minimumHeight: item ? (item as Item).implicitHeight : 0
@@ -171,10 +170,9 @@ Item {
             Layout.fillWidth: true
         }
 
-        Loader {
+        PartLoader {
             objectName: "detailSectionSlot"
-            active: root.switches.moreRecordDetails
-            visible: active
+            wanted: root.switches.moreRecordDetails
             Layout.fillWidth: true
             Layout.minimumWidth: item ? item.Layout.minimumWidth : 0
             Layout.minimumHeight: item ? (item as Item).implicitHeight : 0
@@ -202,10 +200,9 @@ Item {
             Layout.fillWidth: true
         }
 
-        Loader {
+        PartLoader {
             objectName: "accountSectionSlot"
-            active: root.service && root.records.editAccessAccount
-            visible: active
+            wanted: root.service && root.records.editAccessAccount
             Layout.fillWidth: true
             Layout.minimumWidth: item ? item.Layout.minimumWidth : 0
             Layout.minimumHeight: item ? (item as Item).implicitHeight : 0
@@ -235,10 +232,9 @@ Item {
             Layout.fillWidth: true
         }
 
-        Loader {
+        PartLoader {
             objectName: "relationsEditorSlot"
-            active: root.service && root.saved && root.switches.editServiceRelations
-            visible: active
+            wanted: root.service && root.saved && root.switches.editServiceRelations
             Layout.fillWidth: true
             Layout.minimumWidth: item ? item.Layout.minimumWidth : 0
             Layout.minimumHeight: item ? (item as Item).implicitHeight : 0

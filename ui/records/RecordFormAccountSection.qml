@@ -34,10 +34,9 @@ ColumnLayout {
         Layout.fillWidth: true
     }
 
-    Loader {
+    PartLoader {
         objectName: "unlockSlot"
-        active: root.hasCredentials
-        visible: active
+        wanted: root.hasCredentials
         Layout.fillWidth: true
         Layout.minimumHeight: active ? 28 : 0
         Layout.preferredHeight: active ? 36 : 0
@@ -124,10 +123,9 @@ ColumnLayout {
         Layout.fillWidth: true
     }
 
-    Loader {
+    PartLoader {
         objectName: "removeToggleSlot"
-        active: root.hasCredentials
-        visible: active
+        wanted: root.hasCredentials
         Layout.fillWidth: true
         Layout.minimumHeight: active ? 18 : 0
         Layout.preferredHeight: item ? (item as Item).implicitHeight : 0

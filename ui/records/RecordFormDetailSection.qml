@@ -31,10 +31,9 @@ ColumnLayout {
         Layout.preferredHeight: 32
     }
 
-    Loader {
+    PartLoader {
         objectName: "serviceTransportSlot"
-        active: root.service
-        visible: active
+        wanted: root.service
         Layout.fillWidth: true
         Layout.minimumWidth: item ? item.Layout.minimumWidth : 0
         Layout.minimumHeight: item ? (item as Item).implicitHeight : 0
@@ -45,10 +44,9 @@ ColumnLayout {
         }
     }
 
-    Loader {
+    PartLoader {
         objectName: "domainSlot"
-        active: !root.service
-        visible: active
+        wanted: !root.service
         Layout.fillWidth: true
         Layout.minimumWidth: item ? item.Layout.minimumWidth : 0
         Layout.minimumHeight: item ? (item as Item).implicitHeight : 0

@@ -94,10 +94,9 @@ ColumnLayout {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
-        Loader {
+        PartLoader {
             objectName: "allServersSlot"
-            active: table.records.recordServerFilter !== 0
-            visible: active
+            wanted: table.records.recordServerFilter !== 0
             Layout.preferredWidth: implicitWidth + 4
             Layout.fillHeight: true
             sourceComponent: ThemedButton {
@@ -123,10 +122,9 @@ ColumnLayout {
         }
     }
 
-    Loader {
+    PartLoader {
         objectName: "hiddenNoteSlot"
-        active: table.records.showHiddenRecords
-        visible: active
+        wanted: table.records.showHiddenRecords
         Layout.fillWidth: true
         sourceComponent: PlainText {
             objectName: "hiddenNote"

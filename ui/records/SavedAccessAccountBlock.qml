@@ -60,10 +60,9 @@ ColumnLayout {
         Layout.preferredHeight: Math.max(18, implicitHeight)
         onChangeRequested: on => block.records.showAccountFields = on
     }
-    Loader {
+    PartLoader {
         objectName: "accountFieldsSlot"
-        active: block.records.showAccountFields
-        visible: active
+        wanted: block.records.showAccountFields
         Layout.fillWidth: true
         sourceComponent: Column {
             spacing: 8

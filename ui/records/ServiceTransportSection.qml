@@ -85,11 +85,10 @@ ColumnLayout {
         }
     }
 
-    Loader {
+    PartLoader {
         id: connectionSlot
         objectName: "connectionSlot"
-        active: Math.abs(root.form.id) >= 0.000001
-        visible: active
+        wanted: Math.abs(root.form.id) >= 0.000001
         Layout.fillWidth: true
         Layout.minimumHeight: active ? 28 : 0
         Layout.preferredHeight: active ? 36 : 0

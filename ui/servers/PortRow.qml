@@ -64,10 +64,9 @@ Rectangle {
                 Layout.fillHeight: true
                 onClicked: row.app.copyText(row.address, "Address")
             }
-            Loader {
+            PartLoader {
                 objectName: "browserSlot"
-                active: row.canOpenInBrowser
-                visible: active
+                wanted: row.canOpenInBrowser
                 Layout.preferredWidth: active && item ? Math.max(86, (item as ThemedButton).captionWidth + 20) : 0
                 Layout.fillHeight: true
                 sourceComponent: ThemedButton {
@@ -77,10 +76,9 @@ Rectangle {
                     onClicked: row.app.ports.openEndpoint(row.address, row.protocol)
                 }
             }
-            Loader {
+            PartLoader {
                 objectName: "sshSlot"
-                active: row.canCopySsh
-                visible: active
+                wanted: row.canCopySsh
                 Layout.preferredWidth: active && item ? Math.max(94, (item as ThemedButton).captionWidth + 20) : 0
                 Layout.fillHeight: true
                 sourceComponent: ThemedButton {
@@ -90,10 +88,9 @@ Rectangle {
                     onClicked: row.app.ports.copySshCommand(row.command)
                 }
             }
-            Loader {
+            PartLoader {
                 objectName: "secondCopySlot"
-                active: !row.canOpenInBrowser && !row.canCopySsh
-                visible: active
+                wanted: !row.canOpenInBrowser && !row.canCopySsh
                 // 106 px, unless a larger text size needs more for the caption
                 // (the caption sits 5 px in from each side).
                 Layout.preferredWidth: active && item ? Math.max(106, Math.ceil((item as ThemedButton).captionWidth) + 10) : 0

@@ -30,7 +30,7 @@ EditorPanel {
     // The status line is the form's last cell, below the fold of a short
     // window; scroll just far enough that the whole line is in sight.
     function revealStatusLine() {
-        if (!statusLineSlot.active)
+        if (!statusLineSlot.wanted)
             return
         form.ensurePolished()
         const top = form.y + statusLineSlot.y
@@ -88,10 +88,9 @@ EditorPanel {
     onCloseRequested: root.servers.serverEditorOpen = false
     onSaveRequested: root.save()
 
-    Loader {
+    PartLoader {
         objectName: "servicesSlot"
-        active: !root.addMode
-        visible: active
+        wanted: !root.addMode
         Layout.fillWidth: true
         Layout.preferredHeight: active ? 36 : 0
         Layout.minimumHeight: active ? 28 : 0

@@ -202,9 +202,9 @@ Item {
                 onEditServer: serverId => root.servers.editServer(serverId)
             }
 
-            Loader {
+            PartLoader {
                 objectName: "emptyState"
-                active: root.servers.serverRows.count === 0
+                wanted: root.servers.serverRows.count === 0
                 x: 40
                 y: 130
                 width: page.width - 80

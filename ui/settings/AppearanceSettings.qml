@@ -131,10 +131,9 @@ Item {
             }
         }
         // Narrow: the preview heading and the sample table under the options.
-        Loader {
+        PartLoader {
             objectName: "narrowPreviewHeadingSlot"
-            active: !root.wide
-            visible: active
+            wanted: !root.wide
             Layout.fillWidth: true
             Layout.fillHeight: true
             sourceComponent: PreviewHeading {
@@ -142,10 +141,9 @@ Item {
                 verticalAlignment: Text.AlignTop
             }
         }
-        Loader {
+        PartLoader {
             objectName: "narrowPreviewTableSlot"
-            active: !root.wide
-            visible: active
+            wanted: !root.wide
             Layout.fillWidth: true
             Layout.minimumHeight: 36 + 2 * root.previewRowHeight
             Layout.maximumHeight: 36 + 2 * root.previewRowHeight
@@ -153,9 +151,9 @@ Item {
         }
     }
 
-    Loader {
+    PartLoader {
         objectName: "widePreviewSlot"
-        active: root.wide
+        wanted: root.wide
         x: root.optionsWidth + 28
         y: 0
         width: root.width * 0.42

@@ -108,39 +108,39 @@ SettingsCard {
     }
 
     // The demo buttons exist only in the state they belong to.
-    Loader {
+    PartLoader {
         objectName: "openDemoSlot"
         x: panel.width - 180
         y: 146
         width: 160
         height: 36
-        active: !panel.sampleMode
+        wanted: !panel.sampleMode
         sourceComponent: ThemedButton {
             objectName: "openDemoButton"
             text: "Open demo"
             onClicked: panel.app.navigation.openDemoWorkspace()
         }
     }
-    Loader {
+    PartLoader {
         objectName: "resetDemoSlot"
         x: panel.width - 350
         y: 146
         width: 160
         height: 36
-        active: panel.sampleMode
+        wanted: panel.sampleMode
         sourceComponent: ThemedButton {
             objectName: "resetDemoButton"
             text: "Reset demo"
             onClicked: panel.app.navigation.resetDemoWorkspace()
         }
     }
-    Loader {
+    PartLoader {
         objectName: "exitDemoSlot"
         x: panel.width - 180
         y: 146
         width: 160
         height: 36
-        active: panel.sampleMode
+        wanted: panel.sampleMode
         sourceComponent: ThemedButton {
             objectName: "exitDemoButton"
             text: "Exit demo"

@@ -83,8 +83,8 @@ Item {
             // Below the view of a page opened at the top: made at once when
             // in view, else, at start-up, right after the first frame. Each
             // panel keeps its place in the column (a loader at its corner).
-            Loader {
-                active: !page.app.navigation.startupFramePending || page.inView(652 + page.growth, 360)
+            PartLoader {
+                wanted: !page.app.navigation.startupFramePending || page.inView(652 + page.growth, 360)
                 sourceComponent: BackupPanel {
                     objectName: "backupPanel"
                     x: 0
@@ -94,8 +94,8 @@ Item {
                     app: page.app
                 }
             }
-            Loader {
-                active: !page.app.navigation.startupFramePending || page.inView(1030 + page.growth, 340)
+            PartLoader {
+                wanted: !page.app.navigation.startupFramePending || page.inView(1030 + page.growth, 340)
                 sourceComponent: UpdatesPanel {
                     objectName: "updatesPanel"
                     x: 0

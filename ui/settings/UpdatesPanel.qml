@@ -85,10 +85,9 @@ SettingsCard {
                 Layout.fillHeight: true
                 onClicked: panel.updates.checkForUpdates()
             }
-            Loader {
+            PartLoader {
                 objectName: "updateToSlot"
-                active: panel.updates.availableUpdateVersion !== ""
-                visible: active
+                wanted: panel.updates.availableUpdateVersion !== ""
                 Layout.fillHeight: true
                 Layout.preferredWidth: implicitWidth
                 sourceComponent: ThemedButton {

@@ -63,10 +63,10 @@ Item {
         }
     }
 
-    Loader {
+    PartLoader {
         objectName: "tooltipArea"
         anchors.fill: parent
-        active: root.cell.hovered && root.cell.cutOff()
+        wanted: root.cell.hovered && root.cell.cutOff()
         sourceComponent: CellTooltip {
             text: root.cell.text
             fontSize: root.cell.fontSize

@@ -166,8 +166,8 @@ Rectangle {
             text: root.showHidden ? "Restore" : "Edit"
             onClicked: root.showHidden ? root.restoreRow() : root.editRow()
         }
-        Loader {
-            active: !root.showHidden
+        PartLoader {
+            wanted: !root.showHidden
             x: 48
             y: root.buttonY
             width: 45

@@ -32,9 +32,9 @@ Item {
     // in every cell costs memory on every shown row. A hidden column's
     // cells make nothing until it shows. The look finds this cell as its
     // loader's parent.
-    Loader {
+    PartLoader {
         objectName: cell.isLink ? "linkCell" : "textCell"
-        active: cell.columnShown && cell.grid !== null
-        sourceComponent: cell.grid === null ? null : cell.isLink ? cell.grid.linkCellLook : cell.grid.textCellLook
+        wanted: cell.columnShown && cell.grid !== null
+        part: cell.grid === null ? null : cell.isLink ? cell.grid.linkCellLook : cell.grid.textCellLook
     }
 }

@@ -63,9 +63,9 @@ Item {
 
     // A hidden column's controls are made once it shows: "More columns"
     // hides three of the directory's, and each costs its buttons' memory.
-    Loader {
+    PartLoader {
         objectName: "controls"
-        active: cell.columnShown
+        wanted: cell.columnShown
         // Below the title, as the sort button's fill is.
         sourceComponent: Item {
             width: cell.cellWidth

@@ -4,7 +4,7 @@ import Pelvo
 
 // The window's status message as the last cell of an editor's form, there
 // while a message is: errors in red, every other message in green.
-Loader {
+PartLoader {
     id: slot
 
     required property string message
@@ -14,8 +14,7 @@ Loader {
     property int weight: 650
 
     objectName: "statusLineSlot"
-    active: message !== ""
-    visible: active
+    wanted: message !== ""
     Layout.fillWidth: true
     Layout.preferredHeight: item ? (item as Item).implicitHeight : 0
     sourceComponent: PlainText {

@@ -1,20 +1,40 @@
 import QtQuick
 
-// A Loader for a part that comes and goes while `wanted` holds. A part still
-// being made (over several frames, or as part of a page made so) is
-// finished before it goes: a Loader switched off mid-making tears the
-// half-made objects down, and a combo box among them then works on its
-// popup already freed (a crash in Qt 6.4). Nothing of the part shows until
-// it is whole; wanted again meanwhile, its making simply goes on.
+// A Loader for a part that comes and goes while `wanted` holds, or changes
+// with `part`. A part still being made (over several frames, or as part of
+// a page made so) is finished before it goes or is replaced: a Loader
+// switched off or given another component mid-making tears the half-made
+// objects down, and Qt 6.4 then works on freed memory (a combo box's popup,
+// a layout not yet complete). Nothing of the part shows until it is whole;
+// wanted again meanwhile, its making simply goes on. Every Loader whose part
+// can change is one of these.
 Loader {
-    property bool wanted: false
+    id: loader
+
+    property bool wanted: true
+    // The part to show when it can change (as `sourceComponent` where it
+    // cannot): taken once nothing is being made.
+    property Component part: null
     // Made over several frames and not whole yet.
     readonly property bool making: status === Loader.Loading
     // On until whole: set by the status, not bound to it, as switching off
     // changes the status in turn.
     property bool held: false
 
+    function takePart() {
+        if (part !== null && !making && sourceComponent !== part)
+            sourceComponent = part
+    }
+
     active: wanted || held
     visible: wanted && !making
-    onStatusChanged: held = status === Loader.Loading
+    onPartChanged: takePart()
+    onStatusChanged: {
+        held = status === Loader.Loading
+        // Not from within the status change: the Loader is still finishing
+        // the part just made.
+        if (!held && part !== null && sourceComponent !== part)
+            Qt.callLater(loader.takePart) // qmllint disable
+    }
+    Component.onCompleted: takePart()
 }

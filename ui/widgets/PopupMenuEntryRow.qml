@@ -214,9 +214,9 @@ Item {
     }
 
     // Only formats the key combination; the menu's shortcut element handles it.
-    Loader {
+    PartLoader {
         id: shortcutFormat
-        active: row.entry.shortcut !== ""
+        wanted: row.entry.shortcut !== ""
         sourceComponent: Shortcut {
             enabled: false
             sequence: row.entry.shortcut

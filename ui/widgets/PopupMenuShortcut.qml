@@ -12,8 +12,8 @@ Item {
     width: 0
     height: 0
 
-    Loader {
-        active: element.entry.shortcut !== undefined && element.entry.shortcut !== ""
+    PartLoader {
+        wanted: element.entry.shortcut !== undefined && element.entry.shortcut !== ""
         sourceComponent: Shortcut {
             sequence: element.entry.shortcut
             enabled: element.entry.enabled && element.menu !== null && element.menu.visible

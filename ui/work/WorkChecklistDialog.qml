@@ -129,12 +129,12 @@ FocusScope {
                 }
             }
         }
-        Loader {
+        PartLoader {
             objectName: "emptyStateSlot"
             x: 40
             y: 130
             width: 480
-            active: steps.count === 0
+            wanted: steps.count === 0
             sourceComponent: ChecklistEmptyState {}
         }
         LineEdit {

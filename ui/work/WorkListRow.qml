@@ -157,13 +157,13 @@ Rectangle {
         accessibleDescription: row.primaryAction[0] + ": " + row.title
         onClicked: row.statusRequested(row.rowId, row.primaryAction[1])
     }
-    Loader {
+    PartLoader {
         objectName: "blockSlot"
         x: row.w - 102
         y: row.narrow ? 34 : 39
         width: 92
         height: row.narrow ? 26 : 28
-        active: row.canBlock
+        wanted: row.canBlock
         sourceComponent: ThemedButton {
             objectName: "blockAction"
             text: "Block"

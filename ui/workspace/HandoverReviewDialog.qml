@@ -82,11 +82,10 @@ FocusScope {
                     root.handover.generateHandover()
                 }
             }
-            Loader {
+            PartLoader {
                 objectName: "sensitiveNoteSlot"
                 Layout.fillWidth: true
-                active: root.handover.handoverIncludeNotes
-                visible: active
+                wanted: root.handover.handoverIncludeNotes
                 sourceComponent: PlainText {
                     objectName: "sensitiveNote"
                     width: root.contentWidth
@@ -187,11 +186,10 @@ FocusScope {
                     color: Theme.secondaryText
                 }
             }
-            Loader {
+            PartLoader {
                 objectName: "errorLineSlot"
                 Layout.fillWidth: true
-                active: root.app.status.statusIsError
-                visible: active
+                wanted: root.app.status.statusIsError
                 sourceComponent: PlainText {
                     objectName: "errorLine"
                     width: root.contentWidth

@@ -140,7 +140,7 @@ ScrollArea {
 
     Repeater {
         model: panel.cells.length
-        delegate: Loader {
+        delegate: PartLoader {
             id: cell
             required property int index
             // The cells can shrink before the Repeater drops this delegate.
@@ -149,16 +149,17 @@ ScrollArea {
             y: panel.placement.ys[index] ?? 0
             width: panel.contentWidth
             height: panel.placement.heights[index] ?? 0
-            sourceComponent: entry.kind === "dateLine" ? dateLine
-                           : entry.kind === "portCheckActions" ? portCheckActions
-                           : entry.kind === "sampleBanner" ? sampleBanner
-                           : entry.kind === "quickActions" ? quickActions
-                           : entry.kind === "startActions" ? startActions
-                           : entry.kind === "gettingStarted" ? gettingStarted
-                           : entry.kind === "noReminders" ? noReminders
-                           : entry.kind === "businessHeading" ? businessHeading
-                           : entry.kind === "recentHeading" ? recentHeading
-                           : null
+            wanted: part !== null
+            part: entry.kind === "dateLine" ? dateLine
+                  : entry.kind === "portCheckActions" ? portCheckActions
+                  : entry.kind === "sampleBanner" ? sampleBanner
+                  : entry.kind === "quickActions" ? quickActions
+                  : entry.kind === "startActions" ? startActions
+                  : entry.kind === "gettingStarted" ? gettingStarted
+                  : entry.kind === "noReminders" ? noReminders
+                  : entry.kind === "businessHeading" ? businessHeading
+                  : entry.kind === "recentHeading" ? recentHeading
+                  : null
         }
     }
 
@@ -304,9 +305,9 @@ ScrollArea {
     }
     // The discovery parts keep their own slots, so a part appearing next to
     // them never rebuilds the form or the inbox (focus, scroll position).
-    Loader {
+    PartLoader {
         objectName: "discoveryFormSlot"
-        active: panel.discoveryFormShown
+        wanted: panel.discoveryFormShown
         x: 0
         y: panel.placement.ys[panel.firstCell("discoveryForm")] ?? 0
         width: panel.contentWidth
@@ -319,9 +320,9 @@ ScrollArea {
             Component.onCompleted: panel.setCardHeight("discoveryForm", implicitHeight)
         }
     }
-    Loader {
+    PartLoader {
         objectName: "discoveryStatusSlot"
-        active: panel.discoveryStatusShown
+        wanted: panel.discoveryStatusShown
         x: 0
         y: panel.placement.ys[panel.firstCell("discoveryStatus")] ?? 0
         width: panel.contentWidth
@@ -330,9 +331,9 @@ ScrollArea {
             text: panel.discovery.discoveryStatusMessage
         }
     }
-    Loader {
+    PartLoader {
         objectName: "discoveryInboxSlot"
-        active: panel.discoveryInboxShown
+        wanted: panel.discoveryInboxShown
         x: 0
         y: panel.placement.ys[panel.firstCell("discoveryInbox")] ?? 0
         width: panel.contentWidth
@@ -344,10 +345,10 @@ ScrollArea {
             availableHeight: panel.availableHeight
         }
     }
-    Loader {
+    PartLoader {
         id: handoverSlot
         objectName: "handoverSlot"
-        active: panel.overview && panel.hasAssets
+        wanted: panel.overview && panel.hasAssets
         x: 0
         y: panel.placement.ys[panel.firstCell("handover")] ?? 0
         width: panel.contentWidth
@@ -371,7 +372,7 @@ ScrollArea {
     // not made keeps its cell's rule height.
     Repeater {
         model: panel.directory.reminderRows
-        delegate: Loader {
+        delegate: PartLoader {
             id: slot
             required property int index
             required property string key
@@ -381,7 +382,7 @@ ScrollArea {
             y: panel.placement.ys[panel.firstCell("reminder") + index] ?? 0
             width: panel.contentWidth
             height: panel.placement.heights[panel.firstCell("reminder") + index] ?? 0
-            active: y + height >= panel.contentY - panel.height && y <= panel.contentY + 2 * panel.height
+            wanted: y + height >= panel.contentY - panel.height && y <= panel.contentY + 2 * panel.height
             sourceComponent: DateReminderRow {
                 objectName: "reminderRow"
                 index: slot.index

@@ -58,10 +58,9 @@ Item {
             Layout.minimumWidth: 160
         }
 
-        Loader {
+        PartLoader {
             objectName: "environmentSlot"
-            active: root.showEnvironment
-            visible: active
+            wanted: root.showEnvironment
             Layout.fillWidth: true
             Layout.preferredHeight: item ? (item as Item).implicitHeight : 0
             sourceComponent: ColumnLayout {
@@ -90,10 +89,9 @@ Item {
             Layout.fillWidth: true
         }
 
-        Loader {
+        PartLoader {
             objectName: "documentationLinkSlot"
-            active: root.info.documentationState === 3
-            visible: active
+            wanted: root.info.documentationState === 3
             Layout.fillWidth: true
             Layout.preferredHeight: item ? (item as Item).implicitHeight : 0
             sourceComponent: RowLayout {
@@ -148,10 +146,9 @@ Item {
         }
         // The box follows the context; a context loaded later unticks it.
 
-        Loader {
+        PartLoader {
             objectName: "checkedBySlot"
-            active: root.info.checked
-            visible: active
+            wanted: root.info.checked
             Layout.fillWidth: true
             Layout.preferredHeight: item ? (item as Item).implicitHeight : 0
             sourceComponent: LineEdit {

@@ -41,10 +41,9 @@ Item {
             Layout.preferredHeight: 36
         }
 
-        Loader {
+        PartLoader {
             objectName: "responsibilityFormSlot"
-            active: toggle.checked
-            visible: active
+            wanted: toggle.checked
             Layout.fillWidth: true
             Layout.preferredHeight: item ? (item as Item).implicitHeight : 0
             sourceComponent: ResponsibilityFields {
