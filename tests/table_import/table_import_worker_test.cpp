@@ -526,4 +526,85 @@ TEST_F(ImportWorker, CancelMidApplyRollsBackWhileTheWindowReads)
     EXPECT_TRUE(file_bytes() == before);
 }
 
+// The list the page shows takes the imported rows a few at a time, a frame
+// apart, so no turn lays out a window's worth of new rows; a change made
+// meanwhile is not undone by the steps, and the list ends as a read of the
+// same view shows it.
+TEST_F(ImportWorker, TheShownListTakesTheImportedRowsInStepsAndEndsAsARead)
+{
+    auto* s = window->servers();
+    auto& model = s->serverRows();
+    const auto ids = [](ServersController& c) {
+        std::vector<int> shown;
+        for (int i = 0; i < c.serverRows().rowCount(); ++i)
+            shown.push_back(c.serverRows().at(i).id);
+        return shown;
+    };
+    struct Case {
+        const char* name;
+        QString search;
+        std::function<void()> meanwhile;
+    };
+    const Case cases[] = {
+        {"nothing done", "", nullptr},
+        {"a search typed", "step-2-1", [&] { s->searchServers("step-2-1"); }},
+        {"a server saved here", "",
+         [&] { test::save_server_form(*s, 0, "step-2-saved", "10.9.9.7", "22", "production", "active", "", ""); }},
+        {"a server hidden", "", [&] { s->hideServer(model.at(0).id); }},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s->searchServers("");
+        ASSERT_TRUE(s->refresh());
+        std::string csv = "Name,IP\n";
+        // Interleaved by name with the rows already listed.
+        for (int i = 0; i < 300; ++i)
+            csv += "step-" + std::to_string(i % 3) + "-" + std::to_string(round) + "-" + std::to_string(i) + ",10.7." +
+                   std::to_string(round) + "." + std::to_string(i % 250) + "\n";
+        ++round;
+        im()->openServerImport();
+        im()->loadImportFile(q(write("steps.csv", csv)));
+        ASSERT_TRUE(idle());
+        ASSERT_TRUE(im()->importFileLoaded());
+        const int before = model.rowCount();
+        std::vector<int> counts;
+        bool asked = false;
+        bool done_meanwhile = false;
+        const auto watch = QObject::connect(&model, &QAbstractItemModel::rowsInserted, s, [&] {
+            counts.push_back(model.rowCount());
+            if (!c.meanwhile || std::exchange(asked, true))
+                return;
+            // Between two steps, not inside the model's own signal.
+            QMetaObject::invokeMethod(
+                s,
+                [&] {
+                    c.meanwhile();
+                    done_meanwhile = true;
+                },
+                Qt::QueuedConnection);
+        });
+        im()->applyImport();
+        apply_gate.open();
+        ASSERT_TRUE(idle());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !counts.empty() && (!c.meanwhile || done_meanwhile); },
+                                    kWorkerWaitMs));
+        // The first step brings two of the read's 300 new rows.
+        EXPECT_LE(counts.front(), before + 2);
+        // The same view read by another window of the workspace.
+        const auto other = new_app_window();
+        other->servers()->attach(workspace, std::make_shared<ServerListState>());
+        other->servers()->searchServers(c.search);
+        ASSERT_TRUE(other->servers()->refresh());
+        const std::vector<int> expected = ids(*other->servers());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ids(*s) == expected; }, kWorkerWaitMs))
+            << ids(*s).size() << " rows listed of " << expected.size();
+        QObject::disconnect(watch);
+        if (!c.meanwhile) {
+            EXPECT_EQ(static_cast<int>(expected.size()), before + 300);
+            EXPECT_GT(counts.size(), 2U) << "in steps";
+        }
+    }
+}
+
 }  // namespace
