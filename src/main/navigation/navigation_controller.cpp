@@ -87,7 +87,7 @@ void NavigationController::loadPage(int page, bool& error_shown)
         break;
     case PageLoad::Work:
         // The editor's priorities come with the projects.
-        report(load_projects_and_options(w, m_db->db()));
+        report(w.preferences()->readProjectsAndOptions());
         report(w.work()->showPage());
         break;
     case PageLoad::None:
