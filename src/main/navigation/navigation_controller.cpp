@@ -470,6 +470,7 @@ bool NavigationController::startPageRead(int page)
     case PageWorkerRead::MapSnapshot: return startMapRead(page);
     // The list's own worker, which its refreshes share.
     case PageWorkerRead::ServerList: return m_app.servers()->readPageElsewhere();
+    case PageWorkerRead::SiteList: return m_app.sites()->readPageElsewhere();
     case PageWorkerRead::None: break;
     }
     return false;
