@@ -127,17 +127,15 @@ bool SitesController::readPageElsewhere()
 {
     if (!m_db || !m_db->path)
         return false;
-    if (m_kept && m_kept->db == db()) {
-        // A failed check reads here, where the read says what failed; under
-        // another program's lock the worker reads, and waits for it.
+    // Read here when it can be without waiting (a failed read is read again
+    // by the page, which says what failed); under another program's lock
+    // the worker reads, and waits for it.
+    Status kept;
+    {
         db::NoWait no_wait(db());
-        auto moved = db::moved_since(db(), m_kept->stamp);
-        if (!moved && !db::is_busy(moved.error()))
-            return false;
-        if (moved && !*moved)
-            return false;
+        kept = keepSites(false);
     }
-    if (!startReadElsewhere())
+    if (kept || !db::is_busy(kept.error()) || !startReadElsewhere())
         return false;
     m_pageWaits = true;
     return true;

@@ -82,10 +82,11 @@ public:
     // again when the workspace moved here meanwhile; a failed read is read
     // here and reported.
     void refreshIfReadElsewhere();
-    // The bookmarks page is about to show a list it has not read or that
-    // moved since: the same read on a worker, and the navigation's loading
-    // page loads when the list came. False when there is none to start (the
-    // list is current, or cannot be read elsewhere): showPage reads here.
+    // The bookmarks page is about to show: its list is read here, without
+    // waiting, when it was not read or moved since; under another program's
+    // lock the same read runs on a worker and the navigation's loading page
+    // loads when the list came. False when there is none to start (the list
+    // is current, or was read here, or cannot be read elsewhere).
     bool readPageElsewhere();
     // The widths with the table width.
     void applyColumnWidths(const std::vector<float>& widths);
