@@ -1,8 +1,9 @@
 // Another program holds the workspace file's lock (a second window
 // importing, a shell in a transaction): the window never waits for it on
-// its own. Its timers, the global search and a page change go on answering,
-// a save the user asks for waits the busy timeout once and says why it
-// failed, and the other program's change shows once it lets go.
+// its own. Its timers, the global search, a page change, its lists and an
+// asset's details go on answering, a save the user asks for waits the busy
+// timeout once and says why it failed, and the other program's change shows
+// once it lets go.
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 #include "main/navigation/pages.h"
 #include "main/shell/window_shell.h"
 #include "storage/servers.h"
+#include "storage/sites.h"
 #include "storage/workspace.h"
 #include "storage/workspace_page.h"
 #include "support/session_fixture.h"
@@ -59,9 +62,13 @@ protected:
     void SetUp() override
     {
         Workspace ws = open_fresh();
-        ASSERT_TRUE(save_server(ws.db(), false, 0, locked_out_server("web-1", "10.0.0.1"), std::nullopt));
+        auto web1 = save_server(ws.db(), false, 0, locked_out_server("web-1", "10.0.0.1"), std::nullopt);
+        ASSERT_TRUE(web1);
+        m_web1 = QStringLiteral("server:%1").arg(*web1);
         ASSERT_TRUE(save_server(ws.db(), false, 0, locked_out_server("web-2", "10.0.0.2"), std::nullopt));
         ASSERT_TRUE(save_workspace_page(ws.db(), Pages::Servers));
+        ASSERT_TRUE(save_site(ws.db(), false, 0, {.name = "wiki", .url = "https://wiki.example", .environment = "production", .status = "active"}));
+        ASSERT_TRUE(db::exec(ws.db(), "INSERT INTO projects(name) VALUES('Rollout')"));
         start(std::move(ws));
         shell.setApp(&window());
         auto other = open_database_file(session->cells.workspace->path.value());
@@ -71,6 +78,20 @@ protected:
     }
     sqlite3* other() { return m_other.get(); }
     SearchController& search() { return *window().search(); }
+    QStringList site_names()
+    {
+        QStringList out;
+        for (const auto& row : window().sites()->siteRows().rows())
+            out.append(QString::fromStdString(row.record->name));
+        return out;
+    }
+    QStringList project_names()
+    {
+        QStringList out;
+        for (const auto& row : window().preferences()->projectRows().rows())
+            out.append(row.name);
+        return out;
+    }
     QStringList result_titles()
     {
         QStringList out;
@@ -87,6 +108,7 @@ protected:
 
     WindowShell shell;
     db::Connection m_other;
+    QString m_web1;
 };
 
 }  // namespace
@@ -95,12 +117,31 @@ protected:
 // out (the file's exclusive lock).
 TEST_F(HeldLock, TheWindowAnswersWhileAnotherProgramHoldsTheLockAndShowsItsChangeAfter)
 {
+    auto& nav = *window().navigation();
+    auto& dir = *window().directory();
+    auto& prefs = *window().preferences();
+    // Seen before the lock: the bookmarks, the projects and one server's
+    // details, each changed by the other program under it.
+    const QString web1 = m_web1;
+    nav.openPage(Pages::Sites);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !nav.pageLoading(); }, 5000));
+    ASSERT_EQ(site_names(), QStringList{"wiki"});
+    prefs.refreshProjectsAndOptions();
+    ASSERT_TRUE(project_names().contains("Rollout"));
+    dir.selectAsset(web1);
+    ASSERT_EQ(dir.assetDetailTitle(), "web-1");
+    dir.closeAssetDetails();
+    prefs.setFitColumnsOnOpen(true, true);
+    ASSERT_TRUE(prefs.fitColumnsOnOpen());
+    nav.openPage(Pages::Settings);
+
     ASSERT_TRUE(db::exec(other(), "BEGIN EXCLUSIVE"));
     ASSERT_TRUE(db::exec(other(), "INSERT INTO server_records(name, purpose, ip_address, ports, tags, position) "
                                   "VALUES('db-9', 'database', '10.0.0.9', '5432', 'prod', 9)"));
+    ASSERT_TRUE(db::exec(other(), "INSERT INTO sites(name, url) VALUES('status', 'https://status.example')"));
+    ASSERT_TRUE(db::exec(other(), "INSERT INTO projects(name) VALUES('Cutover')"));
+    ASSERT_TRUE(db::exec(other(), "UPDATE server_records SET purpose='front door' WHERE name='web-1'"));
     Stalls stalls;
-    auto& nav = *window().navigation();
-    auto& dir = *window().directory();
     // What the window showed as the lock went.
     bool released = false;
     bool layout_waited = false;
@@ -137,6 +178,30 @@ TEST_F(HeldLock, TheWindowAnswersWhileAnotherProgramHoldsTheLockAndShowsItsChang
     EXPECT_EQ(nav.currentPage(), Pages::Overview);
     expect_no_error_shown();
 
+    // Each answers at once and shows what it showed before the lock.
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"the bookmarks page", [&] { nav.openPage(Pages::Sites); }},
+        {"the work page", [&] { nav.openPage(Pages::Work); }},
+        // As the projects card asks when it is made.
+        {"the projects page", [&] { nav.openPage(Pages::Projects); prefs.refreshProjectsAndOptions(); }},
+        {"an asset's details", [&] { dir.selectAsset(web1); }},
+        // The page fits its columns as it opens, and by the button.
+        {"fitting the server columns", [&] { nav.openPage(Pages::Servers); window().servers()->fitServerColumns(); }},
+    };
+    for (const auto& step : steps) {
+        QElapsedTimer took;
+        took.start();
+        step.act();
+        EXPECT_LE(took.elapsed(), 50) << step.what << " waited for the lock";
+        expect_no_error_shown();
+    }
+    EXPECT_TRUE(project_names().contains("Rollout"));
+    EXPECT_FALSE(project_names().contains("Cutover"));
+    EXPECT_FALSE(dir.assetDetailsOpen());
+
     // A moved column waits to be saved; the layout timer tries each tick.
     dir.setDirectoryLayoutDirty(true);
     // A save the user asks for waits the busy timeout once, then says why.
@@ -168,5 +233,15 @@ TEST_F(HeldLock, TheWindowAnswersWhileAnotherProgramHoldsTheLockAndShowsItsChang
     EXPECT_TRUE(QTest::qWaitFor([&] { return result_titles().contains("db-9"); }, 10000))
         << result_titles().join(", ").toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dir.directoryLayoutDirty(); }, 5000));
+    // The reads the lock held up come: the lists and the details as the
+    // other program left them.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return project_names().contains("Cutover"); }, 10000))
+        << project_names().join(", ").toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dir.assetDetailsOpen(); }, 10000));
+    EXPECT_EQ(dir.assetDetailTitle(), "web-1");
+    EXPECT_EQ(dir.assetDetailPurpose(), "front door");
+    nav.openPage(Pages::Sites);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return site_names().contains("status"); }, 10000))
+        << site_names().join(", ").toStdString();
     expect_no_error_shown();
 }

@@ -8,8 +8,10 @@
 #include "main/window/app_window.h"
 #include "main/window/qt_text.h"
 #include "main/window/status_line.h"
+#include "main/window/ui_posting.h"
 #include "reminders/reminders.h"
 #include "storage/text.h"
+#include "storage/workspace.h"
 #include "storage/workspace_page.h"
 #include "workspace/asset_details.h"
 #include "workspace/asset_directory.h"
@@ -63,6 +65,8 @@ DirectoryController::DirectoryController(AppWindowInterface& app)
 void DirectoryController::attach(WorkspaceDb db, PlatformServices services, std::shared_ptr<CalendarClock> clock)
 {
     m_db = std::move(db);
+    ++m_detailsGeneration;
+    m_readers.stop_all();
     m_services = std::move(services);
     if (clock)
         m_clock = std::move(clock);
@@ -435,46 +439,145 @@ Status DirectoryController::showDetails(const QString& key)
         return fail(read.error());
     if (*current)
         read->include(m_app.inventoryCache().stamp());
-    m_detailsRead = std::move(*read);
+    publishDetails(key, std::move(*details), std::move(*read));
+    return {};
+}
+
+void DirectoryController::publishDetails(const QString& key, AssetDetails details, db::ReadStamp read)
+{
+    m_detailsRead = std::move(read);
     const bool sameAsset = m_assetDetailsOpen && key == m_selectedAssetKey;
 
     QList<DetailFact> facts;
-    for (const auto& f : details->fields)
+    for (const auto& f : details.fields)
         facts.append(DetailFact{to_qstring(f.label), to_qstring(f.value), f.copyable});
     // A connection action "copies" unless it opens the browser.
     QList<DetailFact> actions;
-    for (const auto& a : details->actions)
+    for (const auto& a : details.actions)
         actions.append(DetailFact{to_qstring(a.label), to_qstring(a.target), !a.opens_browser});
     QList<AssetEntry> connected;
-    for (const auto& c : details->connected)
+    for (const auto& c : details.connected)
         connected.append(AssetEntry{to_qstring(c.key), to_qstring(c.relation), to_qstring(c.name)});
     publish(m_assetDetailFields, std::move(facts), !sameAsset);
     publish(m_assetDetailLinks, std::move(actions), !sameAsset);
     publish(m_assetDetailEntries, std::move(connected), !sameAsset);
-    m_shownActions = std::move(details->actions);
+    m_shownActions = std::move(details.actions);
 
-    assign_property(this, m_assetDetailTitle, to_qstring(details->title), &DirectoryController::assetDetailTitleChanged);
-    assign_property(this, m_assetDetailKind, to_qstring(details->kind), &DirectoryController::assetDetailKindChanged);
-    assign_property(this, m_assetDetailPurpose, to_qstring(details->purpose), &DirectoryController::assetDetailPurposeChanged);
-    assign_property(this, m_assetDetailDocumentationUrl, to_qstring(details->documentation_url),
+    assign_property(this, m_assetDetailTitle, to_qstring(details.title), &DirectoryController::assetDetailTitleChanged);
+    assign_property(this, m_assetDetailKind, to_qstring(details.kind), &DirectoryController::assetDetailKindChanged);
+    assign_property(this, m_assetDetailPurpose, to_qstring(details.purpose), &DirectoryController::assetDetailPurposeChanged);
+    assign_property(this, m_assetDetailDocumentationUrl, to_qstring(details.documentation_url),
                     &DirectoryController::assetDetailDocumentationUrlChanged);
-    assign_property(this, m_assetDetailActivity, to_qstring(details->activity_text),
+    assign_property(this, m_assetDetailActivity, to_qstring(details.activity_text),
                     &DirectoryController::assetDetailActivityChanged);
     assign_property(this, m_selectedAssetKey, key, &DirectoryController::selectedAssetKeyChanged);
     setAssetDetailsOpen(true);
-    return {};
+}
+
+void DirectoryController::openDetails(const QString& key, bool remember)
+{
+    // What a worker is reading now is for an asset asked for before.
+    ++m_detailsGeneration;
+    m_readers.stop_all();
+    const bool fromPanel = m_assetDetailsOpen;
+    const std::string shownKey = to_utf8(m_selectedAssetKey);
+    // Asked without waiting: under another program's lock the panel keeps
+    // what it shows, and a worker, which waits for the lock, reads the asset.
+    db::ReadStamp before;
+    Status shown = [&] {
+        db::NoWait no_wait(db());
+        if (auto stamp = db::stamp_connection(db()))
+            before = std::move(*stamp);
+        return showDetails(key);
+    }();
+    if (!shown && db::is_busy(shown.error()) && m_db->path && startDetailsRead(key, remember, std::move(before)))
+        return;
+    if (remember)
+        m_history.before_select(fromPanel, shownKey, to_utf8(key));
+    // A new asset in the panel starts without the previous one's error.
+    showResult(shown, fromPanel || shown || !remember ? From::Panel : From::Page);
+    assign_property(this, m_assetCanGoBack, m_history.can_go_back(), &DirectoryController::assetCanGoBackChanged);
+}
+
+bool DirectoryController::startDetailsRead(const QString& key, bool remember, db::ReadStamp before)
+{
+    const std::uint64_t generation = ++m_detailsGeneration;
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    // Only the asset's own rows and its links' far ends, as a panel opened
+    // without the shared read reads them.
+    return m_readers.start(
+        generation, stop,
+        [weak = downgrade_app_window(m_app), file = *m_db->path, asset = to_utf8(key), now = m_clock->utc_now(),
+         key, remember, before = std::move(before), generation, stop] {
+            const auto attempt = [&]() -> Result<DetailsRead> {
+                auto conn = open_read_only_database(file);
+                if (!conn)
+                    return fail(conn.error());
+                sqlite3* db = conn->get();
+                db::ReadScope scope(db);
+                auto sources = load_asset_sources_of(db, asset, now);
+                if (!sources)
+                    return fail(sources.error());
+                const AssetSummaryList summaries = build_asset_summaries(*sources);
+                auto details =
+                    build_asset_details(db, {summaries, sources->servers, sources->inventory, sources->contexts}, asset);
+                if (!details)
+                    return fail(details.error());
+                auto stamp = scope.finish();
+                if (!stamp)
+                    return fail(stamp.error());
+                return DetailsRead{std::move(*details), std::move(*stamp)};
+            };
+            // Another program's lock is waited out here, off the window's
+            // thread, until a newer selection stops it.
+            auto made = attempt();
+            while (!made && db::is_busy(made.error()) && !stop->load())
+                made = attempt();
+            const auto read = std::make_shared<Result<DetailsRead>>(std::move(made));
+            post_to_window(weak, [generation, key, remember, before, read](AppWindowInterface& w) {
+                w.directory()->finishDetailsRead(generation, key, remember, before, read);
+            });
+        });
+}
+
+void DirectoryController::finishDetailsRead(std::uint64_t generation, const QString& key, bool remember,
+                                            const db::ReadStamp& before,
+                                            const std::shared_ptr<Result<DetailsRead>>& read)
+{
+    m_readers.join(generation);
+    if (generation != m_detailsGeneration || !m_db)
+        return;
+    if (*read) {
+        // Nothing was written here since the read began: its tables as they
+        // stand here stand for it. Asked without waiting: a lock taken since
+        // counts as moved.
+        const auto stamp = [&]() -> std::optional<db::ReadStamp> {
+            db::NoWait no_wait(db());
+            auto moved = db::moved_since(db(), before);
+            if (!moved || *moved)
+                return std::nullopt;
+            auto here = db::stamp_tables(db(), (*read)->stamp.tables());
+            return here ? std::optional(std::move(*here)) : std::nullopt;
+        }();
+        if (stamp) {
+            const bool fromPanel = m_assetDetailsOpen;
+            if (remember)
+                m_history.before_select(fromPanel, to_utf8(m_selectedAssetKey), to_utf8(key));
+            publishDetails(key, std::move((*read)->details), std::move(*stamp));
+            showResult({}, fromPanel || !remember ? From::Panel : From::Page);
+            assign_property(this, m_assetCanGoBack, m_history.can_go_back(), &DirectoryController::assetCanGoBackChanged);
+            return;
+        }
+    }
+    // Written here meanwhile (or read under the lock), or failed: asked
+    // again here, where the read says what failed.
+    openDetails(key, remember);
 }
 
 void DirectoryController::selectAsset(const QString& key)
 {
-    if (!m_db)
-        return;
-    const bool fromPanel = m_assetDetailsOpen;
-    m_history.before_select(m_assetDetailsOpen, to_utf8(m_selectedAssetKey), to_utf8(key));
-    Status shown = showDetails(key);
-    // A new asset in the panel starts without the previous one's error.
-    showResult(shown, fromPanel || shown ? From::Panel : From::Page);
-    assign_property(this, m_assetCanGoBack, m_history.can_go_back(), &DirectoryController::assetCanGoBackChanged);
+    if (m_db)
+        openDetails(key, true);
 }
 
 void DirectoryController::refreshAssetDetails()
@@ -482,12 +585,15 @@ void DirectoryController::refreshAssetDetails()
     if (!m_db)
         return;
     if (auto previous = m_history.take_previous())
-        showResult(showDetails(to_qstring(*previous)), From::Panel);
+        openDetails(to_qstring(*previous), false);
     assign_property(this, m_assetCanGoBack, m_history.can_go_back(), &DirectoryController::assetCanGoBackChanged);
 }
 
 void DirectoryController::closeAssetDetails()
 {
+    // A read still coming is for a panel no longer wanted.
+    ++m_detailsGeneration;
+    m_readers.stop_all();
     setAssetDetailsOpen(false);
     assign_property(this, m_assetDetailsError, QString(), &DirectoryController::assetDetailsErrorChanged);
 }

@@ -20,6 +20,7 @@
 
 #include "main/directory/directory_rows.h"
 #include "main/platform/platform_services.h"
+#include "main/window/joined_workers.h"
 #include "main/window/property.h"
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
@@ -28,6 +29,7 @@
 #include "reminders/reminders.h"
 #include "storage/app_error.h"
 #include "storage/change_detector.h"
+#include "workspace/asset_details.h"
 #include "workspace/asset_directory.h"
 #include "workspace/asset_history.h"
 #include "workspace/calendar_clock.h"
@@ -241,6 +243,17 @@ private:
     enum class From { Page, Panel };
     // Fills the panel with one asset; the panel keeps what it showed on failure.
     Status showDetails(const QString& key);
+    void publishDetails(const QString& key, AssetDetails details, db::ReadStamp read);
+    // The panel asked to show `key` (remembering the asset shown, unless it
+    // goes back): read here without waiting, else on a worker.
+    void openDetails(const QString& key, bool remember);
+    struct DetailsRead {
+        AssetDetails details;
+        db::ReadStamp stamp;
+    };
+    bool startDetailsRead(const QString& key, bool remember, db::ReadStamp before);
+    void finishDetailsRead(std::uint64_t generation, const QString& key, bool remember, const db::ReadStamp& before,
+                           const std::shared_ptr<Result<DetailsRead>>& read);
     // The outcome of a workspace action on the page's message line and, for
     // the panel's own actions, in the panel where the user looks.
     void showResult(const Status& outcome, From from = From::Page);
@@ -323,6 +336,10 @@ private:
     QString m_assetDetailPurpose;
     QString m_assetDetailDocumentationUrl;
     QString m_assetDetailActivity;
+    // The details read elsewhere that counts.
+    std::uint64_t m_detailsGeneration = 0;
+    // Last: the readers are joined before anything they post to goes.
+    JoinedWorkers m_readers;
 };
 
 }  // namespace pelvo

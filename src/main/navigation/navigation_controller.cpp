@@ -87,7 +87,7 @@ void NavigationController::loadPage(int page, bool& error_shown)
         break;
     case PageLoad::Work:
         // The editor's priorities come with the projects.
-        report(load_projects_and_options(w, m_db->db()));
+        report(w.preferences()->readProjectsAndOptions());
         report(w.work()->showPage());
         break;
     case PageLoad::None:
@@ -470,6 +470,7 @@ bool NavigationController::startPageRead(int page)
     case PageWorkerRead::MapSnapshot: return startMapRead(page);
     // The list's own worker, which its refreshes share.
     case PageWorkerRead::ServerList: return m_app.servers()->readPageElsewhere();
+    case PageWorkerRead::SiteList: return m_app.sites()->readPageElsewhere();
     case PageWorkerRead::None: break;
     }
     return false;

@@ -15,7 +15,7 @@ using L = PageLoad;
 // page, component, lists after the first frame, inventory, worker read, load, made in steps
 constexpr std::array kPages{
     PageRow{Servers, "servers/ServerListPage.qml", false, I::None, R::ServerList, L::ServerList, false},
-    PageRow{Sites, "sites/SiteListPage.qml", true, I::None, R::None, L::SiteList, true},
+    PageRow{Sites, "sites/SiteListPage.qml", true, I::None, R::SiteList, L::SiteList, true},
     PageRow{Settings, "settings/SettingsPage.qml", false, I::None, R::None, L::None, true},
     PageRow{Services, "shell/RecordsPageHost.qml", true, I::Services, R::Inventory, L::Records, true},
     PageRow{Domains, "shell/RecordsPageHost.qml", true, I::Domains, R::Inventory, L::Records, true},

@@ -13,7 +13,7 @@ enum class PageInventory { None, Directory, Services, Domains };
 // The read that opening a page starts on a worker, with a read-only
 // connection of its own, while the page says it is loading. A page without
 // one reads what it shows on the window's thread as it opens.
-enum class PageWorkerRead { None, Inventory, WorkItems, MapSnapshot, ServerList };
+enum class PageWorkerRead { None, Inventory, WorkItems, MapSnapshot, ServerList, SiteList };
 
 // What a page loads on the window's thread as it opens (after its worker's
 // read came, which makes most of it a check that the lists are current).

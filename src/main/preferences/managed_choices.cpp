@@ -1,6 +1,7 @@
 #include "main/preferences/managed_choices.h"
 
 #include "main/window/app_window.h"
+#include "main/window/ui_posting.h"
 #include "main/window/qt_text.h"
 #include "main/window/status_line.h"
 #include "storage/choices.h"
@@ -8,6 +9,7 @@
 #include "storage/options.h"
 #include "storage/projects.h"
 #include "storage/text.h"
+#include "storage/workspace.h"
 
 namespace pelvo {
 
@@ -150,7 +152,7 @@ Status refresh_managed_choices(AppWindowInterface& window, sqlite3* db)
     return {};
 }
 
-Status load_projects_and_options(AppWindowInterface& window, sqlite3* db)
+Result<ProjectsAndOptions> read_projects_and_options(sqlite3* db)
 {
     auto projects = list_projects_with_plans(db);
     if (!projects)
@@ -165,20 +167,33 @@ Status load_projects_and_options(AppWindowInterface& window, sqlite3* db)
     if (!media)
         return fail(media.error());
 
-    QList<ProjectRow> project_rows;
+    ProjectsAndOptions out;
     for (const auto& p : *projects)
-        project_rows.append(ProjectRow{to_qstring(p.description), to_qstring(p.launch_at), to_qstring(p.name),
+        out.projects.append(ProjectRow{to_qstring(p.description), to_qstring(p.launch_at), to_qstring(p.name),
                                        to_qstring(p.priority), to_qstring(p.start_at)});
-    QList<OperationRow> operation_rows;
     for (const auto& o : *operations)
-        operation_rows.append(
+        out.operations.append(
             OperationRow{to_qstring(o.channel), to_qstring(o.media), to_qstring(o.name), to_qstring(o.publish_at)});
+    out.priorities = std::move(*priorities);
+    out.media = std::move(*media);
+    return out;
+}
 
+void show_projects_and_options(AppWindowInterface& window, ProjectsAndOptions read)
+{
     auto* prefs = window.preferences();
-    prefs->projectRows().resetRows(std::move(project_rows));
-    prefs->operationRows().resetRows(std::move(operation_rows));
-    prefs->setPriorityOptions(*priorities);
-    prefs->setMediaOptions(*media);
+    prefs->projectRows().resetRows(std::move(read.projects));
+    prefs->operationRows().resetRows(std::move(read.operations));
+    prefs->setPriorityOptions(read.priorities);
+    prefs->setMediaOptions(read.media);
+}
+
+Status load_projects_and_options(AppWindowInterface& window, sqlite3* db)
+{
+    auto read = read_projects_and_options(db);
+    if (!read)
+        return fail(read.error());
+    show_projects_and_options(window, std::move(*read));
     return {};
 }
 
@@ -206,12 +221,86 @@ void PreferencesController::tagSuggestionsMoved(sqlite3* db)
     emit tagSuggestionsChanged();
 }
 
+void PreferencesController::attach(WorkspaceDb db)
+{
+    m_db = std::move(db);
+    ++m_plansGeneration;
+    m_readers.stop_all();
+}
+
 void PreferencesController::refreshProjectsAndOptions()
 {
-    if (!m_db)
-        return;
-    if (auto r = load_projects_and_options(m_app, m_db->db()); !r)
+    if (auto r = readProjectsAndOptions(); !r)
         show_error_status(m_app, r.error());
+}
+
+Status PreferencesController::readProjectsAndOptions()
+{
+    if (!m_db)
+        return {};
+    sqlite3* db = m_db->db();
+    // Taken before the read: a read elsewhere stands only while nothing
+    // moved here since. Under another program's lock it is taken by
+    // nothing, so what the worker brings is read here once more.
+    db::ReadStamp before;
+    auto read = [&]() -> Result<ProjectsAndOptions> {
+        db::NoWait no_wait(db);
+        if (auto stamp = db::stamp_connection(db))
+            before = std::move(*stamp);
+        return read_projects_and_options(db);
+    }();
+    // What a worker is reading now would be older than this.
+    ++m_plansGeneration;
+    m_readers.stop_all();
+    // Another program's lock: the lists shown stay until a worker, which
+    // waits for the lock, brings them.
+    if (!read && db::is_busy(read.error()) && m_db->path && startPlansRead(std::move(before)))
+        return {};
+    if (!read)
+        return fail(read.error());
+    show_projects_and_options(m_app, std::move(*read));
+    return {};
+}
+
+bool PreferencesController::startPlansRead(db::ReadStamp before)
+{
+    const std::uint64_t generation = ++m_plansGeneration;
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    return m_readers.start(generation, stop,
+                           [weak = downgrade_app_window(m_app), file = *m_db->path, before = std::move(before),
+                            generation, stop] {
+                               const auto attempt = [&]() -> Result<ProjectsAndOptions> {
+                                   auto conn = open_read_only_database(file);
+                                   if (!conn)
+                                       return fail(conn.error());
+                                   return read_projects_and_options(conn->get());
+                               };
+                               auto made = attempt();
+                               while (!made && db::is_busy(made.error()) && !stop->load())
+                                   made = attempt();
+                               const auto read = std::make_shared<Result<ProjectsAndOptions>>(std::move(made));
+                               post_to_window(weak, [generation, before, read](AppWindowInterface& w) {
+                                   w.preferences()->finishPlansRead(generation, before, read);
+                               });
+                           });
+}
+
+void PreferencesController::finishPlansRead(std::uint64_t generation, const db::ReadStamp& before,
+                                            const std::shared_ptr<Result<ProjectsAndOptions>>& read)
+{
+    m_readers.join(generation);
+    if (generation != m_plansGeneration || !m_db)
+        return;
+    if (*read) {
+        db::NoWait no_wait(m_db->db());
+        if (auto moved = db::moved_since(m_db->db(), before); moved && !*moved) {
+            show_projects_and_options(m_app, std::move(**read));
+            return;
+        }
+    }
+    // Written here meanwhile (or read under the lock), or failed: read here,
+    // where the read says what failed.
+    refreshProjectsAndOptions();
 }
 
 void PreferencesController::addTagSuggestion(const QString& label)

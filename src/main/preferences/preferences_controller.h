@@ -7,10 +7,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <memory>
+
+#include "main/preferences/managed_choices.h"
 #include "main/shell/window_rules.h"
+#include "main/window/joined_workers.h"
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
 #include "main/window/workspace_cells.h"
+#include "storage/change_detector.h"
 
 namespace pelvo {
 
@@ -139,7 +145,7 @@ public:
     void setPreferencesError(bool value) { assign_property(this, m_preferencesError, value, &PreferencesController::preferencesErrorChanged); }
     [[nodiscard]] bool preferencesDirty() const { return m_preferencesDirty; }
     void setPreferencesDirty(bool value) { assign_property(this, m_preferencesDirty, value, &PreferencesController::preferencesDirtyChanged); }
-    void attach(WorkspaceDb db) { m_db = std::move(db); }
+    void attach(WorkspaceDb db);
 
     // Stores all eight preferences at once (clamped) and shows them.
     Q_INVOKABLE virtual void savePreferences(int themeIndex, int fontSizeStep, int tableDensity, bool showCellTooltips,
@@ -167,6 +173,9 @@ public:
     // The projects and operations pages read their lists again as they open:
     // other pages add and archive projects meanwhile.
     Q_INVOKABLE void refreshProjectsAndOptions();
+    // The same read, asked without waiting: under another program's lock the
+    // lists shown stay and a worker brings them once the lock goes.
+    Status readProjectsAndOptions();
     Q_INVOKABLE virtual void addMediaOption(const QString& label);
     Q_INVOKABLE virtual void addPriorityOption(const QString& label);
     Q_INVOKABLE virtual void removeMediaOption(int index);
@@ -206,6 +215,10 @@ signals:
     void preferencesDirtyChanged();
 
 private:
+    bool startPlansRead(db::ReadStamp before);
+    void finishPlansRead(std::uint64_t generation, const db::ReadStamp& before,
+                         const std::shared_ptr<Result<ProjectsAndOptions>>& read);
+
     AppWindowInterface& m_app;
     WorkspaceDb m_db;
     shell::AppearanceSnapshot m_snapshot;
@@ -241,6 +254,10 @@ private:
     QString m_preferencesMessage;
     bool m_preferencesError{false};
     bool m_preferencesDirty{false};
+    // The projects and options read elsewhere that counts.
+    std::uint64_t m_plansGeneration{0};
+    // Last: the readers are joined before anything they post to goes.
+    JoinedWorkers m_readers;
 };
 
 }  // namespace pelvo

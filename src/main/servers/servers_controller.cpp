@@ -682,6 +682,9 @@ void ServersController::fitServerColumns()
     applyColumnWidths(widths);
     setServerTableScroll(0);
     // The layout is a convenience: a failed save keeps the window's widths.
+    // Fitted on open, it must not hold the page: another program's lock
+    // drops it.
+    db::NoWait no_wait(db());
     (void)save_column_widths(db(), widths);
 }
 

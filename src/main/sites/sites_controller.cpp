@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
+#include "main/navigation/pages.h"
 #include "main/servers/server_list_rules.h"
 #include "main/tables/column_widths.h"
 #include "main/tables/drawn_width.h"
@@ -121,62 +123,124 @@ void SitesController::refreshIfReadElsewhere()
     (void)startReadElsewhere();
 }
 
+bool SitesController::readPageElsewhere()
+{
+    if (!m_db || !m_db->path)
+        return false;
+    // Read here when it can be without waiting (a failed read is read again
+    // by the page, which says what failed); under another program's lock
+    // the worker reads, and waits for it.
+    Status kept;
+    {
+        db::NoWait no_wait(db());
+        kept = keepSites(false);
+    }
+    if (kept || !db::is_busy(kept.error()) || !startReadElsewhere())
+        return false;
+    m_pageWaits = true;
+    return true;
+}
+
 bool SitesController::startReadElsewhere()
 {
     // Taken before the read begins: the read stands for the window's only
-    // while nothing moved here since.
-    auto before = db::stamp_connection(db());
-    if (!before) {
+    // while nothing moved here since. Under another program's lock it is
+    // taken by nothing, which moves on every check: what the read brings is
+    // read once more after.
+    auto before = [this] {
+        db::NoWait no_wait(db());
+        return db::stamp_connection(db());
+    }();
+    if (!before && !db::is_busy(before.error())) {
         show_error_status(m_app, before.error());
         return false;
     }
+    db::ReadStamp taken = before ? std::move(*before) : db::ReadStamp{};
     m_readers.stop_all();
     const std::uint64_t generation = ++m_readGeneration;
+    m_runningRead = generation;
     const std::pair<int, std::int64_t> order{m_list->show_hidden ? 1 : 0, m_list->sort < 0 ? 0 : m_list->sort};
-    m_readers.start(generation, std::make_shared<std::atomic<bool>>(false),
-                    [weak = downgrade_app_window(m_app), file = *m_db->path, before = std::move(*before), order,
-                     generation] {
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    const bool started = m_readers.start(generation, stop,
+                    [weak = downgrade_app_window(m_app), file = *m_db->path, before = std::move(taken), order,
+                     generation, stop] {
                         using Read = Result<std::shared_ptr<KeptSites>>;
-                        const auto read = std::make_shared<Read>([&]() -> Read {
+                        const auto attempt = [&]() -> Read {
                             auto conn = open_read_only_database(file);
                             if (!conn)
                                 return fail(conn.error());
                             return read_kept_sites<KeptSites>(conn->get(), order);
-                        }());
+                        };
+                        // Another program's lock is waited out here, off the
+                        // window's thread, until a newer read stops it.
+                        auto made = attempt();
+                        while (!made && db::is_busy(made.error()) && !stop->load())
+                            made = attempt();
+                        const auto read = std::make_shared<Read>(std::move(made));
                         post_to_window(weak, [generation, before, read](AppWindowInterface& w) {
                             w.sites()->finishReadElsewhere(generation, before, read);
                         });
                     });
-    return true;
+    if (!started)
+        m_runningRead = 0;
+    return started;
 }
 
 void SitesController::finishReadElsewhere(std::uint64_t generation, const db::ReadStamp& before,
                                           const std::shared_ptr<Result<std::shared_ptr<KeptSites>>>& read)
 {
     m_readers.join(generation);
-    // Read here since (or another workspace): that read stands.
-    if (generation != m_readGeneration || !m_db)
+    // A newer read elsewhere tells the page when it comes.
+    if (generation != m_runningRead)
         return;
+    m_runningRead = 0;
+    const bool pageWaits = std::exchange(m_pageWaits, false);
+    // The page that waits makes its rows as it loads; its own read reads
+    // here what is not current.
+    const auto tellPage = [&] {
+        if (pageWaits)
+            m_app.navigation()->listsReadElsewhere(Pages::Sites);
+        else
+            (void)refreshOrReport(ListChange::SameView);
+    };
+    // Read here since (or another workspace): that read stands.
+    if (generation != m_readGeneration || !m_db) {
+        if (pageWaits)
+            m_app.navigation()->listsReadElsewhere(Pages::Sites);
+        return;
+    }
     if (*read) {
-        auto moved = db::moved_since(db(), before);
-        if (moved && !*moved) {
+        const Result<bool> taken = [&]() -> Result<bool> {
+            // Asked without waiting: a lock taken since counts as moved.
+            db::NoWait no_wait(db());
+            auto moved = db::moved_since(db(), before);
+            if (!moved)
+                return db::is_busy(moved.error()) ? Result<bool>(false) : fail(moved.error());
+            if (*moved)
+                return false;
             // Nothing was written here since the read began: its tables as
             // they stand here stand for it.
             auto stamp = db::stamp_tables(db(), (**read)->stamp.tables());
-            if (stamp) {
-                (**read)->db = db();
-                (**read)->stamp = std::move(*stamp);
-                m_kept = std::move(**read);
-                (void)refreshOrReport(ListChange::SameView);
-                return;
-            }
-        } else if (moved && startReadElsewhere()) {
-            // Written here meanwhile: what the read read may be stale.
+            if (!stamp)
+                return db::is_busy(stamp.error()) ? Result<bool>(false) : fail(stamp.error());
+            (**read)->db = db();
+            (**read)->stamp = std::move(*stamp);
+            m_kept = std::move(**read);
+            return true;
+        }();
+        if (taken && *taken) {
+            tellPage();
+            return;
+        }
+        if (taken && startReadElsewhere()) {
+            // Written here meanwhile, or locked again: what the read read
+            // may be stale.
+            m_pageWaits = pageWaits;
             return;
         }
     }
     // A failed read: the read here says what failed.
-    (void)refreshOrReport(ListChange::SameView);
+    tellPage();
 }
 
 Status SitesController::refresh(ListChange change)

@@ -82,6 +82,12 @@ public:
     // again when the workspace moved here meanwhile; a failed read is read
     // here and reported.
     void refreshIfReadElsewhere();
+    // The bookmarks page is about to show: its list is read here, without
+    // waiting, when it was not read or moved since; under another program's
+    // lock the same read runs on a worker and the navigation's loading page
+    // loads when the list came. False when there is none to start (the list
+    // is current, or was read here, or cannot be read elsewhere).
+    bool readPageElsewhere();
     // The widths with the table width.
     void applyColumnWidths(const std::vector<float>& widths);
 
@@ -222,6 +228,9 @@ private:
     QString m_siteEmptyText;
     // The read elsewhere that counts: any later read supersedes it.
     std::uint64_t m_readGeneration = 0;
+    // The worker read started last, and whether the page waits for it.
+    std::uint64_t m_runningRead = 0;
+    bool m_pageWaits = false;
     // Last: the readers are joined before anything they post to goes.
     JoinedWorkers m_readers;
 };
