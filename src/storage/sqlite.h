@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -204,5 +205,17 @@ private:
 
 // True for a failure because another connection held a lock.
 bool is_busy(const AppError& e);
+
+// A worker's read that waits out another program's lock: `attempt` (which
+// waits the busy timeout once) is made again while the lock refuses it,
+// until `stop` says a newer read or the window's end wants it no more.
+template <class Attempt>
+auto attempt_until_unlocked(const std::atomic<bool>& stop, Attempt attempt)
+{
+    auto made = attempt();
+    while (!made && is_busy(made.error()) && !stop.load())
+        made = attempt();
+    return made;
+}
 
 }  // namespace pelvo::db

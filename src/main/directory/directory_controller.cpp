@@ -530,9 +530,7 @@ bool DirectoryController::startDetailsRead(const QString& key, bool remember, db
             };
             // Another program's lock is waited out here, off the window's
             // thread, until a newer selection stops it.
-            auto made = attempt();
-            while (!made && db::is_busy(made.error()) && !stop->load())
-                made = attempt();
+            auto made = db::attempt_until_unlocked(*stop, attempt);
             const auto read = std::make_shared<Result<DetailsRead>>(std::move(made));
             post_to_window(weak, [generation, key, remember, before, read](AppWindowInterface& w) {
                 w.directory()->finishDetailsRead(generation, key, remember, before, read);

@@ -165,9 +165,7 @@ bool NavigationController::startRead(Read read, FinishRead<T> finish)
                         // Another program's lock outlasting the busy timeout
                         // is waited out here, off the window's thread, until
                         // a newer read or the window's end stops it.
-                        auto made = attempt();
-                        while (!made && db::is_busy(made.error()) && !stop->load())
-                            made = attempt();
+                        auto made = db::attempt_until_unlocked(*stop, attempt);
                         const auto result = std::make_shared<Result<T>>(std::move(made));
                         post_to_window(weak, [generation, before, result, finish](AppWindowInterface& w) {
                             (w.navigation()->*finish)(generation, before, result);

@@ -275,9 +275,7 @@ bool PreferencesController::startPlansRead(db::ReadStamp before)
                                        return fail(conn.error());
                                    return read_projects_and_options(conn->get());
                                };
-                               auto made = attempt();
-                               while (!made && db::is_busy(made.error()) && !stop->load())
-                                   made = attempt();
+                               auto made = db::attempt_until_unlocked(*stop, attempt);
                                const auto read = std::make_shared<Result<ProjectsAndOptions>>(std::move(made));
                                post_to_window(weak, [generation, before, read](AppWindowInterface& w) {
                                    w.preferences()->finishPlansRead(generation, before, read);

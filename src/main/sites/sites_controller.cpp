@@ -173,9 +173,7 @@ bool SitesController::startReadElsewhere()
                         };
                         // Another program's lock is waited out here, off the
                         // window's thread, until a newer read stops it.
-                        auto made = attempt();
-                        while (!made && db::is_busy(made.error()) && !stop->load())
-                            made = attempt();
+                        auto made = db::attempt_until_unlocked(*stop, attempt);
                         const auto read = std::make_shared<Read>(std::move(made));
                         post_to_window(weak, [generation, before, read](AppWindowInterface& w) {
                             w.sites()->finishReadElsewhere(generation, before, read);
