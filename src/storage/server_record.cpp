@@ -11,10 +11,7 @@ bool PooledTexts::operator==(const PooledTexts& other) const
 
 PooledTexts ServerRecord::tags() const { return {m_pool, m_entry->first + kTexts, m_entry->tags}; }
 
-PooledTexts ServerRecord::custom_values() const
-{
-    return {m_pool, m_entry->first + kTexts + m_entry->tags, m_custom};
-}
+PooledTexts ServerRecord::custom_values() const { return {m_pool, m_custom_ids, m_custom}; }
 
 bool ServerRecord::operator==(const ServerRecord& other) const
 {
@@ -56,6 +53,18 @@ TextPool::Id ServerListBuilder::add_texts(const ServerTexts& t)
     return first;
 }
 
+TextPool::Id ServerListBuilder::empty_text()
+{
+    if (!m_empty)
+        m_empty = m_pool->add({});
+    return *m_empty;
+}
+
+void ServerListBuilder::set_custom(std::size_t list, std::size_t at, std::size_t column, std::string_view value)
+{
+    m_lists[list].m_custom_ids[at * m_custom + column] = value.empty() ? empty_text() : m_pool->add(value);
+}
+
 void ServerListBuilder::add(std::size_t list, const ServerRecord& r)
 {
     add(list, r.id(),
@@ -71,11 +80,14 @@ void ServerListBuilder::reserve(std::size_t servers, std::size_t bytes)
 std::vector<ServerList> ServerListBuilder::take()
 {
     m_pool->shrink_to_fit();
-    for (ServerList& list : m_lists)
+    for (ServerList& list : m_lists) {
         list.m_entries.shrink_to_fit();
+        list.m_custom_ids.shrink_to_fit();
+    }
     std::vector<ServerList> lists = std::move(m_lists);
     m_lists.clear();
     m_pool = std::make_shared<TextPool>();
+    m_empty.reset();
     return lists;
 }
 

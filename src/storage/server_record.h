@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,8 @@
 
 namespace pelvo {
 
-// Texts numbered one after another in a pool: a server's tags or its custom values.
+// Texts of a pool, numbered one after another or listed by number: a
+// server's tags or its custom values.
 class PooledTexts {
 public:
     class iterator {
@@ -30,40 +32,50 @@ public:
         using difference_type = std::ptrdiff_t;
         using reference = std::string_view;
         iterator() = default;
-        iterator(const TextPool* pool, TextPool::Id id) : m_pool(pool), m_id(id) {}
-        std::string_view operator*() const { return (*m_pool)[m_id]; }
+        iterator(const TextPool* pool, const TextPool::Id* ids, TextPool::Id at) : m_pool(pool), m_ids(ids), m_at(at) {}
+        std::string_view operator*() const { return (*m_pool)[m_ids ? m_ids[m_at] : m_at]; }
         iterator& operator++()
         {
-            ++m_id;
+            ++m_at;
             return *this;
         }
         iterator operator++(int)
         {
             iterator before = *this;
-            ++m_id;
+            ++m_at;
             return before;
         }
-        bool operator==(const iterator& other) const { return m_id == other.m_id; }
+        bool operator==(const iterator& other) const { return m_at == other.m_at; }
 
     private:
         const TextPool* m_pool = nullptr;
-        TextPool::Id m_id = 0;
+        const TextPool::Id* m_ids = nullptr;
+        TextPool::Id m_at = 0;
     };
 
     PooledTexts() = default;
     PooledTexts(const TextPool* pool, TextPool::Id first, std::uint32_t count) : m_pool(pool), m_first(first), m_count(count)
     {
     }
+    PooledTexts(const TextPool* pool, const TextPool::Id* ids, std::uint32_t count)
+        : m_pool(pool), m_ids(count ? ids : nullptr), m_count(count)
+    {
+    }
     [[nodiscard]] std::size_t size() const { return m_count; }
     [[nodiscard]] bool empty() const { return m_count == 0; }
-    [[nodiscard]] std::string_view operator[](std::size_t i) const { return (*m_pool)[m_first + static_cast<TextPool::Id>(i)]; }
-    [[nodiscard]] iterator begin() const { return {m_pool, m_first}; }
-    [[nodiscard]] iterator end() const { return {m_pool, m_first + m_count}; }
+    [[nodiscard]] std::string_view operator[](std::size_t i) const
+    {
+        const auto at = static_cast<TextPool::Id>(i);
+        return (*m_pool)[m_ids ? m_ids[at] : m_first + at];
+    }
+    [[nodiscard]] iterator begin() const { return {m_pool, m_ids, m_first}; }
+    [[nodiscard]] iterator end() const { return {m_pool, m_ids, m_first + m_count}; }
     [[nodiscard]] std::vector<std::string> strings() const { return {begin(), end()}; }
     bool operator==(const PooledTexts& other) const;
 
 private:
     const TextPool* m_pool = nullptr;
+    const TextPool::Id* m_ids = nullptr;  // when listed; m_first is then 0
     TextPool::Id m_first = 0;
     std::uint32_t m_count = 0;
 };
@@ -80,8 +92,8 @@ struct ServerEntry {
 // One server of a list.
 class ServerRecord {
 public:
-    ServerRecord(const TextPool& pool, const ServerEntry& entry, std::uint32_t custom)
-        : m_pool(&pool), m_entry(&entry), m_custom(custom)
+    ServerRecord(const TextPool& pool, const ServerEntry& entry, const TextPool::Id* custom_ids, std::uint32_t custom)
+        : m_pool(&pool), m_entry(&entry), m_custom_ids(custom_ids), m_custom(custom)
     {
     }
     [[nodiscard]] std::int64_t id() const { return m_entry->id; }
@@ -101,12 +113,14 @@ public:
 
 private:
     friend class ServerListBuilder;
-    // The texts of a server in the pool, in this order; tags, then custom values, follow.
+    // The texts of a server in the pool, in this order; tags follow. Its
+    // custom values are listed by number in its list.
     enum Text : TextPool::Id { kName, kIpAddress, kPorts, kEnvironment, kStatus, kPurpose, kTexts };
     [[nodiscard]] std::string_view text(Text t) const { return (*m_pool)[m_entry->first + t]; }
 
     const TextPool* m_pool;
     const ServerEntry* m_entry;
+    const TextPool::Id* m_custom_ids;
     std::uint32_t m_custom;
 };
 
@@ -126,7 +140,10 @@ public:
 
     [[nodiscard]] std::size_t size() const { return m_entries.size(); }
     [[nodiscard]] bool empty() const { return m_entries.empty(); }
-    [[nodiscard]] ServerRecord operator[](std::size_t i) const { return {*m_pool, m_entries[i], m_custom}; }
+    [[nodiscard]] ServerRecord operator[](std::size_t i) const
+    {
+        return {*m_pool, m_entries[i], m_custom_ids.data() + i * m_custom, m_custom};
+    }
     [[nodiscard]] ServerRecord front() const { return (*this)[0]; }
     [[nodiscard]] iterator begin() const { return {this, 0}; }
     [[nodiscard]] iterator end() const { return {this, m_entries.size()}; }
@@ -140,6 +157,9 @@ private:
     friend class ServerListBuilder;
     std::vector<ServerEntry> m_entries;
     std::uint32_t m_custom = 0;
+    // Each server's custom values by number, m_custom of them a server: a
+    // list read in parts keeps each text where it was first put.
+    std::vector<TextPool::Id> m_custom_ids;
     // Lists of one read share it; it is never changed once they are handed out.
     std::shared_ptr<const TextPool> m_pool = std::make_shared<const TextPool>();
 };
@@ -158,17 +178,28 @@ public:
             m_pool->add(std::string_view(t));
             ++tag_count;
         }
+        std::vector<TextPool::Id>& ids = m_lists[list].m_custom_ids;
         std::size_t c = 0;
         for (const auto& v : custom) {
             if (c == m_custom)
                 break;
-            m_pool->add(std::string_view(v));
+            ids.push_back(m_pool->add(std::string_view(v)));
             ++c;
         }
         for (; c < m_custom; ++c)
-            m_pool->add({});
+            ids.push_back(empty_text());
         m_lists[list].m_entries.push_back({id, first, tag_count});
     }
+    // A server whose custom values come later, one at a time with
+    // `set_custom`, each straight into the pool; "" until then. Returns its
+    // place in the list.
+    template <class Tags>
+    std::size_t add_without_custom(std::size_t list, std::int64_t id, const ServerTexts& texts, const Tags& tags)
+    {
+        add(list, id, texts, tags, std::span<const std::string_view>());
+        return m_lists[list].m_entries.size() - 1;
+    }
+    void set_custom(std::size_t list, std::size_t at, std::size_t column, std::string_view value);
     // A copy of a record of another list (its custom values as many as fit).
     void add(std::size_t list, const ServerRecord& r);
     void reserve(std::size_t servers, std::size_t bytes);
@@ -178,9 +209,12 @@ public:
 
 private:
     TextPool::Id add_texts(const ServerTexts& texts);
+    // One "" for every unset value.
+    TextPool::Id empty_text();
 
     std::uint32_t m_custom = 0;
     std::shared_ptr<TextPool> m_pool = std::make_shared<TextPool>();
+    std::optional<TextPool::Id> m_empty;
     std::vector<ServerList> m_lists;
 };
 

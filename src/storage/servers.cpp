@@ -13,14 +13,6 @@ namespace pelvo {
 
 namespace {
 
-// Custom values as they come, kept until their servers are read so that
-// each server's texts go into the pool together.
-struct StagedValue {
-    std::int64_t server = 0;
-    std::uint32_t column = 0;
-    TextPool::Id text = 0;
-};
-
 // After an update of one server's row: none changed means it was in the
 // asked state already, or is gone, which must not read as done.
 Status refuse_if_gone(sqlite3* db, std::int64_t id)
@@ -39,7 +31,18 @@ Status refuse_if_gone(sqlite3* db, std::int64_t id)
 
 namespace {
 
+// Where a server went: its list and its place there.
+struct Placed {
+    std::int64_t id = 0;
+    std::uint32_t list = 0;
+    std::uint32_t at = 0;
+    bool operator<(const Placed& other) const { return id < other.id; }
+};
+
 // read_server_list, or with `ids` (a JSON array) only those servers.
+//
+// A large import leaves hundreds of megabytes of custom values: each goes
+// from its row straight into the list's pool, never staged beside it.
 Result<ServerListRead> read_servers(sqlite3* db, const std::function<bool(std::string_view)>& keep_column,
                                     const std::string* ids)
 {
@@ -64,8 +67,42 @@ Result<ServerListRead> read_servers(sqlite3* db, const std::function<bool(std::s
             return fail(walked.error());
     }
 
-    TextPool staged_texts;
-    std::vector<StagedValue> staged;
+    // The servers' own texts are reserved: they are small. The custom values
+    // then grow the pool as they come, each copied once, from its row.
+    auto own_bytes = db::query_int64(db, kServerListTextBytesSql);
+    if (!own_bytes)
+        return fail(own_bytes.error());
+    ServerListBuilder lists(column_ids.size(), 2);
+    lists.reserve(0, static_cast<std::size_t>(std::max<std::int64_t>(own_bytes->value_or(0), 0)));
+
+    std::vector<Placed> placed;
+    {
+        std::vector<std::string_view> tags;
+        std::uint32_t counts[2] = {0, 0};
+        auto st = db::Statement::prepare(db, ids ? kServersOfSql : kServerListServersSql);
+        if (!st)
+            return fail(st.error());
+        if (ids)
+            st->bind(1, *ids);
+        auto walked = db::for_each_row(*st, [&](db::Statement& row) -> Status {
+            std::int64_t id = 0;
+            ServerTexts t;
+            std::string_view stored_tags;
+            bool hidden = false;
+            if (auto r = db::read_row(row, id, t.name, stored_tags, t.ip_address, t.ports, t.environment, t.status,
+                                      t.purpose, hidden);
+                !r)
+                return r;
+            assign_stored_tags(stored_tags, tags);
+            const std::uint32_t list = hidden ? 1 : 0;
+            lists.add_without_custom(list, id, t, tags);
+            placed.push_back({id, list, counts[list]++});
+            return {};
+        });
+        if (!walked)
+            return fail(walked.error());
+    }
+
     if (!column_ids.empty()) {
         // Column ids are few: a sorted table of (id, position) finds them.
         std::vector<std::pair<std::int64_t, std::uint32_t>> columns;
@@ -73,12 +110,15 @@ Result<ServerListRead> read_servers(sqlite3* db, const std::function<bool(std::s
         for (std::size_t i = 0; i < column_ids.size(); ++i)
             columns.emplace_back(column_ids[i], static_cast<std::uint32_t>(i));
         std::sort(columns.begin(), columns.end());
+        std::sort(placed.begin(), placed.end());
 
         auto st = db::Statement::prepare(db, ids ? kServerValuesOfSql : kServerListValuesSql);
         if (!st)
             return fail(st.error());
         if (ids)
             st->bind(1, *ids);
+        // A server's values are stored together as a rule: the last one found is tried first.
+        auto server = placed.end();
         auto walked = db::for_each_row(*st, [&](db::Statement& row) -> Status {
             std::int64_t server_id = 0, column_id = 0;
             std::string_view value;
@@ -88,53 +128,19 @@ Result<ServerListRead> read_servers(sqlite3* db, const std::function<bool(std::s
                 std::lower_bound(columns.begin(), columns.end(), std::pair{column_id, std::uint32_t{0}});
             if (column == columns.end() || column->first != column_id)
                 return {};  // a hidden column, or one not asked for
+            if (server == placed.end() || server->id != server_id) {
+                server = std::lower_bound(placed.begin(), placed.end(), Placed{server_id});
+                if (server == placed.end() || server->id != server_id)
+                    return {};  // not a server of this read
+            }
             if (auto r = db::read_column(row, 2, value); !r)
                 return r;
-            staged.push_back({server_id, column->second, staged_texts.add(value)});
+            lists.set_custom(server->list, server->at, column->second, value);
             return {};
         });
         if (!walked)
             return fail(walked.error());
-        // Stored in server order as a rule: sorting is then one pass.
-        const auto by_server = [](const StagedValue& a, const StagedValue& b) { return a.server < b.server; };
-        if (!std::is_sorted(staged.begin(), staged.end(), by_server))
-            std::stable_sort(staged.begin(), staged.end(), by_server);
     }
-
-    // The pool takes the custom values and the servers' own texts: reserved
-    // short, its one growth doubled a large list's text at the read's peak.
-    auto own_bytes = db::query_int64(db, kServerListTextBytesSql);
-    if (!own_bytes)
-        return fail(own_bytes.error());
-    ServerListBuilder lists(column_ids.size(), 2);
-    lists.reserve(0, staged_texts.byte_size() + static_cast<std::size_t>(std::max<std::int64_t>(own_bytes->value_or(0), 0)));
-    std::vector<std::string_view> tags;
-    std::vector<std::string_view> custom(column_ids.size());
-    auto st = db::Statement::prepare(db, ids ? kServersOfSql : kServerListServersSql);
-    if (!st)
-        return fail(st.error());
-    if (ids)
-        st->bind(1, *ids);
-    auto walked = db::for_each_row(*st, [&](db::Statement& row) -> Status {
-        std::int64_t id = 0;
-        ServerTexts t;
-        std::string_view stored_tags;
-        bool hidden = false;
-        if (auto r = db::read_row(row, id, t.name, stored_tags, t.ip_address, t.ports, t.environment, t.status,
-                                  t.purpose, hidden);
-            !r)
-            return r;
-        assign_stored_tags(stored_tags, tags);
-        std::fill(custom.begin(), custom.end(), std::string_view());
-        auto v = std::lower_bound(staged.begin(), staged.end(), id,
-                                  [](const StagedValue& s, std::int64_t server) { return s.server < server; });
-        for (; v != staged.end() && v->server == id; ++v)
-            custom[v->column] = staged_texts[v->text];
-        lists.add(hidden ? 1 : 0, id, t, tags, custom);
-        return {};
-    });
-    if (!walked)
-        return fail(walked.error());
     auto taken = lists.take();
     read.active = std::move(taken[0]);
     read.hidden = std::move(taken[1]);

@@ -42,9 +42,15 @@ Result<ServerListRead> read_server_list_of(sqlite3* db, std::span<const std::int
                                            const std::function<bool(std::string_view)>& keep_column = {});
 
 // The statements `read_server_list` runs, in order; each row's columns are
-// read as the storage reads them.
+// read as the storage reads them. The custom values come last, each read
+// straight into the list's pool.
 inline constexpr const char* kServerListColumnsSql =
     "SELECT id,name FROM server_custom_columns WHERE hidden_at IS NULL ORDER BY position,id";
+// The bytes of the servers' own texts, an upper bound of what the list keeps of them.
+inline constexpr const char* kServerListTextBytesSql =
+    "SELECT CAST(total(length(CAST(name AS BLOB))+length(CAST(tags AS BLOB))+length(CAST(ip_address AS BLOB))+"
+    "length(CAST(ports AS BLOB))+length(CAST(environment AS BLOB))+length(CAST(status AS BLOB))+"
+    "length(CAST(purpose AS BLOB))) AS INTEGER) FROM server_records";
 inline constexpr const char* kServerListServersSql =
     "SELECT id,name,tags,ip_address,ports,environment,status,purpose,archived_at IS NOT NULL "
     "FROM server_records ORDER BY position,id";
@@ -56,11 +62,6 @@ inline constexpr const char* kServersOfSql =
 inline constexpr const char* kServerValuesOfSql =
     "SELECT server_id,column_id,value FROM server_custom_values WHERE server_id IN (SELECT value FROM json_each(?1)) "
     "ORDER BY server_id";
-// The bytes of the servers' own texts, an upper bound of what the list keeps of them.
-inline constexpr const char* kServerListTextBytesSql =
-    "SELECT CAST(total(length(CAST(name AS BLOB))+length(CAST(tags AS BLOB))+length(CAST(ip_address AS BLOB))+"
-    "length(CAST(ports AS BLOB))+length(CAST(environment AS BLOB))+length(CAST(status AS BLOB))+"
-    "length(CAST(purpose AS BLOB))) AS INTEGER) FROM server_records";
 
 // What an update does with the row's ports. The editor does not edit them:
 // its copy may be older than the ports dialog's or an import's last change,

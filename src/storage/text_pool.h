@@ -6,12 +6,18 @@
 // shares it (`std::shared_ptr<const TextPool>`), and a view stays valid for
 // as long as its holder keeps that pointer.
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <compare>
 #include <cstdint>
 #include <iterator>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pelvo {
@@ -20,38 +26,82 @@ class TextPool {
 public:
     using Id = std::uint32_t;
 
+    TextPool() = default;
+    TextPool(const TextPool& other) : m_ends(other.m_ends)
+    {
+        resize_bytes(other.m_size);
+        if (other.m_size)
+            std::memcpy(m_bytes.get(), other.m_bytes.get(), other.m_size);
+        m_size = other.m_size;
+    }
+    TextPool(TextPool&& other) noexcept
+        : m_bytes(std::move(other.m_bytes)), m_size(std::exchange(other.m_size, 0)),
+          m_capacity(std::exchange(other.m_capacity, 0)), m_ends(std::move(other.m_ends))
+    {
+    }
+    TextPool& operator=(TextPool other) noexcept
+    {
+        std::swap(m_bytes, other.m_bytes);
+        std::swap(m_size, other.m_size);
+        std::swap(m_capacity, other.m_capacity);
+        std::swap(m_ends, other.m_ends);
+        return *this;
+    }
+
     // The number of the text added.
     Id add(std::string_view text)
     {
-        m_bytes.append(text);
-        m_ends.push_back(static_cast<std::uint32_t>(m_bytes.size()));
+        if (text.size() > m_capacity - m_size)
+            resize_bytes(std::max(m_size + text.size(), m_capacity * 2));
+        if (!text.empty())
+            std::memcpy(m_bytes.get() + m_size, text.data(), text.size());
+        m_size += text.size();
+        m_ends.push_back(static_cast<std::uint32_t>(m_size));
         return static_cast<Id>(m_ends.size() - 1);
     }
     [[nodiscard]] std::string_view operator[](Id id) const
     {
         const std::uint32_t begin = id == 0 ? 0 : m_ends[id - 1];
-        return std::string_view(m_bytes).substr(begin, m_ends[id] - begin);
+        return {m_bytes.get() + begin, m_ends[id] - begin};
     }
     [[nodiscard]] std::size_t size() const { return m_ends.size(); }
     [[nodiscard]] bool empty() const { return m_ends.empty(); }
     // The bytes of all texts together.
-    [[nodiscard]] std::size_t byte_size() const { return m_bytes.size(); }
+    [[nodiscard]] std::size_t byte_size() const { return m_size; }
     void reserve(std::size_t texts, std::size_t bytes)
     {
         m_ends.reserve(texts);
-        m_bytes.reserve(bytes);
+        if (bytes > m_capacity)
+            resize_bytes(bytes);
     }
-    // Gives back what growing left over, once the pool is full. A little
-    // slack stays: giving it back copies the whole pool once more.
+    // Gives back what growing left over, once the pool is full; a little
+    // slack stays.
     void shrink_to_fit()
     {
         m_ends.shrink_to_fit();
-        if (m_bytes.capacity() - m_bytes.size() > m_bytes.size() / 8)
-            m_bytes.shrink_to_fit();
+        if (m_capacity - m_size > m_size / 8)
+            resize_bytes(m_size);
     }
 
 private:
-    std::string m_bytes;
+    // By realloc: a large buffer grows and shrinks in place (the C library
+    // remaps its pages), where a copy would hold the text twice for a moment.
+    void resize_bytes(std::size_t capacity)
+    {
+        void* moved = std::realloc(m_bytes.get(), std::max<std::size_t>(capacity, 1));
+        if (!moved)
+            throw std::bad_alloc();
+        (void)m_bytes.release();
+        m_bytes.reset(static_cast<char*>(moved));
+        m_capacity = capacity;
+    }
+    struct Free {
+        void operator()(char* bytes) const { std::free(bytes); }
+    };
+
+    std::unique_ptr<char, Free> m_bytes;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
     // Four bytes a text: a pool stays far below 4 GiB.
     std::vector<std::uint32_t> m_ends;
 };

@@ -235,8 +235,8 @@ Result<HandoverSources> load_handover_sources(sqlite3* db, std::string_view utc_
 
 std::vector<HandoverSourceStatement> handover_source_statements()
 {
-    return {{kServerListColumnsSql, false}, {kServerListValuesSql, false}, {kServerListTextBytesSql, false},
-            {kServerListServersSql, false},
+    return {{kServerListColumnsSql, false}, {kServerListTextBytesSql, false}, {kServerListServersSql, false},
+            {kServerListValuesSql, false},
             {kHostsSql, false},            {kInventoryCountSql, false},   {kInventorySql, false},        {kAssetContextListSql, true},
             {kBusinessListSql, false},     {kResourceLinkListSql, false}, {kHistoryRowsSql, false}};
 }

@@ -316,3 +316,60 @@ TEST_F(Servers, CustomValuesLandWithTheirServersInAnyStoredOrder)
         }
     }
 }
+
+TEST_F(Servers, ReadsOfSomeServersOrColumnsKeepEachValueWithItsServer)
+{
+    const std::string long_value(2048, 'x');
+    std::string wide_value;
+    for (int i = 0; i < 2040; ++i)
+        wide_value += "\xC3\xA9";  // two bytes a character
+    run_sql(db(), "INSERT INTO server_custom_columns(id, name, value_type, position) VALUES "
+                  "(10,'A','text',1), (20,'B','text',0), (30,'Gone','text',2);"
+                  "UPDATE server_custom_columns SET hidden_at=CURRENT_TIMESTAMP WHERE id=30;"
+                  "INSERT INTO server_records(id, name, position, purpose, ip_address, ports, archived_at) VALUES "
+                  "(1,'alpha',0,'p','10.0.0.1','22',NULL), (2,'beta',1,'p','10.0.0.2','22',CURRENT_TIMESTAMP), "
+                  "(3,'gamma',2,'p','10.0.0.3','22',NULL);");
+    // Stored column by column, backwards: no server's values come together.
+    auto values = db::Statement::prepare(db(), "INSERT INTO server_custom_values(server_id, column_id, value) "
+                                               "VALUES (3,30,'gone'), (2,10,'a2'), (3,10,''), (1,10,?1), "
+                                               "(3,20,'b3'), (1,20,?2)");
+    ASSERT_TRUE(values.has_value());
+    values->bind(1, long_value).bind(2, "\xE2\x98\x83 snow " + wide_value);
+    auto stored = values->run();
+    ASSERT_TRUE(stored.has_value()) << stored.error().debug();
+    const Rows alpha_all{"\xE2\x98\x83 snow " + wide_value, long_value};
+
+    struct Case {
+        const char* name;
+        std::vector<std::int64_t> ids;  // none: every server
+        std::function<bool(std::string_view)> keep;
+        Rows columns;
+        std::vector<std::pair<std::string, Rows>> active, hidden;
+    };
+    const auto only_a = [](std::string_view column) { return column == "A"; };
+    const auto none = [](std::string_view) { return false; };
+    const Case cases[] = {
+        {"every server and column", {}, {}, {"B", "A"},
+         {{"alpha", alpha_all}, {"gamma", {"b3", ""}}}, {{"beta", {"", "a2"}}}},
+        {"some servers", {3, 2}, {}, {"B", "A"}, {{"gamma", {"b3", ""}}}, {{"beta", {"", "a2"}}}},
+        {"one column", {}, only_a, {"A"}, {{"alpha", {long_value}}, {"gamma", {""}}}, {{"beta", {"a2"}}}},
+        {"one server, no column", {1}, none, {}, {{"alpha", {}}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto read = c.ids.empty() ? read_server_list(db(), c.keep) : read_server_list_of(db(), c.ids, c.keep);
+        ASSERT_TRUE(read.has_value()) << read.error().debug();
+        EXPECT_EQ(read->column_names, c.columns);
+        for (const auto& [list, expected] : {std::pair{&read->active, &c.active}, std::pair{&read->hidden, &c.hidden}}) {
+            std::vector<std::pair<std::string, Rows>> got;
+            // A copy into another list holds the same texts.
+            ServerListBuilder copy(list->custom_count());
+            for (const auto& r : *list) {
+                got.emplace_back(std::string(r.name()), r.custom_values().strings());
+                copy.add(0, r);
+            }
+            EXPECT_EQ(got, *expected);
+            EXPECT_EQ(copy.take_one(), *list);
+        }
+    }
+}
