@@ -409,6 +409,15 @@ Result<ReadStamp> stamp_connection(sqlite3* db)
     return stamp;
 }
 
+Result<ReadStamp> stamp_before_read_elsewhere(sqlite3* db)
+{
+    NoWait no_wait(db);
+    auto stamp = stamp_connection(db);
+    if (!stamp && is_busy(stamp.error()))
+        return ReadStamp{};
+    return stamp;
+}
+
 ReadScope::ReadScope(sqlite3* db) : m_db(db), m_counting(counting(db))
 {
     auto now = read_now(db, m_counting);

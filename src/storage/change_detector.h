@@ -86,6 +86,11 @@ Result<bool> moved_since(sqlite3* db, const ReadStamp& stamp);
 Result<ReadStamp> stamp_tables(sqlite3* db, const std::vector<std::string>& tables);
 // Every table of the connection as it stands: any write moves it.
 Result<ReadStamp> stamp_connection(sqlite3* db);
+// The stamp a read made on another connection is taken against: the read
+// stands for one made here only while nothing moved here since. Asked
+// without waiting; under another program's lock it is the empty stamp,
+// which moves on every check, so what the read brings is read once more.
+Result<ReadStamp> stamp_before_read_elsewhere(sqlite3* db);
 
 // Collects the tables read on `db` from construction to `finish`: every
 // statement prepared meanwhile on the connection, also by nested scopes,

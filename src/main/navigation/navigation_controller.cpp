@@ -137,17 +137,10 @@ Result<bool> current_without_waiting(sqlite3* db, const std::function<Result<boo
 template <class T, class Read>
 bool NavigationController::startRead(Read read, FinishRead<T> finish)
 {
-    // Taken before the read begins: the read stands for the window's only
-    // while nothing moved here since. Under another program's lock it is
-    // taken by nothing, which moves on every check: what the read brings is
-    // read once more when the lock has gone.
-    auto before = [db = m_db->db()] {
-        db::NoWait no_wait(db);
-        return db::stamp_connection(db);
-    }();
-    if (!before && !db::is_busy(before.error()))
+    auto before = db::stamp_before_read_elsewhere(m_db->db());
+    if (!before)
         return false;
-    db::ReadStamp taken = before ? std::move(*before) : db::ReadStamp{};
+    db::ReadStamp taken = std::move(*before);
     // A newer read replaces one still running (stopping its wait for a
     // lock); its result is dropped.
     m_readers.stop_all();

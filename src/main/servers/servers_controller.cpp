@@ -186,19 +186,12 @@ bool ServersController::readPageElsewhere()
 
 bool ServersController::startReadElsewhere()
 {
-    // Taken before the read begins: the read stands for the window's only
-    // while nothing moved here since.
-    // Under another program's lock the stamp is taken by nothing, which
-    // moves on every check: what the read brings is read once more after.
-    auto before = [this] {
-        db::NoWait no_wait(db());
-        return db::stamp_connection(db());
-    }();
-    if (!before && !db::is_busy(before.error())) {
+    auto before = db::stamp_before_read_elsewhere(db());
+    if (!before) {
         show_error_status(m_app, before.error());
         return false;
     }
-    db::ReadStamp taken = before ? std::move(*before) : db::ReadStamp{};
+    db::ReadStamp taken = std::move(*before);
     m_readers.stop_all();
     const std::uint64_t generation = ++m_readGeneration;
     m_runningRead = generation;
