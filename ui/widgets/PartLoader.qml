@@ -28,6 +28,7 @@ Loader {
 
     active: wanted || held
     visible: wanted && !making
+    // Also for the first value, as the part is made.
     onPartChanged: takePart()
     onStatusChanged: {
         held = status === Loader.Loading
@@ -36,5 +37,4 @@ Loader {
         if (!held && part !== null && sourceComponent !== part)
             Qt.callLater(loader.takePart) // qmllint disable
     }
-    Component.onCompleted: takePart()
 }
