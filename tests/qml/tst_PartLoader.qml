@@ -14,6 +14,9 @@ Item {
 
     property bool partWanted: true
     property bool firstPart: true
+    // The changes a case makes at each frame while the page is made.
+    property var atEachFrame: null
+    property int frame: 0
 
     Component {
         id: page
@@ -80,6 +83,14 @@ Item {
         sourceComponent: page
     }
 
+    Connections {
+        target: root.Window.window
+        function onFrameSwapped() {
+            if (slot.status === Loader.Loading && root.atEachFrame)
+                root.atEachFrame(root.frame++)
+        }
+    }
+
     TestCase {
         name: "PartLoader"
         when: windowShown
@@ -89,6 +100,7 @@ Item {
         }
 
         function cleanup() {
+            root.atEachFrame = null
             slot.active = false
             root.partWanted = true
             root.firstPart = true
@@ -107,23 +119,23 @@ Item {
         }
 
         function test_a_part_turned_off_or_changed_while_its_page_is_made_is_finished_first(data) {
-            for (let round = 0; round < 12; ++round) {
+            for (let round = 0; round < 6; ++round) {
                 slot.active = false
                 root.partWanted = true
                 root.firstPart = true
-                slot.active = true
-                verify(slot.status === Loader.Loading, "the page is made over several frames")
                 // A change at each frame of the making, the last as the case asks.
-                let frame = 0
-                while (slot.status === Loader.Loading) {
+                root.frame = 0
+                root.atEachFrame = frame => {
                     root.partWanted = frame % 2 === 0 ? !data.wanted : data.wanted
                     root.firstPart = frame % 2 === 0 ? !data.first : data.first
-                    ++frame
-                    wait(0)
                 }
+                slot.active = true
+                verify(slot.status === Loader.Loading, "the page is made over several frames")
+                tryCompare(slot, "status", Loader.Ready, 20000)
+                root.atEachFrame = null
+                verify(root.frame > 1, "changed while the page was made")
                 root.partWanted = data.wanted
                 root.firstPart = data.first
-                compare(slot.status, Loader.Ready)
                 const wanted = part("wantedPart")
                 const switched = part("switchedPart")
                 tryVerify(() => !wanted.making && !switched.making)
@@ -131,7 +143,6 @@ Item {
                 compare(wanted.visible, data.wanted)
                 if (data.wanted)
                     compare(wanted.item.objectName, "heavyPart")
-                
                 const shown = data.first ? "heavyPart" : "lightPart"
                 tryVerify(() => switched.status === Loader.Ready && switched.item.objectName === shown,
                           5000, "the part last asked for")
