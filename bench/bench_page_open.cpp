@@ -242,7 +242,7 @@ BENCHMARK(BM_PageOpenFromAnotherPage)
 // longest block meanwhile (aim: at most 50 ms); per letter, the time to its
 // frame (aim: 16 ms). Arg: 0 the window has not read the inventory, 1 it
 // has (as after another page that lists it), but not the directory's
-// summaries.
+// summaries, 2 the read ahead that follows start-up has come.
 void BM_SearchOpenFromServersPage(benchmark::State& state)
 {
     pelvo::bench::ensure_gui();
@@ -253,6 +253,22 @@ void BM_SearchOpenFromServersPage(benchmark::State& state)
         if (state.range(0) == 1 &&
             !w.app().inventoryCache().refresh(w.session->cells.workspace->db(), pelvo::DirectoryController::kInventoryNeeds))
             std::abort();
+        if (state.range(0) == 2) {
+            sqlite3* db = w.session->cells.workspace->db();
+            w.nav().readInventoryAhead();
+            const auto came = [&] {
+                auto current = w.app().inventoryCache().current(db, pelvo::DirectoryController::kInventoryNeeds);
+                return current && *current &&
+                       w.app().directory()->summariesFrom(w.app().inventoryCache().reads().generation);
+            };
+            // The read's result comes as a posted call.
+            QElapsedTimer waited;
+            waited.start();
+            while (!came() && waited.elapsed() < 20000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (!came())
+                std::abort();
+        }
         pelvo::SearchController& search = *w.app().search();
         pelvo::DirectoryController& directory = *w.app().directory();
         // Shown when a frame follows the results of the query as it stands
@@ -304,6 +320,11 @@ void BM_SearchOpenFromServersPage(benchmark::State& state)
     pelvo::bench::report_spread(state, open_blocked, "open_blocked_");
     pelvo::bench::report_spread(state, letters, "letter_");
 }
-BENCHMARK(BM_SearchOpenFromServersPage)->ArgName("inventory_read")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_SearchOpenFromServersPage)
+    ->ArgName("inventory_read")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)->Iterations(6);
 
 }  // namespace

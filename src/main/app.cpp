@@ -150,10 +150,12 @@ int run_app(int argc, char** argv)
                                // the session goes (finishReading below).
                                opening.startCheck([&session, &opening,
                                                    weak = downgrade_app_window(*session->window)] {
-                                   post_to_window(weak, [&session, &opening](AppWindowInterface&) {
+                                   post_to_window(weak, [&session, &opening](AppWindowInterface& w) {
                                        say_workspace_notes(*session, [&opening](WorkspaceNotes& notes) {
                                            note_stored_values(notes, opening.storedValues());
                                        });
+                                       // After the check, which read beside it.
+                                       w.navigation()->readInventoryAhead();
                                    });
                                });
                            },

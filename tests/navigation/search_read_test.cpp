@@ -199,3 +199,55 @@ TEST_F(SearchRead, AChangeWrittenWhileTheWorkerReadIsInTheResults)
         }
     }
 }
+
+// Once start-up is done the window reads the search's share ahead: a search
+// opened after that read has its results at once, one opened while it runs
+// takes that read (its results come with it, no second read), and a change
+// written meanwhile drops the read and the search reads again.
+TEST_F(SearchRead, TheReadAheadServesTheFirstSearch)
+{
+    enum class Open { After, While, AfterAWrite };
+    struct Case {
+        const char* name;
+        Open open;
+    };
+    for (const Case c : {Case{"opened after the read", Open::After}, Case{"opened while it runs", Open::While},
+                         Case{"a write before it is taken", Open::AfterAWrite}}) {
+        SCOPED_TRACE(c.name);
+        start_on_servers();
+        window().navigation()->readInventoryAhead();
+        const auto current = [&] {
+            auto now = window().inventoryCache().current(db(), DirectoryController::kInventoryNeeds);
+            return now && *now;
+        };
+        BeforeThePostedResult meanwhile([&] {
+            if (c.open == Open::While) {
+                shell.openSearch();
+                EXPECT_TRUE(searching());
+            }
+            if (c.open == Open::AfterAWrite) {
+                ASSERT_TRUE(save_server(db(), false, 0, searched_server("web-3", "10.0.0.3"), std::nullopt));
+            }
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return meanwhile.ran(); }, 20000));
+        switch (c.open) {
+        case Open::After:
+            ASSERT_TRUE(current());
+            shell.openSearch();
+            EXPECT_EQ(summary(), "4 results");
+            break;
+        case Open::While:
+            // Handled with the read's result, not a later one's.
+            EXPECT_EQ(summary(), "4 results");
+            break;
+        case Open::AfterAWrite:
+            EXPECT_FALSE(current());
+            shell.openSearch();
+            EXPECT_TRUE(searching());
+            ASSERT_TRUE(wait_results());
+            EXPECT_EQ(summary(), "6 results");
+            break;
+        }
+        EXPECT_EQ(window().directory()->directoryError(), "");
+    }
+}

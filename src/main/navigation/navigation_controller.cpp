@@ -235,6 +235,7 @@ void NavigationController::finishInventoryRead(std::uint64_t generation, const d
     const bool waiting = m_pageLoading && inventory_needs(m_currentPage).has_value();
     const bool searching = std::exchange(m_searchRead, 0) == generation && m_app.search()->searchOpen();
     const bool polled = std::exchange(m_pollRead, 0) == generation;
+    m_aheadRead = 0;
     if (*read) {
         InventoryWorkerRead& came = **read;
         InventoryCache& cache = m_app.inventoryCache();
@@ -289,6 +290,11 @@ bool NavigationController::readSearchInventory()
         return false;
     if (m_searchRead != 0 && m_searchRead == m_readGeneration)
         return true;
+    // The read ahead brings all the search needs.
+    if (m_aheadRead != 0 && m_aheadRead == m_readGeneration) {
+        m_searchRead = m_aheadRead;
+        return true;
+    }
     if (!startInventoryRead(DirectoryController::kInventoryNeeds, SearchTexts::Now) && !startDirectoryBuild())
         return false;
     m_searchRead = m_readGeneration;
@@ -302,14 +308,25 @@ bool NavigationController::readPolledInventory()
     if (m_pollRead != 0 && m_pollRead == m_readGeneration)
         return true;
     // A read already running brings the share the directory needs.
-    if (m_searchRead != 0 && m_searchRead == m_readGeneration) {
-        m_pollRead = m_searchRead;
-        return true;
+    for (const std::uint64_t running : {m_searchRead, m_aheadRead}) {
+        if (running != 0 && running == m_readGeneration) {
+            m_pollRead = running;
+            return true;
+        }
     }
     if (!startInventoryRead(DirectoryController::kInventoryNeeds, SearchTexts::WhenSearched))
         return false;
     m_pollRead = m_readGeneration;
     return true;
+}
+
+void NavigationController::readInventoryAhead()
+{
+    // Never in place of a read running: a newer read would give it up.
+    if (!m_db || m_pageLoading || !m_readers.idle())
+        return;
+    if (startInventoryRead(DirectoryController::kInventoryNeeds, SearchTexts::Now))
+        m_aheadRead = m_readGeneration;
 }
 
 bool NavigationController::startWorkRead(int page)

@@ -119,6 +119,11 @@ public:
     // tables moved (another connection's import): the directory is rebuilt
     // when the read comes.
     bool readPolledInventory();
+    // Once start-up is done: the search's share of the inventory read on a
+    // worker while nothing else reads, so that the first search from a page
+    // that lists none of it does not wait for it. A search or check asked
+    // meanwhile takes this read for its own; a newer read gives it up.
+    void readInventoryAhead();
     // A page's lists that its own controller read on a worker came: the
     // page loads if it is still the one loading.
     void listsReadElsewhere(int page);
@@ -201,6 +206,8 @@ private:
     std::uint64_t m_searchRead{0};
     // The inventory read the change check waits for; 0 for none.
     std::uint64_t m_pollRead{0};
+    // The read ahead of any search while it runs; 0 for none.
+    std::uint64_t m_aheadRead{0};
     // Last: the readers are joined before anything they post to goes.
     JoinedWorkers m_readers;
 };

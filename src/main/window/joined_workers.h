@@ -31,6 +31,8 @@ public:
     // The worker of `generation` has posted its end and is returning.
     void join(std::uint64_t generation);
     void stop_and_join();
+    // No worker is running or has a result still to reach the window.
+    [[nodiscard]] bool idle() const { return m_jobs.empty(); }
 
 private:
     struct Job {
