@@ -190,6 +190,7 @@ TEST_F(HeldLock, TheWindowAnswersWhileAnotherProgramHoldsTheLockAndShowsItsChang
         {"an asset's details", [&] { dir.selectAsset(web1); }},
         // The page fits its columns as it opens, and by the button.
         {"fitting the server columns", [&] { nav.openPage(Pages::Servers); window().servers()->fitServerColumns(); }},
+        {"dragging a server column", [&] { window().servers()->resizeServerColumn(0, 300); }},
     };
     for (const auto& step : steps) {
         QElapsedTimer took;

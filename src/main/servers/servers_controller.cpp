@@ -695,6 +695,10 @@ void ServersController::resizeServerColumn(int column, double width)
     if (!resize_column(widths, column, width))
         return;
     applyColumnWidths(widths);
+    // Saved at every step of a drag: another program's lock drops the
+    // step's save instead of holding the drag, and the next change saves
+    // every width.
+    db::NoWait no_wait(db());
     (void)save_column_widths(db(), widths);
 }
 
