@@ -225,30 +225,50 @@ void take_version_baseline(sqlite3* db)
         std::fprintf(stderr, "Could not save version baseline: %s\n", r.error().message().c_str());
 }
 
-void remove_sent_events(sqlite3* db, std::span<const std::string> sent_ids)
+Status store_exchange_outcome(sqlite3* db, std::span<const std::string> sent_ids,
+                              std::span<const std::pair<std::string_view, std::string>> settings)
 {
-    auto events = read_queued_events(db);
-    std::erase_if(events, [&](const UpdateEvent& e) {
-        return std::find(sent_ids.begin(), sent_ids.end(), e.event_id) != sent_ids.end();
-    });
-    if (auto text = serialize_update_events(events))
-        (void)write_setting(db, kQueueKey, *text);
+    auto tx = db::Transaction::begin(db);
+    if (!tx)
+        return fail(tx.error());
+    if (!sent_ids.empty()) {
+        // Read with its error: a queue that could not be read is not
+        // written over.
+        auto stored = db::query_text(db, "SELECT value FROM app_settings WHERE key=?1", kQueueKey);
+        if (!stored)
+            return fail(stored.error());
+        auto events = *stored ? read_update_events(**stored) : std::vector<UpdateEvent>{};
+        std::erase_if(events, [&](const UpdateEvent& e) {
+            return std::find(sent_ids.begin(), sent_ids.end(), e.event_id) != sent_ids.end();
+        });
+        if (auto text = serialize_update_events(events)) {
+            if (auto r = write_setting(db, kQueueKey, *text); !r)
+                return r;
+        }
+    }
+    for (const auto& [key, value] : settings) {
+        if (auto r = write_setting(db, key, value); !r)
+            return r;
+    }
+    return tx->commit();
 }
 
-std::uint64_t read_stored_seconds(sqlite3* db, std::string_view key)
+Result<std::uint64_t> read_stored_seconds(sqlite3* db, std::string_view key)
 {
-    const auto stored = read_setting(db, key);
+    auto stored = db::query_text(db, "SELECT value FROM app_settings WHERE key=?1", key);
     if (!stored)
-        return 0;
-    std::string_view text = *stored;
+        return fail(stored.error());
+    if (!*stored)
+        return std::uint64_t{0};
+    std::string_view text = **stored;
     if (text.starts_with('+'))
         text.remove_prefix(1);
     if (text.empty() || text.size() > 19)
-        return 0;
+        return std::uint64_t{0};
     std::uint64_t value = 0;
     for (char c : text) {
         if (c < '0' || c > '9')
-            return 0;
+            return std::uint64_t{0};
         value = value * 10 + static_cast<std::uint64_t>(c - '0');
     }
     return value;

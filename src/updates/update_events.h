@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "storage/app_error.h"
@@ -63,11 +64,14 @@ Status store_update_switches(sqlite3* db, bool auto_check, bool reports);
 // to standard error.
 void take_version_baseline(sqlite3* db);
 
-// Removes the events the endpoint accepted from the queue as it is stored
-// now, so events queued meanwhile stay. A failure is ignored.
-void remove_sent_events(sqlite3* db, std::span<const std::string> sent_ids);
+// What an exchange leaves, in one transaction: the events the endpoint
+// accepted leave the queue as it is stored now (events queued meanwhile
+// stay), and `settings` are stored.
+Status store_exchange_outcome(sqlite3* db, std::span<const std::string> sent_ids,
+                              std::span<const std::pair<std::string_view, std::string>> settings);
 
-// A stored Unix time: decimal digits with an optional "+"; anything else is 0.
-std::uint64_t read_stored_seconds(sqlite3* db, std::string_view key);
+// A stored Unix time: decimal digits with an optional "+"; anything else,
+// or none, is 0. A failed read is an error.
+Result<std::uint64_t> read_stored_seconds(sqlite3* db, std::string_view key);
 
 }  // namespace pelvo

@@ -117,7 +117,7 @@ TEST_F(UpdateEvents, AnUnreadableQueueIsReplaced)
     }
 }
 
-TEST_F(UpdateEvents, RemovingSentEventsKeepsThoseQueuedMeanwhile)
+TEST_F(UpdateEvents, AnExchangesOutcomeTakesTheSentEventsAndStoresItsSettingsTogether)
 {
     reports_on();
     ASSERT_TRUE(queue_update_event(db(), "check", std::nullopt, std::nullopt));
@@ -125,10 +125,20 @@ TEST_F(UpdateEvents, RemovingSentEventsKeepsThoseQueuedMeanwhile)
     const std::vector<std::string> sent{queue()[0].event_id, queue()[1].event_id};
     // Queued while the exchange ran.
     ASSERT_TRUE(queue_update_event(db(), "download_started", std::nullopt, "0.7.0"));
-    remove_sent_events(db(), sent);
+    const std::pair<std::string_view, std::string> checked[] = {{"update_last_check", "1800000000"}};
+    ASSERT_TRUE(store_exchange_outcome(db(), sent, checked));
     const auto events = queue();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].event, "download_started");
+    EXPECT_EQ(read_setting(db(), "update_last_check"), "1800000000");
+
+    // A setting that cannot be stored keeps the queue as it was.
+    ASSERT_TRUE(db::exec(db(), "CREATE TRIGGER no_checks BEFORE INSERT ON app_settings "
+                               "WHEN NEW.key = 'update_last_check' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    ASSERT_TRUE(db::exec(db(), "DELETE FROM app_settings WHERE key = 'update_last_check'"));
+    const std::vector<std::string> last{events[0].event_id};
+    EXPECT_FALSE(store_exchange_outcome(db(), last, checked));
+    EXPECT_EQ(queue().size(), 1u);
 }
 
 TEST_F(UpdateEvents, VersionBaseline)
@@ -187,4 +197,7 @@ TEST_F(UpdateEvents, StoredTimes)
     }
     test::drop_setting(db(), "update_last_check");
     EXPECT_EQ(read_stored_seconds(db(), "update_last_check"), 0u);
+    // A read that fails is not a time of 0.
+    ASSERT_TRUE(db::exec(db(), "DROP TABLE app_settings"));
+    EXPECT_FALSE(read_stored_seconds(db(), "update_last_check").has_value());
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -16,6 +17,8 @@
 #include "release_stand_in.h"
 #include "signing_key.h"
 #include "storage/app_settings.h"
+#include "storage/sqlite.h"
+#include "storage/workspace.h"
 #include "support/settings_db.h"
 #include "support/temp_dir.h"
 #include "updates/build_settings.h"
@@ -390,6 +393,85 @@ TEST_F(UpdatesFlow, Schedule)
     EXPECT_EQ(setting("update_pending_events"), "[]");
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0]["method"], "POST");
+}
+
+// Another program holding the workspace's lock: the poll timer's turns do
+// not wait for it. A minute's turn that cannot read starts nothing and the
+// next reads again; a check's result shows at once and is stored with the
+// sent reports once the lock goes; a user's check goes without its report.
+TEST_F(UpdatesFlow, ThePollNeverWaitsForAnotherProgramsLock)
+{
+    u()->setUpdateAutoCheck(true);
+    test::put_setting(db(), "update_auto_check", "1");
+    test::put_setting(db(), "update_reports", "1");
+    u()->setUpdateReports(true);
+    u()->saveUpdateSettings();
+    const std::string day_ago = std::to_string(wall - 86400);
+    test::put_setting(db(), "update_last_check", day_ago);
+    test::put_setting(db(), "update_last_attempt", std::to_string(wall - 3600));
+    ASSERT_TRUE(queue_update_event(db(), "check", std::nullopt, std::nullopt));
+
+    auto other = open_database_file(ws->path.value());
+    ASSERT_TRUE(other.has_value());
+    ASSERT_TRUE(apply_connection_settings(other->get()).has_value());
+    const auto hold = [&] { ASSERT_TRUE(db::exec(other->get(), "BEGIN EXCLUSIVE")); };
+    const auto release = [&] { ASSERT_TRUE(db::exec(other->get(), "COMMIT")); };
+    const auto seen_by_other = [&](const char* key) { return read_setting(other->get(), key).value_or("<none>"); };
+    qint64 longest_ms = 0;
+    const auto poll = [&] {
+        QElapsedTimer took;
+        took.start();
+        u()->pollUpdateCheck();
+        longest_ms = std::max(longest_ms, took.elapsed());
+        return !u()->updateCheckRunning();
+    };
+
+    hold();
+    steady += 61s;
+    poll();
+    EXPECT_FALSE(u()->updateCheckRunning());
+    EXPECT_TRUE(server.requests().empty());
+    release();
+
+    // The next minute's turn starts the check; the lock comes back before
+    // its result is stored.
+    steady += 61s;
+    poll();
+    ASSERT_TRUE(u()->updateCheckRunning());
+    hold();
+    ASSERT_TRUE(settle(poll));
+    EXPECT_EQ(u()->availableUpdateVersion(), "0.7.0");
+    EXPECT_EQ(seen_by_other("update_last_check"), day_ago);
+    EXPECT_EQ(seen_by_other("update_cached_release"), "<none>");
+    // No other check starts meanwhile, the user's neither.
+    steady += 61s;
+    poll();
+    u()->checkForUpdates();
+    EXPECT_FALSE(u()->updateCheckRunning());
+    release();
+    poll();
+    EXPECT_EQ(setting("update_last_check"), std::to_string(wall));
+    EXPECT_NE(setting("update_cached_release"), "<none>");
+    // The sent report left the queue with the result; "offered" waits for the next.
+    EXPECT_EQ(queued(), (std::vector<std::string>{"offered"}));
+    EXPECT_EQ(server.requests().size(), 3u);
+
+    // A user's check under the lock goes at once, without its report, and
+    // its result is stored once the lock goes.
+    hold();
+    wall += 10;
+    QElapsedTimer asked;
+    asked.start();
+    u()->checkForUpdates();
+    EXPECT_LE(asked.elapsed(), 50);
+    EXPECT_TRUE(u()->updateCheckRunning());
+    ASSERT_TRUE(settle(poll));
+    release();
+    poll();
+    EXPECT_EQ(setting("update_last_check"), std::to_string(wall));
+    // The queue could not be read for it: "offered" is still queued.
+    EXPECT_EQ(queued(), (std::vector<std::string>{"offered"}));
+    EXPECT_LE(longest_ms, 50) << "a poll waited for the lock";
 }
 
 TEST_F(UpdatesFlow, StartUpArmsTheFirstCheckOnlyWhenNeeded)

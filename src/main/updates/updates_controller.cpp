@@ -11,6 +11,7 @@
 #include "main/window/status_line.h"
 #include "process/program_path.h"
 #include "storage/app_settings.h"
+#include "storage/sqlite.h"
 #include "updates/build_settings.h"
 #include "updates/package_download.h"
 #include "updates/update_events.h"
@@ -133,7 +134,7 @@ void UpdatesController::startUpdates()
 
     const std::int64_t now = m_wallSeconds();
     const bool due = m_updateAutoCheck && now > 0 &&
-                     since(now, read_stored_seconds(db, "update_last_check")) >= kCheckInterval;
+                     since(now, read_stored_seconds(db, "update_last_check").value_or(0)) >= kCheckInterval;
     if (m_source && (due || m_updateReports))
         QTimer::singleShot(2000, this, [this, due] { startUpdateCheck(due); });
 }
@@ -146,6 +147,8 @@ void UpdatesController::checkForUpdates()
         setUpdateCheckStatus(QString::fromUtf8(kUpdatesNotConfigured));
         return;
     }
+    // A report, not the check: another program's lock drops it at once.
+    db::NoWait no_wait(m_db->db());
     if (auto r = queue_update_event(m_db->db(), "check", std::nullopt, std::nullopt); !r)
         log_update_report_failure(r.error());
     startUpdateCheck(true);
@@ -156,6 +159,9 @@ void UpdatesController::startUpdateCheck(bool checkRelease)
     if (sampleMode() || m_exchangeRunning || !m_db || !m_source)
         return;
     sqlite3* db = m_db->db();
+    // The attempt's note and the queued reports never hold the window on
+    // another program's lock: the check goes without them.
+    db::NoWait no_wait(db);
     m_exchangeRunning = true;
     setUpdateCheckRunning(true);
     if (checkRelease) {
@@ -187,34 +193,62 @@ void UpdatesController::startUpdateCheck(bool checkRelease)
     }
 }
 
+void UpdatesController::showCheck(const UpdateExchangeOutcome& outcome)
+{
+    const ReleaseCheck& check = outcome.release;
+    m_offerToReport = false;
+    if (check.state == ReleaseCheck::State::Failed) {
+        setUpdateCheckStatus(QString::fromStdString(check.failure));
+    } else if (check.state == ReleaseCheck::State::Accepted) {
+        const Release& release = check.release;
+        if (is_newer_version(release.version, kRunningVersion)) {
+            const QString before = m_availableUpdateVersion;
+            showAvailable(release);
+            m_offerToReport = before != m_availableUpdateVersion;
+        } else {
+            setAvailableUpdateVersion(QString());
+            setUpdateCheckStatus(QStringLiteral("PELVO %1 is up to date.").arg(QString::fromUtf8(kRunningVersion)));
+        }
+    }
+}
+
+bool UpdatesController::storeCheck(const UpdateExchangeOutcome& outcome)
+{
+    sqlite3* db = m_db->db();
+    const ReleaseCheck& check = outcome.release;
+    std::vector<std::pair<std::string_view, std::string>> settings;
+    if (check.state == ReleaseCheck::State::Accepted) {
+        // The exact bytes that were signed, so the copy can be checked again.
+        settings = {{"update_cached_release", check.feed},
+                    {"update_cached_release_sig", to_hex(check.signature)},
+                    {"update_last_check", std::to_string(m_wallSeconds())}};
+    }
+    // A timer's: another program's lock leaves it to the next tick.
+    db::NoWait no_wait(db);
+    if (auto stored = store_exchange_outcome(db, outcome.sent_event_ids, settings);
+        !stored && db::is_busy(stored.error()))
+        return false;
+    if (m_offerToReport)
+        queue_update_event_or_log(db, "offered", std::nullopt, check.release.version);
+    return true;
+}
+
 void UpdatesController::pollUpdateCheck()
 {
-    if (auto outcome = m_exchangeChannel->try_take()) {
-        m_exchangeRunning = false;
+    if (auto came = m_exchangeChannel->try_take()) {
         setUpdateCheckRunning(false);
-        if (sampleMode() || !m_db)
+        if (sampleMode() || !m_db) {
+            m_exchangeRunning = false;
             return;
-        sqlite3* db = m_db->db();
-        remove_sent_events(db, outcome->sent_event_ids);
-        const ReleaseCheck& check = outcome->release;
-        if (check.state == ReleaseCheck::State::Failed) {
-            setUpdateCheckStatus(QString::fromStdString(check.failure));
-        } else if (check.state == ReleaseCheck::State::Accepted) {
-            // The exact bytes that were signed, so the copy can be checked again.
-            (void)write_setting(db, "update_cached_release", check.feed);
-            (void)write_setting(db, "update_cached_release_sig", to_hex(check.signature));
-            (void)write_setting(db, "update_last_check", std::to_string(m_wallSeconds()));
-            const Release& release = check.release;
-            if (is_newer_version(release.version, kRunningVersion)) {
-                const QString before = m_availableUpdateVersion;
-                showAvailable(release);
-                if (before != m_availableUpdateVersion)
-                    queue_update_event_or_log(db, "offered", std::nullopt, release.version);
-            } else {
-                setAvailableUpdateVersion(QString());
-                setUpdateCheckStatus(QStringLiteral("PELVO %1 is up to date.").arg(QString::fromUtf8(kRunningVersion)));
-            }
         }
+        showCheck(*came);
+        m_checkToStore = std::move(*came);
+    }
+    if (m_checkToStore) {
+        if (m_db && !storeCheck(*m_checkToStore))
+            return;
+        m_checkToStore.reset();
+        m_exchangeRunning = false;
         return;
     }
 
@@ -225,9 +259,16 @@ void UpdatesController::pollUpdateCheck()
     if (!m_db)
         return;
     sqlite3* db = m_db->db();
+    // A timer's: under another program's lock nothing is read, and the
+    // next minute's turn reads again.
+    db::NoWait no_wait(db);
+    const auto last_check = read_stored_seconds(db, "update_last_check");
+    const auto last_attempt = read_stored_seconds(db, "update_last_attempt");
+    if (!last_check || !last_attempt)
+        return;
     const std::int64_t wall = m_wallSeconds();
-    const bool due = m_updateAutoCheck && since(wall, read_stored_seconds(db, "update_last_check")) >= kCheckInterval &&
-                     since(wall, read_stored_seconds(db, "update_last_attempt")) >= kAttemptInterval;
+    const bool due = m_updateAutoCheck && since(wall, *last_check) >= kCheckInterval &&
+                     since(wall, *last_attempt) >= kAttemptInterval;
     if (due) {
         startUpdateCheck(true);
         return;

@@ -163,6 +163,9 @@ private:
     void applyDownloadProgress(std::uint64_t downloaded, std::uint64_t total);
     void takeVerification(VerificationOutcome outcome);
     void takeDownload(DownloadOutcome outcome);
+    void showCheck(const UpdateExchangeOutcome& outcome);
+    // False while another program's lock keeps it from being stored.
+    bool storeCheck(const UpdateExchangeOutcome& outcome);
     [[nodiscard]] bool sampleMode() const;
 
     AppWindowInterface& m_app;
@@ -174,6 +177,10 @@ private:
     std::shared_ptr<OneShot<DownloadOutcome>> m_downloadChannel = std::make_shared<OneShot<DownloadOutcome>>();
     std::shared_ptr<OneShot<VerificationOutcome>> m_verifyChannel = std::make_shared<OneShot<VerificationOutcome>>();
     bool m_exchangeRunning = false;
+    // A check's result shown and still to be stored; no other check starts
+    // until it is.
+    std::optional<UpdateExchangeOutcome> m_checkToStore;
+    bool m_offerToReport = false;
     bool m_jobRunning = false;
     std::optional<VerifiedDownload> m_held;
     std::chrono::steady_clock::time_point m_nextReevaluation{};
