@@ -12,16 +12,24 @@ constexpr std::string_view kUpsert =
 
 }  // namespace
 
-std::optional<std::string> read_setting(sqlite3* db, std::string_view key)
+Result<std::optional<std::string>> try_read_setting(sqlite3* db, std::string_view key)
 {
     auto st = db::Statement::prepare(db, "SELECT value FROM app_settings WHERE key=?1");
     if (!st)
-        return std::nullopt;
+        return fail(st.error());
     st->bind(1, key);
     auto row = st->step();
-    if (!row || !*row || st->column_type(0) != SQLITE_TEXT)
-        return std::nullopt;
-    return st->text(0);
+    if (!row)
+        return fail(row.error());
+    if (!*row || st->column_type(0) != SQLITE_TEXT)
+        return std::optional<std::string>();
+    return std::optional<std::string>(st->text(0));
+}
+
+std::optional<std::string> read_setting(sqlite3* db, std::string_view key)
+{
+    auto read = try_read_setting(db, key);
+    return read ? std::move(*read) : std::nullopt;
 }
 
 std::map<std::string, std::string, std::less<>> read_settings(sqlite3* db)

@@ -19,6 +19,8 @@ namespace pelvo {
 // The stored text of a setting; nothing when the key is missing, its value is
 // not text, or the read fails (a setting is a convenience).
 std::optional<std::string> read_setting(sqlite3* db, std::string_view key);
+// The same, with a failed read as an error (another program's lock).
+Result<std::optional<std::string>> try_read_setting(sqlite3* db, std::string_view key);
 
 // Every setting whose value is text, by key: one read for a caller that
 // needs many. Empty when the read fails.

@@ -234,7 +234,7 @@ Status store_exchange_outcome(sqlite3* db, std::span<const std::string> sent_ids
     if (!sent_ids.empty()) {
         // Read with its error: a queue that could not be read is not
         // written over.
-        auto stored = db::query_text(db, "SELECT value FROM app_settings WHERE key=?1", kQueueKey);
+        auto stored = try_read_setting(db, kQueueKey);
         if (!stored)
             return fail(stored.error());
         auto events = *stored ? read_update_events(**stored) : std::vector<UpdateEvent>{};
@@ -255,7 +255,7 @@ Status store_exchange_outcome(sqlite3* db, std::span<const std::string> sent_ids
 
 Result<std::uint64_t> read_stored_seconds(sqlite3* db, std::string_view key)
 {
-    auto stored = db::query_text(db, "SELECT value FROM app_settings WHERE key=?1", key);
+    auto stored = try_read_setting(db, key);
     if (!stored)
         return fail(stored.error());
     if (!*stored)
