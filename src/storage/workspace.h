@@ -1,10 +1,12 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "storage/app_error.h"
@@ -75,6 +77,20 @@ Status apply_long_write_settings(sqlite3* db);
 // A read-only connection with those settings to a file that exists; it is
 // never created.
 Result<db::Connection> open_read_only_database(const std::filesystem::path& file);
+// A worker's read of `file` on a read-only connection of its own, which
+// waits another program's lock out (`db::attempt_until_unlocked`) until
+// `stop` says a newer read or the window's end wants it no more.
+template <class Read>
+auto read_file_until_unlocked(const std::atomic<bool>& stop, const std::filesystem::path& file, Read&& read)
+{
+    using Made = std::invoke_result_t<Read&, sqlite3*>;
+    return db::attempt_until_unlocked(stop, [&]() -> Made {
+        auto conn = open_read_only_database(file);
+        if (!conn)
+            return fail(conn.error());
+        return read(conn->get());
+    });
+}
 
 // Directory, open, migrate: the whole sequence, from the process environment.
 Result<Workspace> open_workspace();

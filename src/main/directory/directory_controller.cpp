@@ -509,11 +509,7 @@ bool DirectoryController::startDetailsRead(const QString& key, bool remember, db
         generation, stop,
         [weak = downgrade_app_window(m_app), file = *m_db->path, asset = to_utf8(key), now = m_clock->utc_now(),
          key, remember, before = std::move(before), generation, stop] {
-            const auto attempt = [&]() -> Result<DetailsRead> {
-                auto conn = open_read_only_database(file);
-                if (!conn)
-                    return fail(conn.error());
-                sqlite3* db = conn->get();
+            const auto attempt = [&](sqlite3* db) -> Result<DetailsRead> {
                 db::ReadScope scope(db);
                 auto sources = load_asset_sources_of(db, asset, now);
                 if (!sources)
@@ -530,7 +526,7 @@ bool DirectoryController::startDetailsRead(const QString& key, bool remember, db
             };
             // Another program's lock is waited out here, off the window's
             // thread, until a newer selection stops it.
-            auto made = db::attempt_until_unlocked(*stop, attempt);
+            auto made = read_file_until_unlocked(*stop, file, attempt);
             const auto read = std::make_shared<Result<DetailsRead>>(std::move(made));
             post_to_window(weak, [generation, key, remember, before, read](AppWindowInterface& w) {
                 w.directory()->finishDetailsRead(generation, key, remember, before, read);

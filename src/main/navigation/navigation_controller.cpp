@@ -149,16 +149,10 @@ bool NavigationController::startRead(Read read, FinishRead<T> finish)
     return m_readers.start(generation, stop,
                     [weak = downgrade_app_window(m_app), file = *m_db->path, read = std::move(read),
                      before = std::move(taken), generation, finish, stop] {
-                        const auto attempt = [&]() -> Result<T> {
-                            auto conn = open_read_only_database(file);
-                            if (!conn)
-                                return fail(conn.error());
-                            return read(conn->get());
-                        };
                         // Another program's lock outlasting the busy timeout
                         // is waited out here, off the window's thread, until
                         // a newer read or the window's end stops it.
-                        auto made = db::attempt_until_unlocked(*stop, attempt);
+                        Result<T> made = read_file_until_unlocked(*stop, file, read);
                         const auto result = std::make_shared<Result<T>>(std::move(made));
                         post_to_window(weak, [generation, before, result, finish](AppWindowInterface& w) {
                             (w.navigation()->*finish)(generation, before, result);

@@ -269,13 +269,8 @@ bool PreferencesController::startPlansRead(db::ReadStamp before)
     return m_readers.start(generation, stop,
                            [weak = downgrade_app_window(m_app), file = *m_db->path, before = std::move(before),
                             generation, stop] {
-                               const auto attempt = [&]() -> Result<ProjectsAndOptions> {
-                                   auto conn = open_read_only_database(file);
-                                   if (!conn)
-                                       return fail(conn.error());
-                                   return read_projects_and_options(conn->get());
-                               };
-                               auto made = db::attempt_until_unlocked(*stop, attempt);
+                               auto made = read_file_until_unlocked(
+                                   *stop, file, [](sqlite3* db) { return read_projects_and_options(db); });
                                const auto read = std::make_shared<Result<ProjectsAndOptions>>(std::move(made));
                                post_to_window(weak, [generation, before, read](AppWindowInterface& w) {
                                    w.preferences()->finishPlansRead(generation, before, read);

@@ -199,18 +199,14 @@ bool ServersController::startReadElsewhere()
     const bool started = m_readers.start(generation, stop,
                     [weak = downgrade_app_window(m_app), file = *m_db->path, before = std::move(taken),
                      sort = m_list->sort, generation, stop] {
-                        const auto attempt = [&]() -> Result<EarlyServerList> {
-                            auto conn = open_read_only_database(file);
-                            if (!conn)
-                                return fail(conn.error());
-                            auto fetched = fetch_server_list(conn->get());
+                        // Another program's lock is waited out here, off the
+                        // window's thread, until a newer read stops it.
+                        auto made = read_file_until_unlocked(*stop, file, [&](sqlite3* db) -> Result<EarlyServerList> {
+                            auto fetched = fetch_server_list(db);
                             if (!fetched)
                                 return fail(fetched.error());
                             return early_server_list(before, std::move(*fetched), sort);
-                        };
-                        // Another program's lock is waited out here, off the
-                        // window's thread, until a newer read stops it.
-                        auto made = db::attempt_until_unlocked(*stop, attempt);
+                        });
                         const auto read = std::make_shared<Result<EarlyServerList>>(std::move(made));
                         post_to_window(weak, [generation, read](AppWindowInterface& w) {
                             w.servers()->finishReadElsewhere(generation, read);

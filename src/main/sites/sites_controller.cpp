@@ -158,15 +158,11 @@ bool SitesController::startReadElsewhere()
                     [weak = downgrade_app_window(m_app), file = *m_db->path, before = std::move(taken), order,
                      generation, stop] {
                         using Read = Result<std::shared_ptr<KeptSites>>;
-                        const auto attempt = [&]() -> Read {
-                            auto conn = open_read_only_database(file);
-                            if (!conn)
-                                return fail(conn.error());
-                            return read_kept_sites<KeptSites>(conn->get(), order);
-                        };
                         // Another program's lock is waited out here, off the
                         // window's thread, until a newer read stops it.
-                        auto made = db::attempt_until_unlocked(*stop, attempt);
+                        Read made = read_file_until_unlocked(*stop, file, [&](sqlite3* db) -> Read {
+                            return read_kept_sites<KeptSites>(db, order);
+                        });
                         const auto read = std::make_shared<Read>(std::move(made));
                         post_to_window(weak, [generation, before, read](AppWindowInterface& w) {
                             w.sites()->finishReadElsewhere(generation, before, read);
