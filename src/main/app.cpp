@@ -2,12 +2,14 @@
 
 #include <QGuiApplication>
 #include <QMetaObject>
-#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
 
 #include <malloc.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <functional>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "main/startup/startup_trace.h"
 #include "main/startup/workspace_opening.h"
 #include "main/startup_guard.h"
+#include "main/window/joined_workers.h"
 #include "main/window/ui_posting.h"
 #include "main/window/window_view.h"
 #include "storage/workspace.h"
@@ -82,7 +85,6 @@ int run_app(int argc, char** argv)
     std::unique_ptr<QGuiApplication> app;
     std::unique_ptr<AppSession> session;
     std::unique_ptr<QQmlApplicationEngine> engine;
-    QPointer<QQuickWindow> window;
     {
         // A toolkit failure lets the workspace finish opening: its file is
         // never left halfway through an upgrade.
@@ -127,7 +129,6 @@ int run_app(int argc, char** argv)
             StartupGuard::report("Toolkit(\"the main window could not be created\")");
             return 1;
         }
-        window = view;
         startup_mark("window loaded");
         // With the trim after the lists below: 2-3 MiB less peak where a page reads lists after the first frame.
         malloc_trim(0);
@@ -166,15 +167,15 @@ int run_app(int argc, char** argv)
     // check's notes are not said any more.
     opening.finishReading();
     startup_mark("event loop left");
-    // A quit that did not close the window (a restore, an update) hides it
-    // first: the window finishes what it is still making before the engine
-    // tears it down.
-    if (window)
-        window->hide();
-    engine.reset();
-    session.reset();
+    // The window and its controllers are never torn down: Qt 6.4 tears some
+    // of its own items down in an order it does not survive (the file
+    // dialog's, after it was used), and nothing the window holds needs its
+    // end. What must finish does (a restore's replacement of the file), the
+    // other workers stop; the connections have no transaction open.
+    JoinedWorkers::stop_and_join_every();
     startup_mark("closed");
-    return rc == 0 ? 0 : 1;
+    std::fflush(nullptr);
+    std::_Exit(rc == 0 ? 0 : 1);
 }
 
 }  // namespace pelvo

@@ -3,8 +3,10 @@
 `run(walk)` is the whole test: as the supervisor it starts a virtual X screen
 (Xvfb), a private D-Bus session bus and the accessibility bus, then the
 program on that screen with a fresh data folder; it runs the walk in a child
-process with a deadline, and stops everything it started, by process group,
-whatever happens. In the child, `Session` finds widgets over AT-SPI by role
+process with a deadline, then closes the program's window as a window
+manager's close button does and fails unless the program ends with status 0
+(a signal or a core fails the walk), and stops everything it started, by
+process group, whatever happens. In the child, `Session` finds widgets over AT-SPI by role
 and accessible name and drives them with real X input (xdotool). Every wait
 is a condition with a deadline.
 
@@ -14,6 +16,7 @@ any number of walks run side by side.
 """
 
 import ctypes
+import json
 import os
 import select
 import shutil
@@ -60,12 +63,13 @@ def process_ended(pid):
         return True
 
 
-def ask_window_to_close(pid):
-    """Asks every shown window of `pid` to close (WM_DELETE_WINDOW), as its close button would."""
+def ask_window_to_close(pid, screen=None):
+    """Asks every shown window of `pid` to close (WM_DELETE_WINDOW), as its close button would.
+    `screen` is the display's name (the walk's own DISPLAY unless given)."""
     sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
     import close_window as tool
     from Xlib import display
-    x = display.Display()
+    x = display.Display(screen)
     try:
         windows, protocols, delete = wait_for(lambda: (lambda w: w if w[0] else None)(tool.shown_windows(x, pid)),
                                               10, "the program's window")
@@ -132,6 +136,13 @@ def _read_line(stream, timeout, what):
             raise Failure(f"{what}: the process ended without answering")
         data += chunk
     return data.split(b"\n", 1)[0].decode().strip()
+
+
+def _check_status(what, code):
+    if code < 0:
+        raise Failure(f"{what} ended by signal {signal.Signals(-code).name}")
+    if code != 0:
+        raise Failure(f"{what} ended with status {code}")
 
 
 class Desktop:
@@ -231,6 +242,36 @@ class Desktop:
             printed = ""
         return f"--- virtual screen: {state} ---\n{printed}"
 
+    def end_program(self, app_pid, ended_by_walk):
+        """Closes the program the walk left as a window manager's close button does and
+        fails unless it, and every program of the walk that ended by itself, ended with
+        status 0 (not by a signal, so no core either)."""
+        if not process_ended(app_pid):
+            ask_window_to_close(app_pid, self.env["DISPLAY"])
+        deadline = time.monotonic() + 30 * TIME_SCALE
+        if self.app.pid not in ended_by_walk and self.app.pid != app_pid:
+            _check_status("the program the walk started", self._wait_status(self.app.pid, deadline))
+        _check_status("the program", self._wait_status(app_pid, deadline))
+
+    def _wait_status(self, pid, deadline):
+        """The wait status of `pid`: the supervisor's own child, or one a restart in the
+        walk started (handed to the supervisor, the subreaper, when the walk ended)."""
+        while True:
+            if pid == self.app.pid:
+                code = self.app.poll()
+                if code is not None:
+                    return code
+            else:
+                try:
+                    done, status = os.waitpid(pid, os.WNOHANG)
+                except ChildProcessError:
+                    raise Failure(f"the exit status of process {pid} cannot be read")
+                if done:
+                    return -os.WTERMSIG(status) if os.WIFSIGNALED(status) else os.WEXITSTATUS(status)
+            if time.monotonic() > deadline:
+                raise Failure(f"the program (process {pid}) did not end after its window was closed")
+            time.sleep(0.05)
+
     def close(self):
         for _, process in reversed(self.children):
             # The whole group: the accessibility bus launcher starts its own bus and registry.
@@ -270,6 +311,14 @@ class Session:
         self.screen = tuple(int(n) for n in os.environ.get("PELVO_E2E_SCREEN", "1240x800").split("x"))
         self.database = os.path.join(self.data_dir, "pelvo.db")
         self.app_pid = int(os.environ["PELVO_E2E_APP_PID"])
+        # The programs the walk ended as a session's end would (a restart):
+        # the others end by closing their window, with status 0.
+        self.ended_by_walk = []
+
+    def report_end(self):
+        """Tells the supervisor which program the walk left running and which it ended itself."""
+        with open(os.environ["PELVO_E2E_END_REPORT"], "w") as f:
+            json.dump({"app_pid": self.app_pid, "ended_by_walk": self.ended_by_walk}, f)
 
     def check_running(self):
         try:
@@ -431,6 +480,7 @@ class Session:
         with open(f"/proc/{self.app_pid}/environ", "rb") as f:
             env = dict(e.decode(errors="replace").split("=", 1) for e in f.read().split(b"\0") if b"=" in e)
         log = os.readlink(f"/proc/{self.app_pid}/fd/1")
+        self.ended_by_walk.append(self.app_pid)
         os.kill(self.app_pid, signal.SIGTERM)
 
         def ended():
@@ -589,7 +639,9 @@ def run(walk, app_env=None, screen=(1240, 800), walk_timeout=WALK_TIMEOUT, scree
     workspace."""
     if os.environ.get("PELVO_E2E_WALK") == "1":
         try:
-            walk(Session())
+            session = Session()
+            walk(session)
+            session.report_end()
             return 0
         except Failure as failure:
             print(f"FAILED: {failure}", file=sys.stderr)
@@ -617,7 +669,9 @@ def _run_once(walk, app_env, screen, walk_timeout):
     desktop = Desktop(sys.argv[1], screen=screen, app_env=app_env)
     try:
         desktop.start()
+        end_report = os.path.join(desktop.workdir, "walk-end.json")
         walker_env = dict(desktop.env, PELVO_E2E_WALK="1", PELVO_E2E_DATA_DIR=desktop.data_dir,
+                          PELVO_E2E_END_REPORT=end_report,
                           PELVO_E2E_APP_PID=str(desktop.app.pid), PELVO_E2E_SCREEN=f"{screen[0]}x{screen[1]}")
         # Screenshots go to a folder of the walk's own, as walks run side by side.
         name = os.path.splitext(os.path.basename(sys.argv[0]))[0]
@@ -636,6 +690,9 @@ def _run_once(walk, app_env, screen, walk_timeout):
             raise Failure(f"the walk took longer than {walk_timeout * TIME_SCALE:g} s")
         if code != 0:
             raise Failure(f"the walk failed (status {code})")
+        with open(end_report) as f:
+            end = json.load(f)
+        desktop.end_program(end["app_pid"], end["ended_by_walk"])
         print(f"passed at {screen[0]} x {screen[1]} in {time.monotonic() - started:.1f} s")
         return 0
     except Failure as failure:

@@ -1,9 +1,34 @@
 #include "main/window/joined_workers.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
 namespace pelvo {
+
+namespace {
+
+std::vector<JoinedWorkers*>& every_owner()
+{
+    static std::vector<JoinedWorkers*> owners;
+    return owners;
+}
+
+}  // namespace
+
+JoinedWorkers::JoinedWorkers() { every_owner().push_back(this); }
+
+JoinedWorkers::~JoinedWorkers()
+{
+    stop_and_join();
+    std::erase(every_owner(), this);
+}
+
+void JoinedWorkers::stop_and_join_every()
+{
+    for (JoinedWorkers* owner : every_owner())
+        owner->stop_and_join();
+}
 
 bool JoinedWorkers::start(std::uint64_t generation, std::shared_ptr<std::atomic<bool>> stop,
                           std::function<void()> body)

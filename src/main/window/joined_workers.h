@@ -17,8 +17,8 @@ namespace pelvo {
 // before anything a body uses goes.
 class JoinedWorkers {
 public:
-    JoinedWorkers() = default;
-    ~JoinedWorkers() { stop_and_join(); }
+    JoinedWorkers();
+    ~JoinedWorkers();
     JoinedWorkers(const JoinedWorkers&) = delete;
     JoinedWorkers& operator=(const JoinedWorkers&) = delete;
 
@@ -33,6 +33,10 @@ public:
     void stop_and_join();
     // No worker is running or has a result still to reach the window.
     [[nodiscard]] bool idle() const { return m_jobs.empty(); }
+    // Every owner's workers, at the program's end, where the owners are
+    // never torn down: what cannot stop halfway (a restore's replacement)
+    // finishes, the rest stops. Owners live on the window's thread only.
+    static void stop_and_join_every();
 
 private:
     struct Job {
