@@ -150,6 +150,13 @@ def walk(s):
     s.find(app, "push button", "Save settings")
     s.screenshot("settings-1000x640")
 
+    # The file dialog opened and cancelled: the close that ends the walk
+    # still ends the program with status 0.
+    s.press(s.anywhere(app, "push button", "Restore backup"))
+    s.find(app, "push button", "Open")
+    s.click(s.find(app, "push button", "Cancel"))
+    s.gone(app, "push button", "Open")
+
 
 if __name__ == "__main__":
     sys.exit(run(walk, screen=(1400, 900), walk_timeout=150))
