@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "main/navigation/page_table.h"
 #include "main/navigation/pages.h"
 #include "main/startup/load_steps.h"
 #include "main/window/app_cells.h"
@@ -331,8 +332,7 @@ void DirectoryController::pollDataChanges()
     const int page = m_app.navigation()->currentPage();
     PollScreen screen;
     // A page still loading reads when its share of the inventory comes.
-    screen.workspace_page = (page == Pages::Overview || page == Pages::Assets || page == Pages::Reminders) &&
-                            !m_app.navigation()->pageLoading();
+    screen.workspace_page = shows_directory(page) && !m_app.navigation()->pageLoading();
     screen.workspace_search_open = m_app.search()->searchOpen();
     screen.asset_details_open = m_assetDetailsOpen;
     screen.user_editing = m_userEditing;

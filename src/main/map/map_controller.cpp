@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "main/navigation/navigation_controller.h"
+#include "main/navigation/page_table.h"
 #include "main/navigation/pages.h"
 #include "main/records/records_controller.h"
 #include "main/responsibility/responsibility_info.h"
@@ -140,8 +141,7 @@ void MapController::attach(WorkspaceDb db)
         m_watchingPages = true;
         // Only the map pages show the lists' texts; made again on return.
         connect(m_app.navigation(), &NavigationController::currentPageChanged, this, [this] {
-            const int page = m_app.navigation()->currentPage();
-            if (page == Pages::Businesses || page == Pages::AssetMap)
+            if (shows_map(m_app.navigation()->currentPage()))
                 return;
             m_choiceLabels = QStringList();
             m_searchLabels = QStringList();

@@ -79,9 +79,10 @@ void NavigationController::loadPage(int page, bool& error_shown)
     case PageLoad::Map:
         w.map()->reloadMap();
         break;
+    case PageLoad::Overview:
+        report(step_refresh_discovery_inbox(w, m_db->db()));
+        [[fallthrough]];
     case PageLoad::Directory:
-        if (page == Pages::Overview)
-            report(step_refresh_discovery_inbox(w, m_db->db()));
         w.directory()->setReminderFilter(0);
         w.directory()->refreshAssetDirectory();
         break;

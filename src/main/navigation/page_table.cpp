@@ -21,7 +21,7 @@ constexpr std::array kPages{
     PageRow{Domains, "shell/RecordsPageHost.qml", true, I::Domains, R::Inventory, L::Records, true},
     PageRow{Businesses, "shell/MapPageHost.qml", true, I::None, R::MapSnapshot, L::Map, true},
     PageRow{AssetMap, "shell/MapPageHost.qml", true, I::None, R::MapSnapshot, L::Map, true},
-    PageRow{Overview, "shell/AssetsPageHost.qml", true, I::Directory, R::Inventory, L::Directory, true},
+    PageRow{Overview, "shell/AssetsPageHost.qml", true, I::Directory, R::Inventory, L::Overview, true},
     PageRow{Assets, "shell/AssetsPageHost.qml", true, I::Directory, R::Inventory, L::Directory, true},
     PageRow{Projects, "work/ProjectsPanel.qml", false, I::None, R::None, L::None, false},
     PageRow{Operations, "work/OperationsPanel.qml", false, I::None, R::None, L::None, false},
@@ -48,6 +48,24 @@ bool shows_directory(int page)
 {
     const PageRow* row = page_row(page);
     return row && row->inventory == PageInventory::Directory;
+}
+
+bool shows_records(int page)
+{
+    const PageRow* row = page_row(page);
+    return row && row->load == PageLoad::Records;
+}
+
+bool shows_map(int page)
+{
+    const PageRow* row = page_row(page);
+    return row && row->load == PageLoad::Map;
+}
+
+bool opens_on_server_list(int page)
+{
+    const PageRow* row = page_row(page);
+    return row && row->load == PageLoad::ServerList;
 }
 
 }  // namespace pelvo

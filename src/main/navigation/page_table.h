@@ -17,7 +17,8 @@ enum class PageWorkerRead { None, Inventory, WorkItems, MapSnapshot, ServerList,
 
 // What a page loads on the window's thread as it opens (after its worker's
 // read came, which makes most of it a check that the lists are current).
-enum class PageLoad { None, ServerList, SiteList, Records, Map, Directory, Work };
+// The overview is the directory with the discovery inbox.
+enum class PageLoad { None, ServerList, SiteList, Records, Map, Directory, Overview, Work };
 
 // One page of the window: everything the window decides by the page.
 struct PageRow {
@@ -46,5 +47,11 @@ const PageRow* page_row(int page);
 bool hidden_while_loading(const PageRow& row);
 // The page shows the asset directory's summaries.
 bool shows_directory(int page);
+// The page shows the services or the domains (the record form's pages).
+bool shows_records(int page);
+// The page shows the map's snapshot (the businesses and the asset map).
+bool shows_map(int page);
+// The page opens on the server list, which start-up reads beside the session.
+bool opens_on_server_list(int page);
 
 }  // namespace pelvo

@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "main/navigation/page_table.h"
 #include "main/navigation/pages.h"
 #include "main/tables/window_tables.h"
 #include "main/ports/hosting_details.h"
@@ -80,8 +81,7 @@ RecordsController::RecordsController(AppWindowInterface& app) : QObject(&app), m
     // pages: any other page closes it.
     NavigationController* navigation = m_app.navigation();
     connect(navigation, &NavigationController::currentPageChanged, this, [this, navigation] {
-        const int page = navigation->currentPage();
-        if (page != Pages::Services && page != Pages::Domains)
+        if (!shows_records(navigation->currentPage()))
             setEditAccessAccount(false);
     });
 }

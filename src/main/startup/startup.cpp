@@ -1,6 +1,6 @@
 #include "main/startup/startup.h"
 
-#include "main/navigation/pages.h"
+#include "main/navigation/page_table.h"
 #include "main/startup/load_steps.h"
 #include "main/startup/startup_trace.h"
 #include "main/window/status_line.h"
@@ -93,7 +93,7 @@ Result<std::unique_ptr<AppSession>> open_session(Workspace workspace, const Earl
     startup_mark("managed choices");
     // Each page reads its own lists when it is shown (openPage below); only
     // the servers page takes the read made beside the session.
-    if (page == Pages::Servers) {
+    if (opens_on_server_list(page)) {
         if (auto r = step_refresh_server_list(w, earlyServerList ? earlyServerList() : std::nullopt); !r)
             return fail(r.error());
         startup_mark("server list");

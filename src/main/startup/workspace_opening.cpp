@@ -2,7 +2,7 @@
 
 #include <QScopeGuard>
 
-#include "main/navigation/pages.h"
+#include "main/navigation/page_table.h"
 #include "main/startup/startup_trace.h"
 #include "storage/workspace_page.h"
 
@@ -32,7 +32,7 @@ WorkspaceOpening::WorkspaceOpening(std::filesystem::path dir)
             }
             // Only the servers page shows the list at once; another page
             // leaves it to be read when the servers page opens.
-            if (conn && read_workspace_page(conn->get()) == Pages::Servers) {
+            if (conn && opens_on_server_list(read_workspace_page(conn->get()))) {
                 if (auto fetched = fetch_server_list(conn->get()))
                     list = early_server_list(std::move(at->workspace), std::move(*fetched));
                 startup_mark("server list read early");
