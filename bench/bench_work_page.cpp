@@ -118,7 +118,10 @@ void BM_FilterKeystrokeToFrame(benchmark::State& state)
     for (auto _ : state) {
         b.push_back(timed_frame(*base, [] {}));
         const QString text = typed[k++ % typed.size()];
-        ms.push_back(timed_frame(*page, [&] { w.work()->filterWork(text, 0, 0, 0); }, &handler));
+        ms.push_back(timed_frame(*page, [&] {
+            w.work()->setProperty("workSearchText", text);
+            w.work()->filterWork();
+        }, &handler));
     }
     report(state, b, ms);
     pelvo::bench::report_spread(state, handler, "handler_");

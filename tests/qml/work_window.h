@@ -23,9 +23,10 @@ public:
         log("refresh-work");
         WorkController::refreshWork();
     }
-    void filterWork(const QString& text, int kind, int status, int sort) override
+    void filterWork() override
     {
-        log("filter-work", text, kind, status, sort);
+        log("filter-work", property("workSearchText").toString(), property("workKindFilter").toInt(),
+            property("workStatusFilter").toInt(), property("workSort").toInt());
     }
     void selectWork(qint64 id) override { log("select-work", id); }
     // What the editor holds when it saves.
@@ -83,14 +84,23 @@ public:
     {
     }
 
-    void setImpactDepth(int depth) override { m_sink(call_log::entry("set-impact-depth", depth)); }
-    void setImpactFilter(int filter) override { m_sink(call_log::entry("set-impact-filter", filter)); }
+    // The choice shown as the controller shows it, the save logged.
+    void setImpactDepth(int depth) override
+    {
+        setProperty("impactDepth", depth);
+        m_sink(call_log::entry("set-impact-depth", depth));
+    }
+    void setImpactFilter(int filter) override
+    {
+        setProperty("impactFilter", filter);
+        m_sink(call_log::entry("set-impact-filter", filter));
+    }
     void showAllImpactSuggestions(int step) override { m_sink(call_log::entry("show-all-impact-suggestions", step)); }
     void ignoreImpact(qint64 id) override { m_sink(call_log::entry("ignore-impact", id)); }
     void addImpactToScope(qint64 id) override { m_sink(call_log::entry("add-impact-to-scope", id)); }
-    void addImpactsToScope(int depth, int filter) override
+    void addImpactsToScope() override
     {
-        m_sink(call_log::entry("add-impacts-to-scope", depth, filter));
+        m_sink(call_log::entry("add-impacts-to-scope", impactDepth(), impactFilter()));
     }
     void restoreIgnoredImpacts() override { m_sink(call_log::entry("restore-ignored-impacts")); }
 

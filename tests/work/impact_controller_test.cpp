@@ -95,7 +95,7 @@ TEST_F(WorkHandlers, AddAllOfOneKindAndTheReviewSettingsOfEachItem)
     EXPECT_EQ(prefs->depth, 2);
     EXPECT_EQ(prefs->filter, 1);
 
-    impact().addImpactsToScope(2, 1);
+    impact().addImpactsToScope();
     EXPECT_EQ(status_text(w()), "Added 2 impacts to scope");
     EXPECT_EQ(ids(impact().impactRows()), (std::vector<qint64>{cert, far}));
     EXPECT_EQ(int_of("SELECT COUNT(*) FROM work_item_assets WHERE work_item_id=?1 AND origin='manual'", id), 2);
@@ -127,7 +127,7 @@ TEST_F(WorkHandlers, WithoutASelectedItemTheImpactActionsDoNothing)
     w().status()->setStatusMessage("before");
     impact().ignoreImpact(api);
     impact().addImpactToScope(api);
-    impact().addImpactsToScope(1, 0);
+    impact().addImpactsToScope();
     impact().restoreIgnoredImpacts();
     impact().setImpactDepth(2);
     EXPECT_EQ(status_text(w()), "before");
@@ -157,7 +157,7 @@ TEST_F(WorkHandlers, ADecisionWhoseScopeCannotBeReadAgainSaysItWasStored)
         {"Impact reviewed and ignored", [&] { impact().ignoreImpact(cert); }},
         {"Ignored impacts restored for review", [&] { impact().restoreIgnoredImpacts(); }},
         {"Impact added to scope", [&] { impact().addImpactToScope(cert); }},
-        {"Added 0 impacts to scope", [&] { impact().addImpactsToScope(1, 0); }},
+        {"Added 0 impacts to scope", [&] { impact().addImpactsToScope(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.done);

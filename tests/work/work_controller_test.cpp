@@ -17,6 +17,16 @@ using test::WorkHandlers;
 
 namespace {
 
+// As the page does: its search text, filters and sort, then the filter.
+void filter_work(WorkController& work, const QString& text, int kind, int status, int sort)
+{
+    work.setProperty("workSearchText", text);
+    work.setProperty("workKindFilter", kind);
+    work.setProperty("workStatusFilter", status);
+    work.setProperty("workSort", sort);
+    work.filterWork();
+}
+
 WorkItemRecord record(std::int64_t id, std::string title, std::string owner = "", std::string notes = "",
                       WorkKind kind = WorkKind::Task, WorkStatus status = WorkStatus::Inbox)
 {
@@ -75,7 +85,7 @@ TEST_F(WorkHandlers, FilterRebuildsBothListsAndTheTableKeepsItsColumnOrder)
     const auto a = item("beta", "Ana");
     const auto b = item("Alpha");
     const auto c = item("gamma", "ana");
-    work().filterWork("ANA", 0, 0, 4);
+    filter_work(work(), "ANA", 0, 0, 4);
     EXPECT_EQ(list->query, "ANA");
     EXPECT_EQ(ids(work().workRows()), (std::vector<qint64>{a, c}));
     EXPECT_EQ(ids(work().workGridRows()), (std::vector<qint64>{a, c}));
@@ -84,7 +94,7 @@ TEST_F(WorkHandlers, FilterRebuildsBothListsAndTheTableKeepsItsColumnOrder)
     // whatever the list's own order.
     w().sortTable(3, 0, true);
     EXPECT_EQ(ids(work().workGridRows()), (std::vector<qint64>{c, a}));
-    work().filterWork("", 0, 0, 4);
+    filter_work(work(), "", 0, 0, 4);
     EXPECT_EQ(ids(work().workRows()), (std::vector<qint64>{b, a, c}));
     EXPECT_EQ(ids(work().workGridRows()), (std::vector<qint64>{c, a, b}));
     EXPECT_EQ(work().workGridSortColumn(), 1);
@@ -106,7 +116,7 @@ TEST_F(WorkHandlers, TheFilteredListFollowsEveryWriteToWhatItShows)
     const auto p = project("Shop");
     const auto s = add_server("web-01");
     const auto shop = asset(p, "website", "shop");
-    work().filterWork("", 0, 0, 0);
+    filter_work(work(), "", 0, 0, 0);
     ASSERT_EQ(ids(work().workRows()), (std::vector<qint64>{a}));
     const auto row = [&] { return work().workRows().at(0); };
     const QString scope = row().scope;
@@ -136,22 +146,22 @@ TEST_F(WorkHandlers, TheFilteredListFollowsEveryWriteToWhatItShows)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         run(c.sql);
-        work().filterWork("a", 0, 0, 0);
+        filter_work(work(), "a", 0, 0, 0);
         ASSERT_EQ(work().workRows().size(), 1);
         EXPECT_TRUE(c.seen());
         run("DELETE FROM checklist_items; DELETE FROM work_item_projects; DELETE FROM work_item_servers;"
             "DELETE FROM work_item_assets; UPDATE work_items SET title='alpha' WHERE id=" + id);
-        work().filterWork("", 0, 0, 0);
+        filter_work(work(), "", 0, 0, 0);
         EXPECT_EQ(row().title, "alpha");
         EXPECT_EQ(row().scope, scope);
         EXPECT_EQ(row().checklist, checklist);
     }
     // A new item and an archived one.
     const auto b = item("beta");
-    work().filterWork("", 0, 0, 0);
+    filter_work(work(), "", 0, 0, 0);
     EXPECT_EQ(ids(work().workRows()), (std::vector<qint64>{a, b}));
     run("UPDATE work_items SET archived_at=CURRENT_TIMESTAMP WHERE id=" + id);
-    work().filterWork("", 0, 0, 0);
+    filter_work(work(), "", 0, 0, 0);
     EXPECT_EQ(ids(work().workRows()), (std::vector<qint64>{b}));
 }
 
@@ -200,7 +210,7 @@ TEST_F(WorkHandlers, EachListShowsAFreshFilterAndOrderOfTheStoredItemsAfterAnySt
             run(step.sql);
         if (step.column >= 0)
             w().sortTable(3, step.column % 10, step.column >= 10);
-        work().filterWork(QString::fromUtf8(step.query), step.kind, step.status, step.sort);
+        filter_work(work(), QString::fromUtf8(step.query), step.kind, step.status, step.sort);
 
         auto stored = list_work_items(db());
         ASSERT_TRUE(stored);
@@ -234,7 +244,7 @@ TEST_F(WorkHandlers, TheSelectedRowStaysItselfWhileTheFilterNarrowsAndWidens)
     const auto kept = item("alpine", "Ana");
     item("beta");
     item("gamma");
-    work().filterWork("", 0, 0, 4);
+    filter_work(work(), "", 0, 0, 4);
     work().selectWork(kept);
     ASSERT_EQ(work().selectedWorkId(), kept);
     const auto place = [&](const RowListModel<WorkRow>& m) {
@@ -249,7 +259,7 @@ TEST_F(WorkHandlers, TheSelectedRowStaysItselfWhileTheFilterNarrowsAndWidens)
 
     for (const char* query : {"al", "alp", "alpi", "al", "", "a", "alpine", ""}) {
         SCOPED_TRACE(query);
-        work().filterWork(QString::fromUtf8(query), 0, 0, 4);
+        filter_work(work(), QString::fromUtf8(query), 0, 0, 4);
         ASSERT_TRUE(listRow.isValid());
         ASSERT_TRUE(gridRow.isValid());
         EXPECT_EQ(listRow.row(), place(work().workRows()));
@@ -265,13 +275,13 @@ TEST_F(WorkHandlers, TheSelectedRowStaysItselfWhileTheFilterNarrowsAndWidens)
         spies.push_back(std::make_unique<QSignalSpy>(m, &QAbstractItemModel::layoutChanged));
         spies.push_back(std::make_unique<QSignalSpy>(m, &QAbstractItemModel::modelReset));
     }
-    work().filterWork(" ", 0, 0, 4);
-    work().filterWork("A", 0, 0, 4);  // every title has an "a"
+    filter_work(work(), " ", 0, 0, 4);
+    filter_work(work(), "A", 0, 0, 4);  // every title has an "a"
     for (const auto& spy : spies)
         EXPECT_EQ(spy->count(), 0);
 
     // Filtered out, the row is gone from the views; the editor still shows it.
-    work().filterWork("beta", 0, 0, 4);
+    filter_work(work(), "beta", 0, 0, 4);
     EXPECT_FALSE(listRow.isValid());
     EXPECT_EQ(work().selectedWorkId(), kept);
     EXPECT_EQ(work().workTitle(), "alpine");
@@ -520,7 +530,7 @@ TEST_F(WorkHandlers, AStatusChangeOfAnItemArchivedElsewhereTakesItsRowAway)
 {
     const std::int64_t kept = item("Kept");
     const std::int64_t gone = item("Gone");
-    work().filterWork("", 0, 0, 0);
+    filter_work(work(), "", 0, 0, 0);
     ASSERT_EQ(work().workRows().size(), 2);
     run("UPDATE work_items SET archived_at=CURRENT_TIMESTAMP WHERE id=" + std::to_string(gone));
     work().setWorkStatus(gone, "planned");

@@ -505,10 +505,7 @@ Item {
                 width: view.typeWidth
                 height: 26
                 text: ["All types", "Domains", "Certificates", "Websites", "Services"][view.impact.impactFilter] ?? "Servers"
-                onClicked: {
-                    view.impact.impactFilter = view.impact.impactFilter === 5 ? 0 : view.impact.impactFilter + 1
-                    view.impact.setImpactFilter(view.impact.impactFilter)
-                }
+                onClicked: view.impact.setImpactFilter(view.impact.impactFilter === 5 ? 0 : view.impact.impactFilter + 1)
             }
             // In the free space between the type and the depth button, so
             // neither covers the other.
@@ -521,7 +518,7 @@ Item {
                 height: 26
                 visible: view.hasCandidates
                 text: view.impact.impactTruncated ? "Add shown" : "Add all"
-                onClicked: view.impact.addImpactsToScope(view.impact.impactDepth, view.impact.impactFilter)
+                onClicked: view.impact.addImpactsToScope()
             }
             ThemedButton {
                 id: depthButton
@@ -531,10 +528,7 @@ Item {
                 width: view.depthWidth
                 height: 26
                 text: view.impact.impactDepth === 1 ? "Depth 1" : "Depth 2"
-                onClicked: {
-                    view.impact.impactDepth = view.impact.impactDepth === 1 ? 2 : 1
-                    view.impact.setImpactDepth(view.impact.impactDepth)
-                }
+                onClicked: view.impact.setImpactDepth(view.impact.impactDepth === 1 ? 2 : 1)
             }
             // At most 50 cards: all of them exist, so Tab reaches each.
             ScrollArea {

@@ -26,7 +26,7 @@ Item {
     readonly property int step: Theme.fontSizeStep
 
     function filter() {
-        work.filterWork(work.workSearchText, work.workKindFilter, work.workStatusFilter, work.workSort)
+        work.filterWork()
     }
 
     PageTitle {

@@ -101,8 +101,6 @@ void ImpactController::setImpactDepth(int depth)
 {
     if (!attached() || selectedWorkId() <= 0)
         return;
-    // The page writes the depth first; a caller that did not still sees the
-    // depth it asked for.
     set(m_impactDepth, normalize_impact_depth(depth), &ImpactController::impactDepthChanged);
     const Status saved = save_work_impact_preferences(db(), selectedWorkId(), depth, m_impactFilter);
     reviewAgain(selectedWorkId(), m_impactDepth, saved, "Impact reach saved");
@@ -162,11 +160,12 @@ void ImpactController::addImpactToScope(qint64 assetId)
     decided("Impact added to scope");
 }
 
-void ImpactController::addImpactsToScope(int depth, int filter)
+void ImpactController::addImpactsToScope()
 {
     if (!attached() || selectedWorkId() <= 0)
         return;
-    auto added = add_impact_candidates_to_scope(db(), selectedWorkId(), depth, impact_filter_kind_label(filter));
+    auto added = add_impact_candidates_to_scope(db(), selectedWorkId(), m_impactDepth,
+                                                impact_filter_kind_label(m_impactFilter));
     if (!added) {
         show_error_status(m_app, added.error());
         return;

@@ -73,7 +73,8 @@ public:
     Q_INVOKABLE virtual void showAllImpactSuggestions(int step);
     Q_INVOKABLE virtual void ignoreImpact(qint64 assetId);
     Q_INVOKABLE virtual void addImpactToScope(qint64 assetId);
-    Q_INVOKABLE virtual void addImpactsToScope(int depth, int filter);
+    // Every shown candidate at the review's depth and filter.
+    Q_INVOKABLE virtual void addImpactsToScope();
     Q_INVOKABLE virtual void restoreIgnoredImpacts();
 
 signals:

@@ -295,12 +295,12 @@ Status WorkController::refreshList()
     return {};
 }
 
-void WorkController::filterWork(const QString& text, int kindFilter, int statusFilter, int sort)
+void WorkController::filterWork()
 {
-    m_list->query = to_utf8(text);
-    m_list->kind_filter = kindFilter;
-    m_list->status_filter = statusFilter;
-    m_list->sort_mode = sort;
+    m_list->query = to_utf8(m_workSearchText);
+    m_list->kind_filter = m_workKindFilter;
+    m_list->status_filter = m_workStatusFilter;
+    m_list->sort_mode = m_workSort;
     if (auto r = refreshList(); !r)
         show_error_status(m_app, r.error());
 }

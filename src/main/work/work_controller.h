@@ -157,7 +157,8 @@ public:
     // and shows no impact; the lists and filters stay.
     Q_INVOKABLE virtual void refreshWork();
     // Every edit of the search or choice of a filter or order, with all four.
-    Q_INVOKABLE virtual void filterWork(const QString& text, int kindFilter, int statusFilter, int sort);
+    // The lists again by the page's search text, filters and sort.
+    Q_INVOKABLE virtual void filterWork();
     // Loads an active item into the editor; another id changes nothing.
     Q_INVOKABLE virtual void selectWork(qint64 workId);
     // Stores the editor (selectedWorkId below 1: a new item) with its ticked scope.
