@@ -249,7 +249,8 @@ TEST_F(DirectoryControllerTest, RemindersCountOpenExpiriesAndFollowTheirReviews)
     EXPECT_EQ(dir()->reminderRows().at(0).key, key);
 
     expiry()->setExpiryReviewKey(key);
-    expiry()->reviewExpiry(key, 1);  // postponed until tomorrow
+    expiry()->setExpiryReviewKey(key);
+    expiry()->reviewExpiry(1);  // postponed until tomorrow
     EXPECT_TRUE(expiry()->expiryReviewKey().isEmpty());
     EXPECT_EQ(dir()->openReminderCount(), 0);
     dir()->setReminderFilter(2);
@@ -268,9 +269,11 @@ TEST_F(DirectoryControllerTest, RemindersCountOpenExpiriesAndFollowTheirReviews)
     later.expires = "2025-06-28";
     sql(m_other.db(), "UPDATE operational_inventory SET data=?1 WHERE id=?2", serialize_details(later).value_or(""),
         shop);
-    expiry()->reviewExpiry(key, 0);
+    expiry()->setExpiryReviewKey(key);
+    expiry()->reviewExpiry(0);
     EXPECT_EQ(dir()->directoryError(), kExpiryChanged);
-    expiry()->reviewExpiry(QStringLiteral("domain:%1:2025-06-28").arg(shop), 0);
+    expiry()->setExpiryReviewKey(QStringLiteral("domain:%1:2025-06-28").arg(shop));
+    expiry()->reviewExpiry(0);
     EXPECT_TRUE(dir()->directoryError().isEmpty());
     EXPECT_EQ(dir()->openReminderCount(), 0);
 }

@@ -235,7 +235,8 @@ TEST_F(DirectoryControllerTest, AStoredVerdictClosesTheReviewEvenWhenTheDirector
     // The review reads the date once; the refresh after it reads a broken one.
     dir()->attach(m_ui, m_services, std::make_shared<FailingLaterClock>(1));
     expiry()->setExpiryReviewKey(key);
-    expiry()->reviewExpiry(key, 0);
+    expiry()->setExpiryReviewKey(key);
+    expiry()->reviewExpiry(0);
     EXPECT_TRUE(expiry()->expiryReviewKey().isEmpty());
     EXPECT_EQ(dir()->directoryError(), kInvalidLocalDate);
     auto stored = db::query_int64(m_other.db(), "SELECT count(*) FROM reminder_reviews WHERE resource_id=?1", shop);
@@ -246,7 +247,8 @@ TEST_F(DirectoryControllerTest, AStoredVerdictClosesTheReviewEvenWhenTheDirector
     dir()->attach(m_ui, m_services, m_clock);
     const QString stale = QStringLiteral("domain:%1:2025-07-01").arg(shop);
     expiry()->setExpiryReviewKey(stale);
-    expiry()->reviewExpiry(stale, 1);
+    expiry()->setExpiryReviewKey(stale);
+    expiry()->reviewExpiry(1);
     EXPECT_EQ(expiry()->expiryReviewKey(), stale);
     EXPECT_EQ(dir()->directoryError(), kExpiryChanged);
 }

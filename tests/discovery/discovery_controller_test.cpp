@@ -23,6 +23,13 @@ using namespace pelvo;
 
 namespace {
 
+// As the start form does: the address typed, then Start.
+void start(DiscoveryController& discovery, const QString& url)
+{
+    discovery.setProperty("discoveryUrl", url);
+    discovery.startDiscovery();
+}
+
 DiscoveryReport report_of(std::size_t observations, std::vector<std::string> warnings = {})
 {
     DiscoveryReport r{.input_url = "https://shop.example.com/", .host = "shop.example.com"};
@@ -91,8 +98,8 @@ TEST_F(DiscoveryArea, StartRunsOnceSavesAndShowsTheRun)
     });
     d().setProperty("discoveryKindFilter", 3);
     d().setProperty("discoverySearch", QStringLiteral("nothing like it"));
-    d().startDiscovery(QStringLiteral(" https://shop.example.com/ "));
-    d().startDiscovery(QStringLiteral("https://other.example.com/"));  // ignored while running
+    start(d(), QStringLiteral(" https://shop.example.com/ "));
+    start(d(), QStringLiteral("https://other.example.com/"));  // ignored while running
     ASSERT_EQ(pending.size(), 1u);
     EXPECT_TRUE(d().discoveryRunning());
     EXPECT_EQ(d().discoveryStatusMessage(), "Starting discovery...");
@@ -148,7 +155,7 @@ TEST_F(DiscoveryArea, RefusedStartsAndRunsThatCannotFinish)
                 body();
             return c.thread_starts;
         });
-        d().startDiscovery(c.url);
+        start(d(), c.url);
         deliver();
         EXPECT_FALSE(d().discoveryRunning()) << c.name;
         EXPECT_EQ(d().discoveryStatusMessage(), c.message) << c.name;

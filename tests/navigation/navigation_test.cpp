@@ -200,7 +200,8 @@ TEST_F(SessionTest, LinkedResourcesOpenInTheirEditor)
         w.servers()->setEditingServerId(0);
         w.records()->setRecordEditorOpen(false);
         w.directory()->setAssetDetailsOpen(true);
-        w.directory()->openLinkedResource(c.key);
+        w.directory()->setProperty("selectedAssetKey", c.key);
+        w.directory()->openLinkedResource();
         EXPECT_EQ(w.navigation()->currentPage(), c.page);
         EXPECT_EQ(w.directory()->assetDetailsOpen(), c.page == Pages::Overview);
         EXPECT_EQ(w.servers()->serverEditorOpen() ? w.servers()->editingServerId() : 0,
@@ -232,7 +233,8 @@ TEST_F(SessionTest, EditingARecordFromItsPageKeepsThePagesSearch)
 
     w.directory()->selectAsset(QStringLiteral("service:%1").arg(api_id));
     w.directory()->setAssetDetailsOpen(true);
-    w.directory()->openLinkedResource(QStringLiteral("service:%1").arg(api_id));
+    w.directory()->setProperty("selectedAssetKey", QStringLiteral("service:%1").arg(api_id));
+        w.directory()->openLinkedResource();
     ASSERT_TRUE(wait_page_loaded());
     EXPECT_EQ(w.navigation()->currentPage(), Pages::Services);
     EXPECT_TRUE(w.records()->recordEditorOpen());
@@ -249,7 +251,8 @@ TEST_F(SessionTest, ShowAssetOnMapOpensTheMapFocused)
     const QString server = add_server(db(), "web");
     w.map()->setMapHiddenKeys(server);
     w.directory()->setAssetDetailsOpen(true);
-    w.directory()->showAssetOnMap("domain:3");
+    w.directory()->setProperty("selectedAssetKey", QStringLiteral("domain:3"));
+    w.directory()->showAssetOnMap();
     EXPECT_FALSE(w.directory()->assetDetailsOpen());
     EXPECT_EQ(w.navigation()->currentPage(), 7);
     // The map read again, focused on the asset with every branch back.

@@ -161,7 +161,8 @@ TEST_F(PageReads, AChangeMadeElsewhereWaitsForAPageNeverShown)
     start_on(Pages::Settings);
     auto& w = window();
     // A custom field asks the server list to follow; unread, it waits.
-    w.preferences()->addCustomField("Rack", 0);
+    w.preferences()->setNewCustomFieldName("Rack");
+    w.preferences()->addCustomField();
     ASSERT_EQ(w.status()->statusMessage(), "Custom field added");
     EXPECT_EQ(server_rows(), 0);
     w.navigation()->openPage(Pages::Servers);

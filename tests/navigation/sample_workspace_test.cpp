@@ -168,7 +168,8 @@ TEST_F(SampleWorkspace, SwitchingClearsTheDiscoveryLine)
     window().navigation()->openDemoWorkspace();
     EXPECT_EQ(discovery->discoveryStatusMessage(), "");
     EXPECT_EQ(discovery->discoveryProgress(), 0);
-    discovery->startDiscovery("https://example.com");
+    discovery->setProperty("discoveryUrl", QStringLiteral("https://example.com"));
+    discovery->startDiscovery();
     EXPECT_EQ(discovery->discoveryStatusMessage(), "Exit sample mode before saving discovery results.");
     window().navigation()->resetDemoWorkspace();
     EXPECT_EQ(discovery->discoveryStatusMessage(), "");

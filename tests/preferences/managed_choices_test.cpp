@@ -41,7 +41,8 @@ TEST_F(ManagedChoices, ChoicesFillEditorsOfNewRecordsOnly)
     w().servers()->setServerStatus("kept");
     w().sites()->setSiteStatus("old");
     p->setNewStatusChoice("Degraded");
-    p->addManagedChoice("status", "Degraded");
+    p->setNewStatusChoice("Degraded");
+    p->addManagedChoice("status");
     EXPECT_EQ(status_text(w()), "Managed choice added");
     EXPECT_EQ(p->statusChoices().back(), "Degraded");
     EXPECT_EQ(p->newStatusChoice(), "");
@@ -52,37 +53,47 @@ TEST_F(ManagedChoices, ChoicesFillEditorsOfNewRecordsOnly)
               1);
 
     p->setNewEnvironmentChoice("  ");
-    p->addManagedChoice("environment", "  ");
+    p->setNewEnvironmentChoice("  ");
+    p->addManagedChoice("environment");
     EXPECT_EQ(p->newEnvironmentChoice(), "  ");
 }
 
 TEST_F(ManagedChoices, TagSuggestionsAndCustomFields)
 {
     auto* p = w().preferences();
-    p->addTagSuggestion("   ");
+    p->setNewTagSuggestion("   ");
+    p->addTagSuggestion();
     EXPECT_EQ(status_text(w()), "");
     p->setNewTagSuggestion("Edge-zone");
-    p->addTagSuggestion("Edge-zone");
+    p->setNewTagSuggestion("Edge-zone");
+    p->addTagSuggestion();
     EXPECT_EQ(status_text(w()), "Tag suggestion added");
     EXPECT_EQ(p->newTagSuggestion(), "");
     EXPECT_TRUE(p->tagSuggestions().contains("Edge-zone"));
     p->setNewTagSuggestion("edge-ZONE");
-    p->addTagSuggestion("edge-ZONE");
+    p->setNewTagSuggestion("edge-ZONE");
+    p->addTagSuggestion();
     EXPECT_TRUE(w().status()->statusIsError());
     EXPECT_EQ(status_text(w()), "A project or resource with this name already exists");
     EXPECT_EQ(p->newTagSuggestion(), "edge-ZONE");
 
     p->setNewCustomFieldName("Owner");
-    p->addCustomField("Owner", 7);
+    p->setNewCustomFieldName("Owner");
+    p->setProperty("newCustomFieldType", 7);
+    p->addCustomField();
     EXPECT_EQ(status_text(w()), "Custom field added");
     EXPECT_EQ(p->newCustomFieldName(), "");
     EXPECT_EQ(count("SELECT COUNT(*) FROM server_custom_columns WHERE name='Owner' AND value_type='text'"), 1);
     EXPECT_EQ(p->customFieldChoices(), QStringList{"Owner"});
     EXPECT_EQ(w().servers()->serverColumnTitles(), QStringList{"Owner"});
 
-    p->addCustomField("", 1);
+    p->setNewCustomFieldName("");
+    p->setProperty("newCustomFieldType", 1);
+    p->addCustomField();
     EXPECT_EQ(status_text(w()), "Name is required");
-    p->addCustomField("Cost", 1);
+    p->setNewCustomFieldName("Cost");
+    p->setProperty("newCustomFieldType", 1);
+    p->addCustomField();
     EXPECT_EQ(count("SELECT COUNT(*) FROM server_custom_columns WHERE name='Cost' AND value_type='number'"), 1);
 }
 
@@ -187,11 +198,15 @@ TEST_F(ManagedChoices, AnAdditionWhoseListsCannotBeReadAgainSaysItWasStored)
         const char* stored;
     };
     const Case cases[] = {
-        {"Tag suggestion added", "resource_options", [&] { p->addTagSuggestion("edge"); },
+        {"Tag suggestion added", "resource_options", [&] { p->setNewTagSuggestion("edge");
+    p->addTagSuggestion(); },
          "SELECT COUNT(*) FROM managed_tags WHERE label='edge'"},
-        {"Managed choice added", "server_custom_columns", [&] { p->addManagedChoice("status", "Degraded"); },
+        {"Managed choice added", "server_custom_columns", [&] { p->setNewStatusChoice("Degraded");
+    p->addManagedChoice("status"); },
          "SELECT COUNT(*) FROM resource_options WHERE label='Degraded'"},
-        {"Custom field added", "resource_options", [&] { p->addCustomField("Rack", 0); },
+        {"Custom field added", "resource_options", [&] { p->setNewCustomFieldName("Rack");
+    p->setProperty("newCustomFieldType", 0);
+    p->addCustomField(); },
          "SELECT COUNT(*) FROM server_custom_columns WHERE name='Rack'"},
     };
     for (const auto& c : cases) {

@@ -28,7 +28,7 @@ public:
         : DiscoveryController(app), m_sink(std::move(sink))
     {
     }
-    void startDiscovery(const QString& url) override { m_sink(call_log::entry("start-discovery", url)); }
+    void startDiscovery() override { m_sink(call_log::entry("start-discovery", property("discoveryUrl").toString())); }
     void retryDiscoveryRun() override
     {
         m_sink(call_log::entry("retry-discovery-run"));

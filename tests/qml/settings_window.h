@@ -22,12 +22,15 @@ public:
     {
         m_sink(call_log::entry("save-preferences", theme, step, density, tips, fit, siteFit, policy, retention));
     }
-    void addManagedChoice(const QString& kind, const QString& label) override
+    void addManagedChoice(const QString& kind) override
     {
-        m_sink(call_log::entry("add-managed-choice", kind, label));
+        m_sink(call_log::entry("add-managed-choice", kind, kind == "status" ? newStatusChoice() : newEnvironmentChoice()));
     }
-    void addTagSuggestion(const QString& label) override { m_sink(call_log::entry("add-tag-suggestion", label)); }
-    void addCustomField(const QString& name, int type) override { m_sink(call_log::entry("add-custom-field", name, type)); }
+    void addTagSuggestion() override { m_sink(call_log::entry("add-tag-suggestion", newTagSuggestion())); }
+    void addCustomField() override
+    {
+        m_sink(call_log::entry("add-custom-field", newCustomFieldName(), property("newCustomFieldType").toInt()));
+    }
 
 private:
     call_log::Sink m_sink;

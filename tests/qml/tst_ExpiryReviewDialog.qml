@@ -118,7 +118,8 @@ TestCase {
     function test_a_narrow_window_with_large_text_keeps_the_buttons_inside_the_card() {
         api.preferences.fontSizeStep = 3
         // A refusal adds its message line.
-        api.expiry.reviewExpiry("domain:" + shop + ":2025-07-01", 0)
+        api.expiry.expiryReviewKey = "domain:" + shop + ":2025-07-01"
+        api.expiry.reviewExpiry(0)
         verify(api.directory.directoryError !== "")
         const component = Qt.createComponent("qrc:/qt/qml/Pelvo/dialogs/ExpiryReviewDialog.qml")
         compare(component.status, Component.Ready, component.errorString())

@@ -69,21 +69,21 @@ FocusScope {
                     Layout.fillHeight: true
                     text: "Reviewed"
                     fitToText: true
-                    onClicked: dialog.expiry.reviewExpiry(dialog.expiry.expiryReviewKey, 0)
+                    onClicked: dialog.expiry.reviewExpiry(0)
                 }
                 ThemedButton {
                     objectName: "tomorrow"
                     Layout.fillHeight: true
                     text: "Tomorrow"
                     fitToText: true
-                    onClicked: dialog.expiry.reviewExpiry(dialog.expiry.expiryReviewKey, 1)
+                    onClicked: dialog.expiry.reviewExpiry(1)
                 }
                 ThemedButton {
                     objectName: "reopen"
                     Layout.fillHeight: true
                     text: "Reopen"
                     fitToText: true
-                    onClicked: dialog.expiry.reviewExpiry(dialog.expiry.expiryReviewKey, 2)
+                    onClicked: dialog.expiry.reviewExpiry(2)
                 }
                 ThemedButton {
                     id: cancel

@@ -75,7 +75,7 @@ Rectangle {
                 text: root.running ? "Scanning..." : "Discover"
                 accessibleLabel: "Start discovery"
                 enabled: !root.running && !root.sampleMode && root.discovery.discoveryUrl !== ""
-                onClicked: root.discovery.startDiscovery(root.discovery.discoveryUrl)
+                onClicked: root.discovery.startDiscovery()
             }
         }
         BoundCheckBox {

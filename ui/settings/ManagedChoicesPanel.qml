@@ -41,7 +41,7 @@ SettingsCard {
         width: 96
         height: 34
         text: "Add env"
-        onClicked: panel.preferences.addManagedChoice("environment", panel.preferences.newEnvironmentChoice)
+        onClicked: panel.preferences.addManagedChoice("environment")
     }
 
     LineEdit {
@@ -62,7 +62,7 @@ SettingsCard {
         width: 96
         height: 34
         text: "Add status"
-        onClicked: panel.preferences.addManagedChoice("status", panel.preferences.newStatusChoice)
+        onClicked: panel.preferences.addManagedChoice("status")
     }
 
     LineEdit {
@@ -83,6 +83,6 @@ SettingsCard {
         width: 96
         height: 34
         text: "Add tag"
-        onClicked: panel.preferences.addTagSuggestion(panel.preferences.newTagSuggestion)
+        onClicked: panel.preferences.addTagSuggestion()
     }
 }

@@ -56,7 +56,6 @@ SettingsCard {
         width: 184
         height: 36
         text: "Add custom field"
-        onClicked: panel.preferences.addCustomField(panel.preferences.newCustomFieldName,
-                                                    panel.preferences.newCustomFieldType)
+        onClicked: panel.preferences.addCustomField()
     }
 }

@@ -180,14 +180,14 @@ Rectangle {
                 text: "Edit record"
                 fitToText: true
                 Layout.preferredHeight: 36
-                onClicked: panel.directory.openLinkedResource(panel.directory.selectedAssetKey)
+                onClicked: panel.directory.openLinkedResource()
             }
             ThemedButton {
                 objectName: "viewOnMap"
                 text: "View on map"
                 fitToText: true
                 Layout.preferredHeight: 36
-                onClicked: panel.directory.showAssetOnMap(panel.directory.selectedAssetKey)
+                onClicked: panel.directory.showAssetOnMap()
             }
         }
     }

@@ -685,8 +685,9 @@ void DirectoryController::startQuickAction(int action)
     }
 }
 
-void DirectoryController::openLinkedResource(const QString& key)
+void DirectoryController::openLinkedResource()
 {
+    const QString key = m_selectedAssetKey;
     const qsizetype colon = key.indexOf(QLatin1Char(':'));
     if (colon < 0)
         return;
@@ -697,8 +698,9 @@ void DirectoryController::openLinkedResource(const QString& key)
     m_app.map()->openMapNode(key.left(colon), *id);
 }
 
-void DirectoryController::showAssetOnMap(const QString& key)
+void DirectoryController::showAssetOnMap()
 {
+    const QString key = m_selectedAssetKey;
     closeAssetDetails();
     m_app.navigation()->openPage(Pages::AssetMap);
     m_app.map()->focusMapResource(MapController::FocusFromElsewhere, key);

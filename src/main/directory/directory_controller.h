@@ -154,8 +154,9 @@ public:
     Q_INVOKABLE virtual void runConnectionAction(int index);
     Q_INVOKABLE virtual void openAssetDocumentation();
     Q_INVOKABLE virtual void startQuickAction(int action);
-    Q_INVOKABLE virtual void openLinkedResource(const QString& key);
-    Q_INVOKABLE virtual void showAssetOnMap(const QString& key);
+    // The selected asset's own page, and the asset on the map.
+    Q_INVOKABLE virtual void openLinkedResource();
+    Q_INVOKABLE virtual void showAssetOnMap();
 
     [[nodiscard]] RowListModel<DirectoryGridRow>& directoryGridRows() { return m_directoryGridRows; }
     [[nodiscard]] RowListModel<AssetEntry>& handoverGapRows() { return m_handoverGapRows; }

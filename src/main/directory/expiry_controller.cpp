@@ -9,8 +9,9 @@ namespace pelvo {
 
 ExpiryController::ExpiryController(AppWindowInterface& app) : QObject(&app), m_app(app) {}
 
-void ExpiryController::reviewExpiry(const QString& key, int action)
+void ExpiryController::reviewExpiry(int action)
 {
+    const QString key = m_expiryReviewKey;
     DirectoryController& directory = *m_app.directory();
     sqlite3* db = directory.workspaceDb();
     if (db == nullptr)

@@ -29,7 +29,8 @@ public:
 
     // A stored verdict closes the review, also when the directory cannot be
     // read again afterwards; a refused one keeps it open.
-    Q_INVOKABLE virtual void reviewExpiry(const QString& key, int action);
+    // The verdict on the review shown (`expiryReviewKey`).
+    Q_INVOKABLE virtual void reviewExpiry(int action);
     // A reminder's "Review": the work page for "work:{id}"; for
     // "domain:{id}:{date}" the domain's details and then the expiry review.
     Q_INVOKABLE virtual void openSearchResult(const QString& key);

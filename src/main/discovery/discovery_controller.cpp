@@ -170,7 +170,7 @@ void DiscoveryController::rebuildOrShow()
         show_error_status(m_app, r.error());
 }
 
-void DiscoveryController::startDiscovery(const QString& url)
+void DiscoveryController::startDiscovery()
 {
     if (sampleMode()) {
         setDiscoveryStatusMessage(QStringLiteral("Exit sample mode before saving discovery results."));
@@ -178,7 +178,7 @@ void DiscoveryController::startDiscovery(const QString& url)
     }
     if (m_discoveryRunning)
         return;
-    const std::string text = url.toStdString();
+    const std::string text = m_discoveryUrl.toStdString();
     if (!validate_public_url(text)) {
         setDiscoveryStatusMessage(QStringLiteral("Enter an HTTP(S) domain URL, without credentials, query parameters "
                                                  "or fragments. Only default HTTP(S) ports are supported."));
@@ -260,7 +260,7 @@ void DiscoveryController::retryDiscoveryRun()
     if (k <= 0 || k >= m_discoveryRunUrls.size())
         return;
     assign_property(this, m_discoveryUrl, m_discoveryRunUrls[k], &DiscoveryController::discoveryUrlChanged);
-    startDiscovery(m_discoveryUrl);
+    startDiscovery();
 }
 
 void DiscoveryController::selectDiscoveryRun(int index)

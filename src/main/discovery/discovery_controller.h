@@ -96,7 +96,7 @@ public:
 
     [[nodiscard]] QString discoveryCtServiceName() const;
 
-    Q_INVOKABLE virtual void startDiscovery(const QString& url);
+    Q_INVOKABLE virtual void startDiscovery();
     // Starts the selected run's URL again (it goes into the start form's field).
     Q_INVOKABLE virtual void retryDiscoveryRun();
     Q_INVOKABLE virtual void selectDiscoveryRun(int index);

@@ -296,9 +296,9 @@ void PreferencesController::finishPlansRead(std::uint64_t generation, const db::
     refreshProjectsAndOptions();
 }
 
-void PreferencesController::addTagSuggestion(const QString& label)
+void PreferencesController::addTagSuggestion()
 {
-    const std::string raw = to_utf8(label);
+    const std::string raw = to_utf8(m_newTagSuggestion);
     if (!m_db || text::trim(raw).empty())
         return;
     if (auto r = save_managed_tag(m_db->db(), raw, "slate"); !r) {
@@ -309,27 +309,29 @@ void PreferencesController::addTagSuggestion(const QString& label)
     show_stored(m_app, "Tag suggestion added", refresh_managed_choices(m_app, m_db->db()));
 }
 
-void PreferencesController::addManagedChoice(const QString& kind, const QString& label)
+void PreferencesController::addManagedChoice(const QString& kind)
 {
-    const std::string raw = to_utf8(label);
+    const bool status = kind == QLatin1String("status");
+    const std::string raw = to_utf8(status ? m_newStatusChoice : m_newEnvironmentChoice);
     if (!m_db || text::trim(raw).empty())
         return;
     if (auto r = save_resource_option(m_db->db(), to_utf8(kind), raw, "neutral", "slate"); !r) {
         show_error_status(m_app, r.error());
         return;
     }
-    if (kind == QLatin1String("status"))
+    if (status)
         setNewStatusChoice({});
     else
         setNewEnvironmentChoice({});
     show_stored(m_app, "Managed choice added", refresh_managed_choices(m_app, m_db->db()));
 }
 
-void PreferencesController::addCustomField(const QString& name, int valueTypeIndex)
+void PreferencesController::addCustomField()
 {
     if (!m_db)
         return;
-    if (auto r = save_custom_column(m_db->db(), to_utf8(name), custom_field_type(valueTypeIndex)); !r) {
+    if (auto r = save_custom_column(m_db->db(), to_utf8(m_newCustomFieldName), custom_field_type(m_newCustomFieldType));
+        !r) {
         show_error_status(m_app, r.error());
         return;
     }

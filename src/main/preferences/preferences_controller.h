@@ -148,7 +148,7 @@ public:
     void attach(WorkspaceDb db);
 
     // Stores all eight preferences at once (clamped) and shows them.
-    Q_INVOKABLE virtual void savePreferences(int themeIndex, int fontSizeStep, int tableDensity, bool showCellTooltips,
+    virtual void savePreferences(int themeIndex, int fontSizeStep, int tableDensity, bool showCellTooltips,
                                      bool fitColumnsOnOpen, bool siteFitColumnsOnOpen, int importDuplicatePolicy,
                                      int backupRetention);
     // Saves the settings page's current values and reports on its message line.
@@ -165,9 +165,11 @@ public:
     Q_INVOKABLE virtual void createBackupNow();
 
     // The managed vocabularies (managed_choices.cpp).
-    Q_INVOKABLE virtual void addCustomField(const QString& name, int valueTypeIndex);
-    Q_INVOKABLE virtual void addManagedChoice(const QString& kind, const QString& label);
-    Q_INVOKABLE virtual void addTagSuggestion(const QString& label);
+    // Each adds what the settings page's field for it holds and empties it.
+    Q_INVOKABLE virtual void addCustomField();
+    // `kind` is "status" or "environment".
+    Q_INVOKABLE virtual void addManagedChoice(const QString& kind);
+    Q_INVOKABLE virtual void addTagSuggestion();
     // Priority and media values: refusals and failures stay silent, the
     // input keeps its text; the last value can never go.
     // The projects and operations pages read their lists again as they open:
