@@ -99,16 +99,16 @@ const char* page_slot(int page)
     switch (page) {
     case pelvo::Pages::Overview:
     case pelvo::Pages::Assets:
-    case pelvo::Pages::Reminders: return "assetsPageSlot";
+    case pelvo::Pages::Reminders: return "AssetsPageHostSlot";
     case pelvo::Pages::Services:
-    case pelvo::Pages::Domains: return "recordsPageSlot";
-    case pelvo::Pages::Work: return "workPageSlot";
-    case pelvo::Pages::Projects: return "projectsPanelSlot";
-    case pelvo::Pages::Settings: return "settingsPageSlot";
-    case pelvo::Pages::Servers: return "serverListSlot";
-    case pelvo::Pages::Sites: return "siteListSlot";
+    case pelvo::Pages::Domains: return "RecordsPageHostSlot";
+    case pelvo::Pages::Work: return "WorkPageSlot";
+    case pelvo::Pages::Projects: return "ProjectsPanelSlot";
+    case pelvo::Pages::Settings: return "SettingsPageSlot";
+    case pelvo::Pages::Servers: return "ServerListPageSlot";
+    case pelvo::Pages::Sites: return "SiteListPageSlot";
     case pelvo::Pages::Businesses:
-    case pelvo::Pages::AssetMap: return "mapPageSlot";
+    case pelvo::Pages::AssetMap: return "MapPageHostSlot";
     default: std::abort();
     }
 }

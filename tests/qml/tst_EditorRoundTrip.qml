@@ -92,8 +92,8 @@ TestCase {
     // at the end.
     function openWholePage(page) {
         session.app.navigation.openPage(page)
-        const slot = ({ [Pages.Sites]: "siteListSlot", [Pages.Services]: "recordsPageSlot",
-                        [Pages.Domains]: "recordsPageSlot", [Pages.Work]: "workPageSlot" })[page]
+        const slot = ({ [Pages.Sites]: "SiteListPageSlot", [Pages.Services]: "RecordsPageHostSlot",
+                        [Pages.Domains]: "RecordsPageHostSlot", [Pages.Work]: "WorkPageSlot" })[page]
         if (slot !== undefined) {
             waitForSlot(slot)
             // Shown only once whole: its rows are placed in the frame after.

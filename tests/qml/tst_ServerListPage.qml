@@ -481,7 +481,7 @@ Item {
             const win = component.createObject(null, { app: api, width: 1240, height: 800 })
             win.show()
             api.navigation.currentPage = 0
-            const slot = findChild(win.contentItem, "serverListSlot")
+            const slot = findChild(win.contentItem, "ServerListPageSlot")
             tryVerify(() => slot.item !== null)
             compare(findChild(slot.item, "title").text, "Servers")
             compare(findChild(slot.item, "tableCard").width, 1032)

@@ -76,9 +76,9 @@ TestCase {
     // Which page slot is on for each page value.
     function test_every_page_switch() {
         const slots = {
-            assetsPageSlot: [8, 9, 13], mapPageSlot: [6, 7], recordsPageSlot: [4, 5],
-            serverListSlot: [0], siteListSlot: [1], settingsPageSlot: [2],
-            projectsPanelSlot: [10], operationsPanelSlot: [11], workPageSlot: [12]
+            AssetsPageHostSlot: [8, 9, 13], MapPageHostSlot: [6, 7], RecordsPageHostSlot: [4, 5],
+            ServerListPageSlot: [0], SiteListPageSlot: [1], SettingsPageSlot: [2],
+            ProjectsPanelSlot: [10], OperationsPanelSlot: [11], WorkPageSlot: [12]
         }
         const captions = { 0: "0 SERVERS", 1: "0 SITES", 4: "SERVICES", 5: "DOMAINS", 6: "BUSINESSES",
                            7: "CONNECTIONS", 8: "OVERVIEW", 9: "ASSETS", 13: "REMINDERS" }
@@ -100,8 +100,8 @@ TestCase {
     function test_a_large_page_says_it_is_loading_while_it_is_made() {
         const loading = find("pageLoadingText")
         const cases = [
-            { page: 8, slot: "assetsPageSlot" }, { page: 13, slot: "assetsPageSlot" },
-            { page: 4, slot: "recordsPageSlot" }, { page: 12, slot: "workPageSlot" },
+            { page: 8, slot: "AssetsPageHostSlot" }, { page: 13, slot: "AssetsPageHostSlot" },
+            { page: 4, slot: "RecordsPageHostSlot" }, { page: 12, slot: "WorkPageSlot" },
         ]
         for (const c of cases) {
             const name = "page " + c.page
@@ -116,17 +116,17 @@ TestCase {
         api.setStartupFramePendingForTest(true)
         api.navigation.currentPage = 2
         api.navigation.currentPage = 8
-        compare(find("assetsPageSlot").status, Loader.Ready, "restored at start-up")
+        compare(find("AssetsPageHostSlot").status, Loader.Ready, "restored at start-up")
         verify(!loading.visible, "restored at start-up")
         api.setStartupFramePendingForTest(false)
     }
 
     // The slots that make their page over several frames, by page.
     readonly property var slotMadeInSteps: ({
-        [Pages.Overview]: "assetsPageSlot", [Pages.Assets]: "assetsPageSlot", [Pages.Reminders]: "assetsPageSlot",
-        [Pages.AssetMap]: "mapPageSlot", [Pages.Businesses]: "mapPageSlot",
-        [Pages.Services]: "recordsPageSlot", [Pages.Domains]: "recordsPageSlot",
-        [Pages.Work]: "workPageSlot", [Pages.Sites]: "siteListSlot"
+        [Pages.Overview]: "AssetsPageHostSlot", [Pages.Assets]: "AssetsPageHostSlot", [Pages.Reminders]: "AssetsPageHostSlot",
+        [Pages.AssetMap]: "MapPageHostSlot", [Pages.Businesses]: "MapPageHostSlot",
+        [Pages.Services]: "RecordsPageHostSlot", [Pages.Domains]: "RecordsPageHostSlot",
+        [Pages.Work]: "WorkPageSlot", [Pages.Sites]: "SiteListPageSlot"
     })
 
     // How many items hang under `item` so far.
@@ -170,18 +170,18 @@ TestCase {
             tryVerify(() => !slot.making || itemsUnder(slot) >= cut, 3000, "round " + round)
         }
         api.navigation.currentPage = Pages.Work
-        const shown = find("workPageSlot")
+        const shown = find("WorkPageSlot")
         tryCompare(shown, "status", Loader.Ready, 5000)
         verify(shown.item.visible)
-        for (const name of ["assetsPageSlot", "mapPageSlot", "recordsPageSlot", "siteListSlot"]) {
+        for (const name of ["AssetsPageHostSlot", "MapPageHostSlot", "RecordsPageHostSlot", "SiteListPageSlot"]) {
             const slot = find(name)
             tryVerify(() => slot.item === null && !slot.making, 5000, name + " still holds a page")
         }
         verify(!loading.visible)
         // The window still answers: a page change shows the next page.
         api.navigation.currentPage = Pages.Overview
-        tryCompare(find("assetsPageSlot"), "status", Loader.Ready, 5000)
-        tryVerify(() => find("workPageSlot").item === null)
+        tryCompare(find("AssetsPageHostSlot"), "status", Loader.Ready, 5000)
+        tryVerify(() => find("WorkPageSlot").item === null)
     }
 
     // The window closed while a page is still being made (by the user, or
@@ -192,7 +192,7 @@ TestCase {
     }
 
     function test_the_window_ends_while_a_page_is_being_made(data) {
-        const slot = find("assetsPageSlot")
+        const slot = find("AssetsPageHostSlot")
         api.navigation.currentPage = Pages.Settings
         tryVerify(() => slot.status === Loader.Null)
         api.navigation.currentPage = Pages.Overview
@@ -430,8 +430,8 @@ TestCase {
     // the status line that it is not available, and nothing it leaves
     // behind keeps the global search from opening.
     function test_every_page_and_popup_loads_or_says_so_and_search_opens_afterwards() {
-        const pageSlots = ["assetsPageSlot", "mapPageSlot", "recordsPageSlot", "serverListSlot", "siteListSlot",
-                           "settingsPageSlot", "projectsPanelSlot", "operationsPanelSlot", "workPageSlot"]
+        const pageSlots = ["AssetsPageHostSlot", "MapPageHostSlot", "RecordsPageHostSlot", "ServerListPageSlot", "SiteListPageSlot",
+                           "SettingsPageSlot", "ProjectsPanelSlot", "OperationsPanelSlot", "WorkPageSlot"]
         for (let page = 0; page <= 13; ++page) {
             if (page === 3)
                 continue
@@ -535,7 +535,7 @@ TestCase {
 
     function test_closing_the_ports_dialog_focuses_the_first_text_field(data) {
         api.navigation.currentPage = 0
-        const slot = find("serverListSlot")
+        const slot = find("ServerListPageSlot")
         tryVerify(() => slot.item !== null)
         const search = findChild(slot.item, "searchField")
         const popup = findPopup(data.popup)
@@ -568,7 +568,7 @@ TestCase {
 
     function test_closing_a_whole_window_dialog_gives_the_keyboard_back(data) {
         api.navigation.currentPage = 0
-        const page = find("serverListSlot")
+        const page = find("ServerListPageSlot")
         tryVerify(() => page.item !== null)
         const search = findChild(page.item, "searchField")
         search.takeFocus()
@@ -705,7 +705,7 @@ TestCase {
         win.height = 640
         tryCompare(find("searchButton"), "width", 460)
         tryCompare(find("sidebar"), "height", 552)
-        const page = find("serverListSlot")
+        const page = find("ServerListPageSlot")
         compare(page.x, 184)
         compare(page.width, 792)
         compare(page.height, 536)

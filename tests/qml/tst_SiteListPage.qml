@@ -305,7 +305,7 @@ Item {
             hostWindow = win
             win.show()
             api.navigation.currentPage = 1
-            const slot = findChild(win.contentItem, "siteListSlot")
+            const slot = findChild(win.contentItem, "SiteListPageSlot")
             tryVerify(() => slot.item !== null)
             compare(findChild(slot.item, "title").text, "Web bookmarks")
             api.setSiteRowsForTest([site(4, "docs")])

@@ -119,45 +119,29 @@ ApplicationWindow {
         Text {
             objectName: "pageLoadingText"
             x: pageArea.x; y: pageArea.y
-            // Every page slot: which are made over several frames is the page table's.
-            visible: root.app.navigation.pageLoading || assetsSlot.awaited || mapSlot.awaited || recordsSlot.awaited
-                     || serversSlot.awaited || sitesSlot.awaited || settingsSlot.awaited || projectsSlot.awaited
-                     || operationsSlot.awaited || workSlot.awaited
+            // Only the slot of the page asked for can be awaited.
+            visible: root.app.navigation.pageLoading || (pageSlots.shown?.awaited ?? false)
             text: "Loading\u2026"
             textFormat: Text.PlainText
             color: Theme.secondaryText
         }
-        PageSlot {
-            id: assetsSlot
-            objectName: "assetsPageSlot"
-            feature: "The overview and asset lists"
-            anchors.fill: pageArea
-            app: root.app; shell: windowShell
-            path: "shell/AssetsPageHost.qml"
-        }
-        PageSlot {
-            id: mapSlot
-            objectName: "mapPageSlot"
-            feature: root.app.navigation.currentPage === Pages.Businesses ? "The businesses page" : "The asset map"
-            anchors.fill: pageArea
-            app: root.app; shell: windowShell
-            path: "shell/MapPageHost.qml"
-        }
-        PageSlot {
-            id: recordsSlot
-            objectName: "recordsPageSlot"
-            feature: "The services and domains pages"
-            anchors.fill: pageArea
-            app: root.app; shell: windowShell
-            path: "shell/RecordsPageHost.qml"
-        }
-        PageSlot {
-            id: serversSlot
-            objectName: "serverListSlot"
-            feature: "The servers page"
-            anchors.fill: pageArea
-            app: root.app; shell: windowShell
-            path: "servers/ServerListPage.qml"
+        // A slot per page component of the page table, each shown while the
+        // page asked for is one of its pages.
+        Repeater {
+            id: pageSlots
+            // The slot of the page asked for.
+            readonly property PageSlot shown: count === 0 ? null
+                : itemAt(root.app.navigation.pageComponentIndex) as PageSlot
+            model: root.app.navigation.pageComponents
+            PageSlot {
+                required property string modelData
+                // "ServerListPageSlot" for servers/ServerListPage.qml.
+                objectName: modelData.replace(/^.*\//, "").replace(/\.qml$/, "") + "Slot"
+                feature: root.app.navigation.pageFeature(modelData, root.app.navigation.currentPage)
+                anchors.fill: pageArea
+                app: root.app; shell: windowShell
+                path: modelData
+            }
         }
         HostSlot {
             objectName: "serverEditorSlot"
@@ -168,14 +152,6 @@ ApplicationWindow {
             path: "servers/ServerEditor.qml"
             condition: root.app.navigation.currentPage === Pages.Servers && root.app.servers.serverEditorOpen
         }
-        PageSlot {
-            id: sitesSlot
-            objectName: "siteListSlot"
-            feature: "The bookmarks page"
-            anchors.fill: pageArea
-            app: root.app; shell: windowShell
-            path: "sites/SiteListPage.qml"
-        }
         HostSlot {
             objectName: "siteEditorSlot"
             feature: "The bookmark editor"
@@ -184,38 +160,6 @@ ApplicationWindow {
             app: root.app; shell: windowShell
             path: "sites/SiteEditor.qml"
             condition: root.app.navigation.currentPage === Pages.Sites && root.app.sites.siteEditorOpen
-        }
-        PageSlot {
-            id: settingsSlot
-            objectName: "settingsPageSlot"
-            feature: "The settings page"
-            anchors.fill: pageArea
-            app: root.app; shell: windowShell
-            path: "settings/SettingsPage.qml"
-        }
-        PageSlot {
-            id: projectsSlot
-            objectName: "projectsPanelSlot"
-            feature: "The projects page"
-            anchors.fill: pageArea
-            app: root.app; shell: windowShell
-            path: "work/ProjectsPanel.qml"
-        }
-        PageSlot {
-            id: operationsSlot
-            objectName: "operationsPanelSlot"
-            feature: "The operations page"
-            anchors.fill: pageArea
-            app: root.app; shell: windowShell
-            path: "work/OperationsPanel.qml"
-        }
-        PageSlot {
-            id: workSlot
-            objectName: "workPageSlot"
-            feature: "The work page"
-            anchors.fill: pageArea
-            app: root.app; shell: windowShell
-            path: "work/WorkPage.qml"
         }
         HostSlot {
             objectName: "assetDetailSlot"

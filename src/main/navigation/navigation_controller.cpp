@@ -33,11 +33,35 @@ void NavigationController::updatePageComponent()
                     &NavigationController::pageComponentChanged);
 }
 
+namespace {
+
+QLatin1StringView latin1(std::string_view text) { return QLatin1StringView(text.data(), qsizetype(text.size())); }
+
+}  // namespace
+
 bool NavigationController::componentMadeInSteps(const QString& component) const
 {
-    return std::ranges::any_of(page_rows(), [&](const PageRow& row) {
-        return row.made_in_steps && QLatin1StringView(row.component.data(), qsizetype(row.component.size())) == component;
-    });
+    return std::ranges::any_of(page_rows(),
+                               [&](const PageRow& row) { return row.made_in_steps && latin1(row.component) == component; });
+}
+
+QStringList NavigationController::pageComponents() const
+{
+    QStringList components;
+    for (const PageRow& row : page_rows())
+        if (!components.contains(latin1(row.component)))
+            components.append(latin1(row.component));
+    return components;
+}
+
+QString NavigationController::pageFeature(const QString& component, int page) const
+{
+    if (const PageRow* row = page_row(page); row && latin1(row->component) == component)
+        return QString::fromUtf8(row->feature.data(), qsizetype(row->feature.size()));
+    for (const PageRow& row : page_rows())
+        if (latin1(row.component) == component)
+            return QString::fromUtf8(row.feature.data(), qsizetype(row.feature.size()));
+    return {};
 }
 
 void NavigationController::attachDemo(DemoCells cells, DemoSeeder seed,

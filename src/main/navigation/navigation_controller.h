@@ -56,6 +56,10 @@ class NavigationController : public QObject {
     // The component the page area shows (its path in the program's module):
     // the current page's, or none while that page's lists are read.
     Q_PROPERTY(QString pageComponent READ pageComponent NOTIFY pageComponentChanged)
+    // Every page component once, in the page table's order: a page slot each.
+    Q_PROPERTY(QStringList pageComponents READ pageComponents CONSTANT)
+    // Where `pageComponent` is in `pageComponents`; -1 while none shows.
+    Q_PROPERTY(int pageComponentIndex READ pageComponentIndex NOTIFY pageComponentChanged)
 
 public:
     explicit NavigationController(AppWindowInterface& app);
@@ -81,6 +85,11 @@ public:
     // Whether the pages shown by this component are made over several
     // frames (when the window does not need them at once).
     Q_INVOKABLE bool componentMadeInSteps(const QString& component) const;
+    [[nodiscard]] QStringList pageComponents() const;
+    [[nodiscard]] int pageComponentIndex() const { return int(pageComponents().indexOf(m_pageComponent)); }
+    // The feature a component's slot names when it cannot be loaded: that of
+    // `page` when the component shows it, else of the first page it shows.
+    Q_INVOKABLE QString pageFeature(const QString& component, int page) const;
     void attach(WorkspaceDb db) { m_db = std::move(db); }
     // The demo's cells and its seed; `reloadOther` rebuilds views built
     // elsewhere after a switch and may be empty.

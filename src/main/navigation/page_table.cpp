@@ -12,21 +12,24 @@ using I = PageInventory;
 using R = PageWorkerRead;
 using L = PageLoad;
 
-// page, component, lists after the first frame, inventory, worker read, load, made in steps
+// page, component, feature, lists after the first frame, inventory, worker read, load, made in steps
+constexpr std::string_view kAssets = "The overview and asset lists";
+constexpr std::string_view kRecords = "The services and domains pages";
 constexpr std::array kPages{
-    PageRow{Servers, "servers/ServerListPage.qml", false, I::None, R::ServerList, L::ServerList, false},
-    PageRow{Sites, "sites/SiteListPage.qml", true, I::None, R::SiteList, L::SiteList, true},
-    PageRow{Settings, "settings/SettingsPage.qml", false, I::None, R::None, L::None, true},
-    PageRow{Services, "shell/RecordsPageHost.qml", true, I::Services, R::Inventory, L::Records, true},
-    PageRow{Domains, "shell/RecordsPageHost.qml", true, I::Domains, R::Inventory, L::Records, true},
-    PageRow{Businesses, "shell/MapPageHost.qml", true, I::None, R::MapSnapshot, L::Map, true},
-    PageRow{AssetMap, "shell/MapPageHost.qml", true, I::None, R::MapSnapshot, L::Map, true},
-    PageRow{Overview, "shell/AssetsPageHost.qml", true, I::Directory, R::Inventory, L::Overview, true},
-    PageRow{Assets, "shell/AssetsPageHost.qml", true, I::Directory, R::Inventory, L::Directory, true},
-    PageRow{Projects, "work/ProjectsPanel.qml", false, I::None, R::None, L::None, false},
-    PageRow{Operations, "work/OperationsPanel.qml", false, I::None, R::None, L::None, false},
-    PageRow{Work, "work/WorkPage.qml", true, I::None, R::WorkItems, L::Work, true},
-    PageRow{Reminders, "shell/AssetsPageHost.qml", true, I::Directory, R::Inventory, L::Directory, true},
+    PageRow{Servers, "servers/ServerListPage.qml", "The servers page", false, I::None, R::ServerList, L::ServerList,
+            false},
+    PageRow{Sites, "sites/SiteListPage.qml", "The bookmarks page", true, I::None, R::SiteList, L::SiteList, true},
+    PageRow{Settings, "settings/SettingsPage.qml", "The settings page", false, I::None, R::None, L::None, true},
+    PageRow{Services, "shell/RecordsPageHost.qml", kRecords, true, I::Services, R::Inventory, L::Records, true},
+    PageRow{Domains, "shell/RecordsPageHost.qml", kRecords, true, I::Domains, R::Inventory, L::Records, true},
+    PageRow{Businesses, "shell/MapPageHost.qml", "The businesses page", true, I::None, R::MapSnapshot, L::Map, true},
+    PageRow{AssetMap, "shell/MapPageHost.qml", "The asset map", true, I::None, R::MapSnapshot, L::Map, true},
+    PageRow{Overview, "shell/AssetsPageHost.qml", kAssets, true, I::Directory, R::Inventory, L::Overview, true},
+    PageRow{Assets, "shell/AssetsPageHost.qml", kAssets, true, I::Directory, R::Inventory, L::Directory, true},
+    PageRow{Projects, "work/ProjectsPanel.qml", "The projects page", false, I::None, R::None, L::None, false},
+    PageRow{Operations, "work/OperationsPanel.qml", "The operations page", false, I::None, R::None, L::None, false},
+    PageRow{Work, "work/WorkPage.qml", "The work page", true, I::None, R::WorkItems, L::Work, true},
+    PageRow{Reminders, "shell/AssetsPageHost.qml", kAssets, true, I::Directory, R::Inventory, L::Directory, true},
 };
 
 }  // namespace

@@ -26,6 +26,8 @@ struct PageRow {
     // The QML file the page area shows, inside the program's module. Pages
     // that share one are one part of the window shown two or three ways.
     std::string_view component;
+    // The page as the status line names it when its part cannot be loaded.
+    std::string_view feature;
     // Its lists take a while to read: at start-up the restored page shows
     // first and reads them right after the window's first frame.
     bool lists_after_first_frame;
