@@ -258,7 +258,10 @@ void RecordsController::apply(const RecordActionResult& result, ListChange chang
     // A form of the other kind shows other rows altogether.
     if (kind_changed)
         change = ListChange::NewView;
-    if (const Status reread = result.refresh ? refresh(change) : Status{}; !reread) {
+    Status reread = result.reread;
+    if (reread && result.refresh)
+        reread = refresh(change);
+    if (!reread) {
         // What was stored says so, with what failed after it.
         if (!result.status.empty() && !result.is_error)
             show_stored(m_app, result.status, reread);
