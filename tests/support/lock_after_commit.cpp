@@ -14,7 +14,7 @@ LockAfterCommit::LockAfterCommit(sqlite3* db, const std::filesystem::path& file)
     sqlite3_finalize(st);
     sqlite3_busy_timeout(m_db, 0);
     m_changes = sqlite3_total_changes64(m_db);
-    m_watching = sqlite3_trace_v2(m_db, SQLITE_TRACE_PROFILE, &LockAfterCommit::on_trace, this) == SQLITE_OK;
+    m_watching = sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &LockAfterCommit::on_trace, this) == SQLITE_OK;
     EXPECT_TRUE(m_watching);
 }
 
@@ -42,17 +42,15 @@ void LockAfterCommit::release()
     m_locked = false;
 }
 
-int LockAfterCommit::on_trace(unsigned type, void* self, void*, void*)
+int LockAfterCommit::on_trace(unsigned, void* self, void*, void*)
 {
     auto* me = static_cast<LockAfterCommit*>(self);
-    // A statement has ended outside any transaction after rows changed: a
-    // commit, whose lock the connection has let go of by now.
-    if (type != SQLITE_TRACE_PROFILE || me->m_tried || !sqlite3_get_autocommit(me->m_db) ||
-        sqlite3_total_changes64(me->m_db) == me->m_changes)
+    // As the next statement starts once rows changed outside any transaction
+    // (committed): the lock is taken as soon as the connection lets go of
+    // the file, before that statement reads.
+    if (me->m_locked || !sqlite3_get_autocommit(me->m_db) || sqlite3_total_changes64(me->m_db) == me->m_changes)
         return 0;
-    me->m_tried = true;
     me->m_locked = sqlite3_exec(me->m_other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    EXPECT_TRUE(me->m_locked) << sqlite3_errmsg(me->m_other);
     return 0;
 }
 

@@ -35,7 +35,6 @@ private:
     std::int64_t m_changes = 0;
     int m_timeout_ms = 0;
     bool m_watching = false;
-    bool m_tried = false;
     bool m_locked = false;
 };
 
