@@ -172,7 +172,9 @@ RecordActionResult set_record_hidden(sqlite3* db, std::int64_t id, bool hidden, 
         return error_result(AppError::refused(kHiddenRecordGoneText));
     if (auto s = tx->commit(); !s)
         return error_result(s.error());
-    return new_record(form_kind);
+    auto r = new_record(form_kind);
+    r.stored = hidden ? kRecordHiddenText : kRecordRestoredText;
+    return r;
 }
 
 RecordActionResult mark_record_checked(sqlite3* db, std::int64_t form_id)

@@ -47,6 +47,9 @@ struct RecordActionResult {
     // A change was stored (`status` says which) but the record could not be
     // read again: shown as stored, with what failed.
     Status reread;
+    // A stored change the status line leaves unsaid, said when the page
+    // cannot be read again after it.
+    std::string stored;
 };
 
 struct RelationActionResult {
@@ -94,6 +97,8 @@ struct SaveRecordInput {
 RecordActionResult save_record(sqlite3* db, const SaveRecordInput& input);
 
 // setRecordHidden: hides or restores, then an empty form of the form's kind.
+inline constexpr const char* kRecordHiddenText = "Inventory record hidden";
+inline constexpr const char* kRecordRestoredText = "Inventory record restored";
 RecordActionResult set_record_hidden(sqlite3* db, std::int64_t id, bool hidden, int form_kind);
 
 // markRecordChecked: the record in the form checked today, reopened; the

@@ -569,26 +569,29 @@ TEST_F(Records, AStoredChangeWhosePageCannotBeReadAgainSaysSo)
     }
 }
 
-// A save stored just before another program takes the lock (so the record
-// cannot be read again) says it was stored, and the form holds the stored
+// A change stored just before another program takes the lock (so the record
+// cannot be read again) says it was stored, and a saved form holds the stored
 // record: the next Save updates it instead of storing a second one.
-TEST_F(RecordsInAFile, ASaveThatCannotBeReadAgainSaysItWasStoredAndIsStoredOnce)
+TEST_F(RecordsInAFile, AChangeThatCannotBeReadAgainSaysItWasStoredAndIsStoredOnce)
 {
     const qint64 api = save_new(0, "api", {web});
     const qint64 org = save_new(1, "example.org");
+    enum class Act { Save, Mark, Hide, Restore };
     struct Case {
         const char* name;
         int kind;
         qint64 existing;  // 0: a new record
-        bool mark;        // "Mark checked" instead of Save
+        Act act;
         const char* done;
     };
     const Case cases[] = {
-        {"a new service", 0, 0, false, "Inventory saved"},
-        {"a new domain", 1, 0, false, "Inventory saved"},
-        {"an existing service's notes", 0, api, false, "Inventory saved"},
-        {"an existing domain's notes", 1, org, false, "Inventory saved"},
-        {"mark checked", 0, api, true, "Inventory marked as checked"},
+        {"a new service", 0, 0, Act::Save, "Inventory saved"},
+        {"a new domain", 1, 0, Act::Save, "Inventory saved"},
+        {"an existing service's notes", 0, api, Act::Save, "Inventory saved"},
+        {"an existing domain's notes", 1, org, Act::Save, "Inventory saved"},
+        {"mark checked", 0, api, Act::Mark, "Inventory marked as checked"},
+        {"hide", 1, org, Act::Hide, "Inventory record hidden"},
+        {"restore", 1, org, Act::Restore, "Inventory record restored"},
     };
     const auto records = [&] { return count("SELECT count(*) FROM operational_inventory WHERE ?1", 1); };
     const auto notes = [&](qint64 id) {
@@ -597,6 +600,7 @@ TEST_F(RecordsInAFile, ASaveThatCannotBeReadAgainSaysItWasStoredAndIsStoredOnce)
             .value()
             .value_or("?");
     };
+    const auto hidden = [&](qint64 id) { return count("SELECT hidden FROM operational_inventory WHERE id=?1", id); };
     auto* f = rec()->recordForm();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -615,10 +619,20 @@ TEST_F(RecordsInAFile, ASaveThatCannotBeReadAgainSaysItWasStoredAndIsStoredOnce)
         const std::int64_t before = records();
         {
             LockAfterCommit lock(db(), *workspace->path);
-            c.mark ? rec()->markRecordChecked() : rec()->saveRecord();
+            switch (c.act) {
+            case Act::Save: rec()->saveRecord(); break;
+            case Act::Mark: rec()->markRecordChecked(); break;
+            case Act::Hide: rec()->setRecordHidden(c.existing, true); break;
+            case Act::Restore: rec()->setRecordHidden(c.existing, false); break;
+            }
             ASSERT_TRUE(lock.locked());
             EXPECT_TRUE(status().starts_with(std::string(c.done) + ", but it could not be read again: ")) << status();
             EXPECT_TRUE(status_is_error());
+        }
+        if (c.act == Act::Hide || c.act == Act::Restore) {
+            EXPECT_EQ(hidden(c.existing), c.act == Act::Hide ? 1 : 0);
+            EXPECT_EQ(records(), before);
+            continue;
         }
         const qint64 id = f->id();
         EXPECT_NE(id, 0);
@@ -627,7 +641,7 @@ TEST_F(RecordsInAFile, ASaveThatCannotBeReadAgainSaysItWasStoredAndIsStoredOnce)
         }
         const std::int64_t stored = before + (c.existing != 0 ? 0 : 1);
         EXPECT_EQ(records(), stored);
-        if (!c.mark) {
+        if (c.act == Act::Save) {
             EXPECT_EQ(notes(id), std::string("stored by ") + c.name);
         }
 

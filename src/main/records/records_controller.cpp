@@ -263,8 +263,9 @@ void RecordsController::apply(const RecordActionResult& result, ListChange chang
         reread = refresh(change);
     if (!reread) {
         // What was stored says so, with what failed after it.
-        if (!result.status.empty() && !result.is_error)
-            show_stored(m_app, result.status, reread);
+        const std::string& done = result.status.empty() ? result.stored : result.status;
+        if (!done.empty() && !result.is_error)
+            show_stored(m_app, done, reread);
         else
             show_error_status(m_app, reread.error());
         return;
