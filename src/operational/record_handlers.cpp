@@ -27,6 +27,50 @@ AssetContextRecord empty_context(int kind, std::int64_t id)
     return c;
 }
 
+// A stored change whose record could not be read again after it.
+RecordActionResult stored_unread(std::string_view done, const AppError& error)
+{
+    RecordActionResult r;
+    r.status = std::string(done);
+    r.reread = fail(error);
+    return r;
+}
+
+bool has_credentials_after(const CredentialChange& change, bool before)
+{
+    switch (change.kind) {
+    case CredentialChange::Kind::Replace:
+        return true;
+    case CredentialChange::Kind::Remove:
+        return false;
+    case CredentialChange::Kind::Keep:
+        break;
+    }
+    return before;
+}
+
+RecordActionResult opened_result(Result<OpenedRecord> opened)
+{
+    RecordActionResult r;
+    r.reset_form_inputs = true;
+    if (!opened) {
+        r.status = opened.error().message();
+        r.is_error = true;
+        // A listing failure stops here; a vanished record still refreshes
+        // the page, which no longer lists it.
+        r.refresh = opened.error().kind == ErrorKind::Refused && opened.error().text == kRecordGoneText;
+        return r;
+    }
+    r.form = std::move(opened->form);
+    r.context = std::move(opened->context);
+    if (opened->context_error) {
+        r.status = opened->context_error->message();
+        r.is_error = true;
+    }
+    r.refresh = true;
+    return r;
+}
+
 }  // namespace
 
 InventoryRecordForm record_form_of(const InventoryRecord& record)
@@ -85,28 +129,7 @@ RecordActionResult new_record(int kind)
     return r;
 }
 
-RecordActionResult open_record(sqlite3* db, std::int64_t id)
-{
-    RecordActionResult r;
-    r.reset_form_inputs = true;
-    auto opened = open_inventory_record(db, id);
-    if (!opened) {
-        r.status = opened.error().message();
-        r.is_error = true;
-        // A listing failure stops here; a vanished record still refreshes
-        // the page, which no longer lists it.
-        r.refresh = opened.error().kind == ErrorKind::Refused && opened.error().text == kRecordGoneText;
-        return r;
-    }
-    r.form = std::move(opened->form);
-    r.context = std::move(opened->context);
-    if (opened->context_error) {
-        r.status = opened->context_error->message();
-        r.is_error = true;
-    }
-    r.refresh = true;
-    return r;
-}
+RecordActionResult open_record(sqlite3* db, std::int64_t id) { return opened_result(open_inventory_record(db, id)); }
 
 RecordActionResult save_record(sqlite3* db, const SaveRecordInput& input)
 {
@@ -120,11 +143,21 @@ RecordActionResult save_record(sqlite3* db, const SaveRecordInput& input)
                                     input.hosting_server_ids, *decision.change, input.context);
     if (!id)
         return error_result(id.error());
-    auto r = open_record(db, *id);
-    if (!r.is_error) {
-        r.status = kInventorySavedText;
-        r.is_error = false;
+    auto opened = open_inventory_record(db, *id);
+    if (!opened) {
+        // The form becomes the stored record as it was saved: saving it
+        // again must update it, never store it a second time.
+        auto r = stored_unread(kInventorySavedText, opened.error());
+        r.form = input.form;
+        r.form->id = *id;
+        r.form->details = details_of(input.form);
+        r.form->has_credentials = has_credentials_after(*decision.change, input.form.has_credentials);
+        r.drop_account_edit = true;
+        return r;
     }
+    auto r = opened_result(std::move(opened));
+    if (!r.is_error)
+        r.status = kInventorySavedText;
     return r;
 }
 
@@ -139,14 +172,19 @@ RecordActionResult set_record_hidden(sqlite3* db, std::int64_t id, bool hidden, 
         return error_result(AppError::refused(kHiddenRecordGoneText));
     if (auto s = tx->commit(); !s)
         return error_result(s.error());
-    return new_record(form_kind);
+    auto r = new_record(form_kind);
+    r.stored = hidden ? kRecordHiddenText : kRecordRestoredText;
+    return r;
 }
 
 RecordActionResult mark_record_checked(sqlite3* db, std::int64_t form_id)
 {
     if (auto s = mark_inventory_record_checked(db, form_id); !s)
         return error_result(s.error());
-    auto r = open_record(db, form_id);
+    auto opened = open_inventory_record(db, form_id);
+    if (!opened)
+        return stored_unread(kInventoryCheckedText, opened.error());
+    auto r = opened_result(std::move(opened));
     if (!r.is_error)
         r.status = kInventoryCheckedText;
     return r;

@@ -44,6 +44,12 @@ struct RecordActionResult {
     // retry can overcome; see CredentialDecision).
     bool drop_account_edit = false;
     bool refresh = false;
+    // A change was stored (`status` says which) but the record could not be
+    // read again: shown as stored, with what failed.
+    Status reread;
+    // A stored change the status line leaves unsaid, said when the page
+    // cannot be read again after it.
+    std::string stored;
 };
 
 struct RelationActionResult {
@@ -85,13 +91,18 @@ struct SaveRecordInput {
 };
 
 // saveRecord: the account decision, then the store; on success the saved
-// record is reopened with "Inventory saved".
+// record is reopened with "Inventory saved". When it cannot be reopened the
+// form keeps what it stored under the stored id, so the next save updates
+// that record, and the typed account is dropped (it is stored).
 RecordActionResult save_record(sqlite3* db, const SaveRecordInput& input);
 
 // setRecordHidden: hides or restores, then an empty form of the form's kind.
+inline constexpr const char* kRecordHiddenText = "Inventory record hidden";
+inline constexpr const char* kRecordRestoredText = "Inventory record restored";
 RecordActionResult set_record_hidden(sqlite3* db, std::int64_t id, bool hidden, int form_kind);
 
-// markRecordChecked: the record in the form checked today, reopened.
+// markRecordChecked: the record in the form checked today, reopened; the
+// form stays as it is when it cannot be.
 RecordActionResult mark_record_checked(sqlite3* db, std::int64_t form_id);
 
 // add-service-relation: from the service in the form to the chosen target

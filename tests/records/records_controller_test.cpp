@@ -16,6 +16,7 @@
 #include "main/window/app_window.h"
 #include "storage/sqlite.h"
 #include "support/fakes.h"
+#include "support/lock_after_commit.h"
 #include "support/statement_trace.h"
 #include "support/temp_dir.h"
 #include "support/test_texts.h"
@@ -63,7 +64,12 @@ protected:
     {
         auto ws = open_demo_database();
         ASSERT_TRUE(ws.has_value());
-        workspace = std::make_shared<Workspace>(std::move(*ws));
+        use(std::move(*ws));
+    }
+
+    void use(Workspace ws)
+    {
+        workspace = std::make_shared<Workspace>(std::move(ws));
         PlatformServices services = fakes.services();
         services.files = files;
         rec()->attach(workspace, services);
@@ -134,6 +140,19 @@ protected:
     std::shared_ptr<FakeFileChooser> files = std::make_shared<FakeFileChooser>();
     std::int64_t web = 0;
     std::int64_t data = 0;
+};
+
+// The workspace in a file, which another program can lock.
+class RecordsInAFile : public Records {
+protected:
+    void SetUp() override
+    {
+        auto ws = open_workspace_in(dir.path());
+        ASSERT_TRUE(ws.has_value());
+        use(std::move(*ws));
+    }
+
+    TempDir dir;
 };
 
 }  // namespace
@@ -547,6 +566,95 @@ TEST_F(Records, AStoredChangeWhosePageCannotBeReadAgainSaysSo)
         EXPECT_TRUE(status().starts_with(std::string(c.done) + ", but it could not be read again: ")) << status();
         EXPECT_TRUE(status_is_error());
         EXPECT_EQ(rec()->recordForm()->id(), api);
+    }
+}
+
+// A change stored just before another program takes the lock (so the record
+// cannot be read again) says it was stored, and a saved form holds the stored
+// record: the next Save updates it instead of storing a second one.
+TEST_F(RecordsInAFile, AChangeThatCannotBeReadAgainSaysItWasStoredAndIsStoredOnce)
+{
+    const qint64 api = save_new(0, "api", {web});
+    const qint64 org = save_new(1, "example.org");
+    enum class Act { Save, Mark, Hide, Restore };
+    struct Case {
+        const char* name;
+        int kind;
+        qint64 existing;  // 0: a new record
+        Act act;
+        const char* done;
+    };
+    const Case cases[] = {
+        {"a new service", 0, 0, Act::Save, "Inventory saved"},
+        {"a new domain", 1, 0, Act::Save, "Inventory saved"},
+        {"an existing service's notes", 0, api, Act::Save, "Inventory saved"},
+        {"an existing domain's notes", 1, org, Act::Save, "Inventory saved"},
+        {"mark checked", 0, api, Act::Mark, "Inventory marked as checked"},
+        {"hide", 1, org, Act::Hide, "Inventory record hidden"},
+        {"restore", 1, org, Act::Restore, "Inventory record restored"},
+    };
+    const auto records = [&] { return count("SELECT count(*) FROM operational_inventory WHERE ?1", 1); };
+    const auto notes = [&](qint64 id) {
+        return db::query_text(db(), "SELECT json_extract(data,'$.notes') FROM operational_inventory WHERE id=?1",
+                              std::int64_t{id})
+            .value()
+            .value_or("?");
+    };
+    const auto hidden = [&](qint64 id) { return count("SELECT hidden FROM operational_inventory WHERE id=?1", id); };
+    auto* f = rec()->recordForm();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.existing != 0) {
+            rec()->openRecord(c.existing);
+        } else {
+            rec()->newRecord(c.kind);
+            f->setName(c.kind == 0 ? "queue" : "example.net");
+            if (c.kind == 0) {
+                f->setPorts("443");
+                f->setProtocol("HTTPS");
+                tick_hosts({data});
+            }
+        }
+        f->setNotes(QString("stored by ") + c.name);
+        const std::int64_t before = records();
+        {
+            LockAfterCommit lock(db(), *workspace->path);
+            switch (c.act) {
+            case Act::Save: rec()->saveRecord(); break;
+            case Act::Mark: rec()->markRecordChecked(); break;
+            case Act::Hide: rec()->setRecordHidden(c.existing, true); break;
+            case Act::Restore: rec()->setRecordHidden(c.existing, false); break;
+            }
+            ASSERT_TRUE(lock.locked());
+            EXPECT_TRUE(status().starts_with(std::string(c.done) + ", but it could not be read again: ")) << status();
+            EXPECT_TRUE(status_is_error());
+        }
+        if (c.act == Act::Hide || c.act == Act::Restore) {
+            EXPECT_EQ(hidden(c.existing), c.act == Act::Hide ? 1 : 0);
+            EXPECT_EQ(records(), before);
+            continue;
+        }
+        const qint64 id = f->id();
+        EXPECT_NE(id, 0);
+        if (c.existing != 0) {
+            EXPECT_EQ(id, c.existing);
+        }
+        const std::int64_t stored = before + (c.existing != 0 ? 0 : 1);
+        EXPECT_EQ(records(), stored);
+        if (c.act == Act::Save) {
+            EXPECT_EQ(notes(id), std::string("stored by ") + c.name);
+        }
+
+        // The lock gone, Save again updates that record with what the form holds.
+        f->setNotes("saved again");
+        rec()->saveRecord();
+        EXPECT_EQ(status(), "Inventory saved");
+        EXPECT_EQ(f->id(), id);
+        EXPECT_EQ(records(), stored);
+        EXPECT_EQ(notes(id), "saved again");
+        if (c.kind == 0 && c.existing == 0) {
+            EXPECT_EQ(count("SELECT count(*) FROM operational_hosts WHERE inventory_id=?1", id), 1);
+        }
     }
 }
 

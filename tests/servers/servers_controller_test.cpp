@@ -11,7 +11,10 @@
 #include "storage/sqlite.h"
 #include "support/editor_forms.h"
 #include "support/list_fixture.h"
+#include "support/lock_after_commit.h"
 #include "support/server_lists.h"
+#include "support/sql_rows.h"
+#include "support/temp_dir.h"
 
 using namespace pelvo;
 using test::status_text;
@@ -31,6 +34,12 @@ protected:
             .value()
             .value_or("?");
     }
+};
+
+class ServerHandlersInAFile : public ServerHandlers {
+protected:
+    void SetUp() override { use_workspace_file(dir.path()); }
+    test::TempDir dir;
 };
 
 }  // namespace
@@ -77,7 +86,8 @@ TEST_F(ServerHandlers, FailedRebuildAfterSaveKeepsTheNewId)
                                "PRAGMA foreign_keys=ON;"));
     save(0, "web-1");
     EXPECT_TRUE(w().status()->statusIsError());
-    EXPECT_EQ(status_text(w()), "database operation failed");
+    EXPECT_EQ(status_text(w()), "Server added. Review the pending SSH service in Services, but it could not be read "
+                                "again: database operation failed");
     const int id = w().servers()->editingServerId();
     EXPECT_GT(id, 0);
     save(id, "web-1", "22");
@@ -558,4 +568,64 @@ TEST(ServerListEarly, TakesTheOrderAndChipsMadeWithTheRead)
         shown.emplace_back(r.record().name());
     EXPECT_EQ(shown, (std::vector<std::string>{"alpha", "bravo", "charlie"}));
     EXPECT_EQ(s->serverTagChoices(), to_qstring_list(chips));
+}
+
+// A change stored just before another program takes the lock, so that the
+// list cannot be read again, says it was stored; the editor holds the stored
+// server with its responsibility, and the next save updates it.
+TEST_F(ServerHandlersInAFile, AChangeThatCannotBeReadAgainSaysItWasStored)
+{
+    auto* s = w().servers();
+    const int kept = static_cast<int>(add_server("kept"));
+    const std::string of_kept = " FROM server_records WHERE id=" + std::to_string(kept);
+    struct Case {
+        const char* name;
+        const char* done;
+        std::function<void()> act;
+        std::string stored;  // a query whose one row reads "1" once the change is stored
+        bool editor;         // a save from the editor: saved again after
+    };
+    const Case cases[] = {
+        {"a new server", "Server added. Review the pending SSH service in Services", [&] { save(0, "web-1"); },
+         "SELECT count(*) FROM server_records WHERE name='web-1'", true},
+        {"an existing server", "Server saved", [&] { save(kept, "renamed"); }, "SELECT name='renamed'" + of_kept,
+         true},
+        {"hide", "Server hidden", [&] { s->hideServer(kept); }, "SELECT archived_at IS NOT NULL" + of_kept, false},
+        {"restore", "Server restored", [&] { s->restoreServer(kept); }, "SELECT archived_at IS NULL" + of_kept, false},
+        {"a cell", "Cell saved", [&] { s->saveServerCell(kept, 0, "from a cell"); },
+         "SELECT name='from a cell'" + of_kept, false},
+    };
+    const auto rows = [&] { return test::read_texts(db(), "SELECT count(*) FROM server_records")[0]; };
+    const auto owner = [&](int id) {
+        return test::read_texts(db(), "SELECT json_extract(data,'$.owner') FROM asset_context WHERE "
+                                      "resource_type='server' AND resource_id=" + std::to_string(id));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s->serverContext()->setOwner("Ana");
+        const std::string before = rows();
+        {
+            test::LockAfterCommit lock(db(), *workspace->path);
+            c.act();
+            ASSERT_TRUE(lock.locked());
+            EXPECT_TRUE(status_text(w()).starts_with(std::string(c.done) + ", but it could not be read again: "))
+                << status_text(w());
+            EXPECT_TRUE(w().status()->statusIsError());
+        }
+        EXPECT_EQ(test::read_texts(db(), c.stored), std::vector<std::string>{"1"});
+        if (!c.editor)
+            continue;
+        const int id = s->editingServerId();
+        EXPECT_GT(id, 0);
+        EXPECT_EQ(owner(id), std::vector<std::string>{"Ana"});
+
+        // The lock gone, saving again updates the server the editor holds.
+        const std::string stored = rows();
+        save(id, QString::fromUtf8(c.name) + " again");
+        EXPECT_EQ(status_text(w()), "Server saved");
+        EXPECT_EQ(rows(), stored);
+        EXPECT_EQ(test::read_texts(db(), "SELECT name FROM server_records WHERE id=" + std::to_string(id)),
+                  std::vector<std::string>{std::string(c.name) + " again"});
+        EXPECT_EQ(owner(id), std::vector<std::string>{"Ana"});
+    }
 }

@@ -8,7 +8,10 @@
 #include "storage/sqlite.h"
 #include "support/editor_forms.h"
 #include "support/list_fixture.h"
+#include "support/lock_after_commit.h"
+#include "support/sql_rows.h"
 #include "support/statement_trace.h"
+#include "support/temp_dir.h"
 
 using namespace pelvo;
 using test::status_text;
@@ -17,6 +20,12 @@ namespace {
 
 class SiteHandlers : public test::ListFixture {
 protected:
+};
+
+class SiteHandlersInAFile : public test::ListFixture {
+protected:
+    void SetUp() override { use_workspace_file(dir.path()); }
+    test::TempDir dir;
 };
 
 }  // namespace
@@ -326,5 +335,58 @@ TEST_F(SiteHandlers, KeptBookmarksServeSearchesAndSortsUntilTheWorkspaceChanges)
         s->searchSites("");
         EXPECT_EQ(static_cast<int>(site_ids().size()), c.rows);
         EXPECT_EQ(s->siteRowCount(), c.rows);
+    }
+}
+
+// A change stored just before another program takes the lock, so that the
+// list cannot be read again, says it was stored; the editor holds the stored
+// bookmark, and the next save updates it.
+TEST_F(SiteHandlersInAFile, AChangeThatCannotBeReadAgainSaysItWasStored)
+{
+    auto* s = w().sites();
+    const int kept = static_cast<int>(add_site("kept"));
+    const std::string of_kept = " FROM sites WHERE id=" + std::to_string(kept);
+    const auto save = [&](int id, const QString& name) {
+        test::save_site_form(*s, id, name, "https://docs.example", "production", "active", "", "");
+    };
+    struct Case {
+        const char* name;
+        const char* done;
+        std::function<void()> act;
+        std::string stored;  // a query whose one row reads "1" once the change is stored
+        bool editor;         // a save from the editor: saved again after
+    };
+    const Case cases[] = {
+        {"a new bookmark", "Site saved", [&] { save(0, "Docs"); }, "SELECT count(*) FROM sites WHERE name='Docs'", true},
+        {"an existing bookmark", "Site saved", [&] { save(kept, "renamed"); }, "SELECT name='renamed'" + of_kept, true},
+        {"hide", "Site hidden", [&] { s->hideSite(kept); }, "SELECT archived_at IS NOT NULL" + of_kept, false},
+        {"restore", "Site restored", [&] { s->restoreSite(kept); }, "SELECT archived_at IS NULL" + of_kept, false},
+        {"a cell", "Cell saved", [&] { s->saveSiteCell(kept, 0, "from a cell"); }, "SELECT name='from a cell'" + of_kept,
+         false},
+    };
+    const auto rows = [&] { return test::read_texts(db(), "SELECT count(*) FROM sites")[0]; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            test::LockAfterCommit lock(db(), *workspace->path);
+            c.act();
+            ASSERT_TRUE(lock.locked());
+            EXPECT_TRUE(status_text(w()).starts_with(std::string(c.done) + ", but it could not be read again: "))
+                << status_text(w());
+            EXPECT_TRUE(w().status()->statusIsError());
+        }
+        EXPECT_EQ(test::read_texts(db(), c.stored), std::vector<std::string>{"1"});
+        if (!c.editor)
+            continue;
+        const int id = s->editingSiteId();
+        EXPECT_GT(id, 0);
+
+        // The lock gone, saving again updates the bookmark the editor holds.
+        const std::string stored = rows();
+        save(id, QString::fromUtf8(c.name) + " again");
+        EXPECT_EQ(status_text(w()), "Site saved");
+        EXPECT_EQ(rows(), stored);
+        EXPECT_EQ(test::read_texts(db(), "SELECT name FROM sites WHERE id=" + std::to_string(id)),
+                  std::vector<std::string>{std::string(c.name) + " again"});
     }
 }

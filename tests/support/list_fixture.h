@@ -7,8 +7,11 @@
 
 #include <QAbstractItemModelTester>
 
+#include <filesystem>
+
 #include "storage/servers.h"
 #include "storage/sites.h"
+#include "storage/workspace.h"
 #include "support/fakes.h"
 #include "support/settings_db.h"
 
@@ -18,6 +21,16 @@ class ListFixture : public ::testing::Test {
 protected:
     ListFixture()
     {
+        window->servers()->attach(workspace, server_state);
+        window->sites()->attach(workspace, site_state);
+    }
+
+    // The workspace in a file of `dir`, which another program can lock.
+    void use_workspace_file(const std::filesystem::path& dir)
+    {
+        auto ws = open_workspace_in(dir);
+        ASSERT_TRUE(ws.has_value()) << ws.error().debug();
+        workspace = std::make_shared<Workspace>(std::move(*ws));
         window->servers()->attach(workspace, server_state);
         window->sites()->attach(workspace, site_state);
     }

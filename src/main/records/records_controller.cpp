@@ -258,10 +258,14 @@ void RecordsController::apply(const RecordActionResult& result, ListChange chang
     // A form of the other kind shows other rows altogether.
     if (kind_changed)
         change = ListChange::NewView;
-    if (const Status reread = result.refresh ? refresh(change) : Status{}; !reread) {
+    Status reread = result.reread;
+    if (reread && result.refresh)
+        reread = refresh(change);
+    if (!reread) {
         // What was stored says so, with what failed after it.
-        if (!result.status.empty() && !result.is_error)
-            show_stored(m_app, result.status, reread);
+        const std::string& done = result.status.empty() ? result.stored : result.status;
+        if (!done.empty() && !result.is_error)
+            show_stored(m_app, done, reread);
         else
             show_error_status(m_app, reread.error());
         return;

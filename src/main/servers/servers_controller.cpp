@@ -497,17 +497,27 @@ void ServersController::saveServer()
     // saving again updates it instead of adding a second one.
     const int saved_id = clamp_row_id(*saved);
     setEditingServerId(saved_id);
-    if (!refreshOrReport(ListChange::SameView))
-        return;
+    m_app.navigation()->setGuideOpen(false);
+    show_stored(m_app, update ? "Server saved" : "Server added. Review the pending SSH service in Services.",
+                rereadSaved(saved_id, update));
+}
+
+Status ServersController::rereadSaved(int id, bool update)
+{
+    if (auto r = refresh(ListChange::SameView); !r)
+        return r;
     // The editor shows the ports the update kept, as the list read them.
     if (update && m_source) {
         const ServerList& active = m_source->servers->active;
-        if (auto at = active.find(*saved))
+        if (auto at = active.find(id))
             setServerPorts(to_qstring(active[*at].ports()));
     }
-    loadServerContext(saved_id);
-    m_app.navigation()->setGuideOpen(false);
-    show_status(m_app, update ? "Server saved" : "Server added. Review the pending SSH service in Services.");
+    // The editor keeps the responsibility it stored when it cannot read it back.
+    auto record = load_asset_context(db(), "server", id);
+    if (!record)
+        return fail(record.error());
+    m_serverContext.assign(responsibility_info_from_context(*record));
+    return {};
 }
 
 void ServersController::resetForm()
@@ -565,8 +575,7 @@ void ServersController::hideServer(int serverId)
     }
     setHideServerId(0);
     resetForm();
-    if (refreshOrReport(ListChange::SameView))
-        show_status(m_app, "Server hidden");
+    show_stored(m_app, "Server hidden", refresh(ListChange::SameView));
 }
 
 void ServersController::restoreServer(int serverId)
@@ -575,8 +584,7 @@ void ServersController::restoreServer(int serverId)
         refusedOn(serverId, r.error());
         return;
     }
-    if (refreshOrReport(ListChange::SameView))
-        show_status(m_app, "Server restored");
+    show_stored(m_app, "Server restored", refresh(ListChange::SameView));
 }
 
 void ServersController::searchServers(const QString& text)
@@ -659,7 +667,9 @@ void ServersController::saveServerCell(int serverId, int column, const QString& 
         return;
     }
     m_app.cellEdit()->setEditCellColumn(-1);
-    if (refreshOrReport(ListChange::SameView))
+    if (const Status reread = refresh(ListChange::SameView); !reread)
+        show_stored(m_app, "Cell saved", reread);
+    else
         show_confirmation(m_app, "Cell saved");
 }
 

@@ -235,6 +235,9 @@ private:
     void refreshPageTexts();
     // Refreshes and reports a failed refresh; true when the list is current.
     bool refreshOrReport(ListChange change);
+    // After a save from the editor: the list, the kept ports and the stored
+    // responsibility read again.
+    Status rereadSaved(int id, bool update);
     // A hide or restore refused; one of a server gone closes its confirmation.
     void refusedOn(int serverId, const AppError& error);
     // After a change of the view choices: the rows in memory when they are

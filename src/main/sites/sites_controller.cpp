@@ -308,8 +308,7 @@ void SitesController::saveSite()
         return;
     }
     setEditingSiteId(clamp_row_id(*saved));
-    if (refreshOrReport(ListChange::SameView))
-        show_status(m_app, "Site saved");
+    show_stored(m_app, "Site saved", refresh(ListChange::SameView));
 }
 
 void SitesController::resetForm()
@@ -370,8 +369,7 @@ void SitesController::hideSite(int siteId)
     // its next save still updates it.
     if (m_editingSiteId == siteId)
         resetForm();
-    if (refreshOrReport(ListChange::SameView))
-        show_status(m_app, "Site hidden");
+    show_stored(m_app, "Site hidden", refresh(ListChange::SameView));
 }
 
 void SitesController::restoreSite(int siteId)
@@ -380,8 +378,7 @@ void SitesController::restoreSite(int siteId)
         refused(r.error());
         return;
     }
-    if (refreshOrReport(ListChange::SameView))
-        show_status(m_app, "Site restored");
+    show_stored(m_app, "Site restored", refresh(ListChange::SameView));
 }
 
 void SitesController::saveSiteCell(int siteId, int column, const QString& value)
@@ -396,7 +393,9 @@ void SitesController::saveSiteCell(int siteId, int column, const QString& value)
         return;
     }
     m_app.cellEdit()->setEditCellColumn(-1);
-    if (refreshOrReport(ListChange::SameView))
+    if (const Status reread = refresh(ListChange::SameView); !reread)
+        show_stored(m_app, "Cell saved", reread);
+    else
         show_confirmation(m_app, "Cell saved");
 }
 

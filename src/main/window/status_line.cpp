@@ -29,10 +29,14 @@ void show_error_message(AppWindowInterface& window, std::string_view text) { wri
 
 void show_stored(AppWindowInterface& window, std::string_view done, const Status& reread)
 {
-    if (reread)
+    if (reread) {
         write_status(window, done, false);
-    else
-        write_status(window, std::string(done) + ", but it could not be read again: " + reread.error().message(), true);
+        return;
+    }
+    // One sentence: a text that ends one goes on after it.
+    if (done.ends_with('.'))
+        done.remove_suffix(1);
+    write_status(window, std::string(done) + ", but it could not be read again: " + reread.error().message(), true);
 }
 
 void show_startup_notice(AppWindowInterface& window, std::string_view text, bool error)
