@@ -25,6 +25,7 @@
 #include "main/records/records_controller.h"
 #include "main/window/app_window.h"
 #include "quick_page.h"
+#include "support/plain_asset_details.h"
 #include "workspace/asset_details.h"
 #include "workspace/calendar_clock.h"
 
@@ -168,7 +169,7 @@ void BM_AssetDetailsPlainRead(benchmark::State& state)
     std::size_t k = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        auto d = pelvo::build_asset_details(db, keys[k++ % 2], kNow);
+        auto d = pelvo::test::plain_asset_details(db, keys[k++ % 2], kNow);
         ms.push_back(pelvo::bench::ms_since(start));
         if (!d)
             state.SkipWithError("build failed");

@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QCoreApplication>
@@ -60,22 +62,47 @@ fs::path scratch(const char* name, int k)
                                         std::to_string(k) + ".md");
 }
 
+// The statements the build's reading of its sources runs, with their values
+// bound, caught once through SQLite's statement trace; then one pass over
+// every history row (the build itself looks up each asset's newest rows
+// through the lookup index).
+const std::vector<std::string>& source_statements(sqlite3* db)
+{
+    static const std::vector<std::string> caught = [db] {
+        std::vector<std::string> out;
+        sqlite3_trace_v2(
+            db, SQLITE_TRACE_STMT,
+            [](unsigned, void* ctx, void* p, void*) -> int {
+                char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p));
+                if (sql && std::string_view(sql).starts_with("SELECT"))
+                    static_cast<std::vector<std::string>*>(ctx)->push_back(sql);
+                sqlite3_free(sql);
+                return 0;
+            },
+            &out);
+        (void)pelvo::load_handover_sources(db, kNow, pelvo::ServerNaming::Display);
+        sqlite3_trace_v2(db, 0, nullptr, nullptr);
+        out.emplace_back("SELECT resource_type,resource_id,occurred_at,summary,action FROM resource_history");
+        return out;
+    }();
+    return caught;
+}
+
 // Steps every statement the build reads in one read transaction, as the
 // build does, reading each column of each row and nothing else. Returns a
 // sum of what it read so that none of it can be left out, or -1.
 long long step_sources_bare(sqlite3* db)
 {
+    const std::vector<std::string>& statements = source_statements(db);
     if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
         return -1;
     long long touched = 0;
-    for (const pelvo::HandoverSourceStatement& s : pelvo::handover_source_statements()) {
+    for (const std::string& sql : statements) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, s.sql, -1, &st, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
             touched = -1;
             break;
         }
-        if (s.binds_now)
-            sqlite3_bind_text(st, 1, kNow, -1, SQLITE_STATIC);
         const int columns = sqlite3_column_count(st);
         int rc = SQLITE_ROW;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -142,6 +169,7 @@ void BM_HandoverBuildAndWriteAgainstWrite(benchmark::State& state)
     state.counters["ratio_vs_floor_median"] = pelvo::bench::median_of(build_ms) / floor;
     state.counters["floor_vs_write_median"] = floor / write;
     state.counters["document_bytes"] = static_cast<double>(bytes->size());
+    state.counters["floor_statements"] = static_cast<double>(source_statements(db).size());
 }
 BENCHMARK(BM_HandoverBuildAndWriteAgainstWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(15);
 

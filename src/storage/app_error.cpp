@@ -53,17 +53,11 @@ std::string AppError::message() const
         return validation.message;
     case ErrorKind::Conflict:
         return "A project or resource with this name already exists";
-    case ErrorKind::LastProject:
-        return "At least one project must remain";
     case ErrorKind::FileOperation:
         return fmt::format("{} failed: {}", operation, path);
     case ErrorKind::Json:
         // `text` names the stored row that could not be read, when known.
         return text.empty() ? std::string("JSON data is invalid") : "JSON data is invalid: " + text;
-    case ErrorKind::ImportTooLarge:
-        return fmt::format("The import exceeds the {} MiB limit", maximum_mb);
-    case ErrorKind::UnsupportedImportVersion:
-        return fmt::format("JSON format {} is not supported; this version supports {}", found, supported);
     case ErrorKind::InvalidImport:
         return "Import data is invalid: " + text;
     case ErrorKind::IncompatibleBackup:
@@ -91,17 +85,11 @@ std::string AppError::debug() const
         return fmt::format("Validation({})", validation.debug.empty() ? quoted(validation.message) : validation.debug);
     case ErrorKind::Conflict:
         return "Conflict";
-    case ErrorKind::LastProject:
-        return "LastProject";
     case ErrorKind::FileOperation:
         return fmt::format("FileOperation {{ operation: {}, path: {}, source: {} }}", quoted(operation), quoted(path),
                            source);
     case ErrorKind::Json:
         return fmt::format("Json({})", quoted(source));
-    case ErrorKind::ImportTooLarge:
-        return fmt::format("ImportTooLarge {{ maximum_mb: {} }}", maximum_mb);
-    case ErrorKind::UnsupportedImportVersion:
-        return fmt::format("UnsupportedImportVersion {{ found: {}, supported: {} }}", found, supported);
     case ErrorKind::InvalidImport:
         return fmt::format("InvalidImport({})", quoted(text));
     case ErrorKind::IncompatibleBackup:
@@ -132,21 +120,12 @@ AppError AppError::invalid(ValidationError e)
     return AppError({.kind = ErrorKind::Validation, .validation = std::move(e)});
 }
 AppError AppError::conflict() { return AppError({.kind = ErrorKind::Conflict}); }
-AppError AppError::last_project() { return AppError({.kind = ErrorKind::LastProject}); }
 AppError AppError::file_operation(std::string op, std::string p, std::string s)
 {
     return AppError({.kind = ErrorKind::FileOperation, .path = std::move(p),
                      .source = std::move(s), .operation = std::move(op)});
 }
 AppError AppError::json(std::string s) { return AppError({.kind = ErrorKind::Json, .source = std::move(s)}); }
-AppError AppError::import_too_large(std::uint64_t mb)
-{
-    return AppError({.kind = ErrorKind::ImportTooLarge, .maximum_mb = mb});
-}
-AppError AppError::unsupported_import_version(std::uint32_t f, std::uint32_t s)
-{
-    return AppError({.kind = ErrorKind::UnsupportedImportVersion, .found = f, .supported = s});
-}
 AppError AppError::invalid_import(std::string t)
 {
     return AppError({.kind = ErrorKind::InvalidImport, .text = std::move(t)});

@@ -20,11 +20,8 @@ enum class ErrorKind {
     Database,
     Validation,
     Conflict,
-    LastProject,
     FileOperation,
     Json,
-    ImportTooLarge,
-    UnsupportedImportVersion,
     InvalidImport,
     IncompatibleBackup,
     InvalidBackup,
@@ -38,12 +35,11 @@ struct AppErrorFields {
     std::string source;      // OS error text (CreateDataDirectory, FileOperation), or the JSON error
     std::string operation;   // FileOperation
     std::string text;        // InvalidImport, InvalidBackup, Refused; Json: the unreadable row, if known
-    std::int64_t found = 0;  // UnsupportedSchema, UnsupportedImportVersion, IncompatibleBackup
+    std::int64_t found = 0;  // UnsupportedSchema, IncompatibleBackup
     std::int64_t supported = 0;
-    std::uint64_t maximum_mb = 0;  // ImportTooLarge
-    int sqlite_code = 0;           // Database
-    std::string sqlite_message;    // Database; never shown to the user
-    ValidationError validation;    // Validation
+    int sqlite_code = 0;         // Database
+    std::string sqlite_message;  // Database; never shown to the user
+    ValidationError validation;  // Validation
 };
 
 // The one application error.
@@ -69,11 +65,8 @@ struct AppError : AppErrorFields {
     static AppError database(int code, std::string message);
     static AppError invalid(ValidationError error);
     static AppError conflict();
-    static AppError last_project();
     static AppError file_operation(std::string operation, std::string path, std::string source);
     static AppError json(std::string source);
-    static AppError import_too_large(std::uint64_t maximum_mb);
-    static AppError unsupported_import_version(std::uint32_t found, std::uint32_t supported);
     static AppError invalid_import(std::string text);
     static AppError incompatible_backup(std::int64_t found, std::int64_t supported);
     static AppError invalid_backup(std::string text);

@@ -104,15 +104,6 @@ std::string_view trim_view(std::string_view s)
 
 std::string trim(std::string_view s) { return std::string(trim_view(s)); }
 
-std::string trim_spaces(std::string_view s)
-{
-    auto b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos)
-        return {};
-    auto e = s.find_last_not_of(' ');
-    return std::string(s.substr(b, e - b + 1));
-}
-
 std::string ascii_lower(std::string_view s)
 {
     std::string out(s);

@@ -26,8 +26,6 @@ bool contains_control(std::string_view s);
 std::string trim(std::string_view s);
 // The same, as a view into `s`.
 std::string_view trim_view(std::string_view s);
-// SQLite's trim(): U+0020 only.
-std::string trim_spaces(std::string_view s);
 
 // A to Z only.
 std::string ascii_lower(std::string_view s);

@@ -127,24 +127,6 @@ void sort_links_by_priority(std::vector<MapLink>& links, std::string_view focuse
     links = std::move(out);
 }
 
-KeySet reference_key_set(const ReferenceSet& refs)
-{
-    KeySet keys;
-    keys.reserve(refs.size());
-    for (const auto& r : refs)
-        keys.push_back(resource_key(r.type, r.id));
-    return make_set(std::move(keys));
-}
-
-ReferenceSet references_with_keys(const ReferenceSet& refs, const KeySet& keys)
-{
-    ReferenceSet out;
-    for (const auto& r : refs)
-        if (key_set_contains(keys, resource_key(r.type, r.id)))
-            out.push_back(r);
-    return make_set(std::move(out));
-}
-
 KeySet node_key_set(const std::vector<TopologyEntry>& entries)
 {
     KeySet keys;
@@ -152,15 +134,6 @@ KeySet node_key_set(const std::vector<TopologyEntry>& entries)
     for (const auto& e : entries)
         keys.push_back(entry_key(e));
     return make_set(std::move(keys));
-}
-
-ReferenceSet node_reference_set(const std::vector<TopologyEntry>& entries)
-{
-    ReferenceSet refs;
-    refs.reserve(entries.size());
-    for (const auto& e : entries)
-        refs.push_back({e.kind, e.id});
-    return make_set(std::move(refs));
 }
 
 KeySet page_node_key_set(const std::vector<TopologyEntry>& entries, std::size_t skip, std::size_t take)

@@ -1,8 +1,8 @@
 #pragma once
 
 // The fixed orders of the relationship map and its ordered sets. Key sets are
-// sorted by the bytes of their UTF-8 texts without repeats; reference sets by
-// type text, then id. Every sort is stable.
+// sorted by the bytes of their UTF-8 texts without repeats. Every sort is
+// stable.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +19,6 @@ namespace pelvo {
 
 using KeySet = std::vector<std::string>;
 using IdSet = std::vector<std::int64_t>;
-using ReferenceSet = std::vector<ResourceRef>;
 
 std::string entry_key(const TopologyEntry& entry);
 bool key_set_contains(const KeySet& set, std::string_view key);
@@ -40,10 +39,7 @@ void sort_links_by_priority(std::vector<MapLink>& links, std::string_view focuse
 // `within`; the key itself included.
 KeySet ancestor_key_set(std::string_view key, const KeyLists& parents, const KeySet& within);
 
-KeySet reference_key_set(const ReferenceSet& refs);
-ReferenceSet references_with_keys(const ReferenceSet& refs, const KeySet& keys);
 KeySet node_key_set(const std::vector<TopologyEntry>& entries);
-ReferenceSet node_reference_set(const std::vector<TopologyEntry>& entries);
 KeySet page_node_key_set(const std::vector<TopologyEntry>& entries, std::size_t skip, std::size_t take);
 IdSet node_id_set_of_kind(const std::vector<TopologyEntry>& entries, std::string_view kind);
 IdSet contains_target_ids(const std::vector<ResourceLink>& links);

@@ -118,15 +118,6 @@ Result<std::string> review_activity(sqlite3* db, std::int64_t domain_id)
 
 }  // namespace
 
-Result<AssetDetails> build_asset_details(sqlite3* db, std::string_view key, std::string_view utc_now)
-{
-    auto sources = load_asset_sources(db, utc_now);
-    if (!sources)
-        return fail(sources.error());
-    const AssetSummaryList summaries = build_asset_summaries(*sources);
-    return build_asset_details(db, {summaries, sources->servers, sources->inventory, sources->contexts}, key);
-}
-
 Result<AssetDetails> build_asset_details(sqlite3* db, const HeldAssetReads& held, std::string_view key)
 {
     const AssetSummary* found = find_summary(held.summaries, key);

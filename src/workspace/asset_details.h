@@ -58,7 +58,5 @@ struct HeldAssetReads {
 // The panel's content, or `kAssetUnavailable` when the key names no current
 // asset. Reads only the asset's links, history and expiry reviews.
 Result<AssetDetails> build_asset_details(sqlite3* db, const HeldAssetReads& held, std::string_view key);
-// The same reading everything first; `utc_now` decides whether a check is due.
-Result<AssetDetails> build_asset_details(sqlite3* db, std::string_view key, std::string_view utc_now);
 
 }  // namespace pelvo

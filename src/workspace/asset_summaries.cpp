@@ -160,28 +160,6 @@ std::string service_protocol_line(const InventoryRecord& record,
     return line;
 }
 
-Result<AssetSources> load_asset_sources(sqlite3* db, std::string_view utc_now, ServerNaming naming)
-{
-    AssetSources sources;
-    auto contexts = list_asset_contexts(db, utc_now);
-    if (!contexts)
-        return fail(contexts.error());
-    sources.contexts = std::move(*contexts);
-    auto servers = list_server_summaries(db, false, naming);
-    if (!servers)
-        return fail(servers.error());
-    sources.servers = std::move(*servers);
-    auto inventory = list_inventory_records(db);
-    if (!inventory)
-        return fail(inventory.error());
-    sources.inventory = std::move(*inventory);
-    auto businesses = list_businesses(db);
-    if (!businesses)
-        return fail(businesses.error());
-    sources.businesses = std::move(*businesses);
-    return sources;
-}
-
 Result<AssetSources> load_asset_sources_of(sqlite3* db, std::string_view key, std::string_view utc_now)
 {
     AssetSources sources;
@@ -296,15 +274,6 @@ Result<bool> workspace_has_assets(sqlite3* db)
     if (!found)
         return fail(found.error());
     return found->value_or(0) != 0;
-}
-
-std::unordered_map<std::string, std::size_t> index_summaries_by_key(const AssetSummaryList& summaries)
-{
-    std::unordered_map<std::string, std::size_t> index;
-    index.reserve(summaries.size());
-    for (std::size_t i = 0; i < summaries.size(); ++i)
-        index.insert_or_assign(asset_key(summaries[i]), i);
-    return index;
 }
 
 }  // namespace pelvo

@@ -131,10 +131,7 @@ struct AssetSources {
     AssetContextMap contexts;
 };
 
-Result<AssetSources> load_asset_sources(sqlite3* db, std::string_view utc_now,
-                                        ServerNaming naming = ServerNaming::Display);
-
-// The same for the summary of one asset ("server:12") and of the assets
+// The sources of the summary of one asset ("server:12") and of the assets
 // linked to it, read by id alone; only that asset's context. Nothing for a
 // key that names no asset.
 Result<AssetSources> load_asset_sources_of(sqlite3* db, std::string_view key, std::string_view utc_now);
@@ -154,9 +151,6 @@ inline std::string asset_key(const AssetSummary& s) { return asset_key(s.resourc
 
 // A signed 64-bit decimal: optional "+" or "-", digits only, no overflow.
 std::optional<std::int64_t> parse_decimal_int64(std::string_view text);
-
-// Asset key to position; a later summary with the same key replaces an earlier one.
-std::unordered_map<std::string, std::size_t> index_summaries_by_key(const AssetSummaryList& summaries);
 
 // "SSH 22 · app-1, app-2": protocol, blank, ports, then the active hosting
 // servers' display names.

@@ -20,9 +20,6 @@ constexpr const char* kInventoryCountSql = "SELECT count(*) FROM operational_inv
 constexpr const char* kInventorySql =
     "SELECT id,kind,data,hidden FROM operational_inventory ORDER BY id DESC LIMIT 5001";
 constexpr const char* kHostsSql = "SELECT inventory_id,server_id FROM operational_hosts ORDER BY inventory_id,server_id";
-// Every history row once, for the floor: the build itself looks up each
-// asset's newest rows through the lookup index.
-constexpr const char* kHistoryRowsSql = "SELECT resource_type,resource_id,occurred_at,summary,action FROM resource_history";
 
 // A pending service with one known hosting server (active first, then
 // archived) is named after that server, named as the document names servers
@@ -231,14 +228,6 @@ Result<HandoverSources> load_handover_sources(sqlite3* db, std::string_view utc_
         return fail(links.error());
     sources.links = std::move(*links);
     return sources;
-}
-
-std::vector<HandoverSourceStatement> handover_source_statements()
-{
-    return {{kServerListColumnsSql, false}, {kServerListTextBytesSql, false}, {kServerListServersSql, false},
-            {kServerListValuesSql, false},
-            {kHostsSql, false},            {kInventoryCountSql, false},   {kInventorySql, false},        {kAssetContextListSql, true},
-            {kBusinessListSql, false},     {kResourceLinkListSql, false}, {kHistoryRowsSql, false}};
 }
 
 }  // namespace pelvo

@@ -82,13 +82,4 @@ struct HandoverSources {
 // from a note or purpose.
 Result<HandoverSources> load_handover_sources(sqlite3* db, std::string_view utc_now, ServerNaming naming);
 
-// The statements `load_handover_sources` steps, in order, then one pass over
-// the history's rows; those marked take the generation time as ?1. For
-// measuring what reading alone costs.
-struct HandoverSourceStatement {
-    const char* sql;
-    bool binds_now;
-};
-std::vector<HandoverSourceStatement> handover_source_statements();
-
 }  // namespace pelvo

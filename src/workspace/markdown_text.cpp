@@ -94,19 +94,4 @@ void append_markdown_lines(std::string& out, std::string_view text)
     }
 }
 
-std::string escape_markdown_text(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size() + 8);
-    append_markdown_text(out, text);
-    return out;
-}
-
-std::string escape_markdown_lines(std::string_view text)
-{
-    std::string out;
-    append_markdown_lines(out, text);
-    return out;
-}
-
 }  // namespace pelvo

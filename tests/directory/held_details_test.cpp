@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "main/records/records_controller.h"
+#include "support/plain_asset_details.h"
 #include "workspace/asset_details.h"
 
 namespace pelvo::test {
@@ -118,7 +119,7 @@ protected:
 
     std::string plainFor(const std::string& key)
     {
-        auto d = build_asset_details(m_ui->db(), key, m_clock->utc_now());
+        auto d = test::plain_asset_details(m_ui->db(), key, m_clock->utc_now());
         EXPECT_TRUE(d.has_value()) << key << ": " << (d ? "" : d.error().debug());
         return d ? plain_panel(*d) : std::string();
     }

@@ -38,6 +38,7 @@ TEST_F(LinkHandlers, EndpointsOpenOnlyOverHttp)
         {"Http", "intranet", "http://intranet", kEndpointOpened},
         {"SSH", "10.0.0.5:22", std::nullopt, kEndpointNotWeb},
         {"", "10.0.0.5", std::nullopt, kEndpointNotWeb},
+        {"https2", "10.0.0.5", std::nullopt, kEndpointNotWeb},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.protocol);
@@ -69,24 +70,4 @@ TEST_F(LinkHandlers, DocumentationIsCheckedBeforeItOpens)
     fakes.browser->failure = "xdg-open is missing";
     w().openDocumentation("https://docs.example.org/");
     EXPECT_EQ(status_text(w()), "Could not open documentation: xdg-open is missing");
-}
-
-TEST(EndpointLinks, OnlyHttpSchemes)
-{
-    struct Case {
-        const char* protocol;
-        const char* address;
-        std::optional<std::string> url;
-    };
-    const Case cases[] = {
-        {" HTTPS ", "10.0.0.5:8443", "https://10.0.0.5:8443"},
-        {"Http", "host", "http://host"},
-        {"SSH", "host", std::nullopt},
-        {"", "host", std::nullopt},
-        {"https2", "host", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.protocol);
-        EXPECT_EQ(endpoint_browser_url(c.protocol, c.address), c.url);
-    }
 }

@@ -96,8 +96,10 @@ TestCase {
                         [Pages.Domains]: "RecordsPageHostSlot", [Pages.Work]: "WorkPageSlot" })[page]
         if (slot !== undefined) {
             waitForSlot(slot)
-            // Shown only once whole: its rows are placed in the frame after.
-            waitForRendering(win.contentItem)
+            // Shown only once whole: its rows are placed in the frame after,
+            // so a frame drawn from now on has placed them.
+            win.update()
+            verify(waitForRendering(win.contentItem), "no frame drawn")
         }
     }
 

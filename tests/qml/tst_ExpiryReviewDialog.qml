@@ -50,10 +50,23 @@ TestCase {
     function part(name) {
         return findChild(popupLayer().dialog, name)
     }
+    // The domain's reminder card as the user sees it: the overview is made
+    // over several frames and hidden until whole (its parts exist before),
+    // and its rows are placed in the frame after it shows.
+    function shownReminderCard() {
+        const slot = findChild(win.contentItem, "assetsPageSlot")
+        let card = null
+        tryVerify(() => slot.item !== null && (card = findChild(slot.item, "reminderRow")) !== null && card.visible,
+                  5000, "no reminder shown")
+        // A frame drawn from now on has placed it.
+        win.update()
+        verify(waitForRendering(win.contentItem), "no frame drawn")
+        return card
+    }
+
     // "Review" on the domain's reminder card of the overview.
     function reviewFromTheOverview() {
-        let card = null
-        tryVerify(() => (card = findChild(win.contentItem, "reminderRow")) !== null)
+        const card = shownReminderCard()
         compare(findChild(card, "reminderTitle").text, "shop.example · expires in 10 days")
         compare(findChild(card, "reminderDetail").text, "Due 2025-06-25 · Contact: Not recorded · Open")
         mouseClick(findChild(card, "reviewReminder"))

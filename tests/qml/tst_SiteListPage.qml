@@ -307,6 +307,10 @@ Item {
             api.navigation.currentPage = 1
             const slot = findChild(win.contentItem, "SiteListPageSlot")
             tryVerify(() => slot.item !== null)
+            // Made over several frames and shown once whole: a frame drawn
+            // from now on has placed its parts.
+            win.update()
+            verify(waitForRendering(win.contentItem), "no frame drawn")
             compare(findChild(slot.item, "title").text, "Web bookmarks")
             api.setSiteRowsForTest([site(4, "docs")])
             const row = findChild(slot.item, "rows")

@@ -3,9 +3,12 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
+#include <cmath>
 #include <functional>
 
 #include "main/servers/server_list_fetch.h"
+#include "main/tables/drawn_width.h"
+#include "main/widgets/grid_geometry.h"
 #include "main/window/qt_text.h"
 #include "storage/change_detector.h"
 #include "storage/sqlite.h"
@@ -414,6 +417,50 @@ TEST_F(ServerHandlers, ViewChoicesSeeChangesMadeElsewhere)
     s->searchServers("renamed");
     EXPECT_EQ(server_ids(), std::vector<int>{static_cast<int>(a)});
     EXPECT_EQ(s->serverRows().at(0).record().name(), "renamed");
+}
+
+// Fit columns measures at the page's text size: at the smallest and the
+// largest step each column is as wide as its widest value drawn at that
+// size with the cell's padding (10 px in, 28 px for the copy mark).
+TEST_F(ServerHandlers, FitColumnsMeasureAtThePagesTextSize)
+{
+    ASSERT_TRUE(db::exec(db(), "INSERT INTO server_custom_columns(name, value_type, position) "
+                               "VALUES ('Rack','text',0);"));
+    // Each value longer than its column's least and its caption's need.
+    const std::vector<std::string> wide = {"mail-gateway-primary-west-07", "2001:db8:85a3::8a2e:370:7334", "",
+                                           "Disaster recovery standby site", "Scheduled maintenance window",
+                                           "Relays outbound mail for billing", "edge, mail, billing, west",
+                                           "Room 4 cage 12 rack 7 unit 33"};
+    ServerInput in{.name = wide[0],
+                   .tags = {"edge", "mail", "billing", "west"},
+                   .ip_address = wide[1],
+                   .ports = "25",
+                   .environment = wide[3],
+                   .status = wide[4],
+                   .purpose = wide[5]};
+    const auto id = save_server(db(), false, 0, in, std::nullopt);
+    ASSERT_TRUE(id.has_value()) << id.error().debug();
+    const auto rack = db::exec(db(), "INSERT INTO server_custom_values(server_id, column_id, value) SELECT " +
+                                         std::to_string(*id) + ", id, '" + wide[7] + "' FROM server_custom_columns;");
+    ASSERT_TRUE(rack.has_value()) << rack.error().debug();
+    add_server("db-1", {"a"}, "10.0.0.2");
+    auto* s = w().servers();
+    ASSERT_TRUE(s->refresh());
+    for (const int step : {1, 3}) {
+        SCOPED_TRACE("text step " + std::to_string(step));
+        w().preferences()->writeFontSizeStep(step);
+        s->fitServerColumns();
+        const QList<qreal> got = s->serverColumnWidths();
+        ASSERT_EQ(got.size(), static_cast<qsizetype>(wide.size()));
+        const TextMeasure cell = drawn_width(static_cast<int>(widgets::base_font_size(step)), QFont::Normal);
+        for (std::size_t c = 0; c < wide.size(); ++c) {
+            if (wide[c].empty())
+                continue;
+            const qreal fitted = got[static_cast<qsizetype>(c)];
+            const qreal needed = std::ceil(cell.width(wide[c])) + 38;
+            EXPECT_EQ(fitted, needed) << wide[c];
+        }
+    }
 }
 
 // The rows hold the records as read; a view gets each role made from them.

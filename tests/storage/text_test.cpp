@@ -35,7 +35,6 @@ TEST(Text, TrimsUnicodeWhiteSpaceOnly)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(text::trim(c.in), c.out);
     }
-    EXPECT_EQ(text::trim_spaces("\u00A0 a "), "\u00A0 a");
 }
 
 TEST(Text, CaseForms)

@@ -1,7 +1,7 @@
 #pragma once
 
-// Directory summaries written out field by field, for tests that make a
-// list by hand.
+// Directory summaries for tests: written out field by field for a list made
+// by hand, or read the plain way, every source of the whole workspace anew.
 
 #include <cstdint>
 #include <stdexcept>
@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "operational/asset_context_list.h"
+#include "operational/inventory_records.h"
+#include "operational/server_summaries.h"
+#include "storage/topology_lists.h"
 #include "workspace/asset_summaries.h"
 
 namespace pelvo::test {
@@ -27,10 +31,33 @@ struct SummaryRow {
     bool pending_confirmation = false;
 };
 
+// What the whole workspace's summaries are made of, each list read anew.
+inline Result<AssetSources> read_asset_sources(sqlite3* db, std::string_view utc_now)
+{
+    AssetSources sources;
+    auto contexts = list_asset_contexts(db, utc_now);
+    if (!contexts)
+        return fail(contexts.error());
+    sources.contexts = std::move(*contexts);
+    auto servers = list_server_summaries(db, false);
+    if (!servers)
+        return fail(servers.error());
+    sources.servers = std::move(*servers);
+    auto inventory = list_inventory_records(db);
+    if (!inventory)
+        return fail(inventory.error());
+    sources.inventory = std::move(*inventory);
+    auto businesses = list_businesses(db);
+    if (!businesses)
+        return fail(businesses.error());
+    sources.businesses = std::move(*businesses);
+    return sources;
+}
+
 // The whole workspace's summaries, from one load of their sources.
 inline Result<AssetSummaryList> read_asset_summaries(sqlite3* db, std::string_view utc_now)
 {
-    auto sources = load_asset_sources(db, utc_now);
+    auto sources = read_asset_sources(db, utc_now);
     if (!sources)
         return fail(sources.error());
     return build_asset_summaries(*sources);

@@ -529,7 +529,7 @@ TEST_F(ImportWorker, CancelMidApplyRollsBackWhileTheWindowReads)
 // The list the page shows takes the imported rows a few at a time, a frame
 // apart, so no turn lays out a window's worth of new rows; a change made
 // meanwhile is not undone by the steps, and the list ends as a read of the
-// same view shows it.
+// same view shows it, however few rows the last step has left.
 TEST_F(ImportWorker, TheShownListTakesTheImportedRowsInStepsAndEndsAsARead)
 {
     auto* s = window->servers();
@@ -542,15 +542,21 @@ TEST_F(ImportWorker, TheShownListTakesTheImportedRowsInStepsAndEndsAsARead)
     };
     struct Case {
         const char* name;
+        int rows;
         QString search;
         std::function<void()> meanwhile;
     };
     const Case cases[] = {
-        {"nothing done", "", nullptr},
-        {"a search typed", "step-2-1", [&] { s->searchServers("step-2-1"); }},
-        {"a server saved here", "",
+        {"1 row", 1, "", nullptr},
+        {"2 rows", 2, "", nullptr},
+        {"3 rows", 3, "", nullptr},
+        {"4 rows", 4, "", nullptr},
+        {"5 rows", 5, "", nullptr},
+        {"300 rows", 300, "", nullptr},
+        {"a search typed", 300, "step-2-6", [&] { s->searchServers("step-2-6"); }},
+        {"a server saved here", 300, "",
          [&] { test::save_server_form(*s, 0, "step-2-saved", "10.9.9.7", "22", "production", "active", "", ""); }},
-        {"a server hidden", "", [&] { s->hideServer(model.at(0).id); }},
+        {"a server hidden", 300, "", [&] { s->hideServer(model.at(0).id); }},
     };
     int round = 0;
     for (const Case& c : cases) {
@@ -559,7 +565,7 @@ TEST_F(ImportWorker, TheShownListTakesTheImportedRowsInStepsAndEndsAsARead)
         ASSERT_TRUE(s->refresh());
         std::string csv = "Name,IP\n";
         // Interleaved by name with the rows already listed.
-        for (int i = 0; i < 300; ++i)
+        for (int i = 0; i < c.rows; ++i)
             csv += "step-" + std::to_string(i % 3) + "-" + std::to_string(round) + "-" + std::to_string(i) + ",10.7." +
                    std::to_string(round) + "." + std::to_string(i % 250) + "\n";
         ++round;
@@ -589,7 +595,7 @@ TEST_F(ImportWorker, TheShownListTakesTheImportedRowsInStepsAndEndsAsARead)
         ASSERT_TRUE(idle());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !counts.empty() && (!c.meanwhile || done_meanwhile); },
                                     kWorkerWaitMs));
-        // The first step brings two of the read's 300 new rows.
+        // The first step brings at most two of the read's new rows.
         EXPECT_LE(counts.front(), before + 2);
         // The same view read by another window of the workspace.
         const auto other = new_app_window();
@@ -598,11 +604,13 @@ TEST_F(ImportWorker, TheShownListTakesTheImportedRowsInStepsAndEndsAsARead)
         ASSERT_TRUE(other->servers()->refresh());
         const std::vector<int> expected = ids(*other->servers());
         ASSERT_TRUE(QTest::qWaitFor([&] { return ids(*s) == expected; }, kWorkerWaitMs))
-            << ids(*s).size() << " rows listed of " << expected.size();
+            << ids(*s).size() << " rows listed of " << expected.size() << ", the count says " << s->serverCount();
         QObject::disconnect(watch);
         if (!c.meanwhile) {
-            EXPECT_EQ(static_cast<int>(expected.size()), before + 300);
-            EXPECT_GT(counts.size(), 2U) << "in steps";
+            EXPECT_EQ(static_cast<int>(expected.size()), before + c.rows);
+            EXPECT_EQ(s->serverCount(), before + c.rows);
+            if (c.rows > 2)
+                EXPECT_GT(counts.size(), c.rows > 4 ? 2U : 1U) << "in steps";
         }
     }
 }

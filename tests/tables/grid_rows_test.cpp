@@ -3,25 +3,26 @@
 #include <random>
 
 #include "main/tables/grid_rows.h"
+#include "main/tables/grid_sort.h"
 #include "main/tables/merge_sort.h"
 
 using namespace pelvo;
 
 namespace {
 
-std::vector<GridRowData> rows_of(std::initializer_list<std::pair<int, std::vector<std::string>>> list)
+QList<GridRow> rows_of(std::initializer_list<std::pair<int, std::vector<std::string>>> list)
 {
-    std::vector<GridRowData> rows;
+    QList<GridRow> rows;
     for (const auto& [id, cells] : list)
-        rows.push_back(GridRowData{cells, id});
+        rows.append(grid_row(id, cells));
     return rows;
 }
 
-std::vector<int> ids(const std::vector<GridRowData>& rows)
+std::vector<int> ids(const QList<GridRow>& rows)
 {
     std::vector<int> out;
     for (const auto& r : rows)
-        out.push_back(r.id);
+        out.push_back(static_cast<int>(r.id));
     return out;
 }
 
@@ -31,7 +32,7 @@ TEST(GridSort, OrdersByColumnNumbersTextsAndIds)
 {
     struct Case {
         const char* name;
-        std::vector<GridRowData> rows;
+        QList<GridRow> rows;
         std::int64_t choice;  // as the grid header holds it
         std::vector<int> expected;
     };
@@ -46,12 +47,13 @@ TEST(GridSort, OrdersByColumnNumbersTextsAndIds)
         {"descending reverses", rows_of({{1, {"a"}}, {2, {"b"}}, {3, {"c"}}}), 1, {3, 2, 1}},
         {"missing cell is empty and first", rows_of({{1, {"a", "b", "c", "d", "z"}}, {2, {"a", "b"}}}), 8, {2, 1}},
         {"second column", rows_of({{1, {"a", "2"}}, {2, {"b", "1"}}}), 2, {2, 1}},
-        {"no choice keeps order", rows_of({{3, {"c"}}, {1, {"a"}}, {2, {"b"}}}), -1, {3, 1, 2}},
         {"unicode lower case", rows_of({{1, {"Ärger"}}, {2, {"zebra"}}, {3, {"äpfel"}}}), 0, {2, 3, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ids(sort_grid_row_data(c.rows, grid_sort_key(c.choice))), c.expected);
+        const auto key = grid_sort_key(c.choice);
+        ASSERT_TRUE(key.has_value());
+        EXPECT_EQ(ids(sort_grid_rows(c.rows, *key)), c.expected);
     }
 }
 
@@ -87,10 +89,10 @@ TEST(GridSort, InconsistentCellsKeepEveryRow)
 {
     std::mt19937 rng(7);
     const char* pool[] = {"9", "10", "1a", "+8", "", "abc", "100", "1", "-3"};
-    std::vector<GridRowData> rows;
+    QList<GridRow> rows;
     for (int i = 0; i < 500; ++i)
-        rows.push_back(GridRowData{{pool[rng() % std::size(pool)]}, i});
-    auto sorted = sort_grid_row_data(rows, GridSortKey{0, false});
+        rows.append(grid_row(i, {pool[rng() % std::size(pool)]}));
+    auto sorted = sort_grid_rows(rows, GridSortKey{0, false});
     ASSERT_EQ(sorted.size(), rows.size());
     auto a = ids(sorted);
     std::sort(a.begin(), a.end());

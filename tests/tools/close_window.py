@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Closes the windows of a process the way a window manager's close button
 does: each of its shown top-level windows that takes WM_DELETE_WINDOW gets
-that message. Waits up to the given seconds for a window to appear and paint
-its first frame (a user cannot press close before that either).
+that message. Waits for a window to appear and paint its first frame (a user
+cannot press close before that either) while the process runs, for at most
+the given seconds.
 
 usage: close_window.py PID [SECONDS]; exit 0 once its windows are gone."""
 
@@ -52,6 +53,15 @@ def ask_to_close(d, windows, protocols, delete):
     d.sync()
 
 
+def ended(pid):
+    """Whether the process is gone (or a zombie its parent has not collected)."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] in ("Z", "X")
+    except OSError:
+        return True
+
+
 def main():
     pid = int(sys.argv[1])
     deadline = time.monotonic() + (float(sys.argv[2]) if len(sys.argv) > 2 else 20)
@@ -60,8 +70,11 @@ def main():
         windows, protocols, delete = shown_windows(d, pid)
         if windows:
             break
+        if ended(pid):
+            print(f"process {pid} ended before its window showed", file=sys.stderr)
+            return 1
         if time.monotonic() > deadline:
-            print(f"no window of process {pid}", file=sys.stderr)
+            print(f"no window of process {pid} after {sys.argv[2] if len(sys.argv) > 2 else 20} s", file=sys.stderr)
             return 1
         time.sleep(0.05)
     # Under heavy load a close that arrives in the first moments after the

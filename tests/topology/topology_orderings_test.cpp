@@ -96,11 +96,6 @@ TEST(TopologyOrderings, SetsAreSortedByBytesWithoutRepeats)
     const std::vector<TopologyEntry> entries{entry("service", 10), entry("server", 2), entry("service", 9),
                                              entry("server", 2), entry("business", 1)};
     EXPECT_EQ(node_key_set(entries), (Keys{"business:1", "server:2", "service:10", "service:9"}));
-    EXPECT_EQ(node_reference_set(entries),
-              (ReferenceSet{{"business", 1}, {"server", 2}, {"service", 9}, {"service", 10}}));
-    EXPECT_EQ(reference_key_set(node_reference_set(entries)), node_key_set(entries));
-    EXPECT_EQ(references_with_keys(node_reference_set(entries), Keys{"domain:4", "server:2", "service:9"}),
-              (ReferenceSet{{"server", 2}, {"service", 9}}));
     EXPECT_EQ(node_id_set_of_kind(entries, "service"), (IdSet{9, 10}));
     EXPECT_TRUE(node_id_set_of_kind({entry("Server", 1), entry("servers", 2)}, "server").empty());
 

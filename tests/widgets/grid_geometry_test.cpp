@@ -194,14 +194,6 @@ TEST(GridScrollBar, ThumbLengthAndPosition)
     }
 }
 
-TEST(GridScrollBar, TrackLength)
-{
-    EXPECT_FLOAT_EQ(track_length(328, true), 314);
-    EXPECT_FLOAT_EQ(track_length(328, false), 328);
-    EXPECT_FLOAT_EQ(scroll_maximum(200, 328), 0);
-    EXPECT_FLOAT_EQ(scroll_maximum(1000, 328), 672);
-}
-
 TEST(GridScrollBar, DragValue)
 {
     struct Case {

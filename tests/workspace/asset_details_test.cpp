@@ -9,6 +9,16 @@ namespace {
 
 using AssetDetailsDb = wstest::WorkspaceDbTest;
 
+// As the details panel reads one asset: its sources and its linked assets' by id.
+Result<AssetDetails> one_asset_details(sqlite3* db, const std::string& key, std::string_view utc_now)
+{
+    auto sources = load_asset_sources_of(db, key, utc_now);
+    if (!sources)
+        return fail(sources.error());
+    const AssetSummaryList summaries = build_asset_summaries(*sources);
+    return build_asset_details(db, {summaries, sources->servers, sources->inventory, sources->contexts}, key);
+}
+
 std::vector<std::string> labels(const AssetDetails& d)
 {
     std::vector<std::string> out;
@@ -22,7 +32,7 @@ TEST_F(AssetDetailsDb, ServerFieldsAndText)
     auto id = add_server("web-1", "10.0.0.5", "front end", "prod");
     set_context("server", id, R"({"owner":"Ana","backup_contact":"Bo","documentation_state":1,"source":"ticket"})",
                 "2025-06-01 09:30:00", "ops");
-    auto d = build_asset_details(db(), "server:" + std::to_string(id), wstest::kNow);
+    auto d = one_asset_details(db(), "server:" + std::to_string(id), wstest::kNow);
     ASSERT_TRUE(d.has_value()) << d.error().debug();
     EXPECT_EQ(labels(*d), (std::vector<std::string>{"Address / host", "Technical contact", "Environment",
                                                    "Backup contact", "Verification"}));
@@ -39,7 +49,7 @@ TEST_F(AssetDetailsDb, ServiceHostsInServerOrderAndTheConnectionHint)
     auto a = add_server("a-host", "10.0.0.1");
     auto gone = add_server("gone", "10.0.0.3", "app", "", true);
     auto id = add_service("api", "https", "22, 443", "", {gone, a, b});
-    auto d = build_asset_details(db(), "service:" + std::to_string(id), wstest::kNow);
+    auto d = one_asset_details(db(), "service:" + std::to_string(id), wstest::kNow);
     ASSERT_TRUE(d.has_value()) << d.error().debug();
     EXPECT_EQ(labels(*d), (std::vector<std::string>{"Address / host", "Port", "Version", "Technical contact",
                                                    "Environment", "Host IP - b-host", "Host IP - a-host", "Connection",
@@ -49,7 +59,7 @@ TEST_F(AssetDetailsDb, ServiceHostsInServerOrderAndTheConnectionHint)
     EXPECT_TRUE(d->actions.empty());
 
     auto pending = add_service("new", "ssh", "22", "", {a}, true);
-    auto p = build_asset_details(db(), "service:" + std::to_string(pending), wstest::kNow);
+    auto p = one_asset_details(db(), "service:" + std::to_string(pending), wstest::kNow);
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->fields[6].label, "Service confirmation");
     EXPECT_NE(p->fields.back().value.find("Confirm the proposed service"), std::string::npos);
@@ -70,7 +80,7 @@ TEST_F(AssetDetailsDb, DomainLinesLinksAndReviewHistory)
     run("INSERT INTO reminder_activity(resource_id,source_date,action,occurred_at) VALUES(" + std::to_string(domain) +
         ",'2025-07-01','postponed','2025-06-10 08:00:00')");
 
-    auto d = build_asset_details(db(), "domain:" + std::to_string(domain), wstest::kNow);
+    auto d = one_asset_details(db(), "domain:" + std::to_string(domain), wstest::kNow);
     ASSERT_TRUE(d.has_value()) << d.error().debug();
     EXPECT_EQ(labels(*d), (std::vector<std::string>{"Address / host", "Technical contact", "Environment", "Domain",
                                                    "Expiry", "Verification", "Handover follow-up"}));
@@ -92,7 +102,7 @@ TEST_F(AssetDetailsDb, HistoryShowsTheNewestHundred)
     run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150) "
         "INSERT INTO resource_history(resource_type,resource_id,action,summary,occurred_at) "
         "SELECT 'business'," + std::to_string(id) + ",'updated','change ' || i,'2025-01-01 00:00:00' FROM n");
-    auto d = build_asset_details(db(), "business:" + std::to_string(id), wstest::kNow);
+    auto d = one_asset_details(db(), "business:" + std::to_string(id), wstest::kNow);
     ASSERT_TRUE(d.has_value());
     auto lines = std::count(d->activity_text.begin(), d->activity_text.end(), '\n');
     EXPECT_EQ(lines, 101);  // header line, then one per entry
@@ -107,7 +117,7 @@ TEST_F(AssetDetailsDb, HiddenOrMissingAssetIsRefused)
     auto id = add_domain("gone.example", "", "", true);
     for (std::string key : {"domain:" + std::to_string(id), std::string("server:999"), std::string("nonsense")}) {
         SCOPED_TRACE(key);
-        auto d = build_asset_details(db(), key, wstest::kNow);
+        auto d = one_asset_details(db(), key, wstest::kNow);
         ASSERT_FALSE(d.has_value());
         EXPECT_EQ(d.error().message(), kAssetUnavailable);
     }

@@ -89,7 +89,7 @@ TEST_F(AssetSummaries, EachKindTakesItsTextsFromItsSource)
     run("UPDATE businesses SET tags='retail' WHERE id=" + std::to_string(biz));
     set_context("business", biz, R"({"owner":"Ed","environment":"shop"})");
 
-    auto sources = load_asset_sources(db(), wstest::kNow);
+    auto sources = test::read_asset_sources(db(), wstest::kNow);
     ASSERT_TRUE(sources.has_value()) << sources.error().debug();
     const AssetSummaryList plain = build_asset_summaries(*sources);
     ASSERT_EQ(plain.size(), 7U);
@@ -143,7 +143,7 @@ TEST_F(AssetSummaries, HasAssetsAgreesWithTheSummaries)
     }
 }
 
-TEST(AssetKeys, ParseAndIndex)
+TEST(AssetKeys, Parse)
 {
     struct Case {
         const char* text;
@@ -163,12 +163,6 @@ TEST(AssetKeys, ParseAndIndex)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(parse_decimal_int64(c.text), c.value);
     }
-    const AssetSummaryList all =
-        test::summary_list({{.resource_type = "server", .resource_id = 4},
-                            {.resource_type = "server", .resource_id = 4, .name = "later"}});
-    auto index = index_summaries_by_key(all);
-    ASSERT_EQ(index.size(), 1u);
-    EXPECT_EQ(all[index.at("server:4")].name(), "later");
 }
 
 // A pick (the handover's scope) reads the texts of the list it came from,

@@ -4,6 +4,24 @@
 
 using namespace pelvo;
 
+namespace {
+
+std::string escaped(std::string_view in)
+{
+    std::string out;
+    append_markdown_text(out, in);
+    return out;
+}
+
+std::string escaped_lines(std::string_view in)
+{
+    std::string out;
+    append_markdown_lines(out, in);
+    return out;
+}
+
+}  // namespace
+
 TEST(MarkdownText, EscapesMarkupAndFlattensControls)
 {
     struct Case {
@@ -35,7 +53,7 @@ TEST(MarkdownText, EscapesMarkupAndFlattensControls)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(escape_markdown_text(c.in), c.out);
+        EXPECT_EQ(escaped(c.in), c.out);
     }
 }
 
@@ -59,11 +77,11 @@ TEST(MarkdownText, MultiLineTextIndentsContinuationLines)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(escape_markdown_lines(c.in), c.out);
+        EXPECT_EQ(escaped_lines(c.in), c.out);
     }
 }
 
-// Appending in place gives what the escaped copy gives, after what was there,
+// Appending after text gives what appending to nothing gives, after what was there,
 // also when a non-ASCII byte turns up after marked bytes were written.
 TEST(MarkdownText, AppendingKeepsWhatWasThere)
 {
@@ -71,10 +89,10 @@ TEST(MarkdownText, AppendingKeepsWhatWasThere)
         SCOPED_TRACE(in);
         std::string text = "- x: ";
         append_markdown_text(text, in);
-        EXPECT_EQ(text, "- x: " + escape_markdown_text(in));
+        EXPECT_EQ(text, "- x: " + escaped(in));
         std::string lines = "- x: ";
         append_markdown_lines(lines, in);
-        EXPECT_EQ(lines, "- x: " + escape_markdown_lines(in));
+        EXPECT_EQ(lines, "- x: " + escaped_lines(in));
     }
     std::string text = "#";
     append_markdown_text(text, "a*\xFF");

@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "main/tables/merge_sort.h"
 #include "storage/sort_orders.h"
 
 namespace pelvo {
@@ -41,14 +40,6 @@ int compare_grid_cells(GridSortKey key, const GridRowData& a, const GridRowData&
     if (c != 0)
         return c;
     return a.id < b.id ? -1 : (a.id > b.id ? 1 : 0);
-}
-
-std::vector<GridRowData> sort_grid_row_data(std::vector<GridRowData> rows, std::optional<GridSortKey> key)
-{
-    if (!key)
-        return rows;
-    merge_sort_stable(rows, [k = *key](const GridRowData& a, const GridRowData& b) { return compare_grid_cells(k, a, b) < 0; });
-    return rows;
 }
 
 }  // namespace pelvo

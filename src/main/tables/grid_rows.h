@@ -38,7 +38,4 @@ std::optional<GridSortKey> grid_sort_key(std::int64_t choice);
 // directions.
 int compare_grid_cells(GridSortKey key, const GridRowData& a, const GridRowData& b);
 
-// Stable sort by `compare_grid_cells`; no key keeps the given order.
-std::vector<GridRowData> sort_grid_row_data(std::vector<GridRowData> rows, std::optional<GridSortKey> key);
-
 }  // namespace pelvo

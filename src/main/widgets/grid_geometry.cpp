@@ -80,10 +80,6 @@ float resize_width(float start_width, float pointer_travel)
     return std::isnan(width) ? kMinResizeWidth : std::max(width, kMinResizeWidth);
 }
 
-float scroll_maximum(float content, float visible) { return std::max(content - visible, 0.0f); }
-
-float track_length(float visible, bool other_bar_shown) { return other_bar_shown ? visible - kBarBand : visible; }
-
 float thumb_length(const ScrollBarInput& bar)
 {
     if (!(bar.maximum > 0.0f))

@@ -16,7 +16,6 @@ inline constexpr float kFitReserve = 184.0f;    // width kept free when fitting
 inline constexpr float kMinResizeWidth = 72.0f;
 inline constexpr float kScrollStep = 10.0f;
 inline constexpr float kThumbInset = 16.0f;     // thumb travels 16 px in from each end
-inline constexpr float kBarBand = 14.0f;
 
 // Base text size of a font size step: +11 px below step 3, else 2 x step + 9.
 [[nodiscard]] float base_font_size(int step);
@@ -62,8 +61,6 @@ struct ScrollBarInput {
     float maximum = 0.0f;  // content length minus visible length (never negative)
 };
 
-[[nodiscard]] float scroll_maximum(float content, float visible);
-[[nodiscard]] float track_length(float visible, bool other_bar_shown);
 [[nodiscard]] float thumb_length(const ScrollBarInput& bar);
 // Room the thumb can travel; 0 or less means the thumb cannot be dragged.
 [[nodiscard]] float thumb_travel(const ScrollBarInput& bar);
