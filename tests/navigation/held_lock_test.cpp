@@ -19,6 +19,7 @@
 #include "main/shell/window_shell.h"
 #include "storage/servers.h"
 #include "storage/sites.h"
+#include "storage/work_save.h"
 #include "storage/workspace.h"
 #include "storage/workspace_page.h"
 #include "support/session_fixture.h"
@@ -29,6 +30,8 @@ using pelvo::test::SessionTest;
 namespace {
 
 constexpr const char* kBusyText = "The workspace is busy with another program; try again when it is done";
+// The longest the window may stop answering for one step.
+constexpr qint64 kAnswerMs = 50;
 
 ServerInput locked_out_server(std::string name, std::string ip)
 {
@@ -245,4 +248,65 @@ TEST_F(HeldLock, TheWindowAnswersWhileAnotherProgramHoldsTheLockAndShowsItsChang
     EXPECT_TRUE(QTest::qWaitFor([&] { return site_names().contains("status"); }, 10000))
         << site_names().join(", ").toStdString();
     expect_no_error_shown();
+}
+
+// Every kind of read a keystroke or an open starts on the window's own
+// connection meets the lock at once and says so: none waits it out.
+TEST_F(HeldLock, AKeystrokeOrAnOpenAnswersAtOnceAndSaysTheWorkspaceIsBusy)
+{
+    auto& nav = *window().navigation();
+    ServersController& servers = *window().servers();
+    RecordsController& records = *window().records();
+    const int web1 = m_web1.section(':', 1).toInt();
+    auto work = save_work_with_scope(db(), false, 0, WorkItemInput{.title = "Patch web-1", .priority = "P2"}, {});
+    ASSERT_TRUE(work.has_value());
+    // The pending SSH service web-1 was added with.
+    const auto service = db::query_int64(db(), "SELECT id FROM operational_inventory ORDER BY id LIMIT 1");
+    ASSERT_TRUE(service && *service);
+    for (const int page : {Pages::Services, Pages::Work, Pages::Sites, Pages::Servers}) {
+        nav.openPage(page);
+        ASSERT_TRUE(wait_page_loaded());
+    }
+    ASSERT_EQ(servers.serverRows().size(), 2);
+    ASSERT_EQ(site_names(), QStringList{"wiki"});
+    const int services_shown = records.recordGridRows().size();
+    ASSERT_GT(services_shown, 0);
+
+    ASSERT_TRUE(db::exec(other(), "BEGIN EXCLUSIVE"));
+    const auto busy_said = [&] {
+        EXPECT_TRUE(window().status()->statusMessage().contains(QString::fromUtf8(kBusyText)))
+            << window().status()->statusMessage().toStdString();
+    };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::function<void()> effect;
+    } steps[] = {
+        {"opening the ports dialog", [&] { window().ports()->openPortsDialog(web1); },
+         [&] {
+             EXPECT_FALSE(window().ports()->portsDialogOpen());
+             busy_said();
+         }},
+        {"opening a server's editor", [&] { servers.editServer(web1); }, busy_said},
+        {"opening a service's editor", [&] { records.openRecord(**service); }, busy_said},
+        {"selecting a work item", [&] { window().work()->selectWork(*work); }, busy_said},
+        {"the records server filter", [&] { records.filterRecordsByServer(web1); }, busy_said},
+        {"typing in the servers search", [&] { servers.searchServers("web-2"); },
+         [&] { EXPECT_EQ(servers.serverRows().size(), 2); }},
+        {"typing in the bookmarks search", [&] { window().sites()->searchSites("nothing"); },
+         [&] { EXPECT_EQ(site_names(), QStringList{"wiki"}); }},
+        {"typing in the records search", [&] { records.searchRecords("nothing"); },
+         [&] { EXPECT_EQ(records.recordGridRows().size(), services_shown); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        window().status()->setStatusMessage(QString());
+        QElapsedTimer took;
+        took.start();
+        step.act();
+        const qint64 ms = took.elapsed();
+        EXPECT_LE(ms, kAnswerMs) << step.what << " waited for the lock: " << ms << " ms";
+        step.effect();
+    }
+    ASSERT_TRUE(db::exec(other(), "COMMIT"));
 }

@@ -125,7 +125,6 @@ bool reads_on_worker(int page, PageWorkerRead read)
 // waits for the lock instead of the window.
 Result<bool> current_without_waiting(sqlite3* db, const std::function<Result<bool>()>& check)
 {
-    db::NoWait no_wait(db);
     auto current = check();
     if (!current && db::is_busy(current.error()))
         return false;
@@ -389,7 +388,6 @@ bool NavigationController::keptRead(const db::ReadStamp& before, const std::func
 {
     // Asked without waiting: another program's lock taken since the read
     // makes it read again, on the worker.
-    db::NoWait no_wait(m_db->db());
     auto moved = db::moved_since(m_db->db(), before);
     if (!moved)
         return false;
@@ -423,7 +421,6 @@ bool NavigationController::storePage(int page)
         // Remembering the page moves only the settings: the kept lists watch
         // their own tables and stay. It is a preference, so it never holds
         // the click: another program's lock drops it, silently.
-        db::NoWait no_wait(m_db->db());
         if (auto saved = save_workspace_page(m_db->db(), page); !saved && !db::is_busy(saved.error())) {
             show_error_status(w, saved.error());
             error_shown = true;

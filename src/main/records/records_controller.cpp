@@ -331,6 +331,7 @@ void RecordsController::setAccountFields(const AccountFields& fields)
 
 void RecordsController::saveRecord()
 {
+    const db::WaitForLock waiting(db());
     SaveRecordInput input;
     input.form = m_recordForm.snapshot();
     for (const RecordChoiceRow& c : recordHostChoices().rows())
@@ -343,10 +344,15 @@ void RecordsController::saveRecord()
 
 void RecordsController::setRecordHidden(qint64 recordId, bool hidden)
 {
+    const db::WaitForLock waiting(db());
     apply(set_record_hidden(db(), recordId, hidden, m_recordForm.kind()));
 }
 
-void RecordsController::markRecordChecked() { apply(mark_record_checked(db(), m_recordForm.id())); }
+void RecordsController::markRecordChecked()
+{
+    const db::WaitForLock waiting(db());
+    apply(mark_record_checked(db(), m_recordForm.id()));
+}
 
 void RecordsController::refreshRecords()
 {
@@ -408,6 +414,7 @@ void RecordsController::clearAccountFields()
 
 void RecordsController::addServiceRelation()
 {
+    const db::WaitForLock waiting(db());
     std::vector<RecordChoice> targets;
     targets.reserve(static_cast<std::size_t>(relationTargetChoices().size()));
     for (const RecordChoiceRow& c : m_relationTargetChoices.rows())
@@ -419,11 +426,13 @@ void RecordsController::addServiceRelation()
 
 void RecordsController::deleteServiceRelation(qint64 relationId)
 {
+    const db::WaitForLock waiting(db());
     apply(delete_relation(db(), relationId, m_recordForm.id()), "Relation deleted");
 }
 
 void RecordsController::unlockCredentials()
 {
+    const db::WaitForLock waiting(db());
     auto revealed = unlock_credentials(db(), m_recordForm.id());
     if (!revealed) {
         show_error_status(m_app, revealed.error());

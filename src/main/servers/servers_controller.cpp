@@ -171,7 +171,6 @@ bool ServersController::readPageElsewhere()
     if (m_source && m_source->db == db()) {
         // A failed check reads here, where the read says what failed; under
         // another program's lock the worker reads, and waits for it.
-        db::NoWait no_wait(db());
         auto moved = db::moved_since(db(), m_source->stamp);
         if (!moved && !db::is_busy(moved.error()))
             return false;
@@ -241,7 +240,6 @@ void ServersController::finishReadElsewhere(std::uint64_t generation,
     if (*read) {
         auto taken = [&] {
             // Asked without waiting: a lock taken since counts as moved.
-            db::NoWait no_wait(db());
             // A page that waits is made with its rows; a page shown takes them in steps.
             auto kept = takeEarlyRead(**read, change, !pageWaits);
             return !kept && db::is_busy(kept.error()) ? Result<bool>(false) : kept;
@@ -476,6 +474,7 @@ std::vector<float> ServersController::fitWidths() const
 
 void ServersController::saveServer()
 {
+    const db::WaitForLock waiting(db());
     const int id = m_editingServerId;
     const bool update = id >= 1;
     ServerInput input;
@@ -540,8 +539,9 @@ void ServersController::editServer(int serverId)
         return;
     // Loading the context may rebuild the list; the row keeps the record it showed.
     const ServerRow row = *found;
-    openEditorOn(row.record());
+    // Cleared first: a context that cannot be read says so.
     m_app.status()->setStatusMessage({});
+    openEditorOn(row.record());
 }
 
 void ServersController::refusedOn(int serverId, const AppError& error)
@@ -559,6 +559,7 @@ void ServersController::refusedOn(int serverId, const AppError& error)
 
 void ServersController::hideServer(int serverId)
 {
+    const db::WaitForLock waiting(db());
     if (auto r = hide_server(db(), serverId); !r) {
         refusedOn(serverId, r.error());
         return;
@@ -571,6 +572,7 @@ void ServersController::hideServer(int serverId)
 
 void ServersController::restoreServer(int serverId)
 {
+    const db::WaitForLock waiting(db());
     if (auto r = restore_server(db(), serverId); !r) {
         refusedOn(serverId, r.error());
         return;
@@ -649,6 +651,7 @@ void ServersController::editServerCell(int serverId, int column, const QString& 
 
 void ServersController::saveServerCell(int serverId, int column, const QString& value)
 {
+    const db::WaitForLock waiting(db());
     // -1 is the dialog's "closed" column: never read it as the name.
     if (column < 0) {
         show_error_status(m_app, AppError::refused("Unknown server column"));
@@ -671,7 +674,6 @@ void ServersController::fitServerColumns()
     // The layout is a convenience: a failed save keeps the window's widths.
     // Fitted on open, it must not hold the page: another program's lock
     // drops it.
-    db::NoWait no_wait(db());
     (void)save_column_widths(db(), widths);
 }
 
@@ -694,7 +696,6 @@ void ServersController::resizeServerColumn(int column, double width)
     // Saved at every step of a drag: another program's lock drops the
     // step's save instead of holding the drag, and the next change saves
     // every width.
-    db::NoWait no_wait(db());
     (void)save_column_widths(db(), widths);
 }
 

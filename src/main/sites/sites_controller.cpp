@@ -132,7 +132,6 @@ bool SitesController::readPageElsewhere()
     // the worker reads, and waits for it.
     Status kept;
     {
-        db::NoWait no_wait(db());
         kept = keepSites(false);
     }
     if (kept || !db::is_busy(kept.error()) || !startReadElsewhere())
@@ -199,7 +198,6 @@ void SitesController::finishReadElsewhere(std::uint64_t generation, const db::Re
     if (*read) {
         const Result<bool> taken = [&]() -> Result<bool> {
             // Asked without waiting: a lock taken since counts as moved.
-            db::NoWait no_wait(db());
             auto moved = db::moved_since(db(), before);
             if (!moved)
                 return db::is_busy(moved.error()) ? Result<bool>(false) : fail(moved.error());
@@ -294,6 +292,7 @@ void SitesController::applyColumnWidths(const std::vector<float>& widths)
 
 void SitesController::saveSite()
 {
+    const db::WaitForLock waiting(db());
     const int id = m_editingSiteId;
     SiteInput input;
     input.name = to_utf8(m_siteName);
@@ -361,6 +360,7 @@ void SitesController::refused(const AppError& error)
 
 void SitesController::hideSite(int siteId)
 {
+    const db::WaitForLock waiting(db());
     if (auto r = hide_site(db(), siteId); !r) {
         refused(r.error());
         return;
@@ -376,6 +376,7 @@ void SitesController::hideSite(int siteId)
 
 void SitesController::restoreSite(int siteId)
 {
+    const db::WaitForLock waiting(db());
     if (auto r = restore_site(db(), siteId); !r) {
         refused(r.error());
         return;
@@ -386,6 +387,7 @@ void SitesController::restoreSite(int siteId)
 
 void SitesController::saveSiteCell(int siteId, int column, const QString& value)
 {
+    const db::WaitForLock waiting(db());
     // -1 is the dialog's "closed" column: never read it as the name.
     if (column < 0) {
         show_error_status(m_app, AppError::refused("Unknown site column"));

@@ -101,6 +101,7 @@ void ImpactController::setImpactDepth(int depth)
 {
     if (!attached() || selectedWorkId() <= 0)
         return;
+    const db::WaitForLock waiting(db());
     // The page writes the depth first; a caller that did not still sees the
     // depth it asked for.
     set(m_impactDepth, normalize_impact_depth(depth), &ImpactController::impactDepthChanged);
@@ -112,6 +113,7 @@ void ImpactController::setImpactFilter(int filter)
 {
     if (!attached() || selectedWorkId() <= 0)
         return;
+    const db::WaitForLock waiting(db());
     set(m_impactFilter, clamp_impact_filter(filter), &ImpactController::impactFilterChanged);
     if (auto r = save_work_impact_preferences(db(), selectedWorkId(), m_impactDepth, filter); !r)
         show_error_status(m_app, r.error());
@@ -129,6 +131,7 @@ void ImpactController::showAllImpactSuggestions(int step)
     }
     if (step != 2 || !attached())
         return;
+    const db::WaitForLock waiting(db());
     set(m_impactDepth, 1, &ImpactController::impactDepthChanged);
     set(m_impactFilter, 0, &ImpactController::impactFilterChanged);
     const Status saved = save_work_impact_preferences(db(), selectedWorkId(), 1, 0);
@@ -140,6 +143,7 @@ void ImpactController::ignoreImpact(qint64 assetId)
 {
     if (!attached() || selectedWorkId() <= 0)
         return;
+    const db::WaitForLock waiting(db());
     if (auto r = exclude_impact_asset(db(), selectedWorkId(), assetId); !r) {
         show_error_status(m_app, r.error());
         return;
@@ -151,6 +155,7 @@ void ImpactController::addImpactToScope(qint64 assetId)
 {
     if (!attached() || selectedWorkId() <= 0)
         return;
+    const db::WaitForLock waiting(db());
     if (auto r = add_asset_to_work_scope(db(), selectedWorkId(), assetId); !r) {
         // The resource was archived or removed since the list was read.
         if (r.error().kind == ErrorKind::Conflict)
@@ -166,6 +171,7 @@ void ImpactController::addImpactsToScope(int depth, int filter)
 {
     if (!attached() || selectedWorkId() <= 0)
         return;
+    const db::WaitForLock waiting(db());
     auto added = add_impact_candidates_to_scope(db(), selectedWorkId(), depth, impact_filter_kind_label(filter));
     if (!added) {
         show_error_status(m_app, added.error());
@@ -178,6 +184,7 @@ void ImpactController::restoreIgnoredImpacts()
 {
     if (!attached() || selectedWorkId() <= 0)
         return;
+    const db::WaitForLock waiting(db());
     if (auto r = restore_excluded_impacts(db(), selectedWorkId()); !r) {
         show_error_status(m_app, r.error());
         return;
