@@ -17,6 +17,7 @@
 
 #include "main/navigation/pages.h"
 #include "main/shell/window_shell.h"
+#include "main/window/status_line.h"
 #include "storage/servers.h"
 #include "storage/sites.h"
 #include "storage/work_save.h"
@@ -277,6 +278,10 @@ TEST_F(HeldLock, AKeystrokeOrAnOpenAnswersAtOnceAndSaysTheWorkspaceIsBusy)
         EXPECT_TRUE(window().status()->statusMessage().contains(QString::fromUtf8(kBusyText)))
             << window().status()->statusMessage().toStdString();
     };
+    const auto view_waits = [&](int shown, int before) {
+        EXPECT_EQ(shown, before);
+        EXPECT_EQ(window().status()->statusMessage(), QString::fromUtf8(kViewWaitsText.data(), kViewWaitsText.size()));
+    };
     const struct {
         const char* what;
         std::function<void()> act;
@@ -290,13 +295,15 @@ TEST_F(HeldLock, AKeystrokeOrAnOpenAnswersAtOnceAndSaysTheWorkspaceIsBusy)
         {"opening a server's editor", [&] { servers.editServer(web1); }, busy_said},
         {"opening a service's editor", [&] { records.openRecord(**service); }, busy_said},
         {"selecting a work item", [&] { window().work()->selectWork(*work); }, busy_said},
-        {"the records server filter", [&] { records.filterRecordsByServer(web1); }, busy_said},
+        // A search or a filter keeps what the list shows and says why.
+        {"the records server filter", [&] { records.filterRecordsByServer(web1); },
+         [&] { view_waits(records.recordGridRows().size(), services_shown); }},
         {"typing in the servers search", [&] { servers.searchServers("web-2"); },
-         [&] { EXPECT_EQ(servers.serverRows().size(), 2); }},
+         [&] { view_waits(servers.serverRows().size(), 2); }},
         {"typing in the bookmarks search", [&] { window().sites()->searchSites("nothing"); },
-         [&] { EXPECT_EQ(site_names(), QStringList{"wiki"}); }},
+         [&] { view_waits(static_cast<int>(site_names().size()), 1); }},
         {"typing in the records search", [&] { records.searchRecords("nothing"); },
-         [&] { EXPECT_EQ(records.recordGridRows().size(), services_shown); }},
+         [&] { view_waits(records.recordGridRows().size(), services_shown); }},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
@@ -309,4 +316,11 @@ TEST_F(HeldLock, AKeystrokeOrAnOpenAnswersAtOnceAndSaysTheWorkspaceIsBusy)
         step.effect();
     }
     ASSERT_TRUE(db::exec(other(), "COMMIT"));
+    // Once it goes, the lists show what was asked under it, with no further
+    // keystroke, and stop saying why they waited.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return servers.serverRows().size() == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return site_names().isEmpty(); }, 5000)) << site_names().join(", ").toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return records.recordGridRows().size() == 0; }, 5000));
+    EXPECT_EQ(records.recordServerFilter(), web1);
+    EXPECT_EQ(window().status()->statusMessage(), "");
 }

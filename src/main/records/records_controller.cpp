@@ -218,6 +218,38 @@ void RecordsController::wantChoices()
         (void)refreshOrReport(ListChange::SameView);
 }
 
+bool RecordsController::refreshOrWait(ListChange change)
+{
+    auto r = refresh(change);
+    if (!r && db::is_busy(r.error())) {
+        if (!m_viewWaits || change == ListChange::NewView)
+            m_viewWaits = change;
+        show_view_waits(m_app);
+        return false;
+    }
+    m_viewWaits.reset();
+    if (!r) {
+        show_error_status(m_app, r.error());
+        return false;
+    }
+    end_view_wait(m_app);
+    return true;
+}
+
+void RecordsController::refreshWaitingView()
+{
+    if (!m_viewWaits || !m_db)
+        return;
+    auto r = refresh(*m_viewWaits);
+    if (!r && db::is_busy(r.error()))
+        return;
+    m_viewWaits.reset();
+    if (!r)
+        show_error_status(m_app, r.error());
+    else
+        end_view_wait(m_app);
+}
+
 bool RecordsController::refreshOrReport(ListChange change)
 {
     if (auto r = refresh(change); !r) {
@@ -365,19 +397,19 @@ void RecordsController::searchRecords(const QString& text)
 {
     setRecordSearchText(text);
     // Matched by id: rows that stay keep their items and the scroll place.
-    refreshOrReport(ListChange::SameView);
+    refreshOrWait(ListChange::SameView);
 }
 
 void RecordsController::filterRecordsByServer(int serverId)
 {
     setRecordServerFilter(serverId < 0 ? 0 : serverId);
-    refreshOrReport(ListChange::NewView);
+    refreshOrWait(ListChange::NewView);
 }
 
 void RecordsController::setShowHiddenRecords(bool show)
 {
     assign_property(this, m_showHiddenRecords, show, &RecordsController::showHiddenRecordsChanged);
-    refreshOrReport(ListChange::NewView);
+    refreshOrWait(ListChange::NewView);
 }
 
 void RecordsController::sortRecords(int table, int column, bool descending)
@@ -391,7 +423,7 @@ void RecordsController::sortRecords(int table, int column, bool descending)
         assign_property(this, m_domainGridSort, std::optional(key), &RecordsController::domainGridSortChanged);
     else
         return;
-    refreshOrReport(ListChange::SameView);
+    refreshOrWait(ListChange::SameView);
 }
 
 void RecordsController::showRecords(int serverId)

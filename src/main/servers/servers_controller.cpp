@@ -288,7 +288,7 @@ void ServersController::showViewChoices()
             return;
         }
     }
-    refreshOrReport(ListChange::SameView);
+    refreshOrWait(ListChange::SameView);
 }
 
 void ServersController::applySource(ListChange change, bool inSteps)
@@ -431,6 +431,38 @@ void ServersController::stopRowSteps()
 {
     m_stepTimer.stop();
     m_steps = {};
+}
+
+bool ServersController::refreshOrWait(ListChange change)
+{
+    auto r = refresh(change);
+    if (!r && db::is_busy(r.error())) {
+        if (!m_viewWaits || change == ListChange::NewView)
+            m_viewWaits = change;
+        show_view_waits(m_app);
+        return false;
+    }
+    m_viewWaits.reset();
+    if (!r) {
+        show_error_status(m_app, r.error());
+        return false;
+    }
+    end_view_wait(m_app);
+    return true;
+}
+
+void ServersController::refreshWaitingView()
+{
+    if (!m_viewWaits || !m_db)
+        return;
+    auto r = refresh(*m_viewWaits);
+    if (!r && db::is_busy(r.error()))
+        return;
+    m_viewWaits.reset();
+    if (!r)
+        show_error_status(m_app, r.error());
+    else
+        end_view_wait(m_app);
 }
 
 bool ServersController::refreshOrReport(ListChange change)

@@ -107,6 +107,9 @@ public:
     // the workspace moved here meanwhile; a failed read is read here and
     // reported.
     void refreshIfReadElsewhere();
+    // The view a lock refused, read when it can be; silent while the lock
+    // stays. For the change check's tick.
+    void refreshWaitingView();
     // The servers page is about to show a list it has not read or that
     // moved since: the same read on a worker, and the navigation's loading
     // page loads when the list came. False when there is none to start (the
@@ -235,6 +238,10 @@ private:
     void refreshPageTexts();
     // Refreshes and reports a failed refresh; true when the list is current.
     bool refreshOrReport(ListChange change);
+    // A search or filter another program's lock refused: the list keeps
+    // what it shows and says why, and the change check's tick reads it
+    // (refreshWaitingView). True when the list is current.
+    bool refreshOrWait(ListChange change);
     // A hide or restore refused; one of a server gone closes its confirmation.
     void refusedOn(int serverId, const AppError& error);
     // After a change of the view choices: the rows in memory when they are
@@ -338,6 +345,8 @@ private:
     // The worker read started last, and whether the page waits for it.
     std::uint64_t m_runningRead = 0;
     bool m_pageWaits = false;
+    // The view a lock refused, until it is read.
+    std::optional<ListChange> m_viewWaits;
     // Last: the readers are joined before anything they post to goes.
     JoinedWorkers m_readers;
 };

@@ -275,6 +275,38 @@ Status SitesController::refreshIfRead(ListChange change)
     return m_kept ? refresh(change) : Status{};
 }
 
+bool SitesController::refreshOrWait(ListChange change)
+{
+    auto r = refresh(change);
+    if (!r && db::is_busy(r.error())) {
+        if (!m_viewWaits || change == ListChange::NewView)
+            m_viewWaits = change;
+        show_view_waits(m_app);
+        return false;
+    }
+    m_viewWaits.reset();
+    if (!r) {
+        show_error_status(m_app, r.error());
+        return false;
+    }
+    end_view_wait(m_app);
+    return true;
+}
+
+void SitesController::refreshWaitingView()
+{
+    if (!m_viewWaits || !m_db)
+        return;
+    auto r = refresh(*m_viewWaits);
+    if (!r && db::is_busy(r.error()))
+        return;
+    m_viewWaits.reset();
+    if (!r)
+        show_error_status(m_app, r.error());
+    else
+        end_view_wait(m_app);
+}
+
 bool SitesController::refreshOrReport(ListChange change)
 {
     if (auto r = refresh(change); !r) {
@@ -408,20 +440,20 @@ void SitesController::searchSites(const QString& text)
     // The field shows it again when the page comes back.
     setSiteSearchText(text);
     // Matched by id from the kept bookmarks: rows that stay keep their items.
-    refreshOrReport(ListChange::SameView);
+    refreshOrWait(ListChange::SameView);
 }
 
 void SitesController::sortSites(int sort)
 {
     m_list->sort = sort < 0 ? 0 : sort;
-    refreshOrReport(ListChange::SameView);
+    refreshOrWait(ListChange::SameView);
 }
 
 void SitesController::setShowHiddenSites(bool show)
 {
     m_list->show_hidden = show;
     assign_property(this, m_showHiddenSites, show, &SitesController::showHiddenSitesChanged);
-    refreshOrReport(ListChange::NewView);
+    refreshOrWait(ListChange::NewView);
 }
 
 void SitesController::editSiteCell(int siteId, int column, const QString& value)
