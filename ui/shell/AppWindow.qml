@@ -123,7 +123,9 @@ ApplicationWindow {
             visible: root.app.navigation.pageLoading || assetsSlot.awaited || mapSlot.awaited || recordsSlot.awaited
                      || serversSlot.awaited || sitesSlot.awaited || settingsSlot.awaited || projectsSlot.awaited
                      || operationsSlot.awaited || workSlot.awaited
-            text: "Loading\u2026"
+            width: pageArea.width
+            wrapMode: Text.Wrap
+            text: root.app.navigation.pageLoadingText
             textFormat: Text.PlainText
             color: Theme.secondaryText
         }

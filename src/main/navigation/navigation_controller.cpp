@@ -22,7 +22,39 @@ NavigationController::NavigationController(AppWindowInterface& app) : QObject(&a
 {
     connect(this, &NavigationController::currentPageChanged, this, &NavigationController::updatePageComponent);
     connect(this, &NavigationController::pageLoadingChanged, this, &NavigationController::updatePageComponent);
+    m_loadingWhy.setSingleShot(true);
+    m_loadingWhy.setInterval(1000);
+    connect(&m_loadingWhy, &QTimer::timeout, this, &NavigationController::sayWhyStillLoading);
     updatePageComponent();
+}
+
+void NavigationController::setPageLoading(bool loading)
+{
+    assign_property(this, m_pageLoading, loading, &NavigationController::pageLoadingChanged);
+    if (loading) {
+        if (!m_loadingWhy.isActive())
+            m_loadingWhy.start();
+        return;
+    }
+    m_loadingWhy.stop();
+    assign_property(this, m_pageLoadingText, QString::fromUtf16(kLoadingText),
+                    &NavigationController::pageLoadingTextChanged);
+}
+
+void NavigationController::sayWhyStillLoading()
+{
+    if (!m_pageLoading || !m_db)
+        return;
+    // Any read of the file takes its shared lock, so this one meets another
+    // program's lock at once.
+    auto looked = db::query_int64(m_db->db(), "SELECT count(*) FROM sqlite_schema");
+    if (!looked && db::is_busy(looked.error())) {
+        assign_property(this, m_pageLoadingText, QString::fromUtf16(kLoadingLockedText),
+                        &NavigationController::pageLoadingTextChanged);
+        return;
+    }
+    // Slow for another reason: look again, as a lock may come.
+    m_loadingWhy.start();
 }
 
 void NavigationController::updatePageComponent()
@@ -410,7 +442,7 @@ void NavigationController::finishPageRead()
     // and reports.
     bool error_shown = false;
     loadPage(m_currentPage, error_shown);
-    assign_property(this, m_pageLoading, false, &NavigationController::pageLoadingChanged);
+    setPageLoading(false);
 }
 
 bool NavigationController::storePage(int page)
@@ -446,7 +478,7 @@ void NavigationController::restorePage(int page)
     }
     if (!showPage(page))
         m_app.status()->setStatusMessage(QString());
-    assign_property(this, m_pageLoading, true, &NavigationController::pageLoadingChanged);
+    setPageLoading(true);
 }
 
 void NavigationController::finishPageLoad(const std::function<void()>& listsRead)
@@ -457,7 +489,7 @@ void NavigationController::finishPageLoad(const std::function<void()>& listsRead
     loadPage(m_currentPage, error_shown);
     if (listsRead)
         listsRead();
-    assign_property(this, m_pageLoading, false, &NavigationController::pageLoadingChanged);
+    setPageLoading(false);
 }
 
 bool NavigationController::startPageRead(int page)
@@ -487,10 +519,10 @@ void NavigationController::openPage(int page)
     // to drop it again.
     const bool reading = m_db && startPageRead(page);
     if (reading)
-        assign_property(this, m_pageLoading, true, &NavigationController::pageLoadingChanged);
+        setPageLoading(true);
     setCurrentPage(page);
     if (!reading)
-        assign_property(this, m_pageLoading, false, &NavigationController::pageLoadingChanged);
+        setPageLoading(false);
 
     // Without a workspace (tests of the window alone) only the page changes.
     if (m_db && !reading)

@@ -165,6 +165,8 @@ public:
     [[nodiscard]] bool showHiddenServers() const { return m_showHiddenServers; }
     [[nodiscard]] bool serverListHasRows() const { return m_serverListHasRows; }
     [[nodiscard]] int serverCount() const { return m_serverCount; }
+    // A list was read: its count stands for the workspace.
+    [[nodiscard]] bool listRead() const { return m_source.has_value(); }
     [[nodiscard]] int hiddenServerCount() const { return m_hiddenServerCount; }
     [[nodiscard]] const QStringList& serverColumnTitles() const { return m_serverColumnTitles; }
     [[nodiscard]] int serverCustomColumnCount() const { return m_serverCustomColumnCount; }

@@ -134,6 +134,8 @@ public:
     [[nodiscard]] const QList<qreal>& siteColumnWidths() const { return m_siteColumnWidths; }
     void setSiteColumnWidths(const QList<qreal>& v) { assign_property(this, m_siteColumnWidths, v, &SitesController::siteColumnWidthsChanged); }
     [[nodiscard]] int siteCount() const { return m_siteCount; }
+    // A list was read: its count stands for the workspace.
+    [[nodiscard]] bool listRead() const { return m_kept != nullptr; }
     void setSiteCount(int v) { assign_property(this, m_siteCount, v, &SitesController::siteCountChanged); }
     [[nodiscard]] int siteRowCount() const { return m_siteRowCount; }
     void setSiteRowCount(int v) { assign_property(this, m_siteRowCount, v, &SitesController::siteRowCountChanged); }
