@@ -411,7 +411,6 @@ Result<ReadStamp> stamp_connection(sqlite3* db)
 
 Result<ReadStamp> stamp_before_read_elsewhere(sqlite3* db)
 {
-    NoWait no_wait(db);
     auto stamp = stamp_connection(db);
     if (!stamp && is_busy(stamp.error()))
         return ReadStamp{};

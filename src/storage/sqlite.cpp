@@ -191,15 +191,17 @@ Status Transaction::commit()
     return {};
 }
 
-NoWait::NoWait(sqlite3* db) : m_db(db)
+void wait_for_no_lock(sqlite3* db) { sqlite3_busy_timeout(db, 0); }
+
+WaitForLock::WaitForLock(sqlite3* db) : m_db(db)
 {
     // The pragma reads the connection's setting; it takes no lock.
     if (auto timeout = query_int64(db, "PRAGMA busy_timeout"); timeout && *timeout)
         m_timeout_ms = static_cast<int>(**timeout);
-    sqlite3_busy_timeout(db, 0);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
 }
 
-NoWait::~NoWait() { sqlite3_busy_timeout(m_db, m_timeout_ms); }
+WaitForLock::~WaitForLock() { sqlite3_busy_timeout(m_db, m_timeout_ms); }
 
 bool is_busy(const AppError& e)
 {

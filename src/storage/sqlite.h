@@ -188,15 +188,26 @@ private:
     sqlite3* m_db;
 };
 
-// For its lifetime the connection waits for no other connection's lock: a
-// statement that meets one fails at once (SQLITE_BUSY) instead of sitting
-// in the busy handler. For the window's thread, which tries again later.
-class NoWait {
+// How long a connection waits for another connection's lock before its
+// statement fails as busy: the workers' connections always, the window's
+// only for a user's save (`WaitForLock`).
+inline constexpr int kBusyTimeoutMs = 5000;
+
+// The window's connection waits for no other connection's lock: a statement
+// that meets one fails at once (SQLITE_BUSY) instead of holding the window
+// in the busy handler, so a read nobody thought of says "busy", never
+// freezes.
+void wait_for_no_lock(sqlite3* db);
+
+// For its lifetime the connection waits the busy timeout for another
+// connection's lock, then has its own setting back. For a user's save on
+// the window's connection: it outwaits the program's own workers' writes.
+class WaitForLock {
 public:
-    explicit NoWait(sqlite3* db);
-    ~NoWait();
-    NoWait(const NoWait&) = delete;
-    NoWait& operator=(const NoWait&) = delete;
+    explicit WaitForLock(sqlite3* db);
+    ~WaitForLock();
+    WaitForLock(const WaitForLock&) = delete;
+    WaitForLock& operator=(const WaitForLock&) = delete;
 
 private:
     sqlite3* m_db;

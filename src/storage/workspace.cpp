@@ -119,7 +119,10 @@ Status apply_connection_settings(sqlite3* db)
     // A small page cache (256 KiB): reads are mostly whole-table walks, which
     // the file system's cache serves as fast, and a large one only raises the
     // memory each connection holds.
-    return db::exec(db, "PRAGMA foreign_keys = ON; PRAGMA busy_timeout = 5000; PRAGMA cache_size = -256;");
+    if (auto r = db::exec(db, "PRAGMA foreign_keys = ON; PRAGMA cache_size = -256;"); !r)
+        return r;
+    sqlite3_busy_timeout(db, db::kBusyTimeoutMs);
+    return {};
 }
 
 Status apply_long_write_settings(sqlite3* db)
@@ -298,6 +301,9 @@ Result<Workspace> open_workspace_in(const fs::path& dir, ValueCheck check)
     ws.notes.unread_ports = std::move(report.unread_ports);
     if (check == ValueCheck::WhileOpening)
         note_stored_values(ws.notes, check_stored_values(ws.db()));
+    // Opened and upgraded: from here on the window's connection, which
+    // meets another program's lock at once.
+    db::wait_for_no_lock(ws.db());
     return ws;
 }
 

@@ -67,7 +67,8 @@ inline constexpr const char* kDatabaseFileName = "pelvo.db";
 Result<db::Connection> open_database_file(const std::filesystem::path& file);
 Result<db::Connection> open_memory_database();
 
-// "PRAGMA foreign_keys = ON; PRAGMA busy_timeout = 5000; PRAGMA cache_size = -256;"
+// Foreign keys on, the busy timeout (db::kBusyTimeoutMs), a 256 KiB page
+// cache. The window's connection then waits for no lock (db::wait_for_no_lock).
 Status apply_connection_settings(sqlite3* db);
 // Those settings for a worker's connection that writes one long transaction
 // beside the window (a table import), whose written pages then stay in its
@@ -95,7 +96,8 @@ auto read_file_until_unlocked(const std::atomic<bool>& stop, const std::filesyst
 // Directory, open, migrate: the whole sequence, from the process environment.
 Result<Workspace> open_workspace();
 Result<Workspace> open_workspace(const EnvLookup& env);
-// The same in a known data directory. The check of stored values (the
+// The same in a known data directory. Its connection is the window's: it
+// waits for no other connection's lock once open (db::wait_for_no_lock). The check of stored values (the
 // `unreadable` notes) runs while opening, or `Later`: the caller runs
 // `check_stored_values` on the file, e.g. on another thread while the
 // workspace is being read, and notes what it found.

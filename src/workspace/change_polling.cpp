@@ -6,7 +6,6 @@ Result<PollOutcome> ChangePoller::poll(sqlite3* db, const PollScreen& screen, co
 {
     // The window's thread asks: a lock held elsewhere (a worker's write)
     // fails the check at once, and the next tick tries again.
-    db::NoWait no_wait(db);
     auto now = db::ChangeReading::read(db);
     if (!now)
         return fail(now.error());

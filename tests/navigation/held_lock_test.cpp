@@ -17,8 +17,10 @@
 
 #include "main/navigation/pages.h"
 #include "main/shell/window_shell.h"
+#include "main/window/status_line.h"
 #include "storage/servers.h"
 #include "storage/sites.h"
+#include "storage/work_save.h"
 #include "storage/workspace.h"
 #include "storage/workspace_page.h"
 #include "support/session_fixture.h"
@@ -29,6 +31,8 @@ using pelvo::test::SessionTest;
 namespace {
 
 constexpr const char* kBusyText = "The workspace is busy with another program; try again when it is done";
+// The longest the window may stop answering for one step.
+constexpr qint64 kAnswerMs = 50;
 
 ServerInput locked_out_server(std::string name, std::string ip)
 {
@@ -69,6 +73,7 @@ protected:
         ASSERT_TRUE(save_workspace_page(ws.db(), Pages::Servers));
         ASSERT_TRUE(save_site(ws.db(), false, 0, {.name = "wiki", .url = "https://wiki.example", .environment = "production", .status = "active"}));
         ASSERT_TRUE(db::exec(ws.db(), "INSERT INTO projects(name) VALUES('Rollout')"));
+        ASSERT_TRUE(save_work_with_scope(ws.db(), false, 0, WorkItemInput{.title = "Patch web-1", .priority = "P2"}, {}));
         start(std::move(ws));
         shell.setApp(&window());
         auto other = open_database_file(session->cells.workspace->path.value());
@@ -90,6 +95,13 @@ protected:
         QStringList out;
         for (const auto& row : window().preferences()->projectRows().rows())
             out.append(row.name);
+        return out;
+    }
+    QStringList work_titles()
+    {
+        QStringList out;
+        for (const auto& row : window().work()->workRows().rows())
+            out.append(row.title);
         return out;
     }
     QStringList result_titles()
@@ -133,6 +145,14 @@ TEST_F(HeldLock, TheWindowAnswersWhileAnotherProgramHoldsTheLockAndShowsItsChang
     dir.closeAssetDetails();
     prefs.setFitColumnsOnOpen(true, true);
     ASSERT_TRUE(prefs.fitColumnsOnOpen());
+    nav.openPage(Pages::Work);
+    ASSERT_TRUE(wait_page_loaded());
+    const QStringList work_before = work_titles();
+    ASSERT_TRUE(work_before.contains("Patch web-1"));
+    ServersController& servers = *window().servers();
+    // A width no fit gives, so a fit under the lock shows.
+    servers.resizeServerColumn(0, 333);
+    ASSERT_EQ(servers.serverColumnWidths().value(0), 333);
     nav.openPage(Pages::Settings);
 
     ASSERT_TRUE(db::exec(other(), "BEGIN EXCLUSIVE"));
@@ -140,6 +160,7 @@ TEST_F(HeldLock, TheWindowAnswersWhileAnotherProgramHoldsTheLockAndShowsItsChang
                                   "VALUES('db-9', 'database', '10.0.0.9', '5432', 'prod', 9)"));
     ASSERT_TRUE(db::exec(other(), "INSERT INTO sites(name, url) VALUES('status', 'https://status.example')"));
     ASSERT_TRUE(db::exec(other(), "INSERT INTO projects(name) VALUES('Cutover')"));
+    ASSERT_TRUE(db::exec(other(), "INSERT INTO work_items(title, kind) VALUES('Cut over', 'change')"));
     ASSERT_TRUE(db::exec(other(), "UPDATE server_records SET purpose='front door' WHERE name='web-1'"));
     Stalls stalls;
     // What the window showed as the lock went.
@@ -178,25 +199,54 @@ TEST_F(HeldLock, TheWindowAnswersWhileAnotherProgramHoldsTheLockAndShowsItsChang
     EXPECT_EQ(nav.currentPage(), Pages::Overview);
     expect_no_error_shown();
 
-    // Each answers at once and shows what it showed before the lock.
+    // Each answers at once, does what it is for, and shows what it showed
+    // before the lock.
     const struct {
         const char* what;
         std::function<void()> act;
+        std::function<void()> effect;
     } steps[] = {
-        {"the bookmarks page", [&] { nav.openPage(Pages::Sites); }},
-        {"the work page", [&] { nav.openPage(Pages::Work); }},
+        {"the bookmarks page", [&] { nav.openPage(Pages::Sites); },
+         [&] {
+             EXPECT_EQ(nav.currentPage(), Pages::Sites);
+             EXPECT_EQ(site_names(), QStringList{"wiki"});
+         }},
+        {"the work page", [&] { nav.openPage(Pages::Work); },
+         [&] {
+             EXPECT_EQ(nav.currentPage(), Pages::Work);
+             EXPECT_EQ(work_titles(), work_before);
+         }},
         // As the projects card asks when it is made.
-        {"the projects page", [&] { nav.openPage(Pages::Projects); prefs.refreshProjectsAndOptions(); }},
-        {"an asset's details", [&] { dir.selectAsset(web1); }},
+        {"the projects page", [&] { nav.openPage(Pages::Projects); prefs.refreshProjectsAndOptions(); },
+         [&] {
+             EXPECT_EQ(nav.currentPage(), Pages::Projects);
+             EXPECT_TRUE(project_names().contains("Rollout"));
+             EXPECT_FALSE(project_names().contains("Cutover"));
+         }},
+        {"an asset's details", [&] { dir.selectAsset(web1); },
+         [&] {
+             EXPECT_EQ(dir.selectedAssetKey(), web1);
+             EXPECT_FALSE(dir.assetDetailsOpen());
+         }},
         // The page fits its columns as it opens, and by the button.
-        {"fitting the server columns", [&] { nav.openPage(Pages::Servers); window().servers()->fitServerColumns(); }},
-        {"dragging a server column", [&] { window().servers()->resizeServerColumn(0, 300); }},
+        {"fitting the server columns", [&] { nav.openPage(Pages::Servers); servers.fitServerColumns(); },
+         [&] {
+             EXPECT_EQ(nav.currentPage(), Pages::Servers);
+             EXPECT_NE(servers.serverColumnWidths().value(0), 333);
+         }},
+        {"dragging a server column", [&] { servers.resizeServerColumn(0, 300); },
+         [&] {
+             EXPECT_EQ(servers.serverColumnWidths().value(0), 300);
+         }},
     };
     for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
         QElapsedTimer took;
         took.start();
         step.act();
-        EXPECT_LE(took.elapsed(), 50) << step.what << " waited for the lock";
+        const qint64 ms = took.elapsed();
+        EXPECT_LE(ms, kAnswerMs) << step.what << " waited for the lock: " << ms << " ms";
+        step.effect();
         expect_no_error_shown();
     }
     EXPECT_TRUE(project_names().contains("Rollout"));
@@ -206,7 +256,6 @@ TEST_F(HeldLock, TheWindowAnswersWhileAnotherProgramHoldsTheLockAndShowsItsChang
     // A moved column waits to be saved; the layout timer tries each tick.
     dir.setDirectoryLayoutDirty(true);
     // A save the user asks for waits the busy timeout once, then says why.
-    ServersController& servers = *window().servers();
     servers.setEditingServerId(0);
     servers.setServerName("web-3");
     servers.setServerIpAddress("10.0.0.3");
@@ -223,6 +272,13 @@ TEST_F(HeldLock, TheWindowAnswersWhileAnotherProgramHoldsTheLockAndShowsItsChang
     EXPECT_LT(save_ms, 9000);
     EXPECT_EQ(window().status()->statusMessage(), kBusyText);
     window().status()->setStatusMessage(QString());
+    // The servers page read before keeps its count while it reads again,
+    // and where its rows go it says why they do not come yet.
+    EXPECT_TRUE(nav.pageLoading());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return nav.pageLoadingText() == QString::fromUtf16(NavigationController::kLoadingLockedText); }, 3000))
+        << nav.pageLoadingText().toStdString();
+    EXPECT_EQ(shell.pageCaption(), "2 SERVERS");
 
     // The change check, the refresh timers and the layout timer tick on.
     search().setSearchOpen(true);
@@ -241,8 +297,95 @@ TEST_F(HeldLock, TheWindowAnswersWhileAnotherProgramHoldsTheLockAndShowsItsChang
     EXPECT_TRUE(QTest::qWaitFor([&] { return dir.assetDetailsOpen(); }, 10000));
     EXPECT_EQ(dir.assetDetailTitle(), "web-1");
     EXPECT_EQ(dir.assetDetailPurpose(), "front door");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !nav.pageLoading(); }, 10000));
+    EXPECT_EQ(nav.pageLoadingText(), QString::fromUtf16(NavigationController::kLoadingText));
+    // The page's rows came: it shows them fitted, as it opens, not the
+    // width stored before.
+    const QList<qreal> widths_after = servers.serverColumnWidths();
+    EXPECT_NE(widths_after.value(0), 333);
+    servers.fitServerColumns();
+    EXPECT_EQ(servers.serverColumnWidths(), widths_after);
     nav.openPage(Pages::Sites);
     EXPECT_TRUE(QTest::qWaitFor([&] { return site_names().contains("status"); }, 10000))
         << site_names().join(", ").toStdString();
+    // The work page opened under the lock lists what the other program wrote.
+    nav.openPage(Pages::Work);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return work_titles().contains("Cut over"); }, 10000))
+        << work_titles().join(", ").toStdString();
+    EXPECT_TRUE(work_titles().contains("Patch web-1"));
     expect_no_error_shown();
+}
+
+// Every kind of read a keystroke or an open starts on the window's own
+// connection meets the lock at once and says so: none waits it out.
+TEST_F(HeldLock, AKeystrokeOrAnOpenAnswersAtOnceAndSaysTheWorkspaceIsBusy)
+{
+    auto& nav = *window().navigation();
+    ServersController& servers = *window().servers();
+    RecordsController& records = *window().records();
+    const int web1 = m_web1.section(':', 1).toInt();
+    auto work = save_work_with_scope(db(), false, 0, WorkItemInput{.title = "Patch web-1", .priority = "P2"}, {});
+    ASSERT_TRUE(work.has_value());
+    // The pending SSH service web-1 was added with.
+    const auto service = db::query_int64(db(), "SELECT id FROM operational_inventory ORDER BY id LIMIT 1");
+    ASSERT_TRUE(service && *service);
+    for (const int page : {Pages::Services, Pages::Work, Pages::Sites, Pages::Servers}) {
+        nav.openPage(page);
+        ASSERT_TRUE(wait_page_loaded());
+    }
+    ASSERT_EQ(servers.serverRows().size(), 2);
+    ASSERT_EQ(site_names(), QStringList{"wiki"});
+    const int services_shown = records.recordGridRows().size();
+    ASSERT_GT(services_shown, 0);
+
+    ASSERT_TRUE(db::exec(other(), "BEGIN EXCLUSIVE"));
+    const auto busy_said = [&] {
+        EXPECT_TRUE(window().status()->statusMessage().contains(QString::fromUtf8(kBusyText)))
+            << window().status()->statusMessage().toStdString();
+    };
+    const auto view_waits = [&](int shown, int before) {
+        EXPECT_EQ(shown, before);
+        EXPECT_EQ(window().status()->statusMessage(), QString::fromUtf8(kViewWaitsText.data(), kViewWaitsText.size()));
+    };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::function<void()> effect;
+    } steps[] = {
+        {"opening the ports dialog", [&] { window().ports()->openPortsDialog(web1); },
+         [&] {
+             EXPECT_FALSE(window().ports()->portsDialogOpen());
+             busy_said();
+         }},
+        {"opening a server's editor", [&] { servers.editServer(web1); }, busy_said},
+        {"opening a service's editor", [&] { records.openRecord(**service); }, busy_said},
+        {"selecting a work item", [&] { window().work()->selectWork(*work); }, busy_said},
+        // A search or a filter keeps what the list shows and says why.
+        {"the records server filter", [&] { records.filterRecordsByServer(web1); },
+         [&] { view_waits(records.recordGridRows().size(), services_shown); }},
+        {"typing in the servers search", [&] { servers.searchServers("web-2"); },
+         [&] { view_waits(servers.serverRows().size(), 2); }},
+        {"typing in the bookmarks search", [&] { window().sites()->searchSites("nothing"); },
+         [&] { view_waits(static_cast<int>(site_names().size()), 1); }},
+        {"typing in the records search", [&] { records.searchRecords("nothing"); },
+         [&] { view_waits(records.recordGridRows().size(), services_shown); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        window().status()->setStatusMessage(QString());
+        QElapsedTimer took;
+        took.start();
+        step.act();
+        const qint64 ms = took.elapsed();
+        EXPECT_LE(ms, kAnswerMs) << step.what << " waited for the lock: " << ms << " ms";
+        step.effect();
+    }
+    ASSERT_TRUE(db::exec(other(), "COMMIT"));
+    // Once it goes, the lists show what was asked under it, with no further
+    // keystroke, and stop saying why they waited.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return servers.serverRows().size() == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return site_names().isEmpty(); }, 5000)) << site_names().join(", ").toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return records.recordGridRows().size() == 0; }, 5000));
+    EXPECT_EQ(records.recordServerFilter(), web1);
+    EXPECT_EQ(window().status()->statusMessage(), "");
 }

@@ -149,9 +149,13 @@ TEST_F(PageReads, SwitchingPagesAloneReadsNoListAgain)
     EXPECT_FALSE(sites_read());
     EXPECT_EQ(site_rows(), 1);
 
-    // A real change still shows on the next visit.
+    // A real change still shows on the next visit. Saved as the user saves,
+    // waiting out the page reads the switches started.
     w.navigation()->openPage(Pages::Settings);
-    ASSERT_TRUE(save_site(db(), false, 0, site_named("wiki")));
+    {
+        const db::WaitForLock saving(db());
+        ASSERT_TRUE(save_site(db(), false, 0, site_named("wiki")));
+    }
     w.navigation()->openPage(Pages::Sites);
     EXPECT_EQ(site_rows(), 2);
 }

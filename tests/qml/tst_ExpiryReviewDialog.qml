@@ -54,7 +54,7 @@ TestCase {
     // over several frames and hidden until whole (its parts exist before),
     // and its rows are placed in the frame after it shows.
     function shownReminderCard() {
-        const slot = findChild(win.contentItem, "assetsPageSlot")
+        const slot = findChild(win.contentItem, "AssetsPageHostSlot")
         let card = null
         tryVerify(() => slot.item !== null && (card = findChild(slot.item, "reminderRow")) !== null && card.visible,
                   5000, "no reminder shown")

@@ -388,6 +388,8 @@ TEST(TableApplyWhileLocked, AnImportWaitsForAnotherConnectionsWriteLock)
     test::TempDir dir;
     auto ws = open_workspace_in(dir.path() / "data");
     ASSERT_TRUE(ws) << ws.error().debug();
+    // The import's worker connection, which waits as workers do.
+    ASSERT_TRUE(apply_connection_settings(ws->db()));
     // Another connection (a discovery run, a backup) writing meanwhile.
     auto other = open_database_file(*ws->path);
     ASSERT_TRUE(other) << other.error().debug();

@@ -123,9 +123,9 @@ TEST_F(ChangePolling, OnlyWritesToWhatTheViewsReadAreChanges)
 }
 
 // The window's check meets a worker's write that holds the file's lock (its
-// pages outgrew its cache): the check fails at once with the busy error
-// instead of waiting, keeps the connection's own busy timeout, and the
-// change comes at the next tick after the commit.
+// pages outgrew its cache): on the window's connection the check fails at
+// once with the busy error instead of waiting, and the change comes at the
+// next tick after the commit.
 TEST_F(ChangePolling, ALockHeldElsewhereFailsTheCheckAtOnceAndLosesNoChange)
 {
     ChangePoller poller;
@@ -134,7 +134,7 @@ TEST_F(ChangePolling, ALockHeldElsewhereFailsTheCheckAtOnceAndLosesNoChange)
     ASSERT_EQ(*poller.poll(m_ui.db(), overview, views), PollOutcome::RefreshDirectory);
     // A check that waited would wait for the holder, which lets go only
     // once the check returned or after a minute.
-    ASSERT_TRUE(db::exec(m_ui.db(), "PRAGMA busy_timeout = 120000"));
+    db::wait_for_no_lock(m_ui.db());
     std::promise<void> locked;
     std::promise<void> polled;
     std::thread holder([&] {
@@ -145,12 +145,16 @@ TEST_F(ChangePolling, ALockHeldElsewhereFailsTheCheckAtOnceAndLosesNoChange)
         EXPECT_TRUE(db::exec(m_other.db(), "COMMIT"));
     });
     locked.get_future().wait();
+    const auto start = std::chrono::steady_clock::now();
     auto during = poller.poll(m_ui.db(), overview, views);
+    const auto poll_ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     polled.set_value();
     holder.join();
     ASSERT_FALSE(during.has_value());
     EXPECT_TRUE(db::is_busy(during.error())) << during.error().debug();
-    EXPECT_EQ(db::query_int64(m_ui.db(), "PRAGMA busy_timeout")->value_or(0), 120000);
+    EXPECT_LE(poll_ms, 1000) << "the check waited for the lock";
+    EXPECT_EQ(db::query_int64(m_ui.db(), "PRAGMA busy_timeout")->value_or(-1), 0);
     EXPECT_EQ(*poller.poll(m_ui.db(), overview, views), PollOutcome::RefreshDirectory);
     EXPECT_EQ(*poller.poll(m_ui.db(), overview, views), PollOutcome::Unchanged);
 }

@@ -121,7 +121,9 @@ ApplicationWindow {
             x: pageArea.x; y: pageArea.y
             // Only the slot of the page asked for can be awaited.
             visible: root.app.navigation.pageLoading || (pageSlots.shown?.awaited ?? false)
-            text: "Loading\u2026"
+            width: pageArea.width
+            wrapMode: Text.Wrap
+            text: root.app.navigation.pageLoadingText
             textFormat: Text.PlainText
             color: Theme.secondaryText
         }

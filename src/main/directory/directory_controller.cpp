@@ -291,7 +291,6 @@ void DirectoryController::refreshOnTick()
         return;
     Status refreshed;
     {
-        db::NoWait no_wait(db());
         refreshed = refresh(false);
     }
     // Another program's lock: the refresh timer tries again, nothing shown.
@@ -314,7 +313,6 @@ void DirectoryController::refreshAfterChange(Read where)
     Status refreshed;
     {
         // The change check's: it never waits for another program's lock.
-        db::NoWait no_wait(db());
         refreshed = refresh(true, where);
     }
     if (!refreshed && db::is_busy(refreshed.error()))
@@ -341,7 +339,6 @@ void DirectoryController::pollDataChanges()
         shown.include(m_detailsRead);
     // A timer's: another program's lock fails a read at once, and the next
     // tick tries again.
-    db::NoWait no_wait(db());
     auto outcome = m_poller.poll(db(), screen, shown);
     // A failed reading is tried again on the next tick, silently.
     if (!outcome)
@@ -395,7 +392,6 @@ void DirectoryController::saveDirectoryLayout()
     // at its next tick, silently.
     Status saved;
     {
-        db::NoWait no_wait(db());
         saved = save_directory_layout(db(), widths, m_directoryLayoutFlag);
     }
     if (!saved && db::is_busy(saved.error()))
@@ -485,7 +481,6 @@ void DirectoryController::openDetails(const QString& key, bool remember)
     // what it shows, and a worker, which waits for the lock, reads the asset.
     db::ReadStamp before;
     Status shown = [&] {
-        db::NoWait no_wait(db());
         if (auto stamp = db::stamp_connection(db()))
             before = std::move(*stamp);
         return showDetails(key);
@@ -546,7 +541,6 @@ void DirectoryController::finishDetailsRead(std::uint64_t generation, const QStr
         // stand here stand for it. Asked without waiting: a lock taken since
         // counts as moved.
         const auto stamp = [&]() -> std::optional<db::ReadStamp> {
-            db::NoWait no_wait(db());
             auto moved = db::moved_since(db(), before);
             if (!moved || *moved)
                 return std::nullopt;

@@ -16,6 +16,7 @@ void ExpiryController::reviewExpiry(int action)
     sqlite3* db = directory.workspaceDb();
     if (db == nullptr)
         return;
+    const db::WaitForLock waiting(db);
     if (auto r = record_reminder_review(db, to_utf8(key), action, directory.calendar()); !r) {
         directory.showOutcome(r);
         return;

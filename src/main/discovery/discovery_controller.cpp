@@ -50,7 +50,12 @@ Result<Workspace> open_own_connection(const WorkspaceDb& db)
 {
     if (!db || !db->path)
         return fail(AppError::refused("The workspace has no file to save discovery results in."));
-    return open_workspace_in(db->path->parent_path(), ValueCheck::Later);
+    auto own = open_workspace_in(db->path->parent_path(), ValueCheck::Later);
+    // A worker's: it waits another program's lock out, as workers do.
+    if (own)
+        if (auto r = apply_connection_settings(own->db()); !r)
+            return fail(r.error());
+    return own;
 }
 
 bool start_detached(std::function<void()> body)
@@ -292,6 +297,7 @@ void DiscoveryController::decide(const QString& id, std::string_view action, std
 {
     if (sampleMode() || !m_db)
         return;
+    const db::WaitForLock waiting(m_db->db());
     const auto observation = parse_id(id);
     if (!observation)
         return;

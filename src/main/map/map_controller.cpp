@@ -516,6 +516,7 @@ void MapController::saveBusiness()
 {
     if (!m_db)
         return;
+    const db::WaitForLock waiting(m_db->db());
     auto id = save_business(m_db->db(), m_selectedBusinessId, to_utf8(m_businessName), to_utf8(m_businessTags),
                             to_utf8(m_businessNotes), m_businessContext.snapshot());
     if (!id) {
@@ -535,6 +536,7 @@ void MapController::toggleBusinessHidden()
 {
     if (!m_db)
         return;
+    const db::WaitForLock waiting(m_db->db());
     // While hidden businesses are listed the selected one comes back.
     auto changed = set_business_hidden(m_db->db(), m_selectedBusinessId, m_showHiddenBusinesses);
     if (!changed) {
@@ -629,6 +631,7 @@ void MapController::saveResourceLink()
     if (!m_db)
         return;
     sqlite3* db = m_db->db();
+    const db::WaitForLock waiting(db);
     auto entries = list_topology_entries(db);
     if (!entries) {
         showMapError(fail(entries.error()));
@@ -664,6 +667,7 @@ void MapController::deleteResourceLink()
 {
     if (!m_db)
         return;
+    const db::WaitForLock waiting(m_db->db());
     if (auto deleted = delete_resource_link(m_db->db(), m_selectedLinkId); !deleted) {
         showMapError(deleted);
         return;

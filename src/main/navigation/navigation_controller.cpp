@@ -22,7 +22,39 @@ NavigationController::NavigationController(AppWindowInterface& app) : QObject(&a
 {
     connect(this, &NavigationController::currentPageChanged, this, &NavigationController::updatePageComponent);
     connect(this, &NavigationController::pageLoadingChanged, this, &NavigationController::updatePageComponent);
+    m_loadingWhy.setSingleShot(true);
+    m_loadingWhy.setInterval(1000);
+    connect(&m_loadingWhy, &QTimer::timeout, this, &NavigationController::sayWhyStillLoading);
     updatePageComponent();
+}
+
+void NavigationController::setPageLoading(bool loading)
+{
+    assign_property(this, m_pageLoading, loading, &NavigationController::pageLoadingChanged);
+    if (loading) {
+        if (!m_loadingWhy.isActive())
+            m_loadingWhy.start();
+        return;
+    }
+    m_loadingWhy.stop();
+    assign_property(this, m_pageLoadingText, QString::fromUtf16(kLoadingText),
+                    &NavigationController::pageLoadingTextChanged);
+}
+
+void NavigationController::sayWhyStillLoading()
+{
+    if (!m_pageLoading || !m_db)
+        return;
+    // Any read of the file takes its shared lock, so this one meets another
+    // program's lock at once.
+    auto looked = db::query_int64(m_db->db(), "SELECT count(*) FROM sqlite_schema");
+    if (!looked && db::is_busy(looked.error())) {
+        assign_property(this, m_pageLoadingText, QString::fromUtf16(kLoadingLockedText),
+                        &NavigationController::pageLoadingTextChanged);
+        return;
+    }
+    // Slow for another reason: look again, as a lock may come.
+    m_loadingWhy.start();
 }
 
 void NavigationController::updatePageComponent()
@@ -150,7 +182,6 @@ bool reads_on_worker(int page, PageWorkerRead read)
 // waits for the lock instead of the window.
 Result<bool> current_without_waiting(sqlite3* db, const std::function<Result<bool>()>& check)
 {
-    db::NoWait no_wait(db);
     auto current = check();
     if (!current && db::is_busy(current.error()))
         return false;
@@ -414,7 +445,6 @@ bool NavigationController::keptRead(const db::ReadStamp& before, const std::func
 {
     // Asked without waiting: another program's lock taken since the read
     // makes it read again, on the worker.
-    db::NoWait no_wait(m_db->db());
     auto moved = db::moved_since(m_db->db(), before);
     if (!moved)
         return false;
@@ -437,7 +467,7 @@ void NavigationController::finishPageRead()
     // and reports.
     bool error_shown = false;
     loadPage(m_currentPage, error_shown);
-    assign_property(this, m_pageLoading, false, &NavigationController::pageLoadingChanged);
+    setPageLoading(false);
 }
 
 bool NavigationController::storePage(int page)
@@ -448,7 +478,6 @@ bool NavigationController::storePage(int page)
         // Remembering the page moves only the settings: the kept lists watch
         // their own tables and stay. It is a preference, so it never holds
         // the click: another program's lock drops it, silently.
-        db::NoWait no_wait(m_db->db());
         if (auto saved = save_workspace_page(m_db->db(), page); !saved && !db::is_busy(saved.error())) {
             show_error_status(w, saved.error());
             error_shown = true;
@@ -474,7 +503,7 @@ void NavigationController::restorePage(int page)
     }
     if (!showPage(page))
         m_app.status()->setStatusMessage(QString());
-    assign_property(this, m_pageLoading, true, &NavigationController::pageLoadingChanged);
+    setPageLoading(true);
 }
 
 void NavigationController::finishPageLoad(const std::function<void()>& listsRead)
@@ -485,7 +514,7 @@ void NavigationController::finishPageLoad(const std::function<void()>& listsRead
     loadPage(m_currentPage, error_shown);
     if (listsRead)
         listsRead();
-    assign_property(this, m_pageLoading, false, &NavigationController::pageLoadingChanged);
+    setPageLoading(false);
 }
 
 bool NavigationController::startPageRead(int page)
@@ -515,10 +544,10 @@ void NavigationController::openPage(int page)
     // to drop it again.
     const bool reading = m_db && startPageRead(page);
     if (reading)
-        assign_property(this, m_pageLoading, true, &NavigationController::pageLoadingChanged);
+        setPageLoading(true);
     setCurrentPage(page);
     if (!reading)
-        assign_property(this, m_pageLoading, false, &NavigationController::pageLoadingChanged);
+        setPageLoading(false);
 
     // Without a workspace (tests of the window alone) only the page changes.
     if (m_db && !reading)

@@ -5,6 +5,7 @@
 #include "main/window/property.h"
 #include <QtQml/qqmlregistration.h>
 #include <QString>
+#include <QTimer>
 #include <QStringList>
 
 #include <functional>
@@ -48,6 +49,9 @@ class NavigationController : public QObject {
     // The page restored at start-up is shown but its lists are not read yet
     // (until finishPageLoad, right after the window's first frame).
     Q_PROPERTY(bool pageLoading READ pageLoading NOTIFY pageLoadingChanged)
+    // What the loading area says: "Loading…"; after a second under another
+    // program's lock, that the page shows once the workspace is free.
+    Q_PROPERTY(QString pageLoadingText READ pageLoadingText NOTIFY pageLoadingTextChanged)
     // Start-up has made the window and not yet drawn the frame that shows
     // the restored page (with its lists). A part of a page that frame
     // cannot show, below the view, waits for it: it is made right after.
@@ -76,6 +80,10 @@ public:
     [[nodiscard]] bool discoveryOpen() const { return m_discoveryOpen; }
     void setDiscoveryOpen(bool value) { assign_property(this, m_discoveryOpen, value, &NavigationController::discoveryOpenChanged); }
     [[nodiscard]] bool pageLoading() const { return m_pageLoading; }
+    [[nodiscard]] const QString& pageLoadingText() const { return m_pageLoadingText; }
+    static constexpr const char16_t* kLoadingText = u"Loading\u2026";
+    static constexpr const char16_t* kLoadingLockedText =
+        u"The workspace is in use by another program; this page shows when it is free";
     [[nodiscard]] bool startupFramePending() const { return m_startupFramePending; }
     void setStartupFramePending(bool value)
     {
@@ -144,10 +152,14 @@ signals:
     void assetsNavExpandedChanged();
     void discoveryOpenChanged();
     void pageLoadingChanged();
+    void pageLoadingTextChanged();
     void startupFramePendingChanged();
     void pageComponentChanged();
 
 private:
+    // The page's lists are being read, or came; the loading area's words follow.
+    void setPageLoading(bool loading);
+    void sayWhyStillLoading();
     // Remembers the page in the workspace; true when an error was shown.
     bool storePage(int page);
     // Follows the current page and its loading.
@@ -208,6 +220,9 @@ private:
     bool m_assetsNavExpanded{false};
     bool m_discoveryOpen{false};
     bool m_pageLoading{false};
+    QString m_pageLoadingText{QString::fromUtf16(kLoadingText)};
+    // A second into a page's load: whether another program's lock holds it.
+    QTimer m_loadingWhy;
     bool m_startupFramePending{false};
     QString m_pageComponent;
     std::uint64_t m_readGeneration{0};

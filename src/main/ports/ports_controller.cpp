@@ -151,6 +151,7 @@ void PortsController::openPortsDialog(int serverId)
 
 void PortsController::saveEndpoint()
 {
+    const db::WaitForLock waiting(m_db->db());
     auto saved = save_endpoint(m_db->db(), m_portsDialogServerId, m_editingEndpointId, to_utf8(m_endpointPort),
                                transport_text(m_endpointTransport), to_utf8(m_endpointProtocol),
                                to_utf8(m_endpointPurpose));
@@ -163,6 +164,7 @@ void PortsController::saveEndpoint()
 
 void PortsController::deleteEndpoint(int endpointId)
 {
+    const db::WaitForLock waiting(m_db->db());
     if (auto deleted = delete_endpoint(m_db->db(), m_portsDialogServerId, endpointId); !deleted) {
         showError(deleted.error());
         return;

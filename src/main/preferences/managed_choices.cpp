@@ -244,7 +244,6 @@ Status PreferencesController::readProjectsAndOptions()
     // nothing, so what the worker brings is read here once more.
     db::ReadStamp before;
     auto read = [&]() -> Result<ProjectsAndOptions> {
-        db::NoWait no_wait(db);
         if (auto stamp = db::stamp_connection(db))
             before = std::move(*stamp);
         return read_projects_and_options(db);
@@ -285,7 +284,6 @@ void PreferencesController::finishPlansRead(std::uint64_t generation, const db::
     if (generation != m_plansGeneration || !m_db)
         return;
     if (*read) {
-        db::NoWait no_wait(m_db->db());
         if (auto moved = db::moved_since(m_db->db(), before); moved && !*moved) {
             show_projects_and_options(m_app, std::move(**read));
             return;
@@ -301,6 +299,7 @@ void PreferencesController::addTagSuggestion()
     const std::string raw = to_utf8(m_newTagSuggestion);
     if (!m_db || text::trim(raw).empty())
         return;
+    const db::WaitForLock waiting(m_db->db());
     if (auto r = save_managed_tag(m_db->db(), raw, "slate"); !r) {
         show_error_status(m_app, r.error());
         return;
@@ -315,6 +314,7 @@ void PreferencesController::addManagedChoice(const QString& kind)
     const std::string raw = to_utf8(status ? m_newStatusChoice : m_newEnvironmentChoice);
     if (!m_db || text::trim(raw).empty())
         return;
+    const db::WaitForLock waiting(m_db->db());
     if (auto r = save_resource_option(m_db->db(), to_utf8(kind), raw, "neutral", "slate"); !r) {
         show_error_status(m_app, r.error());
         return;
@@ -330,6 +330,7 @@ void PreferencesController::addCustomField()
 {
     if (!m_db)
         return;
+    const db::WaitForLock waiting(m_db->db());
     if (auto r = save_custom_column(m_db->db(), to_utf8(m_newCustomFieldName), custom_field_type(m_newCustomFieldType));
         !r) {
         show_error_status(m_app, r.error());
@@ -346,6 +347,7 @@ void PreferencesController::addPriorityOption(const QString& label)
 {
     if (!m_db)
         return;
+    const db::WaitForLock waiting(m_db->db());
     add_option(m_app, label, &PreferencesController::priorityOptions, &PreferencesController::setPriorityOptions,
                &PreferencesController::setNewPriorityOption,
                [&](const std::string& l) { return add_priority_option(m_db->db(), l, kNewPriorityColor).has_value(); });
@@ -355,6 +357,7 @@ void PreferencesController::addMediaOption(const QString& label)
 {
     if (!m_db)
         return;
+    const db::WaitForLock waiting(m_db->db());
     add_option(m_app, label, &PreferencesController::mediaOptions, &PreferencesController::setMediaOptions,
                &PreferencesController::setNewMediaOption,
                [&](const std::string& l) { return add_media_option(m_db->db(), l).has_value(); });
@@ -364,6 +367,7 @@ void PreferencesController::removePriorityOption(int index)
 {
     if (!m_db)
         return;
+    const db::WaitForLock waiting(m_db->db());
     remove_option(m_app, index, &PreferencesController::priorityOptions, &PreferencesController::setPriorityOptions,
                   [&](const std::string& l) { return remove_priority_option(m_db->db(), l); },
                   [&] { return stored_priority_labels(m_db->db()); });
@@ -373,6 +377,7 @@ void PreferencesController::removeMediaOption(int index)
 {
     if (!m_db)
         return;
+    const db::WaitForLock waiting(m_db->db());
     remove_option(m_app, index, &PreferencesController::mediaOptions, &PreferencesController::setMediaOptions,
                   [&](const std::string& l) { return remove_media_option(m_db->db(), l); },
                   [&] { return stored_media_labels(m_db->db()); });

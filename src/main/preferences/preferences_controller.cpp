@@ -22,6 +22,7 @@ void PreferencesController::savePreferences(int themeIndex, int fontSizeStep, in
     // Only the window's own thread may write what the window shows.
     if (!m_db || QThread::currentThread() != thread())
         return;
+    const db::WaitForLock waiting(m_db->db());
     Preferences p = load_preferences(m_db->db());
     p.theme_index = clamp_theme_index(themeIndex);
     p.font_size_step = clamp_font_size_step(fontSizeStep);
@@ -54,6 +55,7 @@ void PreferencesController::setFitColumnsOnOpen(bool fitColumnsOnOpen, bool site
 {
     if (!m_db)
         return;
+    const db::WaitForLock waiting(m_db->db());
     Preferences p = load_preferences(m_db->db());
     const bool old_server = p.fit_columns_on_open;
     const bool old_site = p.site_fit_columns_on_open;

@@ -218,6 +218,38 @@ void RecordsController::wantChoices()
         (void)refreshOrReport(ListChange::SameView);
 }
 
+bool RecordsController::refreshOrWait(ListChange change)
+{
+    auto r = refresh(change);
+    if (!r && db::is_busy(r.error())) {
+        if (!m_viewWaits || change == ListChange::NewView)
+            m_viewWaits = change;
+        show_view_waits(m_app);
+        return false;
+    }
+    m_viewWaits.reset();
+    if (!r) {
+        show_error_status(m_app, r.error());
+        return false;
+    }
+    end_view_wait(m_app);
+    return true;
+}
+
+void RecordsController::refreshWaitingView()
+{
+    if (!m_viewWaits || !m_db)
+        return;
+    auto r = refresh(*m_viewWaits);
+    if (!r && db::is_busy(r.error()))
+        return;
+    m_viewWaits.reset();
+    if (!r)
+        show_error_status(m_app, r.error());
+    else
+        end_view_wait(m_app);
+}
+
 bool RecordsController::refreshOrReport(ListChange change)
 {
     if (auto r = refresh(change); !r) {
@@ -335,6 +367,7 @@ void RecordsController::setAccountFields(const AccountFields& fields)
 
 void RecordsController::saveRecord()
 {
+    const db::WaitForLock waiting(db());
     SaveRecordInput input;
     input.form = m_recordForm.snapshot();
     for (const RecordChoiceRow& c : recordHostChoices().rows())
@@ -347,10 +380,15 @@ void RecordsController::saveRecord()
 
 void RecordsController::setRecordHidden(qint64 recordId, bool hidden)
 {
+    const db::WaitForLock waiting(db());
     apply(set_record_hidden(db(), recordId, hidden, m_recordForm.kind()));
 }
 
-void RecordsController::markRecordChecked() { apply(mark_record_checked(db(), m_recordForm.id())); }
+void RecordsController::markRecordChecked()
+{
+    const db::WaitForLock waiting(db());
+    apply(mark_record_checked(db(), m_recordForm.id()));
+}
 
 void RecordsController::refreshRecords()
 {
@@ -363,19 +401,19 @@ void RecordsController::searchRecords(const QString& text)
 {
     setRecordSearchText(text);
     // Matched by id: rows that stay keep their items and the scroll place.
-    refreshOrReport(ListChange::SameView);
+    refreshOrWait(ListChange::SameView);
 }
 
 void RecordsController::filterRecordsByServer(int serverId)
 {
     setRecordServerFilter(serverId < 0 ? 0 : serverId);
-    refreshOrReport(ListChange::NewView);
+    refreshOrWait(ListChange::NewView);
 }
 
 void RecordsController::setShowHiddenRecords(bool show)
 {
     assign_property(this, m_showHiddenRecords, show, &RecordsController::showHiddenRecordsChanged);
-    refreshOrReport(ListChange::NewView);
+    refreshOrWait(ListChange::NewView);
 }
 
 void RecordsController::sortRecords(int table, int column, bool descending)
@@ -389,7 +427,7 @@ void RecordsController::sortRecords(int table, int column, bool descending)
         assign_property(this, m_domainGridSort, std::optional(key), &RecordsController::domainGridSortChanged);
     else
         return;
-    refreshOrReport(ListChange::SameView);
+    refreshOrWait(ListChange::SameView);
 }
 
 void RecordsController::showRecords(int serverId)
@@ -412,6 +450,7 @@ void RecordsController::clearAccountFields()
 
 void RecordsController::addServiceRelation()
 {
+    const db::WaitForLock waiting(db());
     std::vector<RecordChoice> targets;
     targets.reserve(static_cast<std::size_t>(relationTargetChoices().size()));
     for (const RecordChoiceRow& c : m_relationTargetChoices.rows())
@@ -423,11 +462,13 @@ void RecordsController::addServiceRelation()
 
 void RecordsController::deleteServiceRelation(qint64 relationId)
 {
+    const db::WaitForLock waiting(db());
     apply(delete_relation(db(), relationId, m_recordForm.id()), "Relation deleted");
 }
 
 void RecordsController::unlockCredentials()
 {
+    const db::WaitForLock waiting(db());
     auto revealed = unlock_credentials(db(), m_recordForm.id());
     if (!revealed) {
         show_error_status(m_app, revealed.error());

@@ -110,6 +110,9 @@ public:
     // until that read moves (see InventoryCache); a search, sort or filter
     // only picks from them.
     Status refresh(ListChange change = ListChange::SameView);
+    // The view a lock refused, read when it can be; silent while the lock
+    // stays. For the change check's tick.
+    void refreshWaitingView();
 
     // The form handlers. A form opened afresh starts without the message of
     // an earlier action; only what opening it meets is said.
@@ -243,6 +246,10 @@ signals:
 private:
     [[nodiscard]] sqlite3* db() const;
     bool refreshOrReport(ListChange change);
+    // A search or filter another program's lock refused: the list keeps
+    // what it shows and says why, and the change check's tick reads it
+    // (refreshWaitingView). True when the list is current.
+    bool refreshOrWait(ListChange change);
     // The kept records, read again when they may be out of date.
     Status ensureSource();
     // Copies a handler's result into the form and the status line, then
@@ -274,6 +281,8 @@ private:
         std::uint64_t generation = 0;
     };
     std::optional<Source> m_source;
+    // The view a lock refused, until it is read.
+    std::optional<ListChange> m_viewWaits;
     std::uint64_t m_generation = 0;
     // Something asked for the form's choices: from then on they are made
     // with every view. Until then (the editor never opened) they are not:

@@ -171,7 +171,6 @@ bool ServersController::readPageElsewhere()
     if (m_source && m_source->db == db()) {
         // A failed check reads here, where the read says what failed; under
         // another program's lock the worker reads, and waits for it.
-        db::NoWait no_wait(db());
         auto moved = db::moved_since(db(), m_source->stamp);
         if (!moved && !db::is_busy(moved.error()))
             return false;
@@ -241,7 +240,6 @@ void ServersController::finishReadElsewhere(std::uint64_t generation,
     if (*read) {
         auto taken = [&] {
             // Asked without waiting: a lock taken since counts as moved.
-            db::NoWait no_wait(db());
             // A page that waits is made with its rows; a page shown takes them in steps.
             auto kept = takeEarlyRead(**read, change, !pageWaits);
             return !kept && db::is_busy(kept.error()) ? Result<bool>(false) : kept;
@@ -290,7 +288,7 @@ void ServersController::showViewChoices()
             return;
         }
     }
-    refreshOrReport(ListChange::SameView);
+    refreshOrWait(ListChange::SameView);
 }
 
 void ServersController::applySource(ListChange change, bool inSteps)
@@ -435,6 +433,38 @@ void ServersController::stopRowSteps()
     m_steps = {};
 }
 
+bool ServersController::refreshOrWait(ListChange change)
+{
+    auto r = refresh(change);
+    if (!r && db::is_busy(r.error())) {
+        if (!m_viewWaits || change == ListChange::NewView)
+            m_viewWaits = change;
+        show_view_waits(m_app);
+        return false;
+    }
+    m_viewWaits.reset();
+    if (!r) {
+        show_error_status(m_app, r.error());
+        return false;
+    }
+    end_view_wait(m_app);
+    return true;
+}
+
+void ServersController::refreshWaitingView()
+{
+    if (!m_viewWaits || !m_db)
+        return;
+    auto r = refresh(*m_viewWaits);
+    if (!r && db::is_busy(r.error()))
+        return;
+    m_viewWaits.reset();
+    if (!r)
+        show_error_status(m_app, r.error());
+    else
+        end_view_wait(m_app);
+}
+
 bool ServersController::refreshOrReport(ListChange change)
 {
     if (auto r = refresh(change); !r) {
@@ -476,6 +506,7 @@ std::vector<float> ServersController::fitWidths() const
 
 void ServersController::saveServer()
 {
+    const db::WaitForLock waiting(db());
     const int id = m_editingServerId;
     const bool update = id >= 1;
     ServerInput input;
@@ -550,8 +581,9 @@ void ServersController::editServer(int serverId)
         return;
     // Loading the context may rebuild the list; the row keeps the record it showed.
     const ServerRow row = *found;
-    openEditorOn(row.record());
+    // Cleared first: a context that cannot be read says so.
     m_app.status()->setStatusMessage({});
+    openEditorOn(row.record());
 }
 
 void ServersController::refusedOn(int serverId, const AppError& error)
@@ -569,6 +601,7 @@ void ServersController::refusedOn(int serverId, const AppError& error)
 
 void ServersController::hideServer(int serverId)
 {
+    const db::WaitForLock waiting(db());
     if (auto r = hide_server(db(), serverId); !r) {
         refusedOn(serverId, r.error());
         return;
@@ -580,6 +613,7 @@ void ServersController::hideServer(int serverId)
 
 void ServersController::restoreServer(int serverId)
 {
+    const db::WaitForLock waiting(db());
     if (auto r = restore_server(db(), serverId); !r) {
         refusedOn(serverId, r.error());
         return;
@@ -657,6 +691,7 @@ void ServersController::editServerCell(int serverId, int column, const QString& 
 
 void ServersController::saveServerCell(int serverId, int column, const QString& value)
 {
+    const db::WaitForLock waiting(db());
     // -1 is the dialog's "closed" column: never read it as the name.
     if (column < 0) {
         show_error_status(m_app, AppError::refused("Unknown server column"));
@@ -681,7 +716,6 @@ void ServersController::fitServerColumns()
     // The layout is a convenience: a failed save keeps the window's widths.
     // Fitted on open, it must not hold the page: another program's lock
     // drops it.
-    db::NoWait no_wait(db());
     (void)save_column_widths(db(), widths);
 }
 
@@ -704,7 +738,6 @@ void ServersController::resizeServerColumn(int column, double width)
     // Saved at every step of a drag: another program's lock drops the
     // step's save instead of holding the drag, and the next change saves
     // every width.
-    db::NoWait no_wait(db());
     (void)save_column_widths(db(), widths);
 }
 

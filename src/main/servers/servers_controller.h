@@ -107,6 +107,9 @@ public:
     // the workspace moved here meanwhile; a failed read is read here and
     // reported.
     void refreshIfReadElsewhere();
+    // The view a lock refused, read when it can be; silent while the lock
+    // stays. For the change check's tick.
+    void refreshWaitingView();
     // The servers page is about to show a list it has not read or that
     // moved since: the same read on a worker, and the navigation's loading
     // page loads when the list came. False when there is none to start (the
@@ -162,6 +165,8 @@ public:
     [[nodiscard]] bool showHiddenServers() const { return m_showHiddenServers; }
     [[nodiscard]] bool serverListHasRows() const { return m_serverListHasRows; }
     [[nodiscard]] int serverCount() const { return m_serverCount; }
+    // A list was read: its count stands for the workspace.
+    [[nodiscard]] bool listRead() const { return m_source.has_value(); }
     [[nodiscard]] int hiddenServerCount() const { return m_hiddenServerCount; }
     [[nodiscard]] const QStringList& serverColumnTitles() const { return m_serverColumnTitles; }
     [[nodiscard]] int serverCustomColumnCount() const { return m_serverCustomColumnCount; }
@@ -238,6 +243,10 @@ private:
     // After a save from the editor: the list, the kept ports and the stored
     // responsibility read again.
     Status rereadSaved(int id, bool update);
+    // A search or filter another program's lock refused: the list keeps
+    // what it shows and says why, and the change check's tick reads it
+    // (refreshWaitingView). True when the list is current.
+    bool refreshOrWait(ListChange change);
     // A hide or restore refused; one of a server gone closes its confirmation.
     void refusedOn(int serverId, const AppError& error);
     // After a change of the view choices: the rows in memory when they are
@@ -341,6 +350,8 @@ private:
     // The worker read started last, and whether the page waits for it.
     std::uint64_t m_runningRead = 0;
     bool m_pageWaits = false;
+    // The view a lock refused, until it is read.
+    std::optional<ListChange> m_viewWaits;
     // Last: the readers are joined before anything they post to goes.
     JoinedWorkers m_readers;
 };

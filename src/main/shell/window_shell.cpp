@@ -127,9 +127,12 @@ void WindowShell::refreshDerived()
         .business_details_open = m_app->map()->businessDetailsOpen(),
     };
     std::string captionText = shell::page_caption(page, m_app->servers()->serverCount(), m_app->sites()->siteCount());
-    // Until the restored page has read its list its count is not known.
-    if (m_app->navigation()->pageLoading() && page == shell::page::Sites)
+    // Until a page has read its list its count is not known; one read
+    // before keeps its count while the page reads again.
+    if (m_app->navigation()->pageLoading() && page == shell::page::Sites && !m_app->sites()->listRead())
         captionText = "SITES";
+    if (m_app->navigation()->pageLoading() && page == shell::page::Servers && !m_app->servers()->listRead())
+        captionText = "SERVERS";
     const QString caption = QString::fromStdString(captionText);
     const bool editorOpen = shell::page_editor_open(page, editors);
     const StatusController& status = *m_app->status();

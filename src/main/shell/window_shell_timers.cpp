@@ -109,8 +109,13 @@ void WindowShell::refresh_asset_directory()
 
 void WindowShell::poll_data_changes()
 {
-    if (!workspace_being_replaced(m_app))
-        m_app->directory()->pollDataChanges();
+    if (workspace_being_replaced(m_app))
+        return;
+    m_app->directory()->pollDataChanges();
+    // A search or filter another program's lock refused shows once it goes.
+    m_app->servers()->refreshWaitingView();
+    m_app->sites()->refreshWaitingView();
+    m_app->records()->refreshWaitingView();
 }
 
 }  // namespace pelvo

@@ -132,7 +132,6 @@ bool SitesController::readPageElsewhere()
     // the worker reads, and waits for it.
     Status kept;
     {
-        db::NoWait no_wait(db());
         kept = keepSites(false);
     }
     if (kept || !db::is_busy(kept.error()) || !startReadElsewhere())
@@ -199,7 +198,6 @@ void SitesController::finishReadElsewhere(std::uint64_t generation, const db::Re
     if (*read) {
         const Result<bool> taken = [&]() -> Result<bool> {
             // Asked without waiting: a lock taken since counts as moved.
-            db::NoWait no_wait(db());
             auto moved = db::moved_since(db(), before);
             if (!moved)
                 return db::is_busy(moved.error()) ? Result<bool>(false) : fail(moved.error());
@@ -277,6 +275,38 @@ Status SitesController::refreshIfRead(ListChange change)
     return m_kept ? refresh(change) : Status{};
 }
 
+bool SitesController::refreshOrWait(ListChange change)
+{
+    auto r = refresh(change);
+    if (!r && db::is_busy(r.error())) {
+        if (!m_viewWaits || change == ListChange::NewView)
+            m_viewWaits = change;
+        show_view_waits(m_app);
+        return false;
+    }
+    m_viewWaits.reset();
+    if (!r) {
+        show_error_status(m_app, r.error());
+        return false;
+    }
+    end_view_wait(m_app);
+    return true;
+}
+
+void SitesController::refreshWaitingView()
+{
+    if (!m_viewWaits || !m_db)
+        return;
+    auto r = refresh(*m_viewWaits);
+    if (!r && db::is_busy(r.error()))
+        return;
+    m_viewWaits.reset();
+    if (!r)
+        show_error_status(m_app, r.error());
+    else
+        end_view_wait(m_app);
+}
+
 bool SitesController::refreshOrReport(ListChange change)
 {
     if (auto r = refresh(change); !r) {
@@ -294,6 +324,7 @@ void SitesController::applyColumnWidths(const std::vector<float>& widths)
 
 void SitesController::saveSite()
 {
+    const db::WaitForLock waiting(db());
     const int id = m_editingSiteId;
     SiteInput input;
     input.name = to_utf8(m_siteName);
@@ -360,6 +391,7 @@ void SitesController::refused(const AppError& error)
 
 void SitesController::hideSite(int siteId)
 {
+    const db::WaitForLock waiting(db());
     if (auto r = hide_site(db(), siteId); !r) {
         refused(r.error());
         return;
@@ -374,6 +406,7 @@ void SitesController::hideSite(int siteId)
 
 void SitesController::restoreSite(int siteId)
 {
+    const db::WaitForLock waiting(db());
     if (auto r = restore_site(db(), siteId); !r) {
         refused(r.error());
         return;
@@ -383,6 +416,7 @@ void SitesController::restoreSite(int siteId)
 
 void SitesController::saveSiteCell(int siteId, int column, const QString& value)
 {
+    const db::WaitForLock waiting(db());
     // -1 is the dialog's "closed" column: never read it as the name.
     if (column < 0) {
         show_error_status(m_app, AppError::refused("Unknown site column"));
@@ -405,20 +439,20 @@ void SitesController::searchSites(const QString& text)
     // The field shows it again when the page comes back.
     setSiteSearchText(text);
     // Matched by id from the kept bookmarks: rows that stay keep their items.
-    refreshOrReport(ListChange::SameView);
+    refreshOrWait(ListChange::SameView);
 }
 
 void SitesController::sortSites(int sort)
 {
     m_list->sort = sort < 0 ? 0 : sort;
-    refreshOrReport(ListChange::SameView);
+    refreshOrWait(ListChange::SameView);
 }
 
 void SitesController::setShowHiddenSites(bool show)
 {
     m_list->show_hidden = show;
     assign_property(this, m_showHiddenSites, show, &SitesController::showHiddenSitesChanged);
-    refreshOrReport(ListChange::NewView);
+    refreshOrWait(ListChange::NewView);
 }
 
 void SitesController::editSiteCell(int siteId, int column, const QString& value)

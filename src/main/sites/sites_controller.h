@@ -82,6 +82,9 @@ public:
     // again when the workspace moved here meanwhile; a failed read is read
     // here and reported.
     void refreshIfReadElsewhere();
+    // The view a lock refused, read when it can be; silent while the lock
+    // stays. For the change check's tick.
+    void refreshWaitingView();
     // The bookmarks page is about to show: its list is read here, without
     // waiting, when it was not read or moved since; under another program's
     // lock the same read runs on a worker and the navigation's loading page
@@ -131,6 +134,8 @@ public:
     [[nodiscard]] const QList<qreal>& siteColumnWidths() const { return m_siteColumnWidths; }
     void setSiteColumnWidths(const QList<qreal>& v) { assign_property(this, m_siteColumnWidths, v, &SitesController::siteColumnWidthsChanged); }
     [[nodiscard]] int siteCount() const { return m_siteCount; }
+    // A list was read: its count stands for the workspace.
+    [[nodiscard]] bool listRead() const { return m_kept != nullptr; }
     void setSiteCount(int v) { assign_property(this, m_siteCount, v, &SitesController::siteCountChanged); }
     [[nodiscard]] int siteRowCount() const { return m_siteRowCount; }
     void setSiteRowCount(int v) { assign_property(this, m_siteRowCount, v, &SitesController::siteRowCountChanged); }
@@ -183,6 +188,10 @@ private:
     // The page's texts from the values they are made of.
     void refreshPageTexts();
     bool refreshOrReport(ListChange change);
+    // A search or filter another program's lock refused: the list keeps
+    // what it shows and says why, and the change check's tick reads it
+    // (refreshWaitingView). True when the list is current.
+    bool refreshOrWait(ListChange change);
     // A hide or restore refused.
     void refused(const AppError& error);
     // The bookmarks of the last read, made ready for searches and sorts; read
@@ -231,6 +240,8 @@ private:
     // The worker read started last, and whether the page waits for it.
     std::uint64_t m_runningRead = 0;
     bool m_pageWaits = false;
+    // The view a lock refused, until it is read.
+    std::optional<ListChange> m_viewWaits;
     // Last: the readers are joined before anything they post to goes.
     JoinedWorkers m_readers;
 };

@@ -76,6 +76,9 @@ Result<std::unique_ptr<AppSession>> open_session(Workspace workspace, const Earl
     AppCells& cells = session->cells;
     cells.workspace = std::make_shared<Workspace>(std::move(workspace));
     sqlite3* db = cells.workspace->db();
+    // The window's connection waits for no other program's lock; start-up's
+    // own reads and writes, before the window shows, wait as a save does.
+    const db::WaitForLock starting(db);
 
     session->window = new_app_window();
     AppWindowInterface& w = *session->window;

@@ -28,6 +28,7 @@ void save_update_settings(AppWindowInterface& window, sqlite3* db)
     if (window.navigation()->sampleMode())
         return;
     auto* u = window.updates();
+    const db::WaitForLock waiting(db);
     if (auto r = store_update_switches(db, u->updateAutoCheck(), u->updateReports()); !r) {
         show_error_status(window, r.error());
         // The switches show what is stored, not a choice that was lost.

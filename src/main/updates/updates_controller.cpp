@@ -148,7 +148,6 @@ void UpdatesController::checkForUpdates()
         return;
     }
     // A report, not the check: another program's lock drops it at once.
-    db::NoWait no_wait(m_db->db());
     if (auto r = queue_update_event(m_db->db(), "check", std::nullopt, std::nullopt); !r)
         log_update_report_failure(r.error());
     startUpdateCheck(true);
@@ -161,7 +160,6 @@ void UpdatesController::startUpdateCheck(bool checkRelease)
     sqlite3* db = m_db->db();
     // The attempt's note and the queued reports never hold the window on
     // another program's lock: the check goes without them.
-    db::NoWait no_wait(db);
     m_exchangeRunning = true;
     setUpdateCheckRunning(true);
     if (checkRelease) {
@@ -224,7 +222,6 @@ bool UpdatesController::storeCheck(const UpdateExchangeOutcome& outcome)
                     {"update_last_check", std::to_string(m_wallSeconds())}};
     }
     // A timer's: another program's lock leaves it to the next tick.
-    db::NoWait no_wait(db);
     if (auto stored = store_exchange_outcome(db, outcome.sent_event_ids, settings);
         !stored && db::is_busy(stored.error()))
         return false;
@@ -261,7 +258,6 @@ void UpdatesController::pollUpdateCheck()
     sqlite3* db = m_db->db();
     // A timer's: under another program's lock nothing is read, and the
     // next minute's turn reads again.
-    db::NoWait no_wait(db);
     const auto last_check = read_stored_seconds(db, "update_last_check");
     const auto last_attempt = read_stored_seconds(db, "update_last_attempt");
     if (!last_check || !last_attempt)

@@ -39,6 +39,15 @@ void show_stored(AppWindowInterface& window, std::string_view done, const Status
     write_status(window, std::string(done) + ", but it could not be read again: " + reread.error().message(), true);
 }
 
+void show_view_waits(AppWindowInterface& window) { write_status(window, kViewWaitsText, false); }
+
+void end_view_wait(AppWindowInterface& window)
+{
+    // Only its own words: whatever was said since stays.
+    if (window.status()->statusMessage() == to_qstring(kViewWaitsText))
+        write_status(window, {}, false);
+}
+
 void show_startup_notice(AppWindowInterface& window, std::string_view text, bool error)
 {
     write_status(window, text, error);

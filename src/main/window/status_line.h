@@ -20,6 +20,13 @@ void show_error_message(AppWindowInterface& window, std::string_view text);
 // A change that is stored: `done`, or, when what shows it could not be read
 // again, "<done>, but it could not be read again: <error>" as an error.
 void show_stored(AppWindowInterface& window, std::string_view done, const Status& reread);
+// A list whose new view (a search, a filter) another program's lock
+// refused: it keeps what it shows and says why, until `end_view_wait` once
+// the view came.
+void show_view_waits(AppWindowInterface& window);
+void end_view_wait(AppWindowInterface& window);
+inline constexpr std::string_view kViewWaitsText =
+    "The workspace is busy with another program; the list shows the results when it is done";
 // The start-up notice: shown on every page, also those without a status
 // line of their own, until the status line is written again.
 void show_startup_notice(AppWindowInterface& window, std::string_view text, bool error);

@@ -84,6 +84,7 @@ void ChecklistController::addChecklistItem(qint64 workId, const QString& title)
 {
     if (!attached() || workId <= 0)
         return;
+    const db::WaitForLock waiting(db());
     auto added = workId == selectedWorkId() ? add_checklist_item(db(), workId, to_utf8(title))
                                             : Result<std::int64_t>(fail(AppError::conflict()));
     if (!added) {
@@ -101,6 +102,7 @@ void ChecklistController::setChecklistItemDone(qint64 stepId, bool done)
 {
     if (!attached())
         return;
+    const db::WaitForLock waiting(db());
     if (auto r = set_checklist_item_done(db(), selectedWorkId(), stepId, done); !r) {
         showError(r.error());
         return;
@@ -112,6 +114,7 @@ void ChecklistController::moveChecklistItem(qint64 stepId, int direction)
 {
     if (!attached())
         return;
+    const db::WaitForLock waiting(db());
     if (auto r = move_checklist_item(db(), selectedWorkId(), stepId, direction); !r) {
         showError(r.error());
         return;
@@ -124,6 +127,7 @@ void ChecklistController::deleteChecklistItem(qint64 stepId)
 {
     if (!attached())
         return;
+    const db::WaitForLock waiting(db());
     if (auto r = delete_checklist_item(db(), selectedWorkId(), stepId); !r) {
         showError(r.error());
         return;

@@ -101,6 +101,7 @@ void ImpactController::setImpactDepth(int depth)
 {
     if (!attached() || selectedWorkId() <= 0)
         return;
+    const db::WaitForLock waiting(db());
     set(m_impactDepth, normalize_impact_depth(depth), &ImpactController::impactDepthChanged);
     const Status saved = save_work_impact_preferences(db(), selectedWorkId(), depth, m_impactFilter);
     reviewAgain(selectedWorkId(), m_impactDepth, saved, "Impact reach saved");
@@ -110,6 +111,7 @@ void ImpactController::setImpactFilter(int filter)
 {
     if (!attached() || selectedWorkId() <= 0)
         return;
+    const db::WaitForLock waiting(db());
     set(m_impactFilter, clamp_impact_filter(filter), &ImpactController::impactFilterChanged);
     if (auto r = save_work_impact_preferences(db(), selectedWorkId(), m_impactDepth, filter); !r)
         show_error_status(m_app, r.error());
@@ -127,6 +129,7 @@ void ImpactController::showAllImpactSuggestions(int step)
     }
     if (step != 2 || !attached())
         return;
+    const db::WaitForLock waiting(db());
     set(m_impactDepth, 1, &ImpactController::impactDepthChanged);
     set(m_impactFilter, 0, &ImpactController::impactFilterChanged);
     const Status saved = save_work_impact_preferences(db(), selectedWorkId(), 1, 0);
@@ -138,6 +141,7 @@ void ImpactController::ignoreImpact(qint64 assetId)
 {
     if (!attached() || selectedWorkId() <= 0)
         return;
+    const db::WaitForLock waiting(db());
     if (auto r = exclude_impact_asset(db(), selectedWorkId(), assetId); !r) {
         show_error_status(m_app, r.error());
         return;
@@ -149,6 +153,7 @@ void ImpactController::addImpactToScope(qint64 assetId)
 {
     if (!attached() || selectedWorkId() <= 0)
         return;
+    const db::WaitForLock waiting(db());
     if (auto r = add_asset_to_work_scope(db(), selectedWorkId(), assetId); !r) {
         // The resource was archived or removed since the list was read.
         if (r.error().kind == ErrorKind::Conflict)
@@ -164,6 +169,7 @@ void ImpactController::addImpactsToScope()
 {
     if (!attached() || selectedWorkId() <= 0)
         return;
+    const db::WaitForLock waiting(db());
     auto added = add_impact_candidates_to_scope(db(), selectedWorkId(), m_impactDepth,
                                                 impact_filter_kind_label(m_impactFilter));
     if (!added) {
@@ -177,6 +183,7 @@ void ImpactController::restoreIgnoredImpacts()
 {
     if (!attached() || selectedWorkId() <= 0)
         return;
+    const db::WaitForLock waiting(db());
     if (auto r = restore_excluded_impacts(db(), selectedWorkId()); !r) {
         show_error_status(m_app, r.error());
         return;

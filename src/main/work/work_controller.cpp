@@ -483,6 +483,7 @@ void WorkController::saveWork()
 {
     if (!attached())
         return;
+    const db::WaitForLock waiting(db());
     const qint64 id = m_selectedWorkId;
     auto parsed_kind = parse_work_kind(to_utf8(m_workKind.trimmed()));
     if (!parsed_kind) {
@@ -522,6 +523,7 @@ void WorkController::archiveWork(qint64 workId)
 {
     if (!attached())
         return;
+    const db::WaitForLock waiting(db());
     auto archived = archive_work_item(db(), workId);
     if (!archived) {
         show_error_status(m_app, archived.error());
@@ -548,6 +550,7 @@ void WorkController::setWorkStatus(qint64 workId, const QString& status)
 {
     if (!attached())
         return;
+    const db::WaitForLock waiting(db());
     auto parsed = parse_work_status(to_utf8(status));
     if (!parsed) {
         show_error_message(m_app, "Unknown Work status");
