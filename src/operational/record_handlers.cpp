@@ -96,6 +96,8 @@ RecordActionResult open_record(sqlite3* db, std::int64_t id)
         // A listing failure stops here; a vanished record still refreshes
         // the page, which no longer lists it.
         r.refresh = opened.error().kind == ErrorKind::Refused && opened.error().text == kRecordGoneText;
+        if (!r.refresh)
+            r.read_error = opened.error();
         return r;
     }
     r.form = std::move(opened->form);

@@ -44,6 +44,8 @@ struct RecordActionResult {
     // retry can overcome; see CredentialDecision).
     bool drop_account_edit = false;
     bool refresh = false;
+    // The record could not be read (it is not gone): nothing of it is shown.
+    std::optional<AppError> read_error;
 };
 
 struct RelationActionResult {
@@ -74,7 +76,8 @@ Result<OpenedRecord> open_inventory_record(sqlite3* db, std::int64_t id);
 // newRecord: an empty form of the kind.
 RecordActionResult new_record(int kind);
 // openRecord: the record's form, or, when it is gone, the old form kept
-// with "Record no longer exists" on the status line.
+// with "Record no longer exists" on the status line; a failed read gives
+// `read_error` and no form.
 RecordActionResult open_record(sqlite3* db, std::int64_t id);
 
 struct SaveRecordInput {

@@ -251,8 +251,10 @@ void RecordsController::apply(const RecordActionResult& result, ListChange chang
         setEditAccessAccount(false);
     }
     const bool kind_changed = result.form && result.form->kind != m_recordForm.kind();
-    if (result.form)
+    if (result.form) {
+        m_recordRead.clear();
         m_recordForm.assign(*result.form);
+    }
     if (result.context)
         m_recordContext.assign(responsibility_info_from_context(*result.context));
     // A form of the other kind shows other rows altogether.
@@ -301,7 +303,23 @@ void RecordsController::resetRecordForm(int kind) { apply(new_record(kind)); }
 void RecordsController::openRecord(qint64 recordId)
 {
     show_status(m_app, "");
-    apply(open_record(db(), recordId));
+    RecordActionResult opened = open_record(db(), recordId);
+    if (opened.read_error) {
+        // Nothing of the record shown before stands in for this one, and
+        // the empty form saves nothing in its place.
+        apply(new_record(m_recordForm.kind()));
+        show_error_message(m_app, m_recordRead.hold("record", *opened.read_error));
+        return;
+    }
+    apply(opened);
+}
+
+bool RecordsController::refusedUnread()
+{
+    if (!m_recordRead.held())
+        return false;
+    show_error_message(m_app, m_recordRead.refusal());
+    return true;
 }
 
 void RecordsController::viewRecord(qint64 recordId)
@@ -331,6 +349,8 @@ void RecordsController::setAccountFields(const AccountFields& fields)
 
 void RecordsController::saveRecord()
 {
+    if (refusedUnread())
+        return;
     SaveRecordInput input;
     input.form = m_recordForm.snapshot();
     for (const RecordChoiceRow& c : recordHostChoices().rows())
@@ -346,7 +366,11 @@ void RecordsController::setRecordHidden(qint64 recordId, bool hidden)
     apply(set_record_hidden(db(), recordId, hidden, m_recordForm.kind()));
 }
 
-void RecordsController::markRecordChecked() { apply(mark_record_checked(db(), m_recordForm.id())); }
+void RecordsController::markRecordChecked()
+{
+    if (!refusedUnread())
+        apply(mark_record_checked(db(), m_recordForm.id()));
+}
 
 void RecordsController::refreshRecords()
 {

@@ -476,6 +476,10 @@ std::vector<float> ServersController::fitWidths() const
 
 void ServersController::saveServer()
 {
+    if (m_contextRead.held()) {
+        show_error_message(m_app, m_contextRead.refusal());
+        return;
+    }
     const int id = m_editingServerId;
     const bool update = id >= 1;
     ServerInput input;
@@ -507,11 +511,13 @@ void ServersController::saveServer()
     }
     loadServerContext(saved_id);
     m_app.navigation()->setGuideOpen(false);
-    show_status(m_app, update ? "Server saved" : "Server added. Review the pending SSH service in Services.");
+    show_stored(m_app, update ? "Server saved" : "Server added. Review the pending SSH service in Services.",
+                m_contextRead.status());
 }
 
 void ServersController::resetForm()
 {
+    m_contextRead.clear();
     m_serverContext.assign(ResponsibilityInfo{});
     setEditingServerId(0);
     setServerName({});
@@ -540,8 +546,9 @@ void ServersController::editServer(int serverId)
         return;
     // Loading the context may rebuild the list; the row keeps the record it showed.
     const ServerRow row = *found;
-    openEditorOn(row.record());
+    // Cleared first: a context that cannot be read says so.
     m_app.status()->setStatusMessage({});
+    openEditorOn(row.record());
 }
 
 void ServersController::refusedOn(int serverId, const AppError& error)
@@ -627,12 +634,14 @@ void ServersController::openEditorOn(const ServerRecord& server)
 
 void ServersController::loadServerContext(int serverId)
 {
+    m_contextRead.clear();
     m_serverContext.assign(ResponsibilityInfo{});
     if (serverId == 0)
         return;
     auto record = load_asset_context(db(), "server", serverId);
     if (!record) {
-        show_error_status(m_app, record.error());
+        // Its empty fields would be stored over the stored ones.
+        show_error_message(m_app, m_contextRead.hold("server's responsibility details", record.error()));
         return;
     }
     m_serverContext.assign(responsibility_info_from_context(*record));

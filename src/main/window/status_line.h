@@ -20,6 +20,8 @@ void show_error_message(AppWindowInterface& window, std::string_view text);
 // A change that is stored: `done`, or, when what shows it could not be read
 // again, "<done>, but it could not be read again: <error>" as an error.
 void show_stored(AppWindowInterface& window, std::string_view done, const Status& reread);
+// That text, for a part of the window with a line of its own.
+std::string stored_text(std::string_view done, const Status& reread);
 // The start-up notice: shown on every page, also those without a status
 // line of their own, until the status line is written again.
 void show_startup_notice(AppWindowInterface& window, std::string_view text, bool error);
