@@ -700,6 +700,7 @@ void MapController::resetViewState()
     setBusinessDetailsOpen(false);
     setShowHiddenBusinesses(false);
     m_businessContext.assign(ResponsibilityInfo{});
+    m_businessRead.clear();
     setSelectedBusinessId(0);
     setBusinessName({});
     setBusinessTags({});
