@@ -49,7 +49,7 @@ protected:
         api.name = "api";
         api.ports = "443";
         api.protocol = "HTTPS";
-        ids.service = *save_inventory_record(db, 0, 0, api, {}, CredentialChange::keep(),
+        ids.service = *save_inventory_record(db, 0, 0, api, {ids.server}, CredentialChange::keep(),
                                              ResponsibilityInfo{.owner = "Cy"});
         ids.business = *save_business(db, 0, "Shop", "retail", "the shop", ResponsibilityInfo{.owner = "Di"});
         ids.link = *save_resource_link(db, 0, "business", ids.business, "server", ids.server, "owns", "runs on");
@@ -101,6 +101,8 @@ TEST_F(ReadFailures, AnEditorWhoseReadFailedSaysSoAndSavesNothing)
          status_line},
         {"record fields", "operational_inventory", "record", open_service, save_record_editor, status_line},
         {"record context", "asset_context", "record", open_service, save_record_editor, status_line},
+        {"record's host choices", "operational_relations", "record's hosting servers", open_service,
+         save_record_editor, status_line},
         {"record marked checked", "asset_context", "record", open_service,
          [](AppWindowInterface& w) { w.records()->markRecordChecked(); }, status_line},
         {"business fields", "businesses", "business", open_business, save_business_editor, business_line},

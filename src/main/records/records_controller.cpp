@@ -242,7 +242,7 @@ void RecordsController::resetFormInputs()
     m_recordHostChoices.clear();
 }
 
-void RecordsController::apply(const RecordActionResult& result, ListChange change)
+Status RecordsController::apply(const RecordActionResult& result, ListChange change)
 {
     if (result.reset_form_inputs)
         resetFormInputs();
@@ -266,7 +266,7 @@ void RecordsController::apply(const RecordActionResult& result, ListChange chang
             show_stored(m_app, result.status, reread);
         else
             show_error_status(m_app, reread.error());
-        return;
+        return reread;
     }
     if (!result.status.empty()) {
         if (result.is_error)
@@ -274,6 +274,7 @@ void RecordsController::apply(const RecordActionResult& result, ListChange chang
         else
             show_status(m_app, result.status);
     }
+    return {};
 }
 
 void RecordsController::apply(const RelationActionResult& result, std::string_view done)
@@ -307,11 +308,14 @@ void RecordsController::openRecord(qint64 recordId)
     if (opened.read_error) {
         // Nothing of the record shown before stands in for this one, and
         // the empty form saves nothing in its place.
-        apply(new_record(m_recordForm.kind()));
+        (void)apply(new_record(m_recordForm.kind()));
         show_error_message(m_app, m_recordRead.hold("record", *opened.read_error));
         return;
     }
-    apply(opened);
+    // The host choices went with the earlier form's inputs: unread, a save
+    // would store the record with no hosting servers.
+    if (Status shown = apply(opened); !shown && opened.form)
+        show_error_message(m_app, m_recordRead.hold("record's hosting servers", shown.error()));
 }
 
 bool RecordsController::refusedUnread()

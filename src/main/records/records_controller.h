@@ -247,8 +247,8 @@ private:
     // The kept records, read again when they may be out of date.
     Status ensureSource();
     // Copies a handler's result into the form and the status line, then
-    // refreshes when it asks to.
-    void apply(const RecordActionResult& result, ListChange change = ListChange::SameView);
+    // refreshes when it asks to; gives that refresh's outcome.
+    Status apply(const RecordActionResult& result, ListChange change = ListChange::SameView);
     // `done`: what a stored relation change says when the page cannot be
     // read again after it.
     void apply(const RelationActionResult& result, std::string_view done);
