@@ -59,6 +59,8 @@ RecordActionResult opened_result(Result<OpenedRecord> opened)
         // A listing failure stops here; a vanished record still refreshes
         // the page, which no longer lists it.
         r.refresh = opened.error().kind == ErrorKind::Refused && opened.error().text == kRecordGoneText;
+        if (!r.refresh)
+            r.read_error = opened.error();
         return r;
     }
     r.form = std::move(opened->form);

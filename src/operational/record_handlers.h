@@ -50,6 +50,8 @@ struct RecordActionResult {
     // A stored change the status line leaves unsaid, said when the page
     // cannot be read again after it.
     std::string stored;
+    // The record could not be read (it is not gone): nothing of it is shown.
+    std::optional<AppError> read_error;
 };
 
 struct RelationActionResult {
@@ -80,7 +82,8 @@ Result<OpenedRecord> open_inventory_record(sqlite3* db, std::int64_t id);
 // newRecord: an empty form of the kind.
 RecordActionResult new_record(int kind);
 // openRecord: the record's form, or, when it is gone, the old form kept
-// with "Record no longer exists" on the status line.
+// with "Record no longer exists" on the status line; a failed read gives
+// `read_error` and no form.
 RecordActionResult open_record(sqlite3* db, std::int64_t id);
 
 struct SaveRecordInput {

@@ -175,7 +175,7 @@ TEST_F(PortsDialog, AServerThatCannotBeLoadedNeverTakesOverTheOpenDialog)
     window->status()->setStatusIsError(false);
     ports()->openPortsDialog(9999);
     EXPECT_FALSE(ports()->portsDialogOpen());
-    EXPECT_EQ(qstd(window->status()->statusMessage()), "database operation failed");
+    EXPECT_EQ(qstd(window->status()->statusMessage()), "Server's ports could not be read: database operation failed");
     EXPECT_TRUE(window->status()->statusIsError());
 
     // Open on one server, then ask for one that is gone: the dialog closes

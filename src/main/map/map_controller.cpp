@@ -13,6 +13,7 @@
 #include "main/tables/grid_sort.h"
 #include "main/window/app_window.h"
 #include "main/window/qt_text.h"
+#include "main/window/status_line.h"
 #include "map/business_visibility.h"
 #include "map/map_model.h"
 #include "storage/asset_context.h"
@@ -484,12 +485,14 @@ void MapController::selectBusiness(int businessId)
     // Another business's last change never shows under this one.
     setBusinessMessage({});
     m_businessContext.assign(ResponsibilityInfo{});
+    m_businessRead.clear();
     if (businessId == 0 || !m_db)
         return;
     sqlite3* db = m_db->db();
+    // What could not be read stays empty, and a save would store it empty.
     auto fields = load_business_fields(db, businessId);
     if (!fields) {
-        showBusinessError(fail(fields.error()));
+        setBusinessMessage(to_qstring(m_businessRead.hold("business", fields.error())));
         return;
     }
     setBusinessName(to_qstring(fields->name));
@@ -497,7 +500,8 @@ void MapController::selectBusiness(int businessId)
     setBusinessNotes(to_qstring(fields->notes));
     auto context = load_asset_context(db, kBusinessType, businessId);
     if (!context) {
-        showBusinessError(fail(context.error()));
+        setBusinessMessage(
+            to_qstring(m_businessRead.hold("business's responsibility details", context.error())));
         return;
     }
     m_businessContext.assign(responsibility_info_from_context(*context));
@@ -516,6 +520,10 @@ void MapController::saveBusiness()
 {
     if (!m_db)
         return;
+    if (m_businessRead.held()) {
+        setBusinessMessage(to_qstring(m_businessRead.refusal()));
+        return;
+    }
     const db::WaitForLock waiting(m_db->db());
     auto id = save_business(m_db->db(), m_selectedBusinessId, to_utf8(m_businessName), to_utf8(m_businessTags),
                             to_utf8(m_businessNotes), m_businessContext.snapshot());
@@ -528,6 +536,8 @@ void MapController::saveBusiness()
     selectBusiness(saved);
     if (auto rebuilt = reloadAfterWrite(); !rebuilt)
         showBusinessError(rebuilt);
+    else if (m_businessRead.held())
+        setBusinessMessage(to_qstring(stored_text(kBusinessSavedText, m_businessRead.status())));
     else
         setBusinessMessage(QString::fromUtf8(kBusinessSavedText));
 }
@@ -600,12 +610,21 @@ void MapController::selectResourceLink(int linkId)
         setSelectedLinkId(0);
         showMapError(fail(error));
     };
+    // A failed read leaves nothing of the link shown before, and no save.
+    auto unread = [&](const AppError& error) {
+        setSelectedLinkId(0);
+        setLinkSourceIndex(0);
+        setLinkTargetIndex(0);
+        setLinkKindIndex(0);
+        setLinkNotes({});
+        setMapStatusMessage(to_qstring(m_linkRead.hold("link", error)));
+    };
     auto entries = list_topology_entries(db);
     if (!entries)
-        return refuse(entries.error());
+        return unread(entries.error());
     auto links = list_resource_links(db);
     if (!links)
-        return refuse(links.error());
+        return unread(links.error());
     auto link = std::ranges::find_if(*links, [&](const ResourceLink& l) { return l.id == linkId; });
     if (link == links->end())
         return refuse(AppError::refused(kLinkGoneText));
@@ -630,6 +649,10 @@ void MapController::saveResourceLink()
 {
     if (!m_db)
         return;
+    if (m_linkRead.held()) {
+        setMapStatusMessage(to_qstring(m_linkRead.refusal()));
+        return;
+    }
     sqlite3* db = m_db->db();
     const db::WaitForLock waiting(db);
     auto entries = list_topology_entries(db);
@@ -681,6 +704,7 @@ void MapController::resetViewState()
     setBusinessDetailsOpen(false);
     setShowHiddenBusinesses(false);
     m_businessContext.assign(ResponsibilityInfo{});
+    m_businessRead.clear();
     setSelectedBusinessId(0);
     setBusinessName({});
     setBusinessTags({});

@@ -20,6 +20,7 @@
 #include "main/map/map_rows.h"
 #include "main/responsibility/responsibility_form.h"
 #include "main/window/property.h"
+#include "main/window/read_failure.h"
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
 #include "main/window/workspace_cells.h"
@@ -157,7 +158,12 @@ public:
     [[nodiscard]] double mapHeight() const { return m_mapHeight; }
     void setMapHeight(double value) { assign_property(this, m_mapHeight, value, &MapController::mapHeightChanged); }
     [[nodiscard]] int selectedLinkId() const { return m_selectedLinkId; }
-    void setSelectedLinkId(int value) { assign_property(this, m_selectedLinkId, value, &MapController::selectedLinkIdChanged); }
+    // Choosing a link, or none for a new one, ends a failed read's hold.
+    void setSelectedLinkId(int value)
+    {
+        m_linkRead.clear();
+        assign_property(this, m_selectedLinkId, value, &MapController::selectedLinkIdChanged);
+    }
     [[nodiscard]] int mapPageCount() const { return m_mapPageCount; }
     void setMapPageCount(int value) { assign_property(this, m_mapPageCount, value, &MapController::mapPageCountChanged); }
     [[nodiscard]] bool showHiddenBusinesses() const { return m_showHiddenBusinesses; }
@@ -293,6 +299,9 @@ private:
     std::optional<MapViewState> m_builtView;
     QString m_builtStatus;
     ResponsibilityForm m_businessContext{this};
+    // What the business and link editors could not read: their saves are refused.
+    ReadFailure m_businessRead;
+    ReadFailure m_linkRead;
     bool m_businessDetailsOpen{false};
     RowListModel<GridRow> m_mapGridRows{this};
     RowListModel<MapBusinessListRow> m_mapBusinessRows{this};

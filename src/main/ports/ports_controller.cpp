@@ -137,9 +137,13 @@ void PortsController::openPortsDialog(int serverId)
     auto loaded = read_ports(m_app, m_db->db(), serverId);
     if (!loaded) {
         setPortsDialogOpen(false);
-        show_error_status(m_app, loaded.error());
+        show_error_message(m_app, m_portsRead.hold("server's ports", loaded.error()));
         return;
     }
+    // What the last open said of its failure no longer holds.
+    if (m_portsRead.held())
+        show_status(m_app, "");
+    m_portsRead.clear();
     setPortsDialogServerId(serverId);
     resetEndpointForm();
     setPortsDialogTitle(loaded->title);
@@ -149,8 +153,18 @@ void PortsController::openPortsDialog(int serverId)
     setPortsDialogOpen(true);
 }
 
+bool PortsController::refusedUnread()
+{
+    if (!m_portsRead.held())
+        return false;
+    show_error_message(m_app, m_portsRead.refusal());
+    return true;
+}
+
 void PortsController::saveEndpoint()
 {
+    if (refusedUnread())
+        return;
     const db::WaitForLock waiting(m_db->db());
     auto saved = save_endpoint(m_db->db(), m_portsDialogServerId, m_editingEndpointId, to_utf8(m_endpointPort),
                                transport_text(m_endpointTransport), to_utf8(m_endpointProtocol),
@@ -164,6 +178,8 @@ void PortsController::saveEndpoint()
 
 void PortsController::deleteEndpoint(int endpointId)
 {
+    if (refusedUnread())
+        return;
     const db::WaitForLock waiting(m_db->db());
     if (auto deleted = delete_endpoint(m_db->db(), m_portsDialogServerId, endpointId); !deleted) {
         showError(deleted.error());

@@ -11,6 +11,7 @@
 
 #include "main/platform/platform_services.h"
 #include "main/window/property.h"
+#include "main/window/read_failure.h"
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
 #include "main/window/workspace_cells.h"
@@ -106,6 +107,8 @@ signals:
 
 private:
     void showError(const AppError& error);
+    // True, and says why, while the dialog holds ports it could not read.
+    bool refusedUnread();
     // The tail shared by save and delete: reload, rebuild the list, then clear.
     void afterChange();
 
@@ -115,6 +118,9 @@ private:
     RowListModel<EndpointRow> m_endpointRows{this};
     bool m_portsDialogOpen = false;
     int m_portsDialogServerId = 0;
+    // The server's ports could not be read: the dialog stays shut, and
+    // nothing of another server's dialog is saved.
+    ReadFailure m_portsRead;
     QString m_portsDialogTitle;
     QString m_portsDialogMessage;
     int m_editingEndpointId = 0;

@@ -274,7 +274,7 @@ void RecordsController::resetFormInputs()
     m_recordHostChoices.clear();
 }
 
-void RecordsController::apply(const RecordActionResult& result, ListChange change)
+Status RecordsController::apply(const RecordActionResult& result, ListChange change)
 {
     if (result.reset_form_inputs)
         resetFormInputs();
@@ -283,8 +283,10 @@ void RecordsController::apply(const RecordActionResult& result, ListChange chang
         setEditAccessAccount(false);
     }
     const bool kind_changed = result.form && result.form->kind != m_recordForm.kind();
-    if (result.form)
+    if (result.form) {
+        m_recordRead.clear();
         m_recordForm.assign(*result.form);
+    }
     if (result.context)
         m_recordContext.assign(responsibility_info_from_context(*result.context));
     // A form of the other kind shows other rows altogether.
@@ -300,7 +302,7 @@ void RecordsController::apply(const RecordActionResult& result, ListChange chang
             show_stored(m_app, done, reread);
         else
             show_error_status(m_app, reread.error());
-        return;
+        return reread;
     }
     if (!result.status.empty()) {
         if (result.is_error)
@@ -308,6 +310,7 @@ void RecordsController::apply(const RecordActionResult& result, ListChange chang
         else
             show_status(m_app, result.status);
     }
+    return {};
 }
 
 void RecordsController::apply(const RelationActionResult& result, std::string_view done)
@@ -337,7 +340,26 @@ void RecordsController::resetRecordForm(int kind) { apply(new_record(kind)); }
 void RecordsController::openRecord(qint64 recordId)
 {
     show_status(m_app, "");
-    apply(open_record(db(), recordId));
+    RecordActionResult opened = open_record(db(), recordId);
+    if (opened.read_error) {
+        // Nothing of the record shown before stands in for this one, and
+        // the empty form saves nothing in its place.
+        (void)apply(new_record(m_recordForm.kind()));
+        show_error_message(m_app, m_recordRead.hold("record", *opened.read_error));
+        return;
+    }
+    // The host choices went with the earlier form's inputs: unread, a save
+    // would store the record with no hosting servers.
+    if (Status shown = apply(opened); !shown && opened.form)
+        show_error_message(m_app, m_recordRead.hold("record's hosting servers", shown.error()));
+}
+
+bool RecordsController::refusedUnread()
+{
+    if (!m_recordRead.held())
+        return false;
+    show_error_message(m_app, m_recordRead.refusal());
+    return true;
 }
 
 void RecordsController::viewRecord(qint64 recordId)
@@ -367,6 +389,8 @@ void RecordsController::setAccountFields(const AccountFields& fields)
 
 void RecordsController::saveRecord()
 {
+    if (refusedUnread())
+        return;
     const db::WaitForLock waiting(db());
     SaveRecordInput input;
     input.form = m_recordForm.snapshot();
@@ -386,6 +410,8 @@ void RecordsController::setRecordHidden(qint64 recordId, bool hidden)
 
 void RecordsController::markRecordChecked()
 {
+    if (refusedUnread())
+        return;
     const db::WaitForLock waiting(db());
     apply(mark_record_checked(db(), m_recordForm.id()));
 }

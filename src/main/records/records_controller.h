@@ -22,6 +22,7 @@
 #include "main/responsibility/responsibility_form.h"
 #include "main/tables/grid_rows.h"
 #include "main/window/property.h"
+#include "main/window/read_failure.h"
 #include "main/window/row_list_model.h"
 #include "main/window/workspace_cells.h"
 #include "operational/inventory_cache.h"
@@ -253,12 +254,14 @@ private:
     // The kept records, read again when they may be out of date.
     Status ensureSource();
     // Copies a handler's result into the form and the status line, then
-    // refreshes when it asks to.
-    void apply(const RecordActionResult& result, ListChange change = ListChange::SameView);
+    // refreshes when it asks to; gives that refresh's outcome.
+    Status apply(const RecordActionResult& result, ListChange change = ListChange::SameView);
     // `done`: what a stored relation change says when the page cannot be
     // read again after it.
     void apply(const RelationActionResult& result, std::string_view done);
     void resetFormInputs();
+    // True, and says why, while the form holds a record it could not read.
+    bool refusedUnread();
     [[nodiscard]] AccountFields accountFields() const;
     void setAccountFields(const AccountFields& fields);
     // Hides the unlocked account again, unless a later unlock restarted the wait.
@@ -299,6 +302,8 @@ private:
     RowListModel<RecordChoiceRow> m_relationTargetChoices{this};
     RecordForm m_recordForm{this};
     ResponsibilityForm m_recordContext{this};
+    // The record last opened could not be read: the form is empty, saves are refused.
+    ReadFailure m_recordRead;
 
     QString m_recordSearchText;
     int m_recordServerFilter = 0;

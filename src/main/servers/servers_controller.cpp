@@ -506,6 +506,10 @@ std::vector<float> ServersController::fitWidths() const
 
 void ServersController::saveServer()
 {
+    if (m_contextRead.held()) {
+        show_error_message(m_app, m_contextRead.refusal());
+        return;
+    }
     const db::WaitForLock waiting(db());
     const int id = m_editingServerId;
     const bool update = id >= 1;
@@ -553,6 +557,7 @@ Status ServersController::rereadSaved(int id, bool update)
 
 void ServersController::resetForm()
 {
+    m_contextRead.clear();
     m_serverContext.assign(ResponsibilityInfo{});
     setEditingServerId(0);
     setServerName({});
@@ -669,12 +674,14 @@ void ServersController::openEditorOn(const ServerRecord& server)
 
 void ServersController::loadServerContext(int serverId)
 {
+    m_contextRead.clear();
     m_serverContext.assign(ResponsibilityInfo{});
     if (serverId == 0)
         return;
     auto record = load_asset_context(db(), "server", serverId);
     if (!record) {
-        show_error_status(m_app, record.error());
+        // Its empty fields would be stored over the stored ones.
+        show_error_message(m_app, m_contextRead.hold("server's responsibility details", record.error()));
         return;
     }
     m_serverContext.assign(responsibility_info_from_context(*record));

@@ -20,6 +20,7 @@
 #include "main/servers/server_list_fetch.h"
 #include "main/window/joined_workers.h"
 #include "main/window/property.h"
+#include "main/window/read_failure.h"
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
 #include "main/window/workspace_cells.h"
@@ -330,6 +331,8 @@ private:
     QString m_serverPurpose;
     QString m_serverTags;
     ResponsibilityForm m_serverContext{this};
+    // The editor's context could not be read: saves are refused.
+    ReadFailure m_contextRead;
     int m_hideServerId = 0;
     QString m_serverPageTitle;
     QString m_serverTagFilterCaption;

@@ -27,16 +27,19 @@ void show_error_status(AppWindowInterface& window, const ValidationError& error)
 
 void show_error_message(AppWindowInterface& window, std::string_view text) { write_status(window, text, true); }
 
-void show_stored(AppWindowInterface& window, std::string_view done, const Status& reread)
+std::string stored_text(std::string_view done, const Status& reread)
 {
-    if (reread) {
-        write_status(window, done, false);
-        return;
-    }
+    if (reread)
+        return std::string(done);
     // One sentence: a text that ends one goes on after it.
     if (done.ends_with('.'))
         done.remove_suffix(1);
-    write_status(window, std::string(done) + ", but it could not be read again: " + reread.error().message(), true);
+    return std::string(done) + ", but it could not be read again: " + reread.error().message();
+}
+
+void show_stored(AppWindowInterface& window, std::string_view done, const Status& reread)
+{
+    write_status(window, stored_text(done, reread), !reread);
 }
 
 void show_view_waits(AppWindowInterface& window) { write_status(window, kViewWaitsText, false); }

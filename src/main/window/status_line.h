@@ -27,6 +27,8 @@ void show_view_waits(AppWindowInterface& window);
 void end_view_wait(AppWindowInterface& window);
 inline constexpr std::string_view kViewWaitsText =
     "The workspace is busy with another program; the list shows the results when it is done";
+// That text, for a part of the window with a line of its own.
+std::string stored_text(std::string_view done, const Status& reread);
 // The start-up notice: shown on every page, also those without a status
 // line of their own, until the status line is written again.
 void show_startup_notice(AppWindowInterface& window, std::string_view text, bool error);

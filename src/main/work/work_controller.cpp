@@ -318,6 +318,7 @@ void WorkController::refreshWork() { resetEditor(nullptr); }
 
 void WorkController::resetEditor(const NewWorkScope* read)
 {
+    m_itemRead.clear();
     resetFields();
     // Nothing of the item shown before carries over: its ticks would be
     // saved with the new item, its impact would offer actions on nothing.
@@ -475,14 +476,21 @@ void WorkController::selectWork(qint64 workId)
 {
     if (!attached() || workId <= 0)
         return;
-    if (auto r = reloadItem(workId, true); !r)
-        show_error_message(m_app, "Work item could not be read: " + r.error().message());
+    auto r = reloadItem(workId, true);
+    if (!r)
+        show_error_message(m_app, m_itemRead.hold("work item", r.error()));
+    else if (*r)
+        m_itemRead.clear();
 }
 
 void WorkController::saveWork()
 {
     if (!attached())
         return;
+    if (m_itemRead.held()) {
+        show_error_message(m_app, m_itemRead.refusal());
+        return;
+    }
     const db::WaitForLock waiting(db());
     const qint64 id = m_selectedWorkId;
     auto parsed_kind = parse_work_kind(to_utf8(m_workKind.trimmed()));

@@ -19,6 +19,7 @@
 
 #include "main/window/app_cells.h"
 #include "main/window/property.h"
+#include "main/window/read_failure.h"
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
 #include "main/window/workspace_cells.h"
@@ -211,6 +212,8 @@ private:
     // The editor's choice lists were read (refreshWork), so a page shown
     // again keeps what the user left in it.
     bool m_editorRead = false;
+    // The item chosen last could not be read: the editor is empty, saves are refused.
+    ReadFailure m_itemRead;
     // The editor back to a new item, its choice lists from `read` when given.
     void resetEditor(const NewWorkScope* read);
     // The editor back to a new item with no scope to tick, after a failed
