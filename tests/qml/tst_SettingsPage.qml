@@ -454,10 +454,17 @@ Item {
         }
 
         function test_buttonCaptionsShowWhole_data() {
-            return [ { tag: "small", step: 1 }, { tag: "medium", step: 2 }, { tag: "large", step: 3 } ]
+            return [
+                { tag: "small", step: 1, width: 992 },
+                { tag: "medium", step: 2, width: 992 },
+                { tag: "large", step: 3, width: 992 },
+                // As a 1000 x 640 window places the page.
+                { tag: "large, narrow", step: 3, width: 792 },
+            ]
         }
         function test_buttonCaptionsShowWhole(data) {
             api.setStartupFramePending(false)
+            page.width = data.width
             Theme.fontSizeStep = data.step
             try {
                 verify(exists("addStatusButton"))
