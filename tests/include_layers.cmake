@@ -9,7 +9,8 @@
 # A core folder that is not listed yet counts as the topmost: it may include
 # every listed folder, and none of them may include it. To place a new one,
 # add it to `layers` above the folders it uses. `main` is the controller
-# layer, above the whole core.
+# layer, above the whole core; it runs no SQL of its own, so it is also
+# checked for statement texts and the statement helpers.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -76,4 +77,20 @@ endforeach()
 if(faults)
   list(JOIN faults "\n  " text)
   message(FATAL_ERROR "headers included from a higher layer:\n  ${text}")
+endif()
+
+set(sql_faults "")
+file(GLOB_RECURSE files ${SRC}/main/*.h ${SRC}/main/*.cpp)
+foreach(file IN LISTS files)
+  file(STRINGS ${file} lines REGEX
+       "\"(SELECT|INSERT|UPDATE|DELETE|REPLACE|CREATE|DROP|ALTER|PRAGMA|WITH|BEGIN) |db::(execute|query|first_row|Statement::prepare)")
+  foreach(line IN LISTS lines)
+    file(RELATIVE_PATH shown ${SRC} ${file})
+    string(STRIP "${line}" line)
+    list(APPEND sql_faults "${shown}: ${line}")
+  endforeach()
+endforeach()
+if(sql_faults)
+  list(JOIN sql_faults "\n  " text)
+  message(FATAL_ERROR "SQL in the controller layer:\n  ${text}")
 endif()

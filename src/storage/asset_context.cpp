@@ -191,12 +191,18 @@ AppError unreadable_context_error(std::string_view resource_type, std::int64_t r
     return unreadable_of(resource_type, resource_id);
 }
 
+std::string format_checked_at(std::string_view verified_at)
+{
+    return "Checked " + std::string(verified_at) + " UTC";
+}
+
 std::string format_check_status(const AssetContextRecord& record)
 {
     if (!record.verified_at)
         return "Not checked";
-    std::string out = record.review_due ? "Review due; last checked " : "Checked ";
-    out += *record.verified_at;
+    std::string out = format_checked_at(*record.verified_at);
+    if (record.review_due)
+        out = "Review due; last c" + out.substr(1);
     if (!record.verified_by.empty())
         out += " by " + record.verified_by;
     return out;

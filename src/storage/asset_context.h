@@ -66,6 +66,11 @@ Result<AssetContextRecord> load_asset_context(sqlite3* db, std::string_view reso
 // `Json` naming the resource whose stored context cannot be read.
 AppError unreadable_context_error(std::string_view resource_type, std::int64_t resource_id);
 
+// "Checked 2026-11-03 09:00:00 UTC": a stored check time, which is UTC, as
+// every part of the window shows it.
+std::string format_checked_at(std::string_view verified_at);
+// The check time, "by" whom, or "Not checked"; a due review says
+// "Review due; last checked ...".
 std::string format_check_status(const AssetContextRecord& record);
 std::string format_contact_summary(const AssetContext& context);
 

@@ -77,7 +77,9 @@ Result<WorkScopeChoices> list_work_scope_choices(sqlite3* db, std::int64_t work_
     if (!projects)
         return fail(projects.error());
     auto servers = read_choices(db,
-                                "SELECT id, tags || ' · ' || ip_address, EXISTS(SELECT 1 FROM work_item_servers ws "
+                                // A server without tags is its address alone.
+                                "SELECT id, CASE WHEN coalesce(tags,'')='' THEN ip_address "
+                                "ELSE tags || ' · ' || ip_address END, EXISTS(SELECT 1 FROM work_item_servers ws "
                                 "WHERE ws.work_item_id=?1 AND ws.server_id=server_records.id) "
                                 "FROM server_records WHERE archived_at IS NULL ORDER BY position, id",
                                 work_item_id);

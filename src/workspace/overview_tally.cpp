@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "storage/asset_context.h"
 #include "storage/text.h"
 #include "workspace/handover_gaps.h"
 
@@ -35,7 +36,7 @@ bool OverviewTally::add(const AssetSummary& s)
         const auto at = std::upper_bound(m_checked.begin(), m_checked.end(), c, before);
         if (at != m_checked.end() || m_checked.size() < kOverviewListCap) {
             c.row = asset_list_row(s);
-            c.row.subtitle = "Checked " + c.verified_at + " UTC";
+            c.row.subtitle = format_checked_at(c.verified_at);
             m_checked.insert(at, std::move(c));
             if (m_checked.size() > kOverviewListCap)
                 m_checked.pop_back();

@@ -599,9 +599,9 @@ class Session:
         """In the open save dialog, types the name of `path` over the file name field holding
         `suggested` and presses Save."""
         self.find(app, "push button", "Save")
-        fields = [f for f in self.find_all(app, "text", "") if self.text_of(f) == suggested]
+        fields = [f for f in self.find_all(app, "text", "File name") if self.text_of(f) == suggested]
         if not fields:
-            raise Failure("the save dialog shows no file name field holding the suggested name")
+            raise Failure("the save dialog shows no field named \"File name\" holding the suggested name")
         self.type_into(fields[-1], os.path.basename(path))
         self.click(self.find(app, "push button", "Save"))
 

@@ -155,10 +155,10 @@ TEST(AssetContextRecord, StatusTexts)
     EXPECT_EQ(format_check_status(r), "Not checked");
     r.verified_at = "2025-03-01 09:30:00";
     r.verified_by = "ops";
-    EXPECT_EQ(format_check_status(r), "Checked 2025-03-01 09:30:00 by ops");
+    EXPECT_EQ(format_check_status(r), "Checked 2025-03-01 09:30:00 UTC by ops");
     r.review_due = true;
     r.verified_by.clear();
-    EXPECT_EQ(format_check_status(r), "Review due; last checked 2025-03-01 09:30:00");
+    EXPECT_EQ(format_check_status(r), "Review due; last checked 2025-03-01 09:30:00 UTC");
 
     EXPECT_EQ(format_contact_summary({}), "Contact: Not recorded");
     EXPECT_EQ(format_contact_summary({.owner = "Ana", .environment = "production"}), "Contact: Ana | production");

@@ -39,6 +39,11 @@ public:
         return iface(item) ? iface(item)->text(QAccessible::Description) : QString{};
     }
 
+    Q_INVOKABLE QString name(QObject* item) const
+    {
+        return iface(item) ? iface(item)->text(QAccessible::Name) : QString{};
+    }
+
     Q_INVOKABLE QString value(QObject* item) const
     {
         return iface(item) ? iface(item)->text(QAccessible::Value) : QString{};

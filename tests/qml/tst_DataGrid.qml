@@ -113,15 +113,27 @@ Item {
 
         function test_bands_and_column_geometry() {
             const grid = makeGrid()
-            compare(grid.layout.widths.slice(0, 4), [263.5, 280, 172.5, 0])
-            compare(grid.columnsWidth, 716)
+            const widths = grid.layout.widths
+            // The spare width goes by weight above each column's minimum, and
+            // no minimum is below what its header needs to show its title
+            // whole, sorted or not.
+            compare(widths[3], 0)
+            fuzzyCompare(widths[0] + widths[1] + widths[2], 716, 0.01)
+            for (let i = 0; i < 3; ++i) {
+                verify(widths[i] >= grid.layout.minimums[i])
+                grid.sortColumn = i
+                grid.sortDescending = true
+                const title = findChild(headerCell(grid, i), "title")
+                verify(!title.truncated, title.text + " is cut at " + widths[i] + " px")
+            }
+            grid.sortColumn = -1
             const strip = findChild(grid, "headerStrip")
             const band = findChild(grid, "bodyBand")
             compare(Qt.rect(strip.x, strip.y, strip.width, strip.height), Qt.rect(1, 35, 898, 36))
             compare(Qt.rect(band.x, band.y, band.width, band.height), Qt.rect(1, 71, 898, 328))
-            compare(findChild(grid, "headerRow").width, 716 + 162)
-            compare(findChild(grid, "actionsLabel").x, 716)
-            compare(headerCell(grid, 1).x, 263.5)
+            fuzzyCompare(findChild(grid, "headerRow").width, 716 + 162, 0.01)
+            fuzzyCompare(findChild(grid, "actionsLabel").x, 716, 0.01)
+            compare(headerCell(grid, 1).x, widths[0])
             compare(grid.rowHeight, 40)
             compare(grid.Layout.minimumHeight, 36 + 34 + 50 + 2)
             Theme.fontSizeStep = 4
@@ -241,27 +253,50 @@ Item {
             compare(text.text, "<img src=\"http://example.invalid/a.png\">")
         }
 
+        // A header's title shows whole at every text size, also where the
+        // weights would give its column less (the businesses' grid beside
+        // their editor at the largest text).
+        function test_header_titles_show_whole_data() {
+            return [ { tag: "medium", step: 2 }, { tag: "large", step: 3 } ]
+        }
+        function test_header_titles_show_whole(data) {
+            const saved = Theme.fontSizeStep
+            try {
+                Theme.fontSizeStep = data.step
+                const grid = makeGrid({ width: 675, columns: ["Business", "Tags", "Notes / responsibility"],
+                                        columnWeights: [2.5, 2, 3] })
+                for (let i = 0; i < 3; ++i) {
+                    grid.sortColumn = i
+                    const title = findChild(headerCell(grid, i), "title")
+                    verify(!title.truncated, title.text + " is cut at " + grid.layout.widths[i] + " px")
+                }
+            } finally {
+                Theme.fontSizeStep = saved
+            }
+        }
+
         function test_resize_freezes_fit_and_follows_pointer() {
             const grid = makeGrid()
+            const fitted = grid.layout.widths.slice(0, 4)
             const handle = findChild(headerCell(grid, 0), "resizeHandle")
             mousePress(handle, 7, 10)
             mouseMove(handle, 37, 10)
             verify(!grid.fitColumns)
             compare(grid.columnWidths.length, 9)
-            compare(grid.columnWidths.slice(1, 4), [280, 172.5, 0])
-            compare(grid.columnWidths[0], 263.5 + 30)
+            compare(grid.columnWidths.slice(1, 4), fitted.slice(1, 4))
+            compare(grid.columnWidths[0], fitted[0] + 30)
             // The handle moved with the column: the pointer still counts from the press.
             mouseMove(handle, 7 + 10, 10)
-            compare(grid.columnWidths[0], 263.5 + 40)
+            compare(grid.columnWidths[0], fitted[0] + 40)
             mouseRelease(handle, 7 + 10, 10)
-            compare(grid.columnWidth(0), 303.5)
+            compare(grid.columnWidth(0), fitted[0] + 40)
             const second = findChild(headerCell(grid, 1), "resizeHandle")
             mousePress(second, 7, 10)
             mouseMove(second, -400, 10)
             mouseRelease(second, -400, 10)
             compare(grid.columnWidths[1], 72)
-            compare(grid.columnWidth(1), 170)
-            compare(grid.columnWidths[0], 303.5)
+            compare(grid.columnWidth(1), grid.layout.minimums[1])
+            compare(grid.columnWidths[0], fitted[0] + 40)
         }
 
         function test_two_way_embedder_keeps_its_binding() {

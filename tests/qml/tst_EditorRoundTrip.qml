@@ -286,7 +286,7 @@ TestCase {
             "\"protocol\":\"PostgreSQL\",\"transport\":\"UDP\",\"pending_confirmation\":false}',x'01020304',41)," +
             "(32,0,'{\"name\":\"orders-replica\",\"address\":\"10.0.4.2\",\"version\":\"15\",\"ports\":\"5433\",\"parent\":\"\",\"registrar\":\"\"," +
             "\"registered\":\"\",\"expires\":\"\",\"cdn\":\"\",\"business\":\"\",\"tags\":\"\",\"notes\":\"\"," +
-            "\"protocol\":\"pg\",\"transport\":\"\",\"pending_confirmation\":false}',NULL,NULL)," +
+            "\"protocol\":\"pg\",\"transport\":\"sctp\",\"pending_confirmation\":false}',NULL,NULL)," +
             "(34,1,'{\"name\":\"example.com\",\"address\":\"\",\"version\":\"\",\"ports\":\"\",\"parent\":\"\",\"registrar\":\"Names Ltd\"," +
             "\"registered\":\"2019-03-01\",\"expires\":\"2027-03-01\",\"cdn\":\"\",\"business\":\"\",\"tags\":\"\",\"notes\":\"\"," +
             "\"protocol\":\"\",\"transport\":\"\",\"pending_confirmation\":false}',NULL,NULL)," +
@@ -351,7 +351,7 @@ TestCase {
         if (data.details && data.page === Pages.Services) {
             const transport = waitWhere(b => b.objectName === "transportBox" && isWithin(b, form), "transportBox")
             const stored = records.recordForm.transport
-            compare(transport.currentValue, stored === "TCP" || stored === "UDP" ? stored : "Unspecified")
+            compare(transport.box.displayText, stored === "" ? "Unspecified" : stored)
         }
         press(slotItem(editorSlot, "saveSlot"))
         tryCompare(session.app.status, "statusMessage", "Inventory saved")

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Dialogs
 import QtTest
 import Pelvo
 import PelvoTest
@@ -51,6 +52,11 @@ Item {
     Component {
         id: textEditComponent
         KitTextEdit { x: 20; y: 80; width: 300; height: 78; accessibleLabel: "Notes"; onEdited: t => root.log.push("edited " + t) }
+    }
+
+    Component {
+        id: saveDialogComponent
+        FileDialog { fileMode: FileDialog.SaveFile; title: "Save full backup" }
     }
 
     TestCase {
@@ -197,6 +203,37 @@ Item {
             compare(root.log, ["edited one\ntwo"])
             AccessibilityProbe.replaceText(edit.area, 0, 3, "1")
             compare(edit.text, "1\ntwo")
+        }
+
+        // The items under `item` (the window's content item holds the popups' layer).
+        function itemsUnder(item, out) {
+            const children = item.children ?? []
+            for (let i = 0; i < children.length; ++i) {
+                out.push(children[i])
+                itemsUnder(children[i], out)
+            }
+            return out
+        }
+
+        // Qt Quick's own save dialog leaves some of its controls unnamed; a
+        // screen reader gets a name for each.
+        function test_the_save_dialog_names_its_controls() {
+            const dialog = createTemporaryObject(saveDialogComponent, root)
+            dialog.open()
+            let items = []
+            tryVerify(() => (items = itemsUnder(root.Window.contentItem, []))
+                              .some(i => i.objectName === "fileNameTextField" && i.visible), 5000, "the dialog's file-name field")
+            const field = items.find(i => i.objectName === "fileNameTextField")
+            const bar = items.find(i => i.upButton !== undefined && i.textField !== undefined)
+            verify(bar, "the dialog's folder bar")
+            // Offscreen no screen reader listens, so Qt's controls make their
+            // accessible side only when asked, as a listening one makes them.
+            for (const control of [field, bar.upButton, bar.textField])
+                void control.Accessible.role
+            compare(AccessibilityProbe.name(field), "File name")
+            compare(AccessibilityProbe.name(bar.upButton), "Parent folder")
+            compare(AccessibilityProbe.name(bar.textField), "Location")
+            dialog.close()
         }
     }
 }

@@ -168,22 +168,27 @@ TestCase {
         verify(find("tagsField", details()).focused)
     }
 
-    function test_transport_shows_only_exact_choices_data() {
+    // A choice shows selected; any other stored text shows as it is, with
+    // no choice selected, and is kept.
+    function test_transport_shows_the_stored_text_data() {
         return [
-            { tag: "TCP", stored: "TCP", shown: "TCP" },
-            { tag: "UDP", stored: "UDP", shown: "UDP" },
-            { tag: "empty", stored: "", shown: "Unspecified" },
-            { tag: "lower case", stored: "tcp", shown: "Unspecified" },
-            { tag: "padded", stored: " UDP", shown: "Unspecified" },
-            { tag: "word", stored: "Unspecified", shown: "Unspecified" },
+            { tag: "TCP", stored: "TCP", shown: "TCP", index: 1 },
+            { tag: "UDP", stored: "UDP", shown: "UDP", index: 2 },
+            { tag: "empty", stored: "", shown: "Unspecified", index: 0 },
+            { tag: "word", stored: "Unspecified", shown: "Unspecified", index: 0 },
+            { tag: "other tool's", stored: "sctp", shown: "sctp", index: -1 },
+            { tag: "lower case", stored: "tcp", shown: "tcp", index: -1 },
+            { tag: "padded", stored: " UDP", shown: " UDP", index: -1 },
         ]
     }
-    function test_transport_shows_only_exact_choices(data) {
+    function test_transport_shows_the_stored_text(data) {
         fake.loadRecord({ kind: 0, transport: data.stored })
         createForm()
         const box = find("transportBox", details())
         compare(box.accessibleLabel, "Service transport")
         compare(box.currentValue, data.shown)
+        compare(box.box.displayText, data.shown)
+        compare(box.currentIndex, data.index)
         compare(fake.records.recordForm.transport, data.stored)
     }
 

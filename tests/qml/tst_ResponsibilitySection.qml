@@ -157,4 +157,26 @@ TestCase {
         section.width = 10
         tryCompare(toggle, "width", 28)
     }
+
+    // In a narrow editor at a large text (the business panel) the toggle's
+    // caption shows whole on more lines, and the form below makes room.
+    function test_toggle_caption_wraps_in_a_narrow_editor() {
+        const saved = Theme.fontSizeStep
+        try {
+            Theme.fontSizeStep = 3
+            section = sectionComponent.createObject(testCase, { info: api.records.recordContext, width: 240 })
+            const toggle = find("responsibilityToggle", section)
+            const caption = find("caption", toggle)
+            tryCompare(toggle, "width", 240)
+            verify(!caption.truncated, "the caption is cut")
+            verify(caption.lineCount > 1)
+            verify(caption.contentHeight <= toggle.height, "the caption runs out of the button")
+            verify(section.implicitHeight >= toggle.height)
+            section.width = 600
+            tryCompare(caption, "lineCount", 1)
+            tryCompare(toggle, "height", 36)
+        } finally {
+            Theme.fontSizeStep = saved
+        }
+    }
 }

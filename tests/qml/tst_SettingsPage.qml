@@ -437,6 +437,43 @@ Item {
             compare(find("addEnvironmentButton").x, 372)
         }
 
+        // The objectNames of the shown buttons under `item` whose caption
+        // is cut.
+        function cutButtons(item) {
+            let cut = []
+            const children = item.children ?? []
+            for (let i = 0; i < children.length; ++i) {
+                const child = children[i]
+                if (!child || !child.visible)
+                    continue
+                if (child.objectName === "caption" && child.truncated !== undefined && child.truncated)
+                    cut.push(item.objectName || item.text)
+                cut = cut.concat(cutButtons(child))
+            }
+            return cut
+        }
+
+        function test_buttonCaptionsShowWhole_data() {
+            return [
+                { tag: "small", step: 1, width: 992 },
+                { tag: "medium", step: 2, width: 992 },
+                { tag: "large", step: 3, width: 992 },
+                // As a 1000 x 640 window places the page.
+                { tag: "large, narrow", step: 3, width: 792 },
+            ]
+        }
+        function test_buttonCaptionsShowWhole(data) {
+            api.setStartupFramePending(false)
+            page.width = data.width
+            Theme.fontSizeStep = data.step
+            try {
+                verify(exists("addStatusButton"))
+                compare(cutButtons(page), [])
+            } finally {
+                Theme.fontSizeStep = 2
+            }
+        }
+
         // What assistive technology can do on the page's own controls.
         function test_accessibleActions() {
             AccessibilityProbe.doDefaultAction(find("createBackupButton"))

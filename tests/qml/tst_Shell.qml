@@ -421,6 +421,11 @@ TestCase {
             set(true)
             tryVerify(() => popup.opened, 1000, name + " opens")
             verify(popup.dialog !== null, name)
+            // The dialog a screen reader meets has the popup's title as its name.
+            const dialogItem = popup.popup.contentItem.parent
+            void dialogItem.Accessible.role
+            compare(AccessibilityProbe.name(dialogItem), popup.title, name + " is named")
+            verify(popup.title !== "", name)
             set(false)
             tryVerify(() => !popup.popupVisible, 1000, name + " closes")
         }

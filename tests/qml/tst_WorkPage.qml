@@ -180,6 +180,42 @@ Item {
             verify(add.x + 112 <= bandPos("impactDepthButton").x)
         }
 
+        // At a large text in a narrow window the heading and a long due text
+        // show whole: the buttons and the due field move to lines of their
+        // own, and the form below them moves down without overlapping.
+        function test_theEditorMakesRoomAtALargeText_data() {
+            return [
+                { tag: "1000 px, large", w: 1000, step: 3, due: "Publish in 166 days", crowded: true, dueBelow: true },
+                { tag: "1000 px, medium", w: 1000, step: 2, due: "Publish in 166 days", crowded: false, dueBelow: true },
+                { tag: "1240 px, medium, a date", w: 1240, step: 2, due: "2027-06-12", crowded: false, dueBelow: false },
+            ]
+        }
+        function test_theEditorMakesRoomAtALargeText(data) {
+            const saved = Theme.fontSizeStep
+            try {
+                Theme.fontSizeStep = data.step
+                createPage(data.w, 640)
+                inbox()
+                api.work.selectedWorkId = 7
+                api.work.workDue = data.due
+                const heading = bandPos("heading")
+                const checklist = bandPos("checklistButton")
+                const overlaps = (a, aw, ah, b, bw, bh) => a.x < b.x + bw && b.x < a.x + aw && a.y < b.y + bh && b.y < a.y + ah
+                verify(!overlaps(heading, find("heading").implicitWidth, find("heading").implicitHeight,
+                                 checklist, find("checklistButton").width, find("checklistButton").height),
+                       "the heading runs into Checklist")
+                compare(checklist.y > heading.y + 10, data.crowded)
+                verify(bandPos("titleField").y > checklist.y + find("checklistButton").height, "Title under the buttons")
+                const due = find("dueField")
+                verify(due.field.contentWidth <= due.field.width - due.field.leftPadding - due.field.rightPadding + 0.5,
+                       "the due text is cut at " + due.width + " px")
+                compare(bandPos("dueField").y > bandPos("ownerField").y, data.dueBelow)
+                verify(bandPos("notesField").y >= bandPos("dueField").y + due.height, "Notes under the due field")
+            } finally {
+                Theme.fontSizeStep = saved
+            }
+        }
+
         function test_theFocusScrollsTheLowerEditorIntoSight() {
             createPage(1000, 640)
             inbox()

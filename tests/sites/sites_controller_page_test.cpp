@@ -44,6 +44,29 @@ TEST_F(SitePage, TextsFollowTheListState)
     EXPECT_EQ(s->sitePageTitle(), "Web bookmarks");
 }
 
+// A fit into the table's view leaves the row actions in it: long values
+// give up what they would take beyond it.
+TEST_F(SitePage, FitLeavesTheRowActionsInTheView)
+{
+    auto* s = w().sites();
+    s->siteRows().resetRows({SiteRow{1, std::make_shared<const SiteRecord>(SiteRecord{
+                                            .id = 1, .name = std::string(60, 'n'), .url = std::string(200, 'u'),
+                                            .purpose = std::string(80, 'p')})}});
+    const auto columns = [&] {
+        double sum = 0;
+        for (qreal w : s->siteColumnWidths())
+            sum += w;
+        return sum;
+    };
+    s->fitSiteColumns();
+    const double free = columns();
+    ASSERT_GT(free + 188, 1030);
+    s->setProperty("siteTableViewWidth", 1030.0);
+    s->fitSiteColumns();
+    EXPECT_LE(columns() + 188, 1030.5);
+    EXPECT_NEAR(s->siteTableWidth(), std::max(columns() + 188, 888.0), 0.01);
+}
+
 TEST_F(SitePage, AutoFitSavesTheBookmarksFlagAndFitsOnATick)
 {
     auto* s = w().sites();

@@ -47,7 +47,7 @@ TEST_F(WorkScope, ChoicesListActiveRowsWithLabelsAndSelection)
     EXPECT_EQ(fresh->projects[1].id, p2);
     ASSERT_EQ(fresh->servers.size(), 2u);
     EXPECT_EQ(fresh->servers[0].label, "web, edge · 10.0.0.1");
-    EXPECT_EQ(fresh->servers[1].label, " · 10.0.0.2");
+    EXPECT_EQ(fresh->servers[1].label, "10.0.0.2");
     for (const auto& c : fresh->projects)
         EXPECT_FALSE(c.selected);
     auto fresh_assets = list_work_asset_choices(db(), 0);

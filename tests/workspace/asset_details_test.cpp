@@ -37,7 +37,7 @@ TEST_F(AssetDetailsDb, ServerFieldsAndText)
     EXPECT_EQ(labels(*d), (std::vector<std::string>{"Address / host", "Technical contact", "Environment",
                                                    "Backup contact", "Verification"}));
     EXPECT_TRUE(d->fields[0].copyable);
-    EXPECT_EQ(d->fields[4].value, "Checked 2025-06-01 09:30:00 by ops");
+    EXPECT_EQ(d->fields[4].value, "Checked 2025-06-01 09:30:00 UTC by ops");
     EXPECT_EQ(d->documentation_url, "");
     EXPECT_EQ(d->activity_text.substr(0, 36), "Recent activity (up to 100 entries)\n");
     EXPECT_NE(d->activity_text.find(" UTC · created · Server added"), std::string::npos);

@@ -4,8 +4,8 @@ import Pelvo
 
 // Transport, version and access address of a service, and for a saved
 // service its connection action. Every editor writes the record form in
-// place; the transport shows "Unspecified" for any text but "TCP" and "UDP"
-// and keeps that text until the user picks an entry.
+// place; the transport shows its stored text, also one outside the choices,
+// and keeps it until the user picks an entry.
 ColumnLayout {
     id: root
 
@@ -20,15 +20,16 @@ ColumnLayout {
         text: "TRANSPORT"
         Layout.fillWidth: true
     }
-    // The stored word shows as its choice; any other stored text (a case or
-    // space slip) as "Unspecified", kept until a pick replaces it.
-    PositionComboBox {
+    // The stored text shows as it is (none is "Unspecified"); only the
+    // user's pick changes it.
+    KitComboBox {
         id: transportBox
         objectName: "transportBox"
-        position: root.form.transport === "TCP" ? 1 : root.form.transport === "UDP" ? 2 : 0
+        currentValue: root.form.transport === "" ? root.transportChoices[0] : root.form.transport
         model: root.transportChoices
+        valueBound: true
         accessibleLabel: "Service transport"
-        onPicked: index => root.form.transport = root.transportChoices[index]
+        onSelected: value => root.form.transport = value
         Layout.fillWidth: true
         Layout.minimumWidth: 160
         Layout.minimumHeight: 32

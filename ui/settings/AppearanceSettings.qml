@@ -58,6 +58,9 @@ Item {
                     checked: root.preferences.themeIndex === index
                     swatchColour: ["#183c32", "#285a98", "#b99357", "#000000", "#34485c"][index]
                     horizontalStretch: 1
+                    // The row shares its width evenly, but never below what
+                    // a caption needs ("Contrast" at a large text).
+                    Layout.minimumWidth: Math.ceil(captionWidth) + 16
                     Layout.preferredHeight: 52
                     Layout.fillWidth: true
                     onClicked: {

@@ -8,6 +8,10 @@ SettingsCard {
     id: panel
 
     required property PreferencesController preferences
+    // The three buttons share one width, as wide as the longest caption
+    // needs at the text size; the fields give up what they take.
+    readonly property real buttonWidth: Math.max(96, addEnvironment.captionWidth + 16, addStatus.captionWidth + 16,
+                                                 addTag.captionWidth + 16)
 
     PanelTitle {
         x: 20
@@ -27,7 +31,7 @@ SettingsCard {
         objectName: "newEnvironmentField"
         x: 20
         y: 86
-        width: panel.width - 146
+        width: panel.width - 50 - panel.buttonWidth
         height: 34
         placeholderText: "New environment"
         accessibleLabel: "New environment"
@@ -35,10 +39,11 @@ SettingsCard {
         onEdited: value => panel.preferences.newEnvironmentChoice = value
     }
     ThemedButton {
+        id: addEnvironment
         objectName: "addEnvironmentButton"
-        x: panel.width - 116
+        x: panel.width - 20 - width
         y: 86
-        width: 96
+        width: panel.buttonWidth
         height: 34
         text: "Add env"
         onClicked: panel.preferences.addManagedChoice("environment")
@@ -48,7 +53,7 @@ SettingsCard {
         objectName: "newStatusField"
         x: 20
         y: 128
-        width: panel.width - 146
+        width: panel.width - 50 - panel.buttonWidth
         height: 34
         placeholderText: "New status"
         accessibleLabel: "New status"
@@ -56,10 +61,11 @@ SettingsCard {
         onEdited: value => panel.preferences.newStatusChoice = value
     }
     ThemedButton {
+        id: addStatus
         objectName: "addStatusButton"
-        x: panel.width - 116
+        x: panel.width - 20 - width
         y: 128
-        width: 96
+        width: panel.buttonWidth
         height: 34
         text: "Add status"
         onClicked: panel.preferences.addManagedChoice("status")
@@ -69,7 +75,7 @@ SettingsCard {
         objectName: "newTagField"
         x: 20
         y: 172
-        width: panel.width - 146
+        width: panel.width - 50 - panel.buttonWidth
         height: 34
         placeholderText: "Suggested tag"
         accessibleLabel: "Suggested tag"
@@ -77,10 +83,11 @@ SettingsCard {
         onEdited: value => panel.preferences.newTagSuggestion = value
     }
     ThemedButton {
+        id: addTag
         objectName: "addTagButton"
-        x: panel.width - 116
+        x: panel.width - 20 - width
         y: 172
-        width: 96
+        width: panel.buttonWidth
         height: 34
         text: "Add tag"
         onClicked: panel.preferences.addTagSuggestion()

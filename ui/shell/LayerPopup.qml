@@ -56,6 +56,9 @@ Popup {
     onShownChanged: if (complete) shown ? reopen() : close()
     onReopenKeyChanged: if (complete && shown) reopen()
     Component.onCompleted: {
+        // Assistive technology reads the popup's own item as the dialog, which
+        // Qt leaves unnamed: it takes the title.
+        contentItem.parent.Accessible.name = Qt.binding(() => popupLayer.title)
         complete = true
         if (shown)
             reopen()

@@ -14,6 +14,9 @@ Rectangle {
     property bool checked: false
     property bool flat: false
     property bool fitToText: false
+    // The caption wraps to more lines where the width cuts it; the owner
+    // gives the button the height they need (a long toggle in a narrow panel).
+    property bool wrapCaption: false
     property color swatchColour: "#00000000"
     property real fontSize: Theme.baseFontSize
     property real horizontalStretch: 0
@@ -134,7 +137,8 @@ Rectangle {
         text: root.text
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
+        wrapMode: root.wrapCaption ? Text.Wrap : Text.NoWrap
+        elide: root.wrapCaption ? Text.ElideNone : Text.ElideRight
         font.pixelSize: root.fontSize
         font.weight: 600
         color: root.captionColour

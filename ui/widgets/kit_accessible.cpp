@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
+#include <QVariant>
 #include <QVarLengthArray>
 #include <QtQml/qqml.h>
 #include <QtQuick/private/qaccessiblequickitem_p.h>
@@ -127,6 +128,24 @@ void accessibleChildren(QQuickItem* item, QList<QQuickItem*>& out)
         else
             accessibleChildren(child, out);
     }
+}
+
+// The name of a control of Qt Quick's own file dialog that the dialog
+// leaves unnamed: its file-name field (a label beside it shows "File name"
+// but does not name it), the icon-only button to the folder above and the
+// typed location that replaces the folder buttons.
+QString fileDialogControlName(const QQuickItem* item)
+{
+    if (item->objectName() == QLatin1String("fileNameTextField"))
+        return QStringLiteral("File name");
+    const QQuickItem* bar = item->parentItem();
+    if (!bar || !bar->inherits("QQuickFolderBreadcrumbBar"))
+        return {};
+    if (qvariant_cast<QObject*>(bar->property("upButton")) == item)
+        return QStringLiteral("Parent folder");
+    if (qvariant_cast<QObject*>(bar->property("textField")) == item)
+        return QStringLiteral("Location");
+    return {};
 }
 
 // Qt Quick's child lists of a window or an item less the page behind a
@@ -282,7 +301,10 @@ public:
     {
         if (const KitAccessible* k = kit(); kind == QAccessible::Value && k && k->hasValue())
             return k->value();
-        return QAccessibleQuickItem::text(kind);
+        QString text = QAccessibleQuickItem::text(kind);
+        if (kind == QAccessible::Name && text.isEmpty())
+            text = fileDialogControlName(item());
+        return text;
     }
 
     void setText(QAccessible::Text kind, const QString& text) override

@@ -31,7 +31,19 @@ Item {
     readonly property bool priorityBelow: fullWidth - kindWidth - statusWidth - 16 < 48
     readonly property real priorityWidth: priorityBelow ? Math.min(92, fullWidth)
                                                         : Math.min(92, fullWidth - kindWidth - statusWidth - 16)
-    readonly property real lowered: priorityBelow ? 42 : 0
+    // A heading that would run into the Checklist and Archive buttons (a
+    // narrow window at a large text) puts them on a line of their own below
+    // it, and the form under them moves down by that line.
+    readonly property bool headingCrowded: ll + heading.implicitWidth + 12 > pw - 244
+    readonly property real headerDrop: headingCrowded ? 42 : 0
+    // Owner, due and start in one row while the due text fits its share;
+    // otherwise the due field takes a line of its own below them.
+    readonly property bool dueBelow: Math.ceil(dueMetrics.advanceWidth) + 24 > dateWidth
+    readonly property real dueWidth: dueBelow ? fullWidth : dateWidth
+    readonly property real datesLowered: (priorityBelow ? 42 : 0) + headerDrop
+    readonly property real lowered: datesLowered + (dueBelow ? 46 : 0)
+    // The row's fields without the due field.
+    readonly property real rowDateWidth: dueBelow ? (fullWidth - 12) / 2 : dateWidth
     readonly property real bandHeight: 744 + lowered
     // The impact row's buttons end 38 px before the editor's edge, as wide
     // as their captions need and with their usual gaps; in a narrow window
@@ -193,6 +205,7 @@ Item {
                 border.color: Theme.strongBorder
             }
             PanelTitle {
+                id: heading
                 objectName: "heading"
                 x: view.ll
                 y: 22
@@ -202,7 +215,7 @@ Item {
             ThemedButton {
                 objectName: "checklistButton"
                 x: view.pw - 244
-                y: 14
+                y: 14 + view.headerDrop
                 width: 104
                 height: 30
                 text: "Checklist"
@@ -212,7 +225,7 @@ Item {
             ThemedButton {
                 objectName: "archiveButton"
                 x: view.pw - 132
-                y: 14
+                y: 14 + view.headerDrop
                 width: 100
                 height: 30
                 text: "Archive"
@@ -221,14 +234,14 @@ Item {
             }
             FieldLabel {
                 x: view.ll
-                y: 62
+                y: view.headerDrop + 62
                 fontSize: view.base - 1
                 text: "TITLE"
             }
             LineEdit {
                 objectName: "titleField"
                 x: view.ll
-                y: 80
+                y: view.headerDrop + 80
                 width: view.fullWidth
                 height: 36
                 placeholderText: "Renew production API certificate"
@@ -238,7 +251,7 @@ Item {
             }
             FieldLabel {
                 x: view.ll
-                y: 130
+                y: view.headerDrop + 130
                 fontSize: view.base - 1
                 text: "TYPE / STATUS / PRIORITY"
             }
@@ -247,7 +260,7 @@ Item {
                 objectName: "kindField"
                 position: view.work.workKindIndex
                 x: view.ll
-                y: 148
+                y: view.headerDrop + 148
                 width: view.kindWidth
                 height: 34
                 accessibleLabel: "Type"
@@ -262,7 +275,7 @@ Item {
                 objectName: "statusField"
                 position: view.work.workStatusIndex
                 x: view.ll + view.kindWidth + 8
-                y: 148
+                y: view.headerDrop + 148
                 width: view.statusWidth
                 height: 34
                 accessibleLabel: "Status"
@@ -276,7 +289,7 @@ Item {
             LineEdit {
                 objectName: "priorityField"
                 x: view.priorityBelow ? view.ll : statusBox.x + statusBox.width + 8
-                y: view.priorityBelow ? 190 : 148
+                y: view.headerDrop + (view.priorityBelow ? 190 : 148)
                 width: view.priorityWidth
                 height: 34
                 placeholderText: "P2"
@@ -286,7 +299,7 @@ Item {
             }
             FieldLabel {
                 x: view.ll
-                y: 196 + view.lowered
+                y: 196 + view.datesLowered
                 fontSize: view.base - 1
                 text: "OWNER / DATES"
             }
@@ -294,8 +307,8 @@ Item {
                 id: ownerField
                 objectName: "ownerField"
                 x: view.ll
-                y: 214 + view.lowered
-                width: view.dateWidth
+                y: 214 + view.datesLowered
+                width: view.rowDateWidth
                 height: 34
                 placeholderText: "Owner"
                 accessibleLabel: "Owner"
@@ -305,20 +318,25 @@ Item {
             LineEdit {
                 id: dueField
                 objectName: "dueField"
-                x: view.ll + view.dateWidth + 12
-                y: 214 + view.lowered
-                width: view.dateWidth
+                x: view.dueBelow ? view.ll : view.ll + view.dateWidth + 12
+                y: 214 + view.datesLowered + (view.dueBelow ? 46 : 0)
+                width: view.dueWidth
                 height: 34
                 placeholderText: "Due date or window"
                 accessibleLabel: "Due date"
                 text: view.work.workDue
                 onEdited: value => view.work.workDue = value
             }
+            TextMetrics {
+                id: dueMetrics
+                font.pixelSize: view.base
+                text: view.work.workDue
+            }
             LineEdit {
                 objectName: "startField"
-                x: view.ll + 2 * (view.dateWidth + 12)
-                y: 214 + view.lowered
-                width: view.dateWidth
+                x: view.dueBelow ? view.ll + view.rowDateWidth + 12 : view.ll + 2 * (view.dateWidth + 12)
+                y: 214 + view.datesLowered
+                width: view.rowDateWidth
                 height: 34
                 placeholderText: "Start date"
                 accessibleLabel: "Start date"

@@ -34,11 +34,15 @@ Item {
             checkable: true
             flat: true
             fitToText: true
+            // A narrow editor (the business panel at a large text) shows the
+            // caption on two lines rather than cut.
+            readonly property bool cut: root.width > 0 && captionWidth + 12 > root.width
+            wrapCaption: cut
             Layout.alignment: Qt.AlignLeft
             Layout.preferredWidth: Math.max(28, Math.min(captionWidth + 28, root.width))
             Layout.maximumWidth: Math.max(28, Math.min(captionWidth + 28, root.width))
             Layout.minimumHeight: 28
-            Layout.preferredHeight: 36
+            Layout.preferredHeight: cut ? Math.max(36, 2 * Math.ceil(fontSize * 1.25) + 12) : 36
         }
 
         PartLoader {

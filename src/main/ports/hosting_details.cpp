@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "storage/inventory_details.h"
-#include "storage/row_reader.h"
+#include "operational/inventory_records.h"
+#include "operational/record_handlers.h"
 #include "operational/server_summaries.h"
 
 namespace pelvo {
@@ -51,22 +51,16 @@ std::string format_hosting_details(const std::vector<HostingServerBlock>& blocks
 
 Result<std::string> build_hosting_details(sqlite3* db, std::int64_t record_id)
 {
-    // The record's own rows alone: its document (one that cannot be read
-    // is listed nowhere) and its hosting rows, then those servers.
-    auto data = db::first_row(db, "SELECT data FROM operational_inventory WHERE id=?1", record_id);
-    if (!data)
-        return fail(data.error());
-    if (!*data || !parse_details((*data)->text(0)))
-        return fail(AppError::refused(kRecordGone));
-    auto hosts = db::Statement::prepare(db, "SELECT server_id FROM operational_hosts WHERE inventory_id=?1 "
-                                            "ORDER BY server_id");
-    if (!hosts)
-        return fail(hosts.error());
-    hosts->bind(1, record_id);
-    std::vector<std::int64_t> server_ids;
-    auto walked = db::for_each_row(*hosts, [&](const db::Statement& row) { server_ids.push_back(row.int64(0)); });
-    if (!walked)
-        return fail(walked.error());
+    // The record's own read alone: one whose document cannot be read is
+    // listed nowhere, so it is gone here too.
+    static const ServerList kNoServers;
+    auto records = read_inventory_records_of(db, std::span(&record_id, 1), kNoServers, kNoServers);
+    if (!records)
+        return fail(records.error());
+    if (records->size() == 0)
+        return fail(AppError::refused(kRecordGoneText));
+    const auto hosts = (*records)[0].hosting_server_ids();
+    const std::vector<std::int64_t> server_ids(hosts.begin(), hosts.end());
 
     auto both = list_server_summaries_of(db, server_ids);
     if (!both)

@@ -14,7 +14,6 @@ struct sqlite3;
 
 namespace pelvo {
 
-inline constexpr const char* kRecordGone = "Record no longer exists";
 inline constexpr const char* kNoHostingServers = "No hosting servers assigned.";
 
 struct HostingServerBlock {

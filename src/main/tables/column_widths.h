@@ -68,16 +68,23 @@ struct TextMeasure {
     std::vector<float> ascii_advances;  // 128 entries, or none
 };
 
+// The px right of the columns that hold the row actions.
+inline constexpr float kRowActionsWidth = 188;
+
 // Each column as wide as its header's caption (in the header font, beside
 // the header's own controls) and its widest value (in the cell font, within
 // the cell's padding), at least its start width and at most the fit maximum.
+// With `room` (the columns' share of the table's view, the row actions
+// aside) columns that together take more give up what they hold beyond
+// what their headers' titles need, each in proportion, so the row actions
+// stay in view; the titles still show whole.
 std::vector<float> compute_server_fit_widths(const std::vector<std::string>& custom_names,
                                              const std::vector<ServerWidthRow>& rows, const TextMeasure& header,
-                                             const TextMeasure& cell);
+                                             const TextMeasure& cell, float room = 0);
 // The same for the web-bookmark table, at most 420 px a column.
 inline constexpr std::array<const char*, 6> kSiteCaptions{"NAME", "URL", "ENVIRONMENT", "STATUS", "PURPOSE", "TAGS"};
 std::vector<float> compute_site_fit_widths(const std::vector<SiteWidthRow>& rows, const TextMeasure& header,
-                                           const TextMeasure& cell);
+                                           const TextMeasure& cell, float room = 0);
 
 // Sets one entry to the width clamped to 96..420. Refuses (false, list
 // unchanged) a column outside the list or a negative or non-finite width.

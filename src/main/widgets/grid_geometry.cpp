@@ -45,7 +45,8 @@ ColumnLayout compute_columns(const ColumnInput& in)
         const bool exists = index < in.titles.size();
         shown[index] = exists && index < in.visible.size() && in.visible[index];
         out.minimums[index] =
-            min_column_width(exists ? std::optional<std::string>(in.titles[index]) : std::nullopt, in.base);
+            std::max(min_column_width(exists ? std::optional<std::string>(in.titles[index]) : std::nullopt, in.base),
+                     index < in.title_widths.size() ? in.title_widths[index] : 0.0f);
         weights[index] = shown[index] && index < in.weights.size() ? static_cast<float>(in.weights[index]) : 0.0f;
         weight_sum += weights[index];
         if (shown[index])

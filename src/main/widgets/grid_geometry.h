@@ -31,6 +31,9 @@ struct ColumnInput {
     std::vector<bool> visible;   // a missing entry counts as hidden
     std::vector<double> weights;  // a missing entry counts as 0
     std::optional<std::vector<double>> stored;  // user widths; absent list = none
+    // What each header needs to show its title whole beside its buttons; a
+    // column is never narrower (a missing entry counts as 0).
+    std::vector<float> title_widths;
     bool fit = true;
     float grid_width = 0.0f;
     float base = 13.0f;

@@ -1,8 +1,10 @@
 #include "main/widgets/grid_math.h"
 
 #include <QJSValue>
+#include <cmath>
 #include <limits>
 
+#include "main/tables/drawn_width.h"
 #include "main/tables/grid_rows.h"
 #include "main/widgets/grid_geometry.h"
 
@@ -68,8 +70,13 @@ QVariantMap GridMath::columnLayout(const QVariant& titles, const QVariant& visib
                                    const QVariant& stored, bool fit, double gridWidth, double base)
 {
     ColumnInput in;
-    for (const QVariant& t : to_list(titles))
+    // The header draws its title bold a pixel below the base size, its sort
+    // arrow after it, with 58 px of buttons and padding beside it.
+    const TextMeasure title_font = drawn_width(static_cast<int>(base) - 1, QFont::Bold);
+    for (const QVariant& t : to_list(titles)) {
         in.titles.push_back(t.toString().toStdString());
+        in.title_widths.push_back(std::ceil(title_font.width(in.titles.back() + " \u2193")) + 58.0f);
+    }
     for (const QVariant& b : to_list(visible))
         in.visible.push_back(b.toBool());
     for (const QVariant& w : to_list(weights))
