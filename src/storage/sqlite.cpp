@@ -208,6 +208,12 @@ bool is_busy(const AppError& e)
     return e.kind == ErrorKind::Database && ((e.sqlite_code & 0xff) == SQLITE_BUSY || (e.sqlite_code & 0xff) == SQLITE_LOCKED);
 }
 
+bool read_locked_out(sqlite3* db)
+{
+    auto looked = query_int64(db, "SELECT count(*) FROM sqlite_schema");
+    return !looked && is_busy(looked.error());
+}
+
 AppError no_row() { return AppError::database(SQLITE_NOTFOUND, "query returned no rows"); }
 
 }  // namespace pelvo::db

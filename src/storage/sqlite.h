@@ -216,6 +216,9 @@ private:
 
 // True for a failure because another connection held a lock.
 bool is_busy(const AppError& e);
+// Whether another connection holds a lock that keeps this one from reading
+// the file now (any read takes the file's shared lock).
+bool read_locked_out(sqlite3* db);
 
 // A worker's read that waits out another program's lock: `attempt` (which
 // waits the busy timeout once) is made again while the lock refuses it,

@@ -45,10 +45,7 @@ void NavigationController::sayWhyStillLoading()
 {
     if (!m_pageLoading || !m_db)
         return;
-    // Any read of the file takes its shared lock, so this one meets another
-    // program's lock at once.
-    auto looked = db::query_int64(m_db->db(), "SELECT count(*) FROM sqlite_schema");
-    if (!looked && db::is_busy(looked.error())) {
+    if (db::read_locked_out(m_db->db())) {
         assign_property(this, m_pageLoadingText, QString::fromUtf16(kLoadingLockedText),
                         &NavigationController::pageLoadingTextChanged);
         return;
