@@ -141,12 +141,11 @@ Result<ReminderList> list_reminders(sqlite3* db, const AssetSummaryList& summari
         list.items.push_back(std::move(item));
     }
 
-    auto work = list_work_items(db);
+    // Only the items that can be due within the window, not the whole list.
+    auto work = list_due_work_items(db, format_local_date(today->day + kReminderWindowDays));
     if (!work)
         return fail(work.error());
     for (const auto& w : *work) {
-        if (w.status == WorkStatus::Done || w.status == WorkStatus::Cancelled)
-            continue;
         auto due = parse_local_date(w.due_at);
         if (!due || *due > today->day + kReminderWindowDays)
             continue;
