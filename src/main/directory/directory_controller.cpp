@@ -291,6 +291,12 @@ void DirectoryController::refreshOnTick()
     Status refreshed;
     {
         db::NoWait no_wait(db());
+        // A change moved the directory's share: it is read on a worker (the
+        // change check's read, when one runs) and the rebuild comes with it,
+        // never a second read and rebuild here meanwhile.
+        auto current = m_app.inventoryCache().current(db(), kInventoryNeeds);
+        if (current && !*current && m_app.navigation()->readPolledInventory())
+            return;
         refreshed = refresh(false);
     }
     // Another program's lock: the refresh timer tries again, nothing shown.
