@@ -2,8 +2,8 @@
 
 // The workspace at the limits the program allows: 5000 servers with 8 custom
 // columns, 2500 services and 2500 domains (each hosted on a server, with a
-// maintenance context), 1000 businesses owning the services and domains,
-// 5000 bookmarks, 20,000 relations and 5000 work items of three checklist
+// maintenance context), 1000 businesses owning the services and domains
+// (business 1 owns 125 domains), 5000 bookmarks, 20,000 relations and 5000 work items of three checklist
 // steps each. Expiry and due dates follow the run's own clock as a user's
 // do: 462 domains expire within 90 days, 108 of them within the reminder
 // window; of the work items one in five has a date due from ten days ago
@@ -59,8 +59,8 @@ inline std::string full_workspace_sql()
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kFullBusinesses) + ") "
         "INSERT INTO businesses(name, notes, tags) SELECT 'business ' || i, 'unit ' || i, 'team-' || (i % 7) FROM n;"
         "INSERT INTO resource_links(source_type, source_id, target_type, target_id, relation_type) "
-        "SELECT 'business', 1 + id % " + std::to_string(kFullBusinesses) + ", CASE kind WHEN 0 THEN 'service' "
-        "ELSE 'domain' END, id, 'owns' FROM operational_inventory;"
+        "SELECT 'business', CASE WHEN kind = 1 AND id % 20 = 0 THEN 1 ELSE 1 + id % " + std::to_string(kFullBusinesses) +
+        " END, CASE kind WHEN 0 THEN 'service' ELSE 'domain' END, id, 'owns' FROM operational_inventory;"
         // The hosting and owning rows above made links of their own; the rest relate servers.
         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
         std::to_string(kFullRelations - 1) + ") "
