@@ -8,6 +8,9 @@
 //   or the services page's lesser share;
 // - the same after a one-row write to another asset, the panel open;
 // - a record's hosting popup;
+// - the details panel of a business owning 125 domains, opened until its
+//   first frame, then the longest turn of the window until all its rows
+//   are made (aim: each at most 50 ms);
 // - beside them, the details built the plain way, everything read anew.
 
 #include <benchmark/benchmark.h>
@@ -23,6 +26,7 @@
 #include "full_workspace.h"
 #include "main/ports/hosting_details.h"
 #include "main/records/records_controller.h"
+#include "main/shell/window_shell.h"
 #include "main/window/app_window.h"
 #include "quick_page.h"
 #include "support/plain_asset_details.h"
@@ -159,6 +163,51 @@ void BM_HostingDetails(benchmark::State& state)
     pelvo::bench::report_spread(state, ms);
 }
 BENCHMARK(BM_HostingDetails)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+int count_named(const QQuickItem* item, const QString& name)
+{
+    int n = item->objectName() == name ? 1 : 0;
+    for (const QQuickItem* child : item->childItems())
+        n += count_named(child, name);
+    return n;
+}
+
+void BM_BusinessDetailsPanelToFrame(benchmark::State& state)
+{
+    Window w(9);
+    pelvo::WindowShell shell;
+    shell.setApp(w.app.get());
+    const QString key = QStringLiteral("business:1");
+    const QString row = QStringLiteral("connectionRow");
+    std::vector<double> first, longest;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.dir()->closeAssetDetails();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        open_details(state, w.dir(), key);
+        pelvo::bench::PageWindow panel(
+            "qrc:/qt/qml/Pelvo/workspace/AssetDetailsPanel.qml",
+            QVariantMap{{"app", QVariant::fromValue(w.app.get())}, {"shell", QVariant::fromValue(&shell)}}, 530, 728);
+        panel.render();
+        first.push_back(pelvo::bench::ms_since(start));
+        const int rows = w.dir()->assetDetailEntries().size();
+        double worst = 0;
+        const auto began = std::chrono::steady_clock::now();
+        while (count_named(panel.page.get(), row) < rows && pelvo::bench::ms_since(began) < 10000) {
+            const auto turn = std::chrono::steady_clock::now();
+            QCoreApplication::processEvents();
+            worst = std::max(worst, pelvo::bench::ms_since(turn));
+        }
+        if (count_named(panel.page.get(), row) != rows)
+            state.SkipWithError("the rows were not all made");
+        longest.push_back(worst);
+        state.counters["rows"] = rows;
+    }
+    pelvo::bench::report_spread(state, first, "first_frame_");
+    pelvo::bench::report_spread(state, longest, "longest_turn_after_");
+}
+BENCHMARK(BM_BusinessDetailsPanelToFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Everything read and built anew for one asset, as a comparison.
 void BM_AssetDetailsPlainRead(benchmark::State& state)

@@ -6,7 +6,9 @@
 // - a search keystroke in the directory until the next frame, median, 90th
 //   percentile and maximum (aim: at most 33 ms), beside an idle frame;
 // - the rebuild after a one-row save of each kind until the next frame
-//   (aim: at most 50 ms), where only the kind that changed is read again.
+//   (aim: at most 50 ms), where only the kind that changed is read again;
+// - the reminders' read of the work items, the items that can be due within
+//   their window (1) beside the whole work list (0).
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +26,9 @@
 #include "main/shell/window_shell.h"
 #include "main/window/app_window.h"
 #include "quick_page.h"
+#include "reminders/local_date.h"
+#include "reminders/reminders.h"
+#include "storage/work_items.h"
 #include "workspace/calendar_clock.h"
 
 namespace {
@@ -204,5 +209,28 @@ void BM_DirectoryRebuildAfterSaveToFrame(benchmark::State& state)
     pelvo::bench::report_spread(state, ms);
 }
 BENCHMARK(BM_DirectoryRebuildAfterSaveToFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_RemindersWorkRead(benchmark::State& state)
+{
+    sqlite3* db = full_workspace().ws.db();
+    // The run's own day, as the items' due dates follow it.
+    const pelvo::SystemCalendarClock clock;
+    const std::string last = pelvo::format_local_date(*pelvo::parse_local_date(clock.local_today()) +
+                                                      pelvo::kReminderWindowDays);
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            auto all = pelvo::list_work_items(db);
+            rows = all ? all->size() : 0;
+        } else {
+            auto due = pelvo::list_due_work_items(db, last);
+            rows = due ? due->size() : 0;
+        }
+        if (rows == 0)
+            state.SkipWithError("nothing read");
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_RemindersWorkRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,11 +2,14 @@
 
 // The workspace at the limits the program allows: 5000 servers with 8 custom
 // columns, 2500 services and 2500 domains (each hosted on a server, with a
-// maintenance context), 1000 businesses owning the services and domains,
-// 5000 bookmarks and 20,000 relations. Expiry dates follow the run's own
-// clock as a user's do: 462 domains expire within 90 days, 108 of them
-// within the reminder window, so the overview lists 108 open reminders.
-// One file for the whole run, in a private temp folder.
+// maintenance context), 1000 businesses owning the services and domains
+// (business 1 owns 125 domains), 5000 bookmarks, 20,000 relations and 5000 work items of three checklist
+// steps each. Expiry and due dates follow the run's own clock as a user's
+// do: 462 domains expire within 90 days, 108 of them within the reminder
+// window; of the work items one in five has a date due from ten days ago
+// to 34 days ahead, the others none, a date years ahead or a word, and one
+// in ten is done or cancelled. One file for the whole run, in a private
+// temp folder.
 
 #include <string>
 
@@ -23,6 +26,7 @@ inline constexpr int kFullRelations = 20000;
 inline constexpr int kFullBusinesses = 1000;
 inline constexpr int kFullDueReminders = 108;      // expiring within 30 days
 inline constexpr int kFullExpiringIn90Days = 462;  // the reminders included
+inline constexpr int kFullWorkItems = 5000;
 
 // What goes into the seeding transaction after the servers.
 inline std::string full_workspace_sql()
@@ -55,8 +59,8 @@ inline std::string full_workspace_sql()
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kFullBusinesses) + ") "
         "INSERT INTO businesses(name, notes, tags) SELECT 'business ' || i, 'unit ' || i, 'team-' || (i % 7) FROM n;"
         "INSERT INTO resource_links(source_type, source_id, target_type, target_id, relation_type) "
-        "SELECT 'business', 1 + id % " + std::to_string(kFullBusinesses) + ", CASE kind WHEN 0 THEN 'service' "
-        "ELSE 'domain' END, id, 'owns' FROM operational_inventory;"
+        "SELECT 'business', CASE WHEN kind = 1 AND id % 20 = 0 THEN 1 ELSE 1 + id % " + std::to_string(kFullBusinesses) +
+        " END, CASE kind WHEN 0 THEN 'service' ELSE 'domain' END, id, 'owns' FROM operational_inventory;"
         // The hosting and owning rows above made links of their own; the rest relate servers.
         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
         std::to_string(kFullRelations - 1) + ") "
@@ -64,7 +68,18 @@ inline std::string full_workspace_sql()
         "SELECT 'server', 1 + i % " + std::to_string(kFullServers) + ", 'server', 1 + (i % " +
         std::to_string(kFullServers) + " + 1 + i / " + std::to_string(kFullServers) + ") % " +
         std::to_string(kFullServers) + ", 'related_to' FROM n "
-        "LIMIT " + std::to_string(kFullRelations) + " - (SELECT count(*) FROM resource_links);";
+        "LIMIT " + std::to_string(kFullRelations) + " - (SELECT count(*) FROM resource_links);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kFullWorkItems) + ") "
+        "INSERT INTO work_items(title, kind, status, priority, owner, due_at, notes, position) "
+        "SELECT 'Work item ' || i, CASE i % 3 WHEN 0 THEN 'change' WHEN 1 THEN 'task' ELSE 'renewal' END, "
+        "CASE WHEN i % 20 = 0 THEN 'done' WHEN i % 20 = 10 THEN 'cancelled' ELSE CASE i % 4 WHEN 0 THEN 'inbox' "
+        "WHEN 1 THEN 'planned' WHEN 2 THEN 'ready' ELSE 'blocked' END END, 'P' || (i % 4), 'owner ' || (i % 50), "
+        "CASE i % 5 WHEN 0 THEN '' WHEN 1 THEN date('now', 'localtime', (i % 45 - 10) || ' days') "
+        "WHEN 2 THEN 'next quarter' ELSE '2030-01-' || (10 + i % 19) END, 'notes for ' || i, i FROM n;"
+        "WITH RECURSIVE s(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM s WHERE k < 2) "
+        "INSERT INTO checklist_items(work_item_id, title, completed, position) "
+        "SELECT w.id, 'Step ' || (s.k + 1), w.status = 'done' OR (w.position + s.k) % 3 = 0, s.k "
+        "FROM work_items w, s;";
 }
 
 // The one full workspace of a run (`extra` SQL runs in its seeding

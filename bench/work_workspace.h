@@ -8,8 +8,8 @@
 
 namespace pelvo::bench {
 
-// The limits workspace with 5000 work items over 5000 resources in 20
-// projects and 20,000 relationships between them, each item with two
+// The limits workspace with 5000 resources in 20 projects and 20,000
+// relationships between them, each of its 5000 work items with two
 // resources and a server in scope; a file of its own, as a user's.
 inline SeededServers& work_workspace()
 {
@@ -28,11 +28,6 @@ inline SeededServers& work_workspace()
             "INSERT OR IGNORE INTO relationships(source_asset_id,target_asset_id,kind) "
             "SELECT f.first+(i*7919)%5000,f.first+(i*104729+13)%5000,'depends_on' "
             "FROM n, (SELECT MIN(id) AS first FROM assets) f WHERE (i*7919)%5000<>(i*104729+13)%5000;" +
-            n5000 +
-            "INSERT INTO work_items(title,kind,status,priority,owner,due_at,notes,position) "
-            "SELECT 'Work item '||i,CASE i%3 WHEN 0 THEN 'change' WHEN 1 THEN 'task' ELSE 'renewal' END,"
-            "CASE i%4 WHEN 0 THEN 'inbox' WHEN 1 THEN 'planned' WHEN 2 THEN 'ready' ELSE 'blocked' END,"
-            "'P'||(i%4),'owner '||(i%50),'2030-01-'||(10+i%19),'notes for '||i,i FROM n;"
             "INSERT INTO work_item_assets(work_item_id,asset_id,origin) "
             "SELECT w.id,f.first+(w.position*3)%5000,'direct' FROM work_items w, (SELECT MIN(id) AS first FROM assets) f;"
             "INSERT OR IGNORE INTO work_item_assets(work_item_id,asset_id,origin) "

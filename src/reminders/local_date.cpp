@@ -1,6 +1,8 @@
 #include "reminders/local_date.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 namespace pelvo {
 
@@ -35,6 +37,18 @@ std::optional<std::int64_t> parse_local_date(std::string_view text)
         return std::nullopt;
     constexpr sys_days origin = sys_days{std::chrono::year{1} / January / 1};
     return (sys_days{date} - origin).count() + 1;
+}
+
+std::string format_local_date(std::int64_t day)
+{
+    using namespace std::chrono;
+    constexpr sys_days origin = sys_days{std::chrono::year{1} / January / 1};
+    constexpr std::int64_t last = (sys_days{std::chrono::year{9999} / December / 31} - origin).count() + 1;
+    const year_month_day date{origin + days{std::clamp<std::int64_t>(day, 1, last) - 1}};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    return text;
 }
 
 }  // namespace pelvo

@@ -29,12 +29,7 @@ Result<Today> today_of(const CalendarClock& clock)
     return t;
 }
 
-struct Review {
-    std::string status;
-    std::string snoozed_until;
-};
-
-using ReviewMap = std::map<std::pair<std::int64_t, std::string>, Review, std::less<>>;
+using ReviewMap = decltype(ReminderSources::marks);
 
 Result<ReviewMap> load_reviews(sqlite3* db)
 {
@@ -46,7 +41,7 @@ Result<ReviewMap> load_reviews(sqlite3* db)
     auto walked = db::for_each_row(*st, [&](const db::Statement& row) -> Status {
         std::int64_t id = 0;
         std::string date;
-        Review r;
+        ReminderMark r;
         if (auto s = db::read_row(row, id, date, r.status, r.snoozed_until); !s)
             return fail(s.error());
         reviews.insert_or_assign({id, std::move(date)}, std::move(r));
@@ -99,15 +94,42 @@ std::string relative_expiry_text(std::int64_t days)
     return "recorded expiry " + text::counted(-days, "day", "days") + " ago";
 }
 
-Result<ReminderList> list_reminders(sqlite3* db, const AssetSummaryList& summaries,
-                                    const CalendarClock& clock)
+Result<ReminderSources> read_reminder_sources(sqlite3* db, const std::string& today)
 {
-    auto today = today_of(clock);
-    if (!today)
-        return fail(today.error());
+    const auto day = parse_local_date(today);
+    if (!day)
+        return fail(AppError::refused(kInvalidLocalDate));
+    ReminderSources out;
+    out.today = today;
     auto reviews = load_reviews(db);
     if (!reviews)
         return fail(reviews.error());
+    out.marks = std::move(*reviews);
+    // Only the items that can be due within the window, not the whole list.
+    auto work = list_due_work_items(db, format_local_date(*day + kReminderWindowDays));
+    if (!work)
+        return fail(work.error());
+    out.work = std::move(*work);
+    return out;
+}
+
+Result<ReminderList> list_reminders(sqlite3* db, const AssetSummaryList& summaries, const CalendarClock& clock)
+{
+    auto sources = read_reminder_sources(db, clock.local_today());
+    if (!sources)
+        return fail(sources.error());
+    return list_reminders(summaries, *sources);
+}
+
+Result<ReminderList> list_reminders(const AssetSummaryList& summaries, const ReminderSources& sources)
+{
+    Today day{sources.today};
+    auto parsed = parse_local_date(day.text);
+    if (!parsed)
+        return fail(AppError::refused(kInvalidLocalDate));
+    day.day = *parsed;
+    const Today* today = &day;
+    const ReviewMap* reviews = &sources.marks;
 
     ReminderList list;
     for (std::size_t at = 0; at < summaries.size(); ++at) {
@@ -141,12 +163,7 @@ Result<ReminderList> list_reminders(sqlite3* db, const AssetSummaryList& summari
         list.items.push_back(std::move(item));
     }
 
-    auto work = list_work_items(db);
-    if (!work)
-        return fail(work.error());
-    for (const auto& w : *work) {
-        if (w.status == WorkStatus::Done || w.status == WorkStatus::Cancelled)
-            continue;
+    for (const auto& w : sources.work) {
         auto due = parse_local_date(w.due_at);
         if (!due || *due > today->day + kReminderWindowDays)
             continue;

@@ -6,15 +6,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "storage/app_error.h"
+#include "storage/change_detector.h"
+#include "storage/work_items.h"
 #include "workspace/asset_summaries.h"
 #include "workspace/calendar_clock.h"
-#include "workspace/asset_summaries.h"
 
 struct sqlite3;
 
@@ -66,10 +68,31 @@ std::optional<ReminderKey> parse_reminder_key(std::string_view key);
 // "expires in 3 days", "expires today", "recorded expiry 4 days ago".
 std::string relative_expiry_text(std::int64_t days);
 
+// What the reminders read of the workspace besides the summaries, for the
+// local day `today`: the marks on domains' expiries (by domain and date) and
+// the work items that can be due within the window.
+struct ReminderMark {
+    std::string status;
+    std::string snoozed_until;
+};
+struct ReminderSources {
+    std::string today;
+    std::map<std::pair<std::int64_t, std::string>, ReminderMark, std::less<>> marks;
+    std::vector<DueWorkItem> work;
+};
+Result<ReminderSources> read_reminder_sources(sqlite3* db, const std::string& today);
+// The same read on another connection, with the stamp of what it read.
+struct StampedReminderSources {
+    ReminderSources sources;
+    db::ReadStamp read;
+};
+
 // Every reminder due within 30 days of today (the clock's local date) or
 // past; fails with "Invalid local calendar date" when today does not parse.
 Result<ReminderList> list_reminders(sqlite3* db, const AssetSummaryList& summaries,
                                     const CalendarClock& clock);
+// The same of sources read before (for their day).
+Result<ReminderList> list_reminders(const AssetSummaryList& summaries, const ReminderSources& sources);
 
 // Whether list_reminders could list a domain with this recorded expiry
 // today (clock's local date); any when today cannot be read, as the list

@@ -186,6 +186,29 @@ Result<std::vector<WorkItemRecord>> list_work_items(sqlite3* db)
     return rows;
 }
 
+Result<std::vector<DueWorkItem>> list_due_work_items(sqlite3* db, std::string_view last_day)
+{
+    // A YYYY-MM-DD date orders as its text, so the bound leaves out only
+    // what cannot be due by then.
+    auto st = db::Statement::prepare(db,
+                                     "SELECT id,title,owner,due_at FROM work_items WHERE archived_at IS NULL AND "
+                                     "status NOT IN ('done','cancelled') AND length(due_at)=10 AND due_at<=?1");
+    if (!st)
+        return fail(st.error());
+    st->bind_all(last_day);
+    std::vector<DueWorkItem> rows;
+    auto walked = db::for_each_row(*st, [&](const db::Statement& row) -> Status {
+        DueWorkItem item;
+        if (auto s = db::read_row(row, item.id, item.title, item.owner, item.due_at); !s)
+            return fail(s.error());
+        rows.push_back(std::move(item));
+        return {};
+    });
+    if (!walked)
+        return fail(walked.error());
+    return rows;
+}
+
 Result<std::optional<WorkItemRecord>> find_active_work_item(sqlite3* db, std::int64_t id)
 {
     auto st = db::Statement::prepare(db, std::string(kColumnsSql).append(kFindFromSql));

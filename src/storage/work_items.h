@@ -70,6 +70,17 @@ std::array<std::string_view, 3> default_checklist(WorkKind kind);
 // group by position, then id.
 Result<std::vector<WorkItemRecord>> list_work_items(sqlite3* db);
 
+// What a reminder shows of a work item still to do (not done, cancelled or
+// archived) whose due date is ten characters not after `last_day` (YYYY-MM-DD):
+// every item that can be due by then, without the list's counts.
+struct DueWorkItem {
+    std::int64_t id = 0;
+    std::string title;
+    std::string owner;
+    std::string due_at;
+};
+Result<std::vector<DueWorkItem>> list_due_work_items(sqlite3* db, std::string_view last_day);
+
 // One active (not archived) work item as the list shows it; none when there
 // is no such item.
 Result<std::optional<WorkItemRecord>> find_active_work_item(sqlite3* db, std::int64_t id);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -13,6 +15,7 @@
 #include "storage/inventory_details.h"
 #include "storage/sqlite.h"
 #include "storage/workspace.h"
+#include "support/statement_trace.h"
 
 using namespace pelvo;
 
@@ -110,6 +113,37 @@ TEST_F(DirectoryControllerTest, KeptRowsGiveWayToEveryKindOfChangeOnTheNextKeyst
     }
     // The restored and the demo workspace hold only their own server.
     EXPECT_EQ(names(), QStringList{"demo-switched"});
+}
+
+// A change found by the check is read on a worker; the refresh timer's tick
+// meanwhile reads nothing of the inventory on the window's connection, and
+// the rows show the change once the worker's read comes.
+TEST_F(DirectoryControllerTest, ARefreshTickWhileTheChangeChecksReadRunsTakesThatRead)
+{
+    m_window->navigation()->attach(m_ui);
+    addServer(m_ui->db(), "alpha", "10.0.0.1");
+    dir()->refreshAssetDirectory();
+    dir()->pollDataChanges();  // the first reading counts as a change
+    ASSERT_EQ(names(), QStringList{"alpha"});
+    struct Case {
+        const char* name;
+        sqlite3* writer;
+        const char* server;
+    };
+    const Case cases[] = {{"the window's own save", m_ui->db(), "bravo"},
+                          {"another connection's commit", m_other.db(), "charlie"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        addServer(c.writer, c.server, "10.0.0.2");
+        test::StatementTrace trace(m_ui->db());
+        dir()->pollDataChanges();
+        dir()->refreshOnTick();
+        EXPECT_EQ(test::inventory_reads(trace), test::kNothingRead);
+        EXPECT_FALSE(names().contains(c.server));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return names().contains(c.server); }, 20000));
+        EXPECT_EQ(test::inventory_reads(trace), test::kNothingRead);
+        EXPECT_EQ(dir()->directoryError(), "");
+    }
 }
 
 TEST_F(DirectoryControllerTest, TheDirectoryAndTheRecordsPageShareOneRead)

@@ -18,12 +18,14 @@
 #include "main/navigation/pages.h"
 #include "operational/inventory_save.h"
 #include "storage/servers.h"
+#include "storage/sqlite.h"
 #include "storage/work_items.h"
 #include "storage/work_save.h"
 #include "storage/workspace.h"
 #include "storage/workspace_page.h"
 #include "support/posted_result.h"
 #include "support/session_fixture.h"
+#include "support/statement_trace.h"
 
 using namespace pelvo;
 using pelvo::test::BeforeThePostedResult;
@@ -118,6 +120,41 @@ TEST_F(InventoryPageRead, AFirstShowSaysItIsLoadingUntilTheWorkersReadComes)
         EXPECT_FALSE(w.navigation()->pageLoading());
         EXPECT_GT(c.shown(w), 0);
         EXPECT_EQ(loading.count(), 2);
+    }
+}
+
+// The reminders' marks and due work come with the directory's read on the
+// worker: the window's connection reads neither, and the page lists them.
+TEST_F(InventoryPageRead, TheRemindersComeWithTheDirectorysRead)
+{
+    for (const int page : {Pages::Reminders, Pages::Overview}) {
+        SCOPED_TRACE(page);
+        start_on_settings();
+        ASSERT_TRUE(db::exec(db(), "UPDATE work_items SET due_at=date('now','localtime') "
+                                   "WHERE title='Renew the certificate';"
+                                   "INSERT INTO work_items(title,kind,status,due_at) "
+                                   "VALUES('Finished','task','done',date('now','localtime'))"));
+        const QString due = QStringLiteral("work:%1")
+                                .arg(db::query_int64(db(), "SELECT id FROM work_items WHERE title=?1",
+                                                     std::string("Renew the certificate"))
+                                         .value()
+                                         .value_or(0));
+        test::StatementTrace trace(db());
+        window().navigation()->openPage(page);
+        ASSERT_TRUE(wait_page_loaded());
+        EXPECT_EQ(trace.reads_of("work_items"), 0);
+        EXPECT_EQ(trace.reads_of("reminder_reviews"), 0);
+        QStringList keys;
+        for (const auto& row : window().directory()->reminderRows().rows())
+            keys.append(row.key);
+        EXPECT_EQ(keys, QStringList{due});
+        EXPECT_EQ(window().directory()->openReminderCount(), 1);
+
+        // A change to what they read is read here on the next rebuild.
+        ASSERT_TRUE(db::exec(db(), "UPDATE work_items SET status='done' WHERE title='Renew the certificate'"));
+        window().directory()->refreshAssetDirectory();
+        EXPECT_EQ(window().directory()->openReminderCount(), 0);
+        EXPECT_GT(trace.reads_of("work_items"), 0);
     }
 }
 

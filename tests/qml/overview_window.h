@@ -94,6 +94,30 @@ public:
             return {};
         return QStringLiteral("business:%1").arg(id);
     }
+    // Adds a business owning `domains` domains ("owned-1.example", ...) and
+    // rebuilds the directory; the business's key, or empty when it failed.
+    Q_INVOKABLE QString addBusinessOwningDomainsForTest(const QString& name, int domains)
+    {
+        if (!m_db || !pelvo::db::execute(m_db->db(), "INSERT INTO businesses(name, notes) VALUES(?1, '')",
+                                         name.toStdString()))
+            return {};
+        const qint64 id = sqlite3_last_insert_rowid(m_db->db());
+        for (int i = 1; i <= domains; ++i) {
+            pelvo::Details d;
+            d.name = "owned-" + std::to_string(i) + ".example";
+            auto data = pelvo::serialize_details(d);
+            if (!data || !pelvo::db::execute(m_db->db(), "INSERT INTO operational_inventory(kind,data) VALUES(1,?1)", *data) ||
+                !pelvo::db::execute(m_db->db(),
+                                    "INSERT INTO resource_links(source_type, source_id, target_type, target_id, "
+                                    "relation_type) VALUES('business', ?1, 'domain', ?2, 'owns')",
+                                    static_cast<std::int64_t>(id),
+                                    static_cast<std::int64_t>(sqlite3_last_insert_rowid(m_db->db()))))
+                return {};
+        }
+        if (!directory()->refresh(true))
+            return {};
+        return QStringLiteral("business:%1").arg(id);
+    }
     // Adds a domain with a recorded expiry date and rebuilds the directory;
     // its id, or 0 when either failed.
     Q_INVOKABLE int addDomainForTest(const QString& name, const QString& expires)

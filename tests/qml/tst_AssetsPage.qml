@@ -183,6 +183,47 @@ Item {
             verify(gaps.checked)
         }
 
+        // The rows of what a business owns: with the panel only a view's
+        // worth, the others frame after frame, until every row is there in
+        // the model's order, each with its View button named for it.
+        function test_details_panel_makes_many_rows_over_frames() {
+            api.destroy()
+            shell.destroy()
+            api = overviewComponent.createObject(root)
+            shell = shellComponent.createObject(root, { app: api })
+            const key = api.addBusinessOwningDomainsForTest("Registry", 125)
+            verify(key !== "")
+            api.directory.selectAsset(key)
+            compare(api.directory.assetDetailEntries.count, 125)
+            const made = () => {
+                const rows = []
+                const walk = item => {
+                    for (let i = 0; i < item.children.length; ++i) {
+                        const child = item.children[i]
+                        if (child.objectName === "connectionRow")
+                            rows.push(child)
+                        else
+                            walk(child)
+                    }
+                }
+                walk(page)
+                return rows
+            }
+            page = create("workspace/AssetDetailsPanel.qml", { width: 530, height: 728 })
+            const first = made().length
+            verify(first > 0 && first < 40, "made with the panel: " + first)
+            tryVerify(() => made().length === 125, 10000)
+            const rows = made().sort((a, b) => a.mapToItem(page, 0, 0).y - b.mapToItem(page, 0, 0).y)
+            const titles = new Set()
+            for (let i = 0; i < rows.length; ++i) {
+                compare(rows[i].parent.index, i)
+                compare(findChild(rows[i], "viewButton").accessibleLabel, "View " + rows[i].title)
+                titles.add(rows[i].title)
+            }
+            for (let i = 1; i <= 125; ++i)
+                verify(titles.has("owned-" + i + ".example"))
+        }
+
         // "Purpose & notes" shows for any purpose that is not empty, blanks too.
         function test_details_panel_shows_a_purpose_of_blanks_data() {
             return [

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "reminders/local_date.h"
 #include "reminders/reminders.h"
 #include "storage/sqlite.h"
+#include "storage/work_items.h"
 #include "storage/workspace.h"
 #include "support/summary_rows.h"
 
@@ -251,6 +254,61 @@ TEST_F(Reminders, OpenWorkItemsDueWithinThirtyDays)
     EXPECT_EQ(list[0].key, "domain:9:2025-04-09");
     EXPECT_EQ(list[1], (ReminderRow{"work:1", "Renew cert",
                                     "Work · Due 2025-04-09 · Ana · Open Work to review its checklist"}));
+}
+
+// The reminders read only the items that can be due within the window; they
+// list what a reading of every item would: a date that counts, an item still
+// to do, whatever the text around the window's edges and the calendar's.
+TEST_F(Reminders, WorkDueWithinTheWindowIsWhatTheWholeListHolds)
+{
+    ASSERT_TRUE(db::exec(db(), "DELETE FROM work_items;").has_value());
+    const char* const statuses[] = {"inbox", "planned", "ready", "in_progress", "blocked", "done", "cancelled"};
+    const char* const dues[] = {
+        "",           "soon",        "2025-03-10", "2025-04-09", "2025-04-10", "2025-01-01", "0001-01-01",
+        "2025-02-30", "2025-3-11",   " 2025-03-11", "2025-03-1 ", "2025-03-11x", "1999-12-31", "9999-12-31",
+        "9999-12-20", "2025/03/11",  "          ", "2025-04-09 10:00", "20250311",   "2025-03-ab", "ab25-03-11",
+    };
+    for (std::size_t d = 0; d < std::size(dues); ++d)
+        for (std::size_t s = 0; s < std::size(statuses); ++s) {
+            ASSERT_TRUE(db::execute(db(), "INSERT INTO work_items(title,kind,status,owner,due_at,archived_at) "
+                                          "VALUES(?1,'task',?2,?3,?4,CASE WHEN ?5 THEN '2025-03-01 10:00:00' END)",
+                                    "item " + std::to_string(d) + "/" + std::to_string(s), statuses[s],
+                                    s % 2 ? "Ana" : "", dues[d], static_cast<int>((d + s) % 5 == 0))
+                            .has_value());
+        }
+    struct Case {
+        const char* today;
+        std::size_t at_least;
+    };
+    const Case cases[] = {{"2025-03-10", 20}, {"2025-04-10", 20}, {"9999-12-20", 20}, {"0001-01-01", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.today);
+        m_clock.set(c.today, std::string(c.today) + " 09:00:00");
+        const std::int64_t last = *parse_local_date(c.today) + kReminderWindowDays;
+        auto all = list_work_items(db());
+        ASSERT_TRUE(all.has_value());
+        std::vector<ReminderRow> expected;
+        for (const auto& w : *all) {
+            const auto due = parse_local_date(w.due_at);
+            if (w.status != WorkStatus::Done && w.status != WorkStatus::Cancelled && due && *due <= last)
+                expected.push_back({"work:" + std::to_string(w.id), w.title,
+                                    "Work · Due " + w.due_at + " · " + w.owner + " · Open Work to review its checklist"});
+        }
+        std::vector<ReminderRow> listed = rows({}, 0);
+        const auto order = [](const ReminderRow& a, const ReminderRow& b) { return a.key < b.key; };
+        std::sort(expected.begin(), expected.end(), order);
+        std::sort(listed.begin(), listed.end(), order);
+        EXPECT_GE(expected.size(), c.at_least);
+        EXPECT_EQ(listed, expected);
+    }
+}
+
+TEST(LocalDate, FormatsADayNumberBackWithinTheCalendar)
+{
+    for (const char* text : {"0001-01-01", "2024-02-29", "2025-12-31", "9999-12-31"})
+        EXPECT_EQ(format_local_date(*parse_local_date(text)), text);
+    EXPECT_EQ(format_local_date(*parse_local_date("9999-12-20") + 30), "9999-12-31");
+    EXPECT_EQ(format_local_date(0), "0001-01-01");
 }
 
 }  // namespace

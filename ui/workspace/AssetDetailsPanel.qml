@@ -16,6 +16,21 @@ Rectangle {
     // gets its own section (also a purpose of blanks: something was recorded).
     readonly property string purposeNotes: directory.assetDetailPurpose
     property bool showHistory: false
+    // The connected rows made so far: a view's worth with the panel, the
+    // rest a view's worth a frame after it (a business owning hundreds of
+    // domains never holds the window long), until every row is there for
+    // the keyboard and screen readers.
+    readonly property int rowStep: Math.ceil(body.height / 68) + 1
+    property int madeRows: rowStep
+    readonly property Connections newAsset: Connections {
+        target: panel.directory.assetDetailEntries
+        function onModelReset() { panel.madeRows = panel.rowStep }
+    }
+    readonly property Connections nextRows: Connections {
+        target: panel.Window.window
+        enabled: panel.madeRows < panel.directory.assetDetailEntries.count
+        function onAfterAnimating() { panel.madeRows += panel.rowStep }
+    }
 
     color: Theme.cardSurface
     border.width: 1
@@ -143,13 +158,21 @@ Rectangle {
                 }
                 Repeater {
                     model: panel.directory.assetDetailEntries
-                    delegate: RowActions {
+                    delegate: PartLoader {
+                        id: connection
+                        required property int index
                         required property var model
-                        objectName: "connectionRow"
+                        objectName: "connectionSlot"
+                        wanted: index < panel.madeRows
                         Layout.fillWidth: true
                         Layout.minimumHeight: 68
-                        item: ({ key: model.key, title: model.title, detail: model.subtitle })
-                        onViewClicked: k => panel.directory.selectAsset(k)
+                        Layout.preferredHeight: item ? (item as RowActions).implicitHeight : 68
+                        sourceComponent: RowActions {
+                            objectName: "connectionRow"
+                            item: ({ key: connection.model.key, title: connection.model.title,
+                                     detail: connection.model.subtitle })
+                            onViewClicked: k => panel.directory.selectAsset(k)
+                        }
                     }
                 }
                 ThemedButton {

@@ -1,6 +1,7 @@
 #include "main/directory/directory_controller.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "main/navigation/page_table.h"
 #include "main/navigation/pages.h"
@@ -170,7 +171,19 @@ Status DirectoryController::refresh(bool reload, Read where)
     const bool queryMoved = gridQueryMoved(query);
     std::optional<ReminderList> reminders;
     db::ReadStamp read;
-    if (dataMoved) {
+    // A worker's read of the reminders' sources stands while nothing it
+    // read moved and the day is theirs; it is taken once.
+    std::optional<StampedReminderSources> held = std::exchange(m_readReminders, std::nullopt);
+    if (held && (held->sources.today != today || now->moved(held->read)))
+        held.reset();
+    if (dataMoved && held) {
+        auto listed = list_reminders(m_summaries, held->sources);
+        if (!listed)
+            return fail(listed.error());
+        reminders = std::move(*listed);
+        read = std::move(held->read);
+        read.include(m_app.inventoryCache().stamp());
+    } else if (dataMoved) {
         // Read before anything is published, so a failure changes nothing.
         db::ReadScope scope(db);
         auto listed = list_reminders(db, m_summaries, *m_clock);
@@ -226,6 +239,17 @@ void DirectoryController::takeBuiltDirectory(BuiltDirectory built, std::uint64_t
     m_prepared = std::move(built.prepared);
     m_summariesDb = db();
     m_summariesFrom = generation;
+}
+
+void DirectoryController::takeReminderSources(StampedReminderSources read)
+{
+    m_readReminders.reset();
+    if (!m_db)
+        return;
+    // Their tables as they stand here stand for the read.
+    auto here = db::stamp_tables(db(), read.read.tables());
+    if (here)
+        m_readReminders = StampedReminderSources{std::move(read.sources), std::move(*here)};
 }
 
 bool DirectoryController::overviewMoved(const db::ChangeReading& now, int page, const std::string& today) const
@@ -291,6 +315,12 @@ void DirectoryController::refreshOnTick()
         return;
     Status refreshed;
     {
+        // A change moved the directory's share: it is read on a worker (the
+        // change check's read, when one runs) and the rebuild comes with it,
+        // never a second read and rebuild here meanwhile.
+        auto current = m_app.inventoryCache().current(db(), kInventoryNeeds);
+        if (current && !*current && m_app.navigation()->readPolledInventory())
+            return;
         refreshed = refresh(false);
     }
     // Another program's lock: the refresh timer tries again, nothing shown.

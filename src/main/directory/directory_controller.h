@@ -132,6 +132,9 @@ public:
     }
     // Keeps the summaries a worker built of the shared read of `generation`.
     void takeBuiltDirectory(BuiltDirectory built, std::uint64_t generation);
+    // The reminders' sources a worker read with the directory's share,
+    // nothing written since: the next rebuild lists them instead of reading.
+    void takeReminderSources(StampedReminderSources read);
     // The same for the refresh timers: another program's lock gives up at
     // once, silently, and asks the refresh timer to try again.
     void refreshOnTick();
@@ -292,6 +295,9 @@ private:
     PreparedDirectory m_prepared;
     sqlite3* m_summariesDb = nullptr;
     std::uint64_t m_summariesFrom = 0;
+    // From takeReminderSources, until a rebuild takes them; `read` is their
+    // stamp on the window's connection.
+    std::optional<StampedReminderSources> m_readReminders;
     // What the lists were last built for.
     DirectoryQuery m_lastQuery;
     int m_lastReminderFilter = 0;

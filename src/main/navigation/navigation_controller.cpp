@@ -234,14 +234,22 @@ bool NavigationController::startInventoryRead(InventoryNeeds needs, std::optiona
     // The directory's summaries (and the search's texts) are built with the
     // read, so the window only takes them.
     return startRead<InventoryWorkerRead>(
-        [read = std::make_shared<InventoryCache>(cache.to_read_elsewhere(needs)), needs,
-         directory](sqlite3* elsewhere) -> Result<InventoryWorkerRead> {
+        [read = std::make_shared<InventoryCache>(cache.to_read_elsewhere(needs)), needs, directory,
+         today = m_app.directory()->calendar().local_today()](sqlite3* elsewhere) -> Result<InventoryWorkerRead> {
             auto reads = read->refresh(elsewhere, needs);
             if (!reads)
                 return fail(reads.error());
             InventoryWorkerRead out;
-            if (directory)
+            if (directory) {
                 out.directory = build_directory(**reads, *directory);
+                // A failure here leaves the reminders to the window's read,
+                // which says what failed.
+                db::ReadScope scope(elsewhere);
+                auto sources = read_reminder_sources(elsewhere, today);
+                auto stamp = scope.finish();
+                if (sources && stamp)
+                    out.reminders = StampedReminderSources{std::move(*sources), std::move(*stamp)};
+            }
             out.cache = std::move(*read);
             return out;
         },
@@ -295,6 +303,8 @@ void NavigationController::finishInventoryRead(std::uint64_t generation, const d
             // window's own, and so do the summaries built of it.
             if (came.directory && (!came.cache ? came.built_from : cache.reads().generation) == cache.reads().generation)
                 m_app.directory()->takeBuiltDirectory(std::move(*came.directory), cache.reads().generation);
+            if (came.reminders)
+                m_app.directory()->takeReminderSources(std::move(*came.reminders));
         } else if ((waiting && startInventoryRead(m_currentPage, searching ? SearchTexts::Now : SearchTexts::WhenSearched)) ||
                    (!waiting && polled && startInventoryRead(DirectoryController::kInventoryNeeds, SearchTexts::WhenSearched))) {
             // Written meanwhile: what the read read may be stale. The new

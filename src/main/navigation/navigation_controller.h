@@ -16,6 +16,7 @@
 #include "main/window/workspace_cells.h"
 #include "main/work/work_page_read.h"
 #include "operational/inventory_cache.h"
+#include "reminders/reminders.h"
 #include "workspace/asset_directory.h"
 #include "storage/change_detector.h"
 #include "topology/topology_snapshot.h"
@@ -30,6 +31,8 @@ class AppWindowInterface;
 struct InventoryWorkerRead {
     std::optional<InventoryCache> cache;
     std::optional<BuiltDirectory> directory;
+    // With the directory's: what its reminders read besides the summaries.
+    std::optional<StampedReminderSources> reminders;
     // Without `cache`: the generation of the window's read they were built of.
     std::uint64_t built_from = 0;
 };
