@@ -231,8 +231,7 @@ TEST_F(ServerHandlers, CellEditsAndTheirRefusals)
 {
     const auto a = add_server("alpha");
     auto* cell = w().cellEdit();
-    cell->setEditCellColumn(0);
-    cell->saveServerCell(static_cast<int>(a), 0, "renamed");
+    test::save_cell(*cell, false, static_cast<int>(a), 0, "renamed");
     EXPECT_EQ(status_text(w()), "Cell saved");
     // The servers page has no status line: the window shows it a while.
     EXPECT_TRUE(w().status()->statusIsNotice());
@@ -240,16 +239,15 @@ TEST_F(ServerHandlers, CellEditsAndTheirRefusals)
     EXPECT_EQ(w().servers()->serverRows().at(0).record().name(), "renamed");
 
     // The dialog's closed marker must never rename a server.
-    cell->setEditCellColumn(3);
-    cell->saveServerCell(static_cast<int>(a), -1, "oops");
+    test::save_cell(*cell, false, static_cast<int>(a), -1, "oops");
     EXPECT_TRUE(w().status()->statusIsError());
     EXPECT_EQ(status_text(w()), "Unknown server column");
     EXPECT_EQ(stored(a, "name"), "renamed");
-    EXPECT_EQ(cell->editCellColumn(), 3);
 
-    cell->saveServerCell(static_cast<int>(a), 1, "not-an-ip");
+    // A refused value keeps the dialog open.
+    test::save_cell(*cell, false, static_cast<int>(a), 1, "not-an-ip");
     EXPECT_TRUE(w().status()->statusIsError());
-    EXPECT_EQ(cell->editCellColumn(), 3);
+    EXPECT_EQ(cell->editCellColumn(), 1);
 }
 
 TEST_F(ServerHandlers, ResponsibilityFormLoadsStoredContext)
@@ -356,7 +354,7 @@ TEST_F(ServerHandlers, SingleRowChangesDoNotResetTheList)
     s->restoreServer(static_cast<int>(b));
     EXPECT_EQ(removed.count(), 3);
     s->setShowHiddenServers(false);
-    w().cellEdit()->saveServerCell(delta, 5, "cache");
+    test::save_cell(*w().cellEdit(), false, delta, 5, "cache");
     EXPECT_EQ(changed.count(), 2);
     EXPECT_EQ(resets.count(), 0);
     EXPECT_FALSE(w().status()->statusIsError()) << status_text(w());

@@ -139,11 +139,10 @@ TEST_F(SiteHandlers, SaveHideRestoreAndCells)
     EXPECT_EQ(site_ids(), std::vector<int>{id});
 
     auto* cell = w().cellEdit();
-    cell->setEditCellColumn(1);
-    cell->saveSiteCell(id, -1, "oops");
+    test::save_cell(*cell, true, id, -1, "oops");
     EXPECT_EQ(status_text(w()), "Unknown site column");
     EXPECT_EQ(site_row_text(s->siteRows().at(0), 0), "Docs");
-    cell->saveSiteCell(id, 0, "Handbook");
+    test::save_cell(*cell, true, id, 0, "Handbook");
     EXPECT_EQ(status_text(w()), "Cell saved");
     EXPECT_TRUE(w().status()->statusIsNotice());  // the window shows it a while
     EXPECT_EQ(cell->editCellColumn(), -1);

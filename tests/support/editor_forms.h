@@ -1,10 +1,11 @@
 #pragma once
 
-// The server and bookmark editors filled in as the page leaves them, then
-// saved: their saves take what the controller's fields hold.
+// The server and bookmark editors, and the cell dialog, filled in as the page
+// leaves them, then saved: their saves take what the controller's fields hold.
 
 #include <QString>
 
+#include "main/cell_edit/cell_edit_controller.h"
 #include "main/servers/servers_controller.h"
 #include "main/sites/sites_controller.h"
 
@@ -38,6 +39,16 @@ inline void save_site_form(SitesController& s, int id, const QString& name, cons
     s.setSitePurpose(purpose);
     s.setSiteTags(tags);
     s.saveSite();
+}
+
+// The cell dialog's value typed into a server's or a bookmark's cell, then saved.
+inline void save_cell(CellEditController& cell, bool site, int id, int column, const QString& value)
+{
+    cell.setEditCellForSite(site);
+    cell.setEditCellRecordId(id);
+    cell.setEditCellColumn(column);
+    cell.setEditCellValue(value);
+    cell.saveCell();
 }
 
 }  // namespace pelvo::test

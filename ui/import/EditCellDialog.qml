@@ -2,7 +2,7 @@ import QtQuick
 import Pelvo
 
 // Edits one cell of the server or bookmark table. The text is the window's
-// `editCellValue`; "Save" hands it to the controller as typed, which closes
+// `editCellValue`; "Save" has the controller save it as typed, which closes
 // the dialog only when the value was saved, so a refusal keeps the text.
 FocusScope {
     id: root
@@ -20,10 +20,7 @@ FocusScope {
         if (!cell)
             return
         saveTried = true
-        if (cell.editCellForSite)
-            cell.saveSiteCell(cell.editCellRecordId, cell.editCellColumn, cell.editCellValue)
-        else
-            cell.saveServerCell(cell.editCellRecordId, cell.editCellColumn, cell.editCellValue)
+        cell.saveCell()
     }
 
     // The keyboard starts in the field, so a cell opened with Return is

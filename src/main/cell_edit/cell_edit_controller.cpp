@@ -6,14 +6,12 @@ namespace pelvo {
 
 CellEditController::CellEditController(AppWindowInterface& app) : QObject(&app), m_app(app) {}
 
-void CellEditController::saveServerCell(int serverId, int column, const QString& value)
+void CellEditController::saveCell()
 {
-    m_app.servers()->saveServerCell(serverId, column, value);
-}
-
-void CellEditController::saveSiteCell(int siteId, int column, const QString& value)
-{
-    m_app.sites()->saveSiteCell(siteId, column, value);
+    if (m_editCellForSite)
+        m_app.sites()->saveSiteCell(m_editCellRecordId, m_editCellColumn, m_editCellValue);
+    else
+        m_app.servers()->saveServerCell(m_editCellRecordId, m_editCellColumn, m_editCellValue);
 }
 
 }  // namespace pelvo

@@ -36,9 +36,8 @@ public:
     void setEditCellForSite(bool value) { assign_property(this, m_editCellForSite, value, &CellEditController::editCellForSiteChanged); }
     [[nodiscard]] const QString& editCellValue() const { return m_editCellValue; }
     void setEditCellValue(const QString& value) { assign_property(this, m_editCellValue, value, &CellEditController::editCellValueChanged); }
-    // Saves the edited cell through the list it belongs to.
-    Q_INVOKABLE void saveServerCell(int serverId, int column, const QString& value);
-    Q_INVOKABLE void saveSiteCell(int siteId, int column, const QString& value);
+    // Saves the edited value through the list the cell belongs to.
+    Q_INVOKABLE void saveCell();
 
 signals:
     void editCellColumnChanged();
