@@ -202,3 +202,38 @@ TEST_F(LockedPageRead, ANewerPageGivesTheOlderPagesWaitUp)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !nav.pageLoading() && work_shown(window()); }, 10000));
     expect_no_error_shown();
 }
+
+namespace {
+
+class FailedPageRead : public LockedPageRead, public ::testing::WithParamInterface<LockedPage> {};
+
+}  // namespace
+
+// The worker cannot read (the file is gone) while another program still
+// holds the lock on it: the page says what failed and is not read on the
+// window's thread, which would wait for that lock.
+TEST_P(FailedPageRead, SaysWhatFailedAndNeverReadsOnTheWindowsThread)
+{
+    const LockedPage& c = GetParam();
+    auto& nav = *window().navigation();
+    ASSERT_TRUE(db::exec(other(), "BEGIN EXCLUSIVE"));
+    ASSERT_TRUE(c.write(other()));
+    std::filesystem::remove(session->cells.workspace->path.value());
+    Stalls stalls;
+    nav.openPage(c.page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !nav.pageLoading(); }, 20000));
+    EXPECT_LE(stalls.longest_ms, 50) << "the window waited for the lock";
+    // The worker's own failure, not the lock's.
+    const std::string said = window().status()->statusMessage().toStdString();
+    EXPECT_NE(said, "") << "the failure was not said";
+    EXPECT_EQ(said.find("busy"), std::string::npos) << said;
+    EXPECT_FALSE(c.shows(window()));
+    EXPECT_TRUE(db::exec(other(), "ROLLBACK"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, FailedPageRead,
+                         ::testing::Values(LockedPage{"Bookmarks", Pages::Sites,
+                                                      writes("INSERT INTO sites(name, url) VALUES('status', 'https://status.example')"),
+                                                      site_shown},
+                                           LockedPage{"Servers", Pages::Servers, server_write, server_shown}),
+                         [](const ::testing::TestParamInfo<LockedPage>& info) { return std::string(info.param.name); });

@@ -400,10 +400,16 @@ bool NavigationController::keptRead(const db::ReadStamp& before, const std::func
     return taken || !db::is_busy(taken.error());
 }
 
-void NavigationController::listsReadElsewhere(int page)
+void NavigationController::listsReadElsewhere(int page, bool read)
 {
-    if (m_pageLoading && m_currentPage == page && m_db)
+    if (!m_pageLoading || m_currentPage != page || !m_db)
+        return;
+    // A read that failed said what failed; the page is not read here, where
+    // another program's lock would stop the window.
+    if (read)
         finishPageRead();
+    else
+        assign_property(this, m_pageLoading, false, &NavigationController::pageLoadingChanged);
 }
 
 void NavigationController::finishPageRead()

@@ -125,8 +125,9 @@ public:
     // meanwhile takes this read for its own; a newer read gives it up.
     void readInventoryAhead();
     // A page's lists that its own controller read on a worker came: the
-    // page loads if it is still the one loading.
-    void listsReadElsewhere(int page);
+    // page loads if it is still the one loading; `read` false: the read
+    // failed and said so, and the page shows without loading.
+    void listsReadElsewhere(int page, bool read = true);
 
 signals:
     void currentPageChanged();
