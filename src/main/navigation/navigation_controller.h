@@ -11,7 +11,7 @@
 
 #include "main/navigation/demo_workspace.h"
 #include "main/navigation/pages.h"
-#include "main/window/joined_workers.h"
+#include "main/window/read_elsewhere.h"
 #include "main/window/workspace_cells.h"
 #include "main/work/work_page_read.h"
 #include "operational/inventory_cache.h"
@@ -151,13 +151,11 @@ private:
     // The worker's read the page's row names, when what it shows is not
     // current here; false when none started (the page then loads at once).
     bool startPageRead(int page);
-    // A page's read on a worker with a read-only connection of its own:
-    // `read(db)` there, then `finish` here with what it read and the stamp
-    // of the window's connection from before it began. False when none
-    // could start (the page then reads here).
+    // A page's read on a worker (`m_reads`): `read(db)` there, then `finish`
+    // here with what came. False when none could start (the page then
+    // reads here).
     template <class T>
-    using FinishRead = void (NavigationController::*)(std::uint64_t, const db::ReadStamp&,
-                                                     const std::shared_ptr<Result<T>>&);
+    using FinishRead = void (NavigationController::*)(CameElsewhere<T>&);
     template <class T, class Read>
     bool startRead(Read read, FinishRead<T> finish);
     // The worker's read of the inventory the page shows, when the window's
@@ -172,20 +170,16 @@ private:
     // On the window's thread, with what the worker read: kept unless the
     // workspace moved since the read began (then read again), and the page
     // still loading loads.
-    void finishInventoryRead(std::uint64_t generation, const db::ReadStamp& before,
-                             const std::shared_ptr<Result<InventoryWorkerRead>>& read);
+    void finishInventoryRead(CameElsewhere<InventoryWorkerRead>& came);
     // The same for the work page's items and its editor's choice lists.
     bool startWorkRead(int page);
-    void finishWorkRead(std::uint64_t generation, const db::ReadStamp& before,
-                        const std::shared_ptr<Result<WorkPageRead>>& read);
+    void finishWorkRead(CameElsewhere<WorkPageRead>& came);
     // The same for the map pages' snapshot.
     bool startMapRead(int page);
-    void finishMapRead(std::uint64_t generation, const db::ReadStamp& before,
-                       const std::shared_ptr<Result<TopologySnapshot>>& read);
-    // Whether a worker's read stands for the window's: nothing moved here
-    // since `before`, and `take` kept it. Another program's lock met on the
-    // way counts as moved.
-    bool keptRead(const db::ReadStamp& before, const std::function<Status()>& take);
+    void finishMapRead(CameElsewhere<TopologySnapshot>& came);
+    // Whether a worker's read stands for the window's: current, and `take`
+    // kept it. Another program's lock met on the way counts as moved.
+    bool keptRead(bool current, const std::function<Status()>& take);
     // The page that was loading loads what it shows and says it opened.
     void finishPageRead();
 
@@ -202,7 +196,6 @@ private:
     bool m_pageLoading{false};
     bool m_startupFramePending{false};
     QString m_pageComponent;
-    std::uint64_t m_readGeneration{0};
     // The inventory read the search waits for; 0 for none.
     std::uint64_t m_searchRead{0};
     // The inventory read the change check waits for; 0 for none.
@@ -210,7 +203,7 @@ private:
     // The read ahead of any search while it runs; 0 for none.
     std::uint64_t m_aheadRead{0};
     // Last: the readers are joined before anything they post to goes.
-    JoinedWorkers m_readers;
+    ReadElsewhere m_reads;
 };
 
 }  // namespace pelvo
