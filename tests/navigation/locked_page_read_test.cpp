@@ -232,7 +232,12 @@ TEST_P(FailedPageRead, SaysWhatFailedAndNeverReadsOnTheWindowsThread)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, FailedPageRead,
-                         ::testing::Values(LockedPage{"Bookmarks", Pages::Sites,
+                         ::testing::Values(LockedPage{"Work", Pages::Work, work_write, work_shown},
+                                           LockedPage{"Overview", Pages::Overview, server_write,
+                                                      [](AppWindowInterface& w) {
+                                                          return !w.directory()->directorySummary().isEmpty();
+                                                      }},
+                                           LockedPage{"Bookmarks", Pages::Sites,
                                                       writes("INSERT INTO sites(name, url) VALUES('status', 'https://status.example')"),
                                                       site_shown},
                                            LockedPage{"Servers", Pages::Servers, server_write, server_shown}),

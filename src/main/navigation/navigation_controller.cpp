@@ -240,7 +240,7 @@ void NavigationController::finishInventoryRead(CameElsewhere<InventoryWorkerRead
         }
     }
     if (waiting)
-        finishPageRead();
+        finishPageRead(read);
     if (polled && !waiting) {
         // The rebuild the check asked for (the page's load made it above);
         // a failed read is read here, where the read says what failed. It
@@ -333,7 +333,7 @@ void NavigationController::finishWorkRead(CameElsewhere<WorkPageRead>& came)
             return;
     }
     if (waiting)
-        finishPageRead();
+        finishPageRead(came.read);
 }
 
 bool NavigationController::startMapRead(int page)
@@ -363,7 +363,7 @@ void NavigationController::finishMapRead(CameElsewhere<TopologySnapshot>& came)
             return;
     }
     if (waiting)
-        finishPageRead();
+        finishPageRead(came.read);
 }
 
 bool NavigationController::keptRead(bool current, const std::function<Status()>& take)
@@ -382,21 +382,25 @@ void NavigationController::listsReadElsewhere(int page, bool read)
 {
     if (!m_pageLoading || m_currentPage != page || !m_db)
         return;
-    // A read that failed said what failed; the page is not read here, where
-    // another program's lock would stop the window.
-    if (read)
-        finishPageRead();
-    else
-        assign_property(this, m_pageLoading, false, &NavigationController::pageLoadingChanged);
+    finishPageRead(read);
 }
 
-void NavigationController::finishPageRead()
+void NavigationController::finishPageRead(bool read)
 {
-    // Up to date now, or a failed read that the page's own read tries again
-    // and reports.
+    // Up to date now. A read that failed said what failed; the page is not
+    // read here, where another program's lock would stop the window.
     bool error_shown = false;
-    loadPage(m_currentPage, error_shown);
+    if (read)
+        loadPage(m_currentPage, error_shown);
     assign_property(this, m_pageLoading, false, &NavigationController::pageLoadingChanged);
+}
+
+template <class T>
+void NavigationController::finishPageRead(const Result<T>& read)
+{
+    if (!read)
+        show_error_status(m_app, read.error());
+    finishPageRead(read.has_value());
 }
 
 bool NavigationController::storePage(int page)

@@ -180,8 +180,11 @@ private:
     // Whether a worker's read stands for the window's: current, and `take`
     // kept it. Another program's lock met on the way counts as moved.
     bool keptRead(bool current, const std::function<Status()>& take);
-    // The page that was loading loads what it shows and says it opened.
-    void finishPageRead();
+    // The page that was loading loads what it shows (unless its read
+    // failed) and says it opened; a failed read says what failed.
+    void finishPageRead(bool read);
+    template <class T>
+    void finishPageRead(const Result<T>& read);
 
     AppWindowInterface& m_app;
     WorkspaceDb m_db;
