@@ -4,10 +4,13 @@
 
 #include "directory_fixture.h"
 
+#include <QTest>
+
 #include <functional>
 
 #include "main/records/records_controller.h"
 #include "support/plain_asset_details.h"
+#include "support/posted_result.h"
 #include "workspace/asset_details.h"
 
 namespace pelvo::test {
@@ -184,6 +187,25 @@ TEST_F(HeldDetails, AWriteAfterTheSharedReadIsShownNotTheHeldRead)
     dir()->selectAsset(service);
     EXPECT_EQ(dir()->assetDetailTitle(), QStringLiteral("shop-2"));
     EXPECT_EQ(shown_panel(*dir()), plainFor(keys[4]));
+}
+
+// A panel asked for under another program's lock is read on a worker; a
+// write here after that read began makes the panel read again, so it never
+// shows what the write changed.
+TEST_F(HeldDetails, AWorkersReadOfAWorkspaceThatMovedMeanwhileIsNotShown)
+{
+    const QString server = QString::fromStdString(keys[1]);
+    sql(m_other.db(), "BEGIN EXCLUSIVE");
+    dir()->selectAsset(server);
+    ASSERT_FALSE(dir()->assetDetailsOpen());
+    sql(m_other.db(), "COMMIT");
+    // The worker's read has come back, and is not handled yet.
+    BeforeThePostedResult write(
+        [&] { sql(m_ui->db(), "UPDATE server_records SET purpose='front door' WHERE id=?1", web); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return write.ran() && dir()->assetDetailsOpen(); }, 20000));
+    EXPECT_EQ(dir()->assetDetailPurpose(), QStringLiteral("front door"));
+    EXPECT_EQ(shown_panel(*dir()), plainFor(keys[1]));
+    EXPECT_EQ(dir()->assetDetailsError(), QString());
 }
 
 TEST_F(HeldDetails, ThePollRebuildsAPanelOpenedAwayFromTheDirectory)

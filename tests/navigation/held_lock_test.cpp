@@ -24,9 +24,11 @@
 #include "storage/workspace.h"
 #include "storage/workspace_page.h"
 #include "support/session_fixture.h"
+#include "support/window_stalls.h"
 
 using namespace pelvo;
 using pelvo::test::SessionTest;
+using pelvo::test::Stalls;
 
 namespace {
 
@@ -39,27 +41,6 @@ ServerInput locked_out_server(std::string name, std::string ip)
     return {.name = std::move(name), .tags = {"prod"}, .ip_address = std::move(ip), .ports = "22",
             .environment = "production", .status = "active", .purpose = ""};
 }
-
-// The longest gap between the beats of a 10 ms timer on the window's
-// thread while it runs: how long the window did not answer.
-struct Stalls {
-    QTimer beat;
-    QElapsedTimer since;
-    qint64 longest_ms = 0;
-
-    Stalls()
-    {
-        beat.setTimerType(Qt::PreciseTimer);
-        beat.setInterval(10);
-        QObject::connect(&beat, &QTimer::timeout, [this] {
-            longest_ms = std::max(longest_ms, since.restart());
-        });
-        since.start();
-        beat.start();
-    }
-    // Leaves out what the window was asked to wait for.
-    void restart() { since.restart(); }
-};
 
 class HeldLock : public SessionTest {
 protected:

@@ -166,6 +166,13 @@ TEST_F(SearchRead, AChangeWrittenWhileTheWorkerReadIsInTheResults)
     };
     const Case cases[] = {
         {"on the window's connection", [&](sqlite3* db, const std::filesystem::path&) { add(db); }},
+        // As a page that lists the inventory does: the summaries built
+        // meanwhile are of the read before.
+        {"on the window's connection, which reads the inventory again",
+         [&](sqlite3* db, const std::filesystem::path&) {
+             add(db);
+             ASSERT_TRUE(window().inventoryCache().refresh(db, DirectoryController::kInventoryNeeds));
+         }},
         {"on another connection",
          [&](sqlite3*, const std::filesystem::path& file) {
              auto other = open_database_file(file);

@@ -55,7 +55,8 @@ std::optional<int> key_id(const QString& key, qsizetype colon)
 }  // namespace
 
 DirectoryController::DirectoryController(AppWindowInterface& app)
-    : QObject(&app), m_app(app)
+    : QObject(&app), m_app(app),
+      m_detailsReads(app, [](AppWindowInterface& w) -> ReadElsewhere& { return w.directory()->m_detailsReads; })
 {
     m_clock = std::make_shared<SystemCalendarClock>();
     // A changed layout waits for the debounced save.
@@ -67,8 +68,7 @@ DirectoryController::DirectoryController(AppWindowInterface& app)
 void DirectoryController::attach(WorkspaceDb db, PlatformServices services, std::shared_ptr<CalendarClock> clock)
 {
     m_db = std::move(db);
-    ++m_detailsGeneration;
-    m_readers.stop_all();
+    m_detailsReads.stop();
     m_services = std::move(services);
     if (clock)
         m_clock = std::move(clock);
@@ -503,19 +503,15 @@ void DirectoryController::publishDetails(const QString& key, AssetDetails detail
 void DirectoryController::openDetails(const QString& key, bool remember)
 {
     // What a worker is reading now is for an asset asked for before.
-    ++m_detailsGeneration;
-    m_readers.stop_all();
+    m_detailsReads.stop();
     const bool fromPanel = m_assetDetailsOpen;
     const std::string shownKey = to_utf8(m_selectedAssetKey);
-    // Asked without waiting: under another program's lock the panel keeps
-    // what it shows, and a worker, which waits for the lock, reads the asset.
-    db::ReadStamp before;
+    // Under another program's lock the panel keeps what it shows, and a
+    // worker, which waits for the lock, reads the asset.
     Status shown = [&] {
-        if (auto stamp = db::stamp_connection(db()))
-            before = std::move(*stamp);
         return showDetails(key);
     }();
-    if (!shown && db::is_busy(shown.error()) && m_db->path && startDetailsRead(key, remember, std::move(before)))
+    if (!shown && db::is_busy(shown.error()) && m_db->path && startDetailsRead(key, remember))
         return;
     if (remember)
         m_history.before_select(fromPanel, shownKey, to_utf8(key));
@@ -524,71 +520,56 @@ void DirectoryController::openDetails(const QString& key, bool remember)
     assign_property(this, m_assetCanGoBack, m_history.can_go_back(), &DirectoryController::assetCanGoBackChanged);
 }
 
-bool DirectoryController::startDetailsRead(const QString& key, bool remember, db::ReadStamp before)
+bool DirectoryController::startDetailsRead(const QString& key, bool remember)
 {
-    const std::uint64_t generation = ++m_detailsGeneration;
-    auto stop = std::make_shared<std::atomic<bool>>(false);
     // Only the asset's own rows and its links' far ends, as a panel opened
     // without the shared read reads them.
-    return m_readers.start(
-        generation, stop,
-        [weak = downgrade_app_window(m_app), file = *m_db->path, asset = to_utf8(key), now = m_clock->utc_now(),
-         key, remember, before = std::move(before), generation, stop] {
-            const auto attempt = [&](sqlite3* db) -> Result<DetailsRead> {
-                db::ReadScope scope(db);
-                auto sources = load_asset_sources_of(db, asset, now);
-                if (!sources)
-                    return fail(sources.error());
-                const AssetSummaryList summaries = build_asset_summaries(*sources);
-                auto details =
-                    build_asset_details(db, {summaries, sources->servers, sources->inventory, sources->contexts}, asset);
-                if (!details)
-                    return fail(details.error());
-                auto stamp = scope.finish();
-                if (!stamp)
-                    return fail(stamp.error());
-                return DetailsRead{std::move(*details), std::move(*stamp)};
-            };
-            // Another program's lock is waited out here, off the window's
-            // thread, until a newer selection stops it.
-            auto made = read_file_until_unlocked(*stop, file, attempt);
-            const auto read = std::make_shared<Result<DetailsRead>>(std::move(made));
-            post_to_window(weak, [generation, key, remember, before, read](AppWindowInterface& w) {
-                w.directory()->finishDetailsRead(generation, key, remember, before, read);
-            });
+    auto started = m_detailsReads.start<DetailsRead>(
+        m_db,
+        [asset = to_utf8(key), now = m_clock->utc_now()](sqlite3* db, const db::ReadStamp&) -> Result<DetailsRead> {
+            db::ReadScope scope(db);
+            auto sources = load_asset_sources_of(db, asset, now);
+            if (!sources)
+                return fail(sources.error());
+            const AssetSummaryList summaries = build_asset_summaries(*sources);
+            auto details =
+                build_asset_details(db, {summaries, sources->servers, sources->inventory, sources->contexts}, asset);
+            if (!details)
+                return fail(details.error());
+            auto stamp = scope.finish();
+            if (!stamp)
+                return fail(stamp.error());
+            return DetailsRead{std::move(*details), std::move(*stamp)};
+        },
+        [key, remember](AppWindowInterface& w, CameElsewhere<DetailsRead>& came) {
+            w.directory()->finishDetailsRead(key, remember, came);
         });
+    return started && *started;
 }
 
-void DirectoryController::finishDetailsRead(std::uint64_t generation, const QString& key, bool remember,
-                                            const db::ReadStamp& before,
-                                            const std::shared_ptr<Result<DetailsRead>>& read)
+void DirectoryController::finishDetailsRead(const QString& key, bool remember, CameElsewhere<DetailsRead>& came)
 {
-    m_readers.join(generation);
-    if (generation != m_detailsGeneration || !m_db)
+    if (came.superseded || !m_db)
         return;
-    if (*read) {
+    if (came.read && came.current) {
         // Nothing was written here since the read began: its tables as they
-        // stand here stand for it. Asked without waiting: a lock taken since
-        // counts as moved.
+        // stand here stand for it. A lock taken since counts as moved.
         const auto stamp = [&]() -> std::optional<db::ReadStamp> {
-            auto moved = db::moved_since(db(), before);
-            if (!moved || *moved)
-                return std::nullopt;
-            auto here = db::stamp_tables(db(), (*read)->stamp.tables());
+            auto here = db::stamp_tables(db(), came.read->stamp.tables());
             return here ? std::optional(std::move(*here)) : std::nullopt;
         }();
         if (stamp) {
             const bool fromPanel = m_assetDetailsOpen;
             if (remember)
                 m_history.before_select(fromPanel, to_utf8(m_selectedAssetKey), to_utf8(key));
-            publishDetails(key, std::move((*read)->details), std::move(*stamp));
+            publishDetails(key, std::move(came.read->details), std::move(*stamp));
             showResult({}, fromPanel || !remember ? From::Panel : From::Page);
             assign_property(this, m_assetCanGoBack, m_history.can_go_back(), &DirectoryController::assetCanGoBackChanged);
             return;
         }
     }
     // Written here meanwhile (or read under the lock), or failed: asked
-    // again here, where the read says what failed.
+    // again here without waiting, where the read says what failed.
     openDetails(key, remember);
 }
 
@@ -610,8 +591,7 @@ void DirectoryController::refreshAssetDetails()
 void DirectoryController::closeAssetDetails()
 {
     // A read still coming is for a panel no longer wanted.
-    ++m_detailsGeneration;
-    m_readers.stop_all();
+    m_detailsReads.stop();
     setAssetDetailsOpen(false);
     assign_property(this, m_assetDetailsError, QString(), &DirectoryController::assetDetailsErrorChanged);
 }

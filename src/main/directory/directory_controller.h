@@ -20,7 +20,7 @@
 
 #include "main/directory/directory_rows.h"
 #include "main/platform/platform_services.h"
-#include "main/window/joined_workers.h"
+#include "main/window/read_elsewhere.h"
 #include "main/window/property.h"
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
@@ -255,9 +255,8 @@ private:
         AssetDetails details;
         db::ReadStamp stamp;
     };
-    bool startDetailsRead(const QString& key, bool remember, db::ReadStamp before);
-    void finishDetailsRead(std::uint64_t generation, const QString& key, bool remember, const db::ReadStamp& before,
-                           const std::shared_ptr<Result<DetailsRead>>& read);
+    bool startDetailsRead(const QString& key, bool remember);
+    void finishDetailsRead(const QString& key, bool remember, CameElsewhere<DetailsRead>& came);
     // The outcome of a workspace action on the page's message line and, for
     // the panel's own actions, in the panel where the user looks.
     void showResult(const Status& outcome, From from = From::Page);
@@ -343,10 +342,8 @@ private:
     QString m_assetDetailPurpose;
     QString m_assetDetailDocumentationUrl;
     QString m_assetDetailActivity;
-    // The details read elsewhere that counts.
-    std::uint64_t m_detailsGeneration = 0;
     // Last: the readers are joined before anything they post to goes.
-    JoinedWorkers m_readers;
+    ReadElsewhere m_detailsReads;
 };
 
 }  // namespace pelvo

@@ -18,7 +18,9 @@
 
 namespace pelvo {
 
-NavigationController::NavigationController(AppWindowInterface& app) : QObject(&app), m_app(app)
+NavigationController::NavigationController(AppWindowInterface& app)
+    : QObject(&app), m_app(app),
+      m_reads(app, [](AppWindowInterface& w) -> ReadElsewhere& { return w.navigation()->m_reads; })
 {
     connect(this, &NavigationController::currentPageChanged, this, &NavigationController::updatePageComponent);
     connect(this, &NavigationController::pageLoadingChanged, this, &NavigationController::updatePageComponent);
@@ -190,27 +192,10 @@ Result<bool> current_without_waiting(sqlite3* db, const std::function<Result<boo
 template <class T, class Read>
 bool NavigationController::startRead(Read read, FinishRead<T> finish)
 {
-    auto before = db::stamp_before_read_elsewhere(m_db->db());
-    if (!before)
-        return false;
-    db::ReadStamp taken = std::move(*before);
-    // A newer read replaces one still running (stopping its wait for a
-    // lock); its result is dropped.
-    m_readers.stop_all();
-    const std::uint64_t generation = ++m_readGeneration;
-    auto stop = std::make_shared<std::atomic<bool>>(false);
-    return m_readers.start(generation, stop,
-                    [weak = downgrade_app_window(m_app), file = *m_db->path, read = std::move(read),
-                     before = std::move(taken), generation, finish, stop] {
-                        // Another program's lock outlasting the busy timeout
-                        // is waited out here, off the window's thread, until
-                        // a newer read or the window's end stops it.
-                        Result<T> made = read_file_until_unlocked(*stop, file, read);
-                        const auto result = std::make_shared<Result<T>>(std::move(made));
-                        post_to_window(weak, [generation, before, result, finish](AppWindowInterface& w) {
-                            (w.navigation()->*finish)(generation, before, result);
-                        });
-                    });
+    auto started = m_reads.template start<T>(
+        m_db, [read = std::move(read)](sqlite3* db, const db::ReadStamp&) { return read(db); },
+        [finish](AppWindowInterface& w, CameElsewhere<T>& came) { (w.navigation()->*finish)(came); });
+    return started && *started;
 }
 
 bool NavigationController::startInventoryRead(int page, SearchTexts texts)
@@ -281,49 +266,49 @@ bool NavigationController::startDirectoryBuild()
         &NavigationController::finishInventoryRead);
 }
 
-void NavigationController::finishInventoryRead(std::uint64_t generation, const db::ReadStamp& before,
-                                               const std::shared_ptr<Result<InventoryWorkerRead>>& read)
+void NavigationController::finishInventoryRead(CameElsewhere<InventoryWorkerRead>& came)
 {
-    m_readers.join(generation);
-    if (generation != m_readGeneration || !m_db)
+    if (came.superseded || !m_db)
         return;
+    const std::uint64_t generation = came.generation;
+    Result<InventoryWorkerRead>& read = came.read;
     const bool waiting = m_pageLoading && inventory_needs(m_currentPage).has_value();
     const bool searching = std::exchange(m_searchRead, 0) == generation && m_app.search()->searchOpen();
     const bool polled = std::exchange(m_pollRead, 0) == generation;
     m_aheadRead = 0;
-    if (*read) {
-        InventoryWorkerRead& came = **read;
+    if (read) {
+        InventoryWorkerRead& made = *read;
         InventoryCache& cache = m_app.inventoryCache();
         // Built of the window's own read: it stands while that read does.
-        bool kept = !came.cache;
-        if (came.cache)
-            kept = keptRead(before, [&] { return cache.take(std::move(*came.cache), m_db->db()); });
+        bool kept = !made.cache;
+        if (made.cache)
+            kept = keptRead(came.current, [&] { return cache.take(std::move(*made.cache), m_db->db()); });
         if (kept) {
             // Nothing was written since the read began: it stands for the
             // window's own, and so do the summaries built of it.
-            if (came.directory && (!came.cache ? came.built_from : cache.reads().generation) == cache.reads().generation)
-                m_app.directory()->takeBuiltDirectory(std::move(*came.directory), cache.reads().generation);
-            if (came.reminders)
-                m_app.directory()->takeReminderSources(std::move(*came.reminders));
+            if (made.directory && (!made.cache ? made.built_from : cache.reads().generation) == cache.reads().generation)
+                m_app.directory()->takeBuiltDirectory(std::move(*made.directory), cache.reads().generation);
+            if (made.reminders)
+                m_app.directory()->takeReminderSources(std::move(*made.reminders));
         } else if ((waiting && startInventoryRead(m_currentPage, searching ? SearchTexts::Now : SearchTexts::WhenSearched)) ||
                    (!waiting && polled && startInventoryRead(DirectoryController::kInventoryNeeds, SearchTexts::WhenSearched))) {
             // Written meanwhile: what the read read may be stale. The new
             // read brings all that was asked for, the search's and the
             // check's share too.
             if (searching)
-                m_searchRead = m_readGeneration;
+                m_searchRead = m_reads.lastStarted();
             if (polled)
-                m_pollRead = m_readGeneration;
+                m_pollRead = m_reads.lastStarted();
             return;
         }
     }
     if (waiting)
-        finishPageRead();
+        finishPageRead(read);
     if (polled && !waiting) {
         // The rebuild the check asked for (the page's load made it above);
         // a failed read is read here, where the read says what failed. It
         // covers the search too.
-        m_app.directory()->refreshAfterChange(*read ? DirectoryController::Read::MayWait
+        m_app.directory()->refreshAfterChange(read ? DirectoryController::Read::MayWait
                                                     : DirectoryController::Read::Here);
         if (searching && m_searchRead == 0)
             m_app.search()->inventoryReadCame();
@@ -332,7 +317,7 @@ void NavigationController::finishInventoryRead(std::uint64_t generation, const d
     // Up to date now; or written meanwhile, and the search's refresh reads
     // again; or failed, and the search reads here, where the read says what
     // failed.
-    if (searching && *read)
+    if (searching && read)
         m_app.directory()->refreshAssetDirectory();
     else if (searching)
         m_app.directory()->searchHere();
@@ -345,16 +330,16 @@ bool NavigationController::readSearchInventory()
 {
     if (!m_db || QThread::currentThread() != thread())
         return false;
-    if (m_searchRead != 0 && m_searchRead == m_readGeneration)
+    if (m_searchRead != 0 && m_searchRead == m_reads.lastStarted())
         return true;
     // The read ahead brings all the search needs.
-    if (m_aheadRead != 0 && m_aheadRead == m_readGeneration) {
+    if (m_aheadRead != 0 && m_aheadRead == m_reads.lastStarted()) {
         m_searchRead = m_aheadRead;
         return true;
     }
     if (!startInventoryRead(DirectoryController::kInventoryNeeds, SearchTexts::Now) && !startDirectoryBuild())
         return false;
-    m_searchRead = m_readGeneration;
+    m_searchRead = m_reads.lastStarted();
     return true;
 }
 
@@ -362,28 +347,28 @@ bool NavigationController::readPolledInventory()
 {
     if (!m_db || QThread::currentThread() != thread())
         return false;
-    if (m_pollRead != 0 && m_pollRead == m_readGeneration)
+    if (m_pollRead != 0 && m_pollRead == m_reads.lastStarted())
         return true;
     // A read already running brings the share the directory needs.
     for (const std::uint64_t running : {m_searchRead, m_aheadRead}) {
-        if (running != 0 && running == m_readGeneration) {
+        if (running != 0 && running == m_reads.lastStarted()) {
             m_pollRead = running;
             return true;
         }
     }
     if (!startInventoryRead(DirectoryController::kInventoryNeeds, SearchTexts::WhenSearched))
         return false;
-    m_pollRead = m_readGeneration;
+    m_pollRead = m_reads.lastStarted();
     return true;
 }
 
 void NavigationController::readInventoryAhead()
 {
     // Never in place of a read running: a newer read would give it up.
-    if (!m_db || m_pageLoading || !m_readers.idle())
+    if (!m_db || m_pageLoading || !m_reads.idle())
         return;
     if (startInventoryRead(DirectoryController::kInventoryNeeds, SearchTexts::Now))
-        m_aheadRead = m_readGeneration;
+        m_aheadRead = m_reads.lastStarted();
 }
 
 bool NavigationController::startWorkRead(int page)
@@ -400,20 +385,18 @@ bool NavigationController::startWorkRead(int page)
                                    &NavigationController::finishWorkRead);
 }
 
-void NavigationController::finishWorkRead(std::uint64_t generation, const db::ReadStamp& before,
-                                          const std::shared_ptr<Result<WorkPageRead>>& read)
+void NavigationController::finishWorkRead(CameElsewhere<WorkPageRead>& came)
 {
-    m_readers.join(generation);
-    if (generation != m_readGeneration || !m_db)
+    if (came.superseded || !m_db)
         return;
     const bool waiting = m_pageLoading && reads_on_worker(m_currentPage, PageWorkerRead::WorkItems);
-    if (*read) {
-        if (!keptRead(before, [&] { return m_app.work()->takePageRead(std::move(**read)); }) && waiting &&
+    if (came.read) {
+        if (!keptRead(came.current, [&] { return m_app.work()->takePageRead(std::move(*came.read)); }) && waiting &&
             startWorkRead(m_currentPage))
             return;
     }
     if (waiting)
-        finishPageRead();
+        finishPageRead(came.read);
 }
 
 bool NavigationController::startMapRead(int page)
@@ -432,49 +415,54 @@ bool NavigationController::startMapRead(int page)
                                        &NavigationController::finishMapRead);
 }
 
-void NavigationController::finishMapRead(std::uint64_t generation, const db::ReadStamp& before,
-                                         const std::shared_ptr<Result<TopologySnapshot>>& read)
+void NavigationController::finishMapRead(CameElsewhere<TopologySnapshot>& came)
 {
-    m_readers.join(generation);
-    if (generation != m_readGeneration || !m_db)
+    if (came.superseded || !m_db)
         return;
     const bool waiting = m_pageLoading && reads_on_worker(m_currentPage, PageWorkerRead::MapSnapshot);
-    if (*read) {
-        if (!keptRead(before, [&] { return m_app.map()->takeSnapshotRead(std::move(**read)); }) && waiting &&
+    if (came.read) {
+        if (!keptRead(came.current, [&] { return m_app.map()->takeSnapshotRead(std::move(*came.read)); }) && waiting &&
             startMapRead(m_currentPage))
             return;
     }
     if (waiting)
-        finishPageRead();
+        finishPageRead(came.read);
 }
 
-bool NavigationController::keptRead(const db::ReadStamp& before, const std::function<Status()>& take)
+bool NavigationController::keptRead(bool current, const std::function<Status()>& take)
 {
-    // Asked without waiting: another program's lock taken since the read
-    // makes it read again, on the worker.
-    auto moved = db::moved_since(m_db->db(), before);
-    if (!moved)
+    if (!current)
         return false;
-    if (*moved)
-        return false;
+    // Another program's lock taken since the read makes it read again, on
+    // the worker.
     // A take that fails otherwise leaves the page's own read to say why.
     auto taken = take();
     return taken || !db::is_busy(taken.error());
 }
 
-void NavigationController::listsReadElsewhere(int page)
+void NavigationController::listsReadElsewhere(int page, bool read)
 {
-    if (m_pageLoading && m_currentPage == page && m_db)
-        finishPageRead();
+    if (!m_pageLoading || m_currentPage != page || !m_db)
+        return;
+    finishPageRead(read);
 }
 
-void NavigationController::finishPageRead()
+void NavigationController::finishPageRead(bool read)
 {
-    // Up to date now, or a failed read that the page's own read tries again
-    // and reports.
+    // Up to date now. A read that failed said what failed; the page is not
+    // read here, where another program's lock would stop the window.
     bool error_shown = false;
-    loadPage(m_currentPage, error_shown);
+    if (read)
+        loadPage(m_currentPage, error_shown);
     setPageLoading(false);
+}
+
+template <class T>
+void NavigationController::finishPageRead(const Result<T>& read)
+{
+    if (!read)
+        show_error_status(m_app, read.error());
+    finishPageRead(read.has_value());
 }
 
 bool NavigationController::storePage(int page)

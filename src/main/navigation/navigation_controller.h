@@ -12,7 +12,7 @@
 
 #include "main/navigation/demo_workspace.h"
 #include "main/navigation/pages.h"
-#include "main/window/joined_workers.h"
+#include "main/window/read_elsewhere.h"
 #include "main/window/workspace_cells.h"
 #include "main/work/work_page_read.h"
 #include "operational/inventory_cache.h"
@@ -145,8 +145,9 @@ public:
     // meanwhile takes this read for its own; a newer read gives it up.
     void readInventoryAhead();
     // A page's lists that its own controller read on a worker came: the
-    // page loads if it is still the one loading.
-    void listsReadElsewhere(int page);
+    // page loads if it is still the one loading; `read` false: the read
+    // failed and said so, and the page shows without loading.
+    void listsReadElsewhere(int page, bool read = true);
 
 signals:
     void currentPageChanged();
@@ -174,13 +175,11 @@ private:
     // The worker's read the page's row names, when what it shows is not
     // current here; false when none started (the page then loads at once).
     bool startPageRead(int page);
-    // A page's read on a worker with a read-only connection of its own:
-    // `read(db)` there, then `finish` here with what it read and the stamp
-    // of the window's connection from before it began. False when none
-    // could start (the page then reads here).
+    // A page's read on a worker (`m_reads`): `read(db)` there, then `finish`
+    // here with what came. False when none could start (the page then
+    // reads here).
     template <class T>
-    using FinishRead = void (NavigationController::*)(std::uint64_t, const db::ReadStamp&,
-                                                     const std::shared_ptr<Result<T>>&);
+    using FinishRead = void (NavigationController::*)(CameElsewhere<T>&);
     template <class T, class Read>
     bool startRead(Read read, FinishRead<T> finish);
     // The worker's read of the inventory the page shows, when the window's
@@ -195,22 +194,21 @@ private:
     // On the window's thread, with what the worker read: kept unless the
     // workspace moved since the read began (then read again), and the page
     // still loading loads.
-    void finishInventoryRead(std::uint64_t generation, const db::ReadStamp& before,
-                             const std::shared_ptr<Result<InventoryWorkerRead>>& read);
+    void finishInventoryRead(CameElsewhere<InventoryWorkerRead>& came);
     // The same for the work page's items and its editor's choice lists.
     bool startWorkRead(int page);
-    void finishWorkRead(std::uint64_t generation, const db::ReadStamp& before,
-                        const std::shared_ptr<Result<WorkPageRead>>& read);
+    void finishWorkRead(CameElsewhere<WorkPageRead>& came);
     // The same for the map pages' snapshot.
     bool startMapRead(int page);
-    void finishMapRead(std::uint64_t generation, const db::ReadStamp& before,
-                       const std::shared_ptr<Result<TopologySnapshot>>& read);
-    // Whether a worker's read stands for the window's: nothing moved here
-    // since `before`, and `take` kept it. Another program's lock met on the
-    // way counts as moved.
-    bool keptRead(const db::ReadStamp& before, const std::function<Status()>& take);
-    // The page that was loading loads what it shows and says it opened.
-    void finishPageRead();
+    void finishMapRead(CameElsewhere<TopologySnapshot>& came);
+    // Whether a worker's read stands for the window's: current, and `take`
+    // kept it. Another program's lock met on the way counts as moved.
+    bool keptRead(bool current, const std::function<Status()>& take);
+    // The page that was loading loads what it shows (unless its read
+    // failed) and says it opened; a failed read says what failed.
+    void finishPageRead(bool read);
+    template <class T>
+    void finishPageRead(const Result<T>& read);
 
     AppWindowInterface& m_app;
     WorkspaceDb m_db;
@@ -228,7 +226,6 @@ private:
     QTimer m_loadingWhy;
     bool m_startupFramePending{false};
     QString m_pageComponent;
-    std::uint64_t m_readGeneration{0};
     // The inventory read the search waits for; 0 for none.
     std::uint64_t m_searchRead{0};
     // The inventory read the change check waits for; 0 for none.
@@ -236,7 +233,7 @@ private:
     // The read ahead of any search while it runs; 0 for none.
     std::uint64_t m_aheadRead{0};
     // Last: the readers are joined before anything they post to goes.
-    JoinedWorkers m_readers;
+    ReadElsewhere m_reads;
 };
 
 }  // namespace pelvo

@@ -224,8 +224,7 @@ void PreferencesController::tagSuggestionsMoved(sqlite3* db)
 void PreferencesController::attach(WorkspaceDb db)
 {
     m_db = std::move(db);
-    ++m_plansGeneration;
-    m_readers.stop_all();
+    m_plansReads.stop();
 }
 
 void PreferencesController::refreshProjectsAndOptions()
@@ -239,21 +238,14 @@ Status PreferencesController::readProjectsAndOptions()
     if (!m_db)
         return {};
     sqlite3* db = m_db->db();
-    // Taken before the read: a read elsewhere stands only while nothing
-    // moved here since. Under another program's lock it is taken by
-    // nothing, so what the worker brings is read here once more.
-    db::ReadStamp before;
     auto read = [&]() -> Result<ProjectsAndOptions> {
-        if (auto stamp = db::stamp_connection(db))
-            before = std::move(*stamp);
         return read_projects_and_options(db);
     }();
     // What a worker is reading now would be older than this.
-    ++m_plansGeneration;
-    m_readers.stop_all();
+    m_plansReads.stop();
     // Another program's lock: the lists shown stay until a worker, which
     // waits for the lock, brings them.
-    if (!read && db::is_busy(read.error()) && m_db->path && startPlansRead(std::move(before)))
+    if (!read && db::is_busy(read.error()) && m_db->path && startPlansRead())
         return {};
     if (!read)
         return fail(read.error());
@@ -261,36 +253,24 @@ Status PreferencesController::readProjectsAndOptions()
     return {};
 }
 
-bool PreferencesController::startPlansRead(db::ReadStamp before)
+bool PreferencesController::startPlansRead()
 {
-    const std::uint64_t generation = ++m_plansGeneration;
-    auto stop = std::make_shared<std::atomic<bool>>(false);
-    return m_readers.start(generation, stop,
-                           [weak = downgrade_app_window(m_app), file = *m_db->path, before = std::move(before),
-                            generation, stop] {
-                               auto made = read_file_until_unlocked(
-                                   *stop, file, [](sqlite3* db) { return read_projects_and_options(db); });
-                               const auto read = std::make_shared<Result<ProjectsAndOptions>>(std::move(made));
-                               post_to_window(weak, [generation, before, read](AppWindowInterface& w) {
-                                   w.preferences()->finishPlansRead(generation, before, read);
-                               });
-                           });
+    auto started = m_plansReads.start<ProjectsAndOptions>(
+        m_db, [](sqlite3* db, const db::ReadStamp&) { return read_projects_and_options(db); },
+        [](AppWindowInterface& w, CameElsewhere<ProjectsAndOptions>& came) { w.preferences()->finishPlansRead(came); });
+    return started && *started;
 }
 
-void PreferencesController::finishPlansRead(std::uint64_t generation, const db::ReadStamp& before,
-                                            const std::shared_ptr<Result<ProjectsAndOptions>>& read)
+void PreferencesController::finishPlansRead(CameElsewhere<ProjectsAndOptions>& came)
 {
-    m_readers.join(generation);
-    if (generation != m_plansGeneration || !m_db)
+    if (came.superseded || !m_db)
         return;
-    if (*read) {
-        if (auto moved = db::moved_since(m_db->db(), before); moved && !*moved) {
-            show_projects_and_options(m_app, std::move(**read));
-            return;
-        }
+    if (came.read && came.current) {
+        show_projects_and_options(m_app, std::move(*came.read));
+        return;
     }
-    // Written here meanwhile (or read under the lock), or failed: read here,
-    // where the read says what failed.
+    // Written here meanwhile (or read under the lock), or failed: read here
+    // without waiting, where the read says what failed.
     refreshProjectsAndOptions();
 }
 

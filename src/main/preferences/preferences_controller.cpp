@@ -13,7 +13,11 @@
 
 namespace pelvo {
 
-PreferencesController::PreferencesController(AppWindowInterface& app) : QObject(&app), m_app(app) {}
+PreferencesController::PreferencesController(AppWindowInterface& app)
+    : QObject(&app), m_app(app),
+      m_plansReads(app, [](AppWindowInterface& w) -> ReadElsewhere& { return w.preferences()->m_plansReads; })
+{
+}
 
 void PreferencesController::savePreferences(int themeIndex, int fontSizeStep, int tableDensity, bool showCellTooltips,
                                             bool fitColumnsOnOpen, bool siteFitColumnsOnOpen,

@@ -12,7 +12,7 @@
 
 #include "main/preferences/managed_choices.h"
 #include "main/shell/window_rules.h"
-#include "main/window/joined_workers.h"
+#include "main/window/read_elsewhere.h"
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
 #include "main/window/workspace_cells.h"
@@ -217,9 +217,8 @@ signals:
     void preferencesDirtyChanged();
 
 private:
-    bool startPlansRead(db::ReadStamp before);
-    void finishPlansRead(std::uint64_t generation, const db::ReadStamp& before,
-                         const std::shared_ptr<Result<ProjectsAndOptions>>& read);
+    bool startPlansRead();
+    void finishPlansRead(CameElsewhere<ProjectsAndOptions>& came);
 
     AppWindowInterface& m_app;
     WorkspaceDb m_db;
@@ -256,10 +255,8 @@ private:
     QString m_preferencesMessage;
     bool m_preferencesError{false};
     bool m_preferencesDirty{false};
-    // The projects and options read elsewhere that counts.
-    std::uint64_t m_plansGeneration{0};
     // Last: the readers are joined before anything they post to goes.
-    JoinedWorkers m_readers;
+    ReadElsewhere m_plansReads;
 };
 
 }  // namespace pelvo

@@ -38,7 +38,9 @@ constexpr std::chrono::milliseconds kStepInterval{25};
 
 }  // namespace
 
-ServersController::ServersController(AppWindowInterface& app) : QObject(&app), m_app(app)
+ServersController::ServersController(AppWindowInterface& app)
+    : QObject(&app), m_app(app),
+      m_elsewhere(app, [](AppWindowInterface& w) -> ReadElsewhere& { return w.servers()->m_elsewhere; })
 {
     // The texts follow their values whoever writes them, QML included.
     for (auto changed : {&ServersController::showHiddenServersChanged, &ServersController::serverTagFilterChanged,
@@ -71,8 +73,7 @@ void ServersController::refreshPageTexts()
 void ServersController::attach(WorkspaceDb db, std::shared_ptr<ServerListState> list)
 {
     m_db = std::move(db);
-    ++m_readGeneration;
-    m_readers.stop_all();
+    m_elsewhere.stop();
     stopRowSteps();
     m_source.reset();
     m_shownFrom.reset();
@@ -89,7 +90,7 @@ Status ServersController::refresh(ListChange change)
     if (!fetched)
         return fail(fetched.error());
     // What a worker is reading now would be older than this.
-    ++m_readGeneration;
+    m_elsewhere.readHere();
     adopt(std::move(*fetched), change);
     return {};
 }
@@ -185,78 +186,51 @@ bool ServersController::readPageElsewhere()
 
 bool ServersController::startReadElsewhere()
 {
-    auto before = db::stamp_before_read_elsewhere(db());
-    if (!before) {
-        show_error_status(m_app, before.error());
+    auto started = m_elsewhere.start<EarlyServerList>(
+        m_db,
+        [sort = m_list->sort](sqlite3* db, const db::ReadStamp& before) -> Result<EarlyServerList> {
+            auto fetched = fetch_server_list(db);
+            if (!fetched)
+                return fail(fetched.error());
+            return early_server_list(before, std::move(*fetched), sort);
+        },
+        [](AppWindowInterface& w, CameElsewhere<EarlyServerList>& came) { w.servers()->tookReadElsewhere(came); });
+    if (!started) {
+        show_error_status(m_app, started.error());
         return false;
     }
-    db::ReadStamp taken = std::move(*before);
-    m_readers.stop_all();
-    const std::uint64_t generation = ++m_readGeneration;
-    m_runningRead = generation;
-    auto stop = std::make_shared<std::atomic<bool>>(false);
-    const bool started = m_readers.start(generation, stop,
-                    [weak = downgrade_app_window(m_app), file = *m_db->path, before = std::move(taken),
-                     sort = m_list->sort, generation, stop] {
-                        // Another program's lock is waited out here, off the
-                        // window's thread, until a newer read stops it.
-                        auto made = read_file_until_unlocked(*stop, file, [&](sqlite3* db) -> Result<EarlyServerList> {
-                            auto fetched = fetch_server_list(db);
-                            if (!fetched)
-                                return fail(fetched.error());
-                            return early_server_list(before, std::move(*fetched), sort);
-                        });
-                        const auto read = std::make_shared<Result<EarlyServerList>>(std::move(made));
-                        post_to_window(weak, [generation, read](AppWindowInterface& w) {
-                            w.servers()->finishReadElsewhere(generation, read);
-                        });
-                    });
-    if (!started)
-        m_runningRead = 0;
-    return started;
+    return *started;
 }
 
-void ServersController::finishReadElsewhere(std::uint64_t generation,
-                                            const std::shared_ptr<Result<EarlyServerList>>& read)
+void ServersController::tookReadElsewhere(CameElsewhere<EarlyServerList>& came)
 {
-    m_readers.join(generation);
-    // A newer read elsewhere tells the page when it comes.
-    if (generation != m_runningRead)
-        return;
-    m_runningRead = 0;
     const bool pageWaits = std::exchange(m_pageWaits, false);
-    // The page that waits shows whatever came: its own read reads here what
-    // is not current.
-    const auto tellPage = [&] {
-        if (pageWaits)
-            m_app.navigation()->listsReadElsewhere(Pages::Servers);
-    };
     // Read here since (or another workspace): that read stands.
-    if (generation != m_readGeneration || !m_db) {
-        tellPage();
-        return;
-    }
-    const ListChange change = m_source && m_source->db == db() ? ListChange::SameView : ListChange::NewView;
-    if (*read) {
-        auto taken = [&] {
-            // Asked without waiting: a lock taken since counts as moved.
-            // A page that waits is made with its rows; a page shown takes them in steps.
-            auto kept = takeEarlyRead(**read, change, !pageWaits);
+    bool read = true;
+    if (!came.superseded && m_db) {
+        const ListChange change = m_source && m_source->db == db() ? ListChange::SameView : ListChange::NewView;
+        const Result<bool> taken = [&]() -> Result<bool> {
+            if (!came.read)
+                return fail(came.read.error());
+            if (!came.current)
+                return false;
+            // A lock taken since counts as moved. A page that waits is made with its rows; a page shown takes them in steps.
+            auto kept = takeEarlyRead(*came.read, change, !pageWaits);
             return !kept && db::is_busy(kept.error()) ? Result<bool>(false) : kept;
         }();
-        if (taken && *taken) {
-            tellPage();
-            return;
-        }
-        if (taken && startReadElsewhere()) {
+        if (taken && !*taken && startReadElsewhere()) {
             // Written here meanwhile: what the read read may be stale.
             m_pageWaits = pageWaits;
             return;
         }
+        // A failed read says what failed; it is never read again here,
+        // where another program's lock would stop the window.
+        if (!taken)
+            show_error_status(m_app, taken.error());
+        read = taken && *taken;
     }
-    // A failed read: the read here says what failed.
-    (void)refreshOrReport(change);
-    tellPage();
+    if (pageWaits)
+        m_app.navigation()->listsReadElsewhere(Pages::Servers, read);
 }
 
 Status ServersController::showPage()

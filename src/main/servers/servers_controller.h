@@ -18,7 +18,7 @@
 #include "main/responsibility/responsibility_form.h"
 #include "main/servers/server_list.h"
 #include "main/servers/server_list_fetch.h"
-#include "main/window/joined_workers.h"
+#include "main/window/read_elsewhere.h"
 #include "main/window/property.h"
 #include "main/window/read_failure.h"
 #include "main/window/row_list_model.h"
@@ -278,8 +278,8 @@ private:
     // Takes a read made on another connection when nothing moved here since
     // it began; false when something did.
     Result<bool> takeEarlyRead(EarlyServerList& early, ListChange change, bool inSteps = false);
-    // On the window's thread, with what the worker of `generation` read.
-    void finishReadElsewhere(std::uint64_t generation, const std::shared_ptr<Result<EarlyServerList>>& read);
+    // On the window's thread, with what the worker read.
+    void tookReadElsewhere(CameElsewhere<EarlyServerList>& came);
     // Starts the worker's read; false when the stamp to read from failed.
     bool startReadElsewhere();
     // Empty fields, the first environment and status choices, no context.
@@ -352,15 +352,12 @@ private:
     };
     RowSteps m_steps;
     QTimer m_stepTimer;
-    // The read elsewhere that counts: any later read supersedes it.
-    std::uint64_t m_readGeneration = 0;
-    // The worker read started last, and whether the page waits for it.
-    std::uint64_t m_runningRead = 0;
+    // Whether the page waits for the worker's read.
     bool m_pageWaits = false;
     // The view a lock refused, until it is read.
     std::optional<ListChange> m_viewWaits;
     // Last: the readers are joined before anything they post to goes.
-    JoinedWorkers m_readers;
+    ReadElsewhere m_elsewhere;
 };
 
 }  // namespace pelvo

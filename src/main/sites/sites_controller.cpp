@@ -22,7 +22,9 @@
 
 namespace pelvo {
 
-SitesController::SitesController(AppWindowInterface& app) : QObject(&app), m_app(app)
+SitesController::SitesController(AppWindowInterface& app)
+    : QObject(&app), m_app(app),
+      m_elsewhere(app, [](AppWindowInterface& w) -> ReadElsewhere& { return w.sites()->m_elsewhere; })
 {
     // The texts follow their values whoever writes them, QML included.
     for (auto changed : {&SitesController::showHiddenSitesChanged, &SitesController::hiddenSiteCountChanged})
@@ -46,8 +48,7 @@ void SitesController::refreshPageTexts()
 void SitesController::attach(WorkspaceDb db, SiteListStateCell list)
 {
     m_db = std::move(db);
-    ++m_readGeneration;
-    m_readers.stop_all();
+    m_elsewhere.stop();
     if (list)
         m_list = std::move(list);
     m_kept.reset();
@@ -106,7 +107,7 @@ Status SitesController::keepSites(bool force)
     if (!kept)
         return fail(kept.error());
     // What a worker is reading now would be older than this.
-    ++m_readGeneration;
+    m_elsewhere.readHere();
     m_kept = std::move(*kept);
     return {};
 }
@@ -142,90 +143,57 @@ bool SitesController::readPageElsewhere()
 
 bool SitesController::startReadElsewhere()
 {
-    auto before = db::stamp_before_read_elsewhere(db());
-    if (!before) {
-        show_error_status(m_app, before.error());
+    const std::pair<int, std::int64_t> order{m_list->show_hidden ? 1 : 0, m_list->sort < 0 ? 0 : m_list->sort};
+    using Kept = std::shared_ptr<KeptSites>;
+    auto started = m_elsewhere.start<Kept>(
+        m_db, [order](sqlite3* db, const db::ReadStamp&) { return read_kept_sites<KeptSites>(db, order); },
+        [](AppWindowInterface& w, CameElsewhere<Kept>& came) { w.sites()->tookReadElsewhere(came); });
+    if (!started) {
+        show_error_status(m_app, started.error());
         return false;
     }
-    db::ReadStamp taken = std::move(*before);
-    m_readers.stop_all();
-    const std::uint64_t generation = ++m_readGeneration;
-    m_runningRead = generation;
-    const std::pair<int, std::int64_t> order{m_list->show_hidden ? 1 : 0, m_list->sort < 0 ? 0 : m_list->sort};
-    auto stop = std::make_shared<std::atomic<bool>>(false);
-    const bool started = m_readers.start(generation, stop,
-                    [weak = downgrade_app_window(m_app), file = *m_db->path, before = std::move(taken), order,
-                     generation, stop] {
-                        using Read = Result<std::shared_ptr<KeptSites>>;
-                        // Another program's lock is waited out here, off the
-                        // window's thread, until a newer read stops it.
-                        Read made = read_file_until_unlocked(*stop, file, [&](sqlite3* db) -> Read {
-                            return read_kept_sites<KeptSites>(db, order);
-                        });
-                        const auto read = std::make_shared<Read>(std::move(made));
-                        post_to_window(weak, [generation, before, read](AppWindowInterface& w) {
-                            w.sites()->finishReadElsewhere(generation, before, read);
-                        });
-                    });
-    if (!started)
-        m_runningRead = 0;
-    return started;
+    return *started;
 }
 
-void SitesController::finishReadElsewhere(std::uint64_t generation, const db::ReadStamp& before,
-                                          const std::shared_ptr<Result<std::shared_ptr<KeptSites>>>& read)
+void SitesController::tookReadElsewhere(CameElsewhere<std::shared_ptr<KeptSites>>& came)
 {
-    m_readers.join(generation);
-    // A newer read elsewhere tells the page when it comes.
-    if (generation != m_runningRead)
-        return;
-    m_runningRead = 0;
     const bool pageWaits = std::exchange(m_pageWaits, false);
-    // The page that waits makes its rows as it loads; its own read reads
-    // here what is not current.
-    const auto tellPage = [&] {
-        if (pageWaits)
-            m_app.navigation()->listsReadElsewhere(Pages::Sites);
-        else
-            (void)refreshOrReport(ListChange::SameView);
-    };
     // Read here since (or another workspace): that read stands.
-    if (generation != m_readGeneration || !m_db) {
-        if (pageWaits)
-            m_app.navigation()->listsReadElsewhere(Pages::Sites);
-        return;
-    }
-    if (*read) {
+    bool read = true;
+    if (!came.superseded && m_db) {
         const Result<bool> taken = [&]() -> Result<bool> {
-            // Asked without waiting: a lock taken since counts as moved.
-            auto moved = db::moved_since(db(), before);
-            if (!moved)
-                return db::is_busy(moved.error()) ? Result<bool>(false) : fail(moved.error());
-            if (*moved)
+            if (!came.read)
+                return fail(came.read.error());
+            if (!came.current)
                 return false;
             // Nothing was written here since the read began: its tables as
-            // they stand here stand for it.
-            auto stamp = db::stamp_tables(db(), (**read)->stamp.tables());
+            // they stand here stand for it. A lock taken since counts as
+            // moved.
+            auto stamp = db::stamp_tables(db(), (*came.read)->stamp.tables());
             if (!stamp)
                 return db::is_busy(stamp.error()) ? Result<bool>(false) : fail(stamp.error());
-            (**read)->db = db();
-            (**read)->stamp = std::move(*stamp);
-            m_kept = std::move(**read);
+            (*came.read)->db = db();
+            (*came.read)->stamp = std::move(*stamp);
+            m_kept = std::move(*came.read);
             return true;
         }();
-        if (taken && *taken) {
-            tellPage();
-            return;
-        }
-        if (taken && startReadElsewhere()) {
+        if (taken && !*taken && startReadElsewhere()) {
             // Written here meanwhile, or locked again: what the read read
             // may be stale.
             m_pageWaits = pageWaits;
             return;
         }
+        // A failed read says what failed; it is never read again here,
+        // where another program's lock would stop the window.
+        if (!taken)
+            show_error_status(m_app, taken.error());
+        read = taken && *taken;
+        // The page shown takes the rows; one that waits makes them as it loads.
+        if (read && !pageWaits)
+            (void)refreshOrReport(ListChange::SameView);
     }
-    // A failed read: the read here says what failed.
-    tellPage();
+    if (pageWaits)
+        m_app.navigation()->listsReadElsewhere(Pages::Sites, read);
 }
 
 Status SitesController::refresh(ListChange change)

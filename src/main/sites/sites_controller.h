@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "main/sites/site_list.h"
-#include "main/window/joined_workers.h"
+#include "main/window/read_elsewhere.h"
 #include "main/window/property.h"
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
@@ -204,10 +204,8 @@ private:
     std::shared_ptr<KeptSites> m_kept;
     // Starts the worker's read; false when the stamp to read from failed.
     bool startReadElsewhere();
-    // On the window's thread, with what the worker of `generation` read and
-    // the stamp of the window's connection from before it began.
-    void finishReadElsewhere(std::uint64_t generation, const db::ReadStamp& before,
-                             const std::shared_ptr<Result<std::shared_ptr<KeptSites>>>& read);
+    // On the window's thread, with what the worker read.
+    void tookReadElsewhere(CameElsewhere<std::shared_ptr<KeptSites>>& came);
     // The editor as "New site" leaves it.
     void resetForm();
     [[nodiscard]] sqlite3* db() const;
@@ -239,15 +237,12 @@ private:
     QString m_sitePageTitle;
     QString m_siteHiddenToggleCaption;
     QString m_siteEmptyText;
-    // The read elsewhere that counts: any later read supersedes it.
-    std::uint64_t m_readGeneration = 0;
-    // The worker read started last, and whether the page waits for it.
-    std::uint64_t m_runningRead = 0;
+    // Whether the page waits for the worker's read.
     bool m_pageWaits = false;
     // The view a lock refused, until it is read.
     std::optional<ListChange> m_viewWaits;
     // Last: the readers are joined before anything they post to goes.
-    JoinedWorkers m_readers;
+    ReadElsewhere m_elsewhere;
 };
 
 }  // namespace pelvo

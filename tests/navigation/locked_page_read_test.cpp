@@ -1,0 +1,245 @@
+// A page opened while another program holds the workspace file's lock past
+// the busy timeout: its worker waits the lock out, the window answers all
+// along and says nothing went wrong, and once the lock goes the page shows
+// what the other program wrote under it, without being asked again. A newer
+// page gives the older page's wait up.
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
+#include "main/navigation/pages.h"
+#include "operational/inventory_save.h"
+#include "storage/inventory_details.h"
+#include "storage/servers.h"
+#include "storage/sites.h"
+#include "storage/work_save.h"
+#include "storage/workspace.h"
+#include "storage/workspace_page.h"
+#include "support/session_fixture.h"
+#include "support/window_stalls.h"
+
+using namespace pelvo;
+using pelvo::test::SessionTest;
+using pelvo::test::Stalls;
+
+namespace {
+
+// Past the workspace's busy timeout (5 s), so one attempt alone gives up.
+constexpr auto kHeldPastTimeout = std::chrono::milliseconds(6500);
+
+ServerInput waiting_server(std::string name, std::string ip)
+{
+    return {.name = std::move(name), .tags = {"prod"}, .ip_address = std::move(ip), .ports = "22",
+            .environment = "production", .status = "active", .purpose = ""};
+}
+
+// The process's threads: a reader still waiting for the lock is one.
+int thread_count()
+{
+    int n = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        ++n;
+    return n;
+}
+
+class LockedPageRead : public SessionTest {
+protected:
+    // A server (with the SSH service its port proposes), a service, a
+    // bookmark and a work item, restored on the settings page, which reads
+    // none of the pages' lists; and the other program's connection.
+    void SetUp() override
+    {
+        Workspace ws = open_fresh();
+        ASSERT_TRUE(save_server(ws.db(), false, 0, waiting_server("web-1", "10.0.0.1"), std::nullopt));
+        Details billing;
+        billing.name = "billing";
+        ASSERT_TRUE(save_inventory_record(ws.db(), 0, kServiceKind, std::move(billing), {}, CredentialChange::keep(),
+                                          std::nullopt));
+        ASSERT_TRUE(save_site(ws.db(), false, 0,
+                              {.name = "wiki", .url = "https://wiki.example", .environment = "production", .status = "active"}));
+        ASSERT_TRUE(save_work_with_scope(ws.db(), false, 0, WorkItemInput{.title = "Patch web-1", .priority = "P2"}, {}));
+        ASSERT_TRUE(save_workspace_page(ws.db(), Pages::Settings));
+        start(std::move(ws));
+        ASSERT_TRUE(wait_page_loaded());
+        auto other = open_database_file(session->cells.workspace->path.value());
+        ASSERT_TRUE(other.has_value());
+        ASSERT_TRUE(apply_connection_settings(other->get()).has_value());
+        m_other = std::move(*other);
+    }
+    sqlite3* other() { return m_other.get(); }
+    void expect_no_error_shown()
+    {
+        EXPECT_EQ(window().status()->statusMessage().toStdString(), "");
+        EXPECT_EQ(window().directory()->directoryError().toStdString(), "");
+    }
+
+    db::Connection m_other;
+};
+
+struct LockedPage {
+    const char* name;
+    int page;
+    // What the other program writes under its lock.
+    std::function<Status(sqlite3*)> write;
+    // The page shows it.
+    std::function<bool(AppWindowInterface&)> shows;
+};
+
+void PrintTo(const LockedPage& page, std::ostream* out) { *out << page.name; }
+
+const auto server_shown = [](AppWindowInterface& w) {
+    for (const auto& row : w.servers()->serverRows().rows())
+        if (row.record().name() == "db-9")
+            return true;
+    return false;
+};
+const auto site_shown = [](AppWindowInterface& w) {
+    for (const auto& row : w.sites()->siteRows().rows())
+        if (row.record->name == "status")
+            return true;
+    return false;
+};
+const auto work_shown = [](AppWindowInterface& w) {
+    for (const auto& row : w.work()->workRows().rows())
+        if (row.title == "Renew the certificate")
+            return true;
+    return false;
+};
+
+// One statement of the other program's.
+std::function<Status(sqlite3*)> writes(const char* sql)
+{
+    return [sql](sqlite3* db) { return db::exec(db, sql); };
+}
+const auto server_write = writes("INSERT INTO server_records(name, purpose, ip_address, ports, tags, position) "
+                                 "VALUES('db-9', 'database', '10.0.0.9', '5432', 'prod', 9)");
+const auto work_write = writes("INSERT INTO work_items(title, kind) VALUES('Renew the certificate', 'renewal')");
+Status service_write(sqlite3* db)
+{
+    Details payroll;
+    payroll.name = "payroll";
+    auto data = serialize_details(payroll);
+    if (!data)
+        return fail(data.error());
+    return db::execute(db, "INSERT INTO operational_inventory(kind, data, hidden) VALUES(0, ?1, 0)", *data);
+}
+
+class LockedPageOpened : public LockedPageRead, public ::testing::WithParamInterface<LockedPage> {};
+
+}  // namespace
+
+TEST_P(LockedPageOpened, WaitsTheLockOutOffTheWindowAndShowsTheOtherProgramsRow)
+{
+    const LockedPage& c = GetParam();
+    auto& nav = *window().navigation();
+    ASSERT_FALSE(c.shows(window()));
+    ASSERT_TRUE(db::exec(other(), "BEGIN EXCLUSIVE"));
+    ASSERT_TRUE(c.write(other()));
+    Stalls stalls;
+    bool released = false;
+    qint64 held_stall_ms = 0;
+    QTimer::singleShot(kHeldPastTimeout, [&] {
+        held_stall_ms = stalls.longest_ms;
+        EXPECT_TRUE(nav.pageLoading()) << "the page did not wait for the lock";
+        expect_no_error_shown();
+        EXPECT_TRUE(db::exec(other(), "COMMIT"));
+        released = true;
+    });
+
+    nav.openPage(c.page);
+    EXPECT_EQ(nav.currentPage(), c.page);
+    EXPECT_TRUE(nav.pageLoading());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return released; }, 20000));
+    EXPECT_LE(held_stall_ms, 50) << "the window stopped answering while the lock was held";
+
+    // Nothing asked again: the waiting read brings the row.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !nav.pageLoading() && c.shows(window()); }, 10000));
+    EXPECT_LE(stalls.longest_ms, 50) << "the window stopped answering as the lock went";
+    expect_no_error_shown();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, LockedPageOpened,
+    ::testing::Values(
+        LockedPage{"Work", Pages::Work,
+                   work_write, work_shown},
+        LockedPage{"Services", Pages::Services,
+                   service_write, [](AppWindowInterface& w) { return w.records()->recordGridRows().size() == 3; }},
+        LockedPage{"Overview", Pages::Overview, server_write,
+                   [](AppWindowInterface& w) { return w.directory()->directorySummary().startsWith("4 assets"); }},
+        LockedPage{"AssetMap", Pages::AssetMap, server_write,
+                   [](AppWindowInterface& w) { return w.map()->mapResourceKeys().size() == 4; }},
+        LockedPage{"Bookmarks", Pages::Sites, writes("INSERT INTO sites(name, url) VALUES('status', 'https://status.example')"),
+                   site_shown},
+        LockedPage{"Servers", Pages::Servers, server_write, server_shown}),
+    [](const ::testing::TestParamInfo<LockedPage>& info) { return std::string(info.param.name); });
+
+// Pages changed one after another under the lock: each gives the older
+// page's read up, so once the first waits have run out only the newest
+// reader still waits, not one thread and connection per page.
+TEST_F(LockedPageRead, ANewerPageGivesTheOlderPagesWaitUp)
+{
+    auto& nav = *window().navigation();
+    const int before = thread_count();
+    ASSERT_TRUE(db::exec(other(), "BEGIN EXCLUSIVE"));
+    ASSERT_TRUE(work_write(other()));
+    for (const int page : {Pages::Services, Pages::Overview, Pages::AssetMap, Pages::Domains, Pages::Work}) {
+        nav.openPage(page);
+        ASSERT_TRUE(nav.pageLoading());
+    }
+    // The last page's reader waits; the older ones may have ended already.
+    EXPECT_GE(thread_count(), before + 1);
+    // Still under the lock: a given-up reader ends as its attempt does.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return thread_count() <= before + 1; }, int(kHeldPastTimeout.count())))
+        << thread_count() - before << " readers still wait";
+    EXPECT_TRUE(nav.pageLoading());
+    ASSERT_TRUE(db::exec(other(), "COMMIT"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !nav.pageLoading() && work_shown(window()); }, 10000));
+    expect_no_error_shown();
+}
+
+namespace {
+
+class FailedPageRead : public LockedPageRead, public ::testing::WithParamInterface<LockedPage> {};
+
+}  // namespace
+
+// The worker cannot read (the file is gone) while another program still
+// holds the lock on it: the page says what failed and is not read on the
+// window's thread, which would wait for that lock.
+TEST_P(FailedPageRead, SaysWhatFailedAndNeverReadsOnTheWindowsThread)
+{
+    const LockedPage& c = GetParam();
+    auto& nav = *window().navigation();
+    ASSERT_TRUE(db::exec(other(), "BEGIN EXCLUSIVE"));
+    ASSERT_TRUE(c.write(other()));
+    std::filesystem::remove(session->cells.workspace->path.value());
+    Stalls stalls;
+    nav.openPage(c.page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !nav.pageLoading(); }, 20000));
+    EXPECT_LE(stalls.longest_ms, 50) << "the window waited for the lock";
+    // The worker's own failure, not the lock's.
+    const std::string said = window().status()->statusMessage().toStdString();
+    EXPECT_NE(said, "") << "the failure was not said";
+    EXPECT_EQ(said.find("busy"), std::string::npos) << said;
+    EXPECT_FALSE(c.shows(window()));
+    EXPECT_TRUE(db::exec(other(), "ROLLBACK"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, FailedPageRead,
+                         ::testing::Values(LockedPage{"Work", Pages::Work, work_write, work_shown},
+                                           LockedPage{"Overview", Pages::Overview, server_write,
+                                                      [](AppWindowInterface& w) {
+                                                          return !w.directory()->directorySummary().isEmpty();
+                                                      }},
+                                           LockedPage{"Bookmarks", Pages::Sites,
+                                                      writes("INSERT INTO sites(name, url) VALUES('status', 'https://status.example')"),
+                                                      site_shown},
+                                           LockedPage{"Servers", Pages::Servers, server_write, server_shown}),
+                         [](const ::testing::TestParamInfo<LockedPage>& info) { return std::string(info.param.name); });
