@@ -56,9 +56,9 @@ public:
         log("new-server");
         ServersController::newServer();
     }
-    void hideServer(int id) override
+    void hideServer() override
     {
-        log("hide-server", id);
+        log("hide-server", hideServerId());
         if (hideSucceeds)
             setHideServerId(0);
     }
@@ -110,9 +110,9 @@ public:
         log("edit-site", id);
         SitesController::editSite(id);
     }
-    void hideSite(int id) override
+    void hideSite() override
     {
-        log("hide-site", id);
+        log("hide-site", hideSiteId());
         if (hideSucceeds)
             setHideSiteId(0);
     }

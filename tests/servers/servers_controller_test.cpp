@@ -106,7 +106,7 @@ TEST_F(ServerHandlers, HideRestoreAndTheHiddenSwitch)
     s->setServerName("alpha");
     s->setHideServerId(static_cast<int>(a));
 
-    s->hideServer(static_cast<int>(a));
+    test::hide_server(*s, static_cast<int>(a));
     EXPECT_EQ(status_text(w()), "Server hidden");
     EXPECT_EQ(s->hideServerId(), 0);
     EXPECT_EQ(s->editingServerId(), 0);
@@ -115,7 +115,7 @@ TEST_F(ServerHandlers, HideRestoreAndTheHiddenSwitch)
     w().preferences()->setEnvironmentChoices({"Staging", "Production"});
     w().preferences()->setStatusChoices({"Planned", "Active"});
     s->setHideServerId(static_cast<int>(b));
-    s->hideServer(static_cast<int>(b));
+    test::hide_server(*s, static_cast<int>(b));
     EXPECT_EQ(s->serverEnvironment(), "Staging");
     EXPECT_EQ(s->serverStatus(), "Planned");
     s->restoreServer(static_cast<int>(b));
@@ -124,7 +124,7 @@ TEST_F(ServerHandlers, HideRestoreAndTheHiddenSwitch)
 
     // Hiding it again still says so and changes nothing.
     const auto before = db::query_text(db(), "SELECT archived_at FROM server_records WHERE id=?1", a).value();
-    s->hideServer(static_cast<int>(a));
+    test::hide_server(*s, static_cast<int>(a));
     EXPECT_EQ(status_text(w()), "Server hidden");
     EXPECT_EQ(db::query_text(db(), "SELECT archived_at FROM server_records WHERE id=?1", a).value(), before);
 
@@ -155,7 +155,7 @@ TEST_F(ServerHandlers, HideAndRestoreOfAServerThatIsGoneSayWhatHappened)
     const int gone = static_cast<int>(b) + 100;
     auto* s = w().servers();
     s->setHideServerId(gone);
-    s->hideServer(gone);
+    test::hide_server(*s, gone);
     EXPECT_EQ(status_text(w()), "Server no longer exists");
     EXPECT_TRUE(w().status()->statusIsError());
     s->restoreServer(gone);
@@ -176,7 +176,7 @@ TEST_F(ServerHandlers, AHideOrRestoreOfAServerDeletedMeanwhileReadsTheListAgain)
     const auto c = add_server("gamma", {"dev"});
     auto* s = w().servers();
     s->setHideServerId(static_cast<int>(c));
-    s->hideServer(static_cast<int>(c));
+    test::hide_server(*s, static_cast<int>(c));
     ASSERT_TRUE(s->refresh());
     ASSERT_EQ(s->hiddenServerCount(), 1);
 
@@ -187,7 +187,7 @@ TEST_F(ServerHandlers, AHideOrRestoreOfAServerDeletedMeanwhileReadsTheListAgain)
     };
     remove("name IN ('beta','gamma')");
     s->setHideServerId(static_cast<int>(b));
-    s->hideServer(static_cast<int>(b));
+    test::hide_server(*s, static_cast<int>(b));
     EXPECT_EQ(status_text(w()), "Server no longer exists");
     EXPECT_TRUE(w().status()->statusIsError());
     EXPECT_EQ(s->hideServerId(), 0);
@@ -347,7 +347,7 @@ TEST_F(ServerHandlers, SingleRowChangesDoNotResetTheList)
     save(delta, "delta", "443", "edge");
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>().row(), 3);
-    s->hideServer(static_cast<int>(b));
+    test::hide_server(*s, static_cast<int>(b));
     EXPECT_EQ(removed.count(), 1);
     s->setShowHiddenServers(true);  // the other list: its rows replace these, by ranges
     EXPECT_EQ(server_ids(), std::vector<int>{static_cast<int>(b)});
@@ -635,7 +635,7 @@ TEST_F(ServerHandlersInAFile, AChangeThatCannotBeReadAgainSaysItWasStored)
          "SELECT count(*) FROM server_records WHERE name='web-1'", true},
         {"an existing server", "Server saved", [&] { save(kept, "renamed"); }, "SELECT name='renamed'" + of_kept,
          true},
-        {"hide", "Server hidden", [&] { s->hideServer(kept); }, "SELECT archived_at IS NOT NULL" + of_kept, false},
+        {"hide", "Server hidden", [&] { test::hide_server(*s, kept); }, "SELECT archived_at IS NOT NULL" + of_kept, false},
         {"restore", "Server restored", [&] { s->restoreServer(kept); }, "SELECT archived_at IS NULL" + of_kept, false},
         {"a cell", "Cell saved", [&] { s->saveServerCell(kept, 0, "from a cell"); },
          "SELECT name='from a cell'" + of_kept, false},

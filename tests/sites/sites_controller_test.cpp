@@ -71,7 +71,7 @@ TEST_F(SiteHandlers, SortsAndSearch)
     const int old = static_cast<int>(add_site("old", "https://old.example"));
     auto* s = w().sites();
     s->setHideSiteId(old);
-    s->hideSite(old);
+    test::hide_site(*s, old);
     struct Case {
         const char* name;
         const char* query;
@@ -119,7 +119,7 @@ TEST_F(SiteHandlers, SaveHideRestoreAndCells)
     EXPECT_EQ(s->editingSiteId(), id);
 
     s->setHideSiteId(id);
-    s->hideSite(id);
+    test::hide_site(*s, id);
     EXPECT_EQ(status_text(w()), "Site hidden");
     EXPECT_EQ(s->hideSiteId(), 0);
     EXPECT_EQ(s->editingSiteId(), 0);
@@ -166,14 +166,14 @@ TEST_F(SiteHandlers, HideResetsTheEditorOnlyForTheEditedSite)
     // Another site leaves the editor as it was: its next save updates Docs.
     open_editor_on_docs();
     s->setHideSiteId(static_cast<int>(other));
-    s->hideSite(static_cast<int>(other));
+    test::hide_site(*s, static_cast<int>(other));
     EXPECT_EQ(status_text(w()), "Site hidden");
     EXPECT_EQ(s->hideSiteId(), 0);
     EXPECT_EQ(s->editingSiteId(), edited);
     EXPECT_EQ(s->siteName(), "Docs (typed)");
 
     // The edited site itself: the editor turns into an empty "Add site".
-    s->hideSite(static_cast<int>(edited));
+    test::hide_site(*s, static_cast<int>(edited));
     EXPECT_EQ(status_text(w()), "Site hidden");
     EXPECT_EQ(s->editingSiteId(), 0);
     EXPECT_EQ(s->siteName(), "");
@@ -185,7 +185,7 @@ TEST_F(SiteHandlers, HideResetsTheEditorOnlyForTheEditedSite)
     // Hiding it again is refused; the confirmation stays and the editor too.
     open_editor_on_docs();
     s->setHideSiteId(static_cast<int>(edited));
-    s->hideSite(static_cast<int>(edited));
+    test::hide_site(*s, static_cast<int>(edited));
     EXPECT_TRUE(w().status()->statusIsError());
     EXPECT_EQ(status_text(w()), "Site is hidden or no longer exists");
     EXPECT_EQ(s->hideSiteId(), edited);
@@ -200,18 +200,18 @@ TEST_F(SiteHandlers, AHideOrRestoreOfASiteDeletedMeanwhileReadsTheListAgain)
     const auto docs = add_site("Docs", "https://docs.example");
     const auto wiki = add_site("Wiki", "https://wiki.example");
     const auto old = add_site("Old", "https://old.example");
-    s->hideSite(static_cast<int>(old));
+    test::hide_site(*s, static_cast<int>(old));
     ASSERT_TRUE(s->refresh());
     ASSERT_EQ(s->hiddenSiteCount(), 1);
 
     ASSERT_TRUE(db::exec(db(), "DELETE FROM sites WHERE name IN ('Wiki','Old')"));
-    s->hideSite(static_cast<int>(wiki));
+    test::hide_site(*s, static_cast<int>(wiki));
     EXPECT_EQ(status_text(w()), "Site is hidden or no longer exists");
     EXPECT_TRUE(w().status()->statusIsError());
     EXPECT_EQ(site_ids(), std::vector<int>{static_cast<int>(docs)});
     EXPECT_EQ(s->hiddenSiteCount(), 0);
 
-    s->hideSite(static_cast<int>(docs));
+    test::hide_site(*s, static_cast<int>(docs));
     s->setShowHiddenSites(true);
     ASSERT_EQ(site_ids(), std::vector<int>{static_cast<int>(docs)});
     ASSERT_TRUE(db::exec(db(), "DELETE FROM sites"));
@@ -358,7 +358,7 @@ TEST_F(SiteHandlersInAFile, AChangeThatCannotBeReadAgainSaysItWasStored)
     const Case cases[] = {
         {"a new bookmark", "Site saved", [&] { save(0, "Docs"); }, "SELECT count(*) FROM sites WHERE name='Docs'", true},
         {"an existing bookmark", "Site saved", [&] { save(kept, "renamed"); }, "SELECT name='renamed'" + of_kept, true},
-        {"hide", "Site hidden", [&] { s->hideSite(kept); }, "SELECT archived_at IS NOT NULL" + of_kept, false},
+        {"hide", "Site hidden", [&] { test::hide_site(*s, kept); }, "SELECT archived_at IS NOT NULL" + of_kept, false},
         {"restore", "Site restored", [&] { s->restoreSite(kept); }, "SELECT archived_at IS NULL" + of_kept, false},
         {"a cell", "Cell saved", [&] { s->saveSiteCell(kept, 0, "from a cell"); }, "SELECT name='from a cell'" + of_kept,
          false},

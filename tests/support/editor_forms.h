@@ -51,4 +51,17 @@ inline void save_cell(CellEditController& cell, bool site, int id, int column, c
     cell.saveCell();
 }
 
+// The hide confirmation's Hide for a server or a bookmark.
+inline void hide_server(ServersController& s, int id)
+{
+    s.setHideServerId(id);
+    s.hideServer();
+}
+
+inline void hide_site(SitesController& s, int id)
+{
+    s.setHideSiteId(id);
+    s.hideSite();
+}
+
 }  // namespace pelvo::test

@@ -556,7 +556,7 @@ TEST_F(ImportWorker, TheShownListTakesTheImportedRowsInStepsAndEndsAsARead)
         {"a search typed", 300, "step-2-6", [&] { s->searchServers("step-2-6"); }},
         {"a server saved here", 300, "",
          [&] { test::save_server_form(*s, 0, "step-2-saved", "10.9.9.7", "22", "production", "active", "", ""); }},
-        {"a server hidden", 300, "", [&] { s->hideServer(model.at(0).id); }},
+        {"a server hidden", 300, "", [&] { test::hide_server(*s, model.at(0).id); }},
     };
     int round = 0;
     for (const Case& c : cases) {

@@ -13,5 +13,5 @@ HideConfirmDialog {
     title: "Hide this server?"
     message: "Move this server out of your active list. You can restore it from Hidden servers at any time."
     onCancelRequested: root.app.servers.hideServerId = 0
-    onHideRequested: root.app.servers.hideServer(root.app.servers.hideServerId)
+    onHideRequested: root.app.servers.hideServer()
 }

@@ -13,5 +13,5 @@ HideConfirmDialog {
     title: "Hide this site?"
     message: "Move this site out of your active list. You can restore it from Hidden sites at any time."
     onCancelRequested: root.app.sites.hideSiteId = 0
-    onHideRequested: root.app.sites.hideSite(root.app.sites.hideSiteId)
+    onHideRequested: root.app.sites.hideSite()
 }

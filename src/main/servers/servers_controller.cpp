@@ -579,8 +579,9 @@ void ServersController::refusedOn(int serverId, const AppError& error)
     show_error_status(m_app, error);
 }
 
-void ServersController::hideServer(int serverId)
+void ServersController::hideServer()
 {
+    const int serverId = m_hideServerId;
     const db::WaitForLock waiting(db());
     if (auto r = hide_server(db(), serverId); !r) {
         refusedOn(serverId, r.error());

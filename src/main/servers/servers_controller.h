@@ -132,7 +132,8 @@ public:
     // "Edit" on a row: the editor opens on that server with the values the
     // list shows. Nothing when the server is no longer listed.
     Q_INVOKABLE virtual void editServer(int serverId);
-    Q_INVOKABLE virtual void hideServer(int serverId);
+    // Hides the server the hide confirmation names (`hideServerId`).
+    Q_INVOKABLE virtual void hideServer();
     Q_INVOKABLE virtual void restoreServer(int serverId);
     [[nodiscard]] const QString& serverSearchText() const { return m_serverSearchText; }
     Q_INVOKABLE virtual void searchServers(const QString& text);

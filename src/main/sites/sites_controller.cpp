@@ -357,8 +357,9 @@ void SitesController::refused(const AppError& error)
     show_error_status(m_app, error);
 }
 
-void SitesController::hideSite(int siteId)
+void SitesController::hideSite()
 {
+    const int siteId = m_hideSiteId;
     const db::WaitForLock waiting(db());
     if (auto r = hide_site(db(), siteId); !r) {
         refused(r.error());

@@ -103,7 +103,8 @@ public:
     Q_INVOKABLE virtual void newSite();
     // "Edit" on a row: the editor opens on the values the row shows.
     Q_INVOKABLE virtual void editSite(int siteId);
-    Q_INVOKABLE virtual void hideSite(int siteId);
+    // Hides the bookmark the hide confirmation names (`hideSiteId`).
+    Q_INVOKABLE virtual void hideSite();
     Q_INVOKABLE virtual void restoreSite(int siteId);
     Q_INVOKABLE virtual void searchSites(const QString& text);
     Q_INVOKABLE virtual void sortSites(int sort);
