@@ -11,6 +11,8 @@
 #include "main/window/app_window.h"
 #include "operational/server_endpoints.h"
 #include "storage/sqlite.h"
+#include "support/lock_after_commit.h"
+#include "support/temp_dir.h"
 #include "support/test_texts.h"
 
 using namespace pelvo;
@@ -20,9 +22,9 @@ namespace {
 
 class PortsDialog : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { open(open_demo_database()); }
+    void open(Result<Workspace> ws)
     {
-        auto ws = open_demo_database();
         ASSERT_TRUE(ws.has_value());
         workspace = std::make_shared<Workspace>(std::move(*ws));
         web = add_server("web-1", "10.0.0.5", "22, 443");
@@ -96,6 +98,13 @@ protected:
     std::unique_ptr<AppWindowInterface> window = new_app_window();
     std::int64_t web = 0;
     std::int64_t v6 = 0;
+};
+
+// A workspace file another program can lock.
+class PortsDialogInAFile : public PortsDialog {
+protected:
+    void SetUp() override { open(open_workspace_in(dir.path())); }
+    TempDir dir;
 };
 
 }  // namespace
@@ -301,8 +310,9 @@ TEST_F(PortsDialog, AFailedListRebuildIsReportedAfterTheCommittedChange)
     ports()->saveEndpoint();
     EXPECT_EQ(stored_ports(web), "22, 443, 9000");
     EXPECT_EQ(shown_rows().size(), 3u);
-    EXPECT_EQ(qstd(ports()->portsDialogMessage()), "database operation failed");
-    EXPECT_EQ(form(), "0|9000|1||");
+    EXPECT_EQ(qstd(ports()->portsDialogMessage()), "Port saved, but it could not be read again: database operation failed");
+    // Stored: the form is new, so saving again adds nothing.
+    EXPECT_EQ(form(), "0||0||");
 }
 
 TEST_F(PortsDialog, AServerRemovedWhileTheDialogIsOpenFailsInTheDialog)
@@ -351,5 +361,45 @@ TEST_F(PortsDialog, EachFieldChangedAloneIsStored)
         EXPECT_EQ(stored_endpoints(web),
                   (std::vector<std::string>{"22/Unspecified//", now.port + "/" + transports[now.transport] + "/" +
                                                                     now.protocol + "/" + now.purpose}));
+    }
+}
+
+// A port stored just before another program takes the lock, so that the
+// dialog cannot read the ports again, says it was stored, and the form is
+// new: a second Save never stores the port twice.
+TEST_F(PortsDialogInAFile, AChangeThatCannotBeReadAgainSaysItWasStored)
+{
+    ports()->openPortsDialog(static_cast<int>(web));
+    struct Case {
+        const char* name;
+        const char* done;
+        std::function<void()> act;
+        std::vector<std::string> stored;
+    };
+    const Case cases[] = {
+        {"a new port", "Port saved",
+         [&] {
+             fill_form(0, "8080", 1, "http", "proxy");
+             ports()->saveEndpoint();
+         },
+         {"22/Unspecified//", "443/Unspecified//", "8080/TCP/http/proxy"}},
+        {"a port removed", "Port removed", [&] { ports()->deleteEndpoint(static_cast<int>(endpoint_id(web, 8080))); },
+         {"22/Unspecified//", "443/Unspecified//"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            LockAfterCommit lock(db(), *workspace->path);
+            c.act();
+            ASSERT_TRUE(lock.locked());
+            EXPECT_TRUE(qstd(ports()->portsDialogMessage()).starts_with(std::string(c.done) +
+                                                                        ", but it could not be read again: "))
+                << qstd(ports()->portsDialogMessage());
+        }
+        EXPECT_EQ(form(), "0||0||");
+        EXPECT_EQ(stored_endpoints(web), c.stored);
+        // Save again: the empty form stores nothing more.
+        ports()->saveEndpoint();
+        EXPECT_EQ(stored_endpoints(web), c.stored);
     }
 }

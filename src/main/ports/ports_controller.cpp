@@ -119,17 +119,15 @@ Status PortsController::reload(std::int64_t serverId)
     return {};
 }
 
-void PortsController::afterChange()
+void PortsController::afterChange(std::string_view done)
 {
-    if (auto loaded = reload(m_portsDialogServerId); !loaded) {
-        showError(loaded.error());
-        return;
-    }
-    if (auto refreshed = m_app.servers()->refreshIfRead(); !refreshed) {
-        showError(refreshed.error());
-        return;
-    }
+    // A new port is stored: the form must never save it a second time.
     resetEndpointForm();
+    Status reread = reload(m_portsDialogServerId);
+    if (reread)
+        reread = m_app.servers()->refreshIfRead();
+    if (!reread)
+        setPortsDialogMessage(to_qstring(stored_text(done, reread)));
 }
 
 void PortsController::openPortsDialog(int serverId)
@@ -173,7 +171,7 @@ void PortsController::saveEndpoint()
         showError(saved.error());
         return;
     }
-    afterChange();
+    afterChange("Port saved");
 }
 
 void PortsController::deleteEndpoint(int endpointId)
@@ -185,7 +183,7 @@ void PortsController::deleteEndpoint(int endpointId)
         showError(deleted.error());
         return;
     }
-    afterChange();
+    afterChange("Port removed");
 }
 
 void PortsController::resetEndpointForm()

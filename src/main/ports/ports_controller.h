@@ -110,7 +110,9 @@ private:
     // True, and says why, while the dialog holds ports it could not read.
     bool refusedUnread();
     // The tail shared by save and delete: reload, rebuild the list, then clear.
-    void afterChange();
+    // After a stored change (`done`): the form resets, as the change is
+    // stored whether or not the dialog and the list can be read again.
+    void afterChange(std::string_view done);
 
     AppWindowInterface& m_app;
     WorkspaceDb m_db;
