@@ -22,6 +22,7 @@
 #include "main/responsibility/responsibility_form.h"
 #include "main/tables/grid_rows.h"
 #include "main/window/property.h"
+#include "main/window/view_wait.h"
 #include "main/window/read_failure.h"
 #include "main/window/row_list_model.h"
 #include "main/window/workspace_cells.h"
@@ -285,7 +286,7 @@ private:
     };
     std::optional<Source> m_source;
     // The view a lock refused, until it is read.
-    std::optional<ListChange> m_viewWaits;
+    ViewWait<ListChange> m_viewWait;
     std::uint64_t m_generation = 0;
     // Something asked for the form's choices: from then on they are made
     // with every view. Until then (the editor never opened) they are not:

@@ -409,34 +409,13 @@ void ServersController::stopRowSteps()
 
 bool ServersController::refreshOrWait(ListChange change)
 {
-    auto r = refresh(change);
-    if (!r && db::is_busy(r.error())) {
-        if (!m_viewWaits || change == ListChange::NewView)
-            m_viewWaits = change;
-        show_view_waits(m_app);
-        return false;
-    }
-    m_viewWaits.reset();
-    if (!r) {
-        show_error_status(m_app, r.error());
-        return false;
-    }
-    end_view_wait(m_app);
-    return true;
+    return m_viewWait.read(m_app, change, [this](ListChange c) { return refresh(c); });
 }
 
 void ServersController::refreshWaitingView()
 {
-    if (!m_viewWaits || !m_db)
-        return;
-    auto r = refresh(*m_viewWaits);
-    if (!r && db::is_busy(r.error()))
-        return;
-    m_viewWaits.reset();
-    if (!r)
-        show_error_status(m_app, r.error());
-    else
-        end_view_wait(m_app);
+    if (m_db)
+        m_viewWait.retry(m_app, [this](ListChange c) { return refresh(c); });
 }
 
 bool ServersController::refreshOrReport(ListChange change)

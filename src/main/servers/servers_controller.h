@@ -19,6 +19,7 @@
 #include "main/servers/server_list.h"
 #include "main/servers/server_list_fetch.h"
 #include "main/window/read_elsewhere.h"
+#include "main/window/view_wait.h"
 #include "main/window/property.h"
 #include "main/window/read_failure.h"
 #include "main/window/row_list_model.h"
@@ -356,7 +357,7 @@ private:
     // Whether the page waits for the worker's read.
     bool m_pageWaits = false;
     // The view a lock refused, until it is read.
-    std::optional<ListChange> m_viewWaits;
+    ViewWait<ListChange> m_viewWait;
     // Last: the readers are joined before anything they post to goes.
     ReadElsewhere m_elsewhere;
 };

@@ -15,6 +15,7 @@
 
 #include "main/sites/site_list.h"
 #include "main/window/read_elsewhere.h"
+#include "main/window/view_wait.h"
 #include "main/window/property.h"
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
@@ -241,7 +242,7 @@ private:
     // Whether the page waits for the worker's read.
     bool m_pageWaits = false;
     // The view a lock refused, until it is read.
-    std::optional<ListChange> m_viewWaits;
+    ViewWait<ListChange> m_viewWait;
     // Last: the readers are joined before anything they post to goes.
     ReadElsewhere m_elsewhere;
 };
