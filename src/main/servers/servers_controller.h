@@ -3,6 +3,8 @@
 // The servers page, the server editor and its hide confirmation. QML calls
 // the invokable methods (`app.servers.saveServer()`); each is the whole
 // handler: it validates, calls storage and updates the rows it changed.
+// The list's read, its row steps and the column widths are defined in
+// server_list_view.cpp, the editor and the page's other handlers here.
 
 #include <QList>
 #include <QObject>
