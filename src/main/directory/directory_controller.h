@@ -1,10 +1,12 @@
 #pragma once
 
 // The workspace pages (overview, assets, reminders) and the floating asset
-// details panel; the global search (`app.search`) and the expiry review
-// (`app.expiry`) take their results and calendar from here. QML calls the invokable methods (`app.directory.selectAsset`);
-// each is the whole handler. The directory is rebuilt from summaries held in
-// memory; they are read again only when the database's change counters moved.
+// details panel, whose handlers are in asset_details_panel.cpp; the global
+// search (`app.search`) and the expiry review (`app.expiry`) take their
+// results and calendar from here. QML calls the invokable methods
+// (`app.directory.selectAsset`); each is the whole handler. The directory is
+// rebuilt from summaries held in memory; they are read again only when the
+// database's change counters moved.
 
 #include <QHash>
 #include <QList>

@@ -9,8 +9,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "main/tables/kept_cells.h"
+#include "main/window/row_list_model.h"
 #include "workspace/asset_directory.h"
 #include "workspace/asset_summaries.h"
 
@@ -44,5 +46,16 @@ using DirectoryCells = KeptCells<DirectoryRowCells>;
 
 // One line of the directory table: its grid id and its seven cells.
 using DirectoryGridRow = KeptGridRow<DirectoryRowCells>;
+
+// Rows of a list the user did not re-query keep their place; a new search,
+// filter or sort, or another asset in the panel, starts the list over.
+template <class Row>
+void publish(RowListModel<Row>& model, QList<Row> rows, bool newView)
+{
+    if (newView || model.size() == 0)
+        model.resetRows(std::move(rows));
+    else
+        model.syncRows(std::move(rows));
+}
 
 }  // namespace pelvo
