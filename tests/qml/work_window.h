@@ -59,9 +59,9 @@ public:
     }
 
     void openChecklist() override { m_sink(call_log::entry("open-checklist")); }
-    void addChecklistItem(qint64 id, const QString& title) override
+    void addChecklistItem(qint64 id) override
     {
-        m_sink(call_log::entry("add-checklist-item", id, title));
+        m_sink(call_log::entry("add-checklist-item", id, property("newChecklistItem").toString()));
     }
     void setChecklistItemDone(qint64 id, bool done) override
     {

@@ -11,6 +11,13 @@ using test::WorkHandlers;
 
 namespace {
 
+// As the dialog does: the step typed, then Add.
+void add_item(ChecklistController& checklist, qint64 workId, const QString& title)
+{
+    checklist.setProperty("newChecklistItem", title);
+    checklist.addChecklistItem(workId);
+}
+
 // "title" or "title✓" of each step in list order, joined by spaces.
 std::string steps_of(const RowListModel<ChecklistRow>& model)
 {
@@ -30,7 +37,7 @@ TEST_F(WorkHandlers, ChecklistStepsAreAddedTickedMovedAndDeletedInTheSelectedIte
 
     // Nothing selected: "Add" with id 0 does nothing and says nothing.
     w().status()->setStatusMessage("before");
-    checklist().addChecklistItem(0, "step");
+    add_item(checklist(), 0, "step");
     EXPECT_EQ(status_text(w()), "before");
     checklist().openChecklist();
     EXPECT_FALSE(checklist().checklistDialogOpen());
@@ -39,11 +46,11 @@ TEST_F(WorkHandlers, ChecklistStepsAreAddedTickedMovedAndDeletedInTheSelectedIte
     checklist().openChecklist();
     EXPECT_TRUE(checklist().checklistDialogOpen());
     checklist().setProperty("newChecklistItem", QStringLiteral("  Back up  "));
-    checklist().addChecklistItem(big, QStringLiteral("  Back up  "));
+    add_item(checklist(), big, QStringLiteral("  Back up  "));
     EXPECT_EQ(status_text(w()), "Checklist item added");
     EXPECT_EQ(checklist().property("newChecklistItem").toString(), "");
     for (const char* t : {"Switch", "Verify"})
-        checklist().addChecklistItem(big, QString::fromUtf8(t));
+        add_item(checklist(), big, QString::fromUtf8(t));
     EXPECT_EQ(steps_of(checklist().checklistRows()), "Back up Switch Verify");
     EXPECT_EQ(work().workRows().at(0).checklist, "0/3 checked");
 
@@ -60,12 +67,12 @@ TEST_F(WorkHandlers, ChecklistStepsAreAddedTickedMovedAndDeletedInTheSelectedIte
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
         checklist().setProperty("newChecklistItem", c.title);
-        checklist().addChecklistItem(big, c.title);
+        add_item(checklist(), big, c.title);
         EXPECT_EQ(status_text(w()), c.message);
         EXPECT_TRUE(w().status()->statusIsError());
         EXPECT_EQ(checklist().property("newChecklistItem").toString(), c.title);
     }
-    checklist().addChecklistItem(big, QString(240, QChar(0xe9)));
+    add_item(checklist(), big, QString(240, QChar(0xe9)));
     EXPECT_EQ(status_text(w()), "Checklist item added");
     checklist().deleteChecklistItem(checklist().checklistRows().at(3).id);
     EXPECT_EQ(status_text(w()), "Checklist item deleted");
@@ -136,10 +143,10 @@ TEST_F(WorkHandlers, AStaleOrForeignChecklistStepChangesNothingAndSaysSo)
     EXPECT_EQ(status_text(w()), stale);
     checklist().deleteChecklistItem(my_step);
     EXPECT_EQ(status_text(w()), stale);
-    checklist().addChecklistItem(mine, "late");
+    add_item(checklist(), mine, "late");
     EXPECT_EQ(status_text(w()), "This work is no longer the selected, active work; nothing was added");
     // And "Add" for an item other than the one shown adds nothing.
-    checklist().addChecklistItem(theirs, "elsewhere");
+    add_item(checklist(), theirs, "elsewhere");
     EXPECT_EQ(int_of("SELECT COUNT(*) FROM checklist_items"), 2);
     EXPECT_EQ(int_of("SELECT completed FROM checklist_items WHERE id=?1", my_step), 0);
 }
@@ -151,7 +158,7 @@ TEST_F(WorkHandlers, AStepChangeThatCannotBeReadAgainSaysItWasStored)
     const auto id = item("Patch");
     work().selectWork(id);
     for (const char* t : {"Back up", "Switch", "Verify"})
-        checklist().addChecklistItem(id, QString::fromUtf8(t));
+        add_item(checklist(), id, QString::fromUtf8(t));
     ASSERT_EQ(steps_of(checklist().checklistRows()), "Back up Switch Verify");
 
     // The work list's read of the project links fails; the steps' writes
@@ -163,7 +170,7 @@ TEST_F(WorkHandlers, AStepChangeThatCannotBeReadAgainSaysItWasStored)
         std::function<void()> act;
     };
     const Case cases[] = {
-        {"Checklist item added", [&] { checklist().addChecklistItem(id, "Report"); }},
+        {"Checklist item added", [&] { add_item(checklist(), id, "Report"); }},
         {"Checklist step saved", [&] { checklist().setChecklistItemDone(first(), true); }},
         {"Checklist item deleted", [&] { checklist().deleteChecklistItem(first()); }},
     };

@@ -156,7 +156,7 @@ FocusScope {
             width: 84
             height: 38
             text: "Add"
-            onClicked: dialog.checklist.addChecklistItem(dialog.selectedId, dialog.checklist.newChecklistItem)
+            onClicked: dialog.checklist.addChecklistItem(dialog.selectedId)
         }
     }
 }

@@ -49,8 +49,9 @@ class NavigationController : public QObject {
     Q_PROPERTY(bool assetsNavExpanded READ assetsNavExpanded WRITE setAssetsNavExpanded NOTIFY assetsNavExpandedChanged)
     // The overview's discovery part is open; kept across the sample workspace.
     Q_PROPERTY(bool discoveryOpen READ discoveryOpen WRITE setDiscoveryOpen NOTIFY discoveryOpenChanged)
-    // The page restored at start-up is shown but its lists are not read yet
-    // (until finishPageLoad, right after the window's first frame).
+    // The page's lists are not read yet: the page restored at start-up until
+    // finishPageLoad (right after the window's first frame), or any page
+    // while its worker's read runs.
     Q_PROPERTY(bool pageLoading READ pageLoading NOTIFY pageLoadingChanged)
     // What the loading area says: "Loading…"; after a second under another
     // program's lock, that the page shows once the workspace is free.

@@ -80,8 +80,9 @@ void ChecklistController::showError(const AppError& error)
         show_error_status(m_app, error);
 }
 
-void ChecklistController::addChecklistItem(qint64 workId, const QString& title)
+void ChecklistController::addChecklistItem(qint64 workId)
 {
+    const QString title = m_newChecklistItem;
     if (!attached() || workId <= 0)
         return;
     const db::WaitForLock waiting(db());

@@ -49,7 +49,8 @@ public:
     Q_INVOKABLE virtual void openChecklist();
     // A step is named by its id and acts only within the selected, active
     // item: a stale id changes nothing and says so on the status line.
-    Q_INVOKABLE virtual void addChecklistItem(qint64 workId, const QString& title);
+    // Adds `newChecklistItem` to the item the dialog shows (`workId`).
+    Q_INVOKABLE virtual void addChecklistItem(qint64 workId);
     Q_INVOKABLE virtual void setChecklistItemDone(qint64 stepId, bool done);
     Q_INVOKABLE virtual void moveChecklistItem(qint64 stepId, int direction);
     Q_INVOKABLE virtual void deleteChecklistItem(qint64 stepId);
