@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -113,12 +114,24 @@ const char* page_slot(int page)
     }
 }
 
+// The item named `name` among the items under `item`: a repeater's items
+// are the scene's children, not the repeater's objects.
+QQuickItem* find_item(QQuickItem* item, const QString& name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = find_item(child, name))
+            return found;
+    return nullptr;
+}
+
 // Opens `page` on the window and waits for the frame that shows it with its
 // lists.
 Show open_and_time(QQuickWindow& view, pelvo::NavigationController& nav, int page)
 {
     Heartbeat beat;
-    QObject* slot = view.findChild<QObject*>(QString::fromLatin1(page_slot(page)));
+    QObject* slot = find_item(view.contentItem(), QString::fromLatin1(page_slot(page)));
     if (!slot)
         std::abort();
     bool opened = false;
@@ -231,6 +244,38 @@ BENCHMARK(BM_PageOpenFromAnotherPage)
     ->Arg(pelvo::Pages::Businesses)
     ->Arg(pelvo::Pages::AssetMap)
     ->Arg(pelvo::Pages::Settings)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6);
+
+// The settings page opened from another page: the page left behind is
+// dropped in the same change. Arg: the page it is opened from.
+void BM_SettingsOpenFromPage(benchmark::State& state)
+{
+    const int from = static_cast<int>(state.range(0));
+    pelvo::bench::ensure_gui();
+    const std::filesystem::path dir = pelvo::bench::full_workspace().dir;
+    std::vector<double> first_action, first_blocked, second_action, second_blocked;
+    for (auto _ : state) {
+        FreshWindow w(dir, from);
+        const Show a = open_and_time(*w.view, w.nav(), pelvo::Pages::Settings);
+        (void)open_and_time(*w.view, w.nav(), from);
+        const Show b = open_and_time(*w.view, w.nav(), pelvo::Pages::Settings);
+        first_action.push_back(a.action_ms);
+        first_blocked.push_back(a.blocked_ms);
+        second_action.push_back(b.action_ms);
+        second_blocked.push_back(b.blocked_ms);
+    }
+    pelvo::bench::report_spread(state, first_action, "first_action_");
+    pelvo::bench::report_spread(state, first_blocked, "first_blocked_");
+    pelvo::bench::report_spread(state, second_action, "second_action_");
+    pelvo::bench::report_spread(state, second_blocked, "second_blocked_");
+}
+BENCHMARK(BM_SettingsOpenFromPage)
+    ->ArgName("from")
+    ->Arg(pelvo::Pages::Overview)
+    ->Arg(pelvo::Pages::Assets)
+    ->Arg(pelvo::Pages::Projects)
+    ->Arg(pelvo::Pages::Servers)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(6);
 

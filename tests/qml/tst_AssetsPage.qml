@@ -85,6 +85,18 @@ Item {
             compare(find("assetsTableSlot").active, data.filter)
             compare(find("overviewSlot").active, data.overview)
             compare(shown("reminderStatusBar"), data.view === 13)
+            if (data.overview)
+                tryVerify(() => find("overviewSlot").item !== null)
+            // Left for another page, it keeps its view until it is dropped:
+            // it does not first remake itself as another one.
+            api.navigation.currentPage = 2
+            compare(title.text, data.title)
+            compare(shown("filterBar"), data.filter)
+            compare(find("assetsTableSlot").active, data.filter)
+            compare(find("overviewSlot").active, data.overview)
+            compare(shown("reminderStatusBar"), data.view === 13)
+            if (data.overview)
+                compare(find("overviewSlot").item.overview, data.view === 8)
         }
 
         function test_search_text_waits_for_one_debounced_refresh() {

@@ -12,7 +12,17 @@ Item {
     required property WindowShell shell
 
     readonly property DirectoryController directory: app.directory
-    readonly property int currentPage: app.navigation.currentPage
+    // The view shown: the window's page while it is one of the three. Kept
+    // when the window moves to another page, so that this page, dropped in
+    // the same change, does not first remake itself as another view (the
+    // overview turning into the reminders, the assets into the overview).
+    readonly property int askedPage: app.navigation.currentPage
+    readonly property bool asksThisPage: askedPage === Pages.Overview || askedPage === Pages.Assets
+                                         || askedPage === Pages.Reminders
+    property int keptPage: -1
+    readonly property int currentPage: asksThisPage ? askedPage : keptPage
+    onCurrentPageChanged: keptPage = currentPage
+    Component.onCompleted: keptPage = currentPage
     // Kept while the page exists; back to their defaults when it is made anew.
     property int newAssetKind: 0
     property bool moreColumns: false
@@ -165,6 +175,7 @@ Item {
             initial: ({
                 app: page.app,
                 shell: page.shell,
+                overview: Qt.binding(() => page.currentPage === Pages.Overview),
                 availableHeight: Qt.binding(() => page.height),
                 showHandoverExamples: Qt.binding(() => page.showHandoverExamples),
                 showGettingStarted: Qt.binding(() => page.showGettingStarted)

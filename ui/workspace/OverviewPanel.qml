@@ -20,7 +20,9 @@ ScrollArea {
     readonly property DiscoveryController discovery: app.discovery
     // The page's content height (the window's less 104 px); the inbox's height follows it.
     property real availableHeight: height
-    readonly property bool overview: app.navigation.currentPage === Pages.Overview
+    // The overview rather than the reminders: the page's view where the page
+    // gives it.
+    property bool overview: app.navigation.currentPage === Pages.Overview
     readonly property bool sampleMode: app.navigation.sampleMode
     readonly property bool discoveryOpen: app.navigation.discoveryOpen
     readonly property bool hasAssets: directory.workspaceHasAssets
