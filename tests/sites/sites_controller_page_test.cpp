@@ -2,6 +2,12 @@
 
 #include <QSignalSpy>
 
+#include <cmath>
+#include <numeric>
+
+#include "main/tables/column_widths.h"
+#include "main/tables/drawn_width.h"
+#include "main/widgets/grid_geometry.h"
 #include "storage/app_settings.h"
 #include "storage/sqlite.h"
 #include "support/list_fixture.h"
@@ -97,4 +103,29 @@ TEST_F(SitePage, AutoFitSavesTheBookmarksFlagAndFitsOnATick)
     s->autoFitSiteColumns(false);
     EXPECT_TRUE(prefs->siteFitColumnsOnOpen());
     EXPECT_TRUE(w().status()->statusIsError());
+}
+
+// Until a fit or a drag asks for widths, the table's default widths follow
+// the text size: at each step every header's title fits its column (bold,
+// beside the header's copy button and resize handle). A width asked for then
+// stands whatever the text size.
+TEST_F(SitePage, DefaultWidthsShowEveryTitleWholeAtEachTextSize)
+{
+    auto* s = w().sites();
+    auto* prefs = w().preferences();
+    for (const int step : {1, 3, 2}) {
+        SCOPED_TRACE(step);
+        prefs->writeFontSizeStep(step);
+        const TextMeasure header = drawn_width(static_cast<int>(widgets::base_font_size(step)), QFont::Bold);
+        const QList<qreal> widths = s->siteColumnWidths();
+        ASSERT_EQ(widths.size(), qsizetype(kSiteCaptions.size()));
+        for (std::size_t c = 0; c < kSiteCaptions.size(); ++c)
+            EXPECT_GE(widths[qsizetype(c)], std::ceil(header.width(kSiteCaptions[c])) + 68) << kSiteCaptions[c];
+        EXPECT_NEAR(s->siteTableWidth(), std::max(std::accumulate(widths.begin(), widths.end(), 0.0) + 188, 888.0),
+                    0.01);
+    }
+    prefs->writeFontSizeStep(3);
+    s->resizeSiteColumn(2, 100);
+    prefs->writeFontSizeStep(1);
+    EXPECT_EQ(s->siteColumnWidths()[2], 100);
 }

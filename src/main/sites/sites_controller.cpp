@@ -47,6 +47,10 @@ void SitesController::refreshPageTexts()
 
 void SitesController::attach(WorkspaceDb db, SiteListStateCell list)
 {
+    if (auto* prefs = m_app.preferences())
+        connect(prefs, &PreferencesController::fontSizeStepChanged, this, &SitesController::followTextSize,
+                Qt::UniqueConnection);
+    followTextSize();
     m_db = std::move(db);
     m_elsewhere.stop();
     if (list)
@@ -265,8 +269,20 @@ bool SitesController::refreshOrReport(ListChange change)
 
 void SitesController::applyColumnWidths(const std::vector<float>& widths)
 {
+    m_widthsAsked = true;
     setSiteColumnWidths(to_qreal_list(widths));
     setSiteTableWidth(site_table_width(sum_widths(widths)));
+}
+
+void SitesController::followTextSize()
+{
+    if (m_widthsAsked)
+        return;
+    const auto* prefs = m_app.preferences();
+    const int size = static_cast<int>(widgets::base_font_size(prefs ? prefs->fontSizeStep() : 2));
+    const std::vector<float> shown = default_site_widths(drawn_width(size, QFont::Bold));
+    setSiteColumnWidths(to_qreal_list(shown));
+    setSiteTableWidth(site_table_width(sum_widths(shown)));
 }
 
 void SitesController::saveSite()

@@ -96,6 +96,9 @@ public:
     bool readPageElsewhere();
     // The widths with the table width.
     void applyColumnWidths(const std::vector<float>& widths);
+    // The default widths shown for the page's text size, while nothing
+    // asked for others.
+    void followTextSize();
 
     // Saves the site the editor holds (editingSiteId 0: a new one).
     Q_INVOKABLE virtual void saveSite();
@@ -223,6 +226,9 @@ private:
     int m_hideSiteId{0};
     bool m_showHiddenSites{false};
     QList<qreal> m_siteColumnWidths{180.0, 260.0, 140.0, 120.0, 220.0, 180.0};
+    // Until a fit or a drag asks for widths, the defaults, each widened to
+    // what its header's title needs at the page's text size.
+    bool m_widthsAsked = false;
     int m_siteCount{0};
     int m_siteRowCount{0};
     double m_siteTableScroll{0.0};

@@ -252,6 +252,14 @@ std::vector<float> compute_site_fit_widths(const std::vector<SiteWidthRow>& rows
     return widths;
 }
 
+std::vector<float> default_site_widths(const TextMeasure& header)
+{
+    std::vector<float> widths{180.0f, 260.0f, 140.0f, 120.0f, 220.0f, 180.0f};
+    for (std::size_t c = 0; c < kSiteCaptions.size(); ++c)
+        fit_text(widths[c], kSiteCaptions[c], header, kHeaderTitlePadding);
+    return widths;
+}
+
 bool resize_column(std::vector<float>& widths, std::int64_t column, double width)
 {
     if (!std::isfinite(width) || width < 0 || column < 0 || static_cast<std::uint64_t>(column) >= widths.size())

@@ -85,6 +85,10 @@ std::vector<float> compute_server_fit_widths(const std::vector<std::string>& cus
 inline constexpr std::array<const char*, 6> kSiteCaptions{"NAME", "URL", "ENVIRONMENT", "STATUS", "PURPOSE", "TAGS"};
 std::vector<float> compute_site_fit_widths(const std::vector<SiteWidthRow>& rows, const TextMeasure& header,
                                            const TextMeasure& cell, float room = 0);
+// The bookmark table's default widths, each at least as wide as its
+// caption's title needs drawn in `header` (the floor a fit keeps), so no
+// header cuts its title at a large text.
+std::vector<float> default_site_widths(const TextMeasure& header);
 
 // Sets one entry to the width clamped to 96..420. Refuses (false, list
 // unchanged) a column outside the list or a negative or non-finite width.
