@@ -255,22 +255,29 @@ class Desktop:
 
     def _wait_status(self, pid, deadline):
         """The wait status of `pid`: the supervisor's own child, or one a restart in the
-        walk started (handed to the supervisor, the subreaper, when the walk ended)."""
-        while True:
-            if pid == self.app.pid:
-                code = self.app.poll()
-                if code is not None:
-                    return code
-            else:
-                try:
-                    done, status = os.waitpid(pid, os.WNOHANG)
-                except ChildProcessError:
-                    raise Failure(f"the exit status of process {pid} cannot be read")
-                if done:
-                    return -os.WTERMSIG(status) if os.WIFSIGNALED(status) else os.WEXITSTATUS(status)
-            if time.monotonic() > deadline:
-                raise Failure(f"the program (process {pid}) did not end after its window was closed")
-            time.sleep(0.05)
+        walk started (handed to the supervisor, the subreaper, when the walk ended).
+        Blocks until it ends or the deadline passes."""
+        ended_late = f"the program (process {pid}) did not end after its window was closed"
+        if pid == self.app.pid:
+            try:
+                return self.app.wait(max(0.0, deadline - time.monotonic()))
+            except subprocess.TimeoutExpired:
+                raise Failure(ended_late)
+        try:
+            # Readable once the process has ended.
+            ended = os.pidfd_open(pid)
+        except ProcessLookupError:
+            ended = None  # already gone: a zombie of ours is still collected below
+        try:
+            if ended is not None and not select.select([ended], [], [], max(0.0, deadline - time.monotonic()))[0]:
+                raise Failure(ended_late)
+            _, status = os.waitpid(pid, 0)
+        except ChildProcessError:
+            raise Failure(f"the exit status of process {pid} cannot be read")
+        finally:
+            if ended is not None:
+                os.close(ended)
+        return -os.WTERMSIG(status) if os.WIFSIGNALED(status) else os.WEXITSTATUS(status)
 
     def close(self):
         for _, process in reversed(self.children):
