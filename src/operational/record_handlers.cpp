@@ -141,8 +141,11 @@ RecordActionResult save_record(sqlite3* db, const SaveRecordInput& input)
         r.drop_account_edit = decision.drop_account_edit;
         return r;
     }
-    auto id = save_inventory_record(db, input.form.id, input.form.kind, details_of(input.form),
-                                    input.hosting_server_ids, *decision.change, input.context);
+    // The save waits for another program's lock; the read after it does not.
+    auto id = db::save_when_unlocked([&] {
+        return save_inventory_record(db, input.form.id, input.form.kind, details_of(input.form),
+                                     input.hosting_server_ids, *decision.change, input.context);
+    });
     if (!id)
         return error_result(id.error());
     auto opened = open_inventory_record(db, *id);
@@ -165,15 +168,18 @@ RecordActionResult save_record(sqlite3* db, const SaveRecordInput& input)
 
 RecordActionResult set_record_hidden(sqlite3* db, std::int64_t id, bool hidden, int form_kind)
 {
-    auto tx = db::Transaction::begin(db);
-    if (!tx)
-        return error_result(tx.error());
-    if (auto s = db::execute(db, "UPDATE operational_inventory SET hidden=?1 WHERE id=?2", hidden, id); !s)
-        return error_result(s.error());
-    if (sqlite3_changes(db) != 1)
-        return error_result(AppError::refused(kHiddenRecordGoneText));
-    if (auto s = tx->commit(); !s)
-        return error_result(s.error());
+    const Status stored = db::save_when_unlocked([&]() -> Status {
+        auto tx = db::Transaction::begin(db);
+        if (!tx)
+            return fail(tx.error());
+        if (auto s = db::execute(db, "UPDATE operational_inventory SET hidden=?1 WHERE id=?2", hidden, id); !s)
+            return s;
+        if (sqlite3_changes(db) != 1)
+            return fail(AppError::refused(kHiddenRecordGoneText));
+        return tx->commit();
+    });
+    if (!stored)
+        return error_result(stored.error());
     auto r = new_record(form_kind);
     r.stored = hidden ? kRecordHiddenText : kRecordRestoredText;
     return r;
@@ -181,7 +187,7 @@ RecordActionResult set_record_hidden(sqlite3* db, std::int64_t id, bool hidden, 
 
 RecordActionResult mark_record_checked(sqlite3* db, std::int64_t form_id)
 {
-    if (auto s = mark_inventory_record_checked(db, form_id); !s)
+    if (auto s = db::save_when_unlocked([&] { return mark_inventory_record_checked(db, form_id); }); !s)
         return error_result(s.error());
     auto opened = open_inventory_record(db, form_id);
     if (!opened)
@@ -200,14 +206,15 @@ RelationActionResult add_relation(sqlite3* db, const std::vector<RecordChoice>& 
         return {kNoRelationTargetText, true, false, false};
     // A negative kind must not wrap into a valid one.
     auto kind = kind_index < 0 ? std::uint32_t{4} : static_cast<std::uint32_t>(kind_index);
-    if (auto s = add_service_relation(db, source_id, targets[index].id, kind, notes); !s)
+    if (auto s = db::save_when_unlocked([&] { return add_service_relation(db, source_id, targets[index].id, kind, notes); });
+        !s)
         return {s.error().message(), true, false, false};
     return {"", false, true, true};
 }
 
 RelationActionResult delete_relation(sqlite3* db, std::int64_t relation_id, std::int64_t form_id)
 {
-    if (auto s = delete_service_relation(db, relation_id, form_id); !s)
+    if (auto s = db::save_when_unlocked([&] { return delete_service_relation(db, relation_id, form_id); }); !s)
         return {s.error().message(), true, false, false};
     return {"", false, false, true};
 }

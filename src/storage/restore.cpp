@@ -515,7 +515,7 @@ Status apply_restore_to_file(const fs::path& database, PreparedRestore prepared)
 {
     if (!prepared.m_copy || prepared.m_database != database)
         return fail(AppError::refused("The workspace changed while the backup was checked; restore it again"));
-    auto live = open_database_file(database);
+    auto live = open_database_file(database, db::LockWait::BusyTimeout);
     if (!live)
         return fail(live.error());
     if (auto r = apply_connection_settings(live->get()); !r)

@@ -1,5 +1,9 @@
 #include "storage/sqlite.h"
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 namespace pelvo::db {
 
 AppError error_of(sqlite3* db, int rc)
@@ -191,27 +195,82 @@ Status Transaction::commit()
     return {};
 }
 
-void wait_for_no_lock(sqlite3* db) { sqlite3_busy_timeout(db, 0); }
+namespace {
 
-WaitForLock::WaitForLock(sqlite3* db) : m_db(db)
+// SQLite's busy handler's steps, short enough that a stop is seen at once.
+constexpr int kWaitStepMs = 10;
+
+int wait_unless_stopped(void* stop, int calls)
 {
-    // The pragma reads the connection's setting; it takes no lock.
-    if (auto timeout = query_int64(db, "PRAGMA busy_timeout"); timeout && *timeout)
-        m_timeout_ms = static_cast<int>(**timeout);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    if (static_cast<const std::atomic<bool>*>(stop)->load() || calls * kWaitStepMs >= kBusyTimeoutMs)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kWaitStepMs));
+    return 1;
 }
 
-WaitForLock::~WaitForLock() { sqlite3_busy_timeout(m_db, m_timeout_ms); }
+std::int64_t steady_ns()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+void set_lock_wait(sqlite3* db, LockWait wait, const std::atomic<bool>* stop)
+{
+    if (wait == LockWait::Never)
+        sqlite3_busy_timeout(db, 0);
+    else if (stop)
+        sqlite3_busy_handler(db, wait_unless_stopped, const_cast<std::atomic<bool>*>(stop));
+    else
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+}
+
+bool pause_unless_stopped(const std::atomic<bool>& stop)
+{
+    // A lock that refuses an attempt before its wait began (the file's
+    // opening, a transaction that cannot wait) would otherwise spin a core.
+    constexpr int kPauseMs = 100;
+    for (int waited = 0; waited < kPauseMs; waited += kWaitStepMs) {
+        if (stop.load())
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kWaitStepMs));
+    }
+    return !stop.load();
+}
+
+LockPatience::LockPatience() : m_deadline_ns(steady_ns() + std::int64_t{kBusyTimeoutMs} * 1'000'000) {}
+
+bool LockPatience::pause_after(const AppError& e)
+{
+    // Short at first, as SQLite's own wait, so a lock that goes at once
+    // costs little; never past the deadline.
+    constexpr int kLongestPauseMs = 50;
+    const std::int64_t left_ms = (m_deadline_ns - steady_ns()) / 1'000'000;
+    if (!is_busy(e) || left_ms <= 0)
+        return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min<std::int64_t>(m_pause_ms, left_ms)));
+    m_pause_ms = std::min(m_pause_ms * 2, kLongestPauseMs);
+    return true;
+}
 
 bool is_busy(const AppError& e)
 {
     return e.kind == ErrorKind::Database && ((e.sqlite_code & 0xff) == SQLITE_BUSY || (e.sqlite_code & 0xff) == SQLITE_LOCKED);
 }
 
-bool read_locked_out(sqlite3* db)
+Status read_schema(sqlite3* db)
 {
     auto looked = query_int64(db, "SELECT count(*) FROM sqlite_schema");
-    return !looked && is_busy(looked.error());
+    if (!looked)
+        return fail(looked.error());
+    return {};
+}
+
+bool read_locked_out(sqlite3* db)
+{
+    auto read = read_schema(db);
+    return !read && is_busy(read.error());
 }
 
 AppError no_row() { return AppError::database(SQLITE_NOTFOUND, "query returned no rows"); }

@@ -188,46 +188,86 @@ private:
     sqlite3* m_db;
 };
 
-// How long a connection waits for another connection's lock before its
-// statement fails as busy: the workers' connections always, the window's
-// only for a user's save (`WaitForLock`).
+// How long a connection that waits for another connection's lock waits
+// before its statement fails as busy.
 inline constexpr int kBusyTimeoutMs = 5000;
 
-// The window's connection waits for no other connection's lock: a statement
-// that meets one fails at once (SQLITE_BUSY) instead of holding the window
-// in the busy handler, so a read nobody thought of says "busy", never
-// freezes.
-void wait_for_no_lock(sqlite3* db);
-
-// For its lifetime the connection waits the busy timeout for another
-// connection's lock, then has its own setting back. For a user's save on
-// the window's connection: it outwaits the program's own workers' writes.
-class WaitForLock {
-public:
-    explicit WaitForLock(sqlite3* db);
-    ~WaitForLock();
-    WaitForLock(const WaitForLock&) = delete;
-    WaitForLock& operator=(const WaitForLock&) = delete;
-
-private:
-    sqlite3* m_db;
-    int m_timeout_ms = 0;  // the connection's own, put back at the end
+// A connection's wait for another connection's lock, decided where it opens
+// and set before its first statement; nothing changes it later.
+enum class LockWait {
+    // The window's: a statement that meets a lock fails at once (busy), so a
+    // read nobody thought of says "busy", never freezes the window.
+    Never,
+    // Start-up's opening and upgrade, and the workers': each statement waits
+    // up to the busy timeout.
+    BusyTimeout,
 };
+
+// Sets `wait` on a connection just opened, before its first statement; for
+// `BusyTimeout` with `stop`, the wait also ends as soon as `stop` is set.
+// Only where a connection opens.
+void set_lock_wait(sqlite3* db, LockWait wait, const std::atomic<bool>* stop = nullptr);
+
+// A pause between a worker's attempts; false, at once, when `stop` is set.
+bool pause_unless_stopped(const std::atomic<bool>& stop);
 
 // True for a failure because another connection held a lock.
 bool is_busy(const AppError& e);
 // Whether another connection holds a lock that keeps this one from reading
 // the file now (any read takes the file's shared lock).
 bool read_locked_out(sqlite3* db);
+// A read of the file's schema: busy while another connection's lock keeps
+// this one from reading.
+Status read_schema(sqlite3* db);
 
-// A worker's read that waits out another program's lock: `attempt` (which
-// waits the busy timeout once) is made again while the lock refuses it,
-// until `stop` says a newer read or the window's end wants it no more.
+// The one wait of a user's save (or of start-up's reads before the window
+// shows) on the window's connection, which never waits itself: an attempt
+// that another connection's lock refused is made again after a short pause,
+// until the busy timeout has passed since this began. The connection's own
+// setting is left as it is, so what follows the attempts (a save's re-read)
+// meets a lock at once.
+class LockPatience {
+public:
+    LockPatience();
+
+    // `attempt` returns a Result; a refused attempt must leave nothing
+    // behind (one transaction, with the reads that decide it).
+    template <class Attempt>
+    auto attempt(Attempt&& attempt)
+    {
+        auto made = attempt();
+        while (!made && pause_after(made.error()))
+            made = attempt();
+        return made;
+    }
+
+private:
+    // Pauses and says to try again when `e` is another connection's lock and
+    // time is left.
+    bool pause_after(const AppError& e);
+
+    std::int64_t m_deadline_ns;
+    int m_pause_ms = 1;
+};
+
+// A user's save: its write (the function holding its transaction) waits
+// for another connection's lock once, at most the busy timeout, and the
+// wait ends with its commit.
+template <class Write>
+auto save_when_unlocked(Write&& write)
+{
+    return LockPatience{}.attempt(std::forward<Write>(write));
+}
+
+// A worker's read that waits out another program's lock: `attempt` (whose
+// connection waits the busy timeout) is made again, after a pause, while
+// the lock refuses it, until `stop` says a newer read or the window's end
+// wants it no more.
 template <class Attempt>
 auto attempt_until_unlocked(const std::atomic<bool>& stop, Attempt attempt)
 {
     auto made = attempt();
-    while (!made && is_busy(made.error()) && !stop.load())
+    while (!made && is_busy(made.error()) && pause_unless_stopped(stop))
         made = attempt();
     return made;
 }

@@ -69,7 +69,8 @@ namespace {
 
 constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
 
-Result<db::Connection> open_with_flags(const char* name, int flags = kOpenFlags)
+Result<db::Connection> open_with_flags(const char* name, db::LockWait wait, int flags = kOpenFlags,
+                                       const std::atomic<bool>* stop = nullptr)
 {
     db::configure_library();
     sqlite3* raw = nullptr;
@@ -77,6 +78,7 @@ Result<db::Connection> open_with_flags(const char* name, int flags = kOpenFlags)
     db::Connection conn(raw);
     if (rc != SQLITE_OK)
         return fail(db::error_of(raw, rc));
+    db::set_lock_wait(raw, wait, stop);
     secure_connection(raw);
     return conn;
 }
@@ -93,7 +95,7 @@ std::optional<std::string> sqlite_file_name(const fs::path& file)
 
 }  // namespace
 
-Result<db::Connection> open_database_file(const fs::path& file)
+Result<db::Connection> open_database_file(const fs::path& file, db::LockWait wait)
 {
     const auto plain = sqlite_file_name(file);
     if (!plain)
@@ -109,20 +111,17 @@ Result<db::Connection> open_database_file(const fs::path& file)
             ::fchmod(fd, 0600);
         ::close(fd);
     }
-    return open_with_flags(plain->c_str());
+    return open_with_flags(plain->c_str(), wait);
 }
 
-Result<db::Connection> open_memory_database() { return open_with_flags(":memory:"); }
+Result<db::Connection> open_memory_database() { return open_with_flags(":memory:", db::LockWait::Never); }
 
 Status apply_connection_settings(sqlite3* db)
 {
     // A small page cache (256 KiB): reads are mostly whole-table walks, which
     // the file system's cache serves as fast, and a large one only raises the
     // memory each connection holds.
-    if (auto r = db::exec(db, "PRAGMA foreign_keys = ON; PRAGMA cache_size = -256;"); !r)
-        return r;
-    sqlite3_busy_timeout(db, db::kBusyTimeoutMs);
-    return {};
+    return db::exec(db, "PRAGMA foreign_keys = ON; PRAGMA cache_size = -256;");
 }
 
 Status apply_long_write_settings(sqlite3* db)
@@ -251,12 +250,12 @@ void note_stored_values(WorkspaceNotes& notes, StoredValueCheck found)
     notes.unreadable = std::move(found.unreadable);
 }
 
-Result<db::Connection> open_read_only_database(const fs::path& file)
+Result<db::Connection> open_read_only_database(const fs::path& file, const std::atomic<bool>* stop)
 {
     const auto name = sqlite_file_name(file);
     if (!name)
         return fail(AppError::database(SQLITE_CANTOPEN, "path contains a NUL byte"));
-    auto conn = open_with_flags(name->c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+    auto conn = open_with_flags(name->c_str(), db::LockWait::BusyTimeout, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, stop);
     if (!conn)
         return fail(conn.error());
     if (auto r = apply_connection_settings(conn->get()); !r)
@@ -273,38 +272,46 @@ StoredValueCheck check_stored_values(const fs::path& file)
     return check_stored_values(conn->get());
 }
 
-Result<Workspace> open_workspace_in(const fs::path& dir, ValueCheck check)
+Result<Workspace> open_workspace_in(const fs::path& dir, ValueCheck check, db::LockWait wait)
 {
     if (auto r = create_data_directory(dir); !r)
         return fail(r.error());
     fs::path file = dir / kDatabaseFileName;
-    auto conn = open_database_file(file);
-    if (!conn)
-        return fail(cannot_open_workspace(file, dir, conn.error()));
-    Workspace ws{file, std::move(*conn)};
+    // The opening and the upgrade wait out another program's lock, as
+    // start-up always has; the connection handed on waits as its owner does.
+    auto opening = open_database_file(file, db::LockWait::BusyTimeout);
+    if (!opening)
+        return fail(cannot_open_workspace(file, dir, opening.error()));
     // From now on no chosen destination may reach this file.
     protect_workspace_file(file);
     // Copies a killed program left half-made; a running one holds its own.
     remove_unfinished_leftovers(dir / "backups");
-    ws.notes.read_only_reason = read_only_reason(ws.db(), file, dir);
+    WorkspaceNotes notes;
+    notes.read_only_reason = read_only_reason(opening->get(), file, dir);
     MigrationReport report;
-    if (auto r = migrate_schema(ws.db(), ws.path, &report); !r) {
+    if (auto r = migrate_schema(opening->get(), file, &report); !r) {
         // An upgrade or the first-run data needs writing; say why it cannot.
         const bool write_failed = r.error().kind == ErrorKind::Database || r.error().kind == ErrorKind::FileOperation;
-        if (ws.notes.read_only_reason && write_failed)
+        if (notes.read_only_reason && write_failed)
             return fail(AppError::refused(fmt::format(
                 "The workspace is read-only: {}. It needs an upgrade before it can open, which needs write access.",
-                *ws.notes.read_only_reason)));
+                *notes.read_only_reason)));
         return fail(r.error());
     }
-    ws.notes.ports_without_service = report.ports_without_service;
-    ws.notes.unread_ports = std::move(report.unread_ports);
+    notes.ports_without_service = report.ports_without_service;
+    notes.unread_ports = std::move(report.unread_ports);
     if (check == ValueCheck::WhileOpening)
-        note_stored_values(ws.notes, check_stored_values(ws.db()));
-    // Opened and upgraded: from here on the window's connection, which
-    // meets another program's lock at once.
-    db::wait_for_no_lock(ws.db());
-    return ws;
+        note_stored_values(notes, check_stored_values(opening->get()));
+    opening->reset();
+
+    auto conn = open_database_file(file, wait);
+    if (!conn)
+        return fail(cannot_open_workspace(file, dir, conn.error()));
+    // Its settings read the schema: still the opening's wait, however the
+    // connection waits afterwards.
+    if (auto r = db::LockPatience{}.attempt([&] { return apply_connection_settings(conn->get()); }); !r)
+        return fail(r.error());
+    return Workspace{file, std::move(*conn), std::move(notes)};
 }
 
 Result<Workspace> open_workspace(const EnvLookup& env)

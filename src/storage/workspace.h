@@ -63,21 +63,23 @@ inline constexpr const char* kDatabaseFileName = "pelvo.db";
 
 // Opens a file as a plain path (no URI interpretation), creating it 0600;
 // an empty file, or the missing target of a symbolic link, counts as new.
-// No connection settings are applied here.
-Result<db::Connection> open_database_file(const std::filesystem::path& file);
+// The connection's lock wait is set here; no other setting is.
+Result<db::Connection> open_database_file(const std::filesystem::path& file, db::LockWait wait = db::LockWait::Never);
 Result<db::Connection> open_memory_database();
 
-// Foreign keys on, the busy timeout (db::kBusyTimeoutMs), a 256 KiB page
-// cache. The window's connection then waits for no lock (db::wait_for_no_lock).
+// Foreign keys on, a 256 KiB page cache. The lock wait is the opener's
+// (db::LockWait), set before these: a new connection reads the schema here.
 Status apply_connection_settings(sqlite3* db);
 // Those settings for a worker's connection that writes one long transaction
 // beside the window (a table import), whose written pages then stay in its
 // memory until the commit: spilled to the file, they would take the file's
 // exclusive lock and shut every other connection's reads out until the end.
 Status apply_long_write_settings(sqlite3* db);
-// A read-only connection with those settings to a file that exists; it is
-// never created.
-Result<db::Connection> open_read_only_database(const std::filesystem::path& file);
+// A worker's read-only connection with those settings to a file that
+// exists (never created); it waits the busy timeout, cut short once `stop`
+// is set when there is one.
+Result<db::Connection> open_read_only_database(const std::filesystem::path& file,
+                                               const std::atomic<bool>* stop = nullptr);
 // A worker's read of `file` on a read-only connection of its own, which
 // waits another program's lock out (`db::attempt_until_unlocked`) until
 // `stop` says a newer read or the window's end wants it no more.
@@ -86,7 +88,7 @@ auto read_file_until_unlocked(const std::atomic<bool>& stop, const std::filesyst
 {
     using Made = std::invoke_result_t<Read&, sqlite3*>;
     return db::attempt_until_unlocked(stop, [&]() -> Made {
-        auto conn = open_read_only_database(file);
+        auto conn = open_read_only_database(file, &stop);
         if (!conn)
             return fail(conn.error());
         return read(conn->get());
@@ -96,13 +98,16 @@ auto read_file_until_unlocked(const std::atomic<bool>& stop, const std::filesyst
 // Directory, open, migrate: the whole sequence, from the process environment.
 Result<Workspace> open_workspace();
 Result<Workspace> open_workspace(const EnvLookup& env);
-// The same in a known data directory. Its connection is the window's: it
-// waits for no other connection's lock once open (db::wait_for_no_lock). The check of stored values (the
+// The same in a known data directory. The opening and the upgrade run on a
+// connection of their own that waits the busy timeout; the connection
+// returned waits as `wait` says from its first statement (the window's:
+// never). The check of stored values (the
 // `unreadable` notes) runs while opening, or `Later`: the caller runs
 // `check_stored_values` on the file, e.g. on another thread while the
 // workspace is being read, and notes what it found.
 enum class ValueCheck { WhileOpening, Later };
-Result<Workspace> open_workspace_in(const std::filesystem::path& dir, ValueCheck check = ValueCheck::WhileOpening);
+Result<Workspace> open_workspace_in(const std::filesystem::path& dir, ValueCheck check = ValueCheck::WhileOpening,
+                                    db::LockWait wait = db::LockWait::Never);
 
 // What the check of stored values found; nothing when it could not run
 // (it only informs).

@@ -125,8 +125,8 @@ void CollectionController::applyCollectionImport()
 {
     if (!m_collectionReviewOpen || sampleMode() || !m_preview || !m_db)
         return;
-    const db::WaitForLock waiting(m_db->db());
-    if (auto applied = apply_host_collection(m_db->db(), *m_preview); !applied) {
+    const CollectionPreview& preview = *m_preview;
+    if (auto applied = db::save_when_unlocked([&] { return apply_host_collection(m_db->db(), preview); }); !applied) {
         setCollectionReviewText(not_applied(applied.error()));
         show_error_status(m_app, applied.error());
         return;

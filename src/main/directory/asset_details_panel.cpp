@@ -114,9 +114,7 @@ void DirectoryController::openDetails(const QString& key, bool remember)
     const std::string shownKey = to_utf8(m_selectedAssetKey);
     // Under another program's lock the panel keeps what it shows, and a
     // worker, which waits for the lock, reads the asset.
-    Status shown = [&] {
-        return showDetails(key);
-    }();
+    const Status shown = showDetails(key);
     if (!shown && db::is_busy(shown.error()) && m_db->path && startDetailsRead(key, remember))
         return;
     if (remember)

@@ -322,11 +322,7 @@ void DirectoryController::refreshAfterChange(Read where)
 {
     if (!m_db)
         return;
-    Status refreshed;
-    {
-        // The change check's: it never waits for another program's lock.
-        refreshed = refresh(true, where);
-    }
+    const Status refreshed = refresh(true, where);
     if (!refreshed && db::is_busy(refreshed.error()))
         requestDirectoryRefresh();
     else

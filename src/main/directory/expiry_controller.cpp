@@ -16,8 +16,9 @@ void ExpiryController::reviewExpiry(int action)
     sqlite3* db = directory.workspaceDb();
     if (db == nullptr)
         return;
-    const db::WaitForLock waiting(db);
-    if (auto r = record_reminder_review(db, to_utf8(key), action, directory.calendar()); !r) {
+    const std::string reviewed = to_utf8(key);
+    if (auto r = db::save_when_unlocked([&] { return record_reminder_review(db, reviewed, action, directory.calendar()); });
+        !r) {
         directory.showOutcome(r);
         return;
     }

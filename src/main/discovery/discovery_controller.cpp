@@ -50,12 +50,8 @@ Result<Workspace> open_own_connection(const WorkspaceDb& db)
 {
     if (!db || !db->path)
         return fail(AppError::refused("The workspace has no file to save discovery results in."));
-    auto own = open_workspace_in(db->path->parent_path(), ValueCheck::Later);
     // A worker's: it waits another program's lock out, as workers do.
-    if (own)
-        if (auto r = apply_connection_settings(own->db()); !r)
-            return fail(r.error());
-    return own;
+    return open_workspace_in(db->path->parent_path(), ValueCheck::Later, db::LockWait::BusyTimeout);
 }
 
 bool start_detached(std::function<void()> body)
@@ -297,12 +293,13 @@ void DiscoveryController::decide(const QString& id, std::string_view action, std
 {
     if (sampleMode() || !m_db)
         return;
-    const db::WaitForLock waiting(m_db->db());
     const auto observation = parse_id(id);
     if (!observation)
         return;
-    auto applied = apply_discovery_review(m_db->db(), *observation, action,
-                                          key ? std::optional<std::string_view>(*key) : std::nullopt);
+    auto applied = db::save_when_unlocked([&] {
+        return apply_discovery_review(m_db->db(), *observation, action,
+                                      key ? std::optional<std::string_view>(*key) : std::nullopt);
+    });
     if (!applied) {
         show_error_status(m_app, applied.error());
         return;

@@ -524,9 +524,12 @@ void MapController::saveBusiness()
         setBusinessMessage(to_qstring(m_businessRead.refusal()));
         return;
     }
-    const db::WaitForLock waiting(m_db->db());
-    auto id = save_business(m_db->db(), m_selectedBusinessId, to_utf8(m_businessName), to_utf8(m_businessTags),
-                            to_utf8(m_businessNotes), m_businessContext.snapshot());
+    const std::int64_t business = m_selectedBusinessId;
+    const std::string name = to_utf8(m_businessName);
+    const std::string tags = to_utf8(m_businessTags);
+    const std::string notes = to_utf8(m_businessNotes);
+    const auto context = m_businessContext.snapshot();
+    auto id = db::save_when_unlocked([&] { return save_business(m_db->db(), business, name, tags, notes, context); });
     if (!id) {
         showBusinessError(fail(id.error()));
         return;
@@ -546,9 +549,10 @@ void MapController::toggleBusinessHidden()
 {
     if (!m_db)
         return;
-    const db::WaitForLock waiting(m_db->db());
     // While hidden businesses are listed the selected one comes back.
-    auto changed = set_business_hidden(m_db->db(), m_selectedBusinessId, m_showHiddenBusinesses);
+    const std::int64_t business = m_selectedBusinessId;
+    const bool restore = m_showHiddenBusinesses;
+    auto changed = db::save_when_unlocked([&] { return set_business_hidden(m_db->db(), business, restore); });
     if (!changed) {
         showBusinessError(fail(changed.error()));
         return;
@@ -654,29 +658,29 @@ void MapController::saveResourceLink()
         return;
     }
     sqlite3* db = m_db->db();
-    const db::WaitForLock waiting(db);
-    auto entries = list_topology_entries(db);
-    if (!entries) {
-        showMapError(fail(entries.error()));
-        return;
-    }
-    auto refuse = [&](const char* text) { showMapError(fail(AppError::refused(text))); };
     const auto shown = static_cast<int>(m_choices.size());
     if (m_linkSourceIndex < 0 || m_linkSourceIndex >= shown)
-        return refuse(kChooseSourceText);
+        return showMapError(fail(AppError::refused(kChooseSourceText)));
     if (m_linkTargetIndex < 0 || m_linkTargetIndex >= shown)
-        return refuse(kChooseTargetText);
+        return showMapError(fail(AppError::refused(kChooseTargetText)));
     if (m_linkKindIndex < 0 || m_linkKindIndex >= static_cast<int>(kRelationKinds.size()))
-        return refuse(kChooseKindText);
-    // The resources the user saw, by key, never by a position read again.
-    const TopologyEntry* source = find_entry(*entries, m_choices.key(static_cast<std::size_t>(m_linkSourceIndex)));
-    if (!source)
-        return refuse(kSourceGoneText);
-    const TopologyEntry* target = find_entry(*entries, m_choices.key(static_cast<std::size_t>(m_linkTargetIndex)));
-    if (!target)
-        return refuse(kTargetGoneText);
-    auto saved = save_resource_link(db, m_selectedLinkId, source->kind, source->id, target->kind, target->id,
-                                    kRelationKinds[static_cast<std::size_t>(m_linkKindIndex)], to_utf8(m_linkNotes));
+        return showMapError(fail(AppError::refused(kChooseKindText)));
+    const std::string notes = to_utf8(m_linkNotes);
+    // The read that finds the two resources waits with the write it decides.
+    auto saved = db::save_when_unlocked([&]() -> Result<std::int64_t> {
+        auto entries = list_topology_entries(db);
+        if (!entries)
+            return fail(entries.error());
+        // The resources the user saw, by key, never by a position read again.
+        const TopologyEntry* source = find_entry(*entries, m_choices.key(static_cast<std::size_t>(m_linkSourceIndex)));
+        if (!source)
+            return fail(AppError::refused(kSourceGoneText));
+        const TopologyEntry* target = find_entry(*entries, m_choices.key(static_cast<std::size_t>(m_linkTargetIndex)));
+        if (!target)
+            return fail(AppError::refused(kTargetGoneText));
+        return save_resource_link(db, m_selectedLinkId, source->kind, source->id, target->kind, target->id,
+                                  kRelationKinds[static_cast<std::size_t>(m_linkKindIndex)], notes);
+    });
     if (!saved) {
         showMapError(fail(saved.error()));
         return;
@@ -690,8 +694,8 @@ void MapController::deleteResourceLink()
 {
     if (!m_db)
         return;
-    const db::WaitForLock waiting(m_db->db());
-    if (auto deleted = delete_resource_link(m_db->db(), m_selectedLinkId); !deleted) {
+    const std::int64_t link = m_selectedLinkId;
+    if (auto deleted = db::save_when_unlocked([&] { return delete_resource_link(m_db->db(), link); }); !deleted) {
         showMapError(deleted);
         return;
     }

@@ -163,10 +163,14 @@ void PortsController::saveEndpoint()
 {
     if (refusedUnread())
         return;
-    const db::WaitForLock waiting(m_db->db());
-    auto saved = save_endpoint(m_db->db(), m_portsDialogServerId, m_editingEndpointId, to_utf8(m_endpointPort),
-                               transport_text(m_endpointTransport), to_utf8(m_endpointProtocol),
-                               to_utf8(m_endpointPurpose));
+    const int server = m_portsDialogServerId;
+    const int endpoint = m_editingEndpointId;
+    const std::string port = to_utf8(m_endpointPort);
+    const auto transport = transport_text(m_endpointTransport);
+    const std::string protocol = to_utf8(m_endpointProtocol);
+    const std::string purpose = to_utf8(m_endpointPurpose);
+    auto saved = db::save_when_unlocked(
+        [&] { return save_endpoint(m_db->db(), server, endpoint, port, transport, protocol, purpose); });
     if (!saved) {
         showError(saved.error());
         return;
@@ -178,8 +182,8 @@ void PortsController::deleteEndpoint(int endpointId)
 {
     if (refusedUnread())
         return;
-    const db::WaitForLock waiting(m_db->db());
-    if (auto deleted = delete_endpoint(m_db->db(), m_portsDialogServerId, endpointId); !deleted) {
+    const int server = m_portsDialogServerId;
+    if (auto deleted = db::save_when_unlocked([&] { return delete_endpoint(m_db->db(), server, endpointId); }); !deleted) {
         showError(deleted.error());
         return;
     }

@@ -238,9 +238,7 @@ Status PreferencesController::readProjectsAndOptions()
     if (!m_db)
         return {};
     sqlite3* db = m_db->db();
-    auto read = [&]() -> Result<ProjectsAndOptions> {
-        return read_projects_and_options(db);
-    }();
+    auto read = read_projects_and_options(db);
     // What a worker is reading now would be older than this.
     m_plansReads.stop();
     // Another program's lock: the lists shown stay until a worker, which
@@ -279,8 +277,7 @@ void PreferencesController::addTagSuggestion()
     const std::string raw = to_utf8(m_newTagSuggestion);
     if (!m_db || text::trim(raw).empty())
         return;
-    const db::WaitForLock waiting(m_db->db());
-    if (auto r = save_managed_tag(m_db->db(), raw, "slate"); !r) {
+    if (auto r = db::save_when_unlocked([&] { return save_managed_tag(m_db->db(), raw, "slate"); }); !r) {
         show_error_status(m_app, r.error());
         return;
     }
@@ -294,8 +291,9 @@ void PreferencesController::addManagedChoice(const QString& kind)
     const std::string raw = to_utf8(status ? m_newStatusChoice : m_newEnvironmentChoice);
     if (!m_db || text::trim(raw).empty())
         return;
-    const db::WaitForLock waiting(m_db->db());
-    if (auto r = save_resource_option(m_db->db(), to_utf8(kind), raw, "neutral", "slate"); !r) {
+    const std::string kind_text = to_utf8(kind);
+    if (auto r = db::save_when_unlocked([&] { return save_resource_option(m_db->db(), kind_text, raw, "neutral", "slate"); });
+        !r) {
         show_error_status(m_app, r.error());
         return;
     }
@@ -310,9 +308,9 @@ void PreferencesController::addCustomField()
 {
     if (!m_db)
         return;
-    const db::WaitForLock waiting(m_db->db());
-    if (auto r = save_custom_column(m_db->db(), to_utf8(m_newCustomFieldName), custom_field_type(m_newCustomFieldType));
-        !r) {
+    const std::string name = to_utf8(m_newCustomFieldName);
+    const auto type = custom_field_type(m_newCustomFieldType);
+    if (auto r = db::save_when_unlocked([&] { return save_custom_column(m_db->db(), name, type); }); !r) {
         show_error_status(m_app, r.error());
         return;
     }
@@ -327,29 +325,31 @@ void PreferencesController::addPriorityOption(const QString& label)
 {
     if (!m_db)
         return;
-    const db::WaitForLock waiting(m_db->db());
     add_option(m_app, label, &PreferencesController::priorityOptions, &PreferencesController::setPriorityOptions,
-               &PreferencesController::setNewPriorityOption,
-               [&](const std::string& l) { return add_priority_option(m_db->db(), l, kNewPriorityColor).has_value(); });
+               &PreferencesController::setNewPriorityOption, [&](const std::string& l) {
+                   return db::save_when_unlocked([&] { return add_priority_option(m_db->db(), l, kNewPriorityColor); })
+                       .has_value();
+               });
 }
 
 void PreferencesController::addMediaOption(const QString& label)
 {
     if (!m_db)
         return;
-    const db::WaitForLock waiting(m_db->db());
     add_option(m_app, label, &PreferencesController::mediaOptions, &PreferencesController::setMediaOptions,
-               &PreferencesController::setNewMediaOption,
-               [&](const std::string& l) { return add_media_option(m_db->db(), l).has_value(); });
+               &PreferencesController::setNewMediaOption, [&](const std::string& l) {
+                   return db::save_when_unlocked([&] { return add_media_option(m_db->db(), l); }).has_value();
+               });
 }
 
 void PreferencesController::removePriorityOption(int index)
 {
     if (!m_db)
         return;
-    const db::WaitForLock waiting(m_db->db());
     remove_option(m_app, index, &PreferencesController::priorityOptions, &PreferencesController::setPriorityOptions,
-                  [&](const std::string& l) { return remove_priority_option(m_db->db(), l); },
+                  [&](const std::string& l) {
+                      return db::save_when_unlocked([&] { return remove_priority_option(m_db->db(), l); });
+                  },
                   [&] { return stored_priority_labels(m_db->db()); });
 }
 
@@ -357,9 +357,10 @@ void PreferencesController::removeMediaOption(int index)
 {
     if (!m_db)
         return;
-    const db::WaitForLock waiting(m_db->db());
     remove_option(m_app, index, &PreferencesController::mediaOptions, &PreferencesController::setMediaOptions,
-                  [&](const std::string& l) { return remove_media_option(m_db->db(), l); },
+                  [&](const std::string& l) {
+                      return db::save_when_unlocked([&] { return remove_media_option(m_db->db(), l); });
+                  },
                   [&] { return stored_media_labels(m_db->db()); });
 }
 

@@ -26,17 +26,21 @@ void PreferencesController::savePreferences(int themeIndex, int fontSizeStep, in
     // Only the window's own thread may write what the window shows.
     if (!m_db || QThread::currentThread() != thread())
         return;
-    const db::WaitForLock waiting(m_db->db());
-    Preferences p = load_preferences(m_db->db());
-    p.theme_index = clamp_theme_index(themeIndex);
-    p.font_size_step = clamp_font_size_step(fontSizeStep);
-    p.table_density = clamp_table_density(tableDensity);
-    p.show_cell_tooltips = showCellTooltips;
-    p.fit_columns_on_open = fitColumnsOnOpen;
-    p.site_fit_columns_on_open = siteFitColumnsOnOpen;
-    p.import_duplicate_policy = normalise_duplicate_policy(importDuplicatePolicy);
-    p.backup_retention = clamp_backup_retention(backupRetention);
-    if (auto r = save_preferences(m_db->db(), p); !r) {
+    Preferences p;
+    // The read that the stored settings keep waits with their write.
+    const Status saved = db::save_when_unlocked([&] {
+        p = load_preferences(m_db->db());
+        p.theme_index = clamp_theme_index(themeIndex);
+        p.font_size_step = clamp_font_size_step(fontSizeStep);
+        p.table_density = clamp_table_density(tableDensity);
+        p.show_cell_tooltips = showCellTooltips;
+        p.fit_columns_on_open = fitColumnsOnOpen;
+        p.site_fit_columns_on_open = siteFitColumnsOnOpen;
+        p.import_duplicate_policy = normalise_duplicate_policy(importDuplicatePolicy);
+        p.backup_retention = clamp_backup_retention(backupRetention);
+        return save_preferences(m_db->db(), p);
+    });
+    if (auto r = saved; !r) {
         show_error_status(m_app, r.error());
         return;
     }
@@ -59,13 +63,17 @@ void PreferencesController::setFitColumnsOnOpen(bool fitColumnsOnOpen, bool site
 {
     if (!m_db)
         return;
-    const db::WaitForLock waiting(m_db->db());
-    Preferences p = load_preferences(m_db->db());
-    const bool old_server = p.fit_columns_on_open;
-    const bool old_site = p.site_fit_columns_on_open;
-    p.fit_columns_on_open = fitColumnsOnOpen;
-    p.site_fit_columns_on_open = siteFitColumnsOnOpen;
-    if (auto r = save_preferences(m_db->db(), p); !r) {
+    bool old_server = false;
+    bool old_site = false;
+    const Status saved = db::save_when_unlocked([&] {
+        Preferences p = load_preferences(m_db->db());
+        old_server = p.fit_columns_on_open;
+        old_site = p.site_fit_columns_on_open;
+        p.fit_columns_on_open = fitColumnsOnOpen;
+        p.site_fit_columns_on_open = siteFitColumnsOnOpen;
+        return save_preferences(m_db->db(), p);
+    });
+    if (auto r = saved; !r) {
         writeFitColumnsOnOpen(old_server);
         setSiteFitColumnsOnOpen(old_site);
         show_error_status(m_app, r.error());

@@ -370,7 +370,6 @@ void RecordsController::saveRecord()
 {
     if (refusedUnread())
         return;
-    const db::WaitForLock waiting(db());
     SaveRecordInput input;
     input.form = m_recordForm.snapshot();
     for (const RecordChoiceRow& c : recordHostChoices().rows())
@@ -383,7 +382,6 @@ void RecordsController::saveRecord()
 
 void RecordsController::setRecordHidden(qint64 recordId, bool hidden)
 {
-    const db::WaitForLock waiting(db());
     apply(set_record_hidden(db(), recordId, hidden, m_recordForm.kind()));
 }
 
@@ -391,7 +389,6 @@ void RecordsController::markRecordChecked()
 {
     if (refusedUnread())
         return;
-    const db::WaitForLock waiting(db());
     apply(mark_record_checked(db(), m_recordForm.id()));
 }
 
@@ -455,7 +452,6 @@ void RecordsController::clearAccountFields()
 
 void RecordsController::addServiceRelation()
 {
-    const db::WaitForLock waiting(db());
     std::vector<RecordChoice> targets;
     targets.reserve(static_cast<std::size_t>(relationTargetChoices().size()));
     for (const RecordChoiceRow& c : m_relationTargetChoices.rows())
@@ -467,14 +463,13 @@ void RecordsController::addServiceRelation()
 
 void RecordsController::deleteServiceRelation(qint64 relationId)
 {
-    const db::WaitForLock waiting(db());
     apply(delete_relation(db(), relationId, m_recordForm.id()), "Relation deleted");
 }
 
 void RecordsController::unlockCredentials()
 {
-    const db::WaitForLock waiting(db());
-    auto revealed = unlock_credentials(db(), m_recordForm.id());
+    const std::int64_t id = m_recordForm.id();
+    auto revealed = db::save_when_unlocked([&] { return unlock_credentials(db(), id); });
     if (!revealed) {
         show_error_status(m_app, revealed.error());
         return;

@@ -150,7 +150,8 @@ void RestoreController::confirmRestoreBackup()
         refuse(kRestoreWhileBusyText);
         return;
     }
-    auto target = restore_target(*m_db);
+    // The restore waits for another program's lock as a save does.
+    auto target = db::save_when_unlocked([&] { return restore_target(*m_db); });
     if (!target) {
         refuse(target.error().message());
         return;

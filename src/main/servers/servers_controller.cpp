@@ -64,7 +64,6 @@ void ServersController::saveServer()
         show_error_message(m_app, m_contextRead.refusal());
         return;
     }
-    const db::WaitForLock waiting(db());
     const int id = m_editingServerId;
     const bool update = id >= 1;
     ServerInput input;
@@ -77,7 +76,9 @@ void ServersController::saveServer()
     input.environment = to_utf8(m_serverEnvironment);
     input.status = to_utf8(m_serverStatus);
     input.purpose = to_utf8(m_serverPurpose);
-    auto saved = save_server(db(), update, id, input, m_serverContext.snapshot(), ServerPorts::KeepStored);
+    const auto context = m_serverContext.snapshot();
+    auto saved = db::save_when_unlocked(
+        [&] { return save_server(db(), update, id, input, context, ServerPorts::KeepStored); });
     if (!saved) {
         show_error_status(m_app, saved.error());
         return;
@@ -161,8 +162,7 @@ void ServersController::refusedOn(int serverId, const AppError& error)
 void ServersController::hideServer()
 {
     const int serverId = m_hideServerId;
-    const db::WaitForLock waiting(db());
-    if (auto r = hide_server(db(), serverId); !r) {
+    if (auto r = db::save_when_unlocked([&] { return hide_server(db(), serverId); }); !r) {
         refusedOn(serverId, r.error());
         return;
     }
@@ -173,8 +173,7 @@ void ServersController::hideServer()
 
 void ServersController::restoreServer(int serverId)
 {
-    const db::WaitForLock waiting(db());
-    if (auto r = restore_server(db(), serverId); !r) {
+    if (auto r = db::save_when_unlocked([&] { return restore_server(db(), serverId); }); !r) {
         refusedOn(serverId, r.error());
         return;
     }
@@ -253,13 +252,15 @@ void ServersController::editServerCell(int serverId, int column, const QString& 
 
 void ServersController::saveServerCell(int serverId, int column, const QString& value)
 {
-    const db::WaitForLock waiting(db());
     // -1 is the dialog's "closed" column: never read it as the name.
     if (column < 0) {
         show_error_status(m_app, AppError::refused("Unknown server column"));
         return;
     }
-    if (auto r = update_server_cell(db(), serverId, static_cast<unsigned>(column), to_utf8(value)); !r) {
+    const std::string text = to_utf8(value);
+    if (auto r = db::save_when_unlocked(
+            [&] { return update_server_cell(db(), serverId, static_cast<unsigned>(column), text); });
+        !r) {
         show_error_status(m_app, r.error());
         return;
     }

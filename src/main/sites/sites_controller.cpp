@@ -135,10 +135,7 @@ bool SitesController::readPageElsewhere()
     // Read here when it can be without waiting (a failed read is read again
     // by the page, which says what failed); under another program's lock
     // the worker reads, and waits for it.
-    Status kept;
-    {
-        kept = keepSites(false);
-    }
+    const Status kept = keepSites(false);
     if (kept || !db::is_busy(kept.error()) || !startReadElsewhere())
         return false;
     m_pageWaits = true;
@@ -287,7 +284,6 @@ void SitesController::followTextSize()
 
 void SitesController::saveSite()
 {
-    const db::WaitForLock waiting(db());
     const int id = m_editingSiteId;
     SiteInput input;
     input.name = to_utf8(m_siteName);
@@ -296,7 +292,7 @@ void SitesController::saveSite()
     input.status = to_utf8(m_siteStatus);
     input.purpose = to_utf8(m_sitePurpose);
     input.tags = split_at_ascii_commas(to_utf8(m_siteTags));
-    auto saved = save_site(db(), id >= 1, id, input);
+    auto saved = db::save_when_unlocked([&] { return save_site(db(), id >= 1, id, input); });
     if (!saved) {
         show_error_status(m_app, saved.error());
         return;
@@ -355,8 +351,7 @@ void SitesController::refused(const AppError& error)
 void SitesController::hideSite()
 {
     const int siteId = m_hideSiteId;
-    const db::WaitForLock waiting(db());
-    if (auto r = hide_site(db(), siteId); !r) {
+    if (auto r = db::save_when_unlocked([&] { return hide_site(db(), siteId); }); !r) {
         refused(r.error());
         return;
     }
@@ -370,8 +365,7 @@ void SitesController::hideSite()
 
 void SitesController::restoreSite(int siteId)
 {
-    const db::WaitForLock waiting(db());
-    if (auto r = restore_site(db(), siteId); !r) {
+    if (auto r = db::save_when_unlocked([&] { return restore_site(db(), siteId); }); !r) {
         refused(r.error());
         return;
     }
@@ -380,13 +374,15 @@ void SitesController::restoreSite(int siteId)
 
 void SitesController::saveSiteCell(int siteId, int column, const QString& value)
 {
-    const db::WaitForLock waiting(db());
     // -1 is the dialog's "closed" column: never read it as the name.
     if (column < 0) {
         show_error_status(m_app, AppError::refused("Unknown site column"));
         return;
     }
-    if (auto r = update_site_cell(db(), siteId, static_cast<unsigned>(column), to_utf8(value)); !r) {
+    const std::string text = to_utf8(value);
+    if (auto r = db::save_when_unlocked(
+            [&] { return update_site_cell(db(), siteId, static_cast<unsigned>(column), text); });
+        !r) {
         show_error_status(m_app, r.error());
         return;
     }

@@ -77,8 +77,11 @@ Result<std::unique_ptr<AppSession>> open_session(Workspace workspace, const Earl
     cells.workspace = std::make_shared<Workspace>(std::move(workspace));
     sqlite3* db = cells.workspace->db();
     // The window's connection waits for no other program's lock; start-up's
-    // own reads and writes, before the window shows, wait as a save does.
-    const db::WaitForLock starting(db);
+    // own reads, before the window shows, wait for one as a save does: once,
+    // the busy timeout in all.
+    db::LockPatience starting;
+    if (auto r = starting.attempt([&] { return db::read_schema(db); }); !r)
+        return fail(r.error());
 
     session->window = new_app_window();
     AppWindowInterface& w = *session->window;
@@ -89,9 +92,9 @@ Result<std::unique_ptr<AppSession>> open_session(Workspace workspace, const Earl
 
     step_load_preferences(w, db);
     startup_mark("preferences");
-    if (auto r = step_load_server_column_widths(w, db); !r)
+    if (auto r = starting.attempt([&] { return step_load_server_column_widths(w, db); }); !r)
         return fail(r.error());
-    if (auto r = step_refresh_managed_choices(w, db); !r)
+    if (auto r = starting.attempt([&] { return step_refresh_managed_choices(w, db); }); !r)
         return fail(r.error());
     startup_mark("managed choices");
     // Each page reads its own lists when it is shown (openPage below); only

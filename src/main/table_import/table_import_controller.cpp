@@ -45,7 +45,7 @@ QList<ImportColumnRow> column_rows(const ImportTable& table, const std::vector<u
 // but holding what it writes until the commit, so the window's reads go on.
 Result<db::Connection> open_apply_connection(const std::filesystem::path& database)
 {
-    auto conn = open_database_file(database);
+    auto conn = open_database_file(database, db::LockWait::BusyTimeout);
     if (!conn)
         return fail(conn.error());
     if (auto r = apply_long_write_settings(conn->get()); !r)

@@ -28,8 +28,9 @@ void save_update_settings(AppWindowInterface& window, sqlite3* db)
     if (window.navigation()->sampleMode())
         return;
     auto* u = window.updates();
-    const db::WaitForLock waiting(db);
-    if (auto r = store_update_switches(db, u->updateAutoCheck(), u->updateReports()); !r) {
+    const bool check = u->updateAutoCheck();
+    const bool reports = u->updateReports();
+    if (auto r = db::save_when_unlocked([&] { return store_update_switches(db, check, reports); }); !r) {
         show_error_status(window, r.error());
         // The switches show what is stored, not a choice that was lost.
         load_update_settings(window, db);

@@ -85,9 +85,10 @@ void ChecklistController::addChecklistItem(qint64 workId)
     const QString title = m_newChecklistItem;
     if (!attached() || workId <= 0)
         return;
-    const db::WaitForLock waiting(db());
-    auto added = workId == selectedWorkId() ? add_checklist_item(db(), workId, to_utf8(title))
-                                            : Result<std::int64_t>(fail(AppError::conflict()));
+    const std::string step = to_utf8(title);
+    auto added = workId == selectedWorkId()
+                     ? db::save_when_unlocked([&] { return add_checklist_item(db(), workId, step); })
+                     : Result<std::int64_t>(fail(AppError::conflict()));
     if (!added) {
         if (added.error().kind == ErrorKind::Conflict)
             show_error_message(m_app, kInactiveWork);
@@ -103,8 +104,8 @@ void ChecklistController::setChecklistItemDone(qint64 stepId, bool done)
 {
     if (!attached())
         return;
-    const db::WaitForLock waiting(db());
-    if (auto r = set_checklist_item_done(db(), selectedWorkId(), stepId, done); !r) {
+    const qint64 work = selectedWorkId();
+    if (auto r = db::save_when_unlocked([&] { return set_checklist_item_done(db(), work, stepId, done); }); !r) {
         showError(r.error());
         return;
     }
@@ -115,8 +116,8 @@ void ChecklistController::moveChecklistItem(qint64 stepId, int direction)
 {
     if (!attached())
         return;
-    const db::WaitForLock waiting(db());
-    if (auto r = move_checklist_item(db(), selectedWorkId(), stepId, direction); !r) {
+    const qint64 work = selectedWorkId();
+    if (auto r = db::save_when_unlocked([&] { return move_checklist_item(db(), work, stepId, direction); }); !r) {
         showError(r.error());
         return;
     }
@@ -128,8 +129,8 @@ void ChecklistController::deleteChecklistItem(qint64 stepId)
 {
     if (!attached())
         return;
-    const db::WaitForLock waiting(db());
-    if (auto r = delete_checklist_item(db(), selectedWorkId(), stepId); !r) {
+    const qint64 work = selectedWorkId();
+    if (auto r = db::save_when_unlocked([&] { return delete_checklist_item(db(), work, stepId); }); !r) {
         showError(r.error());
         return;
     }

@@ -101,9 +101,10 @@ void ImpactController::setImpactDepth(int depth)
 {
     if (!attached() || selectedWorkId() <= 0)
         return;
-    const db::WaitForLock waiting(db());
     set(m_impactDepth, normalize_impact_depth(depth), &ImpactController::impactDepthChanged);
-    const Status saved = save_work_impact_preferences(db(), selectedWorkId(), depth, m_impactFilter);
+    const qint64 work = selectedWorkId();
+    const int filter = m_impactFilter;
+    const Status saved = db::save_when_unlocked([&] { return save_work_impact_preferences(db(), work, depth, filter); });
     reviewAgain(selectedWorkId(), m_impactDepth, saved, "Impact reach saved");
 }
 
@@ -111,9 +112,10 @@ void ImpactController::setImpactFilter(int filter)
 {
     if (!attached() || selectedWorkId() <= 0)
         return;
-    const db::WaitForLock waiting(db());
     set(m_impactFilter, clamp_impact_filter(filter), &ImpactController::impactFilterChanged);
-    if (auto r = save_work_impact_preferences(db(), selectedWorkId(), m_impactDepth, filter); !r)
+    const qint64 work = selectedWorkId();
+    const int depth = m_impactDepth;
+    if (auto r = db::save_when_unlocked([&] { return save_work_impact_preferences(db(), work, depth, filter); }); !r)
         show_error_status(m_app, r.error());
 }
 
@@ -129,10 +131,10 @@ void ImpactController::showAllImpactSuggestions(int step)
     }
     if (step != 2 || !attached())
         return;
-    const db::WaitForLock waiting(db());
     set(m_impactDepth, 1, &ImpactController::impactDepthChanged);
     set(m_impactFilter, 0, &ImpactController::impactFilterChanged);
-    const Status saved = save_work_impact_preferences(db(), selectedWorkId(), 1, 0);
+    const qint64 work = selectedWorkId();
+    const Status saved = db::save_when_unlocked([&] { return save_work_impact_preferences(db(), work, 1, 0); });
     if (reviewAgain(selectedWorkId(), 1, saved, "Showing all direct impact suggestions"))
         show_status(m_app, "Showing all direct impact suggestions");
 }
@@ -141,8 +143,8 @@ void ImpactController::ignoreImpact(qint64 assetId)
 {
     if (!attached() || selectedWorkId() <= 0)
         return;
-    const db::WaitForLock waiting(db());
-    if (auto r = exclude_impact_asset(db(), selectedWorkId(), assetId); !r) {
+    const qint64 work = selectedWorkId();
+    if (auto r = db::save_when_unlocked([&] { return exclude_impact_asset(db(), work, assetId); }); !r) {
         show_error_status(m_app, r.error());
         return;
     }
@@ -153,8 +155,8 @@ void ImpactController::addImpactToScope(qint64 assetId)
 {
     if (!attached() || selectedWorkId() <= 0)
         return;
-    const db::WaitForLock waiting(db());
-    if (auto r = add_asset_to_work_scope(db(), selectedWorkId(), assetId); !r) {
+    const qint64 work = selectedWorkId();
+    if (auto r = db::save_when_unlocked([&] { return add_asset_to_work_scope(db(), work, assetId); }); !r) {
         // The resource was archived or removed since the list was read.
         if (r.error().kind == ErrorKind::Conflict)
             show_error_message(m_app, "This resource is no longer active");
@@ -169,9 +171,10 @@ void ImpactController::addImpactsToScope()
 {
     if (!attached() || selectedWorkId() <= 0)
         return;
-    const db::WaitForLock waiting(db());
-    auto added = add_impact_candidates_to_scope(db(), selectedWorkId(), m_impactDepth,
-                                                impact_filter_kind_label(m_impactFilter));
+    const qint64 work = selectedWorkId();
+    const int depth = m_impactDepth;
+    const auto kind = impact_filter_kind_label(m_impactFilter);
+    auto added = db::save_when_unlocked([&] { return add_impact_candidates_to_scope(db(), work, depth, kind); });
     if (!added) {
         show_error_status(m_app, added.error());
         return;
@@ -183,8 +186,8 @@ void ImpactController::restoreIgnoredImpacts()
 {
     if (!attached() || selectedWorkId() <= 0)
         return;
-    const db::WaitForLock waiting(db());
-    if (auto r = restore_excluded_impacts(db(), selectedWorkId()); !r) {
+    const qint64 work = selectedWorkId();
+    if (auto r = db::save_when_unlocked([&] { return restore_excluded_impacts(db(), work); }); !r) {
         show_error_status(m_app, r.error());
         return;
     }

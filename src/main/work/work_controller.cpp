@@ -491,7 +491,6 @@ void WorkController::saveWork()
         show_error_message(m_app, m_itemRead.refusal());
         return;
     }
-    const db::WaitForLock waiting(db());
     const qint64 id = m_selectedWorkId;
     auto parsed_kind = parse_work_kind(to_utf8(m_workKind.trimmed()));
     if (!parsed_kind) {
@@ -514,7 +513,7 @@ void WorkController::saveWork()
     input.status = *parsed_status;
     const WorkScopeSelection scope{ticked_ids(m_workProjectChoices), ticked_ids(m_workServerChoices),
                                    ticked_ids(m_workAssetChoices)};
-    auto saved = save_work_with_scope(db(), id > 0, id, input, scope);
+    auto saved = db::save_when_unlocked([&] { return save_work_with_scope(db(), id > 0, id, input, scope); });
     if (!saved) {
         show_error_status(m_app, saved.error());
         return;
@@ -531,8 +530,7 @@ void WorkController::archiveWork(qint64 workId)
 {
     if (!attached())
         return;
-    const db::WaitForLock waiting(db());
-    auto archived = archive_work_item(db(), workId);
+    auto archived = db::save_when_unlocked([&] { return archive_work_item(db(), workId); });
     if (!archived) {
         show_error_status(m_app, archived.error());
         return;
@@ -558,13 +556,12 @@ void WorkController::setWorkStatus(qint64 workId, const QString& status)
 {
     if (!attached())
         return;
-    const db::WaitForLock waiting(db());
     auto parsed = parse_work_status(to_utf8(status));
     if (!parsed) {
         show_error_message(m_app, "Unknown Work status");
         return;
     }
-    if (auto r = set_work_status(db(), workId, *parsed); !r) {
+    if (auto r = db::save_when_unlocked([&] { return set_work_status(db(), workId, *parsed); }); !r) {
         if (r.error().kind != ErrorKind::Conflict) {
             show_error_status(m_app, r.error());
             return;
