@@ -152,10 +152,7 @@ TEST_F(PageReads, SwitchingPagesAloneReadsNoListAgain)
     // A real change still shows on the next visit. Saved as the user saves,
     // waiting out the page reads the switches started.
     w.navigation()->openPage(Pages::Settings);
-    {
-        const db::WaitForLock saving(db());
-        ASSERT_TRUE(save_site(db(), false, 0, site_named("wiki")));
-    }
+    ASSERT_TRUE(db::save_when_unlocked([&] { return save_site(db(), false, 0, site_named("wiki")); }));
     w.navigation()->openPage(Pages::Sites);
     EXPECT_EQ(site_rows(), 2);
 }

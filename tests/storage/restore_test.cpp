@@ -125,13 +125,15 @@ TEST_F(Restore, ReplacesTheContentAndKeepsTheStateBefore)
     run_sql(m_ws.db(), "INSERT INTO sites(name, url) VALUES ('Added later', 'https://b.example');");
     const std::string source_bytes = file_bytes(backup);
     sqlite3* const connection = m_ws.db();
+    const auto wait_before = count_rows(m_ws.db(), "PRAGMA busy_timeout");
 
     auto r = test::restore_from(m_ws, backup);
     ASSERT_TRUE(r.has_value()) << r.error().debug();
     EXPECT_EQ(m_ws.db(), connection);
     EXPECT_EQ(read_texts(m_ws.db(), "SELECT name FROM sites ORDER BY id"), std::vector<std::string>{"Kept in backup"});
     EXPECT_EQ(count_rows(m_ws.db(), "PRAGMA foreign_keys"), 1);
-    EXPECT_EQ(count_rows(m_ws.db(), "PRAGMA busy_timeout"), 5000);
+    // The connection waits for a lock as it did before.
+    EXPECT_EQ(count_rows(m_ws.db(), "PRAGMA busy_timeout"), wait_before);
     EXPECT_EQ(file_bytes(backup), source_bytes);
 
     auto before = open_database_file(recovery_point());

@@ -105,7 +105,8 @@ TEST(Connection, SettingsAndUserVersion)
     ASSERT_TRUE(ws.has_value());
     EXPECT_FALSE(ws->path.has_value());
     EXPECT_EQ(db::query_int64(ws->db(), "PRAGMA foreign_keys")->value_or(-1), 1);
-    EXPECT_EQ(db::query_int64(ws->db(), "PRAGMA busy_timeout")->value_or(-1), 5000);
+    // The window's connection: it never waits for a lock.
+    EXPECT_EQ(db::query_int64(ws->db(), "PRAGMA busy_timeout")->value_or(-1), 0);
 
     auto fresh = open_memory_database();
     ASSERT_TRUE(fresh.has_value());
@@ -130,9 +131,8 @@ TEST(Connection, ALongWriteKeepsOtherConnectionsReading)
     }
     auto reader = open_database_file(file);
     ASSERT_TRUE(reader.has_value());
-    ASSERT_TRUE(apply_connection_settings(reader->get()).has_value());
     // As the window reads: a lock fails the read at once.
-    db::wait_for_no_lock(reader->get());
+    ASSERT_TRUE(apply_connection_settings(reader->get()).has_value());
     for (const bool long_write : {false, true}) {
         SCOPED_TRACE(long_write ? "long-write settings" : "plain settings");
         auto writer = open_database_file(file);
@@ -157,62 +157,6 @@ TEST(Connection, ALongWriteKeepsOtherConnectionsReading)
         EXPECT_EQ(db::query_int64(reader->get(), "SELECT count(*) FROM t")->value_or(-1), 0);
         EXPECT_EQ(db::query_text(reader->get(), "PRAGMA integrity_check")->value_or(""), "ok");
     }
-}
-
-// Another connection holds the file's exclusive lock. The window's
-// connection meets it at once, whatever it runs; only a save it opts in for
-// waits the busy timeout, and afterwards it meets the lock at once again.
-TEST(Connection, TheWindowsConnectionWaitsForNoLockButASaveWaitsTheBusyTimeout)
-{
-    test::TempDir tmp;
-    const fs::path file = tmp.path() / "pelvo.db";
-    auto window = open_database_file(file);
-    ASSERT_TRUE(window.has_value());
-    ASSERT_TRUE(db::exec(window->get(), "CREATE TABLE t(a TEXT)").has_value());
-    ASSERT_TRUE(apply_connection_settings(window->get()).has_value());
-    db::wait_for_no_lock(window->get());
-    auto other = open_database_file(file);
-    ASSERT_TRUE(other.has_value());
-    ASSERT_TRUE(db::exec(other->get(), "BEGIN EXCLUSIVE").has_value());
-
-    const auto status_of = [](const auto& r) -> Status {
-        if (!r)
-            return fail(r.error());
-        return {};
-    };
-    const auto busy_within = [](const Status& r, std::int64_t ms, std::int64_t at_least = 0) {
-        EXPECT_FALSE(r.has_value());
-        if (!r)
-            EXPECT_TRUE(db::is_busy(r.error())) << r.error().debug();
-        EXPECT_LE(ms, at_least ? at_least + 2000 : 1000);
-        EXPECT_GE(ms, at_least);
-    };
-    const struct {
-        const char* what;
-        std::function<Status(sqlite3*)> run;
-    } kinds[] = {
-        {"a read", [&](sqlite3* db) { return status_of(db::query_int64(db, "SELECT count(*) FROM t")); }},
-        {"a write", [](sqlite3* db) { return db::execute(db, "INSERT INTO t(a) VALUES (?1)", "x"); }},
-        {"a transaction", [&](sqlite3* db) { return status_of(db::Transaction::begin_immediate(db)); }},
-    };
-    for (const auto& kind : kinds) {
-        SCOPED_TRACE(kind.what);
-        const auto start = std::chrono::steady_clock::now();
-        const Status r = kind.run(window->get());
-        busy_within(r, std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
-    }
-    {
-        const db::WaitForLock saving(window->get());
-        const auto start = std::chrono::steady_clock::now();
-        const Status r = db::execute(window->get(), "INSERT INTO t(a) VALUES (?1)", "x");
-        busy_within(r, std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count(),
-                    db::kBusyTimeoutMs - 500);
-    }
-    const auto start = std::chrono::steady_clock::now();
-    const Status after = status_of(db::query_int64(window->get(), "SELECT count(*) FROM t"));
-    busy_within(after, std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
-    ASSERT_TRUE(db::exec(other->get(), "COMMIT").has_value());
-    EXPECT_EQ(db::query_int64(window->get(), "SELECT count(*) FROM t")->value_or(-1), 0);
 }
 
 TEST(Connection, NewerSchemaIsRefusedUntouched)

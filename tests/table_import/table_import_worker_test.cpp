@@ -513,7 +513,6 @@ TEST_F(ImportWorker, CancelMidApplyRollsBackWhileTheWindowReads)
     im()->applyImport();
     ASSERT_TRUE(QTest::qWaitFor([&] { return apply_gate.holding(); }, kWorkerWaitMs));
     {
-        db::wait_for_no_lock(workspace->db());
         auto count = db::query_int64(workspace->db(), "SELECT COUNT(*) FROM server_records");
         ASSERT_TRUE(count.has_value()) << count.error().debug();
         EXPECT_EQ(count->value_or(-1), 0);

@@ -32,8 +32,9 @@ protected:
             EXPECT_EQ(sqlite3_backup_step(copy, -1), SQLITE_DONE);
             ASSERT_EQ(sqlite3_backup_finish(copy), SQLITE_OK);
         }
+        // The window's connection never waits; the other, a worker's, does.
         for (Workspace* ws : {&m_ui, &m_other}) {
-            auto conn = open_database_file(file);
+            auto conn = open_database_file(file, ws == &m_ui ? db::LockWait::Never : db::LockWait::BusyTimeout);
             ASSERT_TRUE(conn.has_value()) << conn.error().debug();
             ws->path = file;
             ws->connection = std::move(*conn);
@@ -134,7 +135,6 @@ TEST_F(ChangePolling, ALockHeldElsewhereFailsTheCheckAtOnceAndLosesNoChange)
     ASSERT_EQ(*poller.poll(m_ui.db(), overview, views), PollOutcome::RefreshDirectory);
     // A check that waited would wait for the holder, which lets go only
     // once the check returned or after a minute.
-    db::wait_for_no_lock(m_ui.db());
     std::promise<void> locked;
     std::promise<void> polled;
     std::thread holder([&] {
