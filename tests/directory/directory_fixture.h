@@ -46,8 +46,9 @@ protected:
             ASSERT_EQ(sqlite3_backup_finish(copy), SQLITE_OK);
         }
         m_ui = std::make_shared<Workspace>();
+        // The window's connection never waits; the other, a worker's, does.
         for (Workspace* ws : {m_ui.get(), &m_other}) {
-            auto conn = open_database_file(file);
+            auto conn = open_database_file(file, ws == &m_other ? db::LockWait::BusyTimeout : db::LockWait::Never);
             ASSERT_TRUE(conn.has_value()) << conn.error().debug();
             ws->path = file;
             ws->connection = std::move(*conn);

@@ -57,7 +57,7 @@ protected:
         ASSERT_TRUE(save_work_with_scope(ws.db(), false, 0, WorkItemInput{.title = "Patch web-1", .priority = "P2"}, {}));
         start(std::move(ws));
         shell.setApp(&window());
-        auto other = open_database_file(session->cells.workspace->path.value());
+        auto other = open_database_file(session->cells.workspace->path.value(), db::LockWait::BusyTimeout);
         ASSERT_TRUE(other.has_value());
         ASSERT_TRUE(apply_connection_settings(other->get()).has_value());
         m_other = std::move(*other);

@@ -214,7 +214,7 @@ TEST_F(InventoryPageRead, AServerListReadForAPageLeftMeanwhileIsKept)
 TEST_F(InventoryPageRead, AChangeWrittenWhileTheWorkerReadIsShown)
 {
     const auto on_other_connection = [](const std::filesystem::path& file, const std::function<void(sqlite3*)>& write) {
-        auto other = open_database_file(file);
+        auto other = open_database_file(file, db::LockWait::BusyTimeout);
         ASSERT_TRUE(other.has_value());
         ASSERT_TRUE(apply_connection_settings(other->get()).has_value());
         write(other->get());

@@ -67,7 +67,7 @@ protected:
         ASSERT_TRUE(save_workspace_page(ws.db(), Pages::Settings));
         start(std::move(ws));
         ASSERT_TRUE(wait_page_loaded());
-        auto other = open_database_file(session->cells.workspace->path.value());
+        auto other = open_database_file(session->cells.workspace->path.value(), db::LockWait::BusyTimeout);
         ASSERT_TRUE(other.has_value());
         ASSERT_TRUE(apply_connection_settings(other->get()).has_value());
         m_other = std::move(*other);

@@ -270,7 +270,7 @@ TEST_F(PageReads, EachListReadsAgainOnlyWhenItsOwnTablesMoved)
         bool sites_read;
     };
     const auto other_connection = [](const std::filesystem::path& file, const char* sql) {
-        auto other = open_database_file(file);
+        auto other = open_database_file(file, db::LockWait::BusyTimeout);
         ASSERT_TRUE(other.has_value());
         ASSERT_TRUE(apply_connection_settings(other->get()).has_value());
         ASSERT_TRUE(db::exec(other->get(), sql).has_value());

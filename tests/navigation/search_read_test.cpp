@@ -175,7 +175,7 @@ TEST_F(SearchRead, AChangeWrittenWhileTheWorkerReadIsInTheResults)
          }},
         {"on another connection",
          [&](sqlite3*, const std::filesystem::path& file) {
-             auto other = open_database_file(file);
+             auto other = open_database_file(file, db::LockWait::BusyTimeout);
              ASSERT_TRUE(other.has_value());
              ASSERT_TRUE(apply_connection_settings(other->get()).has_value());
              add(other->get());

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "main/preferences/preferences.h"
 #include "main/startup/workspace_opening.h"
 #include "main/tables/drawn_width.h"
 #include "main/widgets/grid_geometry.h"
 #include "storage/servers.h"
 #include "storage/sites.h"
+#include "support/held_file_lock.h"
 #include "support/session_fixture.h"
 
 using namespace pelvo;
@@ -105,5 +109,44 @@ TEST_F(SessionTest, FitColumnsOnOpenFitsWhenTheServersPageShows)
         EXPECT_GE(w.servers()->serverColumnWidths().front(), fitted_name());
         EXPECT_EQ(w.servers()->serverColumnWidths()[2], 0);
         EXPECT_GE(w.servers()->serverTableWidth(), 888);
+    }
+}
+
+// Another program holds the workspace's lock as the session starts (after
+// the opening): its reads before the window shows wait for it once, and
+// show what the other program wrote; a lock past the busy timeout fails the
+// start with the reason once the timeout has passed.
+TEST_F(SessionTest, StartUpsReadsWaitForAnotherProgramsLockOnce)
+{
+    const struct {
+        const char* what;
+        std::chrono::milliseconds hold;
+        bool starts;
+    } cases[] = {
+        {"a lock of 1.5 s", std::chrono::milliseconds(1500), true},
+        {"a lock of 8 s", std::chrono::milliseconds(8000), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Workspace ws = open_fresh();
+        const std::filesystem::path file = ws.path.value();
+        test::HeldFileLock lock(file, c.hold, "INSERT OR REPLACE INTO app_settings(key,value) VALUES('theme_index','2')");
+        ASSERT_TRUE(lock.held());
+        const auto start = std::chrono::steady_clock::now();
+        auto started = start_session(std::move(ws));
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        if (c.starts) {
+            ASSERT_TRUE(started.has_value()) << started.error().debug();
+            EXPECT_GE(ms, 1300);
+            EXPECT_EQ((*started)->window->preferences()->themeIndex(), 2);
+        } else {
+            ASSERT_FALSE(started.has_value());
+            EXPECT_TRUE(db::is_busy(started.error())) << started.error().debug();
+            EXPECT_GE(ms, db::kBusyTimeoutMs - 500);
+            EXPECT_LT(ms, db::kBusyTimeoutMs + 2000);
+        }
+        lock.wait_released();
+        ASSERT_TRUE(db::exec(open_fresh().db(), "DELETE FROM app_settings WHERE key='theme_index'"));
     }
 }

@@ -28,7 +28,7 @@ protected:
         auto ws = open_workspace_in(m_dir.path());
         ASSERT_TRUE(ws.has_value()) << ws.error().debug();
         m_ws = std::move(*ws);
-        auto other = open_database_file(m_ws.path.value());
+        auto other = open_database_file(m_ws.path.value(), db::LockWait::BusyTimeout);
         ASSERT_TRUE(other.has_value());
         m_other = std::move(*other);
         ASSERT_TRUE(apply_connection_settings(m_other.get()).has_value());
@@ -404,7 +404,7 @@ TEST_F(TableCountingTest, EachConnectionCountsItsOwnWrites)
     for (int i = 0; i < 3; ++i) {
         const db::ReadStamp old = read_tables(m_other.get(), {"sites"});
         m_other.reset();
-        auto again = open_database_file(m_ws.path.value());
+        auto again = open_database_file(m_ws.path.value(), db::LockWait::BusyTimeout);
         ASSERT_TRUE(again.has_value());
         m_other = std::move(*again);
         ASSERT_TRUE(apply_connection_settings(m_other.get()).has_value());

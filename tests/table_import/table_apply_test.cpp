@@ -386,12 +386,11 @@ TEST_F(TableApply, RefusedSiteImportsLeaveTheWorkspaceAsItWas)
 TEST(TableApplyWhileLocked, AnImportWaitsForAnotherConnectionsWriteLock)
 {
     test::TempDir dir;
-    auto ws = open_workspace_in(dir.path() / "data");
-    ASSERT_TRUE(ws) << ws.error().debug();
     // The import's worker connection, which waits as workers do.
-    ASSERT_TRUE(apply_connection_settings(ws->db()));
+    auto ws = open_workspace_in(dir.path() / "data", ValueCheck::WhileOpening, db::LockWait::BusyTimeout);
+    ASSERT_TRUE(ws) << ws.error().debug();
     // Another connection (a discovery run, a backup) writing meanwhile.
-    auto other = open_database_file(*ws->path);
+    auto other = open_database_file(*ws->path, db::LockWait::BusyTimeout);
     ASSERT_TRUE(other) << other.error().debug();
     ASSERT_TRUE(apply_connection_settings(other->get()));
     const ImportTable servers{{"IP"}, {{"192.0.2.10"}}};

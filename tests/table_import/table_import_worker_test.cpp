@@ -228,7 +228,7 @@ TEST_F(ImportWorker, TheListIsReadAgainOnAWorkerAfterTheImport)
          }},
         {"a server written by another connection",
          [&] {
-             auto other = open_database_file(*workspace->path);
+             auto other = open_database_file(*workspace->path, db::LockWait::BusyTimeout);
              ASSERT_TRUE(other.has_value());
              ASSERT_TRUE(apply_connection_settings(other->get()).has_value());
              ServerInput server{.name = "other", .ip_address = "10.9.9.8", .environment = "production", .status = "active"};

@@ -411,7 +411,7 @@ TEST_F(UpdatesFlow, ThePollNeverWaitsForAnotherProgramsLock)
     test::put_setting(db(), "update_last_attempt", std::to_string(wall - 3600));
     ASSERT_TRUE(queue_update_event(db(), "check", std::nullopt, std::nullopt));
 
-    auto other = open_database_file(ws->path.value());
+    auto other = open_database_file(ws->path.value(), db::LockWait::BusyTimeout);
     ASSERT_TRUE(other.has_value());
     ASSERT_TRUE(apply_connection_settings(other->get()).has_value());
     const auto hold = [&] { ASSERT_TRUE(db::exec(other->get(), "BEGIN EXCLUSIVE")); };
