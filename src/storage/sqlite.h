@@ -171,8 +171,8 @@ Result<std::optional<std::string>> query_text(sqlite3* db, std::string_view sql,
 class Transaction {
 public:
     static Result<Transaction> begin(sqlite3* db);
-    // "BEGIN IMMEDIATE": takes the write lock at once, waiting for it under
-    // the busy timeout, so what the transaction reads first cannot change
+    // "BEGIN IMMEDIATE": takes the write lock first, waiting for it as the
+    // connection waits, so what the transaction reads first cannot change
     // before it writes. A deferred one that reads first is refused at once
     // when another connection holds the lock as it comes to write.
     static Result<Transaction> begin_immediate(sqlite3* db);
