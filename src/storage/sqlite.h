@@ -230,14 +230,14 @@ class LockPatience {
 public:
     LockPatience();
 
-    // `attempt` returns a Result; a refused attempt must leave nothing
-    // behind (one transaction, with the reads that decide it).
-    template <class Attempt>
-    auto attempt(Attempt&& attempt)
+    // `make` returns a Result; a refused attempt must leave nothing behind
+    // (one transaction, with the reads that decide it).
+    template <class Make>
+    auto attempt(Make&& make)
     {
-        auto made = attempt();
+        auto made = make();
         while (!made && pause_after(made.error()))
-            made = attempt();
+            made = make();
         return made;
     }
 
