@@ -209,11 +209,7 @@ TEST_F(PreferencesTest, FailedSaveWritesNothing)
 
 TEST_F(PreferencesTest, SingleKeyReads)
 {
-    test::put_setting(db(), "work_4_impact_depth", "2");
     test::put_setting(db(), "bad", "2x");
-    EXPECT_EQ(read_integer_setting(db(), "work_4_impact_depth"), 2);
-    EXPECT_EQ(read_integer_setting(db(), "bad"), 0);
-    EXPECT_EQ(read_integer_setting(db(), "missing"), 0);
     EXPECT_EQ(read_setting(db(), "bad"), "2x");
     EXPECT_EQ(read_setting(db(), "missing"), std::nullopt);
 }

@@ -19,6 +19,7 @@
 #include "storage/app_settings.h"
 #include "storage/sqlite.h"
 #include "storage/workspace.h"
+#include "support/fakes.h"
 #include "support/settings_db.h"
 #include "support/temp_dir.h"
 #include "updates/build_settings.h"
@@ -69,7 +70,7 @@ protected:
         u()->attach(ws);
         u()->setUpdateSource(source());
         u()->setQuit([this] { ++quits; });
-        u()->setClocks([this] { return wall; }, [this] { return steady; });
+        window->attachPlatform(services.services());
         publish("0.7.0");
     }
 
@@ -146,8 +147,8 @@ protected:
     WorkspaceDb ws;
     std::unique_ptr<AppWindowInterface> window = new_app_window();
     int quits = 0;
-    std::int64_t wall = 1'800'000'000;
-    std::chrono::steady_clock::time_point steady{};
+    test::FakeServices services;
+    [[nodiscard]] std::int64_t wall() const { return services.clock->wall_seconds(); }
     const fs::path marker = bin.path() / "marker";
     const std::string deb = std::string(200000, 'd');
     // The "AppImage" records that it ran, with its mode and its APPIMAGE.
@@ -166,8 +167,8 @@ TEST_F(UpdatesFlow, CheckOffersTheNewerReleaseAndSendsTheReports)
     EXPECT_FALSE(u()->updateCheckRunning());
     EXPECT_EQ(u()->availableUpdateVersion(), "0.7.0");
     EXPECT_EQ(u()->updateCheckStatus(), "PELVO 0.7.0 is available. Faster start-up.");
-    EXPECT_EQ(setting("update_last_check"), std::to_string(wall));
-    EXPECT_EQ(setting("update_last_attempt"), std::to_string(wall));
+    EXPECT_EQ(setting("update_last_check"), std::to_string(wall()));
+    EXPECT_EQ(setting("update_last_attempt"), std::to_string(wall()));
     // "check" went out with this exchange; "offered" waits for the next.
     EXPECT_EQ(queued(), (std::vector<std::string>{"offered"}));
     const auto requests = server.requests();
@@ -364,9 +365,9 @@ TEST_F(UpdatesFlow, Schedule)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::put_setting(db(), "update_last_check", std::to_string(wall - c.since_check));
-        test::put_setting(db(), "update_last_attempt", std::to_string(wall - c.since_attempt));
-        steady += 61s;
+        test::put_setting(db(), "update_last_check", std::to_string(wall() - c.since_check));
+        test::put_setting(db(), "update_last_attempt", std::to_string(wall() - c.since_attempt));
+        services.clock->advance(61s);
         u()->pollUpdateCheck();
         EXPECT_EQ(u()->updateCheckRunning(), c.starts);
         if (c.starts) {
@@ -386,7 +387,7 @@ TEST_F(UpdatesFlow, Schedule)
     ASSERT_TRUE(queue_update_event(db(), "check", std::nullopt, std::nullopt));
     const QString status = u()->updateCheckStatus();
     server.forget_requests();
-    steady += 61s;
+    services.clock->advance(61s);
     u()->pollUpdateCheck();
     finish_check();
     EXPECT_EQ(u()->updateCheckStatus(), status);
@@ -406,9 +407,9 @@ TEST_F(UpdatesFlow, ThePollNeverWaitsForAnotherProgramsLock)
     test::put_setting(db(), "update_reports", "1");
     u()->setUpdateReports(true);
     u()->saveUpdateSettings();
-    const std::string day_ago = std::to_string(wall - 86400);
+    const std::string day_ago = std::to_string(wall() - 86400);
     test::put_setting(db(), "update_last_check", day_ago);
-    test::put_setting(db(), "update_last_attempt", std::to_string(wall - 3600));
+    test::put_setting(db(), "update_last_attempt", std::to_string(wall() - 3600));
     ASSERT_TRUE(queue_update_event(db(), "check", std::nullopt, std::nullopt));
 
     auto other = open_database_file(ws->path.value());
@@ -427,7 +428,7 @@ TEST_F(UpdatesFlow, ThePollNeverWaitsForAnotherProgramsLock)
     };
 
     hold();
-    steady += 61s;
+    services.clock->advance(61s);
     poll();
     EXPECT_FALSE(u()->updateCheckRunning());
     EXPECT_TRUE(server.requests().empty());
@@ -435,7 +436,7 @@ TEST_F(UpdatesFlow, ThePollNeverWaitsForAnotherProgramsLock)
 
     // The next minute's turn starts the check; the lock comes back before
     // its result is stored.
-    steady += 61s;
+    services.clock->advance(61s);
     poll();
     ASSERT_TRUE(u()->updateCheckRunning());
     hold();
@@ -444,13 +445,13 @@ TEST_F(UpdatesFlow, ThePollNeverWaitsForAnotherProgramsLock)
     EXPECT_EQ(seen_by_other("update_last_check"), day_ago);
     EXPECT_EQ(seen_by_other("update_cached_release"), "<none>");
     // No other check starts meanwhile, the user's neither.
-    steady += 61s;
+    services.clock->advance(61s);
     poll();
     u()->checkForUpdates();
     EXPECT_FALSE(u()->updateCheckRunning());
     release();
     poll();
-    EXPECT_EQ(setting("update_last_check"), std::to_string(wall));
+    EXPECT_EQ(setting("update_last_check"), std::to_string(wall()));
     EXPECT_NE(setting("update_cached_release"), "<none>");
     // The sent report left the queue with the result; "offered" waits for the next.
     EXPECT_EQ(queued(), (std::vector<std::string>{"offered"}));
@@ -459,7 +460,7 @@ TEST_F(UpdatesFlow, ThePollNeverWaitsForAnotherProgramsLock)
     // A user's check under the lock goes at once, without its report, and
     // its result is stored once the lock goes.
     hold();
-    wall += 10;
+    services.clock->set_wall_seconds(wall() + 10);
     QElapsedTimer asked;
     asked.start();
     u()->checkForUpdates();
@@ -468,7 +469,7 @@ TEST_F(UpdatesFlow, ThePollNeverWaitsForAnotherProgramsLock)
     ASSERT_TRUE(settle(poll));
     release();
     poll();
-    EXPECT_EQ(setting("update_last_check"), std::to_string(wall));
+    EXPECT_EQ(setting("update_last_check"), std::to_string(wall()));
     // The queue could not be read for it: "offered" is still queued.
     EXPECT_EQ(queued(), (std::vector<std::string>{"offered"}));
     EXPECT_LE(longest_ms, 50) << "a poll waited for the lock";
@@ -498,14 +499,14 @@ TEST_F(UpdatesFlow, StartUpArmsTheFirstCheckOnlyWhenNeeded)
         test::put_setting(db(), "update_auto_check", c.auto_check);
         test::put_setting(db(), "update_reports", c.reports);
         if (c.since_check >= 0)
-            test::put_setting(db(), "update_last_check", std::to_string(wall - c.since_check));
+            test::put_setting(db(), "update_last_check", std::to_string(wall() - c.since_check));
         else
             test::drop_setting(db(), "update_last_check");
         auto& w = windows.emplace_back(new_app_window());
         started.push_back(std::make_unique<QSignalSpy>(w->updates(), &UpdatesController::updateCheckRunningChanged));
         w->updates()->attach(ws);
         w->updates()->setUpdateSource(source());
-        w->updates()->setClocks([this] { return wall; }, [this] { return steady; });
+        w->attachPlatform(services.services());
         w->updates()->startUpdates();
         EXPECT_EQ(w->updates()->updateCurrentVersion(), kRunningVersion);
         EXPECT_FALSE(w->updates()->updateCheckRunning());

@@ -270,12 +270,11 @@ void NavigationController::finishInventoryRead(CameElsewhere<InventoryWorkerRead
 {
     if (came.superseded || !m_db)
         return;
-    const std::uint64_t generation = came.generation;
     Result<InventoryWorkerRead>& read = came.read;
     const bool waiting = m_pageLoading && inventory_needs(m_currentPage).has_value();
-    const bool searching = std::exchange(m_searchRead, 0) == generation && m_app.search()->searchOpen();
-    const bool polled = std::exchange(m_pollRead, 0) == generation;
-    m_aheadRead = 0;
+    const bool searching = ReadElsewhere::brought(std::exchange(m_searchRead, {}), came) && m_app.search()->searchOpen();
+    const bool polled = ReadElsewhere::brought(std::exchange(m_pollRead, {}), came);
+    m_aheadRead = {};
     if (read) {
         InventoryWorkerRead& made = *read;
         InventoryCache& cache = m_app.inventoryCache();
@@ -310,7 +309,7 @@ void NavigationController::finishInventoryRead(CameElsewhere<InventoryWorkerRead
         // covers the search too.
         m_app.directory()->refreshAfterChange(read ? DirectoryController::Read::MayWait
                                                     : DirectoryController::Read::Here);
-        if (searching && m_searchRead == 0)
+        if (searching && !m_reads.coming(m_searchRead))
             m_app.search()->inventoryReadCame();
         return;
     }
@@ -322,7 +321,7 @@ void NavigationController::finishInventoryRead(CameElsewhere<InventoryWorkerRead
     else if (searching)
         m_app.directory()->searchHere();
     // Unless that refresh had to read again.
-    if (searching && m_searchRead == 0)
+    if (searching && !m_reads.coming(m_searchRead))
         m_app.search()->inventoryReadCame();
 }
 
@@ -330,10 +329,10 @@ bool NavigationController::readSearchInventory()
 {
     if (!m_db || QThread::currentThread() != thread())
         return false;
-    if (m_searchRead != 0 && m_searchRead == m_reads.lastStarted())
+    if (m_reads.coming(m_searchRead))
         return true;
     // The read ahead brings all the search needs.
-    if (m_aheadRead != 0 && m_aheadRead == m_reads.lastStarted()) {
+    if (m_reads.coming(m_aheadRead)) {
         m_searchRead = m_aheadRead;
         return true;
     }
@@ -347,11 +346,11 @@ bool NavigationController::readPolledInventory()
 {
     if (!m_db || QThread::currentThread() != thread())
         return false;
-    if (m_pollRead != 0 && m_pollRead == m_reads.lastStarted())
+    if (m_reads.coming(m_pollRead))
         return true;
     // A read already running brings the share the directory needs.
-    for (const std::uint64_t running : {m_searchRead, m_aheadRead}) {
-        if (running != 0 && running == m_reads.lastStarted()) {
+    for (const ReadTicket& running : {m_searchRead, m_aheadRead}) {
+        if (m_reads.coming(running)) {
             m_pollRead = running;
             return true;
         }

@@ -228,11 +228,11 @@ private:
     bool m_startupFramePending{false};
     QString m_pageComponent;
     // The inventory read the search waits for; 0 for none.
-    std::uint64_t m_searchRead{0};
+    ReadTicket m_searchRead;
     // The inventory read the change check waits for; 0 for none.
-    std::uint64_t m_pollRead{0};
+    ReadTicket m_pollRead;
     // The read ahead of any search while it runs; 0 for none.
-    std::uint64_t m_aheadRead{0};
+    ReadTicket m_aheadRead;
     // Last: the readers are joined before anything they post to goes.
     ReadElsewhere m_reads;
 };

@@ -16,14 +16,6 @@ namespace pelvo {
 
 namespace {
 
-std::optional<std::int64_t> integer_setting(sqlite3* db, std::string_view key)
-{
-    auto text = read_setting(db, key);
-    if (!text)
-        return std::nullopt;
-    return parse_setting_integer(*text);
-}
-
 // The stored settings, read once for all the preferences.
 class StoredSettings {
 public:
@@ -129,8 +121,6 @@ std::optional<std::int64_t> parse_setting_integer(std::string_view text)
         return std::nullopt;
     return value;
 }
-
-std::int64_t read_integer_setting(sqlite3* db, std::string_view key) { return integer_setting(db, key).value_or(0); }
 
 std::int64_t clamp_theme_index(std::int64_t v)
 {

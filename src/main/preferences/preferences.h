@@ -41,9 +41,6 @@ struct Preferences {
 // the signed 64-bit range.
 std::optional<std::int64_t> parse_setting_integer(std::string_view text);
 
-// A setting read as an integer; 0 when absent or not an integer.
-std::int64_t read_integer_setting(sqlite3* db, std::string_view key);
-
 // Never fails: anything missing or malformed gives its default.
 Preferences load_preferences(sqlite3* db);
 // Normalises, then upserts all fourteen keys or none.
