@@ -367,6 +367,11 @@ void ServersController::refreshWaitingView()
         m_viewWait.retry(m_app, [this](ListChange c) { return refresh(c); });
 }
 
+Status ServersController::rereadStored()
+{
+    return m_viewWait.reread(ListChange::SameView, [this](ListChange c) { return refresh(c); });
+}
+
 bool ServersController::refreshOrReport(ListChange change)
 {
     if (auto r = refresh(change); !r) {

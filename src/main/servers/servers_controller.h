@@ -255,6 +255,9 @@ private:
     // what it shows and says why, and the change check's tick reads it
     // (refreshWaitingView). True when the list is current.
     bool refreshOrWait(ListChange change);
+    // The list read again after a stored change; one the lock refused comes
+    // on the change check's tick (refreshWaitingView).
+    Status rereadStored();
     // A hide or restore refused; one of a server gone closes its confirmation.
     void refusedOn(int serverId, const AppError& error);
     // After a change of the view choices: the rows in memory when they are
