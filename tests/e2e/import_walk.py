@@ -351,9 +351,9 @@ def walk_dialog_hides_page(s, app):
                       f"{cells[0]!r} first")
     # Browse's file dialog is heard by its title; the topmost Cancel is its own.
     s.click(s.find(app, "push button", "Browse"))
-    s.find(app, "dialog", "Choose a table to import")
+    s.find(app, "dialog", "Open File")
     s.click(s.find(app, "push button", "Cancel"))
-    s.gone(app, "dialog", "Choose a table to import")
+    s.gone(app, "dialog", "Open File")
     s.click(s.find(app, "push button", "Cancel"))
     s.gone(app, "push button", "Load file")
     wait_for(lambda: server_cells(s, app), 10, "the server cells once the import dialog closed")

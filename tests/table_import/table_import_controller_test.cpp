@@ -98,7 +98,7 @@ TEST_F(TableImportArea, ServerTemplateMapsItselfAndImportsOnce)
 {
     const fs::path file = save_template(false);
     ASSERT_EQ(chooser.requests.size(), 1u);
-    EXPECT_EQ(chooser.requests[0].title, "Save CSV template");
+    EXPECT_EQ(chooser.requests[0].title, "");
     EXPECT_EQ(chooser.requests[0].suggested_name, "pelvo-server-template.csv");
     EXPECT_EQ(chooser.requests[0].filter_name, "CSV");
     EXPECT_EQ(status(), "Saved CSV template. Required: IP Address. Optional ports become service records for review.");
@@ -354,8 +354,8 @@ TEST_F(TableImportArea, BrowseFillsThePathAndCancelKeepsIt)
     im()->chooseImportFile();
     EXPECT_EQ(im()->importFilePath(), "/old.csv");
     ASSERT_EQ(chooser.requests.size(), 1u);
-    // Named, as the dialog's window is for a screen reader.
-    EXPECT_EQ(chooser.requests[0].title, "Choose a table to import");
+    // No title: the dialog names itself as it opens a file.
+    EXPECT_EQ(chooser.requests[0].title, "");
     EXPECT_EQ(chooser.requests[0].filter_name, "Tables");
     EXPECT_EQ(chooser.requests[0].filter_extension, "xlsx");
     EXPECT_EQ(chooser.requests[0].more_extensions, (std::vector<std::string>{"xls", "xlsb", "ods", "csv", "tsv"}));

@@ -11,7 +11,9 @@ FileDialog {
 
     required property FileChooserBridge chooser
 
-    title: chooser.chooserTitle
+    // A request without a title gets the name every platform's dialog gives
+    // itself, so a screen reader has one to say.
+    title: chooser.chooserTitle !== "" ? chooser.chooserTitle : (chooser.saveMode ? "Save File" : "Open File")
     fileMode: chooser.saveMode ? FileDialog.SaveFile : FileDialog.OpenFile
     nameFilters: chooser.nameFilters
     defaultSuffix: chooser.defaultSuffix

@@ -176,8 +176,6 @@ void TableImportController::chooseImportFile()
         return;
     platform::FileRequest request;
     request.mode = platform::FileRequest::Mode::Open;
-    // The dialog's name for a screen reader too.
-    request.title = "Choose a table to import";
     request.filter_name = "Tables";
     request.filter_extension = "xlsx";
     request.more_extensions = {"xls", "xlsb", "ods", "csv", "tsv"};
@@ -472,7 +470,6 @@ void TableImportController::saveCsvTemplate()
     const CsvTemplate& chosen = m_importSites ? site_csv_template() : server_csv_template();
     platform::FileRequest request;
     request.mode = platform::FileRequest::Mode::Save;
-    request.title = "Save CSV template";
     request.filter_name = "CSV";
     request.filter_extension = "csv";
     request.suggested_name = std::string(chosen.file_name);
