@@ -403,8 +403,7 @@ std::vector<float> ServersController::fitWidths() const
     const auto* prefs = m_app.preferences();
     const int size = static_cast<int>(widgets::base_font_size(prefs ? prefs->fontSizeStep() : 2));
     return compute_server_fit_widths(to_utf8_list(m_serverColumnTitles), rows, drawn_width(size, QFont::Bold),
-                                     drawn_width(size, QFont::Normal),
-                                     static_cast<float>(m_serverTableViewWidth) - kRowActionsWidth);
+                                     drawn_width(size, QFont::Normal));
 }
 
 void ServersController::fitServerColumns()
