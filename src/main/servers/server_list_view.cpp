@@ -413,8 +413,9 @@ void ServersController::fitServerColumns()
     setServerTableScroll(0);
     // The layout is a convenience: a failed save keeps the window's widths.
     // Fitted on open, it must not hold the page: another program's lock
-    // drops it.
-    (void)save_column_widths(db(), widths);
+    // drops it, and the user learns the next start shows the old layout.
+    if (const Status saved = save_column_widths(db(), widths); !saved)
+        show_error_message(m_app, "Columns fitted, but their widths could not be stored: " + saved.error().message());
 }
 
 void ServersController::autoFitServerColumns(bool on)
