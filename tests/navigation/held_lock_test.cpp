@@ -215,8 +215,8 @@ TEST_F(HeldLock, TheWindowAnswersWhileAnotherProgramHoldsTheLockAndShowsItsChang
          [&] {
              EXPECT_EQ(nav.currentPage(), Pages::Servers);
              EXPECT_NE(servers.serverColumnWidths().value(0), 333);
-             EXPECT_EQ(window().status()->statusMessage(),
-                       QString("Columns fitted, but their widths could not be stored: ") + kBusyText);
+             EXPECT_EQ(window().status()->statusMessage().toStdString(),
+                       std::string("Columns fitted, but their widths could not be stored: ") + kBusyText);
              EXPECT_TRUE(window().status()->statusIsError());
              window().status()->setStatusMessage(QString());
          }},
