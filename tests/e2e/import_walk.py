@@ -311,6 +311,8 @@ def walk_cell_edit(s, app, round_name):
     field = s.find(app, "text", "Cell value")
     if s.text_of(field) != address:
         raise Failure(f"the cell editor shows {s.text_of(field)!r}, expected {address!r}")
+    # Opening it leaves the keyboard on the card: Tab goes to the field.
+    s._xdotool("key", "Tab")
     # A value the server editor refuses is refused here with its words.
     type_and_save(s, field, "not-an-address")
     s.find(app, "label", "Enter a valid IPv4 or IPv6 address")

@@ -209,11 +209,16 @@ TEST_F(HeldLock, TheWindowAnswersWhileAnotherProgramHoldsTheLockAndShowsItsChang
              EXPECT_EQ(dir.selectedAssetKey(), web1);
              EXPECT_FALSE(dir.assetDetailsOpen());
          }},
-        // The page fits its columns as it opens, and by the button.
+        // The page fits its columns as it opens, and by the button: it
+        // shows the widths and says they were not stored.
         {"fitting the server columns", [&] { nav.openPage(Pages::Servers); servers.fitServerColumns(); },
          [&] {
              EXPECT_EQ(nav.currentPage(), Pages::Servers);
              EXPECT_NE(servers.serverColumnWidths().value(0), 333);
+             EXPECT_EQ(window().status()->statusMessage().toStdString(),
+                       std::string("Columns fitted, but their widths could not be stored: ") + kBusyText);
+             EXPECT_TRUE(window().status()->statusIsError());
+             window().status()->setStatusMessage(QString());
          }},
         {"dragging a server column", [&] { servers.resizeServerColumn(0, 300); },
          [&] {

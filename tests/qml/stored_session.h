@@ -52,6 +52,9 @@ public:
         return {};
     }
 
+    // A folder of the test's own, for files the window writes.
+    Q_INVOKABLE QString folder() const { return m_dir.path(); }
+
     // Every row of the named tables (all but the settings when none are
     // named), one line per row.
     Q_INVOKABLE QString storedRows(const QStringList& tables = {}) const

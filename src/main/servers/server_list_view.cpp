@@ -408,8 +408,7 @@ std::vector<float> ServersController::fitWidths() const
     const auto* prefs = m_app.preferences();
     const int size = static_cast<int>(widgets::base_font_size(prefs ? prefs->fontSizeStep() : 2));
     return compute_server_fit_widths(to_utf8_list(m_serverColumnTitles), rows, drawn_width(size, QFont::Bold),
-                                     drawn_width(size, QFont::Normal),
-                                     static_cast<float>(m_serverTableViewWidth) - kRowActionsWidth);
+                                     drawn_width(size, QFont::Normal));
 }
 
 void ServersController::fitServerColumns()
@@ -419,8 +418,9 @@ void ServersController::fitServerColumns()
     setServerTableScroll(0);
     // The layout is a convenience: a failed save keeps the window's widths.
     // Fitted on open, it must not hold the page: another program's lock
-    // drops it.
-    (void)save_column_widths(db(), widths);
+    // drops it, and the user learns the next start shows the old layout.
+    if (const Status saved = save_column_widths(db(), widths); !saved)
+        show_error_message(m_app, "Columns fitted, but their widths could not be stored: " + saved.error().message());
 }
 
 void ServersController::autoFitServerColumns(bool on)

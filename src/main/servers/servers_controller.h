@@ -56,8 +56,6 @@ class ServersController : public QObject {
     Q_PROPERTY(double serverColumnsWidth MEMBER m_serverColumnsWidth NOTIFY serverColumnsWidthChanged)
     Q_PROPERTY(double serverTableWidth MEMBER m_serverTableWidth NOTIFY serverTableWidthChanged)
     Q_PROPERTY(double serverTableScroll MEMBER m_serverTableScroll NOTIFY serverTableScrollChanged)
-    // The width the table's view shows, which fitted columns leave the row actions in.
-    Q_PROPERTY(double serverTableViewWidth MEMBER m_serverTableViewWidth NOTIFY serverTableViewWidthChanged)
     // The editor's vertical scroll position, kept while the editor is closed.
     Q_PROPERTY(double serverEditorScroll MEMBER m_serverEditorScroll NOTIFY serverEditorScrollChanged)
     // The editor and the hide confirmation (0: none asked).
@@ -225,7 +223,6 @@ signals:
     void serverColumnsWidthChanged();
     void serverTableWidthChanged();
     void serverTableScrollChanged();
-    void serverTableViewWidthChanged();
     void serverEditorScrollChanged();
     void serverEditorOpenChanged();
     void editingServerIdChanged();
@@ -330,7 +327,6 @@ private:
     double m_serverColumnsWidth = 1040.0;
     double m_serverTableWidth = 816.0;
     double m_serverTableScroll = 0.0;
-    double m_serverTableViewWidth = 0.0;
     double m_serverEditorScroll = 0.0;
     bool m_serverEditorOpen = false;
     int m_editingServerId = 0;
