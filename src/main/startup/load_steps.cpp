@@ -13,7 +13,7 @@ namespace pelvo {
 
 void step_load_preferences(AppWindowInterface& window, sqlite3* db)
 {
-    apply_preferences_to_window(window, load_preferences(db));
+    window.preferences()->showStored(load_preferences(db));
 }
 
 Status step_load_server_column_widths(AppWindowInterface& window, sqlite3* db)
