@@ -301,6 +301,8 @@ TEST_F(SettingsReadFailures, NothingStoresOrActsOnTheDefaultsShownInstead)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // Each from the user's settings, whatever the case before stored.
+        ASSERT_TRUE(db::exec(db(), kUserSettings));
         const std::string before = settings();
         c.act(prefs);
         EXPECT_FALSE(prefs.backupBusy());
