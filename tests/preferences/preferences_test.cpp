@@ -230,3 +230,51 @@ TEST_F(PreferencesTest, AllSettingsInOneRead)
     EXPECT_FALSE(all.contains("blob"));
     EXPECT_EQ(read_setting(db(), "blob"), std::nullopt);
 }
+
+TEST_F(PreferencesTest, AFailedReadIsAnErrorAndStoresNothing)
+{
+    test::put_setting(db(), "backup_retention", "30");
+    // The settings table hidden by a temporary one: every read fails.
+    ASSERT_TRUE(db::exec(db(), "CREATE TEMP TABLE app_settings(x)"));
+    EXPECT_FALSE(load_preferences(db()).has_value());
+    EXPECT_FALSE(read_settings(db()).has_value());
+    EXPECT_FALSE(save_preferences(db(), Preferences{}).has_value());
+    EXPECT_FALSE(save_fit_columns_on_open(db(), true, true).has_value());
+    ASSERT_TRUE(db::exec(db(), "DROP TABLE temp.app_settings"));
+    EXPECT_EQ(load_preferences(db()).value().backup_retention, 30);
+}
+
+TEST_F(PreferencesTest, TheFitSwitchesStoreOnlyTheirOwnKeys)
+{
+    struct Case {
+        const char* name;
+        const char* server_before;  // nullptr: no row
+        std::optional<bool> server, site;
+        const char* stored_server;
+        const char* stored_site;
+    };
+    const Case cases[] = {
+        {"the server switch alone", nullptr, true, std::nullopt, "1", nullptr},
+        {"the site switch alone", nullptr, std::nullopt, true, nullptr, "1"},
+        {"both", "1", false, true, "0", "1"},
+        // A stored value that reads as the one asked for keeps its spelling.
+        {"unchanged", "00", false, std::nullopt, "00", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db::exec(db(), "DELETE FROM app_settings"));
+        test::put_setting(db(), "theme_index", "07");
+        test::put_setting(db(), "backup_retention", "30");
+        if (c.server_before)
+            test::put_setting(db(), "fit_columns_on_open", c.server_before);
+        ASSERT_TRUE(save_fit_columns_on_open(db(), c.server, c.site));
+        EXPECT_EQ(read_setting(db(), "fit_columns_on_open"),
+                  c.stored_server ? std::optional<std::string>(c.stored_server) : std::nullopt);
+        EXPECT_EQ(read_setting(db(), "site_fit_columns_on_open"),
+                  c.stored_site ? std::optional<std::string>(c.stored_site) : std::nullopt);
+        EXPECT_EQ(stored("theme_index"), "07");
+        EXPECT_EQ(stored("backup_retention"), "30");
+        EXPECT_EQ(db::query_int64(db(), "SELECT COUNT(*) FROM app_settings").value(),
+                  2 + (c.stored_server != nullptr) + (c.stored_site != nullptr));
+    }
+}
