@@ -8,7 +8,6 @@
 #include "main/navigation/page_table.h"
 #include "main/navigation/pages.h"
 #include "main/preferences/managed_choices.h"
-#include "main/preferences/window_preferences.h"
 #include "main/startup/load_steps.h"
 #include "main/window/app_window.h"
 #include "main/window/status_line.h"

@@ -5,7 +5,6 @@
 #include "main/window/app_cells.h"
 #include "main/tables/column_widths.h"
 #include "main/preferences/managed_choices.h"
-#include "main/preferences/window_preferences.h"
 #include "main/preferences/preferences.h"
 #include "main/window/app_window.h"
 
