@@ -134,6 +134,28 @@ TEST_F(TableImportArea, ServerTemplateMapsItselfAndImportsOnce)
     EXPECT_EQ(count("SELECT COUNT(*) FROM server_records"), 2);
 }
 
+// The duplicate rule comes from the settings: one that could not be read is
+// not replaced by the default, the import stops and says why.
+TEST_F(TableImportArea, AnImportWhoseDuplicateRuleCannotBeReadImportsNothing)
+{
+    for (const bool sites : {false, true}) {
+        SCOPED_TRACE(sites ? "bookmarks" : "servers");
+        load(QString::fromStdString(save_template(sites).string()));
+        ASSERT_TRUE(im()->importFileLoaded());
+        const auto before = image();
+        ASSERT_TRUE(db::exec(workspace->db(), "CREATE TEMP TABLE app_settings(x)"));
+        im()->applyImport();
+        EXPECT_TRUE(message().starts_with("Nothing was imported, because the settings could not be read: "))
+            << message();
+        EXPECT_TRUE(im()->importFileLoaded());
+        EXPECT_EQ(image(), before);
+        ASSERT_TRUE(db::exec(workspace->db(), "DROP TABLE temp.app_settings"));
+        im()->applyImport();
+        EXPECT_EQ(message(), "");
+        EXPECT_NE(image(), before);
+    }
+}
+
 TEST_F(TableImportArea, SiteTemplateImportsWithTheSiteDefaults)
 {
     const fs::path file = save_template(true);

@@ -248,6 +248,18 @@ TEST_F(UpdatesFlow, DebIsDownloadedVerifiedBackedUpAndHandedToXdgOpen)
     EXPECT_EQ(u()->updateProgress(), 1.0);
     EXPECT_TRUE(u()->updateStatusText().startsWith("Download verified."));
 
+    // A retention that cannot be read is not replaced by the default: no
+    // backup, none pruned, nothing handed over, and the package stays.
+    ASSERT_TRUE(db::exec(db(), "CREATE TEMP TABLE app_settings(x)"));
+    u()->installUpdate();
+    EXPECT_FALSE(u()->updateBusy());
+    EXPECT_TRUE(u()->updateStatusText().startsWith("Could not back up workspace: the settings could not be read: "))
+        << u()->updateStatusText().toStdString();
+    EXPECT_TRUE(u()->updatePackageReady());
+    EXPECT_EQ(automatic_backups(), 10);
+    EXPECT_FALSE(fs::exists(opened));
+    ASSERT_TRUE(db::exec(db(), "DROP TABLE temp.app_settings"));
+
     u()->installUpdate();
     EXPECT_TRUE(u()->updateBusy());
     EXPECT_EQ(u()->updateStatusText(), "Verifying package before installation...");

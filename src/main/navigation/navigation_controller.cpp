@@ -8,7 +8,6 @@
 #include "main/navigation/page_table.h"
 #include "main/navigation/pages.h"
 #include "main/preferences/managed_choices.h"
-#include "main/preferences/window_preferences.h"
 #include "main/startup/load_steps.h"
 #include "main/window/app_window.h"
 #include "main/window/status_line.h"
@@ -115,6 +114,9 @@ void NavigationController::loadPage(int page, bool& error_shown)
             error_shown = true;
         }
     };
+    // Settings that could not be read are read again as their page opens.
+    if (page == Pages::Settings)
+        w.preferences()->readStoredAgain();
     switch (row->load) {
     case PageLoad::ServerList:
         report(w.servers()->showPage());
@@ -599,7 +601,7 @@ void NavigationController::returnToWorkspace()
     w.records()->clearAccountFields();
     setSampleMode(false);
     clear_workspace_selection(w);
-    apply_preferences_to_window(w, load_preferences(m_demo.db->db()));
+    w.preferences()->showStored(load_preferences(m_demo.db->db()));
     reload_workspace_views(w, m_demo, m_reloadOther);
     setCurrentPage(Pages::Settings);
     show_status(w, "Returned to your workspace");

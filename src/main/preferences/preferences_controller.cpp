@@ -26,8 +26,19 @@ void PreferencesController::savePreferences(int themeIndex, int fontSizeStep, in
     // Only the window's own thread may write what the window shows.
     if (!m_db || QThread::currentThread() != thread())
         return;
+    // The page shows defaults in place of what could not be read.
+    if (m_storedRead.held()) {
+        show_error_message(m_app, m_storedRead.refusal());
+        return;
+    }
     const db::WaitForLock waiting(m_db->db());
-    Preferences p = load_preferences(m_db->db());
+    auto stored = load_preferences(m_db->db());
+    if (!stored) {
+        show_error_message(m_app, "Nothing was saved, because the settings could not be read: " +
+                                      stored.error().message());
+        return;
+    }
+    Preferences p = std::move(*stored);
     p.theme_index = clamp_theme_index(themeIndex);
     p.font_size_step = clamp_font_size_step(fontSizeStep);
     p.table_density = clamp_table_density(tableDensity);
@@ -42,6 +53,29 @@ void PreferencesController::savePreferences(int themeIndex, int fontSizeStep, in
     }
     apply_preferences_to_window(m_app, p);
     show_status(m_app, "Preferences saved");
+}
+
+void PreferencesController::showStored(const Result<Preferences>& stored)
+{
+    if (!stored) {
+        const std::string said = m_storedRead.hold("settings", stored.error());
+        setPreferencesMessage(QString::fromStdString(said));
+        setPreferencesError(true);
+        show_error_message(m_app, said);
+        return;
+    }
+    if (m_storedRead.held()) {
+        m_storedRead.clear();
+        setPreferencesMessage(QString());
+        setPreferencesError(false);
+    }
+    apply_preferences_to_window(m_app, *stored);
+}
+
+void PreferencesController::readStoredAgain()
+{
+    if (m_db && m_storedRead.held())
+        showStored(load_preferences(m_db->db()));
 }
 
 void PreferencesController::commitPreferences()
@@ -60,14 +94,25 @@ void PreferencesController::setFitColumnsOnOpen(bool fitColumnsOnOpen, bool site
     if (!m_db)
         return;
     const db::WaitForLock waiting(m_db->db());
-    Preferences p = load_preferences(m_db->db());
-    const bool old_server = p.fit_columns_on_open;
-    const bool old_site = p.site_fit_columns_on_open;
-    p.fit_columns_on_open = fitColumnsOnOpen;
-    p.site_fit_columns_on_open = siteFitColumnsOnOpen;
-    if (auto r = save_preferences(m_db->db(), p); !r) {
-        writeFitColumnsOnOpen(old_server);
-        setSiteFitColumnsOnOpen(old_site);
+    // The other table's switch shows a default when the settings could not
+    // be read: only the switch that changed is stored then.
+    const bool shownStored = !m_storedRead.held();
+    const auto asked = [&](bool value, bool shown) {
+        return shownStored || value != shown ? std::optional<bool>(value) : std::nullopt;
+    };
+    // A failed save puts the switches back to what is stored.
+    auto stored = load_preferences(m_db->db());
+    if (!stored) {
+        emit fitColumnsOnOpenChanged();
+        emit siteFitColumnsOnOpenChanged();
+        show_error_status(m_app, stored.error());
+        return;
+    }
+    if (auto r = save_fit_columns_on_open(m_db->db(), asked(fitColumnsOnOpen, this->fitColumnsOnOpen()),
+                                          asked(siteFitColumnsOnOpen, this->siteFitColumnsOnOpen()));
+        !r) {
+        writeFitColumnsOnOpen(stored->fit_columns_on_open);
+        setSiteFitColumnsOnOpen(stored->site_fit_columns_on_open);
         show_error_status(m_app, r.error());
         return;
     }
@@ -112,6 +157,11 @@ void PreferencesController::createBackupNow()
 {
     if (!m_db || m_backupBusy)
         return;
+    // A retention shown in place of the stored one would prune by a default.
+    if (m_storedRead.held()) {
+        show_error_message(m_app, "No backup was made, because the settings could not be read; open them again");
+        return;
+    }
     const auto retention = static_cast<std::uint64_t>(clamp_backup_retention(backupRetention()));
     if (!m_db->path) {
         auto path = create_automatic_backup(*m_db, retention);

@@ -111,15 +111,24 @@ void UpdatesController::installUpdate()
 {
     if (sampleMode() || m_jobRunning || !m_held)
         return;
+    // The user's own retention: an installation must not push older backups
+    // out, nor prune by a default standing in for one that could not be read.
+    std::uint64_t retention = 0;
+    if (m_db) {
+        auto stored = load_preferences(m_db->db());
+        if (!stored) {
+            setUpdateStatusText(
+                QString::fromStdString("Could not back up workspace: the settings could not be read: " + stored.error().message()));
+            return;
+        }
+        retention = static_cast<std::uint64_t>(clamp_backup_retention(stored->backup_retention));
+    }
     VerifiedDownload held = *m_held;
     setUpdateBusy(true);
     setUpdateStatusText(QStringLiteral("Verifying package before installation..."));
     m_jobRunning = true;
     m_cancel->store(false);
-    // The user's own retention: an installation must not push older backups out.
     std::optional<std::filesystem::path> database = m_db ? m_db->path : std::nullopt;
-    const auto retention =
-        m_db ? static_cast<std::uint64_t>(clamp_backup_retention(load_preferences(m_db->db()).backup_retention)) : 0;
     try {
         std::thread([held, cancel = m_cancel, channel = m_verifyChannel, sha256sum = system_program("sha256sum"),
                      database, retention] {
@@ -160,10 +169,13 @@ void UpdatesController::takeVerification(VerificationOutcome outcome)
         message = "Could not back up workspace: database operation failed";
     } else {
         // Made on the worker for a workspace file; here only without one.
-        auto backup = outcome.backup ? std::move(*outcome.backup)
-                                     : create_automatic_backup(
-                                           *m_db, static_cast<std::uint64_t>(clamp_backup_retention(
-                                                      load_preferences(m_db->db()).backup_retention)));
+        auto backup = outcome.backup ? std::move(*outcome.backup) : [&]() -> Result<std::filesystem::path> {
+            auto stored = load_preferences(m_db->db());
+            if (!stored)
+                return fail(AppError::refused("the settings could not be read: " + stored.error().message()));
+            return create_automatic_backup(
+                *m_db, static_cast<std::uint64_t>(clamp_backup_retention(stored->backup_retention)));
+        }();
         if (!backup) {
             message = "Could not back up workspace: " + backup.error().message();
         } else if (auto started = launch_installer(*outcome.result, outcome.download.path,
