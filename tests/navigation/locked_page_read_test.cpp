@@ -21,6 +21,7 @@
 #include "storage/work_save.h"
 #include "storage/workspace.h"
 #include "storage/workspace_page.h"
+#include "main/startup/startup.h"
 #include "support/session_fixture.h"
 #include "support/window_stalls.h"
 
@@ -243,3 +244,79 @@ INSTANTIATE_TEST_SUITE_P(Pages, FailedPageRead,
                                                       site_shown},
                                            LockedPage{"Servers", Pages::Servers, server_write, server_shown}),
                          [](const ::testing::TestParamInfo<LockedPage>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// The session as the program starts it, on `page`: the workspace opened,
+// the session's own reads made, the window not drawn yet.
+class LockedRestoredPage : public LockedPageRead, public ::testing::WithParamInterface<LockedPage> {
+protected:
+    void SetUp() override {}
+    void open_on(int page)
+    {
+        Workspace ws = open_fresh();
+        ASSERT_TRUE(save_server(ws.db(), false, 0, waiting_server("web-1", "10.0.0.1"), std::nullopt));
+        ASSERT_TRUE(save_site(ws.db(), false, 0,
+                              {.name = "wiki", .url = "https://wiki.example", .environment = "production", .status = "active"}));
+        ASSERT_TRUE(save_work_with_scope(ws.db(), false, 0, WorkItemInput{.title = "Patch web-1", .priority = "P2"}, {}));
+        ASSERT_TRUE(save_workspace_page(ws.db(), page));
+        auto started = open_session(std::move(ws));
+        ASSERT_TRUE(started.has_value()) << started.error().debug();
+        session = std::move(*started);
+        auto other = open_database_file(session->cells.workspace->path.value());
+        ASSERT_TRUE(other.has_value());
+        ASSERT_TRUE(apply_connection_settings(other->get()).has_value());
+        m_other = std::move(*other);
+    }
+};
+
+}  // namespace
+
+// Another program takes the lock after the workspace opened and before the
+// first frame, whose end reads the restored page's lists: the page waits for
+// it, says nothing went wrong, and shows its rows, the other program's among
+// them, once it goes, without being asked again.
+TEST_P(LockedRestoredPage, ShowsItsRowsOnceTheLockGoes)
+{
+    const LockedPage& c = GetParam();
+    open_on(c.page);
+    auto& nav = *window().navigation();
+    ASSERT_EQ(nav.currentPage(), c.page);
+    ASSERT_TRUE(db::exec(other(), "BEGIN EXCLUSIVE"));
+    ASSERT_TRUE(c.write(other()));
+    Stalls stalls;
+    bool released = false;
+    qint64 held_stall_ms = 0;
+    QTimer::singleShot(std::chrono::milliseconds(1500), [&] {
+        held_stall_ms = stalls.longest_ms;
+        EXPECT_TRUE(nav.pageLoading()) << "the page did not wait for the lock";
+        EXPECT_FALSE(c.shows(window()));
+        expect_no_error_shown();
+        EXPECT_TRUE(db::exec(other(), "COMMIT"));
+        released = true;
+    });
+
+    // What the program does after the first frame.
+    bool listsRead = false;
+    nav.finishPageLoad([&] { listsRead = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return released; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !nav.pageLoading() && c.shows(window()); }, 10000))
+        << "still loading: " << nav.pageLoading();
+    EXPECT_TRUE(listsRead);
+    EXPECT_LE(held_stall_ms, 50) << "the window waited for the lock";
+    expect_no_error_shown();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, LockedRestoredPage,
+    ::testing::Values(
+        LockedPage{"Bookmarks", Pages::Sites, writes("INSERT INTO sites(name, url) VALUES('status', 'https://status.example')"),
+                   site_shown},
+        LockedPage{"AssetMap", Pages::AssetMap, server_write,
+                   [](AppWindowInterface& w) { return w.map()->mapResourceKeys().size() == 3; }},
+        LockedPage{"Overview", Pages::Overview, server_write,
+                   [](AppWindowInterface& w) { return w.directory()->directorySummary().startsWith("3 assets"); }},
+        LockedPage{"Services", Pages::Services, service_write,
+                   [](AppWindowInterface& w) { return w.records()->recordGridRows().size() == 2; }},
+        LockedPage{"Work", Pages::Work, work_write, work_shown}),
+    [](const ::testing::TestParamInfo<LockedPage>& info) { return std::string(info.param.name); });
