@@ -10,8 +10,10 @@ namespace pelvo {
 // A list's new view (a search, a filter) that another program's lock
 // refused: the list keeps what it shows and says why, and the change
 // check's next tick reads the view once the lock goes. `Change` is the
-// owner's kind of list change, with a `NewView`.
-template <class Change>
+// owner's kind of list change, with a `NewView`; a list that has one kind
+// of change only takes `OneView`.
+enum class OneView { NewView };
+template <class Change = OneView>
 class ViewWait {
 public:
     // Reads the view with `refresh(change)`; true when the list is current.
