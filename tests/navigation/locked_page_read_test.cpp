@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "main/navigation/pages.h"
 #include "operational/inventory_save.h"
@@ -249,26 +250,37 @@ namespace {
 
 // The session as the program starts it, on `page`: the workspace opened,
 // the session's own reads made, the window not drawn yet.
-class LockedRestoredPage : public LockedPageRead, public ::testing::WithParamInterface<LockedPage> {
+class RestoredPageRead : public LockedPageRead {
 protected:
     void SetUp() override {}
-    void open_on(int page)
+    // A server (with the SSH service its port proposes), a bookmark and a
+    // work item, restored on `page`.
+    Workspace seeded_on(int page)
     {
         Workspace ws = open_fresh();
-        ASSERT_TRUE(save_server(ws.db(), false, 0, waiting_server("web-1", "10.0.0.1"), std::nullopt));
-        ASSERT_TRUE(save_site(ws.db(), false, 0,
+        EXPECT_TRUE(save_server(ws.db(), false, 0, waiting_server("web-1", "10.0.0.1"), std::nullopt));
+        EXPECT_TRUE(save_site(ws.db(), false, 0,
                               {.name = "wiki", .url = "https://wiki.example", .environment = "production", .status = "active"}));
-        ASSERT_TRUE(save_work_with_scope(ws.db(), false, 0, WorkItemInput{.title = "Patch web-1", .priority = "P2"}, {}));
-        ASSERT_TRUE(save_workspace_page(ws.db(), page));
-        auto started = open_session(std::move(ws));
-        ASSERT_TRUE(started.has_value()) << started.error().debug();
-        session = std::move(*started);
-        auto other = open_database_file(session->cells.workspace->path.value());
+        EXPECT_TRUE(save_work_with_scope(ws.db(), false, 0, WorkItemInput{.title = "Patch web-1", .priority = "P2"}, {}));
+        EXPECT_TRUE(save_workspace_page(ws.db(), page));
+        return ws;
+    }
+    void connect_other(const std::filesystem::path& file)
+    {
+        auto other = open_database_file(file);
         ASSERT_TRUE(other.has_value());
         ASSERT_TRUE(apply_connection_settings(other->get()).has_value());
         m_other = std::move(*other);
     }
+    void open(Workspace ws)
+    {
+        auto started = open_session(std::move(ws));
+        ASSERT_TRUE(started.has_value()) << started.error().debug();
+        session = std::move(*started);
+    }
 };
+
+class LockedRestoredPage : public RestoredPageRead, public ::testing::WithParamInterface<LockedPage> {};
 
 }  // namespace
 
@@ -279,7 +291,8 @@ protected:
 TEST_P(LockedRestoredPage, ShowsItsRowsOnceTheLockGoes)
 {
     const LockedPage& c = GetParam();
-    open_on(c.page);
+    open(seeded_on(c.page));
+    connect_other(session->cells.workspace->path.value());
     auto& nav = *window().navigation();
     ASSERT_EQ(nav.currentPage(), c.page);
     ASSERT_TRUE(db::exec(other(), "BEGIN EXCLUSIVE"));
@@ -320,3 +333,28 @@ INSTANTIATE_TEST_SUITE_P(
                    [](AppWindowInterface& w) { return w.records()->recordGridRows().size() == 2; }},
         LockedPage{"Work", Pages::Work, work_write, work_shown}),
     [](const ::testing::TestParamInfo<LockedPage>& info) { return std::string(info.param.name); });
+
+// The servers page takes its list with the session, before the window
+// shows: a lock taken before it is waited out there, as start-up's reads
+// wait, and the page shows the other program's row.
+TEST_F(RestoredPageRead, TheServersPageWaitsForALockTakenBeforeTheSession)
+{
+    Workspace ws = seeded_on(Pages::Servers);
+    connect_other(ws.path.value());
+    ASSERT_TRUE(db::exec(other(), "BEGIN EXCLUSIVE"));
+    ASSERT_TRUE(server_write(other()));
+    // The other program lets go while the session's reads wait.
+    std::thread release([db = other()] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        (void)db::exec(db, "COMMIT");
+    });
+    open(std::move(ws));
+    release.join();
+    ASSERT_TRUE(session);
+    auto& nav = *window().navigation();
+    EXPECT_EQ(nav.currentPage(), Pages::Servers);
+    EXPECT_FALSE(nav.finishPageLoad());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !nav.pageLoading() && server_shown(window()); }, 10000));
+    EXPECT_EQ(window().servers()->serverRows().size(), 2);
+    expect_no_error_shown();
+}
