@@ -11,6 +11,8 @@
 #include "main/navigation/pages.h"
 #include "main/shell/window_shell.h"
 #include "main/window/status_line.h"
+#include "discovery/discovery_report.h"
+#include "discovery/discovery_store.h"
 #include "operational/inventory_save.h"
 #include "storage/inventory_details.h"
 #include "storage/servers.h"
@@ -67,6 +69,13 @@ QStringList business_names(AppWindowInterface& w)
         out.append(row.name);
     return out;
 }
+QStringList observation_titles(AppWindowInterface& w)
+{
+    QStringList out;
+    for (const auto& row : w.discovery()->discoveryRows().rows())
+        out.append(row.title);
+    return out;
+}
 QStringList work_item_titles(AppWindowInterface& w)
 {
     QStringList out;
@@ -95,7 +104,7 @@ class LockedSearch : public SessionTest, public ::testing::WithParamInterface<Lo
 protected:
     // Two servers (one tagged "staging"), each with the SSH service its
     // port proposes, two bookmarks, two services (billing on web-1) and two
-    // work items and two businesses.
+    // work items, two businesses and a discovery run's two findings.
     void SetUp() override
     {
         Workspace ws = open_fresh();
@@ -118,6 +127,10 @@ protected:
                                    .environment = "production", .status = "active"}));
         for (const char* name : {"Finance", "Sales"})
             ASSERT_TRUE(save_business(ws.db(), 0, name, "", "", std::nullopt));
+        DiscoveryReport found{.input_url = "https://shop.example.com/", .host = "shop.example.com"};
+        found.observations.push_back(new_report_observation("ip-candidate", "198.20.0.1", "dns", "", 70));
+        found.observations.push_back(new_report_observation("dns-record", "shop.example.com MX", "dns", "", 70));
+        ASSERT_TRUE(save_discovery_run(ws.db(), found));
         for (const char* title : {"Patch web-1", "Renew the certificate"})
             ASSERT_TRUE(save_work_with_scope(ws.db(), false, 0, WorkItemInput{.title = title, .priority = "P2"}, {}));
         start(std::move(ws));
@@ -191,5 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
                              w.map()->setMapBusinessSearch(QStringLiteral("sales"));
                              w.map()->reloadMap();
                          },
-                         business_names, 1, false}),
+                         business_names, 1, false},
+        LockedSearchCase{"DiscoveryKindFilter", Pages::Overview,
+                         [](AppWindowInterface& w) { w.discovery()->setProperty("discoveryKindFilter", 4); },
+                         observation_titles, 1, true}),
     [](const ::testing::TestParamInfo<LockedSearchCase>& info) { return std::string(info.param.name); });

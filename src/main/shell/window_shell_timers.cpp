@@ -118,6 +118,7 @@ void WindowShell::poll_data_changes()
     m_app->records()->refreshWaitingView();
     m_app->work()->refreshWaitingView();
     m_app->map()->refreshWaitingView();
+    m_app->discovery()->refreshWaitingView();
 }
 
 }  // namespace pelvo
