@@ -31,6 +31,9 @@ NavigationController::NavigationController(AppWindowInterface& app)
 
 void NavigationController::setPageLoading(bool loading)
 {
+    // Before the page is made of what was read.
+    if (!loading && m_pageLoading && m_listsRead)
+        std::exchange(m_listsRead, {})();
     assign_property(this, m_pageLoading, loading, &NavigationController::pageLoadingChanged);
     if (loading) {
         if (!m_loadingWhy.isActive())
@@ -499,18 +502,23 @@ void NavigationController::restorePage(int page)
     }
     if (!showPage(page))
         m_app.status()->setStatusMessage(QString());
+    m_restoredWaits = true;
     setPageLoading(true);
 }
 
-void NavigationController::finishPageLoad(const std::function<void()>& listsRead)
+bool NavigationController::finishPageLoad(std::function<void()> listsRead)
 {
-    if (!m_pageLoading || QThread::currentThread() != thread())
-        return;
+    if (QThread::currentThread() != thread() || !std::exchange(m_restoredWaits, false) || !m_pageLoading)
+        return false;
+    m_listsRead = std::move(listsRead);
+    // Another program may have taken the lock since the session read the
+    // rest: read here, the page would show empty and stay so.
+    if (startPageRead(m_currentPage))
+        return true;
     bool error_shown = false;
     loadPage(m_currentPage, error_shown);
-    if (listsRead)
-        listsRead();
     setPageLoading(false);
+    return true;
 }
 
 bool NavigationController::startPageRead(int page)
@@ -533,6 +541,8 @@ void NavigationController::openPage(int page)
     if (QThread::currentThread() != thread())
         return;
     AppWindowInterface& w = m_app;
+    // The restored page's wait ends here: this opening reads what it shows.
+    m_restoredWaits = false;
     // Stored first: the read's stamp comes after the write.
     bool error_shown = storePage(page);
     // The page says it is loading until its share of the inventory comes.

@@ -50,7 +50,13 @@ void show_stored(AppWindowInterface& window, std::string_view done, const Status
     write_status(window, stored_text(done, reread, then), !reread);
 }
 
-void show_view_waits(AppWindowInterface& window) { write_status(window, kViewWaitsText, false); }
+void show_view_waits(AppWindowInterface& window)
+{
+    write_status(window, kViewWaitsText, false);
+    // Said on every page, also one without a status line of its own (the
+    // lists that wait mostly have none), until the line is written again.
+    window.status()->setStatusIsNotice(true);
+}
 
 void end_view_wait(AppWindowInterface& window)
 {

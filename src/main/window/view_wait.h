@@ -11,8 +11,10 @@ namespace pelvo {
 // refused: the list keeps what it shows and says why, and the change
 // check's next tick reads the view once the lock goes. So too a list that
 // a stored change could not read again: it follows what is stored. `Change`
-// is the owner's kind of list change, with a `NewView`.
-template <class Change>
+// is the owner's kind of list change, with a `NewView`; a list that has one
+// kind of change only takes `OneView`.
+enum class OneView { NewView };
+template <class Change = OneView>
 class ViewWait {
 public:
     // Reads the view with `refresh(change)`; true when the list is current.
