@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "main/navigation/navigation_controller.h"
+#include "main/shell/close_waits.h"
 #include "main/startup/startup.h"
 #include "main/startup/startup_trace.h"
 #include "main/startup/workspace_opening.h"
@@ -130,6 +131,9 @@ int run_app(int argc, char** argv)
             return 1;
         }
         startup_mark("window loaded");
+        // A close while a backup is written or the workspace replaced waits
+        // for it with the window shown.
+        new CloseWaits(*view, *session->window);
         // With the trim after the lists below: 2-3 MiB less peak where a page reads lists after the first frame.
         malloc_trim(0);
         view->show();
@@ -170,8 +174,9 @@ int run_app(int argc, char** argv)
     // The window and its controllers are never torn down: Qt 6.4 tears some
     // of its own items down in an order it does not survive (the file
     // dialog's, after it was used), and nothing the window holds needs its
-    // end. What must finish does (a restore's replacement of the file), the
-    // other workers stop; the connections have no transaction open.
+    // end. What must finish does (a backup the user asked for, a restore's
+    // replacement of the file), the other workers stop; the connections have
+    // no transaction open.
     JoinedWorkers::stop_and_join_every();
     startup_mark("closed");
     std::fflush(nullptr);
