@@ -15,7 +15,6 @@
 #include <memory>
 
 #include "main/navigation/navigation_controller.h"
-#include "main/shell/close_waits.h"
 #include "main/startup/startup.h"
 #include "main/startup/startup_trace.h"
 #include "main/startup/workspace_opening.h"
@@ -131,9 +130,6 @@ int run_app(int argc, char** argv)
             return 1;
         }
         startup_mark("window loaded");
-        // A close while a backup is written or the workspace replaced waits
-        // for it with the window shown.
-        new CloseWaits(*view, *session->window);
         // With the trim after the lists below: 2-3 MiB less peak where a page reads lists after the first frame.
         malloc_trim(0);
         view->show();

@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-#include "main/shell/close_waits.h"
+#include "main/shell/window_shell.h"
 #include "main/window/app_window.h"
 #include "storage/sqlite.h"
 #include "storage/workspace.h"
@@ -31,7 +31,7 @@ private:
 
 }  // namespace
 
-TEST(CloseWaits, AWindowClosedWhileABackupIsWrittenClosesOnceItIsDone)
+TEST(WindowShellClose, AWindowClosedWhileABackupIsWrittenClosesOnceItIsDone)
 {
     const NoQuitOnLastClose no_quit;
     test::TempDir tmp;
@@ -41,7 +41,9 @@ TEST(CloseWaits, AWindowClosedWhileABackupIsWrittenClosesOnceItIsDone)
     auto app = new_app_window();
     app->preferences()->attach(workspace);
     QWindow view;
-    new CloseWaits(view, *app);
+    WindowShell shell;
+    shell.setApp(app.get());
+    shell.setKeyWindow(&view);
     view.show();
 
     app->preferences()->createBackupNow();
