@@ -10,9 +10,20 @@
 #include <thread>
 #include <vector>
 
+#include "storage/sqlite.h"
 #include "storage/unfinished_file.h"
 
 namespace pelvo::test {
+
+// Enough rows that a copy of the workspace and its checks take a while
+// (about 20 MB); the last is named "bulk 40000".
+inline bool add_bulk_sites(sqlite3* db)
+{
+    return db::exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<40000) "
+                        "INSERT INTO sites(name,url,purpose) SELECT 'bulk '||i,'https://b.example/'||i,"
+                        "printf('%.400c','x') FROM n")
+        .has_value();
+}
 
 // The files in `folder` whose names `keep` takes.
 inline std::vector<std::filesystem::path> files_in(const std::filesystem::path& folder,

@@ -340,10 +340,7 @@ TEST_F(UpdatesFlow, ATamperedOrVanishedPackageRunsNothing)
 TEST_F(UpdatesFlow, TheEndFinishesTheBackupBeforeAnInstallation)
 {
     ScopedEnv no_appimage("APPIMAGE", std::nullopt);
-    // Enough data that the copy and its checks take a while.
-    ASSERT_TRUE(db::exec(db(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<40000) "
-                               "INSERT INTO sites(name,url,purpose) SELECT 'bulk '||i,'https://b.example/'||i,"
-                               "printf('%.400c','x') FROM n"));
+    ASSERT_TRUE(test::add_bulk_sites(db()));
     check();
     u()->downloadUpdate();
     finish_job();

@@ -54,11 +54,7 @@ protected:
         auto ws = open_workspace_in(data());
         ASSERT_TRUE(ws.has_value()) << ws.error().debug();
         workspace = std::make_shared<Workspace>(std::move(*ws));
-        // Enough data that a copy and its checks take a while.
-        ASSERT_TRUE(db::exec(workspace->db(),
-                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<40000) "
-                             "INSERT INTO sites(name,url,purpose) SELECT 'bulk '||i,'https://b.example/'||i,"
-                             "printf('%.400c','x') FROM n"));
+        ASSERT_TRUE(test::add_bulk_sites(workspace->db()));
         fs::create_directories(chosen());
         window->restore()->attach(workspace, &chooser);
         window->restore()->setQuit([] {});
