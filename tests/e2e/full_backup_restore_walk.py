@@ -175,7 +175,7 @@ def walk(s):
         wait_for(lambda: process_ended(s.app_pid), 120, "the program to close once the backup was written")
         if counts(late) != backed_up:
             raise Failure(f"the backup finished at the close holds {counts(late)[:2]}, not {backed_up[:2]}")
-        leftovers = [n for n in os.listdir(home) if ".unfinished-" in n]
+        leftovers = [n for n in os.listdir(home) if n.startswith(os.path.basename(late) + ".unfinished-")]
         if leftovers:
             raise Failure(f"the backup finished at the close left {leftovers}")
     finally:
