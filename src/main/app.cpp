@@ -175,8 +175,9 @@ int run_app(int argc, char** argv)
     // The window and its controllers are never torn down: Qt 6.4 tears some
     // of its own items down in an order it does not survive (the file
     // dialog's, after it was used), and nothing the window holds needs its
-    // end. What must finish does (a restore's replacement of the file), the
-    // other workers stop; the connections have no transaction open.
+    // end. What must finish does (a backup the user asked for, a restore's
+    // replacement of the file), the other workers stop; the connections have
+    // no transaction open.
     JoinedWorkers::stop_and_join_every();
     startup_mark("closed");
     std::fflush(nullptr);

@@ -13,15 +13,19 @@
 #include <thread>
 
 #include "main/window/app_window.h"
+#include "main/window/joined_workers.h"
 #include "package_files.h"
 #include "release_stand_in.h"
 #include "signing_key.h"
 #include "storage/app_settings.h"
+#include "storage/backup.h"
 #include "storage/sqlite.h"
 #include "storage/workspace.h"
 #include "support/fakes.h"
+#include "support/restore_steps.h"
 #include "support/settings_db.h"
 #include "support/temp_dir.h"
+#include "support/work_in_flight.h"
 #include "updates/build_settings.h"
 #include "updates/update_events.h"
 
@@ -341,6 +345,35 @@ TEST_F(UpdatesFlow, ATamperedOrVanishedPackageRunsNothing)
     EXPECT_FALSE(u()->updateBusy());
     EXPECT_EQ(automatic_backups(), 0);
     EXPECT_FALSE(fs::exists(opened));
+}
+
+// The program's end during the backup before an installation finishes that
+// backup: it is whole and one a restore accepts, and nothing unfinished stays.
+TEST_F(UpdatesFlow, TheEndFinishesTheBackupBeforeAnInstallation)
+{
+    ScopedEnv no_appimage("APPIMAGE", std::nullopt);
+    ASSERT_TRUE(test::add_bulk_sites(db()));
+    check();
+    u()->downloadUpdate();
+    finish_job();
+    ASSERT_TRUE(u()->updatePackageReady()) << u()->updateStatusText().toStdString();
+    u()->installUpdate();
+    const fs::path backups = data.path() / "backups";
+    auto made = [&] {
+        return test::files_in(backups, [](const std::string& name) {
+            return is_automatic_backup_name(name) && !is_unfinished_name(name);
+        });
+    };
+    ASSERT_TRUE(test::caught_in_flight([&] { return !test::unfinished_in(backups).empty(); },
+                                       [&] { return !made().empty(); }))
+        << "the backup was done before it was seen being written";
+
+    JoinedWorkers::stop_and_join_every();
+
+    EXPECT_EQ(test::unfinished_in(backups), std::vector<fs::path>{});
+    ASSERT_EQ(made().size(), 1u);
+    const Status accepted = test::check_backup(made()[0]);
+    EXPECT_TRUE(accepted.has_value()) << accepted.error().debug();
 }
 
 TEST_F(UpdatesFlow, DemoWorkspaceAndARunningJobIgnoreTheButtons)

@@ -3,7 +3,6 @@
 #include <QThread>
 
 #include <memory>
-#include <thread>
 
 #include "main/preferences/window_preferences.h"
 #include "main/window/app_window.h"
@@ -172,19 +171,28 @@ void PreferencesController::createBackupNow()
         return;
     }
     // Copied and checked on a worker with a read-only connection of its own:
-    // the window stays responsive and the workspace is only read.
-    assign_property(this, m_backupBusy, true, &PreferencesController::backupBusyChanged);
-    std::thread([window = downgrade_app_window(m_app), database = *m_db->path, retention] {
-        auto made = std::make_shared<Result<std::filesystem::path>>(create_automatic_backup(database, retention));
-        post_to_window(window, [made](AppWindowInterface& w) {
-            PreferencesController* self = w.preferences();
-            assign_property(self, self->m_backupBusy, false, &PreferencesController::backupBusyChanged);
-            if (!*made)
-                show_error_status(w, made->error());
-            else
-                show_status(w, "Backup created: " + (*made)->string());
+    // the window stays responsive and the workspace is only read. The user
+    // asked for it, so it has no stop flag: the close and the program's end
+    // wait for it.
+    const std::uint64_t generation = ++m_backupRuns;
+    const bool started = m_backups.start(
+        generation, nullptr, [window = downgrade_app_window(m_app), database = *m_db->path, retention, generation] {
+            auto made = std::make_shared<Result<std::filesystem::path>>(create_automatic_backup(database, retention));
+            post_to_window(window, [made, generation](AppWindowInterface& w) {
+                PreferencesController* self = w.preferences();
+                self->m_backups.join(generation);
+                assign_property(self, self->m_backupBusy, false, &PreferencesController::backupBusyChanged);
+                if (!*made)
+                    show_error_status(w, made->error());
+                else
+                    show_status(w, "Backup created: " + (*made)->string());
+            });
         });
-    }).detach();
+    if (!started) {
+        show_error_message(m_app, "The backup could not be created: no worker could be started");
+        return;
+    }
+    assign_property(this, m_backupBusy, true, &PreferencesController::backupBusyChanged);
 }
 
 }  // namespace pelvo

@@ -13,6 +13,7 @@
 #include "main/preferences/managed_choices.h"
 #include "main/preferences/preferences.h"
 #include "main/shell/window_rules.h"
+#include "main/window/joined_workers.h"
 #include "main/window/read_elsewhere.h"
 #include "main/window/read_failure.h"
 #include "main/window/row_list_model.h"
@@ -233,6 +234,7 @@ private:
     shell::AppearanceSnapshot m_snapshot;
     int m_backupRetention{7};
     bool m_backupBusy{false};
+    std::uint64_t m_backupRuns{0};
     QStringList m_customFieldChoices;
     QStringList m_environmentChoices{{QStringLiteral("Production"), QStringLiteral("Staging"), QStringLiteral("Development"), QStringLiteral("Test"), QStringLiteral("Local")}};
     bool m_fitColumnsOnOpen{false};
@@ -264,7 +266,8 @@ private:
     bool m_preferencesError{false};
     bool m_preferencesDirty{false};
     ReadFailure m_storedRead;
-    // Last: the readers are joined before anything they post to goes.
+    // Last: the workers are joined before anything they post to goes.
+    JoinedWorkers m_backups;
     ReadElsewhere m_plansReads;
 };
 

@@ -129,9 +129,12 @@ void UpdatesController::installUpdate()
     m_jobRunning = true;
     m_cancel->store(false);
     std::optional<std::filesystem::path> database = m_db ? m_db->path : std::nullopt;
-    try {
-        std::thread([held, cancel = m_cancel, channel = m_verifyChannel, sha256sum = system_program("sha256sum"),
-                     database, retention] {
+    // Owned and joined: the program's end stops the verification, and a
+    // backup already begun is finished, not cut off.
+    const bool started = m_installs.start(
+        ++m_installRuns, m_cancel,
+        [held, cancel = m_cancel, channel = m_verifyChannel, sha256sum = system_program("sha256sum"), database,
+         retention] {
             VerificationOutcome outcome{std::unexpected(std::string(kToolFailed)), held, std::nullopt};
             try {
                 outcome.result = verify_update_package(held.path, held.package, *cancel, sha256sum);
@@ -140,8 +143,8 @@ void UpdatesController::installUpdate()
             } catch (...) {
             }
             channel->send(std::move(outcome));
-        }).detach();
-    } catch (const std::system_error&) {
+        });
+    if (!started) {
         m_jobRunning = false;
         setUpdateBusy(false);
         setUpdateStatusText(QStringLiteral("Could not start the verification. Retry later."));
@@ -158,6 +161,7 @@ void UpdatesController::pollUpdateInstall()
 
 void UpdatesController::takeVerification(VerificationOutcome outcome)
 {
+    m_installs.join(m_installRuns);
     m_jobRunning = false;
     setUpdateBusy(false);
     std::string message;

@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include "main/platform/clock.h"
+#include "main/window/joined_workers.h"
 #include "main/window/property.h"
 
 #include "main/window/workspace_cells.h"
@@ -182,6 +183,9 @@ private:
     std::optional<UpdateExchangeOutcome> m_checkToStore;
     bool m_offerToReport = false;
     bool m_jobRunning = false;
+    // The verification and backup before an installation.
+    JoinedWorkers m_installs;
+    std::uint64_t m_installRuns = 0;
     std::optional<VerifiedDownload> m_held;
     std::chrono::steady_clock::time_point m_nextReevaluation{};
     std::function<void()> m_quit;
