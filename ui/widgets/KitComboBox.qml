@@ -27,7 +27,7 @@ Item {
     property string currentValue: ""
     property bool valueBound: false
     property string accessibleLabel: ""
-    readonly property bool popupOpen: box.popup.visible
+    readonly property bool popupOpen: box.popup !== null && box.popup.visible
     readonly property int count: size()
     readonly property alias box: box
 
@@ -174,10 +174,10 @@ Item {
         palette.highlight: WidgetPalette.highlight
         palette.highlightedText: WidgetPalette.highlightedText
         Accessible.name: root.accessibleLabel
-        Accessible.onPressAction: box.popup.visible ? box.popup.close() : box.popup.open()
+        Accessible.onPressAction: root.popupOpen ? box.popup.close() : box.popup.open()
         KitAccessible.value: root.currentValue
         KitAccessible.expandable: true
-        KitAccessible.expanded: box.popup.visible
+        KitAccessible.expanded: root.popupOpen
         KitAccessible.onExpandAction: box.popup.open()
         onActivated: index => root.choose(index)
         // The style's up and down chevrons, drawn: an image would start the
@@ -237,42 +237,54 @@ Item {
             enabled: shown.truncated
             text: box.displayText
         }
+        // The box's list frame is made in one call as the box completes, as
+        // the box's own child, never by the making of the box's page: Qt 6.4's
+        // box refers to its list without a guard, and a page dropped half-made
+        // (a row of a view cut while its page is made over several frames)
+        // frees what it made in the reverse order of making, the list before
+        // the box, whose teardown then works on the freed list. Made so, the
+        // list always outlives its box.
+        popup: null
+        Component.onCompleted: popup = listFrame.createObject(box)
         // The style's list, made the first time the list opens: a closed box
-        // costs a window that never opens it nothing but the box.
-        popup: T.Popup {
-            id: list
-            property bool wanted: false
-            y: box.height
-            width: box.width
-            height: Math.min(contentItem.implicitHeight + topPadding + bottomPadding,
-                             6 * Math.max(box.height, 32) + topPadding + bottomPadding)
-            topMargin: 6
-            bottomMargin: 6
-            // Before the box sees the list shown, so it can scroll it to the
-            // current choice.
-            onAboutToShow: wanted = true
-            contentItem: Loader {
-                active: list.wanted
-                sourceComponent: ListView {
-                    clip: true
-                    implicitHeight: contentHeight
-                    model: box.delegateModel
-                    currentIndex: box.highlightedIndex
-                    highlightMoveDuration: 0
+        // costs a window that never opens it nothing but the box and its frame.
+        Component {
+            id: listFrame
+            T.Popup {
+                id: list
+                property bool wanted: false
+                y: box.height
+                width: box.width
+                height: Math.min(contentItem.implicitHeight + topPadding + bottomPadding,
+                                 6 * Math.max(box.height, 32) + topPadding + bottomPadding)
+                topMargin: 6
+                bottomMargin: 6
+                // Before the box sees the list shown, so it can scroll it to the
+                // current choice.
+                onAboutToShow: wanted = true
+                contentItem: Loader {
+                    active: list.wanted
+                    sourceComponent: ListView {
+                        clip: true
+                        implicitHeight: contentHeight
+                        model: box.delegateModel
+                        currentIndex: box.highlightedIndex
+                        highlightMoveDuration: 0
 
-                    Rectangle {
-                        z: 10
-                        width: parent.width
-                        height: parent.height
-                        color: "transparent"
-                        border.color: box.palette.mid
+                        Rectangle {
+                            z: 10
+                            width: parent.width
+                            height: parent.height
+                            color: "transparent"
+                            border.color: box.palette.mid
+                        }
+
+                        T.ScrollIndicator.vertical: C.ScrollIndicator { }
                     }
-
-                    T.ScrollIndicator.vertical: C.ScrollIndicator { }
                 }
-            }
-            background: Rectangle {
-                color: box.palette.window
+                background: Rectangle {
+                    color: box.palette.window
+                }
             }
         }
     }
