@@ -7,8 +7,8 @@
   PartLoader, which finishes its part first;
 - Qt's own combo box outside the kit's: a box dropped half-made (a row of a
   view cut while its page is made over several frames) is torn down after
-  its list, which it holds without a guard. The kit's box makes its list
-  itself as it completes, so it may sit in any row.
+  its list, which it holds without a guard. The kit's box makes Qt's box
+  in one call once it is complete, so it may sit in any row.
 
 usage: qml_shapes.py UI_FOLDER; prints each refused place, exit 1 if any."""
 
