@@ -148,13 +148,18 @@ TEST_F(HeldLock, TheWindowAnswersWhileAnotherProgramHoldsTheLockAndShowsItsChang
     bool released = false;
     bool layout_waited = false;
     qint64 longest_held_ms = 0;
-    QTimer::singleShot(std::chrono::seconds(30), [&] {
+    // Ends with the test, so a failed assertion before the lock goes
+    // cannot leave it to fire into the next test over what is gone.
+    QTimer let_go;
+    let_go.setSingleShot(true);
+    let_go.callOnTimeout([&] {
         layout_waited = dir.directoryLayoutDirty();
         longest_held_ms = stalls.longest_ms;
         expect_no_error_shown();
         EXPECT_TRUE(db::exec(other(), "COMMIT"));
         released = true;
     });
+    let_go.start(std::chrono::seconds(30));
 
     // Ctrl+K: the search reads on a worker, which waits for the lock.
     shell.openSearch();

@@ -144,13 +144,18 @@ TEST_P(LockedPageOpened, WaitsTheLockOutOffTheWindowAndShowsTheOtherProgramsRow)
     Stalls stalls;
     bool released = false;
     qint64 held_stall_ms = 0;
-    QTimer::singleShot(kHeldPastTimeout, [&] {
+    // Ends with the test: a failed assertion before the lock goes cannot
+    // leave it to fire into the next test over what is gone.
+    QTimer let_go;
+    let_go.setSingleShot(true);
+    let_go.callOnTimeout([&] {
         held_stall_ms = stalls.longest_ms;
         EXPECT_TRUE(nav.pageLoading()) << "the page did not wait for the lock";
         expect_no_error_shown();
         EXPECT_TRUE(db::exec(other(), "COMMIT"));
         released = true;
     });
+    let_go.start(kHeldPastTimeout);
 
     nav.openPage(c.page);
     EXPECT_EQ(nav.currentPage(), c.page);
