@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -23,11 +24,14 @@
 #include "storage/workspace.h"
 #include "storage/workspace_page.h"
 #include "main/startup/startup.h"
+#include "support/lock_waits.h"
 #include "support/session_fixture.h"
 #include "support/window_stalls.h"
 
 using namespace pelvo;
 using pelvo::test::SessionTest;
+using pelvo::test::kLockWaitBoundMs;
+using pelvo::test::lock_waited_ms;
 using pelvo::test::Stalls;
 
 namespace {
@@ -57,6 +61,8 @@ protected:
     // none of the pages' lists; and the other program's connection.
     void SetUp() override
     {
+        // Before the window's connection opens.
+        ASSERT_TRUE(test::watch_lock_waits());
         Workspace ws = open_fresh();
         ASSERT_TRUE(save_server(ws.db(), false, 0, waiting_server("web-1", "10.0.0.1"), std::nullopt));
         Details billing;
@@ -144,25 +150,35 @@ TEST_P(LockedPageOpened, WaitsTheLockOutOffTheWindowAndShowsTheOtherProgramsRow)
     ASSERT_TRUE(db::exec(other(), "BEGIN EXCLUSIVE"));
     ASSERT_TRUE(c.write(other()));
     Stalls stalls;
+    const std::int64_t waited_before = lock_waited_ms();
     bool released = false;
     qint64 held_stall_ms = 0;
-    QTimer::singleShot(kHeldPastTimeout, [&] {
+    std::int64_t held_waited_ms = 0;
+    // Ends with the test: a failed assertion before the lock goes cannot
+    // leave it to fire into the next test over what is gone.
+    QTimer let_go;
+    let_go.setSingleShot(true);
+    let_go.callOnTimeout([&] {
         held_stall_ms = stalls.longest_ms;
+        held_waited_ms = lock_waited_ms() - waited_before;
         EXPECT_TRUE(nav.pageLoading()) << "the page did not wait for the lock";
         expect_no_error_shown();
         EXPECT_TRUE(db::exec(other(), "COMMIT"));
         released = true;
     });
+    let_go.start(kHeldPastTimeout);
 
     nav.openPage(c.page);
     EXPECT_EQ(nav.currentPage(), c.page);
     EXPECT_TRUE(nav.pageLoading());
     ASSERT_TRUE(QTest::qWaitFor([&] { return released; }, 20000));
-    EXPECT_LE(held_stall_ms, 50) << "the window stopped answering while the lock was held";
+    EXPECT_EQ(held_waited_ms, 0) << "the window waited for the lock";
+    EXPECT_LE(held_stall_ms, kLockWaitBoundMs) << "the window waited for a read that waits for the lock";
 
     // Nothing asked again: the waiting read brings the row.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !nav.pageLoading() && c.shows(window()); }, 10000));
-    EXPECT_LE(stalls.longest_ms, 50) << "the window stopped answering as the lock went";
+    EXPECT_EQ(lock_waited_ms() - waited_before, 0) << "the window waited for the lock as it went";
+    EXPECT_LE(stalls.longest_ms, kLockWaitBoundMs) << "the window waited for the read as the lock went";
     expect_no_error_shown();
 }
 
@@ -223,9 +239,11 @@ TEST_P(FailedPageRead, SaysWhatFailedAndNeverReadsOnTheWindowsThread)
     ASSERT_TRUE(c.write(other()));
     std::filesystem::remove(session->cells.workspace->path.value());
     Stalls stalls;
+    const std::int64_t waited_before = lock_waited_ms();
     nav.openPage(c.page);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !nav.pageLoading(); }, 20000));
-    EXPECT_LE(stalls.longest_ms, 50) << "the window waited for the lock";
+    EXPECT_EQ(lock_waited_ms() - waited_before, 0) << "the window waited for the lock";
+    EXPECT_LE(stalls.longest_ms, kLockWaitBoundMs) << "the window waited for a read that waits for the lock";
     // The worker's own failure, not the lock's.
     const std::string said = window().status()->statusMessage().toStdString();
     EXPECT_NE(said, "") << "the failure was not said";

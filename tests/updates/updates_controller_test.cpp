@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -24,8 +23,10 @@
 #include "support/fakes.h"
 #include "support/restore_steps.h"
 #include "support/settings_db.h"
+#include "support/lock_waits.h"
 #include "support/temp_dir.h"
 #include "support/work_in_flight.h"
+#include "support/window_stalls.h"
 #include "updates/build_settings.h"
 #include "updates/update_events.h"
 
@@ -68,6 +69,8 @@ protected:
     {
         if (auto why = server.start())
             GTEST_SKIP() << why->c_str();
+        // Before the workspace's connection opens.
+        ASSERT_TRUE(test::watch_lock_waits());
         auto opened = open_workspace_in(data.path());
         ASSERT_TRUE(opened.has_value());
         ws = std::make_shared<Workspace>(std::move(*opened));
@@ -463,12 +466,12 @@ TEST_F(UpdatesFlow, ThePollNeverWaitsForAnotherProgramsLock)
     const auto hold = [&] { ASSERT_TRUE(db::exec(other->get(), "BEGIN EXCLUSIVE")); };
     const auto release = [&] { ASSERT_TRUE(db::exec(other->get(), "COMMIT")); };
     const auto seen_by_other = [&](const char* key) { return read_setting(other->get(), key).value_or("<none>"); };
+    const std::int64_t waited_before = test::lock_waited_ms();
     qint64 longest_ms = 0;
     const auto poll = [&] {
-        QElapsedTimer took;
-        took.start();
+        test::OwnTime took;
         u()->pollUpdateCheck();
-        longest_ms = std::max(longest_ms, took.elapsed());
+        longest_ms = std::max(longest_ms, took.elapsed_ms());
         return !u()->updateCheckRunning();
     };
 
@@ -506,10 +509,11 @@ TEST_F(UpdatesFlow, ThePollNeverWaitsForAnotherProgramsLock)
     // its result is stored once the lock goes.
     hold();
     services.clock->set_wall_seconds(wall() + 10);
-    QElapsedTimer asked;
-    asked.start();
+    const std::int64_t waited = test::lock_waited_ms();
+    test::OwnTime asked;
     u()->checkForUpdates();
-    EXPECT_LE(asked.elapsed(), 50);
+    EXPECT_EQ(test::lock_waited_ms() - waited, 0) << "the user's check waited for the lock";
+    EXPECT_LE(asked.elapsed_ms(), test::kLockWaitBoundMs);
     EXPECT_TRUE(u()->updateCheckRunning());
     ASSERT_TRUE(settle(poll));
     release();
@@ -517,7 +521,8 @@ TEST_F(UpdatesFlow, ThePollNeverWaitsForAnotherProgramsLock)
     EXPECT_EQ(setting("update_last_check"), std::to_string(wall()));
     // The queue could not be read for it: "offered" is still queued.
     EXPECT_EQ(queued(), (std::vector<std::string>{"offered"}));
-    EXPECT_LE(longest_ms, 50) << "a poll waited for the lock";
+    EXPECT_EQ(test::lock_waited_ms() - waited_before, 0) << "a poll waited for the lock";
+    EXPECT_LE(longest_ms, test::kLockWaitBoundMs) << "a poll waited for a read that waits for the lock";
 }
 
 TEST_F(UpdatesFlow, StartUpArmsTheFirstCheckOnlyWhenNeeded)
