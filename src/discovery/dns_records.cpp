@@ -412,7 +412,7 @@ void query_typed_dns_records_at(DiscoveryReport& report, const DnsServer& server
         }
         if (ldns_pkt_get_rcode(answer->packet.get()) == LDNS_RCODE_NXDOMAIN)
             continue;
-        add_records(report, *answer->packet, type, owner, server, answer->transport, scope_domain);
+        add_dns_answer_records(report, *answer->packet, type.type, owner, server, answer->transport, scope_domain);
     }
 }
 

@@ -143,22 +143,27 @@ int run_app(int argc, char** argv)
         // errors it would otherwise hide), without the window waiting.
         watch_first_frames(*view, *session->window->navigation(),
                            [&session, &opening] {
-                               NavigationController& navigation = *session->window->navigation();
-                               // Measured with the trim above; no time cost.
-                               navigation.finishPageLoad([] { malloc_trim(0); });
-                               // Run on the reader's thread; the notes are
-                               // said on this one. The reader is done before
-                               // the session goes (finishReading below).
-                               opening.startCheck([&session, &opening,
-                                                   weak = downgrade_app_window(*session->window)] {
-                                   post_to_window(weak, [&session, &opening](AppWindowInterface& w) {
-                                       say_workspace_notes(*session, [&opening](WorkspaceNotes& notes) {
-                                           note_stored_values(notes, opening.storedValues());
+                               const auto listsRead = [&session, &opening] {
+                                   // Measured with the trim above; no time cost.
+                                   malloc_trim(0);
+                                   // Run on the reader's thread; the notes are
+                                   // said on this one. The reader is done before
+                                   // the session goes (finishReading below).
+                                   opening.startCheck([&session, &opening,
+                                                       weak = downgrade_app_window(*session->window)] {
+                                       post_to_window(weak, [&session, &opening](AppWindowInterface& w) {
+                                           say_workspace_notes(*session, [&opening](WorkspaceNotes& notes) {
+                                               note_stored_values(notes, opening.storedValues());
+                                           });
+                                           // After the check, which read beside it.
+                                           w.navigation()->readInventoryAhead();
                                        });
-                                       // After the check, which read beside it.
-                                       w.navigation()->readInventoryAhead();
                                    });
-                               });
+                               };
+                               // The page's lists may come from a worker
+                               // later, which waits out another program's lock.
+                               if (!session->window->navigation()->finishPageLoad(listsRead))
+                                   listsRead();
                            },
                            qEnvironmentVariableIsSet("PELVO_EXIT_AFTER_FIRST_FRAME"));
     }
@@ -170,8 +175,9 @@ int run_app(int argc, char** argv)
     // The window and its controllers are never torn down: Qt 6.4 tears some
     // of its own items down in an order it does not survive (the file
     // dialog's, after it was used), and nothing the window holds needs its
-    // end. What must finish does (a restore's replacement of the file), the
-    // other workers stop; the connections have no transaction open.
+    // end. What must finish does (a backup the user asked for, a restore's
+    // replacement of the file), the other workers stop; the connections have
+    // no transaction open.
     JoinedWorkers::stop_and_join_every();
     startup_mark("closed");
     std::fflush(nullptr);

@@ -83,6 +83,7 @@ AssetContextView AssetContextMap::view(const Entry& e) const
         v.verified_at = pool[e.first + 5];
     v.verified_by = pool[e.first + 6];
     v.review_due = e.review_due;
+    v.unreadable = e.unreadable;
     return v;
 }
 
@@ -95,6 +96,7 @@ AssetContextMap::Entry AssetContextMap::make_entry(TextPool& pool, std::size_t t
     e.documentation_state = t.context.documentation_state;
     e.has_verified_at = t.verified_at.has_value();
     e.review_due = t.review_due;
+    e.unreadable = t.unreadable;
     e.first = static_cast<TextPool::Id>(pool.size());
     for (std::string_view s : {t.context.owner, t.context.backup_contact, t.context.environment,
                                t.context.documentation, t.context.source, t.verified_at.value_or(std::string_view()),
@@ -173,14 +175,17 @@ public:
                         m_previous.m_entries[at].id == id && m_texts.stamps[at] == stamp)
                         before = m_previous.view(m_previous.m_entries[at]);
                 }
-            AssetContext parsed;
+            Result<AssetContext> parsed = AssetContext{};
             if (before) {
                 t.context = before->context;
+                t.unreadable = before->unreadable;
             } else {
                 // Opening the workspace names an unreadable context; lists show it empty.
-                parsed = stored_asset_context(data);
-                t.context = {parsed.owner,         parsed.backup_contact,       parsed.environment,
-                             parsed.documentation, parsed.documentation_state, parsed.source};
+                parsed = parse_asset_context(data);
+                t.unreadable = !parsed;
+                if (parsed)
+                    t.context = {parsed->owner,         parsed->backup_contact,       parsed->environment,
+                                 parsed->documentation, parsed->documentation_state, parsed->source};
             }
             const std::size_t type_at = map.add_type(*pool, type);
             const auto e = AssetContextMap::make_entry(*pool, type_at, id, t);

@@ -42,6 +42,8 @@ struct AssetContextView {
     std::optional<std::string_view> verified_at;
     std::string_view verified_by;
     bool review_due = false;
+    // The stored text is one the reader refuses: the context lists as empty.
+    bool unreadable = false;
 
     // An owned copy.
     [[nodiscard]] AssetContextRecord record() const;
@@ -65,6 +67,7 @@ private:
         std::uint8_t type = 0;  // index into m_types
         bool has_verified_at = false;
         bool review_due = false;
+        bool unreadable = false;
     };
     // The position of (type, id), or where it would go.
     [[nodiscard]] std::size_t lower_bound(std::size_t type, std::int64_t id) const;

@@ -32,16 +32,16 @@ std::optional<std::string> read_setting(sqlite3* db, std::string_view key)
     return read ? std::move(*read) : std::nullopt;
 }
 
-std::map<std::string, std::string, std::less<>> read_settings(sqlite3* db)
+Result<std::map<std::string, std::string, std::less<>>> read_settings(sqlite3* db)
 {
     std::map<std::string, std::string, std::less<>> out;
     auto st = db::Statement::prepare(db, "SELECT key,value FROM app_settings");
     if (!st)
-        return out;
+        return fail(st.error());
     for (;;) {
         auto row = st->step();
         if (!row)
-            return {};
+            return fail(row.error());
         if (!*row)
             return out;
         if (st->column_type(0) == SQLITE_TEXT && st->column_type(1) == SQLITE_TEXT)

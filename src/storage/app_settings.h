@@ -23,8 +23,8 @@ std::optional<std::string> read_setting(sqlite3* db, std::string_view key);
 Result<std::optional<std::string>> try_read_setting(sqlite3* db, std::string_view key);
 
 // Every setting whose value is text, by key: one read for a caller that
-// needs many. Empty when the read fails.
-std::map<std::string, std::string, std::less<>> read_settings(sqlite3* db);
+// needs many.
+Result<std::map<std::string, std::string, std::less<>>> read_settings(sqlite3* db);
 
 // Stores one setting, replacing what the key held.
 Status write_setting(sqlite3* db, std::string_view key, std::string_view value);

@@ -179,7 +179,10 @@ Result<AssetContextRecord> load_asset_context(sqlite3* db, std::string_view reso
     auto due = db::get_bool(*st, 3);
     if (!due)
         return fail(due.error());
-    record.context = stored_asset_context(*data);
+    auto context = parse_asset_context(*data);
+    if (!context)
+        return fail(unreadable_of(resource_type, resource_id));
+    record.context = std::move(*context);
     record.verified_at = std::move(*verified_at);
     record.verified_by = std::move(*verified_by);
     record.review_due = *due;
@@ -251,12 +254,12 @@ Status save_asset_context(sqlite3* db, std::string_view resource_type, std::int6
     if (!json)
         return fail(json.error());
 
-    // A stored context that cannot be read is replaced by the valid new one
-    // (and counts as a change) rather than blocking every later save.
+    // A stored context that cannot be read blocks the save: what it holds
+    // (another program's members, say) is not the editor's to replace.
     auto previous = load_asset_context(db, resource_type, resource_id);
-    if (!previous && previous.error().kind != ErrorKind::Json)
+    if (!previous)
         return fail(previous.error());
-    bool changed = !previous || previous->context != *context;
+    bool changed = previous->context != *context;
     bool checked = info->checked;
     if (!changed && !checked)
         return {};  // saved as it was: the stored rows stay as they are, byte for byte

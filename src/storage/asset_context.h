@@ -55,12 +55,12 @@ Result<std::string> serialize_asset_context(const AssetContext& context);
 // Fails with `Json`.
 Result<AssetContext> parse_asset_context(std::string_view text);
 
-// A stored `data` text as shown and compared: an unreadable one (which
-// opening the workspace names) counts as empty, so the next valid save
-// replaces it.
+// A stored `data` text as lists show it: an unreadable one (which opening
+// the workspace names) lists as empty.
 AssetContext stored_asset_context(std::string_view text);
 
 // The stored context of one resource; an empty one (not due) without a row.
+// A stored text the reader refuses fails with `Json` naming the resource.
 Result<AssetContextRecord> load_asset_context(sqlite3* db, std::string_view resource_type, std::int64_t resource_id);
 
 // `Json` naming the resource whose stored context cannot be read.
@@ -84,7 +84,8 @@ Result<std::unordered_map<std::int64_t, std::string>> load_contact_search_texts(
                                                                                 std::string_view resource_type);
 
 // Stores the context of a business, server, service or domain inside the
-// caller's transaction (it opens none). Without a context it does nothing.
+// caller's transaction (it opens none). Without a context it does nothing;
+// over a stored one that cannot be read it fails with `Json`.
 Status save_asset_context(sqlite3* db, std::string_view resource_type, std::int64_t resource_id,
                           const std::optional<ResponsibilityInfo>& info);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 namespace pelvo::db {
 
@@ -197,6 +196,9 @@ Status Transaction::commit()
 
 namespace {
 
+// Every wait for a lock sleeps through SQLite's own file system layer
+// (sqlite3_sleep), as its busy timeout does: one way to wait, whoever waits.
+
 // SQLite's busy handler's steps, short enough that a stop is seen at once.
 constexpr int kWaitStepMs = 10;
 
@@ -204,7 +206,7 @@ int wait_unless_stopped(void* stop, int calls)
 {
     if (static_cast<const std::atomic<bool>*>(stop)->load() || calls * kWaitStepMs >= kBusyTimeoutMs)
         return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(kWaitStepMs));
+    sqlite3_sleep(kWaitStepMs);
     return 1;
 }
 
@@ -234,7 +236,7 @@ bool pause_unless_stopped(const std::atomic<bool>& stop)
     for (int waited = 0; waited < kPauseMs; waited += kWaitStepMs) {
         if (stop.load())
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(kWaitStepMs));
+        sqlite3_sleep(kWaitStepMs);
     }
     return !stop.load();
 }
@@ -249,7 +251,7 @@ bool LockPatience::pause_after(const AppError& e)
     const std::int64_t left_ms = (m_deadline_ns - steady_ns()) / 1'000'000;
     if (!is_busy(e) || left_ms <= 0)
         return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::min<std::int64_t>(m_pause_ms, left_ms)));
+    sqlite3_sleep(static_cast<int>(std::min<std::int64_t>(m_pause_ms, left_ms)));
     m_pause_ms = std::min(m_pause_ms * 2, kLongestPauseMs);
     return true;
 }

@@ -126,8 +126,12 @@ Result<AssetDetails> build_asset_details(sqlite3* db, const HeldAssetReads& held
     const AssetSummary& s = *found;
 
     AssetContextRecord context;
-    if (const auto c = find_asset_context(held.contexts, s.resource_type(), s.resource_id()))
+    if (const auto c = find_asset_context(held.contexts, s.resource_type(), s.resource_id())) {
+        // Shown empty, it would read as a context never recorded.
+        if (c->unreadable)
+            return fail(unreadable_context_error(s.resource_type(), s.resource_id()));
         context = c->record();
+    }
     std::string gap_text;
     std::size_t reasons = 0;
     for (const char* reason : gap_reasons(s, held.contexts))

@@ -56,7 +56,7 @@ struct HeldAssetReads {
 };
 
 // The panel's content, or `kAssetUnavailable` when the key names no current
-// asset. Reads only the asset's links, history and expiry reviews.
+// asset, or `Json` when its stored context is one the reader refuses. Reads only the asset's links, history and expiry reviews.
 Result<AssetDetails> build_asset_details(sqlite3* db, const HeldAssetReads& held, std::string_view key);
 
 }  // namespace pelvo

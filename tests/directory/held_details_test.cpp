@@ -208,6 +208,38 @@ TEST_F(HeldDetails, AWorkersReadOfAWorkspaceThatMovedMeanwhileIsNotShown)
     EXPECT_EQ(dir()->assetDetailsError(), QString());
 }
 
+// A panel asked for under another program's lock and no longer wanted when
+// the lock goes: the worker's read is dropped, so the panel neither opens
+// by itself nor shows the asset asked for before.
+TEST_F(HeldDetails, AWorkersReadThePanelNoLongerWantsIsDropped)
+{
+    const QString asked = QString::fromStdString(keys[1]);
+    const QString later = QString::fromStdString(keys[2]);
+    const struct {
+        const char* what;
+        std::function<void()> under_lock;  // before the lock goes
+        std::function<void()> as_it_comes;  // once it went, before the read is handled
+        bool open;
+        const char* title;
+    } cases[] = {
+        {"closed before the lock went", [&] { dir()->closeAssetDetails(); }, [] {}, false, ""},
+        {"another asset read once the lock went", [] {}, [&] { dir()->selectAsset(later); }, true, "api"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir()->closeAssetDetails();
+        sql(m_other.db(), "BEGIN EXCLUSIVE");
+        dir()->selectAsset(asked);
+        ASSERT_FALSE(dir()->assetDetailsOpen());
+        c.under_lock();
+        BeforeThePostedResult came(c.as_it_comes);
+        sql(m_other.db(), "COMMIT");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return came.ran(); }, 20000));
+        EXPECT_EQ(dir()->assetDetailsOpen(), c.open);
+        EXPECT_EQ(dir()->assetDetailTitle().toStdString(), c.title);
+    }
+}
+
 TEST_F(HeldDetails, ThePollRebuildsAPanelOpenedAwayFromTheDirectory)
 {
     // The services page shows: the directory's lists were never read.

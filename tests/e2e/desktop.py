@@ -33,6 +33,8 @@ WALK_TIMEOUT = 45  # seconds for the whole walk, start-up included
 # with other walks runs several times slower. A deadline only ends a failing
 # walk, so a generous one costs a passing walk nothing.
 TIME_SCALE = float(os.environ.get("PELVO_E2E_TIME_SCALE") or 4)
+# What the page area says while a page's lists are read or the page is made.
+LOADING = "Loading\u2026"
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 REQUIRED_TOOLS = {"Xvfb": "xvfb", "dbus-daemon": "dbus", "dbus-send": "dbus", "xdotool": "xdotool"}
 
@@ -540,13 +542,24 @@ class Session:
         """Waits until something showing names the text."""
         wait_for(lambda: self.showing_text(app, text), timeout, f"something showing {text!r}")
 
+    def page_loaded(self, app, role, name, timeout, what):
+        """Waits until the page shows the `role` named `name`, one of its own
+        elements (none shows while its lists are read or while it is made),
+        and "Loading\u2026" has gone. The label's absence alone says nothing:
+        right after a click or a start the page may not have begun to load,
+        and a quick read ends before the label was ever seen."""
+        wait_for(lambda: self.find_all(app, role, name) and not self.find_all(app, "label", LOADING), timeout,
+                 f"{what} to finish loading")
+
     def restart_on(self, page):
         """Stores the page the workspace restores, starts the program again and waits for the page's lists."""
         with sqlite3.connect(self.database, timeout=10) as db:
             db.execute("INSERT OR REPLACE INTO app_settings(key, value) VALUES ('workspace_page', ?1)", (str(page),))
         self.restart_program()
         app = self.application()
-        wait_for(lambda: not self.find_all(app, "label", "Loading\u2026"), 20, f"page {page} to finish loading")
+        # The window shows, with its sidebar, from the start: a page restored
+        # with its lists read after that says so from its first frame.
+        self.page_loaded(app, "page tab", "Overview", 20, f"page {page}")
         return app
 
     def hosts_of(self, name):

@@ -4,7 +4,8 @@ from the settings page: while the backup is copied and checked and while the
 restore is checked and written, the window keeps answering; the backup lands
 as a sound database; the restore brings back exactly what the backup held,
 keeps what it replaced in backups/pre-restore.db and closes the program,
-which opens the restored data at its next start.
+which opens the restored data at its next start. A window closed while a
+backup is written stays, says so, and goes once the backup is whole.
 
 Run as: full_backup_restore_walk.py build/pelvo (ctest does so as
 e2e_full_backup_restore).
@@ -17,7 +18,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Failure, process_ended, run, wait_for  # noqa: E402
+from desktop import Failure, ask_window_to_close, process_ended, run, wait_for  # noqa: E402
 
 HISTORY_ROWS = 240_000  # about 100 MB of history: the copies and checks take seconds
 # The accessibility bus is served by the window's thread: one answer this
@@ -113,6 +114,7 @@ def walk(s):
 
     home = os.path.expanduser("~")
     saved = os.path.join(home, f"pelvo-e2e-{os.getpid()}-full.db")
+    late = os.path.join(home, f"pelvo-e2e-{os.getpid()}-late.db")
     try:
         s.click(s.find(app, "page tab", "Settings"))
         s.press(s.anywhere(app, "push button", "Save full backup"))
@@ -160,9 +162,26 @@ def walk(s):
         if s.find_all(app, "push button", "Name: After the backup"):
             raise Failure("the restarted program shows a site the restore took back")
         s.screenshot("restarted")
+
+        # Closed while a full backup is written: the backup is finished first.
+        s.click(s.find(app, "page tab", "Settings"))
+        s.press(s.anywhere(app, "push button", "Save full backup"))
+        s.save_as(app, "pelvo-full-backup.db", late)
+        ask_window_to_close(s.app_pid)
+        answers, slowest = answers_until(s, app, "The window closes once the backup being written is finished",
+                                         "the close")
+        print(f"the window answered {answers} steps of a walk after its close, the slowest in {slowest:.2f} s")
+        s.screenshot("close-waits-for-backup")
+        wait_for(lambda: process_ended(s.app_pid), 120, "the program to close once the backup was written")
+        if counts(late) != backed_up:
+            raise Failure(f"the backup finished at the close holds {counts(late)[:2]}, not {backed_up[:2]}")
+        leftovers = [n for n in os.listdir(home) if n.startswith(os.path.basename(late) + ".unfinished-")]
+        if leftovers:
+            raise Failure(f"the backup finished at the close left {leftovers}")
     finally:
-        if os.path.lexists(saved):
-            os.unlink(saved)
+        for path in (saved, late):
+            if os.path.lexists(path):
+                os.unlink(path)
 
 
 if __name__ == "__main__":

@@ -24,7 +24,12 @@ from desktop import Failure, run, wait_for  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURES = os.path.join(HERE, "..", "table_import", "fixtures")
-SHARED_FIXTURES = os.path.join(HERE, "..", "..", "..", "shared", "fixtures", "import")
+# The shared open set where the build says it is, as the reader's tests
+# find it; beside the source tree when the walk runs by hand.
+SHARED_FIXTURES = (os.environ.get("PELVO_SHARED_IMPORT_FIXTURES")
+                   or os.path.join(HERE, "..", "..", "..", "shared", "fixtures", "import"))
+INVENTORY_FILES = {ext: os.path.abspath(os.path.join(FIXTURES, "inventory." + ext)) for ext in ("xlsx", "ods", "xls")}
+DATE_FIELD_XLSB = os.path.abspath(os.path.join(SHARED_FIXTURES, "date_field.xlsb"))
 READY_LINE = [""]  # the counter line of the table loaded last
 READY = " rows ready \u00b7 auto-matched where possible"
 
@@ -198,14 +203,12 @@ def import_inventory(s, app, path, tag, label):
 
 
 def walk_imports(s, app, work, round_name):
-    for ext in ("xlsx", "ods", "xls"):
-        import_inventory(s, app, os.path.abspath(os.path.join(FIXTURES, "inventory." + ext)),
-                         f"{round_name}-{ext}", f"{round_name}-{ext}")
+    for ext, path in INVENTORY_FILES.items():
+        import_inventory(s, app, path, f"{round_name}-{ext}", f"{round_name}-{ext}")
 
     # xlsb: dates as serial numbers, which look like ports; the user maps
     # the date to the name instead and gives the address every row lacks.
-    xlsb = os.path.abspath(os.path.join(SHARED_FIXTURES, "date_field.xlsb"))
-    start_import(s, app, xlsb)
+    start_import(s, app, DATE_FIELD_XLSB)
     loaded(s, app, 4)
     time_column = "Existing: Time" if query(s, "SELECT 1 FROM server_custom_columns WHERE name = 'Time'") \
         else "New custom column"
@@ -308,6 +311,8 @@ def walk_cell_edit(s, app, round_name):
     field = s.find(app, "text", "Cell value")
     if s.text_of(field) != address:
         raise Failure(f"the cell editor shows {s.text_of(field)!r}, expected {address!r}")
+    # Opening it leaves the keyboard on the card: Tab goes to the field.
+    s._xdotool("key", "Tab")
     # A value the server editor refuses is refused here with its words.
     type_and_save(s, field, "not-an-address")
     s.find(app, "label", "Enter a valid IPv4 or IPv6 address")
@@ -337,7 +342,7 @@ def server_cells(s, app):
 def walk_dialog_hides_page(s, app):
     """While the import dialog is open, the page behind it is not on the
     accessibility bus: no server cell is reachable; the cells come back when
-    the dialog closes."""
+    the dialog closes. Its Browse opens a file dialog named by its title."""
     s.asset_page(app, "Servers")
     wait_for(lambda: server_cells(s, app), 10, "server cells on the servers page")
     s.click(s.find(app, "push button", "Import servers"))
@@ -346,6 +351,11 @@ def walk_dialog_hides_page(s, app):
     if cells:
         raise Failure(f"behind the import dialog a screen reader reaches {len(cells)} server cells, "
                       f"{cells[0]!r} first")
+    # Browse's file dialog is heard by its title; the topmost Cancel is its own.
+    s.click(s.find(app, "push button", "Browse"))
+    s.find(app, "dialog", "Open File")
+    s.click(s.find(app, "push button", "Cancel"))
+    s.gone(app, "dialog", "Open File")
     s.click(s.find(app, "push button", "Cancel"))
     s.gone(app, "push button", "Load file")
     wait_for(lambda: server_cells(s, app), 10, "the server cells once the import dialog closed")
@@ -373,4 +383,10 @@ def walk(s):
 
 
 if __name__ == "__main__":
+    # A fixture that is not there fails the walk at once by its name, not
+    # by the dialog's wait for a table that never loads.
+    for fixture in [*INVENTORY_FILES.values(), DATE_FIELD_XLSB]:
+        if not os.path.isfile(fixture):
+            print(f"FAILED: the fixture {fixture} is missing", file=sys.stderr)
+            sys.exit(1)
     sys.exit(run(walk, walk_timeout=300))

@@ -14,7 +14,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import run, wait_for  # noqa: E402
+from desktop import run  # noqa: E402
 
 ROUNDS = 120
 # The pages made over several frames, and a light one between them.
@@ -62,7 +62,7 @@ def walk(s):
     app = s.restart_on(0)
     # Every entry in sight: the assets group open (it stays open on every page).
     s.asset_page(app, "Bookmarks")
-    wait_for(lambda: not s.find_all(app, "label", "Loading\u2026"), 30, "the bookmarks to finish loading")
+    s.page_loaded(app, "push button", "New site", 30, "the bookmarks")
     places = {name: centre(s, s.find(app, "page tab", name)) for name in ENTRIES}
 
     # A busy loop on the program's core, as another program's work would be.
@@ -92,7 +92,7 @@ def walk(s):
     # The program answers: a page opens whole and reads as it should.
     s.click(s.find(app, "page tab", "Overview"))
     s.find(app, "label", "OVERVIEW", timeout=30)
-    wait_for(lambda: not s.find_all(app, "label", "Loading\u2026"), 30, "the overview to finish loading")
+    s.page_loaded(app, "push button", "Find an asset", 30, "the overview")
     s.click(s.find(app, "page tab", "Servers"))
     s.find(app, "label", "5000 SERVERS", timeout=30)
     s.screenshot("quick-page-changes")

@@ -40,7 +40,7 @@ def restart(s, page):
     wait_for(lambda: s.stored_page() == page, 5, f"the workspace to store page {page}")
     s.restart_program()
     app = s.application()
-    wait_for(lambda: not s.find_all(app, "label", "Loading\u2026"), 20, "the restored page to finish loading")
+    s.page_loaded(app, "page tab", "Overview", 20, "the restored page")
     return app
 
 

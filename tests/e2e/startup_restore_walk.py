@@ -33,10 +33,6 @@ def restart(s, page):
     return s.application()
 
 
-def no_loading_left(s, app):
-    wait_for(lambda: not s.find_all(app, "label", "Loading\u2026"), 10, "the restored page to finish loading")
-
-
 def walk(s):
     app = s.application()
     s.close_guide(app)
@@ -47,8 +43,7 @@ def walk(s):
     s.find(app, "label", "3 SITES")
     app = restart(s, "1")
     s.find(app, "label", "3 SITES", timeout=20)
-    no_loading_left(s, app)
-    s.find(app, "push button", "Name: restore-site-3")
+    s.page_loaded(app, "push button", "Name: restore-site-3", 10, "the restored bookmarks")
     if s.find_all(app, "label", "0 SITES"):
         raise Failure("the restored bookmarks page said it had no sites")
     s.screenshot("restored-bookmarks")
@@ -73,7 +68,7 @@ def walk(s):
     s.click(s.find(app, "page tab", "Overview"))
     app = restart(s, "8")
     s.find(app, "label", "OVERVIEW", timeout=20)
-    no_loading_left(s, app)
+    s.page_loaded(app, "push button", "Find an asset", 10, "the restored overview")
     s.screenshot("restored-overview")
     if s.stored_page() != "8":
         raise Failure(f"the restored overview stored page {s.stored_page()}")

@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 
 #include "main/navigation/pages.h"
@@ -23,18 +23,20 @@
 #include "storage/work_save.h"
 #include "storage/workspace.h"
 #include "storage/workspace_page.h"
+#include "support/lock_waits.h"
 #include "support/session_fixture.h"
 #include "support/window_stalls.h"
 
 using namespace pelvo;
 using pelvo::test::SessionTest;
+using pelvo::test::kLockWaitBoundMs;
+using pelvo::test::lock_waited_ms;
+using pelvo::test::OwnTime;
 using pelvo::test::Stalls;
 
 namespace {
 
 constexpr const char* kBusyText = "The workspace is busy with another program; try again when it is done";
-// The longest the window may stop answering for one step.
-constexpr qint64 kAnswerMs = 50;
 
 ServerInput locked_out_server(std::string name, std::string ip)
 {
@@ -46,6 +48,8 @@ class HeldLock : public SessionTest {
 protected:
     void SetUp() override
     {
+        // Before the window's connection opens.
+        ASSERT_TRUE(test::watch_lock_waits());
         Workspace ws = open_fresh();
         auto web1 = save_server(ws.db(), false, 0, locked_out_server("web-1", "10.0.0.1"), std::nullopt);
         ASSERT_TRUE(web1);
@@ -144,17 +148,27 @@ TEST_F(HeldLock, TheWindowAnswersWhileAnotherProgramHoldsTheLockAndShowsItsChang
     ASSERT_TRUE(db::exec(other(), "INSERT INTO work_items(title, kind) VALUES('Cut over', 'change')"));
     ASSERT_TRUE(db::exec(other(), "UPDATE server_records SET purpose='front door' WHERE name='web-1'"));
     Stalls stalls;
+    const std::int64_t waited_before = lock_waited_ms();
+    // The user's save alone waits for the lock.
+    std::int64_t save_waited_ms = 0;
     // What the window showed as the lock went.
     bool released = false;
     bool layout_waited = false;
     qint64 longest_held_ms = 0;
-    QTimer::singleShot(std::chrono::seconds(30), [&] {
+    std::int64_t held_waited_ms = 0;
+    // Ends with the test, so a failed assertion before the lock goes
+    // cannot leave it to fire into the next test over what is gone.
+    QTimer let_go;
+    let_go.setSingleShot(true);
+    let_go.callOnTimeout([&] {
         layout_waited = dir.directoryLayoutDirty();
         longest_held_ms = stalls.longest_ms;
+        held_waited_ms = lock_waited_ms() - waited_before - save_waited_ms;
         expect_no_error_shown();
         EXPECT_TRUE(db::exec(other(), "COMMIT"));
         released = true;
     });
+    let_go.start(std::chrono::seconds(30));
 
     // Ctrl+K: the search reads on a worker, which waits for the lock.
     shell.openSearch();
@@ -209,11 +223,16 @@ TEST_F(HeldLock, TheWindowAnswersWhileAnotherProgramHoldsTheLockAndShowsItsChang
              EXPECT_EQ(dir.selectedAssetKey(), web1);
              EXPECT_FALSE(dir.assetDetailsOpen());
          }},
-        // The page fits its columns as it opens, and by the button.
+        // The page fits its columns as it opens, and by the button: it
+        // shows the widths and says they were not stored.
         {"fitting the server columns", [&] { nav.openPage(Pages::Servers); servers.fitServerColumns(); },
          [&] {
              EXPECT_EQ(nav.currentPage(), Pages::Servers);
              EXPECT_NE(servers.serverColumnWidths().value(0), 333);
+             EXPECT_EQ(window().status()->statusMessage().toStdString(),
+                       std::string("Columns fitted, but their widths could not be stored: ") + kBusyText);
+             EXPECT_TRUE(window().status()->statusIsError());
+             window().status()->setStatusMessage(QString());
          }},
         {"dragging a server column", [&] { servers.resizeServerColumn(0, 300); },
          [&] {
@@ -222,11 +241,12 @@ TEST_F(HeldLock, TheWindowAnswersWhileAnotherProgramHoldsTheLockAndShowsItsChang
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
-        QElapsedTimer took;
-        took.start();
+        const std::int64_t waited = lock_waited_ms();
+        OwnTime took;
         step.act();
-        const qint64 ms = took.elapsed();
-        EXPECT_LE(ms, kAnswerMs) << step.what << " waited for the lock: " << ms << " ms";
+        const qint64 ms = took.elapsed_ms();
+        EXPECT_EQ(lock_waited_ms() - waited, 0) << step.what << " waited for the lock";
+        EXPECT_LE(ms, kLockWaitBoundMs) << step.what << " waited for a read that waits for the lock: " << ms << " ms";
         step.effect();
         expect_no_error_shown();
     }
@@ -244,13 +264,13 @@ TEST_F(HeldLock, TheWindowAnswersWhileAnotherProgramHoldsTheLockAndShowsItsChang
     servers.setServerStatus("active");
     servers.setServerPurpose("");
     servers.setServerTags("");
-    QElapsedTimer saving;
-    saving.start();
+    const std::int64_t waited = lock_waited_ms();
     servers.saveServer();
-    const qint64 save_ms = saving.elapsed();
+    save_waited_ms = lock_waited_ms() - waited;
     stalls.restart();
-    EXPECT_GE(save_ms, 4500);
-    EXPECT_LT(save_ms, 9000);
+    // Once: the pauses between its attempts end at the busy timeout.
+    EXPECT_LE(save_waited_ms, db::kBusyTimeoutMs) << "the save waited more than the busy timeout";
+    EXPECT_GE(save_waited_ms, db::kBusyTimeoutMs / 2) << "the save did not wait for the lock";
     EXPECT_EQ(window().status()->statusMessage(), kBusyText);
     window().status()->setStatusMessage(QString());
     // The servers page read before keeps its count while it reads again,
@@ -264,7 +284,8 @@ TEST_F(HeldLock, TheWindowAnswersWhileAnotherProgramHoldsTheLockAndShowsItsChang
     // The change check, the refresh timers and the layout timer tick on.
     search().setSearchOpen(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return released; }, 40000));
-    EXPECT_LE(longest_held_ms, 50) << "the window stopped answering while the lock was held";
+    EXPECT_EQ(held_waited_ms, 0) << "the window waited for the lock";
+    EXPECT_LE(longest_held_ms, kLockWaitBoundMs) << "the window waited for a read that waits for the lock";
     EXPECT_TRUE(layout_waited);
 
     // Let go: the change check picks up the other program's server.
@@ -354,11 +375,12 @@ TEST_F(HeldLock, AKeystrokeOrAnOpenAnswersAtOnceAndSaysTheWorkspaceIsBusy)
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
         window().status()->setStatusMessage(QString());
-        QElapsedTimer took;
-        took.start();
+        const std::int64_t waited = lock_waited_ms();
+        OwnTime took;
         step.act();
-        const qint64 ms = took.elapsed();
-        EXPECT_LE(ms, kAnswerMs) << step.what << " waited for the lock: " << ms << " ms";
+        const qint64 ms = took.elapsed_ms();
+        EXPECT_EQ(lock_waited_ms() - waited, 0) << step.what << " waited for the lock";
+        EXPECT_LE(ms, kLockWaitBoundMs) << step.what << " waited for a read that waits for the lock: " << ms << " ms";
         step.effect();
     }
     ASSERT_TRUE(db::exec(other(), "COMMIT"));

@@ -10,8 +10,10 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "main/navigation/pages.h"
 #include "operational/inventory_save.h"
@@ -21,11 +23,15 @@
 #include "storage/work_save.h"
 #include "storage/workspace.h"
 #include "storage/workspace_page.h"
+#include "main/startup/startup.h"
+#include "support/lock_waits.h"
 #include "support/session_fixture.h"
 #include "support/window_stalls.h"
 
 using namespace pelvo;
 using pelvo::test::SessionTest;
+using pelvo::test::kLockWaitBoundMs;
+using pelvo::test::lock_waited_ms;
 using pelvo::test::Stalls;
 
 namespace {
@@ -55,6 +61,8 @@ protected:
     // none of the pages' lists; and the other program's connection.
     void SetUp() override
     {
+        // Before the window's connection opens.
+        ASSERT_TRUE(test::watch_lock_waits());
         Workspace ws = open_fresh();
         ASSERT_TRUE(save_server(ws.db(), false, 0, waiting_server("web-1", "10.0.0.1"), std::nullopt));
         Details billing;
@@ -142,25 +150,35 @@ TEST_P(LockedPageOpened, WaitsTheLockOutOffTheWindowAndShowsTheOtherProgramsRow)
     ASSERT_TRUE(db::exec(other(), "BEGIN EXCLUSIVE"));
     ASSERT_TRUE(c.write(other()));
     Stalls stalls;
+    const std::int64_t waited_before = lock_waited_ms();
     bool released = false;
     qint64 held_stall_ms = 0;
-    QTimer::singleShot(kHeldPastTimeout, [&] {
+    std::int64_t held_waited_ms = 0;
+    // Ends with the test: a failed assertion before the lock goes cannot
+    // leave it to fire into the next test over what is gone.
+    QTimer let_go;
+    let_go.setSingleShot(true);
+    let_go.callOnTimeout([&] {
         held_stall_ms = stalls.longest_ms;
+        held_waited_ms = lock_waited_ms() - waited_before;
         EXPECT_TRUE(nav.pageLoading()) << "the page did not wait for the lock";
         expect_no_error_shown();
         EXPECT_TRUE(db::exec(other(), "COMMIT"));
         released = true;
     });
+    let_go.start(kHeldPastTimeout);
 
     nav.openPage(c.page);
     EXPECT_EQ(nav.currentPage(), c.page);
     EXPECT_TRUE(nav.pageLoading());
     ASSERT_TRUE(QTest::qWaitFor([&] { return released; }, 20000));
-    EXPECT_LE(held_stall_ms, 50) << "the window stopped answering while the lock was held";
+    EXPECT_EQ(held_waited_ms, 0) << "the window waited for the lock";
+    EXPECT_LE(held_stall_ms, kLockWaitBoundMs) << "the window waited for a read that waits for the lock";
 
     // Nothing asked again: the waiting read brings the row.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !nav.pageLoading() && c.shows(window()); }, 10000));
-    EXPECT_LE(stalls.longest_ms, 50) << "the window stopped answering as the lock went";
+    EXPECT_EQ(lock_waited_ms() - waited_before, 0) << "the window waited for the lock as it went";
+    EXPECT_LE(stalls.longest_ms, kLockWaitBoundMs) << "the window waited for the read as the lock went";
     expect_no_error_shown();
 }
 
@@ -221,9 +239,11 @@ TEST_P(FailedPageRead, SaysWhatFailedAndNeverReadsOnTheWindowsThread)
     ASSERT_TRUE(c.write(other()));
     std::filesystem::remove(session->cells.workspace->path.value());
     Stalls stalls;
+    const std::int64_t waited_before = lock_waited_ms();
     nav.openPage(c.page);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !nav.pageLoading(); }, 20000));
-    EXPECT_LE(stalls.longest_ms, 50) << "the window waited for the lock";
+    EXPECT_EQ(lock_waited_ms() - waited_before, 0) << "the window waited for the lock";
+    EXPECT_LE(stalls.longest_ms, kLockWaitBoundMs) << "the window waited for a read that waits for the lock";
     // The worker's own failure, not the lock's.
     const std::string said = window().status()->statusMessage().toStdString();
     EXPECT_NE(said, "") << "the failure was not said";
@@ -243,3 +263,116 @@ INSTANTIATE_TEST_SUITE_P(Pages, FailedPageRead,
                                                       site_shown},
                                            LockedPage{"Servers", Pages::Servers, server_write, server_shown}),
                          [](const ::testing::TestParamInfo<LockedPage>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// The session as the program starts it, on `page`: the workspace opened,
+// the session's own reads made, the window not drawn yet.
+class RestoredPageRead : public LockedPageRead {
+protected:
+    void SetUp() override {}
+    // A server (with the SSH service its port proposes), a bookmark and a
+    // work item, restored on `page`.
+    Workspace seeded_on(int page)
+    {
+        Workspace ws = open_fresh();
+        EXPECT_TRUE(save_server(ws.db(), false, 0, waiting_server("web-1", "10.0.0.1"), std::nullopt));
+        EXPECT_TRUE(save_site(ws.db(), false, 0,
+                              {.name = "wiki", .url = "https://wiki.example", .environment = "production", .status = "active"}));
+        EXPECT_TRUE(save_work_with_scope(ws.db(), false, 0, WorkItemInput{.title = "Patch web-1", .priority = "P2"}, {}));
+        EXPECT_TRUE(save_workspace_page(ws.db(), page));
+        return ws;
+    }
+    void connect_other(const std::filesystem::path& file)
+    {
+        auto other = open_database_file(file, db::LockWait::BusyTimeout);
+        ASSERT_TRUE(other.has_value());
+        ASSERT_TRUE(apply_connection_settings(other->get()).has_value());
+        m_other = std::move(*other);
+    }
+    void open(Workspace ws)
+    {
+        auto started = open_session(std::move(ws));
+        ASSERT_TRUE(started.has_value()) << started.error().debug();
+        session = std::move(*started);
+    }
+};
+
+class LockedRestoredPage : public RestoredPageRead, public ::testing::WithParamInterface<LockedPage> {};
+
+}  // namespace
+
+// Another program takes the lock after the workspace opened and before the
+// first frame, whose end reads the restored page's lists: the page waits for
+// it, says nothing went wrong, and shows its rows, the other program's among
+// them, once it goes, without being asked again.
+TEST_P(LockedRestoredPage, ShowsItsRowsOnceTheLockGoes)
+{
+    const LockedPage& c = GetParam();
+    open(seeded_on(c.page));
+    connect_other(session->cells.workspace->path.value());
+    auto& nav = *window().navigation();
+    ASSERT_EQ(nav.currentPage(), c.page);
+    ASSERT_TRUE(db::exec(other(), "BEGIN EXCLUSIVE"));
+    ASSERT_TRUE(c.write(other()));
+    Stalls stalls;
+    bool released = false;
+    qint64 held_stall_ms = 0;
+    QTimer::singleShot(std::chrono::milliseconds(1500), [&] {
+        held_stall_ms = stalls.longest_ms;
+        EXPECT_TRUE(nav.pageLoading()) << "the page did not wait for the lock";
+        EXPECT_FALSE(c.shows(window()));
+        expect_no_error_shown();
+        EXPECT_TRUE(db::exec(other(), "COMMIT"));
+        released = true;
+    });
+
+    // What the program does after the first frame.
+    bool listsRead = false;
+    nav.finishPageLoad([&] { listsRead = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return released; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !nav.pageLoading() && c.shows(window()); }, 10000))
+        << "still loading: " << nav.pageLoading();
+    EXPECT_TRUE(listsRead);
+    EXPECT_LE(held_stall_ms, 50) << "the window waited for the lock";
+    expect_no_error_shown();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, LockedRestoredPage,
+    ::testing::Values(
+        LockedPage{"Bookmarks", Pages::Sites, writes("INSERT INTO sites(name, url) VALUES('status', 'https://status.example')"),
+                   site_shown},
+        LockedPage{"AssetMap", Pages::AssetMap, server_write,
+                   [](AppWindowInterface& w) { return w.map()->mapResourceKeys().size() == 3; }},
+        LockedPage{"Overview", Pages::Overview, server_write,
+                   [](AppWindowInterface& w) { return w.directory()->directorySummary().startsWith("3 assets"); }},
+        LockedPage{"Services", Pages::Services, service_write,
+                   [](AppWindowInterface& w) { return w.records()->recordGridRows().size() == 2; }},
+        LockedPage{"Work", Pages::Work, work_write, work_shown}),
+    [](const ::testing::TestParamInfo<LockedPage>& info) { return std::string(info.param.name); });
+
+// The servers page takes its list with the session, before the window
+// shows: a lock taken before it is waited out there, as start-up's reads
+// wait, and the page shows the other program's row.
+TEST_F(RestoredPageRead, TheServersPageWaitsForALockTakenBeforeTheSession)
+{
+    Workspace ws = seeded_on(Pages::Servers);
+    connect_other(ws.path.value());
+    ASSERT_TRUE(db::exec(other(), "BEGIN EXCLUSIVE"));
+    ASSERT_TRUE(server_write(other()));
+    // The other program lets go while the session's reads wait.
+    std::thread release([db = other()] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        (void)db::exec(db, "COMMIT");
+    });
+    open(std::move(ws));
+    release.join();
+    ASSERT_TRUE(session);
+    auto& nav = *window().navigation();
+    EXPECT_EQ(nav.currentPage(), Pages::Servers);
+    EXPECT_FALSE(nav.finishPageLoad());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !nav.pageLoading() && server_shown(window()); }, 10000));
+    EXPECT_EQ(window().servers()->serverRows().size(), 2);
+    expect_no_error_shown();
+}

@@ -199,8 +199,8 @@ TEST_F(PageReads, TheRestoredPageReadsAfterTheWindowShows)
         // The page area shows nothing of it until its lists are read.
         EXPECT_EQ(w.navigation()->pageComponent(), QString());
 
-        w.navigation()->finishPageLoad();
-        EXPECT_FALSE(w.navigation()->pageLoading());
+        EXPECT_TRUE(w.navigation()->finishPageLoad());
+        ASSERT_TRUE(wait_page_loaded());
         EXPECT_EQ(w.navigation()->pageComponent().toStdString(), page_row(c.page)->component);
         const int shown = c.page == Pages::Sites ? site_rows()
                         : c.page == Pages::Work  ? work_rows()
@@ -222,7 +222,7 @@ TEST_F(PageReads, TheRestoredPageReadsAfterTheWindowShows)
     window().navigation()->openPage(Pages::Settings);
     EXPECT_FALSE(window().navigation()->pageLoading());
     EXPECT_EQ(window().navigation()->pageComponent(), QStringLiteral("settings/SettingsPage.qml"));
-    window().navigation()->finishPageLoad();
+    EXPECT_FALSE(window().navigation()->finishPageLoad());
     EXPECT_FALSE(sites_read());
     EXPECT_EQ(site_rows(), 0);
     EXPECT_EQ(window().navigation()->currentPage(), Pages::Settings);
@@ -241,10 +241,11 @@ TEST_F(PageReads, TheRestoredPagesHookRunsBetweenItsReadAndItsMaking)
     auto& w = window();
     bool loading = false;
     QString summary;
-    w.navigation()->finishPageLoad([&] {
+    EXPECT_TRUE(w.navigation()->finishPageLoad([&] {
         loading = w.navigation()->pageLoading();
         summary = w.directory()->directorySummary();
-    });
+    }));
+    ASSERT_TRUE(wait_page_loaded());
     EXPECT_TRUE(loading);
     // The server and the SSH service its port proposes.
     EXPECT_EQ(summary, QStringLiteral("2 assets | 2 technical | 0 business groups"));
@@ -252,7 +253,7 @@ TEST_F(PageReads, TheRestoredPagesHookRunsBetweenItsReadAndItsMaking)
 
     // Nothing left loading: nothing read, no hook.
     bool ran = false;
-    w.navigation()->finishPageLoad([&] { ran = true; });
+    EXPECT_FALSE(w.navigation()->finishPageLoad([&] { ran = true; }));
     EXPECT_FALSE(ran);
 }
 

@@ -133,6 +133,27 @@ TEST_F(SearchRead, WhatIsTypedWhileTheReadRunsIsSearched)
     }
 }
 
+// A query typed while the search waits for a read shows none of the rows
+// found for the query before: only what the read finds for it.
+TEST_F(SearchRead, WhileItReadsTheSearchShowsNoResultsOfTheQueryBefore)
+{
+    start_on_servers();
+    shell.openSearch();
+    ASSERT_TRUE(wait_results());
+    type("web-1");
+    ASSERT_EQ(titles(), QStringList({"web-1", "web-1 - SSH"}));
+    // Another program's write: the search's share is read again on a worker.
+    auto other = open_database_file(session->cells.workspace->path.value());
+    ASSERT_TRUE(other.has_value());
+    ASSERT_TRUE(apply_connection_settings(other->get()).has_value());
+    ASSERT_TRUE(save_server(other->get(), false, 0, searched_server("web-3", "10.0.0.3"), std::nullopt));
+    type("web-2");
+    ASSERT_TRUE(searching());
+    EXPECT_EQ(titles(), QStringList());
+    ASSERT_TRUE(wait_results());
+    EXPECT_EQ(titles(), QStringList({"web-2", "web-2 - SSH"}));
+}
+
 // The search opened while a page's read runs reads for itself, which gives
 // the page's read up: that read, handled after, is not taken for the
 // search's, and Return pressed meanwhile opens the top result once the

@@ -194,8 +194,21 @@ TEST_F(LoadContext, ReadsRowsAndDueState)
     ASSERT_TRUE(old.has_value());
     EXPECT_TRUE(format_check_status(*old).starts_with("Review due; last checked "));
 
-    // An unreadable stored context reads as empty; the next valid save replaces it.
-    auto unreadable = load_asset_context(db(), "server", 4);
-    ASSERT_TRUE(unreadable.has_value());
-    EXPECT_EQ(unreadable->context, AssetContext{});
+    // A stored object with a member the format does not have, or a state
+    // that is not an integer, fails the load, and blocks every save of that
+    // resource's context: nothing is stored over it.
+    run("INSERT INTO asset_context(resource_type, resource_id, data) VALUES "
+        "('server', 5, '{\"owner\":\"Cy\",\"documentation_state\":2.0}')");
+    for (std::int64_t id : {4, 5}) {
+        SCOPED_TRACE(id);
+        auto unreadable = load_asset_context(db(), "server", id);
+        ASSERT_FALSE(unreadable.has_value());
+        EXPECT_EQ(unreadable.error().kind, ErrorKind::Json);
+        EXPECT_EQ(unreadable.error().message(), "JSON data is invalid: maintenance context of server " + std::to_string(id));
+        const std::string before = snapshot();
+        auto saved = save_asset_context(db(), "server", id, ResponsibilityInfo{.owner = "Eve"});
+        ASSERT_FALSE(saved.has_value());
+        EXPECT_EQ(saved.error().kind, ErrorKind::Json);
+        EXPECT_EQ(snapshot(), before);
+    }
 }

@@ -164,22 +164,25 @@ TEST_F(Handlers, OpenVanishedOrUnreadable)
     EXPECT_TRUE(gone.refresh);
 
     // An unreadable stored context: the record opens with an empty section
-    // (opening the workspace names the row); the next save stores a valid one.
-    run("UPDATE asset_context SET data = '{\"owner\":7}' WHERE resource_type = 'service' AND resource_id = " +
-        std::to_string(svc.id));
+    // and says so; a save would store the empty section over it, so it is
+    // refused and the stored rows stay.
+    run("INSERT OR REPLACE INTO asset_context(resource_type, resource_id, data) VALUES('service', " +
+        std::to_string(svc.id) + ", '{\"owner\":7}')");
     auto r = open_record(db(), svc.id);
-    EXPECT_FALSE(r.is_error) << r.status;
+    EXPECT_TRUE(r.is_error);
+    EXPECT_EQ(r.status, "JSON data is invalid: maintenance context of service " + std::to_string(svc.id));
     ASSERT_TRUE(r.form.has_value());
     EXPECT_EQ(r.form->details.name, "api");
     EXPECT_EQ(r.context->context, AssetContext{});
 
+    const std::string before = snapshot();
     SaveRecordInput in;
     in.form = *r.form;
     in.context.owner = "Bob";
     auto s = save_record(db(), in);
-    EXPECT_FALSE(s.is_error) << s.status;
-    EXPECT_EQ(s.context->context.owner, "Bob");
-    EXPECT_FALSE(open_record(db(), svc.id).is_error);
+    EXPECT_TRUE(s.is_error);
+    EXPECT_EQ(s.status, "JSON data is invalid: maintenance context of service " + std::to_string(svc.id));
+    EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(Handlers, HideRestoreAndCheck)

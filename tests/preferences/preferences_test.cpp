@@ -53,7 +53,7 @@ TEST(SettingInteger, StrictGrammar)
 
 TEST_F(PreferencesTest, EmptyTableLoadsDefaults)
 {
-    Preferences p = load_preferences(db());
+    Preferences p = load_preferences(db()).value();
     EXPECT_EQ(p, Preferences{});
     EXPECT_EQ(p.server_visible_columns, std::vector<bool>(7, true));
     EXPECT_EQ(p.font_size_step, 2);
@@ -94,7 +94,7 @@ TEST_F(PreferencesTest, StoredValuesAreClampedOrFallBack)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
         test::put_setting(db(), c.key, c.value);
-        EXPECT_EQ(load_preferences(db()).*c.field, c.expected);
+        EXPECT_EQ(load_preferences(db()).value().*c.field, c.expected);
         test::drop_setting(db(), c.key);
     }
 }
@@ -123,7 +123,7 @@ TEST_F(PreferencesTest, SiteFitFollowsServerFitUntilSaved)
             test::put_setting(db(), "fit_columns_on_open", *c.server_fit);
         if (c.site_fit)
             test::put_setting(db(), "site_fit_columns_on_open", *c.site_fit);
-        Preferences p = load_preferences(db());
+        Preferences p = load_preferences(db()).value();
         EXPECT_EQ(p.fit_columns_on_open, c.server);
         EXPECT_EQ(p.site_fit_columns_on_open, c.site);
     }
@@ -147,7 +147,7 @@ TEST_F(PreferencesTest, VisibleColumnsNeedSevenBooleans)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         test::put_setting(db(), "server_visible_columns", c.stored);
-        EXPECT_EQ(load_preferences(db()).server_visible_columns, c.expected);
+        EXPECT_EQ(load_preferences(db()).value().server_visible_columns, c.expected);
     }
 }
 
@@ -155,7 +155,7 @@ TEST_F(PreferencesTest, SaveNormalisesAndRoundTrips)
 {
     test::put_setting(db(), "server_visible_columns", "[true,true,true,true,true,true]");
     test::put_setting(db(), "server_default_ports", "  22 ");
-    Preferences p = load_preferences(db());
+    Preferences p = load_preferences(db()).value();
     EXPECT_EQ(p.server_default_ports, "  22 ");
     p.theme_index = 9;
     p.font_size_step = 0;
@@ -177,7 +177,7 @@ TEST_F(PreferencesTest, SaveNormalisesAndRoundTrips)
     EXPECT_EQ(stored("show_cell_tooltips"), "1");
     EXPECT_EQ(db::query_int64(db(), "SELECT COUNT(*) FROM app_settings").value(), 14);
 
-    Preferences back = load_preferences(db());
+    Preferences back = load_preferences(db()).value();
     EXPECT_EQ(back.theme_index, 4);
     EXPECT_EQ(back.backup_retention, 30);
     EXPECT_TRUE(back.site_fit_columns_on_open);
@@ -209,11 +209,7 @@ TEST_F(PreferencesTest, FailedSaveWritesNothing)
 
 TEST_F(PreferencesTest, SingleKeyReads)
 {
-    test::put_setting(db(), "work_4_impact_depth", "2");
     test::put_setting(db(), "bad", "2x");
-    EXPECT_EQ(read_integer_setting(db(), "work_4_impact_depth"), 2);
-    EXPECT_EQ(read_integer_setting(db(), "bad"), 0);
-    EXPECT_EQ(read_integer_setting(db(), "missing"), 0);
     EXPECT_EQ(read_setting(db(), "bad"), "2x");
     EXPECT_EQ(read_setting(db(), "missing"), std::nullopt);
 }
@@ -223,10 +219,58 @@ TEST_F(PreferencesTest, AllSettingsInOneRead)
     test::put_setting(db(), "theme_index", "2");
     test::put_setting(db(), "server_default_tags", "edge");
     ASSERT_TRUE(db::exec(db(), "INSERT OR REPLACE INTO app_settings(key,value) VALUES('blob', x'07')"));
-    const auto all = read_settings(db());
+    const auto all = read_settings(db()).value();
     EXPECT_EQ(all.at("theme_index"), "2");
     EXPECT_EQ(all.at("server_default_tags"), "edge");
     // As one key's read: a value that is not text is not there.
     EXPECT_FALSE(all.contains("blob"));
     EXPECT_EQ(read_setting(db(), "blob"), std::nullopt);
+}
+
+TEST_F(PreferencesTest, AFailedReadIsAnErrorAndStoresNothing)
+{
+    test::put_setting(db(), "backup_retention", "30");
+    // The settings table hidden by a temporary one: every read fails.
+    ASSERT_TRUE(db::exec(db(), "CREATE TEMP TABLE app_settings(x)"));
+    EXPECT_FALSE(load_preferences(db()).has_value());
+    EXPECT_FALSE(read_settings(db()).has_value());
+    EXPECT_FALSE(save_preferences(db(), Preferences{}).has_value());
+    EXPECT_FALSE(save_fit_columns_on_open(db(), true, true).has_value());
+    ASSERT_TRUE(db::exec(db(), "DROP TABLE temp.app_settings"));
+    EXPECT_EQ(load_preferences(db()).value().backup_retention, 30);
+}
+
+TEST_F(PreferencesTest, TheFitSwitchesStoreOnlyTheirOwnKeys)
+{
+    struct Case {
+        const char* name;
+        const char* server_before;  // nullptr: no row
+        std::optional<bool> server, site;
+        const char* stored_server;
+        const char* stored_site;
+    };
+    const Case cases[] = {
+        {"the server switch alone", nullptr, true, std::nullopt, "1", nullptr},
+        {"the site switch alone", nullptr, std::nullopt, true, nullptr, "1"},
+        {"both", "1", false, true, "0", "1"},
+        // A stored value that reads as the one asked for keeps its spelling.
+        {"unchanged", "00", false, std::nullopt, "00", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db::exec(db(), "DELETE FROM app_settings"));
+        test::put_setting(db(), "theme_index", "07");
+        test::put_setting(db(), "backup_retention", "30");
+        if (c.server_before)
+            test::put_setting(db(), "fit_columns_on_open", c.server_before);
+        ASSERT_TRUE(save_fit_columns_on_open(db(), c.server, c.site));
+        EXPECT_EQ(read_setting(db(), "fit_columns_on_open"),
+                  c.stored_server ? std::optional<std::string>(c.stored_server) : std::nullopt);
+        EXPECT_EQ(read_setting(db(), "site_fit_columns_on_open"),
+                  c.stored_site ? std::optional<std::string>(c.stored_site) : std::nullopt);
+        EXPECT_EQ(stored("theme_index"), "07");
+        EXPECT_EQ(stored("backup_retention"), "30");
+        EXPECT_EQ(db::query_int64(db(), "SELECT COUNT(*) FROM app_settings").value(),
+                  2 + (c.stored_server != nullptr) + (c.stored_site != nullptr));
+    }
 }

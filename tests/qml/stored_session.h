@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include <sqlite3.h>
 
 #include "main/startup/startup.h"
+#include "main/window/app_window.h"
 #include "storage/workspace.h"
 #include "support/stored_rows.h"
 
@@ -48,9 +50,15 @@ public:
         if (!started)
             return QString::fromStdString(started.error().debug());
         m_session = std::move(*started);
+        // The restored page's lists may come from a worker.
+        if (!QTest::qWaitFor([&] { return !m_session->window->navigation()->pageLoading(); }, 20000))
+            return QStringLiteral("the restored page never loaded");
         emit appChanged();
         return {};
     }
+
+    // A folder of the test's own, for files the window writes.
+    Q_INVOKABLE QString folder() const { return m_dir.path(); }
 
     // Every row of the named tables (all but the settings when none are
     // named), one line per row.

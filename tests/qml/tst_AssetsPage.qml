@@ -225,6 +225,10 @@ Item {
             const first = made().length
             verify(first > 0 && first < 40, "made with the panel: " + first)
             tryVerify(() => made().length === 125, 10000)
+            // A row made shows its slot, which the column places at its next
+            // polish: the places are read once it is done.
+            const column = made()[0].parent.parent
+            tryVerify(() => !isPolishScheduled(column), 5000)
             const rows = made().sort((a, b) => a.mapToItem(page, 0, 0).y - b.mapToItem(page, 0, 0).y)
             const titles = new Set()
             for (let i = 0; i < rows.length; ++i) {

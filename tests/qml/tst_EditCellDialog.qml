@@ -33,7 +33,14 @@ Item {
                     text: "Page"
                     onClicked: host.pageClicks++
                 }
+                // Tab stays inside the dialog, as the window keeps it.
+                WindowShell {
+                    app: host.app
+                    keyWindow: host.Window.window
+                    focusTrap: dialogSlot.item ? dialogSlot : null
+                }
                 Loader {
+                    id: dialogSlot
                     objectName: "dialogSlot"
                     anchors.fill: parent
                     active: host.app.cellEdit.editCellColumn >= 0
@@ -92,11 +99,25 @@ Item {
 
         function test_column_zero_opens_and_cancel_keeps_the_text() {
             compare(dialog(), null)
+            const pageButton = findChild(host, "pageButton")
+            pageButton.takeFocus()
+            verify(pageButton.focused)
             api.servers.editServerCell(1, 0, "web-01")
             verify(dialog() !== null)
             compare(findChild(dialog(), "title").text, "Edit cell")
             compare(field().text, "web-01")
-            // The keyboard starts in the field; Return and Escape neither save nor close.
+            // Opening moves the keyboard into none of its controls, and the
+            // page behind gets no key either: typing changes nothing, Space
+            // presses nothing.
+            for (const name of ["valueField", "cancelButton", "saveButton"])
+                verify(!findChild(dialog(), name).focused, name + " took the focus")
+            verify(!pageButton.focused)
+            keyClick(Qt.Key_X)
+            keyClick(Qt.Key_Space)
+            compare(cell.editCellValue, "web-01")
+            compare(host.pageClicks, 0)
+            // Tab goes to the field; Return and Escape neither save nor close.
+            keyClick(Qt.Key_Tab)
             verify(field().focused)
             keyClick(Qt.Key_X)
             compare(cell.editCellValue, "web-01x")

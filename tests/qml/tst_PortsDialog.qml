@@ -134,6 +134,41 @@ TestCase {
         compare(rows()[0].height, 103)
     }
 
+    // Each port's line shows whole beside the row's buttons, "protocol
+    // unspecified" too, at every text size in the window's sizes.
+    function test_port_text_shows_whole_data() {
+        return [
+            { tag: "1240 x 800", width: 1240, height: 800 },
+            { tag: "1000 x 640", width: 1000, height: 640 },
+        ]
+    }
+
+    function test_port_text_shows_whole(data) {
+        dialog.destroy()
+        dialog = createDialog(data.width, data.height)
+        api.setEndpointRowsForTest([
+            { id: 21, port: "65535", transport: "Unspecified", protocol: "", purpose: "",
+              address: "10.0.0.5:65535", command: "10.0.0.5:65535" },
+            { id: 22, port: "8443", transport: "TCP", protocol: "HTTPS", purpose: "",
+              address: "10.0.0.5:8443", command: "10.0.0.5:8443" },
+        ])
+        const list = find("portRows")
+        for (const step of [1, 2, 3]) {
+            Theme.fontSizeStep = step
+            waitForItemPolished(list)
+            let seen = 0
+            for (let i = 0; i < list.children.length; ++i) {
+                const row = list.children[i]
+                if (row.portText === undefined)
+                    continue
+                ++seen
+                const text = find("portText", row)
+                verify(!text.truncated, "step " + step + ": \"" + row.portText + "\" cut in " + text.width)
+            }
+            compare(seen, 2)
+        }
+    }
+
     // 106 px wide, but never narrower than its caption at any text size.
     function test_second_copy_button_keeps_its_caption_on_one_line() {
         for (const step of [1, 2, 3]) {

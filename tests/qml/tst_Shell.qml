@@ -99,6 +99,9 @@ TestCase {
     // restored page is made at once, for the frame that shows it.
     function test_a_large_page_says_it_is_loading_while_it_is_made() {
         const loading = find("pageLoadingText")
+        // Heard as well as seen.
+        compare(loading.Accessible.role, Accessible.StaticText)
+        compare(loading.Accessible.name, "Loading\u2026")
         const cases = [
             { page: 8, slot: "AssetsPageHostSlot" }, { page: 13, slot: "AssetsPageHostSlot" },
             { page: 4, slot: "RecordsPageHostSlot" }, { page: 12, slot: "WorkPageSlot" },

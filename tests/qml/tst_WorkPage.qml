@@ -360,8 +360,17 @@ Item {
             createPage(1240, 800)
             inbox()
             api.work.selectedWorkId = 3
-            compare(find("impactCaption").text, "No inferred neighbors")
-            compare(find("impactSummary").text, "No inferred neighbors")
+            // With nothing inferred the summary says so, once and whole, at
+            // every text size; the caption beside the type button says nothing.
+            const textStep = Theme.fontSizeStep
+            for (const step of [1, 2, 3]) {
+                Theme.fontSizeStep = step
+                const summary = find("impactSummary")
+                compare(summary.text, "No inferred neighbors")
+                verify(!summary.truncated, "step " + step + ": cut at " + summary.width)
+                verify(!find("impactCaption").visible, "step " + step + ": said twice")
+            }
+            Theme.fontSizeStep = textStep
             api.impact.impactTotalCount = 73
             api.impact.impactShownCount = 50
             api.impact.impactTruncated = true

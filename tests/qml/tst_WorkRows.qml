@@ -242,6 +242,13 @@ Item {
             compare(find("toggleButton", repeater.itemAt(1)).text, "\u2713")
             compare(find("title", first).textFormat, Text.PlainText)
             fuzzyCompare(find("upButton", first).x, 358, 0.01)
+            // A screen reader hears what each button does to which step, not its mark.
+            const heard = row => ["toggleButton", "upButton", "downButton", "deleteButton"]
+                .map(name => find(name, row).Accessible.name)
+            compare(heard(first), ["Mark step Back up done", "Move step Back up up", "Move step Back up down",
+                                   "Delete step Back up"])
+            compare(heard(repeater.itemAt(1)), ["Mark step Switch open", "Move step Switch up",
+                                                "Move step Switch down", "Delete step Switch"])
 
             find("toggleButton", first).activate()
             find("upButton", first).activate()

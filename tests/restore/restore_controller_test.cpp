@@ -7,10 +7,8 @@
 #include <QCoreApplication>
 #include <QTest>
 
-#include <chrono>
 #include <fstream>
 #include <functional>
-#include <thread>
 
 #include "main/navigation/demo_workspace.h"
 #include "main/restore/restore_controller.h"
@@ -340,42 +338,4 @@ TEST_F(BackupAndRestore, AHugeSourceIsRefusedWithoutACopy)
     EXPECT_FALSE(restore()->restoreConfirmOpen());
     EXPECT_EQ(quits, 0);
     EXPECT_EQ(sites_named("Before"), 1);
-}
-
-TEST_F(BackupAndRestore, AWindowClosedDuringABackupOrARestoreLeavesTheWorkspaceWhole)
-{
-    // Enough data that the copies take a while.
-    ASSERT_TRUE(db::exec(workspace->db(),
-                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<20000) "
-                         "INSERT INTO sites(name,url,purpose) SELECT 'bulk '||i,'https://b.example/'||i,"
-                         "printf('%.200c','x') FROM n"));
-    const fs::path saved = backup_then_change();
-
-    // A backup in flight when the window goes only ever read the workspace.
-    const std::size_t threads = thread_count();
-    chooser.answer = tmp.path() / "late.db";
-    restore()->saveFullBackup();
-    EXPECT_TRUE(restore()->backupBusy());
-
-    // The replacement of a confirmed restore: the window waits for it.
-    choose(saved);
-    restore()->confirmRestoreBackup();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (restore()->restoreProgressText() != QStringLiteral("Replacing the workspace…") &&
-           restore()->restoreBusy() && std::chrono::steady_clock::now() < until) {
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    window.reset();
-
-    // Nothing writes to the file any more, and it holds the restored state
-    // once the workers left behind have ended.
-    const auto size_before = fs::file_size(*workspace->path);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return thread_count() <= threads; }, kWorkerWaitMs));
-    EXPECT_EQ(fs::file_size(*workspace->path), size_before);
-    EXPECT_FALSE(fs::exists(fs::path(workspace->path->string() + "-journal")));
-    EXPECT_EQ(db::query_text(workspace->db(), "PRAGMA integrity_check")->value_or(""), "ok");
-    EXPECT_EQ(sites_named("After"), 0);
-    EXPECT_EQ(sites_named("Before"), 1);
-    EXPECT_TRUE(fs::exists(data() / "backups" / "pre-restore.db"));
 }

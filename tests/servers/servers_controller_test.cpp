@@ -89,8 +89,9 @@ TEST_F(ServerHandlers, FailedRebuildAfterSaveKeepsTheNewId)
                                "PRAGMA foreign_keys=ON;"));
     save(0, "web-1");
     EXPECT_TRUE(w().status()->statusIsError());
-    EXPECT_EQ(status_text(w()), "Server added. Review the pending SSH service in Services, but it could not be read "
-                                "again: database operation failed");
+    // The re-read's clause is the save's; the hint follows it.
+    EXPECT_EQ(status_text(w()), "Server added, but it could not be read again: database operation failed. Review "
+                                "the pending SSH service in Services.");
     const int id = w().servers()->editingServerId();
     EXPECT_GT(id, 0);
     save(id, "web-1", "22");
@@ -615,6 +616,50 @@ TEST(ServerListEarly, TakesTheOrderAndChipsMadeWithTheRead)
     EXPECT_EQ(s->serverTagChoices(), to_qstring_list(chips));
 }
 
+// The list a stored change could not read again under another program's
+// lock shows what is stored at the change check's first tick once the lock
+// went: no hidden server as active, no old name.
+TEST_F(ServerHandlersInAFile, AListThatCouldNotBeReadAgainFollowsTheStoreOnTheNextCheck)
+{
+    auto* s = w().servers();
+    const int web = static_cast<int>(add_server("web"));
+    const int data = static_cast<int>(add_server("data"));
+    ASSERT_TRUE(s->showPage());
+    const auto names = [&] {
+        QStringList out;
+        for (const auto& r : s->serverRows().rows())
+            out.append(to_qstring(r.record().name()));
+        out.sort();
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"hide", [&] { test::hide_server(*s, web); }, {"data"}},
+        {"restore", [&] { s->restoreServer(web); }, {"data", "web"}},
+        {"a cell", [&] { s->saveServerCell(data, 0, "data-2"); }, {"data-2", "web"}},
+        {"an edit", [&] { save(web, "web-2"); }, {"data-2", "web-2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList before = names();
+        test::LockAfterCommit lock(db(), *workspace->path);
+        c.act();
+        ASSERT_TRUE(lock.locked());
+        ASSERT_TRUE(status_text(w()).find("could not be read again") != std::string::npos) << status_text(w());
+        EXPECT_EQ(names(), before);
+        // A tick while the lock holds keeps the list.
+        s->refreshWaitingView();
+        EXPECT_EQ(names(), before);
+        lock.release();
+        s->refreshWaitingView();
+        EXPECT_EQ(names(), c.after);
+    }
+}
+
 // A change stored just before another program takes the lock, so that the
 // list cannot be read again, says it was stored; the editor holds the stored
 // server with its responsibility, and the next save updates it.
@@ -631,7 +676,7 @@ TEST_F(ServerHandlersInAFile, AChangeThatCannotBeReadAgainSaysItWasStored)
         bool editor;         // a save from the editor: saved again after
     };
     const Case cases[] = {
-        {"a new server", "Server added. Review the pending SSH service in Services", [&] { save(0, "web-1"); },
+        {"a new server", "Server added", [&] { save(0, "web-1"); },
          "SELECT count(*) FROM server_records WHERE name='web-1'", true},
         {"an existing server", "Server saved", [&] { save(kept, "renamed"); }, "SELECT name='renamed'" + of_kept,
          true},

@@ -50,27 +50,32 @@ TEST_F(SitePage, TextsFollowTheListState)
     EXPECT_EQ(s->sitePageTitle(), "Web bookmarks");
 }
 
-// A fit into the table's view leaves the row actions in it: long values
-// give up what they would take beyond it.
-TEST_F(SitePage, FitLeavesTheRowActionsInTheView)
+// A fit shows long values whole however narrow the window: each column as
+// wide as its value drawn at the page's text size (up to 420 px), the table
+// their sum plus the row actions, wider than the view, so it scrolls.
+TEST_F(SitePage, FitShowsLongValuesWholePastTheView)
 {
     auto* s = w().sites();
+    const std::string name = "status-page-for-the-billing-cluster";
+    const std::string url = "https://bookmarks.example.org/team/start-page";
     s->siteRows().resetRows({SiteRow{1, std::make_shared<const SiteRecord>(SiteRecord{
-                                            .id = 1, .name = std::string(60, 'n'), .url = std::string(200, 'u'),
+                                            .id = 1, .name = name, .url = url, .status = "Decommissioned",
                                             .purpose = std::string(80, 'p')})}});
-    const auto columns = [&] {
-        double sum = 0;
-        for (qreal w : s->siteColumnWidths())
-            sum += w;
-        return sum;
-    };
-    s->fitSiteColumns();
-    const double free = columns();
-    ASSERT_GT(free + 188, 1030);
-    s->setProperty("siteTableViewWidth", 1030.0);
-    s->fitSiteColumns();
-    EXPECT_LE(columns() + 188, 1030.5);
-    EXPECT_NEAR(s->siteTableWidth(), std::max(columns() + 188, 888.0), 0.01);
+    for (const int step : {1, 3}) {
+        SCOPED_TRACE(step);
+        w().preferences()->writeFontSizeStep(step);
+        s->fitSiteColumns();
+        const TextMeasure cell = drawn_width(static_cast<int>(widgets::base_font_size(step)), QFont::Normal);
+        const QList<qreal> widths = s->siteColumnWidths();
+        ASSERT_EQ(widths.size(), 6);
+        EXPECT_EQ(widths[0], std::ceil(cell.width(name)) + 38);
+        EXPECT_EQ(widths[1], std::min<double>(std::ceil(cell.width(url)) + 38, 420));
+        EXPECT_GE(widths[3], std::ceil(cell.width("Decommissioned")) + 38);
+        EXPECT_EQ(widths[4], 420);
+        const double sum = std::accumulate(widths.begin(), widths.end(), 0.0);
+        EXPECT_NEAR(s->siteTableWidth(), sum + 188, 0.01);
+        EXPECT_GT(s->siteTableWidth(), 1240);
+    }
 }
 
 TEST_F(SitePage, AutoFitSavesTheBookmarksFlagAndFitsOnATick)

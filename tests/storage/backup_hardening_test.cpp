@@ -239,20 +239,24 @@ TEST_F(Hardening, AnUnreadableValueInTheLiveFileIsListedAndNamed)
     ASSERT_EQ(sites->size(), 1u);
     EXPECT_EQ(sites->front().url, "https://shop.example");
 
-    // The unreadable context shows as empty and the next valid save replaces it.
+    // The unreadable context is named, never stored over: the load and the
+    // server's save with a context say so.
     auto context = load_asset_context(ws->db(), "server", 1);
-    ASSERT_TRUE(context.has_value());
-    EXPECT_EQ(context->context, AssetContext{});
+    ASSERT_FALSE(context.has_value());
+    EXPECT_EQ(context.error().kind, ErrorKind::Json);
     ServerInput input{.name = "web-1", .tags = {}, .ip_address = "10.0.0.1", .ports = "22",
                       .environment = "production", .status = "active", .purpose = "web"};
     ResponsibilityInfo info;
     info.owner = "Bo";
     auto saved = save_server(ws->db(), true, 1, input, info);
-    ASSERT_TRUE(saved.has_value()) << saved.error().debug();
-    EXPECT_EQ(load_asset_context(ws->db(), "server", 1)->context.owner, "Bo");
+    ASSERT_FALSE(saved.has_value());
+    EXPECT_EQ(saved.error().kind, ErrorKind::Json);
+    // Saved without one, the server's name is read whole again.
+    ASSERT_TRUE(save_server(ws->db(), true, 1, input, std::nullopt));
     auto left = find_unreadable_values(ws->db(), 10);
     ASSERT_TRUE(left.has_value());
-    EXPECT_EQ(*left, std::vector<UnreadableValue>({{"sites", "name", 1, "text"}}));
+    EXPECT_EQ(*left, std::vector<UnreadableValue>(
+                         {{"sites", "name", 1, "text"}, {"asset_context", "data", 1, "a context record"}}));
 }
 
 // The check can wait for the caller: run on a connection of its own while

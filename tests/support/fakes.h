@@ -79,6 +79,12 @@ public:
         }
     }
     [[nodiscard]] std::size_t pending() const { return m_pending.size(); }
+    [[nodiscard]] std::chrono::steady_clock::time_point steady_now() const override
+    {
+        return std::chrono::steady_clock::time_point(m_now);
+    }
+    [[nodiscard]] std::int64_t wall_seconds() const override { return m_wall; }
+    void set_wall_seconds(std::int64_t seconds) { m_wall = seconds; }
 
 private:
     struct Call {
@@ -87,6 +93,7 @@ private:
         std::function<void()> fn;
     };
     std::chrono::milliseconds m_now{0};
+    std::int64_t m_wall = 1'800'000'000;
     std::vector<Call> m_pending;
 };
 

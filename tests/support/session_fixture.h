@@ -34,6 +34,8 @@ protected:
         auto started = start_session(std::move(ws));
         ASSERT_TRUE(started.has_value()) << started.error().debug();
         session = std::move(*started);
+        // The restored page's lists may come from a worker.
+        ASSERT_TRUE(wait_page_loaded());
     }
 
     AppWindowInterface& window() { return *session->window; }

@@ -98,6 +98,7 @@ TEST_F(TableImportArea, ServerTemplateMapsItselfAndImportsOnce)
 {
     const fs::path file = save_template(false);
     ASSERT_EQ(chooser.requests.size(), 1u);
+    EXPECT_EQ(chooser.requests[0].title, "");
     EXPECT_EQ(chooser.requests[0].suggested_name, "pelvo-server-template.csv");
     EXPECT_EQ(chooser.requests[0].filter_name, "CSV");
     EXPECT_EQ(status(), "Saved CSV template. Required: IP Address. Optional ports become service records for review.");
@@ -131,6 +132,28 @@ TEST_F(TableImportArea, ServerTemplateMapsItselfAndImportsOnce)
     im()->applyImport();
     EXPECT_EQ(message(), "Load a file before importing");
     EXPECT_EQ(count("SELECT COUNT(*) FROM server_records"), 2);
+}
+
+// The duplicate rule comes from the settings: one that could not be read is
+// not replaced by the default, the import stops and says why.
+TEST_F(TableImportArea, AnImportWhoseDuplicateRuleCannotBeReadImportsNothing)
+{
+    for (const bool sites : {false, true}) {
+        SCOPED_TRACE(sites ? "bookmarks" : "servers");
+        load(QString::fromStdString(save_template(sites).string()));
+        ASSERT_TRUE(im()->importFileLoaded());
+        const auto before = image();
+        ASSERT_TRUE(db::exec(workspace->db(), "CREATE TEMP TABLE app_settings(x)"));
+        im()->applyImport();
+        EXPECT_TRUE(message().starts_with("Nothing was imported, because the settings could not be read: "))
+            << message();
+        EXPECT_TRUE(im()->importFileLoaded());
+        EXPECT_EQ(image(), before);
+        ASSERT_TRUE(db::exec(workspace->db(), "DROP TABLE temp.app_settings"));
+        im()->applyImport();
+        EXPECT_EQ(message(), "");
+        EXPECT_NE(image(), before);
+    }
 }
 
 TEST_F(TableImportArea, SiteTemplateImportsWithTheSiteDefaults)
@@ -353,6 +376,8 @@ TEST_F(TableImportArea, BrowseFillsThePathAndCancelKeepsIt)
     im()->chooseImportFile();
     EXPECT_EQ(im()->importFilePath(), "/old.csv");
     ASSERT_EQ(chooser.requests.size(), 1u);
+    // No title: the dialog names itself as it opens a file.
+    EXPECT_EQ(chooser.requests[0].title, "");
     EXPECT_EQ(chooser.requests[0].filter_name, "Tables");
     EXPECT_EQ(chooser.requests[0].filter_extension, "xlsx");
     EXPECT_EQ(chooser.requests[0].more_extensions, (std::vector<std::string>{"xls", "xlsb", "ods", "csv", "tsv"}));

@@ -182,55 +182,23 @@ TEST(ColumnWidths, SiteFit)
     }
 }
 
-// Fitted columns wider than the view's room give up what they hold beyond
-// their headers, in proportion, so the row actions stay in view.
-TEST(ColumnWidths, FitLeavesTheRowActionsInView)
+// A fit never gives up a value for the window's sake: columns that together
+// take more than any window keep each value whole (up to the fit maximum),
+// and the table, their sum plus the row actions, scrolls sideways.
+TEST(ColumnWidths, FitKeepsValuesWholePastTheWindow)
 {
     const TextMeasure per_char{[](std::string_view t) { return 8.0f * static_cast<float>(text::char_count(t)); }, {}};
     const SiteWidthRow site{"Status page", std::string(60, 'u'), "production", "active", std::string(40, 'p'), "ops"};
-    const W free = compute_site_fit_widths({site}, per_char, per_char);
-    const float free_sum = sum_widths(free);
+    const W sites = compute_site_fit_widths({site}, per_char, per_char);
+    EXPECT_EQ(sites, (W{180, 420, 180, 140, 358, 180}));
+    EXPECT_FLOAT_EQ(site_table_width(sum_widths(sites)), sum_widths(sites) + kRowActionsWidth);
+    EXPECT_GT(site_table_width(sum_widths(sites)), 1240);
+
     auto server = server_row(std::string(40, 'n'));
     server.fixed[5] = std::string(50, 'p');
-    const W free_servers = compute_server_fit_widths({"Rack position"}, {server}, per_char, per_char);
-    const float free_servers_sum = sum_widths(free_servers);
-    // The headers' needs: each caption whole, its sort mark giving way (68 px).
-    W site_floors;
-    for (const char* caption : kSiteCaptions)
-        site_floors.push_back(std::max(96.0f, 8.0f * static_cast<float>(std::string_view(caption).size()) + 68));
-    struct Case {
-        const char* name;
-        float room;
-        bool shrinks;
-    };
-    const Case cases[] = {
-        {"no view known", 0, false},
-        {"room to spare", free_sum + 50, false},
-        {"exactly the room", free_sum, false},
-        {"a narrower view", free_sum - 300, true},
-        {"narrower than the headers", 200, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const W got = compute_site_fit_widths({site}, per_char, per_char, c.room);
-        ASSERT_EQ(got.size(), free.size());
-        if (!c.shrinks) {
-            EXPECT_EQ(got, free);
-            continue;
-        }
-        const float floors_sum = sum_widths(site_floors);
-        EXPECT_NEAR(sum_widths(got), std::max(c.room, floors_sum), 0.01);
-        for (std::size_t i = 0; i < got.size(); ++i) {
-            EXPECT_GE(got[i] + 0.01f, std::min(site_floors[i], free[i])) << kSiteCaptions[i];
-            EXPECT_LE(got[i], free[i]);
-        }
-    }
-    // The server table the same way; its ports slot stays 0.
-    const W servers = compute_server_fit_widths({"Rack position"}, {server}, per_char, per_char,
-                                                free_servers_sum - 200);
-    EXPECT_NEAR(sum_widths(servers), free_servers_sum - 200, 0.01);
-    EXPECT_EQ(servers[kServerPortsColumn], 0);
-    EXPECT_GE(servers[7] + 0.01f, 8.0f * 13 + 68);
+    const W servers = compute_server_fit_widths({"Rack position"}, {server}, per_char, per_char);
+    EXPECT_EQ(servers, (W{358, 172, 0, 180, 140, 360, 144, 196}));
+    EXPECT_GT(server_table_width(sum_widths(servers)), 1240);
 }
 
 TEST(ColumnWidths, ResizeRefusesBadInput)

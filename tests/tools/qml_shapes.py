@@ -3,13 +3,12 @@
 
 - a plain Loader outside the window's own few (made with the window, in one
   turn): a Loader switched off or changed while its part is made tears the
-  half-made part down; every other one is a PartLoader;
-- a combo box made with the rows of a Repeater or a view: a row dropped
-  half-made (its page made over several frames while the model shrinks)
-  tears its combo box down on freed memory. A row's combo box sits in a
-  PartLoader of the row, made when the row asks for it; rows made only in
-  one turn (inside a dialog, which is never made over several frames) are
-  named below.
+  half-made part down (a layout not yet complete); every other one is a
+  PartLoader, which finishes its part first;
+- Qt's own combo box outside the kit's: a box dropped half-made (a row of a
+  view cut while its page is made over several frames) is torn down after
+  its list, which it holds without a guard. The kit's box makes Qt's box
+  in one call once it is complete, so it may sit in any row.
 
 usage: qml_shapes.py UI_FOLDER; prints each refused place, exit 1 if any."""
 
@@ -23,10 +22,9 @@ import sys
 PLAIN_LOADERS = {"shell/AppWindow.qml", "shell/FileChooserHost.qml", "shell/WindowHeader.qml",
                  "shell/LayerPopup.qml", "shell/Sidebar.qml", "dialogs/UpdateDialog.qml",
                  "widgets/PartLoader.qml", "widgets/KitComboBox.qml"}
-COMBOS = {"KitComboBox", "PositionComboBox", "ComboBox"}
-# Rows with combo boxes made in one turn: reached only from a dialog.
-ONE_TURN_ROWS = {"import/ImportMappingArea.qml"}
-ROW_MAKERS = {"Repeater", "ListView", "GridView", "TableView"}
+# Qt's box, as the kit's alone makes it.
+QT_COMBO = "ComboBox"
+KIT_COMBO = "widgets/KitComboBox.qml"
 
 TOKEN = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\])*"|\'(?:\\.|[^\'\\])*\'|`(?:\\.|[^`\\])*`'
                    r'|[A-Za-z_][A-Za-z0-9_.]*|=>|\S', re.S)
@@ -79,35 +77,13 @@ def main(folder):
                 path = os.path.join(base, name)
                 with open(path, encoding="utf-8") as f:
                     trees[os.path.relpath(path, folder)] = parse(f.read())
-    types = {os.path.splitext(os.path.basename(p))[0]: tree for p, tree in trees.items()}
-
-    holds = {}
-
-    def made_with(node):
-        """The node and what is made with it: not what its part loaders make later."""
-        yield node
-        for child in node.children:
-            if child.kind != "PartLoader":
-                yield from made_with(child)
-
-    def holds_combo(kind, seen=()):
-        if kind in COMBOS:
-            return True
-        if kind not in types or kind in seen:
-            return False
-        if kind not in holds:
-            holds[kind] = any(holds_combo(n.kind, seen + (kind,)) for n in made_with(types[kind]) if n.kind != kind)
-        return holds[kind]
-
     refused = []
     for path, tree in sorted(trees.items()):
         for node in walk(tree):
             if node.kind == "Loader" and path not in PLAIN_LOADERS:
                 refused.append(f"{path}:{node.line}: a plain Loader; a part that comes and goes is a PartLoader")
-            if (node.kind in ROW_MAKERS and path not in ONE_TURN_ROWS
-                    and any(holds_combo(n.kind) for c in node.children for n in made_with(c))):
-                refused.append(f"{path}:{node.line}: a combo box made with the rows of a {node.kind}; "
-                               "it goes in a PartLoader of the row")
+            if node.kind == QT_COMBO and path != KIT_COMBO:
+                refused.append(f"{path}:{node.line}: Qt's combo box; use the kit's KitComboBox")
     for line in refused:
         print(line)
     return 1 if refused else 0

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -13,14 +12,21 @@
 #include <thread>
 
 #include "main/window/app_window.h"
+#include "main/window/joined_workers.h"
 #include "package_files.h"
 #include "release_stand_in.h"
 #include "signing_key.h"
 #include "storage/app_settings.h"
+#include "storage/backup.h"
 #include "storage/sqlite.h"
 #include "storage/workspace.h"
+#include "support/fakes.h"
+#include "support/restore_steps.h"
 #include "support/settings_db.h"
+#include "support/lock_waits.h"
 #include "support/temp_dir.h"
+#include "support/work_in_flight.h"
+#include "support/window_stalls.h"
 #include "updates/build_settings.h"
 #include "updates/update_events.h"
 
@@ -63,13 +69,15 @@ protected:
     {
         if (auto why = server.start())
             GTEST_SKIP() << why->c_str();
+        // Before the workspace's connection opens.
+        ASSERT_TRUE(test::watch_lock_waits());
         auto opened = open_workspace_in(data.path());
         ASSERT_TRUE(opened.has_value());
         ws = std::make_shared<Workspace>(std::move(*opened));
         u()->attach(ws);
         u()->setUpdateSource(source());
         u()->setQuit([this] { ++quits; });
-        u()->setClocks([this] { return wall; }, [this] { return steady; });
+        window->attachPlatform(services.services());
         publish("0.7.0");
     }
 
@@ -146,8 +154,8 @@ protected:
     WorkspaceDb ws;
     std::unique_ptr<AppWindowInterface> window = new_app_window();
     int quits = 0;
-    std::int64_t wall = 1'800'000'000;
-    std::chrono::steady_clock::time_point steady{};
+    test::FakeServices services;
+    [[nodiscard]] std::int64_t wall() const { return services.clock->wall_seconds(); }
     const fs::path marker = bin.path() / "marker";
     const std::string deb = std::string(200000, 'd');
     // The "AppImage" records that it ran, with its mode and its APPIMAGE.
@@ -166,8 +174,8 @@ TEST_F(UpdatesFlow, CheckOffersTheNewerReleaseAndSendsTheReports)
     EXPECT_FALSE(u()->updateCheckRunning());
     EXPECT_EQ(u()->availableUpdateVersion(), "0.7.0");
     EXPECT_EQ(u()->updateCheckStatus(), "PELVO 0.7.0 is available. Faster start-up.");
-    EXPECT_EQ(setting("update_last_check"), std::to_string(wall));
-    EXPECT_EQ(setting("update_last_attempt"), std::to_string(wall));
+    EXPECT_EQ(setting("update_last_check"), std::to_string(wall()));
+    EXPECT_EQ(setting("update_last_attempt"), std::to_string(wall()));
     // "check" went out with this exchange; "offered" waits for the next.
     EXPECT_EQ(queued(), (std::vector<std::string>{"offered"}));
     const auto requests = server.requests();
@@ -246,6 +254,18 @@ TEST_F(UpdatesFlow, DebIsDownloadedVerifiedBackedUpAndHandedToXdgOpen)
     ASSERT_TRUE(u()->updatePackageReady()) << u()->updateStatusText().toStdString();
     EXPECT_EQ(u()->updateProgress(), 1.0);
     EXPECT_TRUE(u()->updateStatusText().startsWith("Download verified."));
+
+    // A retention that cannot be read is not replaced by the default: no
+    // backup, none pruned, nothing handed over, and the package stays.
+    ASSERT_TRUE(db::exec(db(), "CREATE TEMP TABLE app_settings(x)"));
+    u()->installUpdate();
+    EXPECT_FALSE(u()->updateBusy());
+    EXPECT_TRUE(u()->updateStatusText().startsWith("Could not back up workspace: the settings could not be read: "))
+        << u()->updateStatusText().toStdString();
+    EXPECT_TRUE(u()->updatePackageReady());
+    EXPECT_EQ(automatic_backups(), 10);
+    EXPECT_FALSE(fs::exists(opened));
+    ASSERT_TRUE(db::exec(db(), "DROP TABLE temp.app_settings"));
 
     u()->installUpdate();
     EXPECT_TRUE(u()->updateBusy());
@@ -330,6 +350,35 @@ TEST_F(UpdatesFlow, ATamperedOrVanishedPackageRunsNothing)
     EXPECT_FALSE(fs::exists(opened));
 }
 
+// The program's end during the backup before an installation finishes that
+// backup: it is whole and one a restore accepts, and nothing unfinished stays.
+TEST_F(UpdatesFlow, TheEndFinishesTheBackupBeforeAnInstallation)
+{
+    ScopedEnv no_appimage("APPIMAGE", std::nullopt);
+    ASSERT_TRUE(test::add_bulk_sites(db()));
+    check();
+    u()->downloadUpdate();
+    finish_job();
+    ASSERT_TRUE(u()->updatePackageReady()) << u()->updateStatusText().toStdString();
+    u()->installUpdate();
+    const fs::path backups = data.path() / "backups";
+    auto made = [&] {
+        return test::files_in(backups, [](const std::string& name) {
+            return is_automatic_backup_name(name) && !is_unfinished_name(name);
+        });
+    };
+    ASSERT_TRUE(test::caught_in_flight([&] { return !test::unfinished_in(backups).empty(); },
+                                       [&] { return !made().empty(); }))
+        << "the backup was done before it was seen being written";
+
+    JoinedWorkers::stop_and_join_every();
+
+    EXPECT_EQ(test::unfinished_in(backups), std::vector<fs::path>{});
+    ASSERT_EQ(made().size(), 1u);
+    const Status accepted = test::check_backup(made()[0]);
+    EXPECT_TRUE(accepted.has_value()) << accepted.error().debug();
+}
+
 TEST_F(UpdatesFlow, DemoWorkspaceAndARunningJobIgnoreTheButtons)
 {
     check();
@@ -364,9 +413,9 @@ TEST_F(UpdatesFlow, Schedule)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::put_setting(db(), "update_last_check", std::to_string(wall - c.since_check));
-        test::put_setting(db(), "update_last_attempt", std::to_string(wall - c.since_attempt));
-        steady += 61s;
+        test::put_setting(db(), "update_last_check", std::to_string(wall() - c.since_check));
+        test::put_setting(db(), "update_last_attempt", std::to_string(wall() - c.since_attempt));
+        services.clock->advance(61s);
         u()->pollUpdateCheck();
         EXPECT_EQ(u()->updateCheckRunning(), c.starts);
         if (c.starts) {
@@ -386,7 +435,7 @@ TEST_F(UpdatesFlow, Schedule)
     ASSERT_TRUE(queue_update_event(db(), "check", std::nullopt, std::nullopt));
     const QString status = u()->updateCheckStatus();
     server.forget_requests();
-    steady += 61s;
+    services.clock->advance(61s);
     u()->pollUpdateCheck();
     finish_check();
     EXPECT_EQ(u()->updateCheckStatus(), status);
@@ -406,9 +455,9 @@ TEST_F(UpdatesFlow, ThePollNeverWaitsForAnotherProgramsLock)
     test::put_setting(db(), "update_reports", "1");
     u()->setUpdateReports(true);
     u()->saveUpdateSettings();
-    const std::string day_ago = std::to_string(wall - 86400);
+    const std::string day_ago = std::to_string(wall() - 86400);
     test::put_setting(db(), "update_last_check", day_ago);
-    test::put_setting(db(), "update_last_attempt", std::to_string(wall - 3600));
+    test::put_setting(db(), "update_last_attempt", std::to_string(wall() - 3600));
     ASSERT_TRUE(queue_update_event(db(), "check", std::nullopt, std::nullopt));
 
     auto other = open_database_file(ws->path.value(), db::LockWait::BusyTimeout);
@@ -417,17 +466,17 @@ TEST_F(UpdatesFlow, ThePollNeverWaitsForAnotherProgramsLock)
     const auto hold = [&] { ASSERT_TRUE(db::exec(other->get(), "BEGIN EXCLUSIVE")); };
     const auto release = [&] { ASSERT_TRUE(db::exec(other->get(), "COMMIT")); };
     const auto seen_by_other = [&](const char* key) { return read_setting(other->get(), key).value_or("<none>"); };
+    const std::int64_t waited_before = test::lock_waited_ms();
     qint64 longest_ms = 0;
     const auto poll = [&] {
-        QElapsedTimer took;
-        took.start();
+        test::OwnTime took;
         u()->pollUpdateCheck();
-        longest_ms = std::max(longest_ms, took.elapsed());
+        longest_ms = std::max(longest_ms, took.elapsed_ms());
         return !u()->updateCheckRunning();
     };
 
     hold();
-    steady += 61s;
+    services.clock->advance(61s);
     poll();
     EXPECT_FALSE(u()->updateCheckRunning());
     EXPECT_TRUE(server.requests().empty());
@@ -435,7 +484,7 @@ TEST_F(UpdatesFlow, ThePollNeverWaitsForAnotherProgramsLock)
 
     // The next minute's turn starts the check; the lock comes back before
     // its result is stored.
-    steady += 61s;
+    services.clock->advance(61s);
     poll();
     ASSERT_TRUE(u()->updateCheckRunning());
     hold();
@@ -444,13 +493,13 @@ TEST_F(UpdatesFlow, ThePollNeverWaitsForAnotherProgramsLock)
     EXPECT_EQ(seen_by_other("update_last_check"), day_ago);
     EXPECT_EQ(seen_by_other("update_cached_release"), "<none>");
     // No other check starts meanwhile, the user's neither.
-    steady += 61s;
+    services.clock->advance(61s);
     poll();
     u()->checkForUpdates();
     EXPECT_FALSE(u()->updateCheckRunning());
     release();
     poll();
-    EXPECT_EQ(setting("update_last_check"), std::to_string(wall));
+    EXPECT_EQ(setting("update_last_check"), std::to_string(wall()));
     EXPECT_NE(setting("update_cached_release"), "<none>");
     // The sent report left the queue with the result; "offered" waits for the next.
     EXPECT_EQ(queued(), (std::vector<std::string>{"offered"}));
@@ -459,19 +508,21 @@ TEST_F(UpdatesFlow, ThePollNeverWaitsForAnotherProgramsLock)
     // A user's check under the lock goes at once, without its report, and
     // its result is stored once the lock goes.
     hold();
-    wall += 10;
-    QElapsedTimer asked;
-    asked.start();
+    services.clock->set_wall_seconds(wall() + 10);
+    const std::int64_t waited = test::lock_waited_ms();
+    test::OwnTime asked;
     u()->checkForUpdates();
-    EXPECT_LE(asked.elapsed(), 50);
+    EXPECT_EQ(test::lock_waited_ms() - waited, 0) << "the user's check waited for the lock";
+    EXPECT_LE(asked.elapsed_ms(), test::kLockWaitBoundMs);
     EXPECT_TRUE(u()->updateCheckRunning());
     ASSERT_TRUE(settle(poll));
     release();
     poll();
-    EXPECT_EQ(setting("update_last_check"), std::to_string(wall));
+    EXPECT_EQ(setting("update_last_check"), std::to_string(wall()));
     // The queue could not be read for it: "offered" is still queued.
     EXPECT_EQ(queued(), (std::vector<std::string>{"offered"}));
-    EXPECT_LE(longest_ms, 50) << "a poll waited for the lock";
+    EXPECT_EQ(test::lock_waited_ms() - waited_before, 0) << "a poll waited for the lock";
+    EXPECT_LE(longest_ms, test::kLockWaitBoundMs) << "a poll waited for a read that waits for the lock";
 }
 
 TEST_F(UpdatesFlow, StartUpArmsTheFirstCheckOnlyWhenNeeded)
@@ -498,14 +549,14 @@ TEST_F(UpdatesFlow, StartUpArmsTheFirstCheckOnlyWhenNeeded)
         test::put_setting(db(), "update_auto_check", c.auto_check);
         test::put_setting(db(), "update_reports", c.reports);
         if (c.since_check >= 0)
-            test::put_setting(db(), "update_last_check", std::to_string(wall - c.since_check));
+            test::put_setting(db(), "update_last_check", std::to_string(wall() - c.since_check));
         else
             test::drop_setting(db(), "update_last_check");
         auto& w = windows.emplace_back(new_app_window());
         started.push_back(std::make_unique<QSignalSpy>(w->updates(), &UpdatesController::updateCheckRunningChanged));
         w->updates()->attach(ws);
         w->updates()->setUpdateSource(source());
-        w->updates()->setClocks([this] { return wall; }, [this] { return steady; });
+        w->attachPlatform(services.services());
         w->updates()->startUpdates();
         EXPECT_EQ(w->updates()->updateCurrentVersion(), kRunningVersion);
         EXPECT_FALSE(w->updates()->updateCheckRunning());

@@ -23,13 +23,13 @@ FocusScope {
         cell.saveCell()
     }
 
-    // The keyboard starts in the field, so a cell opened with Return is
-    // edited by typing at once. Escape is left to the window.
+    // Opening moves the keyboard into none of the dialog's controls: the
+    // card holds it, so no key reaches the page behind, and Tab goes on to
+    // the field. Escape is left to the window.
     ModalCard {
         width: 480
         height: 190
         radius: 6
-        initialFocus: valueField
         closesOnEscape: false
 
         PlainText {

@@ -24,7 +24,9 @@ Rectangle {
     readonly property string portText: port + " / " + transport
                                        + (protocol !== "" ? " · " + protocol : " · protocol unspecified")
 
-    implicitHeight: 100 + 3 * (Theme.baseFontSize - 11)
+    // Taller by what the port's line needs beyond one line, when the
+    // buttons beside it leave it too little room.
+    implicitHeight: 100 + 3 * (Theme.baseFontSize - 11) + Math.max(0, portLabel.implicitHeight - 36)
     implicitWidth: line1.implicitWidth + 24
     radius: 5
     color: Theme.tintedSurface
@@ -42,13 +44,17 @@ Rectangle {
             spacing: 10
             Layout.fillWidth: true
             Layout.minimumHeight: 28
-            Layout.preferredHeight: 36
+            Layout.preferredHeight: Math.max(36, portLabel.implicitHeight)
 
+            // Breaks onto a second line rather than cut "protocol unspecified".
             PlainText {
+                id: portLabel
                 objectName: "portText"
                 text: row.portText
                 font.pixelSize: Theme.baseFontSize + 1
                 font.weight: 700
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 verticalAlignment: Text.AlignVCenter
                 Layout.fillWidth: true

@@ -19,14 +19,9 @@ TableBody {
     model: servers.serverRows
     tableWidth: servers.serverTableWidth
     onScrollOffsetEdited: offset => root.servers.serverTableScroll = offset
-    // Fitted columns leave the row actions in this width.
-    onWidthChanged: servers.serverTableViewWidth = width
     // Followed by hand, not bound: the body writes the value back while
     // applying it (an offset beyond the table comes back clamped).
-    Component.onCompleted: {
-        scrollOffset = servers.serverTableScroll
-        servers.serverTableViewWidth = width
-    }
+    Component.onCompleted: scrollOffset = servers.serverTableScroll
     Connections {
         target: root.servers
         function onServerTableScrollChanged() { root.scrollOffset = root.servers.serverTableScroll }

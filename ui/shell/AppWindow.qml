@@ -126,6 +126,9 @@ ApplicationWindow {
             text: root.app.navigation.pageLoadingText
             textFormat: Text.PlainText
             color: Theme.secondaryText
+            // A screen reader hears that the page waits, and why.
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
         // A slot per page component of the page table, each shown while the
         // page asked for is one of its pages.

@@ -18,8 +18,6 @@ TableBody {
     model: sites.siteRows
     tableWidth: sites.siteTableWidth
     onScrollOffsetEdited: offset => root.sites.siteTableScroll = offset
-    // Fitted columns leave the row actions in this width.
-    onWidthChanged: sites.siteTableViewWidth = width
     accessibleName: "Web bookmarks"
     // The right edge of each of the six cells.
     dividers: {
@@ -35,10 +33,7 @@ TableBody {
     }
     // Followed by hand, not bound: the body writes the value back while
     // applying it (an offset beyond the table comes back clamped).
-    Component.onCompleted: {
-        scrollOffset = sites.siteTableScroll
-        sites.siteTableViewWidth = width
-    }
+    Component.onCompleted: scrollOffset = sites.siteTableScroll
     Connections {
         target: root.sites
         function onSiteTableScrollChanged() { root.scrollOffset = root.sites.siteTableScroll }

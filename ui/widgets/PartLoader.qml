@@ -4,8 +4,8 @@ import QtQuick
 // with `part`. A part still being made (over several frames, or as part of
 // a page made so) is finished before it goes or is replaced: a Loader
 // switched off or given another component mid-making tears the half-made
-// objects down, and Qt 6.4 then works on freed memory (a combo box's popup,
-// a layout not yet complete). Nothing of the part shows until it is whole;
+// objects down, and Qt 6.4 then works on freed memory (a layout not yet
+// complete). Nothing of the part shows until it is whole;
 // wanted again meanwhile, its making simply goes on. Every Loader whose part
 // can change is one of these.
 Loader {

@@ -39,7 +39,8 @@ Rectangle {
         width: 34
         height: 30
         text: row.done ? "\u2713" : "\u25cb"
-        accessibleDescription: row.done ? "Mark open: " + row.title : "Mark complete: " + row.title
+        // Named by what it does to which step: the marks alone say neither.
+        accessibleLabel: row.done ? "Mark step " + row.title + " open" : "Mark step " + row.title + " done"
         onClicked: row.doneRequested(row.rowId, !row.done)
     }
     PlainText {
@@ -61,7 +62,7 @@ Rectangle {
         width: 34
         height: 30
         text: "\u2191"
-        accessibleDescription: "Move up: " + row.title
+        accessibleLabel: "Move step " + row.title + " up"
         onClicked: row.moveRequested(row.rowId, -1)
     }
     ThemedButton {
@@ -72,7 +73,7 @@ Rectangle {
         width: 34
         height: 30
         text: "\u2193"
-        accessibleDescription: "Move down: " + row.title
+        accessibleLabel: "Move step " + row.title + " down"
         onClicked: row.moveRequested(row.rowId, 1)
     }
     ThemedButton {
@@ -83,7 +84,7 @@ Rectangle {
         width: 70
         height: 30
         text: "Delete"
-        accessibleDescription: "Delete: " + row.title
+        accessibleLabel: "Delete step " + row.title
         onClicked: row.deleteRequested(row.rowId)
     }
 }

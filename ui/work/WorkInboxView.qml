@@ -505,8 +505,9 @@ Item {
                 y: 666 + view.lowered
                 // Cut before the type button rather than run under it.
                 width: Math.max(0, Math.min(implicitWidth, view.typeX - 8 - view.ll))
-                // Without room for a word it would show only a cut-off letter.
-                visible: width >= 60
+                // Without room for a word it would show only a cut-off letter;
+                // with nothing inferred the summary above says so already.
+                visible: width >= 60 && (view.hasCandidates || view.impact.impactTotalCount > 0)
                 elide: Text.ElideRight
                 fontSize: view.base - 1
                 color: view.hasCandidates ? view.impactAmber : Theme.secondaryText

@@ -20,11 +20,16 @@ void SearchController::showResults(const QList<AssetEntry>& rows, const QString&
     for (const AssetEntry& r : rows)
         placed.append(SearchResultEntry{static_cast<int>(placed.size()), r.key, r.subtitle, r.title});
     m_referenceSearchRows.syncRows(std::move(placed));
+    m_rowsQuery = m_referenceSearch;
     assign_property(this, m_referenceSearchSummary, summary, &SearchController::referenceSearchSummaryChanged);
 }
 
 void SearchController::showSearching()
 {
+    if (m_rowsQuery != m_referenceSearch) {
+        m_referenceSearchRows.syncRows({});
+        m_rowsQuery = m_referenceSearch;
+    }
     assign_property(this, m_referenceSearchSummary, QString::fromUtf16(kSearchingText),
                     &SearchController::referenceSearchSummaryChanged);
 }

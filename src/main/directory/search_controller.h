@@ -37,7 +37,8 @@ public:
     // in the row at its place.
     void showResults(const QList<AssetEntry>& rows, const QString& summary);
     // The count line while the results wait for a read of the inventory;
-    // the rows shown stay until the results come.
+    // the rows shown stay until the results come while they are the
+    // query's, and go when they are another's.
     static constexpr char16_t kSearchingText[] = u"Searching\u2026";
     void showSearching();
     // The inventory's read the search waited for came and its results are
@@ -79,6 +80,8 @@ private:
     bool m_searchOpen = false;
     bool m_openWhenRead = false;
     QString m_referenceSearch;
+    // The query the rows shown were found for.
+    QString m_rowsQuery;
     int m_searchSelectedIndex = 0;
     QString m_referenceSearchSummary;
 };

@@ -167,8 +167,13 @@ Status DiscoveryController::refreshDiscoveryInbox()
 
 void DiscoveryController::rebuildOrShow()
 {
-    if (auto r = refreshDiscoveryInbox(); !r)
-        show_error_status(m_app, r.error());
+    // Under another program's lock the inbox stays as it was and says why.
+    m_viewWait.read(m_app, OneView::NewView, [this](OneView) { return refreshDiscoveryInbox(); });
+}
+
+void DiscoveryController::refreshWaitingView()
+{
+    m_viewWait.retry(m_app, [this](OneView) { return refreshDiscoveryInbox(); });
 }
 
 void DiscoveryController::startDiscovery()

@@ -14,6 +14,7 @@
 #include "main/discovery/discovery_rows.h"
 #include "main/window/property.h"
 #include "main/window/row_list_model.h"
+#include "main/window/view_wait.h"
 #include "main/window/workspace_cells.h"
 #include "storage/app_error.h"
 #include "storage/workspace.h"
@@ -93,6 +94,9 @@ public:
 
     // Rebuilds the run list, the page shown and the warnings from the store.
     Status refreshDiscoveryInbox();
+    // The change check's try of a filter, search or page another program's
+    // lock refused; nothing while none waits.
+    void refreshWaitingView();
 
     [[nodiscard]] QString discoveryCtServiceName() const;
 
@@ -144,6 +148,8 @@ private:
     // Typing in the search waits for a short pause before the page is read.
     QTimer m_searchPause;
     bool m_quiet = false;  // resets that the next rebuild already covers
+    // A filter, search or page the lock refused, until the check shows it.
+    ViewWait<> m_viewWait;
 
     bool m_discoveryRunning{false};
     int m_discoveryProgress{0};

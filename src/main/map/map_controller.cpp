@@ -373,30 +373,46 @@ QStringList MapController::resourceSearchLabels() const
     return m_searchLabels;
 }
 
+Status MapController::lockLeftToWait(const Status& built)
+{
+    if (!built && !db::is_busy(built.error())) {
+        showReadError(built);
+        return {};
+    }
+    return built;
+}
+
 void MapController::reloadMap()
 {
-    showReadError(reloadTopologyMap());
+    m_viewWait.read(m_app, OneView::NewView, [this](OneView) { return lockLeftToWait(reloadTopologyMap()); });
+}
+
+Status MapController::refreshSearch()
+{
+    if (m_snapshot) {
+        auto moved = db::moved_since(m_db->db(), m_snapshot->stamp);
+        if (!moved)
+            return fail(moved.error());
+        if (!*moved) {
+            const SharedEntries entries = m_entries;
+            publishSearch(entries);
+            return {};
+        }
+    }
+    return reloadTopologyMap();
 }
 
 void MapController::refreshMapIfChanged()
 {
-    if (!m_db)
-        return;
-    if (m_snapshot) {
-        auto moved = db::moved_since(m_db->db(), m_snapshot->stamp);
-        if (!moved) {
-            showReadError(fail(moved.error()));
-            return;
-        }
-        if (*moved) {
-            showReadError(reloadTopologyMap());
-            return;
-        }
-        const SharedEntries entries = m_entries;
-        publishSearch(entries);
-        return;
-    }
-    showReadError(reloadTopologyMap());
+    if (m_db)
+        m_viewWait.read(m_app, OneView::NewView, [this](OneView) { return lockLeftToWait(refreshSearch()); });
+}
+
+void MapController::refreshWaitingView()
+{
+    // The whole view as it is asked for now: the search with the rest.
+    if (m_db)
+        m_viewWait.retry(m_app, [this](OneView) { return lockLeftToWait(reloadTopologyMap()); });
 }
 
 void MapController::focusMapResource(int action, const QString& key)
@@ -473,7 +489,7 @@ void MapController::focusMapResource(int action, const QString& key)
     }
     setMapHiddenKeys(key_set_text(hidden));
     setMapCollapsedKeys(key_set_text(collapsed));
-    showMapError(reloadTopologyMap());
+    m_viewWait.read(m_app, OneView::NewView, [this](OneView) { return lockLeftToWait(reloadTopologyMap()); });
 }
 
 void MapController::selectBusiness(int businessId)

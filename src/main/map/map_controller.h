@@ -23,6 +23,7 @@
 #include "main/window/read_failure.h"
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
+#include "main/window/view_wait.h"
 #include "main/window/workspace_cells.h"
 #include "map/map_model.h"
 #include "storage/app_error.h"
@@ -121,6 +122,9 @@ public:
     // After an edit of the search: rebuilds the map when the workspace
     // changed since the last build, else only the search results.
     Q_INVOKABLE virtual void refreshMapIfChanged();
+    // The change check's build of a view (a search, a filter, a view
+    // action) another program's lock refused; nothing while none waits.
+    void refreshWaitingView();
     // One view action on the resource `key` (a kind for BrowseKind), then a
     // rebuild.
     Q_INVOKABLE virtual void focusMapResource(int action, const QString& key);
@@ -265,6 +269,12 @@ private:
     // the workspace nor the map's view state moved, the map stays as built
     // and only the business list is made again.
     Status reloadTopologyMap();
+    // The search's results again, or the map when the workspace moved.
+    Status refreshSearch();
+    // A view's build for the wait: another program's lock is left to it
+    // (the map keeps what it shows and the window says why), any other
+    // failure shows on the map's own line.
+    Status lockLeftToWait(const Status& built);
     // A fresh snapshot for a rebuild after a write.
     Status reloadAfterWrite();
     // The read becomes the map's snapshot, shared with the choices, its
@@ -285,6 +295,7 @@ private:
     // A read's error on the line of the view open now: both views read the
     // same map.
     void showReadError(const Status& result);
+    ViewWait<> m_viewWait;
 
     AppWindowInterface& m_app;
     WorkspaceDb m_db;

@@ -8,7 +8,6 @@
 #include "main/navigation/page_table.h"
 #include "main/navigation/pages.h"
 #include "main/preferences/managed_choices.h"
-#include "main/preferences/window_preferences.h"
 #include "main/startup/load_steps.h"
 #include "main/window/app_window.h"
 #include "main/window/status_line.h"
@@ -32,6 +31,9 @@ NavigationController::NavigationController(AppWindowInterface& app)
 
 void NavigationController::setPageLoading(bool loading)
 {
+    // Before the page is made of what was read.
+    if (!loading && m_pageLoading && m_listsRead)
+        std::exchange(m_listsRead, {})();
     assign_property(this, m_pageLoading, loading, &NavigationController::pageLoadingChanged);
     if (loading) {
         if (!m_loadingWhy.isActive())
@@ -115,6 +117,9 @@ void NavigationController::loadPage(int page, bool& error_shown)
             error_shown = true;
         }
     };
+    // Settings that could not be read are read again as their page opens.
+    if (page == Pages::Settings)
+        w.preferences()->readStoredAgain();
     switch (row->load) {
     case PageLoad::ServerList:
         report(w.servers()->showPage());
@@ -270,12 +275,11 @@ void NavigationController::finishInventoryRead(CameElsewhere<InventoryWorkerRead
 {
     if (came.superseded || !m_db)
         return;
-    const std::uint64_t generation = came.generation;
     Result<InventoryWorkerRead>& read = came.read;
     const bool waiting = m_pageLoading && inventory_needs(m_currentPage).has_value();
-    const bool searching = std::exchange(m_searchRead, 0) == generation && m_app.search()->searchOpen();
-    const bool polled = std::exchange(m_pollRead, 0) == generation;
-    m_aheadRead = 0;
+    const bool searching = ReadElsewhere::brought(std::exchange(m_searchRead, {}), came) && m_app.search()->searchOpen();
+    const bool polled = ReadElsewhere::brought(std::exchange(m_pollRead, {}), came);
+    m_aheadRead = {};
     if (read) {
         InventoryWorkerRead& made = *read;
         InventoryCache& cache = m_app.inventoryCache();
@@ -310,7 +314,7 @@ void NavigationController::finishInventoryRead(CameElsewhere<InventoryWorkerRead
         // covers the search too.
         m_app.directory()->refreshAfterChange(read ? DirectoryController::Read::MayWait
                                                     : DirectoryController::Read::Here);
-        if (searching && m_searchRead == 0)
+        if (searching && !m_reads.coming(m_searchRead))
             m_app.search()->inventoryReadCame();
         return;
     }
@@ -322,7 +326,7 @@ void NavigationController::finishInventoryRead(CameElsewhere<InventoryWorkerRead
     else if (searching)
         m_app.directory()->searchHere();
     // Unless that refresh had to read again.
-    if (searching && m_searchRead == 0)
+    if (searching && !m_reads.coming(m_searchRead))
         m_app.search()->inventoryReadCame();
 }
 
@@ -330,10 +334,10 @@ bool NavigationController::readSearchInventory()
 {
     if (!m_db || QThread::currentThread() != thread())
         return false;
-    if (m_searchRead != 0 && m_searchRead == m_reads.lastStarted())
+    if (m_reads.coming(m_searchRead))
         return true;
     // The read ahead brings all the search needs.
-    if (m_aheadRead != 0 && m_aheadRead == m_reads.lastStarted()) {
+    if (m_reads.coming(m_aheadRead)) {
         m_searchRead = m_aheadRead;
         return true;
     }
@@ -347,11 +351,11 @@ bool NavigationController::readPolledInventory()
 {
     if (!m_db || QThread::currentThread() != thread())
         return false;
-    if (m_pollRead != 0 && m_pollRead == m_reads.lastStarted())
+    if (m_reads.coming(m_pollRead))
         return true;
     // A read already running brings the share the directory needs.
-    for (const std::uint64_t running : {m_searchRead, m_aheadRead}) {
-        if (running != 0 && running == m_reads.lastStarted()) {
+    for (const ReadTicket& running : {m_searchRead, m_aheadRead}) {
+        if (m_reads.coming(running)) {
             m_pollRead = running;
             return true;
         }
@@ -498,18 +502,23 @@ void NavigationController::restorePage(int page)
     }
     if (!showPage(page))
         m_app.status()->setStatusMessage(QString());
+    m_restoredWaits = true;
     setPageLoading(true);
 }
 
-void NavigationController::finishPageLoad(const std::function<void()>& listsRead)
+bool NavigationController::finishPageLoad(std::function<void()> listsRead)
 {
-    if (!m_pageLoading || QThread::currentThread() != thread())
-        return;
+    if (QThread::currentThread() != thread() || !std::exchange(m_restoredWaits, false) || !m_pageLoading)
+        return false;
+    m_listsRead = std::move(listsRead);
+    // Another program may have taken the lock since the session read the
+    // rest: read here, the page would show empty and stay so.
+    if (startPageRead(m_currentPage))
+        return true;
     bool error_shown = false;
     loadPage(m_currentPage, error_shown);
-    if (listsRead)
-        listsRead();
     setPageLoading(false);
+    return true;
 }
 
 bool NavigationController::startPageRead(int page)
@@ -532,6 +541,8 @@ void NavigationController::openPage(int page)
     if (QThread::currentThread() != thread())
         return;
     AppWindowInterface& w = m_app;
+    // The restored page's wait ends here: this opening reads what it shows.
+    m_restoredWaits = false;
     // Stored first: the read's stamp comes after the write.
     bool error_shown = storePage(page);
     // The page says it is loading until its share of the inventory comes.
@@ -600,7 +611,7 @@ void NavigationController::returnToWorkspace()
     w.records()->clearAccountFields();
     setSampleMode(false);
     clear_workspace_selection(w);
-    apply_preferences_to_window(w, load_preferences(m_demo.db->db()));
+    w.preferences()->showStored(load_preferences(m_demo.db->db()));
     reload_workspace_views(w, m_demo, m_reloadOther);
     setCurrentPage(Pages::Settings);
     show_status(w, "Returned to your workspace");

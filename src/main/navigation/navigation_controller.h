@@ -126,10 +126,12 @@ public:
     // lists take a while to read is left loading (pageLoading) for
     // finishPageLoad, so the window can show first.
     void restorePage(int page);
-    // Reads what the restored page shows; nothing when no page is loading
-    // (another page was opened since). Keeps the status line as it is.
-    // `listsRead` runs between the read and the page's making.
-    void finishPageLoad(const std::function<void()>& listsRead = {});
+    // Reads what the restored page shows, as openPage reads a page: on a
+    // worker when what it shows is not current here, the page loading until
+    // it comes. Keeps the status line as it is. `listsRead` runs between
+    // the read and the page's making. False, and nothing done, when the
+    // restored page no longer waits (another page was opened since).
+    bool finishPageLoad(std::function<void()> listsRead = {});
     // The global search's share of the inventory, read as a page's first
     // read is: true while a worker brings it (started now or already
     // running), and the directory refreshes when it comes if the search is
@@ -226,13 +228,17 @@ private:
     // A second into a page's load: whether another program's lock holds it.
     QTimer m_loadingWhy;
     bool m_startupFramePending{false};
+    // The restored page waits for finishPageLoad, and what runs once its
+    // lists are read.
+    bool m_restoredWaits{false};
+    std::function<void()> m_listsRead;
     QString m_pageComponent;
     // The inventory read the search waits for; 0 for none.
-    std::uint64_t m_searchRead{0};
+    ReadTicket m_searchRead;
     // The inventory read the change check waits for; 0 for none.
-    std::uint64_t m_pollRead{0};
+    ReadTicket m_pollRead;
     // The read ahead of any search while it runs; 0 for none.
-    std::uint64_t m_aheadRead{0};
+    ReadTicket m_aheadRead;
     // Last: the readers are joined before anything they post to goes.
     ReadElsewhere m_reads;
 };

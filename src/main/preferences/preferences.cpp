@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <span>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -16,18 +17,10 @@ namespace pelvo {
 
 namespace {
 
-std::optional<std::int64_t> integer_setting(sqlite3* db, std::string_view key)
-{
-    auto text = read_setting(db, key);
-    if (!text)
-        return std::nullopt;
-    return parse_setting_integer(*text);
-}
-
 // The stored settings, read once for all the preferences.
 class StoredSettings {
 public:
-    explicit StoredSettings(sqlite3* db) : m_values(read_settings(db)) {}
+    explicit StoredSettings(std::map<std::string, std::string, std::less<>> values) : m_values(std::move(values)) {}
     [[nodiscard]] std::optional<std::string> text(std::string_view key) const
     {
         auto it = m_values.find(key);
@@ -130,8 +123,6 @@ std::optional<std::int64_t> parse_setting_integer(std::string_view text)
     return value;
 }
 
-std::int64_t read_integer_setting(sqlite3* db, std::string_view key) { return integer_setting(db, key).value_or(0); }
-
 std::int64_t clamp_theme_index(std::int64_t v)
 {
     return std::clamp<std::int64_t>(v, Appearance::FieldAtlas, Appearance::Dark);
@@ -144,9 +135,11 @@ std::int64_t clamp_table_density(std::int64_t v)
 std::int64_t clamp_backup_retention(std::int64_t v) { return std::clamp<std::int64_t>(v, 1, 30); }
 std::int64_t normalise_duplicate_policy(std::int64_t v) { return v == 1 || v == 2 ? v : 0; }
 
-Preferences load_preferences(sqlite3* db)
+namespace {
+
+// Anything missing or malformed gives its default.
+Preferences preferences_of(const StoredSettings& stored)
 {
-    const StoredSettings stored(db);
     Preferences p;
     p.server_visible_columns = parse_visible_columns(stored.text("server_visible_columns"));
     if (auto v = stored.integer("theme_index"))
@@ -181,18 +174,56 @@ Preferences load_preferences(sqlite3* db)
     return p;
 }
 
+// The rows of `now` to write over what `stored` holds: a stored preference
+// that reads as the value being saved stays as it is stored, its spelling
+// and time included, so saving what was opened changes no row.
+std::vector<std::pair<std::string_view, std::string>> changed_rows(
+    const std::map<std::string, std::string, std::less<>>& stored,
+    std::span<const std::pair<std::string_view, std::string>> now)
+{
+    const auto before = encoded_preferences(preferences_of(StoredSettings(stored)));
+    std::vector<std::pair<std::string_view, std::string>> rows;
+    for (const auto& row : now) {
+        const auto was = std::ranges::find(before, row.first, &std::pair<std::string_view, std::string>::first);
+        if (!stored.contains(row.first) || was == before.end() || was->second != row.second)
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+}  // namespace
+
+Result<Preferences> load_preferences(sqlite3* db)
+{
+    auto stored = read_settings(db);
+    if (!stored)
+        return fail(stored.error());
+    return preferences_of(StoredSettings(std::move(*stored)));
+}
+
 Status save_preferences(sqlite3* db, const Preferences& prefs)
 {
-    // A stored preference that reads as the value being saved stays as it
-    // is stored, its spelling and time included: saving what was opened
-    // changes no row.
-    const auto stored = read_settings(db);
-    const auto before = encoded_preferences(load_preferences(db));
-    const auto now = encoded_preferences(prefs);
-    std::vector<std::pair<std::string_view, std::string>> rows;
-    for (std::size_t i = 0; i < now.size(); ++i)
-        if (!stored.contains(now[i].first) || before[i].second != now[i].second)
-            rows.push_back(now[i]);
+    // Without the stored rows a default would stand in for each of them.
+    auto stored = read_settings(db);
+    if (!stored)
+        return fail(stored.error());
+    const auto rows = changed_rows(*stored, encoded_preferences(prefs));
+    if (rows.empty())
+        return {};
+    return write_settings(db, rows);
+}
+
+Status save_fit_columns_on_open(sqlite3* db, std::optional<bool> server_fit, std::optional<bool> site_fit)
+{
+    auto stored = read_settings(db);
+    if (!stored)
+        return fail(stored.error());
+    std::vector<std::pair<std::string_view, std::string>> now;
+    if (server_fit)
+        now.emplace_back("fit_columns_on_open", encode_bool(*server_fit));
+    if (site_fit)
+        now.emplace_back("site_fit_columns_on_open", encode_bool(*site_fit));
+    const auto rows = changed_rows(*stored, now);
     if (rows.empty())
         return {};
     return write_settings(db, rows);

@@ -41,13 +41,16 @@ struct Preferences {
 // the signed 64-bit range.
 std::optional<std::int64_t> parse_setting_integer(std::string_view text);
 
-// A setting read as an integer; 0 when absent or not an integer.
-std::int64_t read_integer_setting(sqlite3* db, std::string_view key);
-
-// Never fails: anything missing or malformed gives its default.
-Preferences load_preferences(sqlite3* db);
-// Normalises, then upserts all fourteen keys or none.
+// Fails only when the settings cannot be read; then no default stands in
+// for them. In a read that worked, anything missing or malformed gives its
+// default.
+Result<Preferences> load_preferences(sqlite3* db);
+// Normalises, then upserts the keys whose stored values read otherwise, all
+// or none; stores nothing when the stored ones cannot be read.
 Status save_preferences(sqlite3* db, const Preferences& prefs);
+// The two tables' fit switches alone, by the same rule; a switch not given
+// stays as stored.
+Status save_fit_columns_on_open(sqlite3* db, std::optional<bool> server_fit, std::optional<bool> site_fit);
 
 std::int64_t clamp_theme_index(std::int64_t v);
 std::int64_t clamp_font_size_step(std::int64_t v);

@@ -3,7 +3,6 @@
 #include <QThread>
 
 #include <memory>
-#include <thread>
 
 #include "main/preferences/window_preferences.h"
 #include "main/window/app_window.h"
@@ -26,10 +25,22 @@ void PreferencesController::savePreferences(int themeIndex, int fontSizeStep, in
     // Only the window's own thread may write what the window shows.
     if (!m_db || QThread::currentThread() != thread())
         return;
+    // The page shows defaults in place of what could not be read.
+    if (m_storedRead.held()) {
+        show_error_message(m_app, m_storedRead.refusal());
+        return;
+    }
     Preferences p;
+    std::optional<AppError> unread;
     // The read that the stored settings keep waits with their write.
-    const Status saved = db::save_when_unlocked([&] {
-        p = load_preferences(m_db->db());
+    const Status saved = db::save_when_unlocked([&]() -> Status {
+        auto stored = load_preferences(m_db->db());
+        if (!stored) {
+            unread = stored.error();
+            return fail(stored.error());
+        }
+        unread.reset();
+        p = std::move(*stored);
         p.theme_index = clamp_theme_index(themeIndex);
         p.font_size_step = clamp_font_size_step(fontSizeStep);
         p.table_density = clamp_table_density(tableDensity);
@@ -40,12 +51,39 @@ void PreferencesController::savePreferences(int themeIndex, int fontSizeStep, in
         p.backup_retention = clamp_backup_retention(backupRetention);
         return save_preferences(m_db->db(), p);
     });
+    if (unread) {
+        show_error_message(m_app, "Nothing was saved, because the settings could not be read: " + unread->message());
+        return;
+    }
     if (auto r = saved; !r) {
         show_error_status(m_app, r.error());
         return;
     }
     apply_preferences_to_window(m_app, p);
     show_status(m_app, "Preferences saved");
+}
+
+void PreferencesController::showStored(const Result<Preferences>& stored)
+{
+    if (!stored) {
+        const std::string said = m_storedRead.hold("settings", stored.error());
+        setPreferencesMessage(QString::fromStdString(said));
+        setPreferencesError(true);
+        show_error_message(m_app, said);
+        return;
+    }
+    if (m_storedRead.held()) {
+        m_storedRead.clear();
+        setPreferencesMessage(QString());
+        setPreferencesError(false);
+    }
+    apply_preferences_to_window(m_app, *stored);
+}
+
+void PreferencesController::readStoredAgain()
+{
+    if (m_db && m_storedRead.held())
+        showStored(load_preferences(m_db->db()));
 }
 
 void PreferencesController::commitPreferences()
@@ -63,19 +101,32 @@ void PreferencesController::setFitColumnsOnOpen(bool fitColumnsOnOpen, bool site
 {
     if (!m_db)
         return;
-    bool old_server = false;
-    bool old_site = false;
-    const Status saved = db::save_when_unlocked([&] {
-        Preferences p = load_preferences(m_db->db());
-        old_server = p.fit_columns_on_open;
-        old_site = p.site_fit_columns_on_open;
-        p.fit_columns_on_open = fitColumnsOnOpen;
-        p.site_fit_columns_on_open = siteFitColumnsOnOpen;
-        return save_preferences(m_db->db(), p);
+    // The other table's switch shows a default when the settings could not
+    // be read: only the switch that changed is stored then.
+    const bool shownStored = !m_storedRead.held();
+    const auto asked = [&](bool value, bool shown) {
+        return shownStored || value != shown ? std::optional<bool>(value) : std::nullopt;
+    };
+    const std::optional<bool> server = asked(fitColumnsOnOpen, this->fitColumnsOnOpen());
+    const std::optional<bool> site = asked(siteFitColumnsOnOpen, this->siteFitColumnsOnOpen());
+    // A failed save puts the switches back to what is stored.
+    std::optional<Preferences> before;
+    const Status saved = db::save_when_unlocked([&]() -> Status {
+        before.reset();
+        auto stored = load_preferences(m_db->db());
+        if (!stored)
+            return fail(stored.error());
+        before = std::move(*stored);
+        return save_fit_columns_on_open(m_db->db(), server, site);
     });
     if (auto r = saved; !r) {
-        writeFitColumnsOnOpen(old_server);
-        setSiteFitColumnsOnOpen(old_site);
+        if (before) {
+            writeFitColumnsOnOpen(before->fit_columns_on_open);
+            setSiteFitColumnsOnOpen(before->site_fit_columns_on_open);
+        } else {
+            emit fitColumnsOnOpenChanged();
+            emit siteFitColumnsOnOpenChanged();
+        }
         show_error_status(m_app, r.error());
         return;
     }
@@ -120,6 +171,11 @@ void PreferencesController::createBackupNow()
 {
     if (!m_db || m_backupBusy)
         return;
+    // A retention shown in place of the stored one would prune by a default.
+    if (m_storedRead.held()) {
+        show_error_message(m_app, "No backup was made, because the settings could not be read; open them again");
+        return;
+    }
     const auto retention = static_cast<std::uint64_t>(clamp_backup_retention(backupRetention()));
     if (!m_db->path) {
         auto path = create_automatic_backup(*m_db, retention);
@@ -130,19 +186,28 @@ void PreferencesController::createBackupNow()
         return;
     }
     // Copied and checked on a worker with a read-only connection of its own:
-    // the window stays responsive and the workspace is only read.
-    assign_property(this, m_backupBusy, true, &PreferencesController::backupBusyChanged);
-    std::thread([window = downgrade_app_window(m_app), database = *m_db->path, retention] {
-        auto made = std::make_shared<Result<std::filesystem::path>>(create_automatic_backup(database, retention));
-        post_to_window(window, [made](AppWindowInterface& w) {
-            PreferencesController* self = w.preferences();
-            assign_property(self, self->m_backupBusy, false, &PreferencesController::backupBusyChanged);
-            if (!*made)
-                show_error_status(w, made->error());
-            else
-                show_status(w, "Backup created: " + (*made)->string());
+    // the window stays responsive and the workspace is only read. The user
+    // asked for it, so it has no stop flag: the close and the program's end
+    // wait for it.
+    const std::uint64_t generation = ++m_backupRuns;
+    const bool started = m_backups.start(
+        generation, nullptr, [window = downgrade_app_window(m_app), database = *m_db->path, retention, generation] {
+            auto made = std::make_shared<Result<std::filesystem::path>>(create_automatic_backup(database, retention));
+            post_to_window(window, [made, generation](AppWindowInterface& w) {
+                PreferencesController* self = w.preferences();
+                self->m_backups.join(generation);
+                assign_property(self, self->m_backupBusy, false, &PreferencesController::backupBusyChanged);
+                if (!*made)
+                    show_error_status(w, made->error());
+                else
+                    show_status(w, "Backup created: " + (*made)->string());
+            });
         });
-    }).detach();
+    if (!started) {
+        show_error_message(m_app, "The backup could not be created: no worker could be started");
+        return;
+    }
+    assign_property(this, m_backupBusy, true, &PreferencesController::backupBusyChanged);
 }
 
 }  // namespace pelvo

@@ -11,8 +11,11 @@
 #include <memory>
 
 #include "main/preferences/managed_choices.h"
+#include "main/preferences/preferences.h"
 #include "main/shell/window_rules.h"
+#include "main/window/joined_workers.h"
 #include "main/window/read_elsewhere.h"
+#include "main/window/read_failure.h"
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
 #include "main/window/workspace_cells.h"
@@ -151,6 +154,12 @@ public:
     virtual void savePreferences(int themeIndex, int fontSizeStep, int tableDensity, bool showCellTooltips,
                                      bool fitColumnsOnOpen, bool siteFitColumnsOnOpen, int importDuplicatePolicy,
                                      int backupRetention);
+    // The preferences as read at the start or for the workspace opened: shown
+    // when read; else the page says what it could not read, and neither a
+    // save nor a backup acts on the defaults it shows instead until a read
+    // works (`readStoredAgain`, as the settings page opens).
+    void showStored(const Result<Preferences>& stored);
+    void readStoredAgain();
     // Saves the settings page's current values and reports on its message line.
     Q_INVOKABLE void commitPreferences();
     // Each table's switch passes the other table's flag unchanged.
@@ -225,6 +234,7 @@ private:
     shell::AppearanceSnapshot m_snapshot;
     int m_backupRetention{7};
     bool m_backupBusy{false};
+    std::uint64_t m_backupRuns{0};
     QStringList m_customFieldChoices;
     QStringList m_environmentChoices{{QStringLiteral("Production"), QStringLiteral("Staging"), QStringLiteral("Development"), QStringLiteral("Test"), QStringLiteral("Local")}};
     bool m_fitColumnsOnOpen{false};
@@ -255,7 +265,9 @@ private:
     QString m_preferencesMessage;
     bool m_preferencesError{false};
     bool m_preferencesDirty{false};
-    // Last: the readers are joined before anything they post to goes.
+    ReadFailure m_storedRead;
+    // Last: the workers are joined before anything they post to goes.
+    JoinedWorkers m_backups;
     ReadElsewhere m_plansReads;
 };
 

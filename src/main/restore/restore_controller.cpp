@@ -98,21 +98,30 @@ void RestoreController::writeBackup(const std::filesystem::path& path)
     }
     // The copy and its checks run on a worker with a read-only connection of
     // its own, so the window stays responsive; the workspace is only read.
+    // The user asked for it, so it has no stop flag: the close and the
+    // program's end wait for it.
+    const std::uint64_t generation = ++m_backupRuns;
+    const bool started =
+        m_backups.start(generation, nullptr, [window = downgrade_app_window(m_app), database = *m_db->path, path, generation] {
+            auto saved = std::make_shared<Status>(save_full_backup(database, path));
+            post_to_window(window, [saved, path, generation](AppWindowInterface& w) {
+                RestoreController* self = w.restore();
+                self->m_backups.join(generation);
+                --self->m_backupsRunning;
+                emit self->backupBusyChanged();
+                if (!*saved)
+                    show_error_status(w, saved->error());
+                else
+                    show_status(w, full_backup_saved_text(path));
+            });
+        });
+    if (!started) {
+        show_error_message(m_app, std::string(kFullBackupNotSavedPrefix) + "no worker could be started");
+        return;
+    }
     ++m_backupsRunning;
     emit backupBusyChanged();
     show_status(m_app, "Saving the full backup to " + path_display_text(path) + "…");
-    std::thread([window = downgrade_app_window(m_app), database = *m_db->path, path] {
-        auto saved = std::make_shared<Status>(save_full_backup(database, path));
-        post_to_window(window, [saved, path](AppWindowInterface& w) {
-            RestoreController* self = w.restore();
-            --self->m_backupsRunning;
-            emit self->backupBusyChanged();
-            if (!*saved)
-                show_error_status(w, saved->error());
-            else
-                show_status(w, full_backup_saved_text(path));
-        });
-    }).detach();
 }
 
 void RestoreController::chooseRestoreBackup()

@@ -114,9 +114,12 @@ private:
     QTimer m_watchdog;
     QString m_restoreProgressText;
     int m_backupsRunning = 0;
-    // The replacement running on its worker, if any (joined on destruction).
+    // The replacement running on its worker, if any, and the full backups
+    // being written; both run to their end (joined on destruction).
     JoinedWorkers m_applying;
     std::uint64_t m_applies = 0;
+    JoinedWorkers m_backups;
+    std::uint64_t m_backupRuns = 0;
 };
 
 }  // namespace pelvo

@@ -367,6 +367,11 @@ void ServersController::refreshWaitingView()
         m_viewWait.retry(m_app, [this](ListChange c) { return refresh(c); });
 }
 
+Status ServersController::rereadStored()
+{
+    return m_viewWait.reread(ListChange::SameView, [this](ListChange c) { return refresh(c); });
+}
+
 bool ServersController::refreshOrReport(ListChange change)
 {
     if (auto r = refresh(change); !r) {
@@ -403,8 +408,7 @@ std::vector<float> ServersController::fitWidths() const
     const auto* prefs = m_app.preferences();
     const int size = static_cast<int>(widgets::base_font_size(prefs ? prefs->fontSizeStep() : 2));
     return compute_server_fit_widths(to_utf8_list(m_serverColumnTitles), rows, drawn_width(size, QFont::Bold),
-                                     drawn_width(size, QFont::Normal),
-                                     static_cast<float>(m_serverTableViewWidth) - kRowActionsWidth);
+                                     drawn_width(size, QFont::Normal));
 }
 
 void ServersController::fitServerColumns()
@@ -414,8 +418,9 @@ void ServersController::fitServerColumns()
     setServerTableScroll(0);
     // The layout is a convenience: a failed save keeps the window's widths.
     // Fitted on open, it must not hold the page: another program's lock
-    // drops it.
-    (void)save_column_widths(db(), widths);
+    // drops it, and the user learns the next start shows the old layout.
+    if (const Status saved = save_column_widths(db(), widths); !saved)
+        show_error_message(m_app, "Columns fitted, but their widths could not be stored: " + saved.error().message());
 }
 
 void ServersController::autoFitServerColumns(bool on)

@@ -88,13 +88,16 @@ void ServersController::saveServer()
     const int saved_id = clamp_row_id(*saved);
     setEditingServerId(saved_id);
     m_app.navigation()->setGuideOpen(false);
-    show_stored(m_app, update ? "Server saved" : "Server added. Review the pending SSH service in Services.",
-                rereadSaved(saved_id, update));
+    const Status reread = rereadSaved(saved_id, update);
+    if (update)
+        show_stored(m_app, "Server saved", reread);
+    else
+        show_stored(m_app, "Server added", reread, "Review the pending SSH service in Services.");
 }
 
 Status ServersController::rereadSaved(int id, bool update)
 {
-    if (auto r = refresh(ListChange::SameView); !r)
+    if (auto r = rereadStored(); !r)
         return r;
     // The editor shows the ports the update kept, as the list read them.
     if (update && m_source) {
@@ -168,7 +171,7 @@ void ServersController::hideServer()
     }
     setHideServerId(0);
     resetForm();
-    show_stored(m_app, "Server hidden", refresh(ListChange::SameView));
+    show_stored(m_app, "Server hidden", rereadStored());
 }
 
 void ServersController::restoreServer(int serverId)
@@ -177,7 +180,7 @@ void ServersController::restoreServer(int serverId)
         refusedOn(serverId, r.error());
         return;
     }
-    show_stored(m_app, "Server restored", refresh(ListChange::SameView));
+    show_stored(m_app, "Server restored", rereadStored());
 }
 
 void ServersController::searchServers(const QString& text)
@@ -265,7 +268,7 @@ void ServersController::saveServerCell(int serverId, int column, const QString& 
         return;
     }
     m_app.cellEdit()->setEditCellColumn(-1);
-    if (const Status reread = refresh(ListChange::SameView); !reread)
+    if (const Status reread = rereadStored(); !reread)
         show_stored(m_app, "Cell saved", reread);
     else
         show_confirmation(m_app, "Cell saved");

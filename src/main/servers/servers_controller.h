@@ -56,8 +56,6 @@ class ServersController : public QObject {
     Q_PROPERTY(double serverColumnsWidth MEMBER m_serverColumnsWidth NOTIFY serverColumnsWidthChanged)
     Q_PROPERTY(double serverTableWidth MEMBER m_serverTableWidth NOTIFY serverTableWidthChanged)
     Q_PROPERTY(double serverTableScroll MEMBER m_serverTableScroll NOTIFY serverTableScrollChanged)
-    // The width the table's view shows, which fitted columns leave the row actions in.
-    Q_PROPERTY(double serverTableViewWidth MEMBER m_serverTableViewWidth NOTIFY serverTableViewWidthChanged)
     // The editor's vertical scroll position, kept while the editor is closed.
     Q_PROPERTY(double serverEditorScroll MEMBER m_serverEditorScroll NOTIFY serverEditorScrollChanged)
     // The editor and the hide confirmation (0: none asked).
@@ -225,7 +223,6 @@ signals:
     void serverColumnsWidthChanged();
     void serverTableWidthChanged();
     void serverTableScrollChanged();
-    void serverTableViewWidthChanged();
     void serverEditorScrollChanged();
     void serverEditorOpenChanged();
     void editingServerIdChanged();
@@ -255,6 +252,9 @@ private:
     // what it shows and says why, and the change check's tick reads it
     // (refreshWaitingView). True when the list is current.
     bool refreshOrWait(ListChange change);
+    // The list read again after a stored change; one the lock refused comes
+    // on the change check's tick (refreshWaitingView).
+    Status rereadStored();
     // A hide or restore refused; one of a server gone closes its confirmation.
     void refusedOn(int serverId, const AppError& error);
     // After a change of the view choices: the rows in memory when they are
@@ -327,7 +327,6 @@ private:
     double m_serverColumnsWidth = 1040.0;
     double m_serverTableWidth = 816.0;
     double m_serverTableScroll = 0.0;
-    double m_serverTableViewWidth = 0.0;
     double m_serverEditorScroll = 0.0;
     bool m_serverEditorOpen = false;
     int m_editingServerId = 0;

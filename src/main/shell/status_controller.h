@@ -4,7 +4,8 @@
 // writes them (show_status, show_error_status, the copy handlers); QML only
 // shows them, so they are read-only there. `statusIsNotice` marks a text
 // every page shows, also one without a status line of its own: the start-up
-// notice until the line is written again, a confirmation for a few seconds.
+// notice until the line is written again, a confirmation for a few seconds,
+// a list's view that another program's lock holds until it came.
 
 #include <QObject>
 #include <QString>

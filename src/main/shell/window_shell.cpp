@@ -45,7 +45,10 @@ public:
 
 }  // namespace
 
-WindowShell::WindowShell(QObject* parent) : QObject(parent) {}
+WindowShell::WindowShell(QObject* parent) : QObject(parent)
+{
+    connect(&m_closeHeld, &QTimer::timeout, this, &WindowShell::closeWhenDone);
+}
 
 WindowShell::~WindowShell()
 {

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -14,6 +15,9 @@
 #include "main/window/app_window_interface.h"
 
 namespace pelvo {
+
+inline constexpr const char* kCloseWaitsForBackupText = "The window closes once the backup being written is finished";
+inline constexpr const char* kCloseWaitsForRestoreText = "The window closes once the workspace is replaced";
 
 // The main window's own behaviour over its interface object: the guarded
 // navigation, the global search opener, the header caption, the window keys
@@ -41,7 +45,10 @@ class WindowShell : public QObject, private shell::TimerHost {
     Q_PROPERTY(double tableRowHeight READ tableRowHeight NOTIFY derivedChanged)
     Q_PROPERTY(double controlRowHeight READ controlRowHeight NOTIFY derivedChanged)
     // The window was closed (hidden after it showed): what it still makes is
-    // to be finished at once, before it goes.
+    // to be finished at once, before it goes. A close while a worker runs
+    // what must not stop halfway (a backup the user asked for, a restore's
+    // replacement of the file) is refused: the window says why on every page
+    // and closes by itself once the work is done.
     Q_PROPERTY(bool windowEnding READ windowEnding NOTIFY windowEndingChanged)
 
 public:
@@ -123,6 +130,10 @@ private:
     // window_shell_focus_trap.cpp
     bool trapTab(bool forward);
 
+    // window_shell_keys.cpp
+    void holdClose();
+    void closeWhenDone();
+
     // window_shell_timers.cpp
     void startTimers();
 
@@ -152,6 +163,8 @@ private:
     double m_controlRowHeight = 40;
     bool m_windowShown = false;
     bool m_windowEnding = false;
+    // While a close waits for work to finish; not one of the shell's timers.
+    QTimer m_closeHeld;
 };
 
 }  // namespace pelvo

@@ -36,8 +36,15 @@ bool WindowShell::trapTab(bool forward)
         return false;
     if (inside(trap, current)) {
         QQuickItem* next = current->nextItemInFocusChain(forward);
-        if (inside(trap, next) && next != trap)
+        if (inside(trap, next) && next != trap) {
+            // An item Tab does not reach (a dialog's card holding the
+            // keyboard) is not left by Qt's own Tab either: moved from here.
+            if (!current->activeFocusOnTab()) {
+                next->forceActiveFocus(Qt::TabFocusReason);
+                return true;
+            }
             return false;  // ordinary move within the dialog
+        }
     }
     // Wrap around (or enter the dialog): its first or last focusable item.
     QQuickItem* first = nullptr;

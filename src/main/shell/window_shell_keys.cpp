@@ -1,12 +1,16 @@
 // The window keys: Ctrl+K and Escape, and the filter that sees Ctrl+K and
-// Tab before the focused element does (and the window's end, before it goes).
+// Tab before the focused element does (and the window's close and end,
+// before it goes).
 
 #include "main/shell/window_shell.h"
 
 #include <QKeyEvent>
 #include <QQuickWindow>
 
+#include "main/restore/restore_controller.h"
 #include "main/window/app_window.h"
+#include "main/window/joined_workers.h"
+#include "main/window/status_line.h"
 
 namespace pelvo {
 
@@ -51,6 +55,11 @@ bool WindowShell::eventFilter(QObject* watched, QEvent* event)
             emit windowEndingChanged();
         }
     }
+    if (watched == m_keyWindow && event->type() == QEvent::Close && m_app && JoinedWorkers::finishing_anywhere()) {
+        event->ignore();
+        holdClose();
+        return true;
+    }
     if (watched == m_keyWindow && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const auto mods = key->modifiers();
@@ -67,6 +76,26 @@ bool WindowShell::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void WindowShell::holdClose()
+{
+    // Shown on every page: the one the user is on may have no status line.
+    show_startup_notice(*m_app,
+                        m_app->restore()->replacingWorkspace() ? kCloseWaitsForRestoreText : kCloseWaitsForBackupText,
+                        false);
+    // Often enough that the window goes soon after the work; the check is cheap.
+    if (!m_closeHeld.isActive())
+        m_closeHeld.start(100);
+}
+
+void WindowShell::closeWhenDone()
+{
+    if (JoinedWorkers::finishing_anywhere())
+        return;
+    m_closeHeld.stop();
+    if (auto* window = qobject_cast<QWindow*>(m_keyWindow.data()))
+        window->close();
 }
 
 }  // namespace pelvo

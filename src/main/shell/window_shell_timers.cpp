@@ -116,6 +116,9 @@ void WindowShell::poll_data_changes()
     m_app->servers()->refreshWaitingView();
     m_app->sites()->refreshWaitingView();
     m_app->records()->refreshWaitingView();
+    m_app->work()->refreshWaitingView();
+    m_app->map()->refreshWaitingView();
+    m_app->discovery()->refreshWaitingView();
 }
 
 }  // namespace pelvo

@@ -433,8 +433,7 @@ void SitesController::fitSiteColumns()
     // Drawn at the page's text size, the header's captions in bold.
     const auto* prefs = m_app.preferences();
     const int size = static_cast<int>(widgets::base_font_size(prefs ? prefs->fontSizeStep() : 2));
-    applyColumnWidths(compute_site_fit_widths(rows, drawn_width(size, QFont::Bold), drawn_width(size, QFont::Normal),
-                                              static_cast<float>(m_siteTableViewWidth) - kRowActionsWidth));
+    applyColumnWidths(compute_site_fit_widths(rows, drawn_width(size, QFont::Bold), drawn_width(size, QFont::Normal)));
     setSiteTableScroll(0);
 }
 

@@ -44,8 +44,6 @@ class SitesController : public QObject {
     Q_PROPERTY(int siteCount MEMBER m_siteCount NOTIFY siteCountChanged)
     Q_PROPERTY(int siteRowCount MEMBER m_siteRowCount NOTIFY siteRowCountChanged)
     Q_PROPERTY(double siteTableScroll MEMBER m_siteTableScroll NOTIFY siteTableScrollChanged)
-    // The width the table's view shows, which fitted columns leave the row actions in.
-    Q_PROPERTY(double siteTableViewWidth MEMBER m_siteTableViewWidth NOTIFY siteTableViewWidthChanged)
     Q_PROPERTY(double siteTableWidth MEMBER m_siteTableWidth NOTIFY siteTableWidthChanged)
     Q_PROPERTY(int siteSort MEMBER m_siteSort NOTIFY siteSortChanged)
     Q_PROPERTY(QString siteSearchText MEMBER m_siteSearchText NOTIFY siteSearchTextChanged)
@@ -179,7 +177,6 @@ signals:
     void siteCountChanged();
     void siteRowCountChanged();
     void siteTableScrollChanged();
-    void siteTableViewWidthChanged();
     void siteTableWidthChanged();
     void siteSortChanged();
     void siteSearchTextChanged();
@@ -232,7 +229,6 @@ private:
     int m_siteCount{0};
     int m_siteRowCount{0};
     double m_siteTableScroll{0.0};
-    double m_siteTableViewWidth{0.0};
     // The columns' default widths plus the actions area.
     double m_siteTableWidth{1288.0};
     int m_siteSort{0};

@@ -5,7 +5,6 @@
 #include "main/window/app_cells.h"
 #include "main/tables/column_widths.h"
 #include "main/preferences/managed_choices.h"
-#include "main/preferences/window_preferences.h"
 #include "main/preferences/preferences.h"
 #include "main/window/app_window.h"
 
@@ -13,7 +12,7 @@ namespace pelvo {
 
 void step_load_preferences(AppWindowInterface& window, sqlite3* db)
 {
-    apply_preferences_to_window(window, load_preferences(db));
+    window.preferences()->showStored(load_preferences(db));
 }
 
 Status step_load_server_column_widths(AppWindowInterface& window, sqlite3* db)

@@ -37,7 +37,7 @@ Result<std::unique_ptr<AppSession>> start_session(Workspace workspace);
 // `earlyServerList`, when given, hands over the server list read beside the
 // session; it is asked for once the session's other lists are loaded. The
 // restored page may be left loading: `finishPageLoad` on the navigation
-// reads its lists (start_session does so at once).
+// reads its lists, maybe on a worker (start_session starts it at once).
 // `page` is the stored page (read_workspace_page) when the caller has read
 // it already.
 using EarlyServerListSource = std::function<std::optional<EarlyServerList>()>;

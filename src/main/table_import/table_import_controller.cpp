@@ -338,7 +338,12 @@ void TableImportController::applyServerImport()
         }
         targets.push_back(std::move(*f));
     }
-    const Preferences prefs = load_preferences(m_db->db());
+    const auto prefs = load_preferences(m_db->db());
+    if (!prefs) {
+        setImportMessage(to_qstring("Nothing was imported, because the settings could not be read: " +
+                                    prefs.error().message()));
+        return;
+    }
     ServerImportDefaults defaults{
         .name = to_utf8(m_importDefaultName),
         .tags = to_utf8(m_importDefaultTags),
@@ -346,7 +351,7 @@ void TableImportController::applyServerImport()
         .ports = to_utf8(m_importDefaultPort),
         .environment = to_utf8(m_importDefaultEnvironment),
         .status = to_utf8(m_importDefaultStatus),
-        .duplicate_policy = duplicate_policy_of(prefs.import_duplicate_policy),
+        .duplicate_policy = duplicate_policy_of(prefs->import_duplicate_policy),
     };
     runApply(false, m_server->table,
              [apply = m_work.servers, targets = std::move(targets), defaults = std::move(defaults)](
@@ -367,13 +372,18 @@ void TableImportController::applySiteImport()
             return;
         }
     }
-    const Preferences prefs = load_preferences(m_db->db());
+    const auto prefs = load_preferences(m_db->db());
+    if (!prefs) {
+        setImportMessage(to_qstring("Nothing was imported, because the settings could not be read: " +
+                                    prefs.error().message()));
+        return;
+    }
     SiteImportDefaults defaults{
         .environment = to_utf8(m_importDefaultEnvironment),
         .status = to_utf8(m_importDefaultStatus),
         .purpose = {},
         .tags = to_utf8(m_importDefaultTags),
-        .duplicate_policy = duplicate_policy_of(prefs.import_duplicate_policy),
+        .duplicate_policy = duplicate_policy_of(prefs->import_duplicate_policy),
     };
     runApply(true, m_site->table,
              [apply = m_work.sites, mapping = m_site->mapping, defaults = std::move(defaults)](

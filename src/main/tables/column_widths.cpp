@@ -163,30 +163,11 @@ void fit_texts(float& width, std::vector<std::string_view>& texts, const TextMea
     }
 }
 
-// Takes from each column what it holds beyond its floor, in proportion,
-// until the columns fit `room`; no column goes below its floor.
-void fit_within(std::vector<float>& widths, const std::vector<float>& floors, float room)
-{
-    if (!(room > 0))
-        return;
-    float sum = 0;
-    float spare = 0;
-    for (std::size_t i = 0; i < widths.size(); ++i) {
-        sum += widths[i];
-        spare += std::max(widths[i] - floors[i], 0.0f);
-    }
-    if (sum <= room || spare <= 0)
-        return;
-    const float share = std::min((sum - room) / spare, 1.0f);
-    for (std::size_t i = 0; i < widths.size(); ++i)
-        widths[i] -= std::max(widths[i] - floors[i], 0.0f) * share;
-}
-
 }  // namespace
 
 std::vector<float> compute_server_fit_widths(const std::vector<std::string>& custom_names,
                                              const std::vector<ServerWidthRow>& rows, const TextMeasure& header,
-                                             const TextMeasure& cell, float room)
+                                             const TextMeasure& cell)
 {
     std::vector<float> widths(kServerFitStartWidths.begin(), kServerFitStartWidths.end());
     for (std::size_t c = 0; c < kServerCaptions.size(); ++c)
@@ -213,20 +194,11 @@ std::vector<float> compute_server_fit_widths(const std::vector<std::string>& cus
     }
     for (std::size_t i = 0; i < widths.size(); ++i)
         widths[i] = i == kServerPortsColumn ? 0.0f : clamp_width(widths[i], kMaxServerFitWidth);
-    std::vector<float> floors(widths.size(), kMinColumnWidth);
-    floors[kServerPortsColumn] = 0;
-    for (std::size_t c = 0; c < kServerCaptions.size(); ++c)
-        fit_text(floors[c], kServerCaptions[c], header, kHeaderTitlePadding);
-    for (std::size_t k = 0; k < custom_names.size(); ++k)
-        fit_text(floors[kServerCaptions.size() + k], custom_names[k], header, kHeaderTitlePadding);
-    for (std::size_t i = 0; i < widths.size(); ++i)
-        floors[i] = std::min(floors[i], widths[i]);
-    fit_within(widths, floors, room);
     return widths;
 }
 
 std::vector<float> compute_site_fit_widths(const std::vector<SiteWidthRow>& rows, const TextMeasure& header,
-                                           const TextMeasure& cell, float room)
+                                           const TextMeasure& cell)
 {
     std::vector<float> widths(kSiteFitStartWidths.begin(), kSiteFitStartWidths.end());
     for (std::size_t c = 0; c < kSiteCaptions.size(); ++c)
@@ -241,14 +213,6 @@ std::vector<float> compute_site_fit_widths(const std::vector<SiteWidthRow>& rows
     }
     for (float& w : widths)
         w = clamp_width(w, kMaxColumnWidth);
-    std::vector<float> floors(widths.size(), kMinColumnWidth);
-    for (std::size_t c = 0; c < kSiteCaptions.size(); ++c)
-        floors[c] = std::min(widths[c], [&] {
-            float f = kMinColumnWidth;
-            fit_text(f, kSiteCaptions[c], header, kHeaderTitlePadding);
-            return f;
-        }());
-    fit_within(widths, floors, room);
     return widths;
 }
 

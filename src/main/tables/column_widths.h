@@ -61,8 +61,8 @@ inline constexpr std::array<const char*, 7> kServerCaptions{"NAME", "IP ADDRESS"
                                                             "STATUS", "PURPOSE", "TAGS"};
 
 // How wide a text is drawn in one font. `ascii_advances`, where given, holds
-// each ASCII character's advance: a text of them takes at most their sum, so
-// one that cannot widen a column is not laid out.
+// the most each ASCII character adds to a text: a text of them takes at most
+// their sum, so one that cannot widen a column is not laid out.
 struct TextMeasure {
     std::function<float(std::string_view)> width;
     std::vector<float> ascii_advances;  // 128 entries, or none
@@ -74,20 +74,17 @@ inline constexpr float kRowActionsWidth = 188;
 // Each column as wide as its header's caption (in the header font, beside
 // the header's own controls) and its widest value (in the cell font, within
 // the cell's padding), at least its start width and at most the fit maximum.
-// With `room` (the columns' share of the table's view, the row actions
-// aside) columns that together take more give up what they hold beyond
-// what their headers' titles need, each in proportion, so the row actions
-// stay in view; the titles still show whole.
 std::vector<float> compute_server_fit_widths(const std::vector<std::string>& custom_names,
                                              const std::vector<ServerWidthRow>& rows, const TextMeasure& header,
-                                             const TextMeasure& cell, float room = 0);
+                                             const TextMeasure& cell);
 // The same for the web-bookmark table, at most 420 px a column.
 inline constexpr std::array<const char*, 6> kSiteCaptions{"NAME", "URL", "ENVIRONMENT", "STATUS", "PURPOSE", "TAGS"};
 std::vector<float> compute_site_fit_widths(const std::vector<SiteWidthRow>& rows, const TextMeasure& header,
-                                           const TextMeasure& cell, float room = 0);
+                                           const TextMeasure& cell);
 // The bookmark table's default widths, each at least as wide as its
-// caption's title needs drawn in `header` (the floor a fit keeps), so no
-// header cuts its title at a large text.
+// caption's title needs drawn in `header` (beside the header's controls, an
+// unsorted column's sort mark giving way), so no header cuts its title at a
+// large text.
 std::vector<float> default_site_widths(const TextMeasure& header);
 
 // Sets one entry to the width clamped to 96..420. Refuses (false, list

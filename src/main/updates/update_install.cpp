@@ -111,18 +111,30 @@ void UpdatesController::installUpdate()
 {
     if (sampleMode() || m_jobRunning || !m_held)
         return;
+    // The user's own retention: an installation must not push older backups
+    // out, nor prune by a default standing in for one that could not be read.
+    std::uint64_t retention = 0;
+    if (m_db) {
+        auto stored = load_preferences(m_db->db());
+        if (!stored) {
+            setUpdateStatusText(
+                QString::fromStdString("Could not back up workspace: the settings could not be read: " + stored.error().message()));
+            return;
+        }
+        retention = static_cast<std::uint64_t>(clamp_backup_retention(stored->backup_retention));
+    }
     VerifiedDownload held = *m_held;
     setUpdateBusy(true);
     setUpdateStatusText(QStringLiteral("Verifying package before installation..."));
     m_jobRunning = true;
     m_cancel->store(false);
-    // The user's own retention: an installation must not push older backups out.
     std::optional<std::filesystem::path> database = m_db ? m_db->path : std::nullopt;
-    const auto retention =
-        m_db ? static_cast<std::uint64_t>(clamp_backup_retention(load_preferences(m_db->db()).backup_retention)) : 0;
-    try {
-        std::thread([held, cancel = m_cancel, channel = m_verifyChannel, sha256sum = system_program("sha256sum"),
-                     database, retention] {
+    // Owned and joined: the program's end stops the verification, and a
+    // backup already begun is finished, not cut off.
+    const bool started = m_installs.start(
+        ++m_installRuns, m_cancel,
+        [held, cancel = m_cancel, channel = m_verifyChannel, sha256sum = system_program("sha256sum"), database,
+         retention] {
             VerificationOutcome outcome{std::unexpected(std::string(kToolFailed)), held, std::nullopt};
             try {
                 outcome.result = verify_update_package(held.path, held.package, *cancel, sha256sum);
@@ -131,8 +143,8 @@ void UpdatesController::installUpdate()
             } catch (...) {
             }
             channel->send(std::move(outcome));
-        }).detach();
-    } catch (const std::system_error&) {
+        });
+    if (!started) {
         m_jobRunning = false;
         setUpdateBusy(false);
         setUpdateStatusText(QStringLiteral("Could not start the verification. Retry later."));
@@ -149,6 +161,7 @@ void UpdatesController::pollUpdateInstall()
 
 void UpdatesController::takeVerification(VerificationOutcome outcome)
 {
+    m_installs.join(m_installRuns);
     m_jobRunning = false;
     setUpdateBusy(false);
     std::string message;
@@ -160,10 +173,13 @@ void UpdatesController::takeVerification(VerificationOutcome outcome)
         message = "Could not back up workspace: database operation failed";
     } else {
         // Made on the worker for a workspace file; here only without one.
-        auto backup = outcome.backup ? std::move(*outcome.backup)
-                                     : create_automatic_backup(
-                                           *m_db, static_cast<std::uint64_t>(clamp_backup_retention(
-                                                      load_preferences(m_db->db()).backup_retention)));
+        auto backup = outcome.backup ? std::move(*outcome.backup) : [&]() -> Result<std::filesystem::path> {
+            auto stored = load_preferences(m_db->db());
+            if (!stored)
+                return fail(AppError::refused("the settings could not be read: " + stored.error().message()));
+            return create_automatic_backup(
+                *m_db, static_cast<std::uint64_t>(clamp_backup_retention(stored->backup_retention)));
+        }();
         if (!backup) {
             message = "Could not back up workspace: " + backup.error().message();
         } else if (auto started = launch_installer(*outcome.result, outcome.download.path,

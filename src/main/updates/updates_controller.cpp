@@ -66,12 +66,6 @@ std::string from_hex(std::string_view text)
 UpdatesController::UpdatesController(AppWindowInterface& app)
     : QObject(&app), m_app(app), m_source(update_source(process_environment()))
 {
-    m_wallSeconds = [] {
-        const auto now = std::chrono::system_clock::now().time_since_epoch();
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now).count();
-        return seconds < 0 ? std::int64_t{0} : static_cast<std::int64_t>(seconds);
-    };
-    m_steadyNow = [] { return std::chrono::steady_clock::now(); };
     m_quit = [] { QCoreApplication::quit(); };
     m_checkPoll.setInterval(200);
     m_installPoll.setInterval(200);
@@ -79,11 +73,13 @@ UpdatesController::UpdatesController(AppWindowInterface& app)
     connect(&m_installPoll, &QTimer::timeout, this, &UpdatesController::pollUpdateInstall);
 }
 
-void UpdatesController::setClocks(std::function<std::int64_t()> wallSeconds,
-                                  std::function<std::chrono::steady_clock::time_point()> steadyNow)
+const platform::Clock& UpdatesController::clock() const
 {
-    m_wallSeconds = std::move(wallSeconds);
-    m_steadyNow = std::move(steadyNow);
+    // A window made without the platform (a bare test window) runs on the system's.
+    static const platform::EventLoopClock system;
+    if (const auto& attached = m_app.platform().clock)
+        return *attached;
+    return system;
 }
 
 bool UpdatesController::sampleMode() const { return m_app.navigation()->sampleMode(); }
@@ -128,11 +124,11 @@ void UpdatesController::startUpdates()
     m_reportsFlag->store(m_updateReports);
     setUpdatePackageIsAppimage(detect_package_format() == "appimage");
 
-    m_nextReevaluation = m_steadyNow() + kReevaluation;
+    m_nextReevaluation = clock().steady_now() + kReevaluation;
     m_checkPoll.start();
     m_installPoll.start();
 
-    const std::int64_t now = m_wallSeconds();
+    const std::int64_t now = clock().wall_seconds();
     const bool due = m_updateAutoCheck && now > 0 &&
                      since(now, read_stored_seconds(db, "update_last_check").value_or(0)) >= kCheckInterval;
     if (m_source && (due || m_updateReports))
@@ -163,7 +159,7 @@ void UpdatesController::startUpdateCheck(bool checkRelease)
     m_exchangeRunning = true;
     setUpdateCheckRunning(true);
     if (checkRelease) {
-        (void)write_setting(db, "update_last_attempt", std::to_string(m_wallSeconds()));
+        (void)write_setting(db, "update_last_attempt", std::to_string(clock().wall_seconds()));
         setUpdateCheckStatus(QString::fromStdString("Checking " + m_source->host + "..."));
     }
     UpdateExchangeRequest request{*m_source, m_updateReports ? read_queued_events(db) : std::vector<UpdateEvent>{},
@@ -219,7 +215,7 @@ bool UpdatesController::storeCheck(const UpdateExchangeOutcome& outcome)
         // The exact bytes that were signed, so the copy can be checked again.
         settings = {{"update_cached_release", check.feed},
                     {"update_cached_release_sig", to_hex(check.signature)},
-                    {"update_last_check", std::to_string(m_wallSeconds())}};
+                    {"update_last_check", std::to_string(clock().wall_seconds())}};
     }
     // A timer's: another program's lock leaves it to the next tick.
     if (auto stored = store_exchange_outcome(db, outcome.sent_event_ids, settings);
@@ -249,7 +245,7 @@ void UpdatesController::pollUpdateCheck()
         return;
     }
 
-    const auto now = m_steadyNow();
+    const auto now = clock().steady_now();
     if (now < m_nextReevaluation)
         return;
     m_nextReevaluation = now + kReevaluation;
@@ -262,7 +258,7 @@ void UpdatesController::pollUpdateCheck()
     const auto last_attempt = read_stored_seconds(db, "update_last_attempt");
     if (!last_check || !last_attempt)
         return;
-    const std::int64_t wall = m_wallSeconds();
+    const std::int64_t wall = clock().wall_seconds();
     const bool due = m_updateAutoCheck && since(wall, *last_check) >= kCheckInterval &&
                      since(wall, *last_attempt) >= kAttemptInterval;
     if (due) {

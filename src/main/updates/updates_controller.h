@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include "main/platform/clock.h"
+#include "main/window/joined_workers.h"
 #include "main/window/property.h"
 
 #include "main/window/workspace_cells.h"
@@ -138,8 +140,6 @@ public:
         emit updateHostChanged();
     }
     [[nodiscard]] QString updateHost() const { return m_source ? QString::fromStdString(m_source->host) : QString(); }
-    void setClocks(std::function<std::int64_t()> wallSeconds,
-                   std::function<std::chrono::steady_clock::time_point()> steadyNow);
     void setQuit(std::function<void()> quit) { m_quit = std::move(quit); }
 
 signals:
@@ -167,6 +167,7 @@ private:
     // False while another program's lock keeps it from being stored.
     bool storeCheck(const UpdateExchangeOutcome& outcome);
     [[nodiscard]] bool sampleMode() const;
+    [[nodiscard]] const platform::Clock& clock() const;
 
     AppWindowInterface& m_app;
     WorkspaceDb m_db;
@@ -182,10 +183,11 @@ private:
     std::optional<UpdateExchangeOutcome> m_checkToStore;
     bool m_offerToReport = false;
     bool m_jobRunning = false;
+    // The verification and backup before an installation.
+    JoinedWorkers m_installs;
+    std::uint64_t m_installRuns = 0;
     std::optional<VerifiedDownload> m_held;
     std::chrono::steady_clock::time_point m_nextReevaluation{};
-    std::function<std::int64_t()> m_wallSeconds;
-    std::function<std::chrono::steady_clock::time_point()> m_steadyNow;
     std::function<void()> m_quit;
     QTimer m_checkPoll;
     QTimer m_installPoll;

@@ -30,6 +30,13 @@ void JoinedWorkers::stop_and_join_every()
         owner->stop_and_join();
 }
 
+bool JoinedWorkers::finishing_anywhere()
+{
+    return std::ranges::any_of(every_owner(), [](const JoinedWorkers* owner) {
+        return std::ranges::any_of(owner->m_jobs, [](const Job& job) { return !job.stop; });
+    });
+}
+
 bool JoinedWorkers::start(std::uint64_t generation, std::shared_ptr<std::atomic<bool>> stop,
                           std::function<void()> body)
 {

@@ -10,11 +10,12 @@
 namespace pelvo {
 
 // The worker threads of a controller's requests (a document build, a table
-// load or apply, a page's read), one thread each. A newer request gives up
-// the older ones by their stop flags (a read that cannot stop halfway has
-// none: its result is dropped by its generation); a finished one is joined
-// when its result reaches the window. The owner stops and joins them all
-// before anything a body uses goes.
+// load or apply, a page's read, a backup), one thread each. A newer request
+// gives up the older ones by their stop flags; work that must not stop
+// halfway (a backup the user asked for, a restore's replacement of the
+// file) has none and runs to its end. A finished one is joined when its
+// result reaches the window. The owner stops and joins them all before
+// anything a body uses goes.
 class JoinedWorkers {
 public:
     JoinedWorkers();
@@ -34,9 +35,12 @@ public:
     // No worker is running or has a result still to reach the window.
     [[nodiscard]] bool idle() const { return m_jobs.empty(); }
     // Every owner's workers, at the program's end, where the owners are
-    // never torn down: what cannot stop halfway (a restore's replacement)
-    // finishes, the rest stops. Owners live on the window's thread only.
+    // never torn down: what has no stop flag finishes, the rest stops.
+    // Owners live on the window's thread only.
     static void stop_and_join_every();
+    // Whether any owner has a worker without a stop flag whose result has
+    // not reached the window yet: the window's close waits for it.
+    [[nodiscard]] static bool finishing_anywhere();
 
 private:
     struct Job {

@@ -14,6 +14,20 @@
 namespace pelvo {
 
 class AppWindowInterface;
+class ReadElsewhere;
+
+// A read an owner started, kept to ask its cycle later whether that read is
+// still the one to come: only the cycle can tell, so a read a newer one
+// replaced, or one that came, is never taken for one running.
+class ReadTicket {
+public:
+    ReadTicket() = default;
+
+private:
+    friend class ReadElsewhere;
+    explicit ReadTicket(std::uint64_t generation) : m_generation(generation) {}
+    std::uint64_t m_generation = 0;
+};
 
 // What an owner's read on a worker brought back, on the window's thread.
 template <class T>
@@ -82,11 +96,20 @@ public:
         m_workers.stop_all();
         ++m_latest;
     }
-    // The last read started (0 for none), and whether one is still to come.
-    [[nodiscard]] std::uint64_t lastStarted() const { return m_started; }
-    [[nodiscard]] bool awaited() const { return m_running != 0; }
+    // The last read started (none before the first).
+    [[nodiscard]] ReadTicket lastStarted() const { return ReadTicket(m_started); }
+    // Whether that read is still to come and stands: none a newer one replaced.
+    [[nodiscard]] bool coming(const ReadTicket& read) const
+    {
+        return read.m_generation != 0 && read.m_generation == m_running;
+    }
+    // Whether what came is that read.
+    template <class T>
+    [[nodiscard]] static bool brought(const ReadTicket& read, const CameElsewhere<T>& came)
+    {
+        return read.m_generation != 0 && read.m_generation == came.generation;
+    }
     [[nodiscard]] bool idle() const { return m_workers.idle(); }
-    void stopAndJoin() { m_workers.stop_and_join(); }
 
 private:
     // What a worker hands the window when its read is done.

@@ -27,22 +27,36 @@ void show_error_status(AppWindowInterface& window, const ValidationError& error)
 
 void show_error_message(AppWindowInterface& window, std::string_view text) { write_status(window, text, true); }
 
-std::string stored_text(std::string_view done, const Status& reread)
+std::string stored_text(std::string_view done, const Status& reread, std::string_view then)
 {
-    if (reread)
-        return std::string(done);
-    // One sentence: a text that ends one goes on after it.
-    if (done.ends_with('.'))
-        done.remove_suffix(1);
-    return std::string(done) + ", but it could not be read again: " + reread.error().message();
+    std::string text;
+    if (reread) {
+        text = done;
+    } else {
+        // One sentence: a text that ends one goes on after it.
+        if (done.ends_with('.'))
+            done.remove_suffix(1);
+        text = std::string(done) + ", but it could not be read again: " + reread.error().message();
+    }
+    if (then.empty())
+        return text;
+    if (!text.ends_with('.'))
+        text += '.';
+    return text + ' ' + std::string(then);
 }
 
-void show_stored(AppWindowInterface& window, std::string_view done, const Status& reread)
+void show_stored(AppWindowInterface& window, std::string_view done, const Status& reread, std::string_view then)
 {
-    write_status(window, stored_text(done, reread), !reread);
+    write_status(window, stored_text(done, reread, then), !reread);
 }
 
-void show_view_waits(AppWindowInterface& window) { write_status(window, kViewWaitsText, false); }
+void show_view_waits(AppWindowInterface& window)
+{
+    write_status(window, kViewWaitsText, false);
+    // Said on every page, also one without a status line of its own (the
+    // lists that wait mostly have none), until the line is written again.
+    window.status()->setStatusIsNotice(true);
+}
 
 void end_view_wait(AppWindowInterface& window)
 {

@@ -19,7 +19,10 @@ void show_error_status(AppWindowInterface& window, const ValidationError& error)
 void show_error_message(AppWindowInterface& window, std::string_view text);
 // A change that is stored: `done`, or, when what shows it could not be read
 // again, "<done>, but it could not be read again: <error>" as an error.
-void show_stored(AppWindowInterface& window, std::string_view done, const Status& reread);
+// `then`, a sentence that follows, comes after that clause, which is the
+// change's and not the sentence's.
+void show_stored(AppWindowInterface& window, std::string_view done, const Status& reread,
+                 std::string_view then = {});
 // A list whose new view (a search, a filter) another program's lock
 // refused: it keeps what it shows and says why, until `end_view_wait` once
 // the view came.
@@ -28,7 +31,7 @@ void end_view_wait(AppWindowInterface& window);
 inline constexpr std::string_view kViewWaitsText =
     "The workspace is busy with another program; the list shows the results when it is done";
 // That text, for a part of the window with a line of its own.
-std::string stored_text(std::string_view done, const Status& reread);
+std::string stored_text(std::string_view done, const Status& reread, std::string_view then = {});
 // The start-up notice: shown on every page, also those without a status
 // line of their own, until the status line is written again.
 void show_startup_notice(AppWindowInterface& window, std::string_view text, bool error);

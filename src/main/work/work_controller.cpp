@@ -301,8 +301,14 @@ void WorkController::filterWork()
     m_list->kind_filter = m_workKindFilter;
     m_list->status_filter = m_workStatusFilter;
     m_list->sort_mode = m_workSort;
-    if (auto r = refreshList(); !r)
-        show_error_status(m_app, r.error());
+    // Under another program's lock the list stays as it was and says why.
+    m_viewWait.read(m_app, OneView::NewView, [this](OneView) { return refreshList(); });
+}
+
+void WorkController::refreshWaitingView()
+{
+    if (attached())
+        m_viewWait.retry(m_app, [this](OneView) { return refreshList(); });
 }
 
 Status WorkController::showPage()

@@ -22,6 +22,7 @@
 #include "main/window/read_failure.h"
 #include "main/window/row_list_model.h"
 #include "main/window/rows.h"
+#include "main/window/view_wait.h"
 #include "main/window/workspace_cells.h"
 #include "main/work/work_orders.h"
 #include "main/work/work_page_read.h"
@@ -94,6 +95,9 @@ public:
     // Reads the work items again into both lists, as the list state asks.
     // A failed read leaves both lists as they were.
     Status refreshList();
+    // The change check's try of a search or filter another program's lock
+    // refused (filterWork); nothing while none waits.
+    void refreshWaitingView();
     // The work page was shown: the editor starts as a new item the first
     // time (its choice lists read then), and the list is read again.
     Status showPage();
@@ -243,6 +247,8 @@ private:
     WorkspaceDb m_db;
     std::shared_ptr<WorkListState> m_list = std::make_shared<WorkListState>();
     SystemCalendarClock m_listClock;
+    // A search or filter the lock refused, until the change check shows it.
+    ViewWait<> m_viewWait;
     std::optional<db::ReadStamp> m_listStamp;
     std::string m_listDay;
     std::vector<WorkItemRecord> m_listItems;
