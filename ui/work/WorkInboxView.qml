@@ -44,7 +44,16 @@ Item {
     readonly property real lowered: datesLowered + (dueBelow ? 46 : 0)
     // The row's fields without the due field.
     readonly property real rowDateWidth: dueBelow ? (fullWidth - 12) / 2 : dateWidth
-    readonly property real bandHeight: 744 + lowered
+    // Resource chips taller than 32 px (two lines at the largest text) move
+    // the scope review down by the difference; a scope review that takes
+    // more lines moves the impact review below it down by them.
+    readonly property real stripDrop: resourceScope.chipHeight - 32
+    readonly property real reviewLowered: lowered + stripDrop
+    readonly property real reviewDrop: scopeReview.lineCount > 1
+                                       ? scopeReview.implicitHeight * (scopeReview.lineCount - 1) / scopeReview.lineCount
+                                       : 0
+    readonly property real impactLowered: reviewLowered + reviewDrop
+    readonly property real bandHeight: 744 + impactLowered
     // The impact row's buttons end 38 px before the editor's edge, as wide
     // as their captions need and with their usual gaps; in a narrow window
     // the gaps close so the row starts no further left than the editor.
@@ -421,11 +430,13 @@ Item {
                 text: "RESOURCES"
             }
             ScopeList {
+                id: resourceScope
                 objectName: "resourceScopeList"
                 x: view.ll
                 y: 580 + view.lowered
                 width: Math.max(0, view.fullWidth)
-                height: 74
+                // Its bar stays below the impact summary.
+                height: 74 + view.impactLowered - view.lowered
                 horizontal: true
                 model: view.work.workAssetChoices
                 onToggled: (id, checked) => view.work.toggleWorkAsset(id, checked)
@@ -433,12 +444,13 @@ Item {
 
             // Readiness and potential impact.
             PlainText {
+                id: scopeReview
                 objectName: "scopeReview"
                 x: view.ll
-                y: 612 + view.lowered
-                // Cut before the next step rather than run under it.
+                y: 612 + view.reviewLowered
+                // Wrapped before the next step rather than run under it.
                 width: Math.max(0, Math.min(0.54 * view.pw - 210, nextStep.visible ? nextStep.x - 8 - view.ll : 1e6))
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
                 font.pixelSize: view.base - 1
                 font.weight: 700
                 color: view.work.scopeHintVisible ? view.warningRed : view.readyGreen
@@ -449,7 +461,7 @@ Item {
                 id: nextStep
                 objectName: "nextActionButton"
                 x: view.pw - 42 - width
-                y: 604 + view.lowered
+                y: 604 + view.reviewLowered
                 width: Math.max(126, Math.ceil(captionWidth) + 16)
                 height: 26
                 visible: view.work.scopeHintLevel > 0
@@ -466,7 +478,7 @@ Item {
             PlainText {
                 objectName: "impactSummary"
                 x: view.ll
-                y: 636 + view.lowered
+                y: 636 + view.impactLowered
                 // Cut before "Reset ignored" rather than run under it.
                 width: Math.max(0, view.impact.impactIgnoredCount > 0 ? Math.min(view.pw - 560, resetIgnored.x - 8 - view.ll)
                                                                     : view.pw - 560)
@@ -492,7 +504,7 @@ Item {
                 id: resetIgnored
                 objectName: "resetIgnoredButton"
                 x: view.pw - 42 - width
-                y: 632 + view.lowered
+                y: 632 + view.impactLowered
                 width: Math.max(112, Math.ceil(captionWidth) + 16)
                 height: 24
                 visible: view.impact.impactIgnoredCount > 0
@@ -502,7 +514,7 @@ Item {
             SectionLabel {
                 objectName: "impactCaption"
                 x: view.ll
-                y: 666 + view.lowered
+                y: 666 + view.impactLowered
                 // Cut before the type button rather than run under it.
                 width: Math.max(0, Math.min(implicitWidth, view.typeX - 8 - view.ll))
                 // Without room for a word it would show only a cut-off letter;
@@ -520,7 +532,7 @@ Item {
                 id: typeButton
                 objectName: "impactFilterButton"
                 x: view.typeX
-                y: 660 + view.lowered
+                y: 660 + view.impactLowered
                 width: view.typeWidth
                 height: 26
                 text: ["All types", "Domains", "Certificates", "Websites", "Services"][view.impact.impactFilter] ?? "Servers"
@@ -532,7 +544,7 @@ Item {
                 id: addImpacts
                 objectName: "addImpactsButton"
                 x: view.addAllX
-                y: 660 + view.lowered
+                y: 660 + view.impactLowered
                 width: view.addAllWidth
                 height: 26
                 visible: view.hasCandidates
@@ -543,7 +555,7 @@ Item {
                 id: depthButton
                 objectName: "impactDepthButton"
                 x: view.depthX
-                y: 660 + view.lowered
+                y: 660 + view.impactLowered
                 width: view.depthWidth
                 height: 26
                 text: view.impact.impactDepth === 1 ? "Depth 1" : "Depth 2"
@@ -554,7 +566,7 @@ Item {
                 id: impactScroll
                 objectName: "impactList"
                 x: view.ll
-                y: 684 + view.lowered
+                y: 684 + view.impactLowered
                 width: Math.max(0, view.fullWidth)
                 height: 48
                 contentWidth: Math.max(width, impactCards.implicitWidth)
