@@ -292,10 +292,11 @@ Item {
             compare(api.calls, ["toggle-work-project 4 true", "toggle-work-asset 9 true"])
         }
 
-        // Each scope choice and the scope review show whole at every text
-        // size in the window's sizes: a choice in sight of its list, the
-        // review before the next step, and nothing below runs under a review
-        // that takes a second line.
+        // Each scope choice, the scope review and the impact summary show
+        // whole at every text size in the window's sizes: a choice in sight
+        // of its list, the review before the next step, the summary before
+        // "Reset ignored", and nothing below runs under a text that takes a
+        // second line.
         function test_scope_labels_show_whole_data() {
             return [
                 { tag: "1240 x 800", width: 1240, height: 800 },
@@ -318,6 +319,12 @@ Item {
             api.work.scopeHintLevel = 1
             api.work.scopeHintAction = "Review scope"
             compare(api.work.scopeHintText, "Add a project or resource scope")
+            api.impact.impactTotalCount = 73
+            api.impact.impactShownCount = 50
+            api.impact.impactTruncated = true
+            api.impact.impactDomainCount = 3
+            api.impact.impactIgnoredCount = 12
+            api.setImpactRowsForTest([{ id: 1, kind: "Domain", label: "Harbor Store \u00b7 harbor-store.example (domain)" }])
             const textStep = Theme.fontSizeStep
             for (const step of [1, 2, 3]) {
                 Theme.fontSizeStep = step
@@ -345,8 +352,13 @@ Item {
                        what + " runs under the next step")
                 verify(bandPos("scopeReview").y + review.height <= bandPos("impactSummary").y,
                        what + " runs over the impact summary")
-                verify(bandPos("impactSummary").y + find("impactSummary").height <= bandPos("impactFilterButton").y,
-                       "step " + step + ": the impact summary runs over the type button")
+                const summary = find("impactSummary")
+                const where = "step " + step + ": the impact summary"
+                verify(!summary.truncated && summary.contentWidth <= summary.width, where + " is cut at " + summary.width)
+                verify(bandPos("impactSummary").x + summary.width <= bandPos("resetIgnoredButton").x,
+                       where + " runs under \"Reset ignored\"")
+                for (const below of ["impactCaption", "impactFilterButton", "impactList"])
+                    verify(bandPos("impactSummary").y + summary.height <= bandPos(below).y, where + " runs over " + below)
             }
             Theme.fontSizeStep = textStep
         }

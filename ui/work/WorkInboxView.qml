@@ -45,15 +45,13 @@ Item {
     // The row's fields without the due field.
     readonly property real rowDateWidth: dueBelow ? (fullWidth - 12) / 2 : dateWidth
     // Resource chips taller than 32 px (two lines at the largest text) move
-    // the scope review down by the difference; a scope review that takes
-    // more lines moves the impact review below it down by them.
+    // the scope review down by the difference; a scope review or an impact
+    // summary that takes more lines moves what is below it down by them.
     readonly property real stripDrop: resourceScope.chipHeight - 32
     readonly property real reviewLowered: lowered + stripDrop
-    readonly property real reviewDrop: scopeReview.lineCount > 1
-                                       ? scopeReview.implicitHeight * (scopeReview.lineCount - 1) / scopeReview.lineCount
-                                       : 0
-    readonly property real impactLowered: reviewLowered + reviewDrop
-    readonly property real bandHeight: 744 + impactLowered
+    readonly property real impactLowered: reviewLowered + linesBeyondFirst(scopeReview)
+    readonly property real impactRowLowered: impactLowered + linesBeyondFirst(impactSummary)
+    readonly property real bandHeight: 744 + impactRowLowered
     // The impact row's buttons end 38 px before the editor's edge, as wide
     // as their captions need and with their usual gaps; in a narrow window
     // the gaps close so the row starts no further left than the editor.
@@ -73,6 +71,10 @@ Item {
     // The selected item's id is 64-bit and reads as a number; this Qt's
     // linter knows no 64-bit property type.
     readonly property real selectedId: work.selectedWorkId // qmllint disable type
+
+    function linesBeyondFirst(text) {
+        return text.lineCount > 1 ? text.implicitHeight * (text.lineCount - 1) / text.lineCount : 0
+    }
 
     function save() {
         work.saveWork()
@@ -436,7 +438,7 @@ Item {
                 y: 580 + view.lowered
                 width: Math.max(0, view.fullWidth)
                 // Its bar stays below the impact summary.
-                height: 74 + view.impactLowered - view.lowered
+                height: 74 + view.impactRowLowered - view.lowered
                 horizontal: true
                 model: view.work.workAssetChoices
                 onToggled: (id, checked) => view.work.toggleWorkAsset(id, checked)
@@ -476,13 +478,14 @@ Item {
                 }
             }
             PlainText {
+                id: impactSummary
                 objectName: "impactSummary"
                 x: view.ll
                 y: 636 + view.impactLowered
-                // Cut before "Reset ignored" rather than run under it.
+                // Wrapped before "Reset ignored" rather than run under it.
                 width: Math.max(0, view.impact.impactIgnoredCount > 0 ? Math.min(view.pw - 560, resetIgnored.x - 8 - view.ll)
                                                                     : view.pw - 560)
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
                 font.pixelSize: view.base - 1
                 font.weight: 700
                 color: view.impact.impactTotalCount === 0 ? Theme.secondaryText : view.impactAmber
@@ -514,7 +517,7 @@ Item {
             SectionLabel {
                 objectName: "impactCaption"
                 x: view.ll
-                y: 666 + view.impactLowered
+                y: 666 + view.impactRowLowered
                 // Cut before the type button rather than run under it.
                 width: Math.max(0, Math.min(implicitWidth, view.typeX - 8 - view.ll))
                 // Without room for a word it would show only a cut-off letter;
@@ -532,7 +535,7 @@ Item {
                 id: typeButton
                 objectName: "impactFilterButton"
                 x: view.typeX
-                y: 660 + view.impactLowered
+                y: 660 + view.impactRowLowered
                 width: view.typeWidth
                 height: 26
                 text: ["All types", "Domains", "Certificates", "Websites", "Services"][view.impact.impactFilter] ?? "Servers"
@@ -544,7 +547,7 @@ Item {
                 id: addImpacts
                 objectName: "addImpactsButton"
                 x: view.addAllX
-                y: 660 + view.impactLowered
+                y: 660 + view.impactRowLowered
                 width: view.addAllWidth
                 height: 26
                 visible: view.hasCandidates
@@ -555,7 +558,7 @@ Item {
                 id: depthButton
                 objectName: "impactDepthButton"
                 x: view.depthX
-                y: 660 + view.impactLowered
+                y: 660 + view.impactRowLowered
                 width: view.depthWidth
                 height: 26
                 text: view.impact.impactDepth === 1 ? "Depth 1" : "Depth 2"
@@ -566,7 +569,7 @@ Item {
                 id: impactScroll
                 objectName: "impactList"
                 x: view.ll
-                y: 684 + view.impactLowered
+                y: 684 + view.impactRowLowered
                 width: Math.max(0, view.fullWidth)
                 height: 48
                 contentWidth: Math.max(width, impactCards.implicitWidth)
