@@ -359,6 +359,16 @@ Item {
                        where + " runs under \"Reset ignored\"")
                 for (const below of ["impactCaption", "impactFilterButton", "impactList"])
                     verify(bandPos("impactSummary").y + summary.height <= bandPos(below).y, where + " runs over " + below)
+                // The section's caption shows whole, before the type button or
+                // on a line of its own above it.
+                const caption = find("impactCaption")
+                const said = "step " + step + ": the impact caption"
+                verify(caption.visible, said + " is hidden")
+                verify(!caption.truncated && caption.contentWidth <= caption.width, said + " is cut at " + caption.width)
+                verify(bandPos("impactCaption").x + caption.width <= bandPos("impactFilterButton").x
+                       || bandPos("impactCaption").y + caption.height <= bandPos("impactFilterButton").y,
+                       said + " runs under the type button")
+                verify(bandPos("impactCaption").y + caption.height <= bandPos("impactList").y, said + " runs over the list")
             }
             Theme.fontSizeStep = textStep
         }

@@ -51,7 +51,12 @@ Item {
     readonly property real reviewLowered: lowered + stripDrop
     readonly property real impactLowered: reviewLowered + linesBeyondFirst(scopeReview)
     readonly property real impactRowLowered: impactLowered + linesBeyondFirst(impactSummary)
-    readonly property real bandHeight: 744 + impactRowLowered
+    // An impact caption without room before the type button takes a line of
+    // its own above the impact buttons, which move down by it.
+    readonly property bool captionAbove: impactCaption.implicitWidth > typeX - 8 - ll
+    readonly property real captionDrop: captionAbove && impactCaption.visible ? impactCaption.height + 6 : 0
+    readonly property real impactListLowered: impactRowLowered + captionDrop
+    readonly property real bandHeight: 744 + impactListLowered
     // The impact row's buttons end 38 px before the editor's edge, as wide
     // as their captions need and with their usual gaps; in a narrow window
     // the gaps close so the row starts no further left than the editor.
@@ -515,15 +520,14 @@ Item {
                 onClicked: view.impact.restoreIgnoredImpacts()
             }
             SectionLabel {
+                id: impactCaption
                 objectName: "impactCaption"
                 x: view.ll
                 y: 666 + view.impactRowLowered
-                // Cut before the type button rather than run under it.
-                width: Math.max(0, Math.min(implicitWidth, view.typeX - 8 - view.ll))
-                // Without room for a word it would show only a cut-off letter;
-                // with nothing inferred the summary above says so already.
-                visible: width >= 60 && (view.hasCandidates || view.impact.impactTotalCount > 0)
-                elide: Text.ElideRight
+                width: Math.max(0, view.captionAbove ? view.fullWidth : implicitWidth)
+                // With nothing inferred the summary above says so already.
+                visible: view.hasCandidates || view.impact.impactTotalCount > 0
+                wrapMode: Text.Wrap
                 fontSize: view.base - 1
                 color: view.hasCandidates ? view.impactAmber : Theme.secondaryText
                 text: !view.hasCandidates ? "No inferred neighbors"
@@ -535,7 +539,7 @@ Item {
                 id: typeButton
                 objectName: "impactFilterButton"
                 x: view.typeX
-                y: 660 + view.impactRowLowered
+                y: 660 + view.impactListLowered
                 width: view.typeWidth
                 height: 26
                 text: ["All types", "Domains", "Certificates", "Websites", "Services"][view.impact.impactFilter] ?? "Servers"
@@ -547,7 +551,7 @@ Item {
                 id: addImpacts
                 objectName: "addImpactsButton"
                 x: view.addAllX
-                y: 660 + view.impactRowLowered
+                y: 660 + view.impactListLowered
                 width: view.addAllWidth
                 height: 26
                 visible: view.hasCandidates
@@ -558,7 +562,7 @@ Item {
                 id: depthButton
                 objectName: "impactDepthButton"
                 x: view.depthX
-                y: 660 + view.impactRowLowered
+                y: 660 + view.impactListLowered
                 width: view.depthWidth
                 height: 26
                 text: view.impact.impactDepth === 1 ? "Depth 1" : "Depth 2"
@@ -569,7 +573,7 @@ Item {
                 id: impactScroll
                 objectName: "impactList"
                 x: view.ll
-                y: 684 + view.impactRowLowered
+                y: 684 + view.impactListLowered
                 width: Math.max(0, view.fullWidth)
                 height: 48
                 contentWidth: Math.max(width, impactCards.implicitWidth)
