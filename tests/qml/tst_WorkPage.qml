@@ -149,7 +149,8 @@ Item {
 
         function test_geometryFollowsTheWindow_data() {
             return [
-                { tag: "1000 x 640, narrow", w: 1000, h: 640, l: 406.32, m: 163.84, bandY: 0, contentHeight: 744,
+                // The new item's scope review takes a second line, and the band grows by it.
+                { tag: "1000 x 640, narrow", w: 1000, h: 640, l: 406.32, m: 163.84, bandY: 0, contentHeight: 758,
                   // The impact buttons close their gaps to start inside the editor.
                   addX: 526.11 },
                 { tag: "1208 x 956", w: 1208, h: 956, l: 502, m: 220, bandY: 0, contentHeight: 744 },
@@ -289,6 +290,87 @@ Item {
             compare(assets.itemAtIndex(0).text, "[Manual] Shop · api (service)")
             mouseClick(assets.itemAtIndex(1))
             compare(api.calls, ["toggle-work-project 4 true", "toggle-work-asset 9 true"])
+        }
+
+        // Each scope choice, the scope review and the impact summary show
+        // whole at every text size in the window's sizes: a choice in sight
+        // of its list, the review before the next step, the summary before
+        // "Reset ignored", and nothing below runs under a text that takes a
+        // second line.
+        function test_scope_labels_show_whole_data() {
+            return [
+                { tag: "1240 x 800", width: 1240, height: 800 },
+                { tag: "1000 x 640", width: 1000, height: 640 },
+            ]
+        }
+
+        function test_scope_labels_show_whole(data) {
+            createPage(data.width, data.height)
+            inbox()
+            api.setProjectChoicesForTest([{ id: 1, label: "Harbor Store", selected: false },
+                                          { id: 2, label: "Customer onboarding and billing portal", selected: true }])
+            api.setServerChoicesForTest([{ id: 11, label: "customer-facing, production \u00b7 203.0.113.10", selected: true },
+                                         { id: 12, label: "database, production \u00b7 2001:db8:ffff:1::10", selected: false }])
+            api.setAssetChoicesForTest([{ id: 21, label: "Harbor Store \u00b7 Harbor storefront (website)", origin: "",
+                                          selected: true },
+                                        { id: 22, label: "Harbor Store \u00b7 harbor-store.example (domain)",
+                                          origin: "manual", selected: true },
+                                        { id: 23, label: "Atlas Docs \u00b7 docs (website)", origin: "", selected: false }])
+            api.work.scopeHintLevel = 1
+            api.work.scopeHintAction = "Review scope"
+            compare(api.work.scopeHintText, "Add a project or resource scope")
+            api.impact.impactTotalCount = 73
+            api.impact.impactShownCount = 50
+            api.impact.impactTruncated = true
+            api.impact.impactDomainCount = 3
+            api.impact.impactIgnoredCount = 12
+            api.setImpactRowsForTest([{ id: 1, kind: "Domain", label: "Harbor Store \u00b7 harbor-store.example (domain)" }])
+            const textStep = Theme.fontSizeStep
+            for (const step of [1, 2, 3]) {
+                Theme.fontSizeStep = step
+                for (const name of ["projectScopeList", "serverScopeList", "resourceScopeList"]) {
+                    const list = findChild(find(name), "list")
+                    tryVerify(() => list.count > 0, 5000, name + " holds its choices")
+                    for (let i = 0; i < list.count; ++i) {
+                        list.positionViewAtIndex(i, ListView.Contain)
+                        const chip = list.itemAtIndex(i)
+                        const text = find("chipText", chip)
+                        const what = "step " + step + ": \"" + chip.text + "\" in " + chip.width + " x " + chip.height
+                        verify(!text.truncated, what + " is cut")
+                        verify(text.contentHeight <= chip.height, what + " runs out of its chip")
+                        verify(chip.width <= list.width, what + " is wider than its list")
+                        // The resources keep one row of chips, above the review.
+                        if (name === "resourceScopeList")
+                            verify(bandPos("resourceScopeList").y + chip.y + chip.height <= bandPos("scopeReview").y,
+                                   what + " runs over the scope review")
+                    }
+                }
+                const review = find("scopeReview")
+                const what = "step " + step + ": the scope review"
+                verify(!review.truncated && review.contentWidth <= review.width, what + " is cut at " + review.width)
+                verify(bandPos("scopeReview").x + review.width <= bandPos("nextActionButton").x,
+                       what + " runs under the next step")
+                verify(bandPos("scopeReview").y + review.height <= bandPos("impactSummary").y,
+                       what + " runs over the impact summary")
+                const summary = find("impactSummary")
+                const where = "step " + step + ": the impact summary"
+                verify(!summary.truncated && summary.contentWidth <= summary.width, where + " is cut at " + summary.width)
+                verify(bandPos("impactSummary").x + summary.width <= bandPos("resetIgnoredButton").x,
+                       where + " runs under \"Reset ignored\"")
+                for (const below of ["impactCaption", "impactFilterButton", "impactList"])
+                    verify(bandPos("impactSummary").y + summary.height <= bandPos(below).y, where + " runs over " + below)
+                // The section's caption shows whole, before the type button or
+                // on a line of its own above it.
+                const caption = find("impactCaption")
+                const said = "step " + step + ": the impact caption"
+                verify(caption.visible, said + " is hidden")
+                verify(!caption.truncated && caption.contentWidth <= caption.width, said + " is cut at " + caption.width)
+                verify(bandPos("impactCaption").x + caption.width <= bandPos("impactFilterButton").x
+                       || bandPos("impactCaption").y + caption.height <= bandPos("impactFilterButton").y,
+                       said + " runs under the type button")
+                verify(bandPos("impactCaption").y + caption.height <= bandPos("impactList").y, said + " runs over the list")
+            }
+            Theme.fontSizeStep = textStep
         }
 
         // The lists make only the chips in sight, yet Tab and Shift+Tab walk

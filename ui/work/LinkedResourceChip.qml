@@ -9,6 +9,12 @@ Rectangle {
 
     property string text: ""
     property bool selected: false
+    // The most lines the label takes before it is cut at the end; 0: as
+    // many as it needs, and the chip's row grows by them.
+    property int maxLines: 1
+    // The label's one-line width, and its height at the chip's width.
+    readonly property real textWidth: label.implicitWidth
+    readonly property real textHeight: label.implicitHeight
 
     signal clicked()
 
@@ -37,6 +43,8 @@ Rectangle {
     }
 
     PlainText {
+        id: label
+        objectName: "chipText"
         x: 8
         width: chip.width - 16
         height: chip.height
@@ -44,7 +52,9 @@ Rectangle {
         text: (chip.selected ? "\u2713 " : "\u25a1 ") + chip.text
         font.pixelSize: Theme.baseFontSize - 1
         color: Theme.mainText
-        elide: Text.ElideRight
+        wrapMode: chip.maxLines === 1 ? Text.NoWrap : Text.Wrap
+        maximumLineCount: chip.maxLines > 0 ? chip.maxLines : 1 << 30
+        elide: chip.maxLines > 0 ? Text.ElideRight : Text.ElideNone
         verticalAlignment: Text.AlignVCenter
         Accessible.ignored: true
     }

@@ -13,6 +13,14 @@ Item {
 
     signal toggled(var choiceId, bool checked)
 
+    // The strip's one row of chips holds two lines at every text size, so a
+    // choice wider than the strip breaks onto a second line.
+    readonly property real chipHeight: horizontal ? Math.max(32, Math.ceil(2 * chipFont.height) + 2) : 30
+    FontMetrics {
+        id: chipFont
+        font.pixelSize: Theme.baseFontSize - 1
+    }
+
     // Only the chips in sight exist, and in the order they were made: the
     // window's focus chain knows neither the rest nor the list's order. So
     // Tab and Shift+Tab bring the next choice into sight first and then
@@ -105,7 +113,9 @@ Item {
             required selected
 
             width: list.width
-            height: 30
+            // 30 px while the choice takes one line.
+            height: Math.max(scope.chipHeight, Math.ceil(textHeight) + 12)
+            maxLines: 0
             text: label
             onClicked: scope.toggled(rowId, !selected)
             onActiveFocusChanged: {
@@ -126,8 +136,10 @@ Item {
             required property string origin
             required selected
 
-            width: 250
-            height: 32
+            // 250 px, or as wide as the choice needs up to the list's width.
+            width: Math.max(250, Math.min(list.width, Math.ceil(textWidth) + 16))
+            height: scope.chipHeight
+            maxLines: 2
             text: !selected ? label : (origin === "manual" ? "[Manual] " : "[Direct] ") + label
             onClicked: scope.toggled(rowId, !selected)
             onActiveFocusChanged: {

@@ -44,7 +44,19 @@ Item {
     readonly property real lowered: datesLowered + (dueBelow ? 46 : 0)
     // The row's fields without the due field.
     readonly property real rowDateWidth: dueBelow ? (fullWidth - 12) / 2 : dateWidth
-    readonly property real bandHeight: 744 + lowered
+    // Resource chips taller than 32 px (two lines at the largest text) move
+    // the scope review down by the difference; a scope review or an impact
+    // summary that takes more lines moves what is below it down by them.
+    readonly property real stripDrop: resourceScope.chipHeight - 32
+    readonly property real reviewLowered: lowered + stripDrop
+    readonly property real impactLowered: reviewLowered + linesBeyondFirst(scopeReview)
+    readonly property real impactRowLowered: impactLowered + linesBeyondFirst(impactSummary)
+    // An impact caption without room before the type button takes a line of
+    // its own above the impact buttons, which move down by it.
+    readonly property bool captionAbove: impactCaption.implicitWidth > typeX - 8 - ll
+    readonly property real captionDrop: captionAbove && impactCaption.visible ? impactCaption.height + 6 : 0
+    readonly property real impactListLowered: impactRowLowered + captionDrop
+    readonly property real bandHeight: 744 + impactListLowered
     // The impact row's buttons end 38 px before the editor's edge, as wide
     // as their captions need and with their usual gaps; in a narrow window
     // the gaps close so the row starts no further left than the editor.
@@ -64,6 +76,10 @@ Item {
     // The selected item's id is 64-bit and reads as a number; this Qt's
     // linter knows no 64-bit property type.
     readonly property real selectedId: work.selectedWorkId // qmllint disable type
+
+    function linesBeyondFirst(text) {
+        return text.lineCount > 1 ? text.implicitHeight * (text.lineCount - 1) / text.lineCount : 0
+    }
 
     function save() {
         work.saveWork()
@@ -421,11 +437,13 @@ Item {
                 text: "RESOURCES"
             }
             ScopeList {
+                id: resourceScope
                 objectName: "resourceScopeList"
                 x: view.ll
                 y: 580 + view.lowered
                 width: Math.max(0, view.fullWidth)
-                height: 74
+                // Its bar stays below the impact summary.
+                height: 74 + view.impactRowLowered - view.lowered
                 horizontal: true
                 model: view.work.workAssetChoices
                 onToggled: (id, checked) => view.work.toggleWorkAsset(id, checked)
@@ -433,12 +451,13 @@ Item {
 
             // Readiness and potential impact.
             PlainText {
+                id: scopeReview
                 objectName: "scopeReview"
                 x: view.ll
-                y: 612 + view.lowered
-                // Cut before the next step rather than run under it.
+                y: 612 + view.reviewLowered
+                // Wrapped before the next step rather than run under it.
                 width: Math.max(0, Math.min(0.54 * view.pw - 210, nextStep.visible ? nextStep.x - 8 - view.ll : 1e6))
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
                 font.pixelSize: view.base - 1
                 font.weight: 700
                 color: view.work.scopeHintVisible ? view.warningRed : view.readyGreen
@@ -449,7 +468,7 @@ Item {
                 id: nextStep
                 objectName: "nextActionButton"
                 x: view.pw - 42 - width
-                y: 604 + view.lowered
+                y: 604 + view.reviewLowered
                 width: Math.max(126, Math.ceil(captionWidth) + 16)
                 height: 26
                 visible: view.work.scopeHintLevel > 0
@@ -464,13 +483,14 @@ Item {
                 }
             }
             PlainText {
+                id: impactSummary
                 objectName: "impactSummary"
                 x: view.ll
-                y: 636 + view.lowered
-                // Cut before "Reset ignored" rather than run under it.
+                y: 636 + view.impactLowered
+                // Wrapped before "Reset ignored" rather than run under it.
                 width: Math.max(0, view.impact.impactIgnoredCount > 0 ? Math.min(view.pw - 560, resetIgnored.x - 8 - view.ll)
                                                                     : view.pw - 560)
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
                 font.pixelSize: view.base - 1
                 font.weight: 700
                 color: view.impact.impactTotalCount === 0 ? Theme.secondaryText : view.impactAmber
@@ -492,7 +512,7 @@ Item {
                 id: resetIgnored
                 objectName: "resetIgnoredButton"
                 x: view.pw - 42 - width
-                y: 632 + view.lowered
+                y: 632 + view.impactLowered
                 width: Math.max(112, Math.ceil(captionWidth) + 16)
                 height: 24
                 visible: view.impact.impactIgnoredCount > 0
@@ -500,15 +520,14 @@ Item {
                 onClicked: view.impact.restoreIgnoredImpacts()
             }
             SectionLabel {
+                id: impactCaption
                 objectName: "impactCaption"
                 x: view.ll
-                y: 666 + view.lowered
-                // Cut before the type button rather than run under it.
-                width: Math.max(0, Math.min(implicitWidth, view.typeX - 8 - view.ll))
-                // Without room for a word it would show only a cut-off letter;
-                // with nothing inferred the summary above says so already.
-                visible: width >= 60 && (view.hasCandidates || view.impact.impactTotalCount > 0)
-                elide: Text.ElideRight
+                y: 666 + view.impactRowLowered
+                width: Math.max(0, view.captionAbove ? view.fullWidth : implicitWidth)
+                // With nothing inferred the summary above says so already.
+                visible: view.hasCandidates || view.impact.impactTotalCount > 0
+                wrapMode: Text.Wrap
                 fontSize: view.base - 1
                 color: view.hasCandidates ? view.impactAmber : Theme.secondaryText
                 text: !view.hasCandidates ? "No inferred neighbors"
@@ -520,7 +539,7 @@ Item {
                 id: typeButton
                 objectName: "impactFilterButton"
                 x: view.typeX
-                y: 660 + view.lowered
+                y: 660 + view.impactListLowered
                 width: view.typeWidth
                 height: 26
                 text: ["All types", "Domains", "Certificates", "Websites", "Services"][view.impact.impactFilter] ?? "Servers"
@@ -532,7 +551,7 @@ Item {
                 id: addImpacts
                 objectName: "addImpactsButton"
                 x: view.addAllX
-                y: 660 + view.lowered
+                y: 660 + view.impactListLowered
                 width: view.addAllWidth
                 height: 26
                 visible: view.hasCandidates
@@ -543,7 +562,7 @@ Item {
                 id: depthButton
                 objectName: "impactDepthButton"
                 x: view.depthX
-                y: 660 + view.lowered
+                y: 660 + view.impactListLowered
                 width: view.depthWidth
                 height: 26
                 text: view.impact.impactDepth === 1 ? "Depth 1" : "Depth 2"
@@ -554,7 +573,7 @@ Item {
                 id: impactScroll
                 objectName: "impactList"
                 x: view.ll
-                y: 684 + view.lowered
+                y: 684 + view.impactListLowered
                 width: Math.max(0, view.fullWidth)
                 height: 48
                 contentWidth: Math.max(width, impactCards.implicitWidth)
