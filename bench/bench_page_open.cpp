@@ -20,10 +20,12 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "full_workspace.h"
@@ -248,7 +250,9 @@ BENCHMARK(BM_PageOpenFromAnotherPage)
     ->Iterations(6);
 
 // The settings page opened from another page: the page left behind is
-// dropped in the same change. Arg: the page it is opened from.
+// dropped in the same change. Arg: the page it is opened from. The run fails
+// when the median block of either show passes 50 ms (the overview and the
+// reminders page hold a thousand due reminders).
 void BM_SettingsOpenFromPage(benchmark::State& state)
 {
     const int from = static_cast<int>(state.range(0));
@@ -269,10 +273,16 @@ void BM_SettingsOpenFromPage(benchmark::State& state)
     pelvo::bench::report_spread(state, first_blocked, "first_blocked_");
     pelvo::bench::report_spread(state, second_action, "second_action_");
     pelvo::bench::report_spread(state, second_blocked, "second_blocked_");
+    const double worst = std::max(pelvo::bench::median_of(first_blocked), pelvo::bench::median_of(second_blocked));
+    if (worst > 50) {
+        const std::string said = "the window was blocked " + std::to_string(worst) + " ms (median), over 50";
+        state.SkipWithError(said.c_str());
+    }
 }
 BENCHMARK(BM_SettingsOpenFromPage)
     ->ArgName("from")
     ->Arg(pelvo::Pages::Overview)
+    ->Arg(pelvo::Pages::Reminders)
     ->Arg(pelvo::Pages::Assets)
     ->Arg(pelvo::Pages::Projects)
     ->Arg(pelvo::Pages::Servers)
