@@ -285,26 +285,26 @@ void DirectoryController::showResult(const Status& outcome, From from)
     }
 }
 
+bool DirectoryController::readsOnWorker()
+{
+    // A change moved the directory's share: it is read on a worker (the
+    // change check's read, when one runs) and the rebuild comes with it,
+    // never a second read and rebuild here meanwhile.
+    auto current = m_app.inventoryCache().current(db(), kInventoryNeeds);
+    return current && !*current && m_app.navigation()->readPolledInventory();
+}
+
 void DirectoryController::refreshAssetDirectory()
 {
-    if (m_db)
+    if (m_db && !readsOnWorker())
         showResult(refresh(false));
 }
 
 void DirectoryController::refreshOnTick()
 {
-    if (!m_db)
+    if (!m_db || readsOnWorker())
         return;
-    Status refreshed;
-    {
-        // A change moved the directory's share: it is read on a worker (the
-        // change check's read, when one runs) and the rebuild comes with it,
-        // never a second read and rebuild here meanwhile.
-        auto current = m_app.inventoryCache().current(db(), kInventoryNeeds);
-        if (current && !*current && m_app.navigation()->readPolledInventory())
-            return;
-        refreshed = refresh(false);
-    }
+    Status refreshed = refresh(false);
     // Another program's lock: the refresh timer tries again, nothing shown.
     if (!refreshed && db::is_busy(refreshed.error()))
         requestDirectoryRefresh();

@@ -262,6 +262,9 @@ private:
     // The outcome of a workspace action on the page's message line and, for
     // the panel's own actions, in the panel where the user looks.
     void showResult(const Status& outcome, From from = From::Page);
+    // Whether the directory's share moved and a worker's read of it, joined
+    // or started, brings the rebuild: every refresh's way out of reading here.
+    bool readsOnWorker();
     Status runConnection(int index);
     Status openDocumentation();
     [[nodiscard]] sqlite3* db() const;

@@ -356,6 +356,11 @@ bool NavigationController::readPolledInventory()
             return true;
         }
     }
+    // So does the read of a page of the directory that is loading.
+    if (m_pageLoading && shows_directory(m_currentPage) && m_reads.awaited()) {
+        m_pollRead = m_reads.lastStarted();
+        return true;
+    }
     if (!startInventoryRead(DirectoryController::kInventoryNeeds, SearchTexts::WhenSearched))
         return false;
     m_pollRead = m_reads.lastStarted();
