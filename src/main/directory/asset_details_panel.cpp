@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "main/navigation/navigation_controller.h"
+#include "main/navigation/page_table.h"
 #include "main/navigation/pages.h"
 #include "main/window/app_window.h"
 #include "main/window/qt_text.h"
@@ -117,12 +119,22 @@ void DirectoryController::openDetails(const QString& key, bool remember)
     Status shown = [&] {
         return showDetails(key);
     }();
-    if (!shown && db::is_busy(shown.error()) && m_db->path && startDetailsRead(key, remember))
+    if (!shown && db::is_busy(shown.error()) && m_db->path && startDetailsRead(key, remember)) {
+        // A panel not open yet shows nothing meanwhile: the status line
+        // says why (the panel opens once the lock goes).
+        if (!fromPanel)
+            show_error_status(m_app, shown.error());
         return;
+    }
     if (remember)
         m_history.before_select(fromPanel, shownKey, to_utf8(key));
     // A new asset in the panel starts without the previous one's error.
-    showResult(shown, fromPanel || shown || !remember ? From::Panel : From::Page);
+    const From from = fromPanel || shown || !remember ? From::Panel : From::Page;
+    showResult(shown, from);
+    // Asked for away from the directory's pages (from the search), where
+    // no line of the page's shows: the status line says it.
+    if (!shown && from == From::Page && !shows_directory(m_app.navigation()->currentPage()))
+        show_error_status(m_app, shown.error());
     assign_property(this, m_assetCanGoBack, m_history.can_go_back(), &DirectoryController::assetCanGoBackChanged);
 }
 
