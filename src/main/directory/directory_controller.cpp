@@ -185,9 +185,7 @@ Status DirectoryController::refresh(bool reload, Read where)
         m_lastQuery = query;
     }
 
-    WorkspaceSearch search = search_workspace(m_summaries, m_prepared, query.workspace_search_text);
-    m_lastQuery.workspace_search_text = query.workspace_search_text;
-    m_app.search()->showResults(entries(search.results), to_qstring(search.summary));
+    showSearch(query.workspace_search_text);
     if (!dataMoved)
         return {};
 
@@ -294,10 +292,25 @@ bool DirectoryController::readsOnWorker()
     return current && !*current && m_app.navigation()->readPolledInventory();
 }
 
+void DirectoryController::showSearch(const std::string& text)
+{
+    WorkspaceSearch search = search_workspace(m_summaries, m_prepared, text);
+    m_lastQuery.workspace_search_text = text;
+    m_app.search()->showResults(entries(search.results), to_qstring(search.summary));
+}
+
 void DirectoryController::refreshAssetDirectory()
 {
-    if (m_db && !readsOnWorker())
+    if (!m_db)
+        return;
+    if (!readsOnWorker()) {
         showResult(refresh(false));
+        return;
+    }
+    // Meanwhile an open search shows what the summaries at hand find; the
+    // rebuild with the worker's read brings the change.
+    if (m_app.search()->searchOpen() && m_summariesDb == db())
+        showSearch(to_utf8(m_app.search()->referenceSearch()));
 }
 
 void DirectoryController::refreshOnTick()

@@ -265,6 +265,8 @@ private:
     // Whether the directory's share moved and a worker's read of it, joined
     // or started, brings the rebuild: every refresh's way out of reading here.
     bool readsOnWorker();
+    // The global search's results for `text` in the summaries held.
+    void showSearch(const std::string& text);
     Status runConnection(int index);
     Status openDocumentation();
     [[nodiscard]] sqlite3* db() const;
