@@ -36,6 +36,7 @@
 #include "main/startup/startup.h"
 #include "main/window/window_view.h"
 #include "quick_page.h"
+#include "storage/sqlite.h"
 #include "work_workspace.h"
 
 namespace {
@@ -297,7 +298,8 @@ BENCHMARK(BM_SettingsOpenFromPage)
 // longest block meanwhile (aim: at most 50 ms); per letter, the time to its
 // frame (aim: 16 ms). Arg: 0 the window has not read the inventory, 1 it
 // has (as after another page that lists it), but not the directory's
-// summaries, 2 the read ahead that follows start-up has come.
+// summaries, 2 the read ahead that follows start-up has come, 3 as 2 and
+// then a save the change check found, its worker's read still running.
 void BM_SearchOpenFromServersPage(benchmark::State& state)
 {
     pelvo::bench::ensure_gui();
@@ -308,7 +310,7 @@ void BM_SearchOpenFromServersPage(benchmark::State& state)
         if (state.range(0) == 1 &&
             !w.app().inventoryCache().refresh(w.session->cells.workspace->db(), pelvo::DirectoryController::kInventoryNeeds))
             std::abort();
-        if (state.range(0) == 2) {
+        if (state.range(0) >= 2) {
             sqlite3* db = w.session->cells.workspace->db();
             w.nav().readInventoryAhead();
             const auto came = [&] {
@@ -326,6 +328,13 @@ void BM_SearchOpenFromServersPage(benchmark::State& state)
         }
         pelvo::SearchController& search = *w.app().search();
         pelvo::DirectoryController& directory = *w.app().directory();
+        if (state.range(0) == 3) {
+            sqlite3* db = w.session->cells.workspace->db();
+            directory.pollDataChanges();
+            if (!pelvo::db::exec(db, "UPDATE server_records SET purpose='saved' WHERE id=(SELECT min(id) FROM server_records)"))
+                std::abort();
+            directory.pollDataChanges();
+        }
         // Shown when a frame follows the results of the query as it stands
         // (not the count line that says they are still being searched).
         const auto until_shown = [&](const std::function<void()>& step) {
@@ -380,6 +389,7 @@ BENCHMARK(BM_SearchOpenFromServersPage)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Arg(3)
     ->Unit(benchmark::kMillisecond)->Iterations(6);
 
 }  // namespace
