@@ -9,7 +9,6 @@
 #include <functional>
 
 #include "main/records/records_controller.h"
-#include "main/shell/status_controller.h"
 #include "support/plain_asset_details.h"
 #include "support/posted_result.h"
 #include "workspace/asset_details.h"
@@ -207,30 +206,6 @@ TEST_F(HeldDetails, AWorkersReadOfAWorkspaceThatMovedMeanwhileIsNotShown)
     EXPECT_EQ(dir()->assetDetailPurpose(), QStringLiteral("front door"));
     EXPECT_EQ(shown_panel(*dir()), plainFor(keys[1]));
     EXPECT_EQ(dir()->assetDetailsError(), QString());
-}
-
-// An asset picked from the results the search popup holds, on a page that
-// shows no line of the directory's, while another program holds the lock:
-// the status line says it could not be read, and the panel opens once the
-// lock goes.
-TEST_F(HeldDetails, AnAssetPickedFromTheSearchUnderALockSaysItCouldNotBeRead)
-{
-    m_window->navigation()->setCurrentPage(0);
-    search()->setSearchOpen(true);
-    search()->setReferenceSearch(QStringLiteral("web-1"));
-    dir()->refreshAssetDirectory();
-    ASSERT_GT(search()->referenceSearchRows().size(), 0);
-    const QString key = search()->referenceSearchRows().at(0).key;
-    sql(m_other.db(), "BEGIN EXCLUSIVE");
-    search()->openSearchRow(key);
-    StatusController* status = m_window->status();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !status->statusMessage().isEmpty(); }, 20000));
-    EXPECT_TRUE(status->statusIsError());
-    EXPECT_EQ(status->statusMessage().toStdString(), AppError::database(SQLITE_BUSY, {}).message());
-    EXPECT_FALSE(dir()->assetDetailsOpen());
-    sql(m_other.db(), "COMMIT");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dir()->assetDetailsOpen(); }, 20000));
-    EXPECT_EQ(dir()->selectedAssetKey(), key);
 }
 
 TEST_F(HeldDetails, ThePollRebuildsAPanelOpenedAwayFromTheDirectory)

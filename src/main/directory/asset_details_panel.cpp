@@ -9,8 +9,6 @@
 #include <string_view>
 #include <utility>
 
-#include "main/navigation/navigation_controller.h"
-#include "main/navigation/page_table.h"
 #include "main/navigation/pages.h"
 #include "main/window/app_window.h"
 #include "main/window/qt_text.h"
@@ -119,22 +117,12 @@ void DirectoryController::openDetails(const QString& key, bool remember)
     Status shown = [&] {
         return showDetails(key);
     }();
-    if (!shown && db::is_busy(shown.error()) && m_db->path && startDetailsRead(key, remember)) {
-        // A panel not open yet shows nothing meanwhile: the status line
-        // says why (the panel opens once the lock goes).
-        if (!fromPanel)
-            show_error_status(m_app, shown.error());
+    if (!shown && db::is_busy(shown.error()) && m_db->path && startDetailsRead(key, remember))
         return;
-    }
     if (remember)
         m_history.before_select(fromPanel, shownKey, to_utf8(key));
     // A new asset in the panel starts without the previous one's error.
-    const From from = fromPanel || shown || !remember ? From::Panel : From::Page;
-    showResult(shown, from);
-    // Asked for away from the directory's pages (from the search), where
-    // no line of the page's shows: the status line says it.
-    if (!shown && from == From::Page && !shows_directory(m_app.navigation()->currentPage()))
-        show_error_status(m_app, shown.error());
+    showResult(shown, fromPanel || shown || !remember ? From::Panel : From::Page);
     assign_property(this, m_assetCanGoBack, m_history.can_go_back(), &DirectoryController::assetCanGoBackChanged);
 }
 
