@@ -175,38 +175,6 @@ TEST_F(DirectoryControllerTest, EveryRefreshWhileTheChangeChecksReadRunsTakesAWo
     }
 }
 
-// The search opened while the change check's read runs shows at once what
-// the summaries at hand find, without reading here, and the change once
-// that read comes.
-TEST_F(DirectoryControllerTest, TheSearchOpenedWhileTheChangeChecksReadRunsShowsWhatItHoldsAtOnce)
-{
-    m_window->navigation()->attach(m_ui);
-    addServer(m_ui->db(), "alpha", "10.0.0.1");
-    dir()->refreshAssetDirectory();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return names() == QStringList{"alpha"}; }, 20000));
-    dir()->pollDataChanges();
-    const auto found = [&] {
-        QStringList out;
-        for (const auto& r : search()->referenceSearchRows().rows())
-            out.append(r.title);
-        return out;
-    };
-    search()->setReferenceSearch(QStringLiteral("none-such"));
-    dir()->refreshAssetDirectory();
-    ASSERT_EQ(found(), QStringList{});
-    addServer(m_ui->db(), "bravo", "10.0.0.2");
-    test::StatementTrace trace(m_ui->db());
-    dir()->pollDataChanges();
-    // What the window's search opening does, with another query.
-    search()->setReferenceSearch(QStringLiteral("a"));
-    search()->setSearchOpen(true);
-    dir()->refreshAssetDirectory();
-    EXPECT_EQ(found(), QStringList{"alpha"});
-    EXPECT_NE(search()->referenceSearchSummary(), QString::fromUtf16(SearchController::kSearchingText));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return found().contains("bravo"); }, 20000)) << found().join(",").toStdString();
-    EXPECT_EQ(test::inventory_reads(trace), test::kNothingRead);
-}
-
 TEST_F(DirectoryControllerTest, TheDirectoryAndTheRecordsPageShareOneRead)
 {
     test::StatementTrace trace(m_ui->db());

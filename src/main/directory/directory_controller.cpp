@@ -185,7 +185,9 @@ Status DirectoryController::refresh(bool reload, Read where)
         m_lastQuery = query;
     }
 
-    showSearch(query.workspace_search_text);
+    WorkspaceSearch search = search_workspace(m_summaries, m_prepared, query.workspace_search_text);
+    m_lastQuery.workspace_search_text = query.workspace_search_text;
+    m_app.search()->showResults(entries(search.results), to_qstring(search.summary));
     if (!dataMoved)
         return {};
 
@@ -283,39 +285,27 @@ void DirectoryController::showResult(const Status& outcome, From from)
     }
 }
 
-bool DirectoryController::readsOnWorker()
+bool DirectoryController::readsOnWorker(bool start)
 {
     // A change moved the directory's share: it is read on a worker (the
     // change check's read, when one runs) and the rebuild comes with it,
     // never a second read and rebuild here meanwhile.
     auto current = m_app.inventoryCache().current(db(), kInventoryNeeds);
-    return current && !*current && m_app.navigation()->readPolledInventory();
-}
-
-void DirectoryController::showSearch(const std::string& text)
-{
-    WorkspaceSearch search = search_workspace(m_summaries, m_prepared, text);
-    m_lastQuery.workspace_search_text = text;
-    m_app.search()->showResults(entries(search.results), to_qstring(search.summary));
+    if (!current || *current)
+        return false;
+    return start ? m_app.navigation()->readPolledInventory() : m_app.navigation()->joinPolledInventory();
 }
 
 void DirectoryController::refreshAssetDirectory()
 {
-    if (!m_db)
-        return;
-    if (!readsOnWorker()) {
+    // An open search has a read of its own (refresh).
+    if (m_db && (m_app.search()->searchOpen() || !readsOnWorker(false)))
         showResult(refresh(false));
-        return;
-    }
-    // Meanwhile an open search shows what the summaries at hand find; the
-    // rebuild with the worker's read brings the change.
-    if (m_app.search()->searchOpen() && m_summariesDb == db())
-        showSearch(to_utf8(m_app.search()->referenceSearch()));
 }
 
 void DirectoryController::refreshOnTick()
 {
-    if (!m_db || readsOnWorker())
+    if (!m_db || readsOnWorker(true))
         return;
     Status refreshed = refresh(false);
     // Another program's lock: the refresh timer tries again, nothing shown.

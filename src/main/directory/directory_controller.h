@@ -263,10 +263,8 @@ private:
     // the panel's own actions, in the panel where the user looks.
     void showResult(const Status& outcome, From from = From::Page);
     // Whether the directory's share moved and a worker's read of it, joined
-    // or started, brings the rebuild: every refresh's way out of reading here.
-    bool readsOnWorker();
-    // The global search's results for `text` in the summaries held.
-    void showSearch(const std::string& text);
+    // (or started, with `start`), brings the rebuild instead of a read here.
+    bool readsOnWorker(bool start);
     Status runConnection(int index);
     Status openDocumentation();
     [[nodiscard]] sqlite3* db() const;

@@ -347,6 +347,18 @@ bool NavigationController::readPolledInventory()
 {
     if (!m_db || QThread::currentThread() != thread())
         return false;
+    if (joinPolledInventory())
+        return true;
+    if (!startInventoryRead(DirectoryController::kInventoryNeeds, SearchTexts::WhenSearched))
+        return false;
+    m_pollRead = m_reads.lastStarted();
+    return true;
+}
+
+bool NavigationController::joinPolledInventory()
+{
+    if (!m_db || QThread::currentThread() != thread())
+        return false;
     if (m_pollRead != 0 && m_pollRead == m_reads.lastStarted())
         return true;
     // A read already running brings the share the directory needs.
@@ -361,10 +373,7 @@ bool NavigationController::readPolledInventory()
         m_pollRead = m_reads.lastStarted();
         return true;
     }
-    if (!startInventoryRead(DirectoryController::kInventoryNeeds, SearchTexts::WhenSearched))
-        return false;
-    m_pollRead = m_reads.lastStarted();
-    return true;
+    return false;
 }
 
 void NavigationController::readInventoryAhead()
