@@ -20,10 +20,12 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "full_workspace.h"
@@ -34,6 +36,7 @@
 #include "main/startup/startup.h"
 #include "main/window/window_view.h"
 #include "quick_page.h"
+#include "storage/sqlite.h"
 #include "work_workspace.h"
 
 namespace {
@@ -248,7 +251,9 @@ BENCHMARK(BM_PageOpenFromAnotherPage)
     ->Iterations(6);
 
 // The settings page opened from another page: the page left behind is
-// dropped in the same change. Arg: the page it is opened from.
+// dropped in the same change. Arg: the page it is opened from. The run fails
+// when the median block of either show passes 50 ms (the overview and the
+// reminders page hold a thousand due reminders).
 void BM_SettingsOpenFromPage(benchmark::State& state)
 {
     const int from = static_cast<int>(state.range(0));
@@ -269,10 +274,16 @@ void BM_SettingsOpenFromPage(benchmark::State& state)
     pelvo::bench::report_spread(state, first_blocked, "first_blocked_");
     pelvo::bench::report_spread(state, second_action, "second_action_");
     pelvo::bench::report_spread(state, second_blocked, "second_blocked_");
+    const double worst = std::max(pelvo::bench::median_of(first_blocked), pelvo::bench::median_of(second_blocked));
+    if (worst > 50) {
+        const std::string said = "the window was blocked " + std::to_string(worst) + " ms (median), over 50";
+        state.SkipWithError(said.c_str());
+    }
 }
 BENCHMARK(BM_SettingsOpenFromPage)
     ->ArgName("from")
     ->Arg(pelvo::Pages::Overview)
+    ->Arg(pelvo::Pages::Reminders)
     ->Arg(pelvo::Pages::Assets)
     ->Arg(pelvo::Pages::Projects)
     ->Arg(pelvo::Pages::Servers)
@@ -287,7 +298,8 @@ BENCHMARK(BM_SettingsOpenFromPage)
 // longest block meanwhile (aim: at most 50 ms); per letter, the time to its
 // frame (aim: 16 ms). Arg: 0 the window has not read the inventory, 1 it
 // has (as after another page that lists it), but not the directory's
-// summaries, 2 the read ahead that follows start-up has come.
+// summaries, 2 the read ahead that follows start-up has come, 3 as 2 and
+// then a save the change check found, its worker's read still running.
 void BM_SearchOpenFromServersPage(benchmark::State& state)
 {
     pelvo::bench::ensure_gui();
@@ -298,7 +310,7 @@ void BM_SearchOpenFromServersPage(benchmark::State& state)
         if (state.range(0) == 1 &&
             !w.app().inventoryCache().refresh(w.session->cells.workspace->db(), pelvo::DirectoryController::kInventoryNeeds))
             std::abort();
-        if (state.range(0) == 2) {
+        if (state.range(0) >= 2) {
             sqlite3* db = w.session->cells.workspace->db();
             w.nav().readInventoryAhead();
             const auto came = [&] {
@@ -316,6 +328,13 @@ void BM_SearchOpenFromServersPage(benchmark::State& state)
         }
         pelvo::SearchController& search = *w.app().search();
         pelvo::DirectoryController& directory = *w.app().directory();
+        if (state.range(0) == 3) {
+            sqlite3* db = w.session->cells.workspace->db();
+            directory.pollDataChanges();
+            if (!pelvo::db::exec(db, "UPDATE server_records SET purpose='saved' WHERE id=(SELECT min(id) FROM server_records)"))
+                std::abort();
+            directory.pollDataChanges();
+        }
         // Shown when a frame follows the results of the query as it stands
         // (not the count line that says they are still being searched).
         const auto until_shown = [&](const std::function<void()>& step) {
@@ -370,6 +389,7 @@ BENCHMARK(BM_SearchOpenFromServersPage)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Arg(3)
     ->Unit(benchmark::kMillisecond)->Iterations(6);
 
 }  // namespace

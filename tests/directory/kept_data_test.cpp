@@ -11,6 +11,9 @@
 #include <string>
 
 #include "directory/directory_fixture.h"
+#include "main/navigation/navigation_controller.h"
+#include "main/navigation/pages.h"
+#include "main/shell/window_shell.h"
 #include "main/window/app_window.h"
 #include "storage/inventory_details.h"
 #include "storage/sqlite.h"
@@ -115,32 +118,58 @@ TEST_F(DirectoryControllerTest, KeptRowsGiveWayToEveryKindOfChangeOnTheNextKeyst
     EXPECT_EQ(names(), QStringList{"demo-switched"});
 }
 
-// A change found by the check is read on a worker; the refresh timer's tick
-// meanwhile reads nothing of the inventory on the window's connection, and
-// the rows show the change once the worker's read comes.
-TEST_F(DirectoryControllerTest, ARefreshTickWhileTheChangeChecksReadRunsTakesThatRead)
+// A change found by the check is read on a worker; every way to the
+// directory's refresh meanwhile reads nothing of the inventory on the
+// window's connection, and the rows show the change once the worker's read
+// comes.
+TEST_F(DirectoryControllerTest, EveryRefreshWhileTheChangeChecksReadRunsTakesAWorkersRead)
 {
-    m_window->navigation()->attach(m_ui);
+    NavigationController* nav = m_window->navigation();
+    nav->attach(m_ui);
+    WindowShell shell;
+    shell.setApp(m_window.get());
     addServer(m_ui->db(), "alpha", "10.0.0.1");
     dir()->refreshAssetDirectory();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return names() == QStringList{"alpha"}; }, 20000));
     dir()->pollDataChanges();  // the first reading counts as a change
-    ASSERT_EQ(names(), QStringList{"alpha"});
     struct Case {
         const char* name;
         sqlite3* writer;
-        const char* server;
+        std::function<void()> entry;
     };
-    const Case cases[] = {{"the window's own save", m_ui->db(), "bravo"},
-                          {"another connection's commit", m_other.db(), "charlie"}};
+    const auto openPage = [&](int page) { return [nav, page] { nav->openPage(page); }; };
+    const Case cases[] = {
+        {"the tick after the window's own save", m_ui->db(), [&] { dir()->refreshOnTick(); }},
+        {"the tick after another connection's commit", m_other.db(), [&] { dir()->refreshOnTick(); }},
+        // What the reminders' status filter does when a status is picked.
+        {"a reminder status picked", m_ui->db(),
+         [&] {
+             dir()->setReminderFilter(dir()->reminderFilter() == 0 ? 1 : 0);
+             dir()->refreshAssetDirectory();
+         }},
+        {"the handover gaps", m_ui->db(), [&] { shell.reviewHandoverGaps(); }},
+        {"the overview opened", m_ui->db(), openPage(Pages::Overview)},
+        {"the assets page opened", m_ui->db(), openPage(Pages::Assets)},
+        {"the reminders page opened", m_ui->db(), openPage(Pages::Reminders)},
+        {"the search's Return", m_ui->db(),
+         [&] {
+             search()->setSearchOpen(true);
+             search()->openSelectedSearchResult();
+         }},
+    };
+    int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        addServer(c.writer, c.server, "10.0.0.2");
+        dir()->setHandoverGapsOnly(false);
+        search()->setSearchOpen(false);
+        const std::string server = "server-" + std::to_string(++n);
+        addServer(c.writer, server, "10.0.0.2");
         test::StatementTrace trace(m_ui->db());
         dir()->pollDataChanges();
-        dir()->refreshOnTick();
+        c.entry();
         EXPECT_EQ(test::inventory_reads(trace), test::kNothingRead);
-        EXPECT_FALSE(names().contains(c.server));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return names().contains(c.server); }, 20000));
+        const QString shown = QString::fromStdString(server);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return names().contains(shown) && !nav->pageLoading(); }, 20000));
         EXPECT_EQ(test::inventory_reads(trace), test::kNothingRead);
         EXPECT_EQ(dir()->directoryError(), "");
     }

@@ -248,8 +248,8 @@ Item {
             verify(!present("noReminders"))
             compare(part("reminderRow").height, 108)
             compare(findChild(part("reminderRow"), "reminderTitle").text, "shop.example · expires in 10 days")
-            // A title that needs more lines than the card's fixed height holds
-            // at the largest text size: the card grows to its text.
+            // At a larger text size every card grows to hold two lines of
+            // its title and detail; a title longer than that ends in "…".
             verify(api.addDomainForTest(longName, "2025-06-26") > 0)
             api.directory.refreshAssetDirectory()
             Theme.fontSizeStep = 3
@@ -259,6 +259,9 @@ Item {
             const detail = findChild(card, "reminderDetail")
             tryVerify(() => card.height > 108 && detail.mapToItem(card, 0, 0).y + detail.height <= card.height - 16,
                       1000, "the card holds its text")
+            verify(findChild(card, "reminderTitle").truncated)
+            for (const other of named(page, "reminderRow"))
+                compare(other.height, card.height)
         }
 
         // Thirty due rows, more than three screens of the 696 px page: the
@@ -272,7 +275,8 @@ Item {
                 verify(api.addDomainForTest(name(i), Qt.formatDate(new Date(2025, 5, 15 + i), "yyyy-MM-dd")) > 0)
             const panel = part("overviewSlot").item
             tryCompare(api.directory.reminderRows, "count", count)
-            tryVerify(() => present("reminderRow"))
+            // The rows in sight come within a frame, those a screen below soon after.
+            tryVerify(() => named(page, "reminderRow").length > 6)
             const title = row => findChild(row, "reminderTitle").text
             let made = named(page, "reminderRow")
             verify(made.length > 0 && made.length < count, "made " + made.length + " of " + count)

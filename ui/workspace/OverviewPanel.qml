@@ -68,8 +68,8 @@ ScrollArea {
             fixed("gettingStarted", Math.max(StackMath.checklistHeight(base), cardHeights.checklist ?? 0), -1)
         if (reminderCount === 0)
             fixed("noReminders", Math.max(130, cardHeights.noReminders ?? 0), -1)
-        for (let i = 0; i < reminderCount; ++i)
-            fixed("reminder", Math.max(StackMath.reminderRowHeight(base), cardHeights["reminder" + i] ?? 0), i)
+        if (reminderCount > 0)
+            fixed("reminders", reminderCount * reminderRowHeight + (reminderCount - 1) * 12, -1)
         if (overview && hasAssets)
             c.push({ kind: "handover", row: -1, minimum: handoverHeight, preferred: handoverHeight, maximum: -1, stretch: 0 })
         if (overview && businessCount > 0)
@@ -88,7 +88,7 @@ ScrollArea {
     // it here itself, as its cell's height must not feed back into it.
     property real handoverHeight: 0
     // The same for the cards whose text may need more than their fixed
-    // height at large text sizes: "checklist", "noReminders", "reminder<row>".
+    // height at large text sizes: "checklist", "noReminders".
     // Applied after the change that made the card, as the cells made it.
     property var cardHeights: ({})
     property var pendingCardHeights: ({})
@@ -131,6 +131,18 @@ ScrollArea {
         width: panel.contentWidth
         wrapMode: Text.WordWrap
         text: panel.discovery.discoveryStatusMessage
+    }
+    // Every reminder row's height: a row whose title and detail take two
+    // lines each.
+    readonly property real reminderRowHeight: reminderMeasure.implicitHeight
+    DateReminderRow {
+        id: reminderMeasure
+        visible: false
+        width: panel.contentWidth
+        index: -1
+        key: ""
+        title: "X\nX"
+        detail: "X\nX"
     }
     PlainText {
         id: headingMeasure
@@ -368,32 +380,77 @@ ScrollArea {
             Component.onCompleted: panel.handoverHeight = implicitHeight
         }
     }
-    // The list rows: one slot per model row, in the cells the solver gave
-    // them; a row is made only while its cell is within a screen of the
-    // view, as a list view does (a hundred due rows at the limits). A row
-    // not made keeps its cell's rule height.
-    Repeater {
-        model: panel.directory.reminderRows
-        delegate: PartLoader {
-            id: slot
-            required property int index
-            required property string key
-            required property string title
-            required property string detail
+    // The reminders: a list that makes only the rows within a screen of the
+    // view and hands a row scrolled away the next one (a thousand due rows
+    // at the limits). The list spans the part of its cell within a screen of
+    // the view and follows the page's scroll, so the page scrolls as one and
+    // the rows a Tab or Shift+Tab reaches next are made with the scroll.
+    Item {
+        id: reminderBand
+        objectName: "reminderBand"
+        readonly property int cell: panel.firstCell("reminders")
+        readonly property real spanTop: Math.max(0, Math.min(panel.contentY - y - panel.height, height))
+        readonly property real spanBottom: Math.max(0, Math.min(panel.contentY - y + 2 * panel.height, height))
+        x: 0
+        y: panel.placement.ys[cell] ?? 0
+        width: panel.contentWidth
+        height: panel.placement.heights[cell] ?? 0
+        visible: panel.reminderCount > 0
+
+        function follow() {
+            reminderList.contentY = reminderList.originY + spanTop
+        }
+        onSpanTopChanged: follow()
+        onSpanBottomChanged: reminderList.forceLayout()
+
+        ListView {
+            id: reminderList
+            objectName: "reminderList"
             x: 0
-            y: panel.placement.ys[panel.firstCell("reminder") + index] ?? 0
-            width: panel.contentWidth
-            height: panel.placement.heights[panel.firstCell("reminder") + index] ?? 0
-            wanted: y + height >= panel.contentY - panel.height && y <= panel.contentY + 2 * panel.height
-            sourceComponent: DateReminderRow {
+            y: reminderBand.spanTop
+            width: reminderBand.width
+            height: reminderBand.spanBottom - reminderBand.spanTop
+            interactive: false
+            spacing: 12
+            cacheBuffer: 0
+            reuseItems: true
+            model: panel.directory.reminderRows
+            Accessible.role: Accessible.List
+            Accessible.name: "Date reminders"
+            onCountChanged: reminderBand.follow()
+            onOriginYChanged: reminderBand.follow()
+            onHeightChanged: reminderBand.follow()
+            delegate: DateReminderRow {
+                id: row
                 objectName: "reminderRow"
-                index: slot.index
-                key: slot.key
-                title: slot.title
-                detail: slot.detail
+                width: reminderList.width
+                height: panel.reminderRowHeight
                 onReview: k => panel.app.expiry.openSearchResult(k)
-                onImplicitHeightChanged: panel.setCardHeight("reminder" + index, implicitHeight)
-                Component.onCompleted: panel.setCardHeight("reminder" + index, implicitHeight)
+                // A row kept for reuse is out of sight but would still be
+                // read out: hidden until the list shows it again.
+                ListView.onPooled: visible = false
+                ListView.onReused: {
+                    visible = true
+                    takeListOrder()
+                }
+                Component.onCompleted: takeListOrder()
+                // The window's focus chain follows the items' order, which
+                // is the order the list made them in: each row stands
+                // before the next one made, so the chain enters and leaves
+                // the list at its rows in date order.
+                function takeListOrder() {
+                    const rows = reminderList.contentItem.children
+                    let next = null
+                    for (let i = 0; i < rows.length; ++i) {
+                        const r = rows[i]
+                        if (r !== row && r.visible && r.index > row.index && (next === null || r.index < next.index))
+                            next = r
+                    }
+                    if (next !== null)
+                        row.stackBefore(next)
+                    else if (rows.length > 1 && rows[rows.length - 1] !== row)
+                        row.stackAfter(rows[rows.length - 1])
+                }
             }
         }
     }

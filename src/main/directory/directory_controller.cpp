@@ -285,26 +285,29 @@ void DirectoryController::showResult(const Status& outcome, From from)
     }
 }
 
+bool DirectoryController::readsOnWorker(bool start)
+{
+    // A change moved the directory's share: it is read on a worker (the
+    // change check's read, when one runs) and the rebuild comes with it,
+    // never a second read and rebuild here meanwhile.
+    auto current = m_app.inventoryCache().current(db(), kInventoryNeeds);
+    if (!current || *current)
+        return false;
+    return start ? m_app.navigation()->readPolledInventory() : m_app.navigation()->joinPolledInventory();
+}
+
 void DirectoryController::refreshAssetDirectory()
 {
-    if (m_db)
+    // An open search has a read of its own (refresh).
+    if (m_db && (m_app.search()->searchOpen() || !readsOnWorker(false)))
         showResult(refresh(false));
 }
 
 void DirectoryController::refreshOnTick()
 {
-    if (!m_db)
+    if (!m_db || readsOnWorker(true))
         return;
-    Status refreshed;
-    {
-        // A change moved the directory's share: it is read on a worker (the
-        // change check's read, when one runs) and the rebuild comes with it,
-        // never a second read and rebuild here meanwhile.
-        auto current = m_app.inventoryCache().current(db(), kInventoryNeeds);
-        if (current && !*current && m_app.navigation()->readPolledInventory())
-            return;
-        refreshed = refresh(false);
-    }
+    Status refreshed = refresh(false);
     // Another program's lock: the refresh timer tries again, nothing shown.
     if (!refreshed && db::is_busy(refreshed.error()))
         requestDirectoryRefresh();

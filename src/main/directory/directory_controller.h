@@ -262,6 +262,9 @@ private:
     // The outcome of a workspace action on the page's message line and, for
     // the panel's own actions, in the panel where the user looks.
     void showResult(const Status& outcome, From from = From::Page);
+    // Whether the directory's share moved and a worker's read of it, joined
+    // (or started, with `start`), brings the rebuild instead of a read here.
+    bool readsOnWorker(bool start);
     Status runConnection(int index);
     Status openDocumentation();
     [[nodiscard]] sqlite3* db() const;

@@ -351,6 +351,18 @@ bool NavigationController::readPolledInventory()
 {
     if (!m_db || QThread::currentThread() != thread())
         return false;
+    if (joinPolledInventory())
+        return true;
+    if (!startInventoryRead(DirectoryController::kInventoryNeeds, SearchTexts::WhenSearched))
+        return false;
+    m_pollRead = m_reads.lastStarted();
+    return true;
+}
+
+bool NavigationController::joinPolledInventory()
+{
+    if (!m_db || QThread::currentThread() != thread())
+        return false;
     if (m_reads.coming(m_pollRead))
         return true;
     // A read already running brings the share the directory needs.
@@ -360,10 +372,12 @@ bool NavigationController::readPolledInventory()
             return true;
         }
     }
-    if (!startInventoryRead(DirectoryController::kInventoryNeeds, SearchTexts::WhenSearched))
-        return false;
-    m_pollRead = m_reads.lastStarted();
-    return true;
+    // So does the read of a page of the directory that is loading.
+    if (m_pageLoading && shows_directory(m_currentPage) && m_reads.coming(m_reads.lastStarted())) {
+        m_pollRead = m_reads.lastStarted();
+        return true;
+    }
+    return false;
 }
 
 void NavigationController::readInventoryAhead()

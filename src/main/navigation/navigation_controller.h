@@ -142,6 +142,9 @@ public:
     // tables moved (another connection's import): the directory is rebuilt
     // when the read comes.
     bool readPolledInventory();
+    // The same, joining a read that runs (the change check's, the search's,
+    // the read ahead, a loading directory page's) but starting none.
+    bool joinPolledInventory();
     // Once start-up is done: the search's share of the inventory read on a
     // worker while nothing else reads, so that the first search from a page
     // that lists none of it does not wait for it. A search or check asked
