@@ -33,8 +33,7 @@ class ReadElsewhereTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto seed = open_demo_database();
-        ASSERT_TRUE(seed.has_value());
+        // A file of one table: the cycle needs no workspace schema.
         const auto file = m_dir.path() / kDatabaseFileName;
         // The window's connection meets the other program's lock at once; the
         // other program waits for the window's.
