@@ -87,7 +87,6 @@ public:
     [[nodiscard]] bool handoverBusy() const { return m_handoverBusy; }
     // The shown document once finished (none while building or after a failure).
     [[nodiscard]] std::shared_ptr<const HandoverText> shownDocument() const;
-    // Builds still running, given up ones included.
     // Shows `bytes` as the document, as a finished build does.
     void showDocument(std::string bytes);
 
