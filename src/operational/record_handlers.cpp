@@ -32,7 +32,10 @@ RecordActionResult stored_unread(std::string_view done, const AppError& error)
 {
     RecordActionResult r;
     r.status = std::string(done);
+    r.stored = std::string(done);
     r.reread = fail(error);
+    // The list shows the change all the same.
+    r.refresh = true;
     return r;
 }
 
@@ -163,6 +166,7 @@ RecordActionResult save_record(sqlite3* db, const SaveRecordInput& input)
     auto r = opened_result(std::move(opened));
     if (!r.is_error)
         r.status = kInventorySavedText;
+    r.stored = kInventorySavedText;
     return r;
 }
 
@@ -195,6 +199,7 @@ RecordActionResult mark_record_checked(sqlite3* db, std::int64_t form_id)
     auto r = opened_result(std::move(opened));
     if (!r.is_error)
         r.status = kInventoryCheckedText;
+    r.stored = kInventoryCheckedText;
     return r;
 }
 

@@ -47,8 +47,9 @@ struct RecordActionResult {
     // A change was stored (`status` says which) but the record could not be
     // read again: shown as stored, with what failed.
     Status reread;
-    // A stored change the status line leaves unsaid, said when the page
-    // cannot be read again after it.
+    // The change stored, if any: the page follows it. The status line says
+    // it or, when it leaves it unsaid, says it only when the page cannot be
+    // read again after it.
     std::string stored;
     // The record could not be read (it is not gone): nothing of it is shown.
     std::optional<AppError> read_error;

@@ -658,6 +658,82 @@ TEST_F(RecordsInAFile, AChangeThatCannotBeReadAgainSaysItWasStoredAndIsStoredOnc
     }
 }
 
+// The list a stored change could not read again under another program's
+// lock shows what is stored at the change check's first tick once the lock
+// went, as a fresh read of the page shows it: no hidden record still listed,
+// no missing new one, no old notes or relations.
+TEST_F(RecordsInAFile, AListThatCouldNotBeReadAgainFollowsTheStoreOnTheNextCheck)
+{
+    const qint64 api = save_new(0, "api", {web});
+    const qint64 cache = save_new(0, "cache", {data});
+    auto* f = rec()->recordForm();
+    const auto shown = [&] {
+        std::vector<std::string> out;
+        for (const auto& r : rec()->recordGridRows().rows())
+            out.push_back(qstd(r.cells.list().join(" | ")));
+        for (const auto& r : rec()->serviceRelationRows().rows())
+            out.push_back("relation " + qstd(r.summary));
+        return out;
+    };
+    const auto target = [&](qint64 id) {
+        const auto& choices = rec()->relationTargetChoices().rows();
+        for (int i = 0; i < choices.size(); ++i)
+            if (choices.at(i).id == id)
+                rec()->setRelationTargetIndex(i);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> before;  // with no lock
+        std::function<void()> act;     // stores a change
+    };
+    const Case cases[] = {
+        {"a new service",
+         [&] {
+             rec()->newRecord(0);
+             f->setName("queue");
+             f->setPorts("443");
+             f->setProtocol("HTTPS");
+             tick_hosts({data});
+         },
+         [&] { rec()->saveRecord(); }},
+        {"an existing service", [&] { rec()->openRecord(api); }, [&] {
+             f->setName("api-2");
+             rec()->saveRecord();
+         }},
+        {"mark checked", [&] { rec()->openRecord(api); }, [&] { rec()->markRecordChecked(); }},
+        {"hide", [] {}, [&] { rec()->setRecordHidden(cache, true); }},
+        {"restore", [] {}, [&] { rec()->setRecordHidden(cache, false); }},
+        {"a relation", [&] {
+             rec()->openRecord(api);
+             target(cache);
+         },
+         [&] { rec()->addServiceRelation(); }},
+        {"a relation deleted", [&] { rec()->openRecord(api); },
+         [&] { rec()->deleteServiceRelation(rec()->serviceRelationRows().at(0).id); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        const std::vector<std::string> before = shown();
+        {
+            LockAfterCommit lock(db(), *workspace->path);
+            c.act();
+            ASSERT_TRUE(lock.locked());
+            ASSERT_TRUE(status().find("could not be read again") != std::string::npos) << status();
+            EXPECT_EQ(shown(), before);
+            // A tick while the lock holds keeps the list.
+            rec()->refreshWaitingView();
+            EXPECT_EQ(shown(), before);
+            lock.release();
+            rec()->refreshWaitingView();
+        }
+        const std::vector<std::string> after = shown();
+        EXPECT_NE(after, before);
+        rec()->refreshRecords();
+        EXPECT_EQ(after, shown());
+    }
+}
+
 TEST_F(Records, AccountRulesOnSave)
 {
     const qint64 api = save_new(0, "api");

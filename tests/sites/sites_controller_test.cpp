@@ -337,6 +337,56 @@ TEST_F(SiteHandlers, KeptBookmarksServeSearchesAndSortsUntilTheWorkspaceChanges)
     }
 }
 
+// The list a stored change could not read again under another program's
+// lock shows what is stored at the change check's first tick once the lock
+// went: no hidden bookmark still listed, no old name.
+TEST_F(SiteHandlersInAFile, AListThatCouldNotBeReadAgainFollowsTheStoreOnTheNextCheck)
+{
+    auto* s = w().sites();
+    const int docs = static_cast<int>(add_site("docs"));
+    const int wiki = static_cast<int>(add_site("wiki"));
+    ASSERT_TRUE(s->showPage());
+    const auto names = [&] {
+        QStringList out;
+        for (const auto& r : s->siteRows().rows())
+            out.append(site_row_text(r, 0));
+        out.sort();
+        return out;
+    };
+    const auto save = [&](int id, const QString& name) {
+        test::save_site_form(*s, id, name, "https://docs.example", "production", "active", "", "");
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"hide", [&] { test::hide_site(*s, docs); }, {"wiki"}},
+        {"restore", [&] { s->restoreSite(docs); }, {"docs", "wiki"}},
+        {"a cell", [&] { s->saveSiteCell(wiki, 0, "wiki-2"); }, {"docs", "wiki-2"}},
+        {"an edit", [&] { save(docs, "docs-2"); }, {"docs-2", "wiki-2"}},
+        {"a new bookmark", [&] { save(0, "blog"); }, {"blog", "docs-2", "wiki-2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case from a list as read, whatever the one before left.
+        ASSERT_TRUE(s->showPage());
+        const QStringList before = names();
+        test::LockAfterCommit lock(db(), *workspace->path);
+        c.act();
+        ASSERT_TRUE(lock.locked());
+        ASSERT_TRUE(status_text(w()).find("could not be read again") != std::string::npos) << status_text(w());
+        EXPECT_EQ(names(), before);
+        // A tick while the lock holds keeps the list.
+        s->refreshWaitingView();
+        EXPECT_EQ(names(), before);
+        lock.release();
+        s->refreshWaitingView();
+        EXPECT_EQ(names(), c.after);
+    }
+}
+
 // A change stored just before another program takes the lock, so that the
 // list cannot be read again, says it was stored; the editor holds the stored
 // bookmark, and the next save updates it.

@@ -229,6 +229,11 @@ void RecordsController::refreshWaitingView()
         m_viewWait.retry(m_app, [this](ListChange c) { return refresh(c); });
 }
 
+Status RecordsController::rereadStored(ListChange change)
+{
+    return m_viewWait.reread(change, [this](ListChange c) { return refresh(c); });
+}
+
 bool RecordsController::refreshOrReport(ListChange change)
 {
     if (auto r = refresh(change); !r) {
@@ -271,9 +276,14 @@ Status RecordsController::apply(const RecordActionResult& result, ListChange cha
     // A form of the other kind shows other rows altogether.
     if (kind_changed)
         change = ListChange::NewView;
+    // After a stored change the list follows the store, if need be at the
+    // change check's tick; a failed read of the record comes first.
     Status reread = result.reread;
-    if (reread && result.refresh)
-        reread = refresh(change);
+    if (result.refresh) {
+        Status listed = result.stored.empty() ? refresh(change) : rereadStored(change);
+        if (reread)
+            reread = std::move(listed);
+    }
     if (!reread) {
         // What was stored says so, with what failed after it.
         const std::string& done = result.status.empty() ? result.stored : result.status;
@@ -299,7 +309,7 @@ void RecordsController::apply(const RelationActionResult& result, std::string_vi
         return;
     }
     // The relation is stored: a failed rebuild must not show as its failure.
-    const Status reread = result.refresh ? refresh(ListChange::SameView) : Status{};
+    const Status reread = result.refresh ? rereadStored(ListChange::SameView) : Status{};
     if (result.clear_notes)
         setRelationNotes({});
     if (!reread)

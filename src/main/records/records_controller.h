@@ -252,6 +252,9 @@ private:
     // what it shows and says why, and the change check's tick reads it
     // (refreshWaitingView). True when the list is current.
     bool refreshOrWait(ListChange change);
+    // The list read again after a stored change; one the lock refused comes
+    // on the change check's tick (refreshWaitingView).
+    Status rereadStored(ListChange change);
     // The kept records, read again when they may be out of date.
     Status ensureSource();
     // Copies a handler's result into the form and the status line, then

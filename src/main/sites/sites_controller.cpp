@@ -255,6 +255,11 @@ void SitesController::refreshWaitingView()
         m_viewWait.retry(m_app, [this](ListChange c) { return refresh(c); });
 }
 
+Status SitesController::rereadStored()
+{
+    return m_viewWait.reread(ListChange::SameView, [this](ListChange c) { return refresh(c); });
+}
+
 bool SitesController::refreshOrReport(ListChange change)
 {
     if (auto r = refresh(change); !r) {
@@ -298,7 +303,7 @@ void SitesController::saveSite()
         return;
     }
     setEditingSiteId(clamp_row_id(*saved));
-    show_stored(m_app, "Site saved", refresh(ListChange::SameView));
+    show_stored(m_app, "Site saved", rereadStored());
 }
 
 void SitesController::resetForm()
@@ -360,7 +365,7 @@ void SitesController::hideSite()
     // its next save still updates it.
     if (m_editingSiteId == siteId)
         resetForm();
-    show_stored(m_app, "Site hidden", refresh(ListChange::SameView));
+    show_stored(m_app, "Site hidden", rereadStored());
 }
 
 void SitesController::restoreSite(int siteId)
@@ -369,7 +374,7 @@ void SitesController::restoreSite(int siteId)
         refused(r.error());
         return;
     }
-    show_stored(m_app, "Site restored", refresh(ListChange::SameView));
+    show_stored(m_app, "Site restored", rereadStored());
 }
 
 void SitesController::saveSiteCell(int siteId, int column, const QString& value)
@@ -387,7 +392,7 @@ void SitesController::saveSiteCell(int siteId, int column, const QString& value)
         return;
     }
     m_app.cellEdit()->setEditCellColumn(-1);
-    if (const Status reread = refresh(ListChange::SameView); !reread)
+    if (const Status reread = rereadStored(); !reread)
         show_stored(m_app, "Cell saved", reread);
     else
         show_confirmation(m_app, "Cell saved");

@@ -197,6 +197,9 @@ private:
     // what it shows and says why, and the change check's tick reads it
     // (refreshWaitingView). True when the list is current.
     bool refreshOrWait(ListChange change);
+    // The list read again after a stored change; one the lock refused comes
+    // on the change check's tick (refreshWaitingView).
+    Status rereadStored();
     // A hide or restore refused.
     void refused(const AppError& error);
     // The bookmarks of the last read, made ready for searches and sorts; read
