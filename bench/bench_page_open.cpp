@@ -299,7 +299,9 @@ BENCHMARK(BM_SettingsOpenFromPage)
 // frame (aim: 16 ms). Arg: 0 the window has not read the inventory, 1 it
 // has (as after another page that lists it), but not the directory's
 // summaries, 2 the read ahead that follows start-up has come, 3 as 2 and
-// then a save the change check found, its worker's read still running.
+// then a save the change check found. This page does not show the
+// directory, so with the search closed the check reads nothing: the open
+// reads the search's share again on a worker and waits for it.
 void BM_SearchOpenFromServersPage(benchmark::State& state)
 {
     pelvo::bench::ensure_gui();
