@@ -218,10 +218,15 @@ TEST_F(HeldLock, TheWindowAnswersWhileAnotherProgramHoldsTheLockAndShowsItsChang
              EXPECT_TRUE(project_names().contains("Rollout"));
              EXPECT_FALSE(project_names().contains("Cutover"));
          }},
+        // Its read waits on a worker; the window says so, as a notice.
         {"an asset's details", [&] { dir.selectAsset(web1); },
          [&] {
              EXPECT_EQ(dir.selectedAssetKey(), web1);
              EXPECT_FALSE(dir.assetDetailsOpen());
+             EXPECT_EQ(window().status()->statusMessage().toStdString(), kDetailsWaitText);
+             EXPECT_TRUE(window().status()->statusIsNotice());
+             EXPECT_FALSE(window().status()->statusIsError());
+             window().status()->setStatusMessage(QString());
          }},
         // The page fits its columns as it opens, and by the button: it
         // shows the widths and says they were not stored.
@@ -391,4 +396,59 @@ TEST_F(HeldLock, AKeystrokeOrAnOpenAnswersAtOnceAndSaysTheWorkspaceIsBusy)
     EXPECT_TRUE(QTest::qWaitFor([&] { return records.recordGridRows().size() == 0; }, 5000));
     EXPECT_EQ(records.recordServerFilter(), web1);
     EXPECT_EQ(window().status()->statusMessage(), "");
+}
+
+// A result the search popup still holds, picked under the lock (Return or
+// a click): the details' read waits on a worker, the window says why
+// meanwhile, and the panel opens once the lock goes.
+TEST_F(HeldLock, AResultPickedFromTheSearchUnderTheLockOpensItsDetailsAfter)
+{
+    auto& dir = *window().directory();
+    const auto notice_shown = [&] {
+        EXPECT_EQ(window().status()->statusMessage(),
+                  QString::fromUtf8(kDetailsWaitText.data(), qsizetype(kDetailsWaitText.size())));
+        EXPECT_TRUE(window().status()->statusIsNotice());
+        EXPECT_FALSE(window().status()->statusIsError());
+    };
+    const struct {
+        const char* what;
+        std::function<void()> pick;
+        // What the other program makes of web-1 under the lock.
+        const char* purpose;
+    } picks[] = {
+        {"Return", [&] { search().openSelectedSearchResult(); }, "front door"},
+        {"a click on the row", [&] { search().openSearchRow(m_web1); }, "back door"},
+    };
+    for (const auto& pick : picks) {
+        SCOPED_TRACE(pick.what);
+        dir.closeAssetDetails();
+        window().status()->setStatusMessage(QString());
+        shell.openSearch();
+        search().searchQueryEdited("web-1");
+        // The popup holds the query's results: no read of them is to come.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !dir.directoryRefreshPending() && result_titles().value(0) == "web-1" &&
+                       search().referenceSearchSummary() != QString::fromUtf16(SearchController::kSearchingText);
+            },
+            5000))
+            << result_titles().join(", ").toStdString();
+
+        ASSERT_TRUE(db::exec(other(), "BEGIN EXCLUSIVE"));
+        ASSERT_TRUE(db::exec(other(), "UPDATE server_records SET purpose='" + std::string(pick.purpose) +
+                                          "' WHERE name='web-1'"));
+        Stalls stalls;
+        pick.pick();
+        EXPECT_FALSE(dir.assetDetailsOpen());
+        notice_shown();
+        EXPECT_LE(stalls.longest_ms, kLockWaitBoundMs) << "the window waited for the lock";
+        ASSERT_TRUE(db::exec(other(), "COMMIT"));
+
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dir.assetDetailsOpen(); }, 10000));
+        EXPECT_EQ(dir.assetDetailTitle(), "web-1");
+        EXPECT_EQ(dir.assetDetailPurpose(), pick.purpose);
+        EXPECT_FALSE(search().searchOpen());
+        EXPECT_EQ(window().status()->statusMessage(), "");
+        EXPECT_EQ(dir.assetDetailsError(), "");
+    }
 }

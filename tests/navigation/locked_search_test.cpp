@@ -61,6 +61,13 @@ QStringList service_names(AppWindowInterface& w)
         out.append(GridRow(row).cells.value(0));
     return out;
 }
+QStringList asset_names(AppWindowInterface& w)
+{
+    QStringList out;
+    for (const auto& row : w.directory()->directoryGridRows().rows())
+        out.append(row.cells.value(0));
+    return out;
+}
 QStringList map_results(AppWindowInterface& w) { return w.map()->resourceSearchLabels(); }
 QStringList business_names(AppWindowInterface& w)
 {
@@ -161,7 +168,10 @@ TEST_P(LockedSearch, KeepsTheListSaysWhyAndShowsTheResultsOnceTheLockGoes)
     c.search(window());
     EXPECT_LE(stalls.longest_ms, 50) << "the window waited for the lock";
     EXPECT_EQ(c.shown(window()), before) << "the list changed under the lock";
-    EXPECT_EQ(window().status()->statusMessage(), view_waits_text());
+    // At once, or at the refresh timer's tick for a list read by it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window().status()->statusMessage() == view_waits_text(); }, 3000))
+        << window().status()->statusMessage().toStdString();
+    EXPECT_EQ(c.shown(window()), before) << "the list changed under the lock";
     EXPECT_FALSE(window().status()->statusIsError());
     // Where the page's messages show: its own line, or the window's.
     EXPECT_EQ(shell.windowMessageShown(), !c.own_line) << "the text is not shown on this page";
@@ -193,6 +203,13 @@ INSTANTIATE_TEST_SUITE_P(
                              w.work()->filterWork();
                          },
                          work_item_titles, 1, true},
+        // As the page's filter field asks: the refresh timer reads it.
+        LockedSearchCase{"AssetsFilter", Pages::Assets,
+                         [](AppWindowInterface& w) {
+                             w.directory()->setDirectorySearchText(QStringLiteral("payroll"));
+                             w.directory()->requestDirectoryRefresh();
+                         },
+                         asset_names, 1, true},
         LockedSearchCase{"AssetMapSearch", Pages::AssetMap,
                          [](AppWindowInterface& w) {
                              w.map()->setMapSearch(QStringLiteral("payroll"));

@@ -104,6 +104,7 @@ void DirectoryController::publishDetails(const QString& key, AssetDetails detail
                     &DirectoryController::assetDetailActivityChanged);
     assign_property(this, m_selectedAssetKey, key, &DirectoryController::selectedAssetKeyChanged);
     setAssetDetailsOpen(true);
+    end_view_wait(m_app, kDetailsWaitText);
 }
 
 void DirectoryController::openDetails(const QString& key, bool remember)
@@ -113,10 +114,13 @@ void DirectoryController::openDetails(const QString& key, bool remember)
     const bool fromPanel = m_assetDetailsOpen;
     const std::string shownKey = to_utf8(m_selectedAssetKey);
     // Under another program's lock the panel keeps what it shows, and a
-    // worker, which waits for the lock, reads the asset.
+    // worker, which waits for the lock, reads the asset; the window says
+    // why nothing opens yet.
     const Status shown = showDetails(key);
-    if (!shown && db::is_busy(shown.error()) && m_db->path && startDetailsRead(key, remember))
+    if (!shown && db::is_busy(shown.error()) && m_db->path && startDetailsRead(key, remember)) {
+        show_view_waits(m_app, kDetailsWaitText);
         return;
+    }
     if (remember)
         m_history.before_select(fromPanel, shownKey, to_utf8(key));
     // A new asset in the panel starts without the previous one's error.
@@ -190,6 +194,7 @@ void DirectoryController::closeAssetDetails()
 {
     // A read still coming is for a panel no longer wanted.
     m_detailsReads.stop();
+    end_view_wait(m_app, kDetailsWaitText);
     setAssetDetailsOpen(false);
     assign_property(this, m_assetDetailsError, QString(), &DirectoryController::assetDetailsErrorChanged);
 }

@@ -124,15 +124,21 @@ void DirectoryController::publishOverview(const OverviewLists& prepared, const R
     publish(m_reminderRows, std::move(expiry), newFilter);
 }
 
-Status DirectoryController::refresh(bool reload, Read where)
+DirectoryQuery DirectoryController::currentQuery() const
 {
-    sqlite3* db = this->db();
     DirectoryQuery query;
     query.search_text = to_utf8(m_directorySearchText);
     query.kind_filter = m_directoryKindFilter;
     query.handover_gaps_only = m_handoverGapsOnly;
     query.sort = m_directorySortColumn;
     query.workspace_search_text = to_utf8(m_app.search()->referenceSearch());
+    return query;
+}
+
+Status DirectoryController::refresh(bool reload, Read where)
+{
+    sqlite3* db = this->db();
+    const DirectoryQuery query = currentQuery();
     const int page = m_app.navigation()->currentPage();
 
     if (where == Read::MayWait && m_app.search()->searchOpen() && m_app.navigation()->readSearchInventory()) {
@@ -307,12 +313,19 @@ void DirectoryController::refreshOnTick()
 {
     if (!m_db || readsOnWorker(true))
         return;
+    const bool newView = gridQueryMoved(currentQuery());
     Status refreshed = refresh(false);
-    // Another program's lock: the refresh timer tries again, nothing shown.
-    if (!refreshed && db::is_busy(refreshed.error()))
+    // Another program's lock: the refresh timer tries again; a filter or
+    // search the table waits to show says why it keeps its rows.
+    if (!refreshed && db::is_busy(refreshed.error())) {
         requestDirectoryRefresh();
-    else
-        showResult(refreshed);
+        if (newView)
+            show_view_waits(m_app);
+        return;
+    }
+    if (refreshed)
+        end_view_wait(m_app);
+    showResult(refreshed);
 }
 
 void DirectoryController::searchHere()

@@ -275,6 +275,8 @@ private:
     // out of date: other data, another page, another day or filter.
     [[nodiscard]] bool overviewMoved(const db::ChangeReading& now, int page, const std::string& today) const;
     void noteOverviewMade(db::ReadStamp read, int page, std::string today);
+    // The table's and the search's query as the window holds them now.
+    [[nodiscard]] DirectoryQuery currentQuery() const;
     // Whether the table's query differs from the one it last showed.
     [[nodiscard]] bool gridQueryMoved(const DirectoryQuery& query) const;
     void publishGrid(const AssetSummaryList& summaries, const std::vector<std::size_t>& picked, std::size_t matches);

@@ -4,13 +4,17 @@
 #include <utility>
 
 #include "main/window/app_window.h"
+#include "main/window/status_line.h"
 
 namespace pelvo {
 
 SearchController::SearchController(AppWindowInterface& app) : QObject(&app), m_app(app)
 {
     // A Return still waiting for the read is dropped with the popup.
-    connect(this, &SearchController::searchOpenChanged, this, [this] { m_openWhenRead = false; });
+    connect(this, &SearchController::searchOpenChanged, this, [this] {
+        if (std::exchange(m_openWhenRead, false))
+            end_view_wait(m_app, kDetailsWaitText);
+    });
 }
 
 void SearchController::showResults(const QList<AssetEntry>& rows, const QString& summary)
@@ -61,6 +65,10 @@ void SearchController::openSelectedSearchResult()
     // it comes, so the window never waits for the read.
     if (m_app.navigation()->readSearchInventory()) {
         m_openWhenRead = true;
+        // Under another program's lock the read waits for it: the window
+        // says why the result does not open yet.
+        if (m_app.navigation()->inventoryLocked())
+            show_view_waits(m_app, kDetailsWaitText);
         return;
     }
     // Return may come before the typing timer: search the text as it is.

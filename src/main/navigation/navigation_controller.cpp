@@ -347,6 +347,14 @@ bool NavigationController::readSearchInventory()
     return true;
 }
 
+bool NavigationController::inventoryLocked()
+{
+    if (!m_db)
+        return false;
+    auto current = m_app.inventoryCache().current(m_db->db(), DirectoryController::kInventoryNeeds);
+    return !current && db::is_busy(current.error());
+}
+
 bool NavigationController::readPolledInventory()
 {
     if (!m_db || QThread::currentThread() != thread())

@@ -138,6 +138,9 @@ public:
     // still open; false when the window's own is up to date or cannot be
     // read elsewhere (the caller reads it here).
     bool readSearchInventory();
+    // Whether another program's lock holds up the window's check of the
+    // inventory, asked without waiting: a read on a worker waits for it.
+    bool inventoryLocked();
     // The same for the once-a-second check that found the directory's
     // tables moved (another connection's import): the directory is rebuilt
     // when the read comes.

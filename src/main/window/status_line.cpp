@@ -50,18 +50,18 @@ void show_stored(AppWindowInterface& window, std::string_view done, const Status
     write_status(window, stored_text(done, reread, then), !reread);
 }
 
-void show_view_waits(AppWindowInterface& window)
+void show_view_waits(AppWindowInterface& window, std::string_view text)
 {
-    write_status(window, kViewWaitsText, false);
+    write_status(window, text, false);
     // Said on every page, also one without a status line of its own (the
     // lists that wait mostly have none), until the line is written again.
     window.status()->setStatusIsNotice(true);
 }
 
-void end_view_wait(AppWindowInterface& window)
+void end_view_wait(AppWindowInterface& window, std::string_view text)
 {
     // Only its own words: whatever was said since stays.
-    if (window.status()->statusMessage() == to_qstring(kViewWaitsText))
+    if (window.status()->statusMessage() == to_qstring(text))
         write_status(window, {}, false);
 }
 

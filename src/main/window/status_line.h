@@ -25,11 +25,14 @@ void show_stored(AppWindowInterface& window, std::string_view done, const Status
                  std::string_view then = {});
 // A list whose new view (a search, a filter) another program's lock
 // refused: it keeps what it shows and says why, until `end_view_wait` once
-// the view came.
-void show_view_waits(AppWindowInterface& window);
-void end_view_wait(AppWindowInterface& window);
+// the view came. So too the asset details a worker reads under the lock,
+// with their own words.
 inline constexpr std::string_view kViewWaitsText =
     "The workspace is busy with another program; the list shows the results when it is done";
+inline constexpr std::string_view kDetailsWaitText =
+    "The workspace is busy with another program; the details show when it is done";
+void show_view_waits(AppWindowInterface& window, std::string_view text = kViewWaitsText);
+void end_view_wait(AppWindowInterface& window, std::string_view text = kViewWaitsText);
 // That text, for a part of the window with a line of its own.
 std::string stored_text(std::string_view done, const Status& reread, std::string_view then = {});
 // The start-up notice: shown on every page, also those without a status
