@@ -13,6 +13,7 @@
 #include "storage/change_detector.h"
 #include "storage/sqlite.h"
 #include "support/editor_forms.h"
+#include "support/list_after_lock.h"
 #include "support/list_fixture.h"
 #include "support/lock_after_commit.h"
 #include "support/server_lists.h"
@@ -645,18 +646,8 @@ TEST_F(ServerHandlersInAFile, AListThatCouldNotBeReadAgainFollowsTheStoreOnTheNe
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QStringList before = names();
-        test::LockAfterCommit lock(db(), *workspace->path);
-        c.act();
-        ASSERT_TRUE(lock.locked());
-        ASSERT_TRUE(status_text(w()).find("could not be read again") != std::string::npos) << status_text(w());
-        EXPECT_EQ(names(), before);
-        // A tick while the lock holds keeps the list.
-        s->refreshWaitingView();
-        EXPECT_EQ(names(), before);
-        lock.release();
-        s->refreshWaitingView();
-        EXPECT_EQ(names(), c.after);
+        test::expect_list_follows_the_store(
+            db(), *workspace->path, w(), c.act, [&] { return names(); }, [&] { s->refreshWaitingView(); }, c.after);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "main/sites/site_list.h"
 #include "storage/sqlite.h"
 #include "support/editor_forms.h"
+#include "support/list_after_lock.h"
 #include "support/list_fixture.h"
 #include "support/lock_after_commit.h"
 #include "support/sql_rows.h"
@@ -372,18 +373,8 @@ TEST_F(SiteHandlersInAFile, AListThatCouldNotBeReadAgainFollowsTheStoreOnTheNext
         SCOPED_TRACE(c.name);
         // Each case from a list as read, whatever the one before left.
         ASSERT_TRUE(s->showPage());
-        const QStringList before = names();
-        test::LockAfterCommit lock(db(), *workspace->path);
-        c.act();
-        ASSERT_TRUE(lock.locked());
-        ASSERT_TRUE(status_text(w()).find("could not be read again") != std::string::npos) << status_text(w());
-        EXPECT_EQ(names(), before);
-        // A tick while the lock holds keeps the list.
-        s->refreshWaitingView();
-        EXPECT_EQ(names(), before);
-        lock.release();
-        s->refreshWaitingView();
-        EXPECT_EQ(names(), c.after);
+        test::expect_list_follows_the_store(
+            db(), *workspace->path, w(), c.act, [&] { return names(); }, [&] { s->refreshWaitingView(); }, c.after);
     }
 }
 
