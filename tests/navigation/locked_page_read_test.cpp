@@ -270,7 +270,8 @@ namespace {
 // the session's own reads made, the window not drawn yet.
 class RestoredPageRead : public LockedPageRead {
 protected:
-    void SetUp() override {}
+    // Before the window's connection opens.
+    void SetUp() override { ASSERT_TRUE(test::watch_lock_waits()); }
     // A server (with the SSH service its port proposes), a bookmark and a
     // work item, restored on `page`.
     Workspace seeded_on(int page)
@@ -316,21 +317,19 @@ TEST_P(LockedRestoredPage, ShowsItsRowsOnceTheLockGoes)
     ASSERT_TRUE(db::exec(other(), "BEGIN EXCLUSIVE"));
     ASSERT_TRUE(c.write(other()));
     Stalls stalls;
-    bool released = false;
-    qint64 held_stall_ms = 0;
-    QTimer::singleShot(std::chrono::milliseconds(1500), [&] {
-        held_stall_ms = stalls.longest_ms;
-        EXPECT_TRUE(nav.pageLoading()) << "the page did not wait for the lock";
-        EXPECT_FALSE(c.shows(window()));
-        expect_no_error_shown();
-        EXPECT_TRUE(db::exec(other(), "COMMIT"));
-        released = true;
-    });
+    const std::int64_t begun = test::lock_waits_begun();
 
     // What the program does after the first frame.
     bool listsRead = false;
     nav.finishPageLoad([&] { listsRead = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return released; }, 10000));
+    // The page's read waits for the lock on a worker; the other program then lets go.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::lock_waits_begun() != begun; }, 10000))
+        << "no read waited for the lock";
+    const qint64 held_stall_ms = stalls.longest_ms;
+    EXPECT_TRUE(nav.pageLoading()) << "the page did not wait for the lock";
+    EXPECT_FALSE(c.shows(window()));
+    expect_no_error_shown();
+    ASSERT_TRUE(db::exec(other(), "COMMIT"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !nav.pageLoading() && c.shows(window()); }, 10000))
         << "still loading: " << nav.pageLoading();
     EXPECT_TRUE(listsRead);
@@ -361,13 +360,15 @@ TEST_F(RestoredPageRead, TheServersPageWaitsForALockTakenBeforeTheSession)
     connect_other(ws.path.value());
     ASSERT_TRUE(db::exec(other(), "BEGIN EXCLUSIVE"));
     ASSERT_TRUE(server_write(other()));
-    // The other program lets go while the session's reads wait.
-    std::thread release([db = other()] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The other program lets go once the session's reads wait for it.
+    bool waited = false;
+    std::thread release([db = other(), begun = test::lock_waits_begun(), &waited] {
+        waited = test::wait_for_a_lock_wait_after(begun);
         (void)db::exec(db, "COMMIT");
     });
     open(std::move(ws));
     release.join();
+    EXPECT_TRUE(waited) << "the session's reads never waited for the lock";
     ASSERT_TRUE(session);
     auto& nav = *window().navigation();
     EXPECT_EQ(nav.currentPage(), Pages::Servers);

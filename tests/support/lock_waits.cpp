@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 namespace pelvo::test {
 
 namespace {
@@ -9,10 +13,18 @@ namespace {
 sqlite3_vfs g_counting;
 sqlite3_vfs* g_plain = nullptr;
 thread_local std::int64_t t_slept_us = 0;
+std::mutex g_mutex;
+std::condition_variable g_slept;
+std::int64_t g_sleeps = 0;  // under g_mutex
 
 int counting_sleep(sqlite3_vfs*, int us)
 {
     t_slept_us += us;
+    {
+        const std::lock_guard lock(g_mutex);
+        ++g_sleeps;
+    }
+    g_slept.notify_all();
     return g_plain->xSleep(g_plain, us);
 }
 
@@ -34,5 +46,18 @@ bool watch_lock_waits()
 }
 
 std::int64_t lock_waited_ms() { return t_slept_us / 1000; }
+
+std::int64_t lock_waits_begun()
+{
+    const std::lock_guard lock(g_mutex);
+    return g_sleeps;
+}
+
+bool wait_for_a_lock_wait_after(std::int64_t begun)
+{
+    // The limit only ends a broken test.
+    std::unique_lock lock(g_mutex);
+    return g_slept.wait_for(lock, std::chrono::seconds(60), [&] { return g_sleeps != begun; });
+}
 
 }  // namespace pelvo::test

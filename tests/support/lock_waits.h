@@ -17,5 +17,10 @@ bool watch_lock_waits();
 
 // The milliseconds the calling thread has waited for a lock so far.
 std::int64_t lock_waited_ms();
+// How many waits for a lock any thread has begun so far, and a wait until
+// one begins after `begun` of them: another thread is then held up by the
+// lock (false if none began within a minute).
+std::int64_t lock_waits_begun();
+bool wait_for_a_lock_wait_after(std::int64_t begun);
 
 }  // namespace pelvo::test
