@@ -61,7 +61,7 @@ InventoryCache::Plan InventoryCache::plan(const db::ChangeReading& now, const st
     p.kinds = m_recordKindsWanted | (!needs.record_kind ? kAllKinds : kind_bit(*needs.record_kind));
     const auto moved = [&](Part part, bool dated) {
         const Kept& k = m_kept[part];
-        return !k.stamp || now.moved(*k.stamp) || (dated && k.day != day);
+        return (!k.stands && (!k.stamp || now.moved(*k.stamp))) || (dated && k.day != day);
     };
     p.stale[kServers] = moved(kServers, false) || m_serversKept < p.servers;
     p.stale[kRecords] = moved(kRecords, true) || (p.kinds & ~m_recordKindsKept) != 0;
@@ -79,20 +79,30 @@ Result<bool> InventoryCache::current(sqlite3* db, InventoryNeeds needs) const
     return std::ranges::none_of(p.stale, [](bool stale) { return stale; });
 }
 
-InventoryCache InventoryCache::to_read_elsewhere(InventoryNeeds needs)
+InventoryCache InventoryCache::to_read_elsewhere(sqlite3* db, InventoryNeeds needs)
 {
     m_serversWanted = std::max(m_serversWanted, needs.servers);
     m_recordKindsWanted |= !needs.record_kind ? kAllKinds : kind_bit(*needs.record_kind);
-    InventoryCache fresh;
-    fresh.m_utcNow = m_utcNow;
-    fresh.m_serversWanted = m_serversWanted;
-    fresh.m_recordKindsWanted = m_recordKindsWanted;
-    return fresh;
+    InventoryCache copy;
+    copy.m_utcNow = m_utcNow;
+    copy.m_serversWanted = m_serversWanted;
+    copy.m_recordKindsWanted = m_recordKindsWanted;
+    auto now = db::ChangeReading::read(db);
+    if (!now)
+        return copy;
+    // The lists share their texts: a copy costs their entries alone, and
+    // the parts read again there start from what is kept here.
+    copy = *this;
+    const Plan p = plan(*now, m_utcNow().substr(0, 10), needs);
+    for (std::size_t part = 0; part < m_kept.size(); ++part)
+        copy.m_kept[part].stands = !p.stale[part];
+    return copy;
 }
 
 Status InventoryCache::take(InventoryCache read, sqlite3* db)
 {
     for (Kept& k : read.m_kept) {
+        k.stands = false;
         if (!k.stamp)
             continue;
         auto here = db::stamp_tables(db, k.stamp->tables());
@@ -127,6 +137,7 @@ Result<const InventoryReads*> InventoryCache::refresh(sqlite3* db, InventoryNeed
     const auto mark = [&](Part part, db::ReadStamp stamp) {
         m_kept[part].stamp = std::move(stamp);
         m_kept[part].day = day;
+        m_kept[part].stands = false;
         m_reads.generation = ++m_generation;
     };
     InventoryData& data = m_reads.data;

@@ -61,10 +61,11 @@ public:
     Result<const InventoryReads*> refresh(sqlite3* db, InventoryNeeds needs = {});
     // Whether `refresh` with these needs would read nothing.
     [[nodiscard]] Result<bool> current(sqlite3* db, InventoryNeeds needs) const;
-    // Notes `needs` as asked for, as `refresh` does, and returns an empty
-    // cache with this one's clock and all it was asked for, to be read on
-    // another thread's connection and handed back to `take`.
-    [[nodiscard]] InventoryCache to_read_elsewhere(InventoryNeeds needs);
+    // Notes `needs` as asked for, as `refresh` does, and returns a copy of
+    // this cache to be read on another thread's connection and handed back
+    // to `take`. The parts that stand on `db` stand in the copy too, so
+    // that read reads only what moved; a failed check keeps none.
+    [[nodiscard]] InventoryCache to_read_elsewhere(sqlite3* db, InventoryNeeds needs);
     // Keeps what `read` read on another connection, as if read here: each
     // part is stamped with its tables as they stand on `db`. Only while
     // nothing moved on `db` since that read began.
@@ -83,6 +84,9 @@ private:
         // The records' names follow the servers: the servers' stamp when
         // the records were last named.
         std::optional<db::ReadStamp> named_after;
+        // Handed to a read elsewhere as current: its stamp is of another
+        // connection, which that read cannot check.
+        bool stands = false;
     };
     // What refresh would read: the wanted detail and kinds, and which parts.
     struct Plan {

@@ -16,7 +16,9 @@
 #include "storage/inventory_details.h"
 #include "storage/sqlite.h"
 #include "store_fixture.h"
+#include "storage/workspace.h"
 #include "support/statement_trace.h"
+#include "support/temp_dir.h"
 
 using namespace pelvo;
 
@@ -412,3 +414,98 @@ TEST_F(InventoryCacheTest, RecordsOfAKindStayAloneUntilAPageAsksForMore)
 }
 
 }  // namespace
+
+// A worker's read on a connection of its own starts from what the window's
+// cache keeps: it reads only the parts that moved on the window's
+// connection, and the cache that takes it back holds what a fresh read gives.
+class InventoryCacheElsewhereTest : public InventoryCacheTest {
+protected:
+    void SetUp() override
+    {
+        auto ws = open_workspace_in(m_dir.path());
+        ASSERT_TRUE(ws.has_value()) << ws.error().debug();
+        m_ws = std::move(*ws);
+        auto other = open_database_file(m_dir.path() / kDatabaseFileName);
+        ASSERT_TRUE(other.has_value()) << other.error().debug();
+        m_other = std::move(*other);
+    }
+    test::TempDir m_dir;
+    db::Connection m_other;
+};
+
+TEST_F(InventoryCacheElsewhereTest, AReadElsewhereReadsOnlyWhatMovedHere)
+{
+    const auto server = add_server("web-01", "10.0.0.1");
+    const auto domain = add_record(1, "shop.example", false, "shop notes");
+    // Named after its hosting server, which the servers' part holds.
+    Details d;
+    d.name = "10.0.0.1 - HTTPS";
+    d.protocol = "HTTPS";
+    d.pending_confirmation = true;
+    run("INSERT INTO operational_inventory(kind,data) VALUES(0,'" + serialize_details(d).value() + "')");
+    run("INSERT INTO operational_hosts(inventory_id,server_id) VALUES(" + std::to_string(sqlite3_last_insert_rowid(db())) +
+        "," + std::to_string(server) + ")");
+    m_cache.set_clock([] { return std::string(kNow); });
+    ASSERT_TRUE(m_cache.refresh(db()).has_value());
+
+    struct Case {
+        const char* name;
+        std::string sql;
+        bool on_other = false;  // committed by the other connection
+        const char* now = kNow;
+        std::array<int, 4> reads;  // servers, records, contexts, businesses
+    };
+    const Case cases[] = {
+        {"a server renamed", "UPDATE server_records SET name='gateway' WHERE id=" + std::to_string(server), false, kNow,
+         {1, 0, 0, 0}},
+        {"a domain save",
+         "UPDATE operational_inventory SET data=json_set(data,'$.notes','renewed') WHERE id=" + std::to_string(domain),
+         false, kNow, {0, 1, 0, 0}},
+        {"a context save",
+         "INSERT INTO asset_context(resource_type,resource_id,data) VALUES('server'," + std::to_string(server) +
+             ",json_object('owner','ops'))",
+         false, kNow, {0, 0, 1, 0}},
+        {"a business save", "INSERT INTO businesses(name) VALUES('Shop')", false, kNow, {0, 0, 0, 1}},
+        {"a write no part reads", "INSERT INTO sites(name,url,purpose,tags,position) VALUES('s','https://s.example/','','',1)",
+         false, kNow, {0, 0, 0, 0}},
+        {"nothing, a day later", "", false, "2025-06-16 00:00:01", {0, 1, 1, 0}},
+        {"another connection's commit", "UPDATE server_records SET purpose='billing' WHERE id=" + std::to_string(server),
+         true, "2025-06-16 00:00:01", {1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.sql.empty())
+            ASSERT_TRUE(db::exec(c.on_other ? m_other.get() : db(), c.sql).has_value());
+        const char* now = c.now;
+        m_cache.set_clock([now] { return std::string(now); });
+        InventoryCache elsewhere = m_cache.to_read_elsewhere(db(), {});
+        {
+            test::StatementTrace trace(m_other.get());
+            ASSERT_TRUE(elsewhere.refresh(m_other.get()).has_value());
+            std::array<int, 4> read{};
+            for (std::size_t i = 0; i < kPartTables.size(); ++i)
+                read[i] = trace.reads_of(kPartTables[i]) > 0 ? 1 : 0;
+            EXPECT_EQ(read, c.reads);
+        }
+        ASSERT_TRUE(m_cache.take(std::move(elsewhere), db()).has_value());
+        auto current = m_cache.current(db(), {});
+        ASSERT_TRUE(current.has_value());
+        EXPECT_TRUE(*current);
+
+        InventoryCache fresh;
+        fresh.set_clock([now] { return std::string(now); });
+        auto whole = fresh.refresh(db());
+        ASSERT_TRUE(whole.has_value());
+        const InventoryReads& kept = m_cache.reads();
+        EXPECT_EQ(names(kept.data.records), names((*whole)->data.records));
+        EXPECT_TRUE(kept.data.active_servers == (*whole)->data.active_servers);
+        const auto owner = [&](const InventoryReads& r) {
+            auto found = find_asset_context(r.data.contexts, "server", server);
+            return found ? std::string(found->context.owner) : std::string("none");
+        };
+        EXPECT_EQ(owner(kept), owner(**whole));
+        EXPECT_EQ(kept.businesses.size(), (*whole)->businesses.size());
+    }
+    EXPECT_EQ(names(m_cache.reads().data.records),
+              (std::vector<std::string>{"gateway - HTTPS|", "shop.example|renewed"}));
+}

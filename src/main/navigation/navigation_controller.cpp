@@ -224,7 +224,7 @@ bool NavigationController::startInventoryRead(InventoryNeeds needs, std::optiona
     // The directory's summaries (and the search's texts) are built with the
     // read, so the window only takes them.
     return startRead<InventoryWorkerRead>(
-        [read = std::make_shared<InventoryCache>(cache.to_read_elsewhere(needs)), needs, directory,
+        [read = std::make_shared<InventoryCache>(cache.to_read_elsewhere(db, needs)), needs, directory,
          today = m_app.directory()->calendar().local_today()](sqlite3* elsewhere) -> Result<InventoryWorkerRead> {
             auto reads = read->refresh(elsewhere, needs);
             if (!reads)
