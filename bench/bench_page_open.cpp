@@ -301,7 +301,9 @@ BENCHMARK(BM_SettingsOpenFromPage)
 // summaries, 2 the read ahead that follows start-up has come, 3 as 2 and
 // then a save the change check found. This page does not show the
 // directory, so with the search closed the check reads nothing: the open
-// reads the search's share again on a worker and waits for it.
+// reads the search's share again on a worker and waits for it. From case 1
+// on, the run fails when the open's median passes 100 ms or its median
+// block 50 ms.
 void BM_SearchOpenFromServersPage(benchmark::State& state)
 {
     pelvo::bench::ensure_gui();
@@ -385,6 +387,14 @@ void BM_SearchOpenFromServersPage(benchmark::State& state)
     pelvo::bench::report_spread(state, open_action, "open_action_");
     pelvo::bench::report_spread(state, open_blocked, "open_blocked_");
     pelvo::bench::report_spread(state, letters, "letter_");
+    const double action = pelvo::bench::median_of(open_action);
+    const double blocked = pelvo::bench::median_of(open_blocked);
+    // Case 0 reads everything from nothing, as the read ahead after start-up does.
+    if (state.range(0) >= 1 && (action > 100 || blocked > 50)) {
+        const std::string said = "the open took " + std::to_string(action) + " ms and blocked the window " +
+                                 std::to_string(blocked) + " ms (medians), over 100 or 50";
+        state.SkipWithError(said.c_str());
+    }
 }
 BENCHMARK(BM_SearchOpenFromServersPage)
     ->ArgName("inventory_read")
