@@ -71,6 +71,22 @@ protected:
         return out;
     }
 
+    // A proposed HTTPS service on the server, still named after its
+    // address ("10.0.0.1 - HTTPS"): its shown name follows the server's.
+    std::int64_t add_pending_https(std::int64_t server, const char* ports = "")
+    {
+        Details d;
+        d.name = "10.0.0.1 - HTTPS";
+        d.protocol = "HTTPS";
+        d.ports = ports;
+        d.pending_confirmation = true;
+        run("INSERT INTO operational_inventory(kind,data) VALUES(0,'" + serialize_details(d).value() + "')");
+        const auto pending = sqlite3_last_insert_rowid(db());
+        run("INSERT INTO operational_hosts(inventory_id,server_id) VALUES(" + std::to_string(pending) + "," +
+            std::to_string(server) + ")");
+        return pending;
+    }
+
     InventoryCache m_cache;
     std::optional<test::StatementTrace> m_trace;
     std::array<int, 4> m_partsRead{};  // refreshes that read each part
@@ -127,16 +143,7 @@ TEST_F(InventoryCacheTest, KeptDocumentsStayWhenOthersChangeAndNamesFollowTheirS
     const auto server = add_server("web-01", "10.0.0.1");
     const auto api = add_record(0, "api", false, "api notes");
     add_record(1, "shop.example", false, "shop notes");
-    // A proposed service still named after its server's address.
-    Details d;
-    d.name = "10.0.0.1 - HTTPS";
-    d.protocol = "HTTPS";
-    d.ports = "443";
-    d.pending_confirmation = true;
-    run("INSERT INTO operational_inventory(kind,data) VALUES(0,'" + serialize_details(d).value() + "')");
-    const auto pending = sqlite3_last_insert_rowid(db());
-    run("INSERT INTO operational_hosts(inventory_id,server_id) VALUES(" + std::to_string(pending) + "," +
-        std::to_string(server) + ")");
+    add_pending_https(server, "443");
     refresh();
 
     run("UPDATE operational_inventory SET data=json_set(data,'$.notes','changed') WHERE id=" + std::to_string(api));
@@ -165,15 +172,9 @@ TEST_F(InventoryCacheTest, RowsMadeFromAReadKeepTheirTextsWhileTheReadMovesOn)
     const auto server = add_server("web-01", "10.0.0.1");
     const auto api = add_record(0, "api", false, "api notes");
     const auto gone = add_record(0, "old-api", false, "old notes");
-    Details d;
-    d.name = "10.0.0.1 - HTTPS";
-    d.protocol = "HTTPS";
-    d.pending_confirmation = true;
-    run("INSERT INTO operational_inventory(kind,data) VALUES(0,'" + serialize_details(d).value() + "')");
-    const auto pending = sqlite3_last_insert_rowid(db());
-    for (const std::int64_t record : {api, static_cast<std::int64_t>(pending)})
-        run("INSERT INTO operational_hosts(inventory_id,server_id) VALUES(" + std::to_string(record) + "," +
-            std::to_string(server) + ")");
+    add_pending_https(server);
+    run("INSERT INTO operational_hosts(inventory_id,server_id) VALUES(" + std::to_string(api) + "," +
+        std::to_string(server) + ")");
 
     const auto cards_of = [](const InventoryRows& rows) {
         std::vector<InventoryCard> out;
@@ -437,14 +438,7 @@ TEST_F(InventoryCacheElsewhereTest, AReadElsewhereReadsOnlyWhatMovedHere)
 {
     const auto server = add_server("web-01", "10.0.0.1");
     const auto domain = add_record(1, "shop.example", false, "shop notes");
-    // Named after its hosting server, which the servers' part holds.
-    Details d;
-    d.name = "10.0.0.1 - HTTPS";
-    d.protocol = "HTTPS";
-    d.pending_confirmation = true;
-    run("INSERT INTO operational_inventory(kind,data) VALUES(0,'" + serialize_details(d).value() + "')");
-    run("INSERT INTO operational_hosts(inventory_id,server_id) VALUES(" + std::to_string(sqlite3_last_insert_rowid(db())) +
-        "," + std::to_string(server) + ")");
+    add_pending_https(server);
     m_cache.set_clock([] { return std::string(kNow); });
     ASSERT_TRUE(m_cache.refresh(db()).has_value());
 
@@ -474,8 +468,9 @@ TEST_F(InventoryCacheElsewhereTest, AReadElsewhereReadsOnlyWhatMovedHere)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!c.sql.empty())
+        if (!c.sql.empty()) {
             ASSERT_TRUE(db::exec(c.on_other ? m_other.get() : db(), c.sql).has_value());
+        }
         const char* now = c.now;
         m_cache.set_clock([now] { return std::string(now); });
         InventoryCache elsewhere = m_cache.to_read_elsewhere(db(), {});
