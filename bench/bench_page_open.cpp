@@ -129,6 +129,13 @@ QQuickItem* find_item(QQuickItem* item, const QString& name)
     return nullptr;
 }
 
+// Whether a page slot holds its page made whole (a slot may make it over
+// several frames).
+bool made_whole(const QObject& slot)
+{
+    return slot.property("item").value<QObject*>() != nullptr && !slot.property("making").toBool();
+}
+
 // Opens `page` on the window and waits for the frame that shows it with its
 // lists.
 Show open_and_time(QQuickWindow& view, pelvo::NavigationController& nav, int page)
@@ -141,11 +148,10 @@ Show open_and_time(QQuickWindow& view, pelvo::NavigationController& nav, int pag
     bool shown = false;
     bool framed = false;
     // Opened once the page's lists came (at once, or when its read comes)
-    // and its slot holds the page made whole (a slot may make it over
-    // several frames).
+    // and its slot holds the page made whole.
     const auto note = [&] {
         opened = opened || (nav.currentPage() == page && !nav.pageLoading());
-        shown = opened && slot->property("item").value<QObject*>() != nullptr && !slot->property("making").toBool();
+        shown = opened && made_whole(*slot);
     };
     auto told = QObject::connect(&nav, &pelvo::NavigationController::pageLoadingChanged, &nav, note);
     // Told before the frame's scene is taken, so a page that came before it
@@ -203,10 +209,7 @@ struct FreshWindow {
         QObject* slot = find_item(view->contentItem(), QString::fromLatin1(page_slot(page)));
         if (!slot)
             std::abort();
-        const auto whole = [&] {
-            return !nav().pageLoading() && slot->property("item").value<QObject*>() != nullptr &&
-                   !slot->property("making").toBool();
-        };
+        const auto whole = [&] { return !nav().pageLoading() && made_whole(*slot); };
         run_until(*view, nav(), whole);
         if (!whole())
             std::abort();
