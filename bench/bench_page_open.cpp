@@ -2,8 +2,8 @@
 // workspace (bench/full_workspace.h), as a user clicks it (offscreen,
 // software rendering): each round starts the program's window afresh on the
 // settings page (the projects page for the settings page itself: a new
-// engine and session, as after a start), opens the page, goes back and
-// opens it again. Per show:
+// engine and session, as after a start, the page made whole with its lists),
+// opens the page, goes back and opens it again. Per show:
 // - the action, from the click until the frame that shows the page made
 //   whole with its lists (aim: at most 100 ms);
 // - the longest the window was blocked meanwhile, as the longest gap between
@@ -129,6 +129,13 @@ QQuickItem* find_item(QQuickItem* item, const QString& name)
     return nullptr;
 }
 
+// Whether a page slot holds its page made whole (a slot may make it over
+// several frames).
+bool made_whole(const QObject& slot)
+{
+    return slot.property("item").value<QObject*>() != nullptr && !slot.property("making").toBool();
+}
+
 // Opens `page` on the window and waits for the frame that shows it with its
 // lists.
 Show open_and_time(QQuickWindow& view, pelvo::NavigationController& nav, int page)
@@ -141,11 +148,10 @@ Show open_and_time(QQuickWindow& view, pelvo::NavigationController& nav, int pag
     bool shown = false;
     bool framed = false;
     // Opened once the page's lists came (at once, or when its read comes)
-    // and its slot holds the page made whole (a slot may make it over
-    // several frames).
+    // and its slot holds the page made whole.
     const auto note = [&] {
         opened = opened || (nav.currentPage() == page && !nav.pageLoading());
-        shown = opened && slot->property("item").value<QObject*>() != nullptr && !slot->property("making").toBool();
+        shown = opened && made_whole(*slot);
     };
     auto told = QObject::connect(&nav, &pelvo::NavigationController::pageLoadingChanged, &nav, note);
     // Told before the frame's scene is taken, so a page that came before it
@@ -195,8 +201,18 @@ struct FreshWindow {
         view->show();
         bool shown = false;
         auto first = QObject::connect(view, &QQuickWindow::frameSwapped, view, [&] { shown = true; });
-        run_until(*view, nav(), [&] { return shown && !nav().pageLoading(); });
+        run_until(*view, nav(), [&] { return shown; });
         QObject::disconnect(first);
+        // As the program does after its first frame: a page whose lists come
+        // after it reads them now, else it would stay loading, never made.
+        nav().finishPageLoad();
+        QObject* slot = find_item(view->contentItem(), QString::fromLatin1(page_slot(page)));
+        if (!slot)
+            std::abort();
+        const auto whole = [&] { return !nav().pageLoading() && made_whole(*slot); };
+        run_until(*view, nav(), whole);
+        if (!whole())
+            std::abort();
     }
     ~FreshWindow()
     {
@@ -287,6 +303,7 @@ BENCHMARK(BM_SettingsOpenFromPage)
     ->Arg(pelvo::Pages::Assets)
     ->Arg(pelvo::Pages::Projects)
     ->Arg(pelvo::Pages::Servers)
+    ->Arg(pelvo::Pages::Businesses)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(6);
 
