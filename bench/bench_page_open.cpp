@@ -129,11 +129,21 @@ QQuickItem* find_item(QQuickItem* item, const QString& name)
     return nullptr;
 }
 
-// Whether a page slot holds its page made whole (a slot may make it over
-// several frames).
+// Whether an item has a part of it still being made (a slot, or a part
+// slot within it, may make its part over several frames).
+bool still_making(const QQuickItem& item)
+{
+    if (item.property("making").toBool())
+        return true;
+    const auto children = item.childItems();
+    return std::any_of(children.begin(), children.end(), [](const QQuickItem* c) { return still_making(*c); });
+}
+
+// Whether a page slot holds its page made whole.
 bool made_whole(const QObject& slot)
 {
-    return slot.property("item").value<QObject*>() != nullptr && !slot.property("making").toBool();
+    const auto* item = qobject_cast<const QQuickItem*>(&slot);
+    return slot.property("item").value<QObject*>() != nullptr && item && !still_making(*item);
 }
 
 // Opens `page` on the window and waits for the frame that shows it with its
@@ -266,21 +276,22 @@ BENCHMARK(BM_PageOpenFromAnotherPage)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(6);
 
-// The settings page opened from another page: the page left behind is
-// dropped in the same change. Arg: the page it is opened from. The run fails
-// when the median block of either show passes 50 ms (the overview and the
-// reminders page hold a thousand due reminders).
-void BM_SettingsOpenFromPage(benchmark::State& state)
+// One page opened from another: the page left behind is dropped in the
+// same change. Args: the page it is opened from, the page opened. The run
+// fails when the median block of either show passes 50 ms (the overview and
+// the reminders page hold a thousand due reminders).
+void BM_PageChange(benchmark::State& state)
 {
     const int from = static_cast<int>(state.range(0));
+    const int to = static_cast<int>(state.range(1));
     pelvo::bench::ensure_gui();
     const std::filesystem::path dir = pelvo::bench::full_workspace().dir;
     std::vector<double> first_action, first_blocked, second_action, second_blocked;
     for (auto _ : state) {
         FreshWindow w(dir, from);
-        const Show a = open_and_time(*w.view, w.nav(), pelvo::Pages::Settings);
+        const Show a = open_and_time(*w.view, w.nav(), to);
         (void)open_and_time(*w.view, w.nav(), from);
-        const Show b = open_and_time(*w.view, w.nav(), pelvo::Pages::Settings);
+        const Show b = open_and_time(*w.view, w.nav(), to);
         first_action.push_back(a.action_ms);
         first_blocked.push_back(a.blocked_ms);
         second_action.push_back(b.action_ms);
@@ -296,14 +307,21 @@ void BM_SettingsOpenFromPage(benchmark::State& state)
         state.SkipWithError(said.c_str());
     }
 }
-BENCHMARK(BM_SettingsOpenFromPage)
-    ->ArgName("from")
-    ->Arg(pelvo::Pages::Overview)
-    ->Arg(pelvo::Pages::Reminders)
-    ->Arg(pelvo::Pages::Assets)
-    ->Arg(pelvo::Pages::Projects)
-    ->Arg(pelvo::Pages::Servers)
-    ->Arg(pelvo::Pages::Businesses)
+BENCHMARK(BM_PageChange)
+    ->ArgNames({"from", "to"})
+    ->Args({pelvo::Pages::Overview, pelvo::Pages::Settings})
+    ->Args({pelvo::Pages::Reminders, pelvo::Pages::Settings})
+    ->Args({pelvo::Pages::Assets, pelvo::Pages::Settings})
+    ->Args({pelvo::Pages::Projects, pelvo::Pages::Settings})
+    ->Args({pelvo::Pages::Servers, pelvo::Pages::Settings})
+    ->Args({pelvo::Pages::Businesses, pelvo::Pages::Settings})
+    ->Args({pelvo::Pages::Overview, pelvo::Pages::Assets})
+    ->Args({pelvo::Pages::Reminders, pelvo::Pages::Assets})
+    ->Args({pelvo::Pages::Overview, pelvo::Pages::Reminders})
+    ->Args({pelvo::Pages::Reminders, pelvo::Pages::Overview})
+    ->Args({pelvo::Pages::Assets, pelvo::Pages::Overview})
+    ->Args({pelvo::Pages::Overview, pelvo::Pages::AssetMap})
+    ->Args({pelvo::Pages::Assets, pelvo::Pages::Servers})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(6);
 

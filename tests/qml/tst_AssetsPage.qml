@@ -99,6 +99,31 @@ Item {
                 compare(find("overviewSlot").item.overview, data.view === 8)
         }
 
+        function test_a_view_moved_to_is_made_in_steps_data() {
+            return [
+                { tag: "overview to assets", from: 8, to: 9, slot: "assetsTableSlot" },
+                { tag: "reminders to assets", from: 13, to: 9, slot: "assetsTableSlot" },
+                { tag: "assets to overview", from: 9, to: 8, slot: "overviewSlot" },
+                { tag: "assets to reminders", from: 9, to: 13, slot: "overviewSlot" },
+            ]
+        }
+        // The view the page is made with is made at once, as the page is; the
+        // one moved to later is made over frames after the turn that dropped
+        // the other, and shows once whole.
+        function test_a_view_moved_to_is_made_in_steps(data) {
+            api.navigation.currentPage = data.from
+            page = create("workspace/AssetsPage.qml", { width: 1032, height: 696 })
+            const left = data.slot === "assetsTableSlot" ? find("overviewSlot") : find("assetsTableSlot")
+            verify(left.item !== null, "made with the page")
+            verify(!left.making)
+            api.navigation.currentPage = data.to
+            const slot = find(data.slot)
+            verify(slot.making, "made in the turn of the change")
+            verify(!slot.visible)
+            verify(!left.active)
+            tryVerify(() => slot.item !== null && !slot.making && slot.visible)
+        }
+
         function test_search_text_waits_for_one_debounced_refresh() {
             api.navigation.currentPage = 9
             page = create("workspace/AssetsPage.qml", { width: 1032, height: 696 })

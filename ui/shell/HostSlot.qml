@@ -25,24 +25,7 @@ PartLoader {
     readonly property url componentUrl: shell.componentUrl(path)
     property bool loadFailed: false
     readonly property bool missing: String(componentUrl) === "" || loadFailed
-    // Made over several frames while this holds (the window's choice). A
-    // closed window finishes a part it is making at once, so nothing
-    // half-made goes with it; a component still being read has made
-    // nothing yet and is let be (forced then, it reloads without its
-    // properties).
-    property bool madeInSteps: false
-    // Set, not bound: finishing changes the progress in turn.
-    property bool finishing: false
-    function finishIfEnding() {
-        if (shell.windowEnding && progress === 1)
-            finishing = true
-    }
-    asynchronous: madeInSteps && !finishing
-    onProgressChanged: finishIfEnding()
-    readonly property Connections windowEnd: Connections {
-        target: slot.shell
-        function onWindowEndingChanged() { slot.finishIfEnding() }
-    }
+    ending: shell.windowEnding
     // Asked for: the part (or the notice in its place) is to show.
     wanted: condition && (!missing || showsNotice)
     // Shown but while a part is being made (an empty slot shows nothing).

@@ -21,6 +21,23 @@ Loader {
     // changes the status in turn.
     property bool held: false
 
+    // Made over several frames while this holds (the owner's choice). An
+    // `ending` window finishes a part it is making at once, so nothing
+    // half-made goes with it; a component still being read has made
+    // nothing yet and is let be (forced then, it reloads without its
+    // properties).
+    property bool madeInSteps: false
+    property bool ending: false
+    // Set, not bound: finishing changes the progress in turn.
+    property bool finishing: false
+    function finishIfEnding() {
+        if (ending && progress === 1)
+            finishing = true
+    }
+    asynchronous: madeInSteps && !finishing
+    onProgressChanged: finishIfEnding()
+    onEndingChanged: finishIfEnding()
+
     function takePart() {
         if (part !== null && !making && sourceComponent !== part)
             sourceComponent = part

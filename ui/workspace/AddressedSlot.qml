@@ -11,12 +11,18 @@ PartLoader {
     required property url file
     property var initial: ({})
     property bool shows: false
+    // Made over several frames when it shows again after its first making,
+    // which is its page's own (at once, or in the page's steps).
+    property bool stepsWhenShownAgain: false
+    property bool placed: false
+    madeInSteps: stepsWhenShownAgain && placed
 
     function place() {
         if (active)
             setSource(file, initial)
         else
             source = ""
+        placed = true
     }
 
     wanted: shows

@@ -28,6 +28,9 @@ Item {
     property bool moreColumns: false
     property bool showHandoverExamples: false
     property bool showGettingStarted: false
+    // Moving between the three views, the view's large part is made over
+    // several frames, as a page is, not in the turn that drops the other's.
+    readonly property bool partsInSteps: !app.navigation.startupFramePending
 
     readonly property string title: currentPage === Pages.Overview ? "Your IT, at a glance"
                                   : currentPage === Pages.Assets ? "Assets" : "Reminders"
@@ -145,6 +148,8 @@ Item {
         AddressedSlot {
             id: assetsTableSlot
             objectName: "assetsTableSlot"
+            stepsWhenShownAgain: page.partsInSteps
+            ending: page.shell.windowEnding
             shows: page.currentPage === Pages.Assets
             Layout.fillWidth: true
             Layout.fillHeight: true
@@ -167,6 +172,8 @@ Item {
         AddressedSlot {
             id: overviewSlot
             objectName: "overviewSlot"
+            stepsWhenShownAgain: page.partsInSteps
+            ending: page.shell.windowEnding
             shows: page.currentPage !== Pages.Assets
             Layout.fillWidth: true
             Layout.fillHeight: true
