@@ -307,21 +307,23 @@ void BM_PageChange(benchmark::State& state)
         state.SkipWithError(said.c_str());
     }
 }
+// From, to: away from the pages that hold the due reminders, to the
+// settings page from the others, and within the overview's own page.
+constexpr int kPageChanges[][2] = {
+    {pelvo::Pages::Overview, pelvo::Pages::Settings},   {pelvo::Pages::Reminders, pelvo::Pages::Settings},
+    {pelvo::Pages::Assets, pelvo::Pages::Settings},     {pelvo::Pages::Projects, pelvo::Pages::Settings},
+    {pelvo::Pages::Servers, pelvo::Pages::Settings},    {pelvo::Pages::Businesses, pelvo::Pages::Settings},
+    {pelvo::Pages::Overview, pelvo::Pages::Assets},     {pelvo::Pages::Reminders, pelvo::Pages::Assets},
+    {pelvo::Pages::Overview, pelvo::Pages::Reminders},  {pelvo::Pages::Reminders, pelvo::Pages::Overview},
+    {pelvo::Pages::Assets, pelvo::Pages::Overview},     {pelvo::Pages::Overview, pelvo::Pages::AssetMap},
+    {pelvo::Pages::Assets, pelvo::Pages::Servers},
+};
 BENCHMARK(BM_PageChange)
     ->ArgNames({"from", "to"})
-    ->Args({pelvo::Pages::Overview, pelvo::Pages::Settings})
-    ->Args({pelvo::Pages::Reminders, pelvo::Pages::Settings})
-    ->Args({pelvo::Pages::Assets, pelvo::Pages::Settings})
-    ->Args({pelvo::Pages::Projects, pelvo::Pages::Settings})
-    ->Args({pelvo::Pages::Servers, pelvo::Pages::Settings})
-    ->Args({pelvo::Pages::Businesses, pelvo::Pages::Settings})
-    ->Args({pelvo::Pages::Overview, pelvo::Pages::Assets})
-    ->Args({pelvo::Pages::Reminders, pelvo::Pages::Assets})
-    ->Args({pelvo::Pages::Overview, pelvo::Pages::Reminders})
-    ->Args({pelvo::Pages::Reminders, pelvo::Pages::Overview})
-    ->Args({pelvo::Pages::Assets, pelvo::Pages::Overview})
-    ->Args({pelvo::Pages::Overview, pelvo::Pages::AssetMap})
-    ->Args({pelvo::Pages::Assets, pelvo::Pages::Servers})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (const auto& change : kPageChanges)
+            b->Args({change[0], change[1]});
+    })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(6);
 
