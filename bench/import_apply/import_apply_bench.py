@@ -32,7 +32,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 E2E = os.path.join(HERE, "..", "..", "tests", "e2e")
 sys.path.insert(0, E2E)
-from desktop import Failure, run, wait_for  # noqa: E402
+from desktop import Failure, click_now, run, wait_for  # noqa: E402
 from import_cancel_walk import COLUMNS, write_shared_text_workbook, write_workbook  # noqa: E402
 from import_walk import READY, query, start_import  # noqa: E402
 from window_ping import WindowPing, program_window  # noqa: E402
@@ -223,23 +223,6 @@ def centre(node):
     import pyatspi
     box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     return box.x + box.width // 2, box.y + box.height // 2
-
-
-def click_now(point):
-    """Clicks at `point` through the X test extension from this process, and
-    returns when the screen has taken the click (no helper program to start)."""
-    from Xlib import X, display
-    from Xlib.ext import xtest
-    d = display.Display()
-    try:
-        d.screen().root.warp_pointer(*point)
-        d.sync()
-        xtest.fake_input(d, X.ButtonPress, 1)
-        xtest.fake_input(d, X.ButtonRelease, 1)
-        d.sync()
-        return time.monotonic()
-    finally:
-        d.close()
 
 
 def cancelled(s, app, path, rows):

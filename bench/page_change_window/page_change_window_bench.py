@@ -35,7 +35,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
-from desktop import Failure, run, wait_for  # noqa: E402
+from desktop import Failure, click_now, process_ended, run, wait_for  # noqa: E402
 from window_ping import WindowPing, program_window  # noqa: E402
 
 # How long each click's window is watched: a page's lists are read and its
@@ -54,34 +54,11 @@ PATHS = {
     "reminders-assets": (REMINDERS, ["Assets"]),
     "reminders-overview": (REMINDERS, ["Overview"]),
     "assets-overview": (ASSETS, ["Overview"]),
-    "assets-servers": (ASSETS, ["Servers"]),
+    # The asset lists show under "Assets" once it is clicked.
+    "assets-servers": (OVERVIEW, ["Assets", "Servers"]),
     "settings-businesses": (SETTINGS, ["Assets", "Settings", "Businesses"]),
     "businesses-settings": (SETTINGS, ["Assets", "Businesses", "Settings"]),
 }
-
-
-def click_at(point):
-    """A real click at `point`; returns when it was sent."""
-    from Xlib import X, display
-    from Xlib.ext import xtest
-    d = display.Display()
-    try:
-        d.screen().root.warp_pointer(*point)
-        d.sync()
-        xtest.fake_input(d, X.ButtonPress, 1)
-        xtest.fake_input(d, X.ButtonRelease, 1)
-        d.sync()
-        return time.monotonic()
-    finally:
-        d.close()
-
-
-def ended(pid):
-    try:
-        with open(f"/proc/{pid}/stat") as f:
-            return f.read().rsplit(")", 1)[1].split()[0] in ("Z", "X")
-    except OSError:
-        return True
 
 
 def settled(s, app):
@@ -95,7 +72,7 @@ def start_fresh(s, program, page, argv, env, log):
     program, _, flags = program.partition("#")
     s.ended_by_walk.append(s.app_pid)
     os.kill(s.app_pid, signal.SIGTERM)
-    wait_for(lambda: ended(s.app_pid), 10, "the program to end")
+    wait_for(lambda: process_ended(s.app_pid), 10, "the program to end")
     for suffix in ("", "-journal"):
         if os.path.exists(s.database + suffix):
             os.remove(s.database + suffix)
@@ -142,7 +119,7 @@ def walk(s):
                 for entry in clicks:
                     box = s.extents(s.find(app, "page tab", entry))
                     with WindowPing(window) as ping:
-                        click_at((box.x + box.width // 2, box.y + box.height // 2))
+                        click_now((box.x + box.width // 2, box.y + box.height // 2))
                         # The window is watched for a fixed span: what is
                         # measured is every turn within it.
                         time.sleep(WATCH)

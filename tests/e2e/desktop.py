@@ -65,6 +65,23 @@ def process_ended(pid):
         return True
 
 
+def click_now(point):
+    """Clicks at `point` through the X test extension from this process, and
+    returns when the screen has taken the click (no helper program to start)."""
+    from Xlib import X, display
+    from Xlib.ext import xtest
+    d = display.Display()
+    try:
+        d.screen().root.warp_pointer(*point)
+        d.sync()
+        xtest.fake_input(d, X.ButtonPress, 1)
+        xtest.fake_input(d, X.ButtonRelease, 1)
+        d.sync()
+        return time.monotonic()
+    finally:
+        d.close()
+
+
 def ask_window_to_close(pid, screen=None):
     """Asks every shown window of `pid` to close (WM_DELETE_WINDOW), as its close button would.
     `screen` is the display's name (the walk's own DISPLAY unless given)."""
