@@ -23,6 +23,7 @@
 #include "storage/work_save.h"
 #include "storage/workspace.h"
 #include "storage/workspace_page.h"
+#include "support/other_program.h"
 #include "support/lock_waits.h"
 #include "support/session_fixture.h"
 #include "support/window_stalls.h"
@@ -61,9 +62,8 @@ protected:
         ASSERT_TRUE(save_work_with_scope(ws.db(), false, 0, WorkItemInput{.title = "Patch web-1", .priority = "P2"}, {}));
         start(std::move(ws));
         shell.setApp(&window());
-        auto other = open_database_file(session->cells.workspace->path.value(), db::LockWait::BusyTimeout);
+        auto other = test::other_program_connection(session->cells.workspace->path.value());
         ASSERT_TRUE(other.has_value());
-        ASSERT_TRUE(apply_connection_settings(other->get()).has_value());
         m_other = std::move(*other);
     }
     sqlite3* other() { return m_other.get(); }

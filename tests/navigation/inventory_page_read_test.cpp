@@ -23,6 +23,7 @@
 #include "storage/work_save.h"
 #include "storage/workspace.h"
 #include "storage/workspace_page.h"
+#include "support/other_program.h"
 #include "support/posted_result.h"
 #include "support/session_fixture.h"
 #include "support/statement_trace.h"
@@ -214,9 +215,8 @@ TEST_F(InventoryPageRead, AServerListReadForAPageLeftMeanwhileIsKept)
 TEST_F(InventoryPageRead, AChangeWrittenWhileTheWorkerReadIsShown)
 {
     const auto on_other_connection = [](const std::filesystem::path& file, const std::function<void(sqlite3*)>& write) {
-        auto other = open_database_file(file, db::LockWait::BusyTimeout);
+        auto other = test::other_program_connection(file);
         ASSERT_TRUE(other.has_value());
-        ASSERT_TRUE(apply_connection_settings(other->get()).has_value());
         write(other->get());
     };
     const auto domain = [](sqlite3* db) { save_inventory(db, kDomainKind, "example.net"); };

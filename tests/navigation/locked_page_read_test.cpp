@@ -24,6 +24,7 @@
 #include "storage/workspace.h"
 #include "storage/workspace_page.h"
 #include "main/startup/startup.h"
+#include "support/other_program.h"
 #include "support/lock_waits.h"
 #include "support/session_fixture.h"
 #include "support/window_stalls.h"
@@ -75,9 +76,8 @@ protected:
         ASSERT_TRUE(save_workspace_page(ws.db(), Pages::Settings));
         start(std::move(ws));
         ASSERT_TRUE(wait_page_loaded());
-        auto other = open_database_file(session->cells.workspace->path.value(), db::LockWait::BusyTimeout);
+        auto other = test::other_program_connection(session->cells.workspace->path.value());
         ASSERT_TRUE(other.has_value());
-        ASSERT_TRUE(apply_connection_settings(other->get()).has_value());
         m_other = std::move(*other);
     }
     sqlite3* other() { return m_other.get(); }
@@ -286,9 +286,8 @@ protected:
     }
     void connect_other(const std::filesystem::path& file)
     {
-        auto other = open_database_file(file, db::LockWait::BusyTimeout);
+        auto other = test::other_program_connection(file);
         ASSERT_TRUE(other.has_value());
-        ASSERT_TRUE(apply_connection_settings(other->get()).has_value());
         m_other = std::move(*other);
     }
     void open(Workspace ws)

@@ -20,6 +20,7 @@
 #include "storage/work_save.h"
 #include "storage/workspace.h"
 #include "topology/topology_store.h"
+#include "support/other_program.h"
 #include "support/session_fixture.h"
 #include "support/window_stalls.h"
 
@@ -143,9 +144,8 @@ protected:
         start(std::move(ws));
         // The change check, as the window runs it.
         shell.setApp(&window());
-        auto other = open_database_file(session->cells.workspace->path.value(), db::LockWait::BusyTimeout);
+        auto other = test::other_program_connection(session->cells.workspace->path.value());
         ASSERT_TRUE(other.has_value());
-        ASSERT_TRUE(apply_connection_settings(other->get()).has_value());
         m_other = std::move(*other);
     }
     WindowShell shell;

@@ -17,6 +17,7 @@
 #include "storage/work_save.h"
 #include "storage/workspace.h"
 #include "storage/workspace_page.h"
+#include "support/other_program.h"
 #include "support/session_fixture.h"
 #include "support/statement_trace.h"
 
@@ -271,9 +272,8 @@ TEST_F(PageReads, EachListReadsAgainOnlyWhenItsOwnTablesMoved)
         bool sites_read;
     };
     const auto other_connection = [](const std::filesystem::path& file, const char* sql) {
-        auto other = open_database_file(file, db::LockWait::BusyTimeout);
+        auto other = test::other_program_connection(file);
         ASSERT_TRUE(other.has_value());
-        ASSERT_TRUE(apply_connection_settings(other->get()).has_value());
         ASSERT_TRUE(db::exec(other->get(), sql).has_value());
     };
     const Case cases[] = {

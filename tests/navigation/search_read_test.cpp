@@ -14,6 +14,7 @@
 #include "storage/servers.h"
 #include "storage/workspace.h"
 #include "storage/workspace_page.h"
+#include "support/other_program.h"
 #include "support/posted_result.h"
 #include "support/session_fixture.h"
 
@@ -196,9 +197,8 @@ TEST_F(SearchRead, AChangeWrittenWhileTheWorkerReadIsInTheResults)
          }},
         {"on another connection",
          [&](sqlite3*, const std::filesystem::path& file) {
-             auto other = open_database_file(file, db::LockWait::BusyTimeout);
+             auto other = test::other_program_connection(file);
              ASSERT_TRUE(other.has_value());
-             ASSERT_TRUE(apply_connection_settings(other->get()).has_value());
              add(other->get());
          }},
     };
@@ -209,8 +209,9 @@ TEST_F(SearchRead, AChangeWrittenWhileTheWorkerReadIsInTheResults)
             // does) but not the directory's summaries: the worker builds them.
             SCOPED_TRACE(read_before ? "inventory read before" : "inventory unread");
             start_on_servers();
-            if (read_before)
+            if (read_before) {
                 ASSERT_TRUE(window().inventoryCache().refresh(db(), DirectoryController::kInventoryNeeds));
+            }
             const std::filesystem::path file = session->cells.workspace->path.value();
             shell.openSearch();
             ASSERT_TRUE(searching());

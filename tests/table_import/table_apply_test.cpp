@@ -11,6 +11,7 @@
 
 #include "storage/sqlite.h"
 #include "storage/workspace.h"
+#include "support/other_program.h"
 #include "support/temp_dir.h"
 #include "table_import/table_apply.h"
 
@@ -390,9 +391,8 @@ TEST(TableApplyWhileLocked, AnImportWaitsForAnotherConnectionsWriteLock)
     auto ws = open_workspace_in(dir.path() / "data", ValueCheck::WhileOpening, db::LockWait::BusyTimeout);
     ASSERT_TRUE(ws) << ws.error().debug();
     // Another connection (a discovery run, a backup) writing meanwhile.
-    auto other = open_database_file(*ws->path, db::LockWait::BusyTimeout);
+    auto other = test::other_program_connection(*ws->path);
     ASSERT_TRUE(other) << other.error().debug();
-    ASSERT_TRUE(apply_connection_settings(other->get()));
     const ImportTable servers{{"IP"}, {{"192.0.2.10"}}};
     const ImportTable sites{{"Name", "URL"}, {{"Shop", "https://shop.example"}}};
     for (bool site : {false, true}) {

@@ -21,6 +21,7 @@
 #include "main/window/app_window.h"
 #include "storage/servers.h"
 #include "storage/sqlite.h"
+#include "support/other_program.h"
 #include "support/editor_forms.h"
 #include "support/fake_file_chooser.h"
 #include "support/posted_result.h"
@@ -228,9 +229,8 @@ TEST_F(ImportWorker, TheListIsReadAgainOnAWorkerAfterTheImport)
          }},
         {"a server written by another connection",
          [&] {
-             auto other = open_database_file(*workspace->path, db::LockWait::BusyTimeout);
+             auto other = test::other_program_connection(*workspace->path);
              ASSERT_TRUE(other.has_value());
-             ASSERT_TRUE(apply_connection_settings(other->get()).has_value());
              ServerInput server{.name = "other", .ip_address = "10.9.9.8", .environment = "production", .status = "active"};
              ASSERT_TRUE(save_server(other->get(), false, 0, server, std::nullopt).has_value());
          }},
@@ -608,8 +608,9 @@ TEST_F(ImportWorker, TheShownListTakesTheImportedRowsInStepsAndEndsAsARead)
         if (!c.meanwhile) {
             EXPECT_EQ(static_cast<int>(expected.size()), before + c.rows);
             EXPECT_EQ(s->serverCount(), before + c.rows);
-            if (c.rows > 2)
+            if (c.rows > 2) {
                 EXPECT_GT(counts.size(), c.rows > 4 ? 2U : 1U) << "in steps";
+            }
         }
     }
 }

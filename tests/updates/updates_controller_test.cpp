@@ -20,6 +20,7 @@
 #include "storage/backup.h"
 #include "storage/sqlite.h"
 #include "storage/workspace.h"
+#include "support/other_program.h"
 #include "support/fakes.h"
 #include "support/restore_steps.h"
 #include "support/settings_db.h"
@@ -460,9 +461,8 @@ TEST_F(UpdatesFlow, ThePollNeverWaitsForAnotherProgramsLock)
     test::put_setting(db(), "update_last_attempt", std::to_string(wall() - 3600));
     ASSERT_TRUE(queue_update_event(db(), "check", std::nullopt, std::nullopt));
 
-    auto other = open_database_file(ws->path.value(), db::LockWait::BusyTimeout);
+    auto other = test::other_program_connection(ws->path.value());
     ASSERT_TRUE(other.has_value());
-    ASSERT_TRUE(apply_connection_settings(other->get()).has_value());
     const auto hold = [&] { ASSERT_TRUE(db::exec(other->get(), "BEGIN EXCLUSIVE")); };
     const auto release = [&] { ASSERT_TRUE(db::exec(other->get(), "COMMIT")); };
     const auto seen_by_other = [&](const char* key) { return read_setting(other->get(), key).value_or("<none>"); };
