@@ -124,6 +124,21 @@ Item {
             tryVerify(() => slot.item !== null && !slot.making && slot.visible)
         }
 
+        // Left while its part is still being made, a view finishes it hidden
+        // and drops it; the view gone back to shows whole, with no warning.
+        function test_a_view_left_while_it_is_made() {
+            api.navigation.currentPage = 8
+            page = create("workspace/AssetsPage.qml", { width: 1032, height: 696 })
+            const table = find("assetsTableSlot")
+            const overview = find("overviewSlot")
+            api.navigation.currentPage = 9
+            verify(table.making)
+            api.navigation.currentPage = 8
+            verify(!table.visible)
+            tryVerify(() => !table.making && !table.active && table.item === null)
+            tryVerify(() => overview.item !== null && !overview.making && overview.visible)
+        }
+
         function test_search_text_waits_for_one_debounced_refresh() {
             api.navigation.currentPage = 9
             page = create("workspace/AssetsPage.qml", { width: 1032, height: 696 })
